@@ -1,0 +1,39 @@
+#pragma once
+
+// A dialog: a top-level window whose form is built in code by OnInitDialog. DoModal runs it
+// through the presenter, so tests answer dialogs the way they answer message boxes. Enter
+// and Escape act as OK and Cancel, closing the window as Cancel.
+#include "Platform/CWnd.h"
+#include "Platform/PlatformApi.h"
+
+class PLATFORM_API CDialog : public CWnd {
+public:
+    explicit CDialog(CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // UI thread: makes the window, runs it modally, destroys it; the EndDialog result.
+    virtual int DoModal();
+    // UI thread: makes the window modeless; false when it exists already.
+    bool Create();
+    void EndDialog(int result);
+
+    [[nodiscard]] bool IsModalRunning() const { return m_running; }
+    [[nodiscard]] int GetModalResult() const { return m_result; }
+    [[nodiscard]] CWnd* GetOwner() const { return m_owner; }
+
+    // The presenter's half of DoModal. Public so presenters can drive it.
+    bool MakeWindow();
+
+protected:
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
+
+private:
+    CWnd* m_owner;
+    bool m_running = false;
+    int m_result = IDCANCEL;
+};

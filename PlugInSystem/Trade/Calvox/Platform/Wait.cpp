@@ -1,0 +1,50 @@
+#include "Platform/Wait.h"
+
+#include "Platform/Clock.h"
+#include "Platform/ThreadDispatcher.h"
+#include "Platform/WindowRegistry.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <atomic>
+
+namespace plat {
+namespace {
+std::atomic<std::uint64_t> g_wakes{0};
+}
+
+bool PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs)
+{
+    // Having a dispatcher makes this thread reachable by WakeWaiters and a fake clock.
+    detail::ThreadDispatcher& self = detail::ThreadDispatcher::Current();
+    const std::uint64_t start = Clock().TickMs();
+    const std::uint64_t deadline = timeoutMs == kWaitForever ? UINT64_MAX : start + timeoutMs;
+    QTimer deadlineTimer;  // wakes the loop at the deadline of a real clock
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        if (condition())
+            return true;
+        const std::uint64_t now = Clock().TickMs();
+        if (now >= deadline)
+            return false;
+        if (Clock().IsReal() && deadline != UINT64_MAX)
+            deadlineTimer.start(static_cast<int>(std::min<std::uint64_t>(deadline - now, 0x7FFFFFFF)));
+        self.ProcessSends();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        g_wakes.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void WakeWaiters()
+{
+    detail::WindowRegistry::Instance().ForEachDispatcher([](detail::ThreadDispatcher& d) { d.RequestTimerCheck(); });
+}
+
+std::uint64_t PumpWakeCount()
+{
+    return g_wakes.load(std::memory_order_relaxed);
+}
+
+}  // namespace plat

@@ -1,0 +1,158 @@
+#include "Platform/CWnd.h"
+#include "Platform/WindowMessages.h"
+
+#include "support/FakeClockScope.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+class FormWnd : public CWnd {
+public:
+    std::vector<UINT_PTR> timers;
+    std::vector<std::pair<UINT, UINT>> commands;  // id, notification
+    std::pair<int, int> size{-1, -1};
+    int destroyed = 0;
+    UINT_PTR killOnTick = 0;
+
+protected:
+    void OnTimer(UINT_PTR id) override
+    {
+        timers.push_back(id);
+        if (killOnTick != 0)
+            KillTimer(killOnTick);
+    }
+    BOOL OnCommand(WPARAM w, LPARAM) override
+    {
+        commands.emplace_back(LOWORD(w), HIWORD(w));
+        return TRUE;
+    }
+    void OnSize(UINT, int cx, int cy) override { size = {cx, cy}; }
+    void OnDestroy() override { ++destroyed; }
+};
+
+TEST(WindowTimers, FireByIdAndStopUnderTheFakeClock)
+{
+    FakeClockScope clock;
+    FormWnd wnd;
+    ASSERT_TRUE(wnd.CreateMessageWindow());
+    EXPECT_EQ(wnd.SetTimer(1010, 3000), 1010u);
+    EXPECT_EQ(wnd.SetTimer(7, 1000), 7u);
+
+    clock.Advance(999);
+    EXPECT_TRUE(wnd.timers.empty());
+    clock.Advance(1);
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{7}));
+    clock.Advance(2000);
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{7, 7, 1010}));
+
+    EXPECT_TRUE(wnd.KillTimer(7));
+    EXPECT_FALSE(wnd.KillTimer(7));
+    wnd.timers.clear();
+    clock.Advance(3000);
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{1010}));
+
+    // Setting an existing id again restarts it with the new interval.
+    wnd.SetTimer(1010, 500);
+    wnd.timers.clear();
+    clock.Advance(500);
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{1010}));
+}
+
+TEST(WindowTimers, LateTimerTicksOnceAndAKilledTimerStaysQuiet)
+{
+    FakeClockScope clock;
+    FormWnd wnd;
+    wnd.CreateMessageWindow();
+    wnd.SetTimer(1, 100);
+    wnd.SetTimer(2, 100);
+    wnd.killOnTick = 2;  // the first tick of the round kills the other timer
+    clock.Advance(1000);
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{1}));
+    wnd.killOnTick = 0;
+    clock.Advance(100);
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{1, 1}));
+}
+
+TEST(WindowTimers, DestroyedWindowGetsNoTimer)
+{
+    FakeClockScope clock;
+    FormWnd wnd;
+    wnd.CreateMessageWindow();
+    wnd.SetTimer(1, 100);
+    wnd.DestroyWindow();
+    EXPECT_EQ(wnd.destroyed, 1);
+    clock.Advance(1000);
+    EXPECT_TRUE(wnd.timers.empty());
+    EXPECT_EQ(wnd.SetTimer(1, 100), 0u);
+}
+
+TEST(WindowControls, ById)
+{
+    FormWnd wnd;
+    ASSERT_TRUE(wnd.CreateWidgetWindow(nullptr));
+    auto* edit = new QLineEdit;
+    auto* button = new QPushButton("确定");
+    auto* check = new QCheckBox;
+    wnd.AddControl(1001, edit);
+    wnd.AddControl(1, button);
+    wnd.AddControl(1002, check);
+    EXPECT_EQ(edit->parentWidget(), wnd.GetWidget());
+
+    wnd.SetDlgItemText(1001, "600000");
+    EXPECT_EQ(wnd.GetDlgItemText(1001), "600000");
+    EXPECT_EQ(wnd.GetDlgItemText(1), "确定");
+    EXPECT_EQ(wnd.GetDlgItemText(4242), "");
+    EXPECT_EQ(wnd.GetDlgItem(4242), nullptr);
+
+    wnd.CheckDlgButton(1002, BST_CHECKED);
+    EXPECT_EQ(wnd.IsDlgButtonChecked(1002), BST_CHECKED);
+    wnd.EnableDlgItem(1, false);
+    EXPECT_FALSE(button->isEnabled());
+    wnd.EnableDlgItem(1, true);
+
+    wnd.commands.clear();
+    button->click();
+    ASSERT_FALSE(wnd.commands.empty());
+    EXPECT_EQ(wnd.commands.back(), (std::pair<UINT, UINT>{1, BN_CLICKED}));
+    edit->setText("600001");
+    EXPECT_EQ(wnd.commands.back(), (std::pair<UINT, UINT>{1001, EN_CHANGE}));
+}
+
+TEST(WindowWidget, SizeCloseAndChildren)
+{
+    FormWnd parent;
+    ASSERT_TRUE(parent.CreateWidgetWindow(nullptr));
+    FormWnd child;
+    ASSERT_TRUE(child.CreateWidgetWindow(nullptr, &parent));
+    EXPECT_EQ(child.GetParent(), &parent);
+    EXPECT_EQ(child.GetWidget()->parentWidget(), parent.GetWidget());
+
+    parent.MoveWindow(0, 0, 320, 200);
+    parent.ShowWindow(SW_SHOW);
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(parent.size, (std::pair<int, int>{320, 200}));
+
+    parent.SetWindowText("交易");
+    EXPECT_EQ(parent.GetWindowText(), "交易");
+    const std::vector<HWND> tops = plat::TopLevelWindows();
+    EXPECT_NE(std::find(tops.begin(), tops.end(), parent.GetSafeHwnd()), tops.end());
+    EXPECT_EQ(std::find(tops.begin(), tops.end(), child.GetSafeHwnd()), tops.end());
+
+    // Closing the frame destroys it (the default OnClose) and its child with it.
+    const HWND childHwnd = child.GetSafeHwnd();
+    parent.GetWidget()->close();
+    EXPECT_EQ(parent.destroyed, 1);
+    EXPECT_EQ(child.destroyed, 1);
+    EXPECT_FALSE(plat::IsWindow(childHwnd));
+    EXPECT_EQ(parent.GetSafeHwnd(), kNullHwnd);
+}
+
+}  // namespace

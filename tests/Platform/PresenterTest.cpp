@@ -1,0 +1,72 @@
+#include "Platform/CDialog.h"
+#include "Platform/Presenter.h"
+
+#include "support/ScriptedPresenter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kCodeEdit = 1001;
+
+class CodeDialog : public CDialog {
+public:
+    std::string accepted;
+
+protected:
+    bool OnInitDialog() override
+    {
+        AddControl(kCodeEdit, new QLineEdit);
+        AddControl(IDOK, new QPushButton("确定"));
+        AddControl(IDCANCEL, new QPushButton("取消"));
+        return true;
+    }
+    void OnOK() override
+    {
+        accepted = GetDlgItemText(kCodeEdit);
+        CDialog::OnOK();
+    }
+};
+
+TEST(Presenter, AScriptedBoxAnswersAndTheTestSeesWhatWasShown)
+{
+    ScriptedPresenter presenter;
+    presenter.AnswerNextBox(IDNO);
+    EXPECT_EQ(plat::MessageBox(kNullHwnd, "确定要退出吗？", "提示", MB_YESNO | MB_ICONQUESTION), IDNO);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "确定要退出吗？");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
+    EXPECT_EQ(presenter.Boxes()[0].type & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(presenter.Boxes()[0].type & MB_ICONMASK, MB_ICONQUESTION);
+
+    plat::SetProgramTitle("Ostrel");
+    presenter.AnswerNextBox(IDOK);
+    plat::AfxMessageBox("完成");
+    EXPECT_EQ(presenter.Boxes()[1].caption, "Ostrel");
+}
+
+TEST(Presenter, AScriptedDialogIsDrivenThroughItsControls)
+{
+    ScriptedPresenter presenter;
+    presenter.RunNextDialog([](CDialog& dlg) {
+        dlg.SetDlgItemText(kCodeEdit, "600000");
+        static_cast<QPushButton*>(dlg.GetDlgItem(IDOK))->click();
+        return -1;
+    });
+    CodeDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.accepted, "600000");
+    EXPECT_EQ(dialog.GetSafeHwnd(), kNullHwnd);  // destroyed after the modal run
+
+    presenter.RunNextDialog([](CDialog& dlg) {
+        dlg.SendMessage(WM_CLOSE);  // closing a dialog cancels it
+        return -1;
+    });
+    CodeDialog second;
+    EXPECT_EQ(second.DoModal(), IDCANCEL);
+    EXPECT_TRUE(second.accepted.empty());
+}
+
+}  // namespace
