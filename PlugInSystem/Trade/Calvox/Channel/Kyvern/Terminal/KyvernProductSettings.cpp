@@ -1,0 +1,24 @@
+#include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
+
+#include "Business/Corvana/Settings/CEncodeCfg.h"
+#include "Platform/Folders.h"
+#include "Platform/ProfileFile.h"
+
+int ReadKyvernProductId()
+{
+    return plat::GetProfileInt(plat::ProgramFolder() + "Settings/Product.ini", "Common", "ID", kDefaultProductId);
+}
+
+std::string ReadBrokerId()
+{
+    const std::string folder = plat::ProgramFolder();
+    if (folder.empty())
+        return {};
+    const CEncodeCfg connect(folder + "Settings/Connect.ini", false);
+    return connect.GetString("AplicationInfo", "BrokerId", kDefaultBrokerId);
+}
+
+std::string VersionForProduct(int productId)
+{
+    return productId == 3 || productId == 5 ? "V1.0" : "V7.0";
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Texts inside the channel's fixed records: code-page bytes, zero-terminated, zero-padded.
+#include "Platform/Win32Types.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// Writes text (UTF-8) into field in the code page, cut at a character boundary to the field's
+// size minus one so a terminator always follows; the rest of the field becomes zero.
+void PutRecordText(std::span<BYTE> field, std::string_view text);
+
+// Like PutRecordText, but the text may fill the whole field without a terminator (the login
+// body's password field).
+void PutRecordTextUnterminated(std::span<BYTE> field, std::string_view text);
+
+// The field's text up to its terminator or the field's end, as UTF-8.
+[[nodiscard]] std::string GetRecordText(std::span<const BYTE> field);
