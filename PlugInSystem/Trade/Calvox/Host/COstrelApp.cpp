@@ -1,0 +1,190 @@
+#include "Host/COstrelApp.h"
+
+#include "Common/Interfaces/InterfaceIds.h"
+#include "Host/CAppIcon.h"
+#include "Host/CCrashReporter.h"
+#include "Host/CMainFrame.h"
+#include "Host/CWindowPlacementProfile.h"
+#include "Host/ITradeBusiWndManagerSlots.h"
+#include "Platform/Presenter.h"
+#include "Platform/WindowMessages.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+#include <utility>
+
+namespace {
+
+// The frame's size at creation when nothing else decides it: three quarters of the screen's
+// work area, as a new overlapped window gets.
+constexpr int kCreatedSizeNumerator = 3;
+constexpr int kCreatedSizeDenominator = 4;
+// Off every screen while the login runs: the frame exists (plug-ins and the login dialog
+// hang on it) but is not seen until the login succeeded.
+constexpr int kOffScreen = -10000;
+
+bool FolderExists(const std::string& folder)
+{
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QSize FullScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+}  // namespace
+
+COstrelApp::COstrelApp(AppOptions options) : m_options(std::move(options))
+{
+    if (!m_options.programFolder.empty() && m_options.programFolder.back() != '/')
+        m_options.programFolder.push_back('/');
+}
+
+COstrelApp::~COstrelApp()
+{
+    DestroyFrame();
+}
+
+BOOL COstrelApp::InitInstance()
+{
+    const std::string& folder = m_options.programFolder;
+    if (!FolderExists(folder))
+        plat::AfxMessageBox(folder + kMissingFolderSuffix);
+    m_settings.Read(folder);
+
+    const CInstanceHandOff::Start start = m_instance.AcquireInstance();
+    CInstanceHandOff::StoreSelWnd(m_settings.CompanyName(), m_options.commandLine);
+    m_settings.ReadInstanceTitles(folder);
+    if (start == CInstanceHandOff::Start::Second) {
+        CInstanceHandOff::AskToActivate(m_settings.InstanceAppName(), m_settings.InstanceLoginName());
+        return FALSE;
+    }
+
+    plat::SetProgramTitle(m_settings.AppName());
+    if (m_options.setCrashProductWriter)
+        CCrashReporter::Instance().SetProductInfoWriter(&CCrashReporter::WriteCalvoxProductInfo);
+
+    CreateFrame();
+    if (m_frame == nullptr)
+        return FALSE;
+    m_instance.Listen(m_frame->GetSafeHwnd());
+    BringFrameForward();
+
+    void* found = nullptr;
+    if (!m_frame->FindPluginInterface(InterfaceId::kTradeBusiWndManager, &found)) {
+        plat::MessageBox(m_frame->GetSafeHwnd(), kStartFailedText, kErrorCaption, MB_OK | MB_ICONERROR);
+        DestroyFrame();
+        return FALSE;
+    }
+    if (static_cast<ITradeBusiWndManagerSlots*>(found)->ShowLoginDialog() == 0 ||
+        !plat::IsWindow(m_frame->GetSafeHwnd())) {
+        DestroyFrame();
+        return FALSE;
+    }
+
+    RestorePlacement();
+    QWidget* widget = m_frame->GetWidget();
+    widget->raise();
+    widget->activateWindow();
+    widget->setGeometry(m_centredX, m_centredY, m_createdWidth, m_createdHeight);
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    widget->update();
+    return TRUE;
+}
+
+void COstrelApp::CreateFrame()
+{
+    HostEnvironment env;
+    env.programFolder = m_options.programFolder;
+    env.executablePath = m_options.executablePath;
+    env.companyName = m_settings.CompanyName();
+    env.appName = m_settings.AppName();
+    env.launcher = m_options.launcher;
+    env.releaseInstanceLock = [this] { m_instance.ReleaseInstance(); };
+    env.savePlacement = [this] { SavePlacement(); };
+    env.quit = [] { plat::PostQuitMessage(0); };
+
+    const QSize screen = FullScreenSize();
+    auto frame = std::make_unique<CMainFrame>(std::move(env));
+    if (!frame->Create(screen.width() * kCreatedSizeNumerator / kCreatedSizeDenominator,
+                       screen.height() * kCreatedSizeNumerator / kCreatedSizeDenominator))
+        return;
+    m_frame = std::move(frame);
+    QWidget* widget = m_frame->GetWidget();
+    widget->setWindowIcon(CAppIcon::Icon());
+    m_frame->SetWindowText(m_settings.AppName());
+
+    const QRect rect = widget->frameGeometry();
+    m_createdWidth = widget->width();
+    m_createdHeight = widget->height();
+    m_centredX = (screen.width() - rect.width()) / 2;
+    m_centredY = (screen.height() - rect.height()) / 2;
+    widget->move(kOffScreen, kOffScreen);
+    m_frame->ShowWindow(SW_SHOWMINIMIZED);
+    widget->update();
+}
+
+void COstrelApp::BringFrameForward()
+{
+    QWidget* widget = m_frame->GetWidget();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget->setWindowIcon(CAppIcon::Icon());
+    m_frame->ShowWindow(SW_SHOWMINIMIZED);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    plat::ProcessPendingMessages();
+    (void)m_frame->SendMessage(WM_NULL);
+    widget->raise();
+    widget->activateWindow();
+}
+
+void COstrelApp::RestorePlacement()
+{
+    if (m_frame == nullptr || m_frame->GetSafeHwnd() == kNullHwnd)
+        return;
+    const CWindowPlacementProfile profile(m_settings.CompanyName());
+    const auto apply = CWindowPlacementProfile::PlacementToApply(m_frame->GetWindowPlacement(), profile.Load(),
+                                                                 m_frame->HasSizingBorder());
+    if (apply)
+        m_frame->SetWindowPlacement(*apply);
+}
+
+void COstrelApp::SavePlacement()
+{
+    if (m_frame == nullptr || m_frame->GetSafeHwnd() == kNullHwnd)
+        return;
+    const CWindowPlacementProfile profile(m_settings.CompanyName());
+    profile.Save(m_frame->GetWindowPlacement(), m_frame->IsWindowVisible());
+}
+
+void COstrelApp::DestroyFrame()
+{
+    if (m_frame == nullptr)
+        return;
+    m_frame->DestroyWindow();
+    m_frame.reset();
+}
+
+int COstrelApp::ExitInstance()
+{
+    m_instance.StopListening();
+    DestroyFrame();
+    m_instance.ReleaseInstance();
+    return 0;
+}
+
+int COstrelApp::Run()
+{
+    int code = 0;
+    if (InitInstance())
+        code = QApplication::exec();
+    ExitInstance();
+    return code;
+}
