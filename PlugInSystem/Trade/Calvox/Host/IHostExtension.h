@@ -4,7 +4,7 @@
 // deliverable of this system answers it; only the places the host calls are fixed: operation
 // 1 of the interface, and operation 19 of the object a call with a rectangle answers.
 #include "Common/Interfaces/IGeneric.h"
-#include "Common/Interfaces/InterfaceTypes.h"
+#include "Platform/Win32Types.h"
 
 #include <cstdint>
 

@@ -2,7 +2,6 @@
 
 // A window's placement: its show state, its minimised and maximised positions and its
 // restored rectangle.
-#include "Common/Interfaces/InterfaceTypes.h"
 #include "Platform/Win32Types.h"
 
 struct WindowPlacement {

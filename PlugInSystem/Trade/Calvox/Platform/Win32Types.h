@@ -4,6 +4,8 @@
 // a file keep Win32's numbers; everything else is ours.
 #include <cstdint>
 
+class QIcon;
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
@@ -41,6 +43,38 @@ struct SYSTEMTIME {
     WORD wMilliseconds = 0;
     bool operator==(const SYSTEMTIME&) const = default;
 };
+
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    bool operator==(const POINT&) const = default;
+};
+
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+    bool operator==(const RECT&) const = default;
+};
+
+// A message as the host's pre-translation sees it (window, message, parameters, tick, cursor).
+struct MSG {
+    HWND hwnd{};
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+
+// A registry root. Only the current user's registry exists here (the per-user store), so the
+// value is a name for it; Win32's number keeps it recognisable.
+enum class HKEY : std::uintptr_t {};
+inline constexpr HKEY HKEY_CURRENT_USER{0x80000001u};
+
+// The program's icon: owned by the host, valid for the life of the process.
+using HICON = const QIcon*;
 
 struct COPYDATASTRUCT {
     std::uintptr_t dwData = 0;

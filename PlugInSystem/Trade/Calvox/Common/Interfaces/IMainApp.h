@@ -6,7 +6,6 @@
 // noted beside it. Arguments of the reserved operations are pointer-sized, whatever a caller
 // passes there.
 #include "Common/Interfaces/IGeneric.h"
-#include "Common/Interfaces/InterfaceTypes.h"
 #include "Platform/Win32Types.h"
 
 #include <array>

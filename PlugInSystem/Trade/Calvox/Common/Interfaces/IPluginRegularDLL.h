@@ -4,7 +4,6 @@
 // forward message pre-translation and idle time into it. No plug-in of this system needs it;
 // the host of this system does not call it.
 #include "Common/Interfaces/IGeneric.h"
-#include "Common/Interfaces/InterfaceTypes.h"
 #include "Platform/Win32Types.h"
 
 class IPluginRegularDLL : public IGeneric {

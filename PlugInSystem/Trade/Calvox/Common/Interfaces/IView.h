@@ -4,7 +4,6 @@
 // frame. Called by position:
 //   0 QueryInterface, 1 Create, 2 Destroy, 3 PreTranslateMessage, 4 GetHwnd, 5 reserved.
 #include "Common/Interfaces/IGeneric.h"
-#include "Common/Interfaces/InterfaceTypes.h"
 #include "Platform/Win32Types.h"
 
 class IMainFrame;
