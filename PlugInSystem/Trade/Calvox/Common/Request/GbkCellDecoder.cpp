@@ -1,0 +1,74 @@
+#include "Common/Request/GbkCellDecoder.h"
+
+#include "Platform/GbkCodec.h"
+
+#include <array>
+#include <bit>
+#include <new>
+#include <string>
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the length is read as the high byte");
+
+constexpr unsigned kPairs = kGbkLeads * kGbkTrails;
+
+class CPairTable {
+public:
+    CPairTable() noexcept
+    {
+        try {
+            Fill();
+        } catch (const std::bad_alloc&) {
+            m_pairs = {};  // without memory for the table every cell takes the platform codec
+        }
+    }
+
+    [[nodiscard]] const std::uint32_t* Data() const noexcept { return m_pairs.data(); }
+
+private:
+    // All pairs go through the platform codec in one call, each followed by a line feed (a
+    // single byte that is never a trail byte); the pieces between line feeds are the pairs'
+    // characters. Should the pieces not line up, the table stays empty and every cell goes to
+    // the platform codec.
+    void Fill()
+    {
+        std::string gbk;
+        gbk.reserve(kPairs * 3);
+        for (unsigned lead = 0; lead < kGbkLeads; ++lead) {
+            for (unsigned trail = 0; trail < kGbkTrails; ++trail) {
+                gbk.push_back(static_cast<char>(0x81 + lead));
+                gbk.push_back(static_cast<char>(0x40 + trail));
+                gbk.push_back('\n');
+            }
+        }
+        const std::string utf8 = plat::GbkToUtf8(gbk);
+        std::array<std::uint32_t, kPairs> pairs{};
+        std::size_t pos = 0;
+        for (unsigned i = 0; i < kPairs; ++i) {
+            const std::size_t end = utf8.find('\n', pos);
+            if (end == std::string::npos)
+                return;
+            const std::string_view piece(utf8.data() + pos, end - pos);
+            pos = end + 1;
+            const bool trailIsDelete = i % kGbkTrails == 0x7F - 0x40;
+            if (trailIsDelete || piece.size() < 2 || piece.size() > 3 || piece == "\xEF\xBF\xBD")
+                continue;
+            unsigned char bytes[4] = {0, 0, 0, static_cast<unsigned char>(piece.size())};
+            std::memcpy(bytes, piece.data(), piece.size());
+            std::memcpy(&pairs[i], bytes, 4);
+        }
+        if (pos == utf8.size())
+            m_pairs = pairs;
+    }
+
+    std::array<std::uint32_t, kPairs> m_pairs{};
+};
+
+}  // namespace
+
+const std::uint32_t* GbkPairUtf8Table() noexcept
+{
+    static const CPairTable table;  // built on first use, once per process
+    return table.Data();
+}

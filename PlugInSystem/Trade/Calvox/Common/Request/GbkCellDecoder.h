@@ -1,0 +1,65 @@
+#pragma once
+
+// Fast GBK → UTF-8 for the cells of large answers. The platform codec converts a few tens of
+// megabytes a second, far too slow for answers of several megabytes with a Chinese name in every
+// row, so the UTF-8 form of every double-byte character is taken from the platform codec once,
+// into a table, and cells made of ASCII and such characters are decoded by looking them up. The
+// result is the platform codec's own, character for character.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+inline constexpr std::size_t kGbkCellNotDecoded = SIZE_MAX;
+
+// The table: for lead byte 0x81 + i and trail byte 0x40 + j, entry i * kGbkTrails + j holds the
+// character's UTF-8 bytes in its low three bytes (in memory order) and their number in the high
+// byte, or 0 when the pair is no plain character. Built on first use; thread-safe.
+inline constexpr unsigned kGbkLeads = 0xFE - 0x81 + 1;
+inline constexpr unsigned kGbkTrails = 0xFE - 0x40 + 1;
+[[nodiscard]] const std::uint32_t* GbkPairUtf8Table() noexcept;
+
+// Room that out needs for a cell of n bytes.
+[[nodiscard]] constexpr std::size_t GbkCellDecodeRoom(std::size_t n) noexcept
+{
+    return n + n / 2 + 2;
+}
+
+// Writes the UTF-8 form of gbk to out and returns its length, or kGbkCellNotDecoded when the
+// cell holds anything but ASCII and well-formed mapped pairs (a lone or cut lead byte, a single
+// byte 0x80 or 0xFF, a pair without a character): the caller then converts the cell with the
+// platform codec, which decides those cases. Inline, as a large answer decodes tens of thousands
+// of short cells.
+[[nodiscard]] inline std::size_t DecodeGbkCell(std::string_view gbk, const std::uint32_t* table, char* out) noexcept
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* const end = s + gbk.size();
+    char* w = out;
+    while (s < end) {
+        const unsigned c = *s;
+        if (c < 0x80) {
+            *w++ = static_cast<char>(c);
+            ++s;
+            continue;
+        }
+        if (end - s < 2)
+            return kGbkCellNotDecoded;
+        const unsigned lead = c - 0x81;  // wraps for 0x80: out of range like 0xFF
+        const unsigned trail = s[1] - 0x40u;
+        if (lead >= kGbkLeads || trail >= kGbkTrails)
+            return kGbkCellNotDecoded;
+        const std::uint32_t pair = table[lead * kGbkTrails + trail];
+        if (pair == 0)
+            return kGbkCellNotDecoded;
+        std::memcpy(w, &pair, 4);  // the fourth byte is overwritten or left as slack
+        w += pair >> 24;
+        s += 2;
+    }
+    return static_cast<std::size_t>(w - out);
+}
+
+// The same with the table looked up.
+[[nodiscard]] inline std::size_t DecodeGbkCell(std::string_view gbk, char* out) noexcept
+{
+    return DecodeGbkCell(gbk, GbkPairUtf8Table(), out);
+}

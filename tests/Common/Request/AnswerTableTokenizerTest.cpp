@@ -1,0 +1,161 @@
+#include "Common/Request/AnswerTableTokenizer.h"
+
+#include "Common/Request/RequestTextEscape.h"
+#include "Platform/GbkCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The table format read the plainest way, one byte at a time: the wide loops of the tokenizer
+// must agree with it on every text, wherever separators, escapes, GBK bytes and NULs fall
+// relative to 16- and 64-byte boundaries.
+struct Reference {
+    bool ok = false;
+    std::string error;
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::string> cells;
+};
+
+Reference ReadPlainly(std::string text)
+{
+    Reference r;
+    text = text.substr(0, text.find('\0'));
+    std::size_t commas = 0;
+    for (const char c : text) {
+        if (c == ',') {
+            ++commas;
+        } else if (c == ';') {
+            const int fields = static_cast<int>(commas) + 1;
+            commas = 0;
+            ++r.rows;
+            if (r.columns == 0) {
+                r.columns = fields;
+            } else if (fields != r.columns) {
+                r.error = kErrorColumnCountDiffers;
+                return r;
+            }
+        }
+    }
+    if (!text.empty() && text.back() != ';') {
+        r.error = kErrorMissingRowEnd;
+        return r;
+    }
+    std::string field;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '#') {
+            const int u = i + 1 < text.size() ? UnescapedChar(text[i + 1]) : -1;
+            if (u < 0) {
+                r.error = kErrorBadEscape;
+                return r;
+            }
+            field.push_back(static_cast<char>(u));
+            ++i;
+        } else if (c == ',' || c == ';') {
+            if (static_cast<int>(r.cells.size()) < r.columns && field.empty()) {
+                r.error = kErrorEmptyTitle;
+                return r;
+            }
+            r.cells.push_back(plat::GbkToUtf8(field));
+            field.clear();
+        } else {
+            field.push_back(c);
+        }
+    }
+    r.ok = true;
+    return r;
+}
+
+std::string RandomText(std::mt19937& random)
+{
+    static const std::string kBytes = std::string("ab1,;#CNX\xD6\xD0\x81\x40\xFF", 14) + std::string(1, '\0');
+    std::string text;
+    if (random() % 2 == 0) {
+        // Well formed mostly: rows of the same width with escaped values, sometimes spoiled.
+        const int columns = 1 + static_cast<int>(random() % 5);
+        const int rows = 1 + static_cast<int>(random() % 12);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                std::string value;
+                const int length = static_cast<int>(random() % 40);
+                for (int i = 0; i < length; ++i)
+                    value.push_back(kBytes[random() % (kBytes.size() - 1)]);
+                text += EscapeText(r == 0 && value.empty() ? "t" : value);
+                text.push_back(c + 1 < columns ? ',' : ';');
+            }
+        }
+        if (random() % 4 == 0 && !text.empty())
+            text[random() % text.size()] = kBytes[random() % kBytes.size()];
+    } else {
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i)
+            text.push_back(kBytes[random() % kBytes.size()]);
+    }
+    return text;
+}
+
+// Both the 32-byte path (where the processor has it) and the 16-byte path.
+class AnswerTableTokenizerPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { AllowWideAnswerTokenizer(GetParam()); }
+    void TearDown() override { AllowWideAnswerTokenizer(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Tokenizer, AnswerTableTokenizerPaths, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "widest" : "sixteenBytes"); });
+
+TEST_P(AnswerTableTokenizerPaths, AgreesWithPlainReadingOnRandomTexts)
+{
+    std::mt19937 random(20240607);
+    int parsed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = RandomText(random);
+        const Reference expected = ReadPlainly(text);
+        SAnswerTableTokens tokens;
+        std::string error;
+        const bool ok = TokenizeAnswerTable(text, tokens, &error);
+        ASSERT_EQ(ok, expected.ok) << round;
+        if (!ok) {
+            ASSERT_EQ(error, expected.error) << round;
+            continue;
+        }
+        ++parsed;
+        ASSERT_EQ(tokens.rows, expected.rows) << round;
+        ASSERT_EQ(tokens.columns, expected.columns) << round;
+        ASSERT_EQ(tokens.cells.size(), expected.cells.size()) << round;
+        for (std::size_t i = 0; i < expected.cells.size(); ++i) {
+            ASSERT_LT(tokens.cells[i], tokens.block.Size()) << round;
+            ASSERT_EQ(std::string(tokens.block.Data() + tokens.cells[i]), expected.cells[i]) << round << " cell " << i;
+        }
+    }
+    EXPECT_GT(parsed, 5000);  // the random texts must reach the copy pass often
+}
+
+// Fields longer than the wide loops' step; a block that must grow for the decoded cells.
+TEST_P(AnswerTableTokenizerPaths, LongFieldsAndGrowingBlock)
+{
+    const std::string longAscii(1000, 'x');
+    const std::string longGbk = [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i)
+            s += "\xD6\xD0";
+        return s;
+    }();
+    const std::string text = "a,b;" + longAscii + "#C," + longGbk + ";";
+    SAnswerTableTokens tokens;
+    ASSERT_TRUE(TokenizeAnswerTable(text, tokens, nullptr));
+    EXPECT_EQ(std::string(tokens.block.Data() + tokens.cells[2]), longAscii + ",");
+    std::string chinese;
+    for (int i = 0; i < 300; ++i)
+        chinese += "中";
+    EXPECT_EQ(std::string(tokens.block.Data() + tokens.cells[3]), chinese);
+    EXPECT_LE(tokens.block.Size(), 2 * text.size());
+}
+
+}  // namespace
