@@ -109,7 +109,7 @@ std::string UserConfigFolder()
 {
     Overrides& s = State();
     std::lock_guard lock(s.mutex);
-    const std::string folder = !s.config.empty() ? s.config : XdgFolder("XDG_CONFIG_HOME", "/.config") + "Calvox/";
+    std::string folder = !s.config.empty() ? s.config : XdgFolder("XDG_CONFIG_HOME", "/.config") + "Calvox/";
     MakeFolders(folder, 0700);
     return folder;
 }
@@ -138,7 +138,7 @@ std::string UserRuntimeFolder()
             (st.st_mode & 0022) == 0 && MakePrivateFolder(base + name))
             return base + name;
     }
-    const std::string fallback = "/tmp/" + name;
+    std::string fallback = "/tmp/" + name;
     if (MakePrivateFolder(fallback)) return fallback;
     // No safe folder: an empty answer makes lock files and endpoints fail to open rather
     // than live somewhere another user controls.

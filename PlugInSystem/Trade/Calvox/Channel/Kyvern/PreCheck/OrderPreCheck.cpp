@@ -187,7 +187,9 @@ SOrderTextCheck CheckOrderRequestText(std::string_view requestText)
         const long long amount = LeadingInteger(SAdaptableText::Field(row, quantity));
         if (amount % kBondUnit != 0)
             return {SOrderTextCheck::Kind::Refuse, {}};
-        SAdaptableText::SetField(row, quantity, OneDecimal(static_cast<double>(amount / kBondUnit)));
+        // Exact: a quantity that is not a whole number of units was refused above.
+        SAdaptableText::SetField(row, quantity,
+                                 OneDecimal(static_cast<double>(amount / kBondUnit)));  // NOLINT(bugprone-integer-division)
         changed = true;
     }
     if (!changed)

@@ -133,7 +133,7 @@ std::string SerialFromVpdPage(const std::string& page)
     return page.substr(4, std::min(length, page.size() - 4));
 }
 
-std::string TrimBlanks(std::string text)
+std::string TrimBlanks(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
