@@ -1,4 +1,5 @@
 #include "Platform/ProfileFile.h"
+#include "Platform/AsciiCase.h"
 
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
@@ -22,22 +23,6 @@ std::mutex& WriteMutex()
 {
     static std::mutex mutex;
     return mutex;
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// UTF-8 keeps every byte of a multi-byte character above 0x7F, so folding ASCII letters is a
-// safe case-insensitive comparison; Chinese names compare exactly.
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
 }
 
 bool IsBlank(char c)

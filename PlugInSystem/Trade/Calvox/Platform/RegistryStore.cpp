@@ -1,4 +1,5 @@
 #include "Platform/RegistryStore.h"
+#include "Platform/AsciiCase.h"
 
 #include "Platform/FileIo.h"
 #include "Platform/Folders.h"
@@ -33,20 +34,6 @@ std::mutex& StoreMutex()
 {
     static std::mutex mutex;
     return mutex;
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
 }
 
 std::string Escape(std::string_view text)

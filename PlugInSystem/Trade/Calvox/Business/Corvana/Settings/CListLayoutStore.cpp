@@ -1,4 +1,5 @@
 #include "Business/Corvana/Settings/CListLayoutStore.h"
+#include "Platform/AsciiCase.h"
 
 #include "Business/Corvana/Settings/RecordFields.h"
 #include "Business/Corvana/Settings/SettingsCipher.h"
@@ -20,19 +21,9 @@ constexpr std::size_t kMaxUserFileBytes = 64u * 1024u * 1024u;
 // The shortest content that can be one of the forms.
 constexpr std::size_t kMinLayoutContentBytes = 4;
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 bool NameIs(const tinyxml2::XMLElement* e, std::string_view name)
 {
-    return e != nullptr && e->Name() != nullptr && EqualsNoCase(e->Name(), name);
+    return e != nullptr && e->Name() != nullptr && plat::EqualsNoCase(e->Name(), name);
 }
 
 std::string_view AttributeText(const tinyxml2::XMLElement* e, const char* name)
@@ -54,7 +45,7 @@ std::size_t PlainTextStart(std::string_view content)
         ++start;
     const std::string_view rest = content.substr(start);
     if (rest.starts_with(kUtf8Bom)) return start + kUtf8Bom.size();
-    if (rest.size() >= kXmlDeclaration.size() && EqualsNoCase(rest.substr(0, kXmlDeclaration.size()), kXmlDeclaration))
+    if (rest.size() >= kXmlDeclaration.size() && plat::EqualsNoCase(rest.substr(0, kXmlDeclaration.size()), kXmlDeclaration))
         return start;
     return std::string_view::npos;
 }

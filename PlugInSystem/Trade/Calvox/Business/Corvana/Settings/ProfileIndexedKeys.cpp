@@ -1,4 +1,5 @@
 #include "Business/Corvana/Settings/ProfileIndexedKeys.h"
+#include "Platform/AsciiCase.h"
 
 #include "Platform/ProfileFile.h"
 
@@ -6,20 +7,6 @@
 #include <cstdint>
 
 namespace {
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    }
-    return true;
-}
 
 // The number of a "%d" text: an optional '-' and digits without a leading zero (except "0").
 bool ParseFormattedInt(std::string_view text, std::int64_t& value)
@@ -52,7 +39,7 @@ std::vector<int> PresentIndexedKeys(const std::string& file, std::string_view se
     const std::int64_t end = std::int64_t{first} + count;
     for (const std::string& key : plat::GetProfileKeys(file, section)) {
         std::int64_t n = 0;
-        if (StartsWithNoCase(key, prefix) && ParseFormattedInt(std::string_view(key).substr(prefix.size()), n) &&
+        if (plat::StartsWithNoCase(key, prefix) && ParseFormattedInt(std::string_view(key).substr(prefix.size()), n) &&
             n >= first && n < end)
             present.push_back(static_cast<int>(n));
     }

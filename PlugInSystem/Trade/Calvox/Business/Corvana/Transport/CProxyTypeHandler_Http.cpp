@@ -1,4 +1,5 @@
 #include "Business/Corvana/Transport/CProxyTypeHandler_Http.h"
+#include "Platform/AsciiCase.h"
 
 #include "Business/Corvana/Settings/Base64.h"
 #include "Business/Corvana/Settings/SProxySettings.h"
@@ -46,12 +47,6 @@ std::string ConnectLines(const std::string& host, int port)
     return RequestLines(host, port) + "Connection: Keep-Alive\r\nProxy-Connection: Keep-Alive\r\n";
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const std::size_t n = std::char_traits<char>::length(prefix);
-    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
-}
-
 std::string Trim(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -71,7 +66,7 @@ std::string HeaderValue(const std::string& line, std::size_t nameLength)
 bool SchemeIs(const std::string& value, const char* scheme)
 {
     const std::size_t n = std::char_traits<char>::length(scheme);
-    return StartsWithNoCase(value, scheme) && (value.size() == n || value[n] == ' ' || value[n] == '\t');
+    return plat::StartsWithNoCase(value, scheme) && (value.size() == n || value[n] == ' ' || value[n] == '\t');
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -110,7 +105,7 @@ std::optional<unsigned> LeadingNumber(const std::string& text, std::size_t at)
 std::uint64_t ContentLength(const std::string& header)
 {
     for (const std::string& line : SplitLines(header)) {
-        if (!StartsWithNoCase(line, "Content-Length:"))
+        if (!plat::StartsWithNoCase(line, "Content-Length:"))
             continue;
         std::size_t at = 15;
         while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
@@ -289,10 +284,10 @@ void CTSProxySocket::CProxyTypeHandler_Http::Examine()
     for (const std::string& line : lines) {
         // An HTTP/1.1 proxy may say "Connection: close" where an older one says
         // "Proxy-Connection: close"; either way the connection is about to go.
-        if ((StartsWithNoCase(line, "Proxy-Connection:") && strcasecmp(HeaderValue(line, 17).c_str(), "close") == 0) ||
-            (StartsWithNoCase(line, "Connection:") && strcasecmp(HeaderValue(line, 11).c_str(), "close") == 0))
+        if ((plat::StartsWithNoCase(line, "Proxy-Connection:") && strcasecmp(HeaderValue(line, 17).c_str(), "close") == 0) ||
+            (plat::StartsWithNoCase(line, "Connection:") && strcasecmp(HeaderValue(line, 11).c_str(), "close") == 0))
             closeAsked = true;
-        if (StartsWithNoCase(line, "Proxy-Authenticate:"))
+        if (plat::StartsWithNoCase(line, "Proxy-Authenticate:"))
             authenticate.push_back(HeaderValue(line, 19));
     }
 
