@@ -146,19 +146,22 @@ TEST_F(LocalEndpoint, HandlerMayCloseTheEndpoint)
 
 TEST_F(LocalEndpoint, AnotherUserIsTurnedAway)
 {
-    if (::getuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    if (::getuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
     ASSERT_TRUE(Listen());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Another user as far as the peer credentials go (effective uid), while file access
         // (fs uid 0) still reaches the private folder: the socket's own check must refuse it.
-        if (::setresuid(static_cast<uid_t>(-1), 65534, static_cast<uid_t>(-1)) != 0) ::_exit(2);
+        if (::setresuid(static_cast<uid_t>(-1), 65534, static_cast<uid_t>(-1)) != 0)
+            ::_exit(2);
         ::setfsuid(0);
         // A raw client: Send itself would already refuse an endpoint of another user.
         std::string frame;
         const int fd = RawConnect();
-        if (fd < 0 || !plat::EncodeLocalFrame(plat::LocalMessage{"WM_EVIL", 0, 0, 0, {}}, frame)) ::_exit(3);
+        if (fd < 0 || !plat::EncodeLocalFrame(plat::LocalMessage{"WM_EVIL", 0, 0, 0, {}}, frame))
+            ::_exit(3);
         const bool written = ::write(fd, frame.data(), frame.size()) == static_cast<ssize_t>(frame.size());
         ::_exit(written ? 0 : 4);
     }

@@ -8,7 +8,8 @@ namespace {
 TEST(Fonts, SongAliasResolvesToTheInstalledFamily)
 {
     const QString family = plat::SongFamily();
-    if (family.isEmpty()) GTEST_SKIP() << "no Chinese font installed (scripts/setup.sh installs fonts-arphic-uming)";
+    if (family.isEmpty())
+        GTEST_SKIP() << "no Chinese font installed (scripts/setup.sh installs fonts-arphic-uming)";
     EXPECT_EQ(family, QStringLiteral("AR PL UMing CN"));
     EXPECT_EQ(QFontInfo(plat::SongFont(9)).family(), family);
     EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8("宋体"))).family(), family);

@@ -1,5 +1,5 @@
-#include "Platform/CDialog.h"
 #include "Platform/Presenter.h"
+#include "Platform/CDialog.h"
 
 #include "support/ScriptedPresenter.h"
 

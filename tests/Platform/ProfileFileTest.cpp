@@ -119,12 +119,8 @@ TEST_P(ProfileFile, FollowsTheWindowsProfileSemantics)
     std::string actual;
     bool ok = true;
     switch (c.op) {
-    case Op::ReadString:
-        actual = plat::GetProfileString(path, c.section, c.key, c.arg);
-        break;
-    case Op::ReadInt:
-        actual = std::to_string(plat::GetProfileInt(path, c.section, c.key, std::stoi(c.arg)));
-        break;
+    case Op::ReadString: actual = plat::GetProfileString(path, c.section, c.key, c.arg); break;
+    case Op::ReadInt: actual = std::to_string(plat::GetProfileInt(path, c.section, c.key, std::stoi(c.arg))); break;
     case Op::ReadStruct: {
         std::string bytes(std::stoul(c.arg), '\x55');
         ok = plat::GetProfileStruct(path, c.section, c.key, bytes.data(), bytes.size());
@@ -144,7 +140,8 @@ TEST_P(ProfileFile, FollowsTheWindowsProfileSemantics)
             ok = plat::DeleteProfileKey(path, c.section, c.key);
         else
             ok = plat::DeleteProfileSection(path, c.section);
-        if (!plat::ReadWholeFile(path, actual)) actual = "<none>";
+        if (!plat::ReadWholeFile(path, actual))
+            actual = "<none>";
         break;
     }
     EXPECT_EQ(actual, c.expected);

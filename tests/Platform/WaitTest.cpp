@@ -1,5 +1,5 @@
-#include "Platform/CWnd.h"
 #include "Platform/Wait.h"
+#include "Platform/CWnd.h"
 #include "Platform/WindowMessages.h"
 
 #include "support/FakeClockScope.h"

@@ -1,6 +1,6 @@
+#include "Platform/WindowMessages.h"
 #include "Platform/CWnd.h"
 #include "Platform/Wait.h"
-#include "Platform/WindowMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,8 @@ public:
     int OnSafeMessage(int teardown, int message, int wParam, int lParam) override
     {
         calls.emplace_back(teardown, message, wParam, lParam);
-        if (onCall) onCall();
+        if (onCall)
+            onCall();
         return 0;
     }
     std::vector<Call> calls;
@@ -51,7 +52,8 @@ TEST(SafeMessageHelper, ItemsPostedByTheSinkWaitForTheNextDispatch)
     CSafeMessageHelper helper(10);
     helper.SetEventSink(&sink);
     sink.onCall = [&] {
-        if (sink.calls.size() == 1) helper.PostSafeMessage(2, 0, 0);
+        if (sink.calls.size() == 1)
+            helper.PostSafeMessage(2, 0, 0);
     };
     helper.PostSafeMessage(1, 0, 0);
     helper.DispatchMessages();

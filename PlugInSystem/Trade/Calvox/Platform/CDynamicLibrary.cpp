@@ -37,7 +37,8 @@ bool CDynamicLibrary::Load(const std::string& path, std::string* error)
     if (!m_handle) {
         const char* reason = ::dlerror();
         m_error = reason ? reason : "cannot load '" + path + "'";
-        if (error) *error = m_error;
+        if (error)
+            *error = m_error;
         return false;
     }
     return true;
@@ -53,6 +54,7 @@ void CDynamicLibrary::Unload()
 
 void* CDynamicLibrary::Symbol(const char* name) const
 {
-    if (!m_handle || !name) return nullptr;
+    if (!m_handle || !name)
+        return nullptr;
     return ::dlsym(m_handle, name);
 }

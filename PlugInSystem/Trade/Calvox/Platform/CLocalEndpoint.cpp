@@ -33,7 +33,8 @@ std::string SafeFileName(const std::string& name)
                            c == '_' || c == '.';
         out.push_back(plain ? c : '_');
     }
-    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
+    if (out.empty() || out[0] == '.')
+        out.insert(out.begin(), '_');
     return out;
 }
 
@@ -41,7 +42,8 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
     std::memcpy(address.sun_path, path.data(), path.size());
     return true;
 }
@@ -61,7 +63,8 @@ bool PeerUid(int fd, uid_t& uid)
 bool AnswersAt(const sockaddr_un& address)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
+    if (fd < 0)
+        return true;
     const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     const bool refused = rc != 0 && (errno == ECONNREFUSED || errno == ENOENT);
     ::close(fd);
@@ -70,7 +73,8 @@ bool AnswersAt(const sockaddr_un& address)
 
 void SetError(std::string* error, const std::string& text)
 {
-    if (error) *error = text;
+    if (error)
+        *error = text;
 }
 
 struct Connection {
@@ -87,7 +91,8 @@ struct CLocalEndpoint::Impl {
     void Close()
     {
         // The token tells a handler's caller that the endpoint went away under it.
-        if (alive) *alive = false;
+        if (alive)
+            *alive = false;
         alive.reset();
         for (auto& c : connections)
             Drop(*c);
@@ -122,7 +127,8 @@ struct CLocalEndpoint::Impl {
         for (;;) {
             const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 return;  // EAGAIN: all taken; anything else: try again on the next wake-up
             }
             uid_t uid = 0;
@@ -164,10 +170,12 @@ struct CLocalEndpoint::Impl {
             if (n > 0) {
                 c->buffer.append(chunk, static_cast<std::size_t>(n));
                 // Never hold more than one frame's worth; a longer backlog is decoded first.
-                if (c->buffer.size() >= plat::kMaxLocalFrameSize) break;
+                if (c->buffer.size() >= plat::kMaxLocalFrameSize)
+                    break;
                 continue;
             }
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR)
+                continue;
             closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
             break;
         }
@@ -183,12 +191,14 @@ struct CLocalEndpoint::Impl {
                 invalid = true;
                 break;
             }
-            if (status == plat::LocalFrameStatus::NeedMore) break;
+            if (status == plat::LocalFrameStatus::NeedMore)
+                break;
             received.push_back(std::move(message));
             pending.remove_prefix(consumed);
         }
         c->buffer.erase(0, c->buffer.size() - pending.size());
-        if (invalid) ++rejectedFrames;
+        if (invalid)
+            ++rejectedFrames;
         if (invalid || closed) {
             // A connection that ends inside a frame loses only that partial frame.
             Remove(c);
@@ -196,8 +206,10 @@ struct CLocalEndpoint::Impl {
 
         const std::shared_ptr<bool> token = alive;
         for (const plat::LocalMessage& message : received) {
-            if (!token || !*token) return;
-            if (handler) handler(message);
+            if (!token || !*token)
+                return;
+            if (handler)
+                handler(message);
         }
     }
 
@@ -220,7 +232,8 @@ CLocalEndpoint::~CLocalEndpoint() = default;
 std::string CLocalEndpoint::SocketPath(const std::string& name)
 {
     const std::string folder = plat::UserRuntimeFolder();
-    if (folder.empty()) return std::string();
+    if (folder.empty())
+        return std::string();
     return folder + SafeFileName(name) + ".sock";
 }
 
@@ -332,7 +345,8 @@ bool CLocalEndpoint::Send(const std::string& name, const plat::LocalMessage& mes
     do {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) return fail("cannot reach the endpoint '" + name + "': " + std::strerror(errno));
+    if (rc != 0)
+        return fail("cannot reach the endpoint '" + name + "': " + std::strerror(errno));
     // The runtime folder is private already; the check guards against a folder that was not.
     uid_t uid = 0;
     if (!PeerUid(fd, uid) || uid != ::geteuid()) {
@@ -343,7 +357,8 @@ bool CLocalEndpoint::Send(const std::string& name, const plat::LocalMessage& mes
     while (sent < frame.size()) {
         const ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return fail("cannot send to the endpoint '" + name + "': " + std::strerror(errno));
         }
         sent += static_cast<std::size_t>(n);

@@ -22,7 +22,8 @@ std::string SafeFileName(const std::string& name)
                            c == '_' || c == '.';
         out.push_back(plain ? c : '_');
     }
-    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
+    if (out.empty() || out[0] == '.')
+        out.insert(out.begin(), '_');
     return out;
 }
 
@@ -36,7 +37,8 @@ CSingleInstance::~CSingleInstance()
 std::string CSingleInstance::LockFilePath(const std::string& name)
 {
     const std::string folder = plat::UserRuntimeFolder();
-    if (folder.empty()) return std::string();
+    if (folder.empty())
+        return std::string();
     return folder + SafeFileName(name) + ".lock";
 }
 
@@ -73,7 +75,8 @@ bool CSingleInstance::Acquire(const std::string& name)
 
 void CSingleInstance::Release()
 {
-    if (m_fd < 0) return;
+    if (m_fd < 0)
+        return;
     // The file stays: removing it while another process waits to open it would let two
     // processes lock two different files of the same name.
     ::flock(m_fd, LOCK_UN);

@@ -179,9 +179,7 @@ void CWnd::OnMessage(UINT message, MessageHandler handler)
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_TIMER:
-        OnTimer(wParam);
-        return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case WM_COMMAND:
         if (OnCommand(wParam, lParam))
             return 0;
@@ -190,17 +188,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
                HIWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
-    case WM_SHOWWINDOW:
-        OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
-        return 0;
-    case WM_COPYDATA:
-        return OnCopyData(HwndFromValue(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
+    case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;
+    case WM_COPYDATA: return OnCopyData(HwndFromValue(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
                   HIWORD(static_cast<std::uintptr_t>(lParam)));

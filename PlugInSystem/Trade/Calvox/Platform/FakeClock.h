@@ -25,6 +25,6 @@ public:
 private:
     std::atomic<std::uint64_t> m_tick;
     mutable std::mutex m_mutex;
-    SYSTEMTIME m_base{};                 // local time at m_baseTick
+    SYSTEMTIME m_base{};  // local time at m_baseTick
     std::uint64_t m_baseTick = 0;
 };

@@ -13,14 +13,17 @@ namespace {
 
 void SetError(std::string* error, const std::string& what, int err)
 {
-    if (error) *error = what + ": " + std::strerror(err);
+    if (error)
+        *error = what + ": " + std::strerror(err);
 }
 
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -31,7 +34,8 @@ bool WriteAll(int fd, std::string_view bytes)
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -52,7 +56,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     // An existing file keeps its permission bits; a new one gets the asked mode.
     mode_t mode = static_cast<mode_t>(options.mode & 07777);
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    if (::stat(path.c_str(), &existing) == 0)
+        mode = existing.st_mode & 07777;
 
     // mkstemp in the same folder: the rename must not cross a file system, and the random
     // name means two writers never share a temporary file.
@@ -68,9 +73,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         SetError(error, what, err);
         return false;
     };
-    if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of '" + temp + "'", errno);
-    if (!WriteAll(fd, bytes)) return fail("cannot write '" + temp + "'", errno);
-    if (::fsync(fd) != 0) return fail("cannot flush '" + temp + "'", errno);
+    if (::fchmod(fd, mode) != 0)
+        return fail("cannot set the mode of '" + temp + "'", errno);
+    if (!WriteAll(fd, bytes))
+        return fail("cannot write '" + temp + "'", errno);
+    if (::fsync(fd) != 0)
+        return fail("cannot flush '" + temp + "'", errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -101,7 +109,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
 {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -112,12 +121,14 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ::close(fd);
             out.clear();
             return false;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         // The file may grow while we read it; the cap holds for what we actually take.
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);

@@ -22,8 +22,7 @@ struct AtomicWriteOptions {
 
 // Writes bytes to path atomically. On failure returns false and fills error when given.
 [[nodiscard]] PLATFORM_API bool WriteFileAtomic(const std::string& path, std::string_view bytes,
-                                                std::string* error = nullptr,
-                                                const AtomicWriteOptions& options = {});
+                                                std::string* error = nullptr, const AtomicWriteOptions& options = {});
 
 // Reads a whole file. False when it cannot be opened or is larger than maxBytes.
 [[nodiscard]] PLATFORM_API bool ReadWholeFile(const std::string& path, std::string& out,

@@ -28,16 +28,19 @@ Overrides& State()
 
 std::string WithSlash(std::string folder)
 {
-    if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
     return folder;
 }
 
 std::string HomeFolder()
 {
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
+    if (home && home[0] == '/')
+        return home;
     // No usable $HOME (a service account, a stripped environment): the password database.
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
     return "/tmp";
 }
 
@@ -45,7 +48,8 @@ std::string HomeFolder()
 std::string XdgFolder(const char* variable, const char* fallbackBelowHome)
 {
     const char* value = std::getenv(variable);
-    if (value && value[0] == '/') return WithSlash(value);
+    if (value && value[0] == '/')
+        return WithSlash(value);
     return WithSlash(HomeFolder() + fallbackBelowHome);
 }
 
@@ -55,8 +59,10 @@ bool MakeFolders(const std::string& folder, mode_t mode)
 {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string path = folder.substr(0, slash);
-        if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos || slash + 1 >= folder.size()) break;
+        if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos || slash + 1 >= folder.size())
+            break;
     }
     struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -68,8 +74,10 @@ bool MakeFolders(const std::string& folder, mode_t mode)
 bool IsPrivateFolder(const std::string& folder)
 {
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    if ((st.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return false;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return false;
     return true;
 }
 
@@ -79,8 +87,10 @@ bool MakePrivateFolder(const std::string& folder)
     while (trimmed.size() > 1 && trimmed.back() == '/')
         trimmed.pop_back();
     const auto slash = trimmed.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(trimmed.substr(0, slash + 1), 0700)) return false;
-    if (::mkdir(trimmed.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(trimmed.substr(0, slash + 1), 0700))
+        return false;
+    if (::mkdir(trimmed.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
     return IsPrivateFolder(trimmed);
 }
 
@@ -88,7 +98,8 @@ std::string DefaultProgramFolder()
 {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return "./";
+    if (n <= 0)
+        return "./";
     const std::string exe(buffer, static_cast<std::size_t>(n));
     const auto slash = exe.rfind('/');
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
@@ -100,7 +111,8 @@ std::string ProgramFolder()
 {
     Overrides& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.program.empty()) return s.program;
+    if (!s.program.empty())
+        return s.program;
     static const std::string folder = DefaultProgramFolder();
     return folder;
 }
@@ -125,7 +137,8 @@ std::string UserRuntimeFolder()
 {
     Overrides& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.runtime.empty()) return MakePrivateFolder(s.runtime) ? s.runtime : std::string();
+    if (!s.runtime.empty())
+        return MakePrivateFolder(s.runtime) ? s.runtime : std::string();
     const std::string name = "calvox-" + std::to_string(::getuid()) + "/";
     // $XDG_RUNTIME_DIR is the session's private folder; only when it is missing or not safely
     // ours do we fall back to /tmp, where the per-uid folder must itself pass the same check
@@ -139,7 +152,8 @@ std::string UserRuntimeFolder()
             return base + name;
     }
     std::string fallback = "/tmp/" + name;
-    if (MakePrivateFolder(fallback)) return fallback;
+    if (MakePrivateFolder(fallback))
+        return fallback;
     // No safe folder: an empty answer makes lock files and endpoints fail to open rather
     // than live somewhere another user controls.
     return std::string();

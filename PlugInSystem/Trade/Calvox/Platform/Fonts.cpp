@@ -22,11 +22,13 @@ QString FindSongFamily()
     // The Simplified Chinese Song (Ming) face first; its Taiwan and Hong Kong cuts draw some
     // characters in other forms.
     for (const char* preferred : {"AR PL UMing CN", "AR PL SungtiL GB", "Noto Serif CJK SC", "AR PL UMing TW"}) {
-        if (all.contains(QString::fromLatin1(preferred), Qt::CaseInsensitive)) return QString::fromLatin1(preferred);
+        if (all.contains(QString::fromLatin1(preferred), Qt::CaseInsensitive))
+            return QString::fromLatin1(preferred);
     }
     for (const auto system : {QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese}) {
         const QStringList families = QFontDatabase::families(system);
-        if (!families.isEmpty()) return families.front();
+        if (!families.isEmpty())
+            return families.front();
     }
     return QString();
 }
@@ -42,10 +44,12 @@ void InstallFontAliases()
     std::lock_guard lock(g_mutex);
     // The font database exists only with a GUI application; without one there is nothing to
     // alias yet, and a later call (once it exists) does the work.
-    if (g_installed || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (g_installed || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
     g_installed = true;
     g_family = FindSongFamily();
-    if (g_family.isEmpty()) return;
+    if (g_family.isEmpty())
+        return;
     QFont::insertSubstitution(SongAlias(), g_family);
     QFont::insertSubstitution(QStringLiteral("SimSun"), g_family);
 }
@@ -61,7 +65,8 @@ QFont SongFont(int pointSize)
 {
     InstallFontAliases();
     QFont font(SongAlias());
-    if (pointSize > 0) font.setPointSize(pointSize);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
     return font;
 }
 
@@ -69,7 +74,8 @@ QFont SongFontPixels(int pixelSize)
 {
     InstallFontAliases();
     QFont font(SongAlias());
-    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
     return font;
 }
 

@@ -29,7 +29,8 @@ public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter()
     {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -49,8 +50,10 @@ public:
             std::size_t room = sizeof buffer;
             const std::size_t rc = iconv(m_cd, &src, &left, &dst, &room);
             out.append(buffer, static_cast<std::size_t>(dst - buffer));
-            if (rc != static_cast<std::size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
+            if (rc != static_cast<std::size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
             break;  // EILSEQ or EINVAL: the caller handles the offending bytes
         }
         return inLen - left;
@@ -83,7 +86,8 @@ struct Utf8Sequence {
 Utf8Sequence ScanUtf8(std::string_view text, std::size_t pos)
 {
     const auto c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80) return {1, true};
+    if (c < 0x80)
+        return {1, true};
     std::size_t need = 0;
     unsigned char low = 0x80;   // the allowed range of the second byte rules out overlong
     unsigned char high = 0xBF;  // forms, surrogates and code points above U+10FFFF
@@ -104,7 +108,8 @@ Utf8Sequence ScanUtf8(std::string_view text, std::size_t pos)
     while (have < need && pos + have < text.size()) {
         const auto t = static_cast<unsigned char>(text[pos + have]);
         const bool ok = have == 1 ? (t >= low && t <= high) : (t >= 0x80 && t <= 0xBF);
-        if (!ok) break;
+        if (!ok)
+            break;
         ++have;
     }
     return {have, have == need};
@@ -121,24 +126,29 @@ bool IsAscii(std::string_view text)
     for (; left >= 8; p += 8, left -= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        if ((word & 0x8080808080808080ull) != 0) return false;
+        if ((word & 0x8080808080808080ull) != 0)
+            return false;
     }
     for (; left > 0; ++p, --left) {
-        if (static_cast<unsigned char>(*p) >= 0x80) return false;
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
     }
     return true;
 }
 
 std::string GbkToUtf8(std::string_view gbk)
 {
-    if (IsAscii(gbk)) return std::string(gbk);
+    if (IsAscii(gbk))
+        return std::string(gbk);
     std::string out;
     out.reserve(gbk.size() + gbk.size() / 2);
     Converter& converter = GbkToUtf8Converter();
     std::size_t pos = 0;
     while (pos < gbk.size()) {
-        if (converter.Valid()) pos += converter.Convert(gbk.data() + pos, gbk.size() - pos, out);
-        if (pos >= gbk.size()) break;
+        if (converter.Valid())
+            pos += converter.Convert(gbk.data() + pos, gbk.size() - pos, out);
+        if (pos >= gbk.size())
+            break;
         // An invalid or truncated sequence: one replacement character for the lead byte and,
         // when the next byte is a well-formed trail, for that pair together (a pair that has
         // the GBK shape but no mapping is one character that we cannot show).
@@ -159,14 +169,17 @@ std::string GbkToUtf8(std::string_view gbk)
 
 std::string Utf8ToGbk(std::string_view utf8)
 {
-    if (IsAscii(utf8)) return std::string(utf8);
+    if (IsAscii(utf8))
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     Converter& converter = Utf8ToGbkConverter();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        if (converter.Valid()) pos += converter.Convert(utf8.data() + pos, utf8.size() - pos, out);
-        if (pos >= utf8.size()) break;
+        if (converter.Valid())
+            pos += converter.Convert(utf8.data() + pos, utf8.size() - pos, out);
+        if (pos >= utf8.size())
+            break;
         // A character GBK cannot hold, or invalid UTF-8: one '?' for the whole character (or
         // for the single bad byte).
         const Utf8Sequence seq = ScanUtf8(utf8, pos);
@@ -189,7 +202,8 @@ std::size_t GbkPrefixLength(std::string_view gbk, std::size_t maxBytes)
         const auto c = static_cast<unsigned char>(gbk[pos]);
         const std::size_t len =
             (IsGbkLead(c) && pos + 1 < gbk.size() && IsGbkTrail(static_cast<unsigned char>(gbk[pos + 1]))) ? 2 : 1;
-        if (pos + len > maxBytes) break;
+        if (pos + len > maxBytes)
+            break;
         pos += len;
     }
     return pos;
@@ -207,7 +221,8 @@ std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t maxBytes)
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t len = ScanUtf8(utf8, pos).length;
-        if (pos + len > maxBytes) break;
+        if (pos + len > maxBytes)
+            break;
         pos += len;
     }
     return pos;

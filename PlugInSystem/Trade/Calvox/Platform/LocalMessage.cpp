@@ -23,7 +23,8 @@ std::uint64_t GetLe(std::string_view in, std::size_t offset, std::size_t width)
 
 bool EncodeLocalFrame(const LocalMessage& message, std::string& out)
 {
-    if (message.name.size() > kMaxLocalMessageName || message.data.size() > kMaxLocalMessageData) return false;
+    if (message.name.size() > kMaxLocalMessageName || message.data.size() > kMaxLocalMessageData)
+        return false;
     std::string frame(kLocalFrameHeaderSize, '\0');
     PutLe(frame, 0, kLocalFrameMagic, 4);
     PutLe(frame, 4, kLocalFrameVersion, 2);
@@ -42,14 +43,19 @@ LocalFrameStatus DecodeLocalFrame(std::string_view bytes, LocalMessage& message,
 {
     consumed = 0;
     // Check what is there as early as it is there, so garbage is dropped before it piles up.
-    if (bytes.size() >= 4 && GetLe(bytes, 0, 4) != kLocalFrameMagic) return LocalFrameStatus::Invalid;
-    if (bytes.size() >= 6 && GetLe(bytes, 4, 2) != kLocalFrameVersion) return LocalFrameStatus::Invalid;
-    if (bytes.size() < kLocalFrameHeaderSize) return LocalFrameStatus::NeedMore;
+    if (bytes.size() >= 4 && GetLe(bytes, 0, 4) != kLocalFrameMagic)
+        return LocalFrameStatus::Invalid;
+    if (bytes.size() >= 6 && GetLe(bytes, 4, 2) != kLocalFrameVersion)
+        return LocalFrameStatus::Invalid;
+    if (bytes.size() < kLocalFrameHeaderSize)
+        return LocalFrameStatus::NeedMore;
     const std::size_t nameLength = GetLe(bytes, kLocalFrameNameOffset, 2);
     const std::size_t dataLength = GetLe(bytes, kLocalFrameDataLengthOffset, 4);
-    if (nameLength > kMaxLocalMessageName || dataLength > kMaxLocalMessageData) return LocalFrameStatus::Invalid;
+    if (nameLength > kMaxLocalMessageName || dataLength > kMaxLocalMessageData)
+        return LocalFrameStatus::Invalid;
     const std::size_t total = kLocalFrameHeaderSize + nameLength + dataLength;
-    if (bytes.size() < total) return LocalFrameStatus::NeedMore;
+    if (bytes.size() < total)
+        return LocalFrameStatus::NeedMore;
     message.name.assign(bytes.substr(kLocalFrameHeaderSize, nameLength));
     message.id = static_cast<std::uint32_t>(GetLe(bytes, kLocalFrameIdOffset, 4));
     message.wParam = GetLe(bytes, kLocalFrameWParamOffset, 8);

@@ -19,7 +19,8 @@ public:
     SpawnAttributes() { m_ok = ::posix_spawnattr_init(&m_attr) == 0; }
     ~SpawnAttributes()
     {
-        if (m_ok) ::posix_spawnattr_destroy(&m_attr);
+        if (m_ok)
+            ::posix_spawnattr_destroy(&m_attr);
     }
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
@@ -36,7 +37,8 @@ public:
     SpawnActions() { m_ok = ::posix_spawn_file_actions_init(&m_actions) == 0; }
     ~SpawnActions()
     {
-        if (m_ok) ::posix_spawn_file_actions_destroy(&m_actions);
+        if (m_ok)
+            ::posix_spawn_file_actions_destroy(&m_actions);
     }
     SpawnActions(const SpawnActions&) = delete;
     SpawnActions& operator=(const SpawnActions&) = delete;
@@ -50,8 +52,10 @@ private:
 
 int ExitCodeOf(int status)
 {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
     return -1;
 }
 
@@ -124,8 +128,10 @@ bool WaitForProgram(pid_t pid, int* exitCode)
     do {
         rc = ::waitpid(pid, &status, 0);
     } while (rc < 0 && errno == EINTR);
-    if (rc != pid) return false;
-    if (exitCode) *exitCode = ExitCodeOf(status);
+    if (rc != pid)
+        return false;
+    if (exitCode)
+        *exitCode = ExitCodeOf(status);
     return true;
 }
 
@@ -139,7 +145,8 @@ std::vector<std::string> SplitCommandLine(std::string_view text)
         const std::size_t start = pos;
         while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t')
             ++pos;
-        if (pos > start) arguments.emplace_back(text.substr(start, pos - start));
+        if (pos > start)
+            arguments.emplace_back(text.substr(start, pos - start));
     }
     return arguments;
 }

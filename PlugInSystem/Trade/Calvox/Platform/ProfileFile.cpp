@@ -73,7 +73,8 @@ Line ParseLine(std::string_view raw)
     line.raw = raw;
     const std::string text = GbkToUtf8(raw);
     const std::string_view t = Trim(text);
-    if (t.empty() || t.front() == ';') return line;
+    if (t.empty() || t.front() == ';')
+        return line;
     if (t.front() == '[') {
         const auto close = t.find(']');
         if (close != std::string_view::npos) {
@@ -83,7 +84,8 @@ Line ParseLine(std::string_view raw)
         return line;
     }
     const auto eq = t.find('=');
-    if (eq == std::string_view::npos) return line;
+    if (eq == std::string_view::npos)
+        return line;
     line.kind = LineKind::Key;
     line.name = std::string(Trim(t.substr(0, eq)));
     line.value = std::string(StripQuotes(Trim(t.substr(eq + 1))));
@@ -92,21 +94,25 @@ Line ParseLine(std::string_view raw)
 
 void Load(const std::string& file, Parsed& parsed)
 {
-    if (!ReadWholeFile(file, parsed.bytes, kMaxProfileFileBytes)) return;
+    if (!ReadWholeFile(file, parsed.bytes, kMaxProfileFileBytes))
+        return;
     const std::string_view all = parsed.bytes;
     if (!all.empty()) {
         const auto lf = all.find('\n');
         parsed.newline = (lf != std::string_view::npos && lf > 0 && all[lf - 1] == '\r') ? "\r\n" : "\n";
-        if (lf == std::string_view::npos) parsed.newline = kDefaultNewline;
+        if (lf == std::string_view::npos)
+            parsed.newline = kDefaultNewline;
         parsed.endsWithNewline = all.back() == '\n';
     }
     std::size_t pos = 0;
     while (pos < all.size()) {
         auto end = all.find('\n', pos);
         const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
-        if (end == std::string_view::npos) end = all.size();
+        if (end == std::string_view::npos)
+            end = all.size();
         std::string_view raw = all.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
         parsed.lines.push_back(ParseLine(raw));
         pos = next;
     }
@@ -116,7 +122,8 @@ void Load(const std::string& file, Parsed& parsed)
 std::size_t FindSection(const Parsed& p, std::string_view section)
 {
     for (std::size_t i = 0; i < p.lines.size(); ++i) {
-        if (p.lines[i].kind == LineKind::Section && EqualsNoCase(p.lines[i].name, section)) return i;
+        if (p.lines[i].kind == LineKind::Section && EqualsNoCase(p.lines[i].name, section))
+            return i;
     }
     return std::string::npos;
 }
@@ -134,7 +141,8 @@ std::size_t FindKey(const Parsed& p, std::size_t header, std::string_view key)
 {
     const std::size_t end = SectionEnd(p, header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (p.lines[i].kind == LineKind::Key && EqualsNoCase(p.lines[i].name, key)) return i;
+        if (p.lines[i].kind == LineKind::Key && EqualsNoCase(p.lines[i].name, key))
+            return i;
     }
     return std::string::npos;
 }
@@ -142,7 +150,8 @@ std::size_t FindKey(const Parsed& p, std::size_t header, std::string_view key)
 const Line* FindValue(const Parsed& p, std::string_view section, std::string_view key)
 {
     const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos) return nullptr;
+    if (header == std::string::npos)
+        return nullptr;
     const std::size_t index = FindKey(p, header, Trim(key));
     return index == std::string::npos ? nullptr : &p.lines[index];
 }
@@ -187,7 +196,8 @@ bool Save(const std::string& file, const Parsed& p, const std::vector<Edit>& edi
         bool deleted = false;
         std::optional<std::string_view> replacement;
         for (const Edit& e : edits) {
-            if (e.index != i) continue;
+            if (e.index != i)
+                continue;
             if (e.op == Edit::Op::InsertBefore)
                 emit(e.text);
             else if (e.op == Edit::Op::Delete)
@@ -195,18 +205,21 @@ bool Save(const std::string& file, const Parsed& p, const std::vector<Edit>& edi
             else
                 replacement = e.text;
         }
-        if (i == p.lines.size() || deleted) continue;
+        if (i == p.lines.size() || deleted)
+            continue;
         emit(replacement.value_or(p.lines[i].raw));
     }
     // A file that had no final line end keeps it that way when its last line is unchanged.
     if (!p.endsWithNewline && !p.lines.empty() && out.size() >= p.newline.size()) {
         const bool lastTouched = [&] {
             for (const Edit& e : edits) {
-                if (e.index >= p.lines.size() - 1) return true;
+                if (e.index >= p.lines.size() - 1)
+                    return true;
             }
             return false;
         }();
-        if (!lastTouched) out.resize(out.size() - p.newline.size());
+        if (!lastTouched)
+            out.resize(out.size() - p.newline.size());
     }
     return WriteFileAtomic(file, out);
 }
@@ -256,15 +269,19 @@ int ParseProfileInt(std::string_view text)
             break;
         value = value * base + digit;
     }
-    if (negative) value = 0u - value;
+    if (negative)
+        value = 0u - value;
     return static_cast<int>(value);
 }
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -285,13 +302,15 @@ int GetProfileInt(const std::string& file, std::string_view section, std::string
     Load(file, p);
     const Line* line = FindValue(p, section, key);
     // An empty value reads as the default, as the Win32 call does.
-    if (!line || line->value.empty()) return defaultValue;
+    if (!line || line->value.empty())
+        return defaultValue;
     return ParseProfileInt(line->value);
 }
 
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value)) return false;
+    if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value))
+        return false;
     std::lock_guard lock(WriteMutex());
     Parsed p;
     Load(file, p);
@@ -327,9 +346,11 @@ bool DeleteProfileKey(const std::string& file, std::string_view section, std::st
     Parsed p;
     Load(file, p);
     const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos) return true;  // nothing to delete is not a failure
+    if (header == std::string::npos)
+        return true;  // nothing to delete is not a failure
     const std::size_t index = FindKey(p, header, Trim(key));
-    if (index == std::string::npos) return true;
+    if (index == std::string::npos)
+        return true;
     return Save(file, p, {{index, Edit::Op::Delete, {}}});
 }
 
@@ -339,7 +360,8 @@ bool DeleteProfileSection(const std::string& file, std::string_view section)
     Parsed p;
     Load(file, p);
     const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos) return true;
+    if (header == std::string::npos)
+        return true;
     std::vector<Edit> edits;
     const std::size_t end = SectionEnd(p, header);
     for (std::size_t i = header; i < end; ++i)
@@ -367,18 +389,21 @@ std::string EncodeProfileStruct(const void* data, std::size_t size)
 
 bool DecodeProfileStruct(std::string_view text, void* data, std::size_t size)
 {
-    if (text.size() != (size + 1) * 2) return false;
+    if (text.size() != (size + 1) * 2)
+        return false;
     std::vector<unsigned char> bytes(size + 1);
     for (std::size_t i = 0; i <= size; ++i) {
         const int hi = HexDigit(text[2 * i]);
         const int lo = HexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         bytes[i] = static_cast<unsigned char>(hi * 16 + lo);
     }
     unsigned sum = 0;
     for (std::size_t i = 0; i < size; ++i)
         sum += bytes[i];
-    if ((sum & 0xFF) != bytes[size]) return false;
+    if ((sum & 0xFF) != bytes[size])
+        return false;
     // The caller's buffer is touched only when the whole value is good.
     if (size > 0)
         std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), static_cast<unsigned char*>(data));
@@ -406,11 +431,13 @@ std::vector<std::string> GetProfileSectionNames(const std::string& file)
     Load(file, p);
     std::vector<std::string> names;
     for (const Line& line : p.lines) {
-        if (line.kind != LineKind::Section) continue;
+        if (line.kind != LineKind::Section)
+            continue;
         bool seen = false;
         for (const std::string& n : names)
             seen = seen || EqualsNoCase(n, line.name);
-        if (!seen) names.push_back(line.name);
+        if (!seen)
+            names.push_back(line.name);
     }
     return names;
 }
@@ -421,15 +448,18 @@ std::vector<std::string> GetProfileKeys(const std::string& file, std::string_vie
     Load(file, p);
     std::vector<std::string> keys;
     const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos) return keys;
+    if (header == std::string::npos)
+        return keys;
     const std::size_t end = SectionEnd(p, header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const Line& line = p.lines[i];
-        if (line.kind != LineKind::Key) continue;
+        if (line.kind != LineKind::Key)
+            continue;
         bool seen = false;
         for (const std::string& k : keys)
             seen = seen || EqualsNoCase(k, line.name);
-        if (!seen) keys.push_back(line.name);
+        if (!seen)
+            keys.push_back(line.name);
     }
     return keys;
 }

@@ -25,8 +25,8 @@ namespace plat {
 
 // The leading decimal integer of the value (sign allowed; "0x" for hex); a value without
 // digits is 0; a missing key gives the default.
-[[nodiscard]] PLATFORM_API int GetProfileInt(const std::string& file, std::string_view section,
-                                             std::string_view key, int defaultValue);
+[[nodiscard]] PLATFORM_API int GetProfileInt(const std::string& file, std::string_view section, std::string_view key,
+                                             int defaultValue);
 
 // Creates the file and the section when missing.
 PLATFORM_API bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,

@@ -88,19 +88,22 @@ std::vector<Key> Load()
 {
     std::vector<Key> keys;
     std::string bytes;
-    if (!ReadWholeFile(StorePath(), bytes, kMaxStoreBytes)) return keys;
+    if (!ReadWholeFile(StorePath(), bytes, kMaxStoreBytes))
+        return keys;
     std::string_view all = bytes;
     while (!all.empty()) {
         const auto lf = all.find('\n');
         std::string_view line = all.substr(0, lf);
         all.remove_prefix(lf == std::string_view::npos ? all.size() : lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             keys.push_back({std::string(line.substr(1, line.size() - 2)), {}});
             continue;
         }
         const auto eq = line.find('=');
-        if (keys.empty() || eq == std::string_view::npos) continue;
+        if (keys.empty() || eq == std::string_view::npos)
+            continue;
         keys.back().values.push_back({std::string(line.substr(0, eq)), Unescape(line.substr(eq + 1))});
     }
     return keys;
@@ -110,7 +113,8 @@ bool Save(const std::vector<Key>& keys)
 {
     std::string out;
     for (const Key& key : keys) {
-        if (key.values.empty()) continue;
+        if (key.values.empty())
+            continue;
         out += '[' + key.path + "]\n";
         for (const Value& v : key.values)
             out += v.name + '=' + Escape(v.data) + '\n';
@@ -124,7 +128,8 @@ bool Save(const std::vector<Key>& keys)
 Key* FindKey(std::vector<Key>& keys, std::string_view path)
 {
     for (Key& k : keys) {
-        if (EqualsNoCase(k.path, path)) return &k;
+        if (EqualsNoCase(k.path, path))
+            return &k;
     }
     return nullptr;
 }
@@ -132,7 +137,8 @@ Key* FindKey(std::vector<Key>& keys, std::string_view path)
 Value* FindValue(Key& key, std::string_view name)
 {
     for (Value& v : key.values) {
-        if (EqualsNoCase(v.name, name)) return &v;
+        if (EqualsNoCase(v.name, name))
+            return &v;
     }
     return nullptr;
 }
@@ -142,15 +148,18 @@ std::optional<std::string> GetData(std::string_view key, std::string_view name)
     std::lock_guard lock(StoreMutex());
     std::vector<Key> keys = Load();
     Key* k = FindKey(keys, key);
-    if (!k) return std::nullopt;
+    if (!k)
+        return std::nullopt;
     const Value* v = FindValue(*k, name);
-    if (!v) return std::nullopt;
+    if (!v)
+        return std::nullopt;
     return v->data;
 }
 
 bool SetData(std::string_view key, std::string_view name, std::string data)
 {
-    if (!ValidKeyPath(key) || !ValidValueName(name)) return false;
+    if (!ValidKeyPath(key) || !ValidValueName(name))
+        return false;
     std::lock_guard lock(StoreMutex());
     std::vector<Key> keys = Load();
     Key* k = FindKey(keys, key);
@@ -170,19 +179,22 @@ bool SetData(std::string_view key, std::string_view name, std::string data)
 std::optional<std::string> RegGetString(std::string_view key, std::string_view name)
 {
     const auto data = GetData(key, name);
-    if (!data || data->rfind("s:", 0) != 0) return std::nullopt;
+    if (!data || data->rfind("s:", 0) != 0)
+        return std::nullopt;
     return data->substr(2);
 }
 
 std::optional<std::uint32_t> RegGetDword(std::string_view key, std::string_view name)
 {
     const auto data = GetData(key, name);
-    if (!data || data->rfind("d:", 0) != 0) return std::nullopt;
+    if (!data || data->rfind("d:", 0) != 0)
+        return std::nullopt;
     std::uint32_t value = 0;
     const char* first = data->data() + 2;
     const char* last = data->data() + data->size();
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return std::nullopt;
+    if (ec != std::errc() || end != last)
+        return std::nullopt;
     return value;
 }
 
@@ -201,7 +213,8 @@ bool RegDeleteValue(std::string_view key, std::string_view name)
     std::lock_guard lock(StoreMutex());
     std::vector<Key> keys = Load();
     Key* k = FindKey(keys, key);
-    if (!k) return false;
+    if (!k)
+        return false;
     for (auto it = k->values.begin(); it != k->values.end(); ++it) {
         if (EqualsNoCase(it->name, name)) {
             k->values.erase(it);

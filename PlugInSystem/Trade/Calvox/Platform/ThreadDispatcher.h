@@ -67,7 +67,7 @@ private:
     std::thread::id m_thread;
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::deque<std::shared_ptr<PendingSend>> m_sends;            // guarded by m_mutex
+    std::deque<std::shared_ptr<PendingSend>> m_sends;              // guarded by m_mutex
     std::map<std::pair<std::uint32_t, UINT_PTR>, Timer> m_timers;  // guarded by m_mutex
     QTimer* m_realTimer = nullptr;
 };
@@ -78,7 +78,7 @@ struct PendingSend {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     LRESULT result = 0;
-    bool done = false;                   // guarded by the sender's dispatcher lock
+    bool done = false;  // guarded by the sender's dispatcher lock
     ThreadDispatcher* sender = nullptr;
 };
 

@@ -29,8 +29,14 @@ using LRESULT = std::intptr_t;
 // Handles are not reused, so a stale one is recognised as such.
 enum class HWND : std::uint32_t {};
 inline constexpr HWND kNullHwnd{};
-inline constexpr std::uint32_t HandleValue(HWND h) { return static_cast<std::uint32_t>(h); }
-inline constexpr HWND HwndFromValue(std::uintptr_t v) { return static_cast<HWND>(static_cast<std::uint32_t>(v)); }
+inline constexpr std::uint32_t HandleValue(HWND h)
+{
+    return static_cast<std::uint32_t>(h);
+}
+inline constexpr HWND HwndFromValue(std::uintptr_t v)
+{
+    return static_cast<HWND>(static_cast<std::uint32_t>(v));
+}
 
 struct SYSTEMTIME {
     WORD wYear = 0;
@@ -125,9 +131,18 @@ inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT CBN_SELCHANGE = 1;
 inline constexpr UINT CBN_EDITCHANGE = 5;
 
-inline constexpr WPARAM MAKEWPARAM(UINT low, UINT high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
-inline constexpr UINT LOWORD(std::uintptr_t v) { return static_cast<UINT>(v & 0xFFFF); }
-inline constexpr UINT HIWORD(std::uintptr_t v) { return static_cast<UINT>((v >> 16) & 0xFFFF); }
+inline constexpr WPARAM MAKEWPARAM(UINT low, UINT high)
+{
+    return (low & 0xFFFF) | ((high & 0xFFFF) << 16);
+}
+inline constexpr UINT LOWORD(std::uintptr_t v)
+{
+    return static_cast<UINT>(v & 0xFFFF);
+}
+inline constexpr UINT HIWORD(std::uintptr_t v)
+{
+    return static_cast<UINT>((v >> 16) & 0xFFFF);
+}
 
 // Dialog results and message-box answers.
 inline constexpr int IDOK = 1;

@@ -17,12 +17,8 @@ bool WindowEventFilter::eventFilter(QObject* watched, QEvent* event)
         plat::SendMessage(m_hwnd, WM_SIZE, 0, packed);
         break;
     }
-    case QEvent::Show:
-        plat::SendMessage(m_hwnd, WM_SHOWWINDOW, TRUE, 0);
-        break;
-    case QEvent::Hide:
-        plat::SendMessage(m_hwnd, WM_SHOWWINDOW, FALSE, 0);
-        break;
+    case QEvent::Show: plat::SendMessage(m_hwnd, WM_SHOWWINDOW, TRUE, 0); break;
+    case QEvent::Hide: plat::SendMessage(m_hwnd, WM_SHOWWINDOW, FALSE, 0); break;
     case QEvent::Close:
         // The window decides (OnClose destroys it by default); Qt must not close it itself.
         event->ignore();
@@ -37,8 +33,7 @@ bool WindowEventFilter::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

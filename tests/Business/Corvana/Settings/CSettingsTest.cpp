@@ -102,7 +102,8 @@ class HostNum : public SettingsStore, public ::testing::WithParamInterface<HostN
 
 TEST_P(HostNum, GivesTheServerCount)
 {
-    if (*GetParam().connect) WriteConnect(GetParam().connect);
+    if (*GetParam().connect)
+        WriteConnect(GetParam().connect);
     CSettings settings;
     settings.Load(m_folder.Program());
     EXPECT_EQ(settings.GetServerList(nullptr).size(), GetParam().servers);

@@ -22,7 +22,8 @@ void WriteText(const std::string& path, const std::string& text)
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
+    if (!in)
+        return "<missing>";
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -43,7 +44,8 @@ TEST_P(OpenFlags, FollowTheTable)
     const OpenCase& c = GetParam();
     TempFolder temp;
     const std::string path = temp.File("data.bin");
-    if (c.existsBefore) WriteText(path, "old");
+    if (c.existsBefore)
+        WriteText(path, "old");
     CRawFile file;
     EXPECT_EQ(file.Open(path.c_str(), c.flags), c.opens ? TRUE : FALSE);
     EXPECT_EQ(file.IsOpen(), c.opens);

@@ -16,13 +16,15 @@ public:
 
     void Put(const char* text, std::size_t n)
     {
-        if (m_len < m_cap) std::memcpy(m_dst + m_len, text, std::min(n, m_cap - 1 - m_len));
+        if (m_len < m_cap)
+            std::memcpy(m_dst + m_len, text, std::min(n, m_cap - 1 - m_len));
         m_len += n;
     }
 
     void Fill(char c, std::size_t n)
     {
-        if (m_len < m_cap) std::memset(m_dst + m_len, c, std::min(n, m_cap - 1 - m_len));
+        if (m_len < m_cap)
+            std::memset(m_dst + m_len, c, std::min(n, m_cap - 1 - m_len));
         m_len += n;
     }
 
@@ -32,14 +34,16 @@ public:
         char* tail = m_len < m_cap ? m_dst + m_len : nullptr;
         const std::size_t room = m_len < m_cap ? m_cap - m_len : 0;
         const int n = std::snprintf(tail, room, spec, value);
-        if (n < 0) return false;
+        if (n < 0)
+            return false;
         m_len += static_cast<std::size_t>(n);
         return true;
     }
 
     void Finish()
     {
-        if (m_cap > 0) m_dst[std::min(m_len, m_cap - 1)] = '\0';
+        if (m_cap > 0)
+            m_dst[std::min(m_len, m_cap - 1)] = '\0';
     }
 
     [[nodiscard]] std::size_t Length() const { return m_len; }
@@ -87,9 +91,7 @@ LengthModifier ReadLength(const char*& p)
         return LengthModifier::Int32;
     }
     switch (*p) {
-    case 'I':
-        ++p;
-        return LengthModifier::Size;
+    case 'I': ++p; return LengthModifier::Size;
     case 'h':
         ++p;
         if (*p == 'h') {
@@ -104,26 +106,13 @@ LengthModifier ReadLength(const char*& p)
             return LengthModifier::LongLong;
         }
         return LengthModifier::Long;
-    case 'q':
-        ++p;
-        return LengthModifier::LongLong;
-    case 'L':
-        ++p;
-        return LengthModifier::LongDouble;
-    case 'j':
-        ++p;
-        return LengthModifier::IntMax;
-    case 'z':
-        ++p;
-        return LengthModifier::Size;
-    case 't':
-        ++p;
-        return LengthModifier::PtrDiff;
-    case 'w':
-        ++p;
-        return LengthModifier::Wide;
-    default:
-        return LengthModifier::None;
+    case 'q': ++p; return LengthModifier::LongLong;
+    case 'L': ++p; return LengthModifier::LongDouble;
+    case 'j': ++p; return LengthModifier::IntMax;
+    case 'z': ++p; return LengthModifier::Size;
+    case 't': ++p; return LengthModifier::PtrDiff;
+    case 'w': ++p; return LengthModifier::Wide;
+    default: return LengthModifier::None;
     }
 }
 
@@ -132,13 +121,20 @@ void BuildSpec(const Conversion& c, const char* length, char conv, char (&spec)[
 {
     char* out = spec;
     *out++ = '%';
-    if (c.minus) *out++ = '-';
-    if (c.plus) *out++ = '+';
-    if (c.space) *out++ = ' ';
-    if (c.hash) *out++ = '#';
-    if (c.zero) *out++ = '0';
-    if (c.hasWidth) out += std::snprintf(out, 12, "%d", c.width);
-    if (c.hasPrecision) out += std::snprintf(out, 13, ".%d", c.precision);
+    if (c.minus)
+        *out++ = '-';
+    if (c.plus)
+        *out++ = '+';
+    if (c.space)
+        *out++ = ' ';
+    if (c.hash)
+        *out++ = '#';
+    if (c.zero)
+        *out++ = '0';
+    if (c.hasWidth)
+        out += std::snprintf(out, 12, "%d", c.width);
+    if (c.hasPrecision)
+        out += std::snprintf(out, 13, ".%d", c.precision);
     while (*length)
         *out++ = *length++;
     *out++ = conv;
@@ -148,23 +144,15 @@ void BuildSpec(const Conversion& c, const char* length, char conv, char (&spec)[
 const char* GlibcLength(LengthModifier m)
 {
     switch (m) {
-    case LengthModifier::Char:
-        return "hh";
-    case LengthModifier::Short:
-        return "h";
-    case LengthModifier::Long:
-        return "l";
+    case LengthModifier::Char: return "hh";
+    case LengthModifier::Short: return "h";
+    case LengthModifier::Long: return "l";
     case LengthModifier::LongLong:
-    case LengthModifier::LongDouble:
-        return "ll";
-    case LengthModifier::IntMax:
-        return "j";
-    case LengthModifier::Size:
-        return "z";
-    case LengthModifier::PtrDiff:
-        return "t";
-    default:
-        return "";
+    case LengthModifier::LongDouble: return "ll";
+    case LengthModifier::IntMax: return "j";
+    case LengthModifier::Size: return "z";
+    case LengthModifier::PtrDiff: return "t";
+    default: return "";
     }
 }
 
@@ -173,18 +161,13 @@ bool PrintSigned(Output& out, const Conversion& c, va_list& args)
     char spec[64];
     BuildSpec(c, GlibcLength(c.length), c.conv, spec);
     switch (c.length) {
-    case LengthModifier::Long:
-        return out.Print(spec, va_arg(args, long));
+    case LengthModifier::Long: return out.Print(spec, va_arg(args, long));
     case LengthModifier::LongLong:
-    case LengthModifier::LongDouble:
-        return out.Print(spec, va_arg(args, long long));
-    case LengthModifier::IntMax:
-        return out.Print(spec, va_arg(args, std::intmax_t));
+    case LengthModifier::LongDouble: return out.Print(spec, va_arg(args, long long));
+    case LengthModifier::IntMax: return out.Print(spec, va_arg(args, std::intmax_t));
     case LengthModifier::Size:
-    case LengthModifier::PtrDiff:
-        return out.Print(spec, va_arg(args, std::ptrdiff_t));
-    default:
-        return out.Print(spec, va_arg(args, int));
+    case LengthModifier::PtrDiff: return out.Print(spec, va_arg(args, std::ptrdiff_t));
+    default: return out.Print(spec, va_arg(args, int));
     }
 }
 
@@ -193,18 +176,13 @@ bool PrintUnsigned(Output& out, const Conversion& c, va_list& args)
     char spec[64];
     BuildSpec(c, GlibcLength(c.length), c.conv, spec);
     switch (c.length) {
-    case LengthModifier::Long:
-        return out.Print(spec, va_arg(args, unsigned long));
+    case LengthModifier::Long: return out.Print(spec, va_arg(args, unsigned long));
     case LengthModifier::LongLong:
-    case LengthModifier::LongDouble:
-        return out.Print(spec, va_arg(args, unsigned long long));
-    case LengthModifier::IntMax:
-        return out.Print(spec, va_arg(args, std::uintmax_t));
+    case LengthModifier::LongDouble: return out.Print(spec, va_arg(args, unsigned long long));
+    case LengthModifier::IntMax: return out.Print(spec, va_arg(args, std::uintmax_t));
     case LengthModifier::Size:
-    case LengthModifier::PtrDiff:
-        return out.Print(spec, va_arg(args, std::size_t));
-    default:
-        return out.Print(spec, va_arg(args, unsigned));
+    case LengthModifier::PtrDiff: return out.Print(spec, va_arg(args, std::size_t));
+    default: return out.Print(spec, va_arg(args, unsigned));
     }
 }
 
@@ -246,7 +224,8 @@ bool PrintText(Output& out, const Conversion& c, va_list& args)
         return out.Print(spec, va_arg(args, const wchar_t*));
     }
     const char* text = va_arg(args, const char*);
-    if (!text) text = "(null)";
+    if (!text)
+        text = "(null)";
     const std::size_t n = c.hasPrecision ? strnlen(text, static_cast<std::size_t>(c.precision)) : std::strlen(text);
     PrintPadded(out, c, text, n);
     return true;
@@ -276,7 +255,8 @@ bool PrintPointer(Output& out, const Conversion& c, va_list& args)
 int BoundedVPrintf(char* dst, std::size_t cap, const char* format, va_list args)
 {
     Output out(dst, cap);
-    if (!format) return -1;
+    if (!format)
+        return -1;
     // va_list is an array type on some ABIs; a copy gives the helpers one lvalue to advance.
     va_list ap;
     va_copy(ap, args);
@@ -346,15 +326,11 @@ int BoundedVPrintf(char* dst, std::size_t cap, const char* format, va_list args)
         ++p;
         switch (c.conv) {
         case 'd':
-        case 'i':
-            ok = PrintSigned(out, c, ap);
-            break;
+        case 'i': ok = PrintSigned(out, c, ap); break;
         case 'u':
         case 'o':
         case 'x':
-        case 'X':
-            ok = PrintUnsigned(out, c, ap);
-            break;
+        case 'X': ok = PrintUnsigned(out, c, ap); break;
         case 'f':
         case 'F':
         case 'e':
@@ -362,31 +338,20 @@ int BoundedVPrintf(char* dst, std::size_t cap, const char* format, va_list args)
         case 'g':
         case 'G':
         case 'a':
-        case 'A':
-            ok = PrintFloating(out, c, ap);
-            break;
+        case 'A': ok = PrintFloating(out, c, ap); break;
         case 's':
-        case 'S':
-            ok = PrintText(out, c, ap);
-            break;
+        case 'S': ok = PrintText(out, c, ap); break;
         case 'c':
-        case 'C':
-            ok = PrintChar(out, c, ap);
-            break;
-        case 'p':
-            ok = PrintPointer(out, c, ap);
-            break;
-        case 'n':
-            ok = false;
-            break;  // writing through a format is never allowed
-        default:
-            out.Put(start, static_cast<std::size_t>(p - start));
-            break;
+        case 'C': ok = PrintChar(out, c, ap); break;
+        case 'p': ok = PrintPointer(out, c, ap); break;
+        case 'n': ok = false; break;  // writing through a format is never allowed
+        default: out.Put(start, static_cast<std::size_t>(p - start)); break;
         }
     }
     va_end(ap);
     if (!ok || out.Length() > static_cast<std::size_t>(INT_MAX)) {
-        if (dst && cap > 0) dst[0] = '\0';
+        if (dst && cap > 0)
+            dst[0] = '\0';
         return -1;
     }
     out.Finish();

@@ -19,13 +19,15 @@ unsigned char* CByteBuffer::Append(unsigned n, bool zero)
         const std::size_t step = (m_growByCurrentSize && m_capacity >= m_growBy) ? m_capacity : m_growBy;
         const std::size_t capacity = n + m_length + step;
         auto* block = new unsigned char[capacity];
-        if (m_length) std::memcpy(block, m_data, m_length);
+        if (m_length)
+            std::memcpy(block, m_data, m_length);
         delete[] m_data;
         m_data = block;
         m_capacity = capacity;
     }
     unsigned char* reserved = m_data + m_length;
-    if (zero && n) std::memset(reserved, 0, n);
+    if (zero && n)
+        std::memset(reserved, 0, n);
     m_length += n;
     return reserved;
 }

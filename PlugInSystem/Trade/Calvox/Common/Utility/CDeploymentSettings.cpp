@@ -9,9 +9,12 @@ namespace {
 
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -45,9 +48,11 @@ std::optional<std::vector<BYTE>> CDeploymentSettings::GetHexBytes(std::string_vi
     // A value that cannot be a hex text tells a missing key from an empty one.
     static constexpr std::string_view kMissing = "\x01missing";
     const std::string text = GetString(section, key, kMissing);
-    if (text == kMissing) return std::nullopt;
+    if (text == kMissing)
+        return std::nullopt;
     auto bytes = ParseHexBytes(text);
-    if (!bytes || (expectedBytes != 0 && bytes->size() != expectedBytes)) return std::nullopt;
+    if (!bytes || (expectedBytes != 0 && bytes->size() != expectedBytes))
+        return std::nullopt;
     return bytes;
 }
 
@@ -56,9 +61,11 @@ std::optional<std::vector<BYTE>> ParseHexBytes(std::string_view text)
     std::vector<BYTE> bytes;
     int high = -1;
     for (const char c : text) {
-        if (c == ' ' || c == '\t') continue;
+        if (c == ' ' || c == '\t')
+            continue;
         const int v = HexValue(c);
-        if (v < 0) return std::nullopt;
+        if (v < 0)
+            return std::nullopt;
         if (high < 0) {
             high = v;
         } else {
@@ -66,6 +73,7 @@ std::optional<std::vector<BYTE>> ParseHexBytes(std::string_view text)
             high = -1;
         }
     }
-    if (high >= 0) return std::nullopt;
+    if (high >= 0)
+        return std::nullopt;
     return bytes;
 }

@@ -7,9 +7,11 @@ void AppendPadded(CSafeStringBuffer& line, const char* text, int width, bool lef
 {
     const int columns = CodePageColumns(text);
     const int pad = width > columns ? width - columns : 0;
-    if (!leftAlign) line.AppendChar(' ', pad);
+    if (!leftAlign)
+        line.AppendChar(' ', pad);
     line.AppendFormatted(text);
-    if (leftAlign) line.AppendChar(' ', pad);
+    if (leftAlign)
+        line.AppendChar(' ', pad);
 }
 
 }  // namespace
@@ -51,7 +53,8 @@ void CSafeLogLineCanWithoutSeparator::Reset(int indent)
 
 void CSafeLogLineCanWithoutSeparator::AddColumn(const char* title, int width, bool leftAlign, const char* value)
 {
-    if (width < 0 || !title) return;
+    if (width < 0 || !title)
+        return;
     m_scratch.Empty();
     AppendPadded(m_scratch, title, width, leftAlign);
     const int columnWidth = CodePageColumns(m_scratch.GetBuffer());
@@ -59,7 +62,8 @@ void CSafeLogLineCanWithoutSeparator::AddColumn(const char* title, int width, bo
     m_titleLine.AppendChar(' ', 3);
     m_titleLine << m_scratch;
     m_valueLine.AppendChar(' ', 3);
-    if (value) AppendPadded(m_valueLine, value, columnWidth, leftAlign);
+    if (value)
+        AppendPadded(m_valueLine, value, columnWidth, leftAlign);
     if (m_withSeparators) {
         m_titleLine.AppendFormatted(" |");
         m_valueLine.AppendFormatted(" |");

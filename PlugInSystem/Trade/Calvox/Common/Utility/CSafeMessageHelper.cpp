@@ -15,7 +15,8 @@ CSafeMessageHelper::~CSafeMessageHelper()
 int CSafeMessageHelper::PostSafeMessage(int message, int wParam, int lParam)
 {
     std::lock_guard guard(m_lock);
-    if (m_queue.capacity() == 0) m_queue.reserve(m_blockSize);
+    if (m_queue.capacity() == 0)
+        m_queue.reserve(m_blockSize);
     m_queue.push_back(SXMessageItem{message, lParam, wParam});
     return 1;
 }
@@ -30,10 +31,12 @@ void CSafeMessageHelper::Deliver(int teardown)
     std::vector<SXMessageItem> items;
     {
         std::lock_guard guard(m_lock);
-        if (m_queue.empty()) return;
+        if (m_queue.empty())
+            return;
         items.swap(m_queue);
     }
-    if (!m_sink) return;
+    if (!m_sink)
+        return;
     for (const SXMessageItem& item : items)
         m_sink->OnSafeMessage(teardown, item.message, item.wParam, item.lParam);
 }

@@ -48,7 +48,8 @@ CSafeStringBuffer::CSafeStringBuffer(int capacity, char* externalBuffer)
 
 CSafeStringBuffer::~CSafeStringBuffer()
 {
-    if (m_owns) delete[] m_text;
+    if (m_owns)
+        delete[] m_text;
     m_text = nullptr;
     m_capacity = 0;
     m_length = 0;
@@ -74,7 +75,8 @@ bool CSafeStringBuffer::PointsInside(const char* p) const
 
 void CSafeStringBuffer::Assign(const char* text)
 {
-    if (text == m_text) return;
+    if (text == m_text)
+        return;
     if (PointsInside(text)) {  // a tail of our own text: move it to the front
         const std::size_t n = std::strlen(text);
         std::memmove(m_text, text, n + 1);
@@ -87,14 +89,16 @@ void CSafeStringBuffer::Assign(const char* text)
 
 void CSafeStringBuffer::AssignBuffer(const CSafeStringBuffer& other)
 {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     Empty();
     AppendFormatted(other.GetBuffer());
 }
 
 void CSafeStringBuffer::AppendWithFormat(const char* format, ...)
 {
-    if (IsFull()) return;
+    if (IsFull())
+        return;
     char* tail = m_text + m_length;
     va_list args;
     va_start(args, format);
@@ -111,7 +115,8 @@ void CSafeStringBuffer::AppendWithFormat(const char* format, ...)
 
 void CSafeStringBuffer::AppendFormatted(const char* text, int width, int precision, bool flipAlign)
 {
-    if (!text || IsFull()) return;
+    if (!text || IsFull())
+        return;
     if (PointsInside(text)) {  // our own text would be overwritten while it is read
         const std::string copy(text);
         AppendFormatted(copy.c_str(), width, precision, flipAlign);
@@ -179,7 +184,8 @@ void CSafeStringBuffer::AppendPercent(double ratio)
 
 void CSafeStringBuffer::AppendChar(char c, int n)
 {
-    if (n <= 0 || IsFull()) return;
+    if (n <= 0 || IsFull())
+        return;
     const int room = m_capacity - 1 - m_length;
     const int count = std::min(n, room);
     std::memset(m_text + m_length, c, static_cast<std::size_t>(count));

@@ -6,16 +6,20 @@ CSafeWorkThread::~CSafeWorkThread()
 {
     RequestStop();
     // The thread ends right after its job returns, so joining is the wait for the job.
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 bool CSafeWorkThread::Start(ISafeWorkItem* item, void* userData, StoppableJob stoppable, PlainJob plain)
 {
-    if (!item && !stoppable && !plain) return false;
+    if (!item && !stoppable && !plain)
+        return false;
     std::lock_guard guard(m_lock);
-    if (m_busy) return false;
+    if (m_busy)
+        return false;
     // The previous worker has cleared the busy flag and is only leaving; collect it.
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
     m_busy = true;
     m_stop = false;
     m_item = item;

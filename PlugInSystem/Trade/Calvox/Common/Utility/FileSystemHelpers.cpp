@@ -33,21 +33,27 @@ BOOL FolderExists(const std::string& path)
 
 BOOL CreateFolderTree(const std::string& path)
 {
-    if (path.empty()) return FALSE;
-    if (FolderExists(path)) return TRUE;
+    if (path.empty())
+        return FALSE;
+    if (FolderExists(path))
+        return TRUE;
     std::string full = path;
-    if (full.back() != '/') full += '/';
+    if (full.back() != '/')
+        full += '/';
 
     std::size_t end = FixedPrefixLength(full);
     while (end < full.size()) {
         const std::size_t slash = full.find('/', end);
         const bool emptyComponent = slash == end;  // "a//b"
         end = slash + 1;
-        if (emptyComponent) continue;
+        if (emptyComponent)
+            continue;
         const std::string prefix = full.substr(0, slash);
-        if (IsFolder(prefix)) continue;
+        if (IsFolder(prefix))
+            continue;
         // Somebody else may create the same folder at the same moment; that is no failure.
-        if (::mkdir(prefix.c_str(), kFolderMode) != 0 && !(errno == EEXIST && IsFolder(prefix))) return FALSE;
+        if (::mkdir(prefix.c_str(), kFolderMode) != 0 && !(errno == EEXIST && IsFolder(prefix)))
+            return FALSE;
     }
     return FolderExists(path);
 }

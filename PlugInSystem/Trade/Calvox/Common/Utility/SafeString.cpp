@@ -8,7 +8,8 @@
 
 int SafeStrCopy(char* dst, int dstSize, const char* src, int count)
 {
-    if (count == 0 && !dst && dstSize == 0) return kSafeCopied;
+    if (count == 0 && !dst && dstSize == 0)
+        return kSafeCopied;
     if (!dst || dstSize <= 0) {
         errno = EINVAL;
         return kSafeInvalidArgument;
@@ -53,7 +54,8 @@ int SafeFormatV(char* buf, int bufSize, unsigned count, const char* format, va_l
         errno = EINVAL;
         return -1;
     }
-    if (count == 0 && !buf && bufSize == 0) return 0;
+    if (count == 0 && !buf && bufSize == 0)
+        return 0;
     if (!buf || bufSize <= 0) {
         errno = EINVAL;
         return -1;
@@ -62,13 +64,17 @@ int SafeFormatV(char* buf, int bufSize, unsigned count, const char* format, va_l
     if (size > count) {
         // count characters at most; a longer text is cut there and reported with -1.
         const int n = BoundedVPrintf(buf, static_cast<std::size_t>(count) + 1, format, args);
-        if (n < 0) return -1;
+        if (n < 0)
+            return -1;
         return static_cast<unsigned>(n) > count ? -1 : n;
     }
     const int n = BoundedVPrintf(buf, size, format, args);
-    if (n < 0) return -1;
-    if (static_cast<std::size_t>(n) < size) return n;
-    if (count == static_cast<unsigned>(kSafeTruncate)) return -1;  // the cut text stays
+    if (n < 0)
+        return -1;
+    if (static_cast<std::size_t>(n) < size)
+        return n;
+    if (count == static_cast<unsigned>(kSafeTruncate))
+        return -1;  // the cut text stays
     buf[0] = '\0';
     errno = ERANGE;
     return -1;

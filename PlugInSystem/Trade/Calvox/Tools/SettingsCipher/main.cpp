@@ -66,7 +66,8 @@ int main(int argc, char** argv)
         deploymentPath.empty() ? CDeploymentSettings::ForProgram() : CDeploymentSettings::FromFile(deploymentPath);
     std::string error;
     const auto key = LoadSettingsCipherKey(deployment, &error);
-    if (!key) return Fail(error);
+    if (!key)
+        return Fail(error);
 
     std::string bytes;
     if (!plat::ReadWholeFile(input, bytes, kMaxSettingsFileBytes))
@@ -74,12 +75,15 @@ int main(int argc, char** argv)
 
     std::string result;
     if (encrypt) {
-        if (utf8) bytes = plat::Utf8ToGbk(bytes);
-        if (!EncodeCfgEncrypt(bytes, &result, *key)) return Fail("cannot encipher '" + input + "'");
+        if (utf8)
+            bytes = plat::Utf8ToGbk(bytes);
+        if (!EncodeCfgEncrypt(bytes, &result, *key))
+            return Fail("cannot encipher '" + input + "'");
     } else {
         if (bytes.size() % kAesBlockSize != 0)
             return Fail("'" + input + "' is not an enciphered settings file (its size is not a multiple of 16)");
-        if (!EncodeCfgDecrypt(bytes, *key)) return Fail("cannot decipher '" + input + "'");
+        if (!EncodeCfgDecrypt(bytes, *key))
+            return Fail("cannot decipher '" + input + "'");
         while (!bytes.empty() && bytes.back() == '\0')
             bytes.pop_back();
         result = utf8 ? plat::GbkToUtf8(bytes) : std::move(bytes);
@@ -90,6 +94,7 @@ int main(int argc, char** argv)
             return Fail("cannot write to standard output");
         return 0;
     }
-    if (!plat::WriteFileAtomic(output, result, &error)) return Fail(error);
+    if (!plat::WriteFileAtomic(output, result, &error))
+        return Fail(error);
     return 0;
 }

@@ -15,7 +15,8 @@ constexpr BYTE Mul(BYTE a, BYTE b)
 {
     BYTE result = 0;
     while (b != 0) {
-        if (b & 1) result ^= a;
+        if (b & 1)
+            result ^= a;
         a = XTime(a);
         b >>= 1;
     }
@@ -32,10 +33,12 @@ constexpr std::array<BYTE, 256> MakeSBox()
         BYTE inv = 1;
         BYTE power = static_cast<BYTE>(x);
         for (int e = 254; e != 0; e >>= 1) {
-            if (e & 1) inv = Mul(inv, power);
+            if (e & 1)
+                inv = Mul(inv, power);
             power = Mul(power, power);
         }
-        if (x == 0) inv = 0;
+        if (x == 0)
+            inv = 0;
         BYTE s = inv;
         for (int shift = 1; shift <= 4; ++shift)
             s ^= static_cast<BYTE>((inv << shift) | (inv >> (8 - shift)));
@@ -159,14 +162,10 @@ void InvMixColumns(State s)
 int RoundsFor(int bits)
 {
     switch (bits) {
-    case 128:
-        return 10;
-    case 192:
-        return 12;
-    case 256:
-        return 14;
-    default:
-        return 0;
+    case 128: return 10;
+    case 192: return 12;
+    case 256: return 14;
+    default: return 0;
     }
 }
 
@@ -174,9 +173,11 @@ int RoundsFor(int bits)
 
 int AesSetEncryptKey(const BYTE* key, int bits, SAesKey* out)
 {
-    if (key == nullptr || out == nullptr) return -1;
+    if (key == nullptr || out == nullptr)
+        return -1;
     const int rounds = RoundsFor(bits);
-    if (rounds == 0) return -2;
+    if (rounds == 0)
+        return -2;
     const int nk = bits / 32;
     const int total = 4 * (rounds + 1);
     std::uint32_t* w = out->roundKeys;
@@ -198,7 +199,8 @@ int AesSetDecryptKey(const BYTE* key, int bits, SAesKey* out)
 {
     SAesKey enc;
     const int result = AesSetEncryptKey(key, bits, &enc);
-    if (result != 0) return result;
+    if (result != 0)
+        return result;
     // Equivalent inverse cipher: round keys in reverse order, the inner ones passed through
     // InvMixColumns so that decryption has the same shape as encryption.
     const int rounds = enc.rounds;
@@ -270,5 +272,6 @@ void AesCbcDecrypt(const BYTE* in, BYTE* out, std::size_t length, const SAesKey*
             out[pos + i] ^= iv[i];
         std::memcpy(iv, cipher, kAesBlockSize);
     }
-    if (whole < length && in != out) std::memmove(out + whole, in + whole, length - whole);
+    if (whole < length && in != out)
+        std::memmove(out + whole, in + whole, length - whole);
 }

@@ -67,7 +67,8 @@ int Base64EncodeText(const std::vector<BYTE>& data, std::string* out)
     for (std::size_t pos = 0; pos < flat.size(); pos += kTextLineLength) {
         const std::size_t n = std::min(kTextLineLength, flat.size() - pos);
         out->append(flat, pos, n);
-        if (n == kTextLineLength) out->append("\r\n");
+        if (n == kTextLineLength)
+            out->append("\r\n");
     }
     return 1;
 }
@@ -86,17 +87,22 @@ int Base64Decode(const char* text, std::size_t length, std::vector<BYTE>* out)
     };
     for (std::size_t i = 0; i < length; ++i) {
         const int v = kDecode[static_cast<unsigned char>(text[i])];
-        if (v == kSkipped) continue;
-        if (padded) return malformed();
+        if (v == kSkipped)
+            continue;
+        if (padded)
+            return malformed();
         if (onePadMore) {
-            if (v != kPad) return malformed();
+            if (v != kPad)
+                return malformed();
             onePadMore = false;
             padded = true;
             continue;
         }
-        if (v == kNotInAlphabet) return malformed();
+        if (v == kNotInAlphabet)
+            return malformed();
         if (v == kPad) {
-            if (count < 2) return 0;  // keeps the bytes of the whole groups before
+            if (count < 2)
+                return 0;  // keeps the bytes of the whole groups before
             if (count == 2) {
                 out->push_back(static_cast<BYTE>(group >> 4));
                 onePadMore = true;
@@ -117,7 +123,8 @@ int Base64Decode(const char* text, std::size_t length, std::vector<BYTE>* out)
             count = 0;
         }
     }
-    if (count != 0 || onePadMore) return malformed();
+    if (count != 0 || onePadMore)
+        return malformed();
     return 1;
 }
 

@@ -6,7 +6,8 @@
 
 CEncodeCfg::CEncodeCfg(std::string path, bool saveOnClose) : m_saveOnClose(saveOnClose), m_path(std::move(path))
 {
-    if (auto key = LoadSettingsCipherKey()) m_key = std::make_unique<SSettingsCipherKey>(*key);
+    if (auto key = LoadSettingsCipherKey())
+        m_key = std::make_unique<SSettingsCipherKey>(*key);
     Load(m_path);
 }
 
@@ -18,13 +19,15 @@ CEncodeCfg::CEncodeCfg(std::string path, bool saveOnClose, const SSettingsCipher
 
 CEncodeCfg::~CEncodeCfg()
 {
-    if (m_saveOnClose) Save(m_path);
+    if (m_saveOnClose)
+        Save(m_path);
 }
 
 std::string CEncodeCfg::GetString(std::string_view section, std::string_view key, std::string_view defaultText) const
 {
     const auto it = m_sections.find(section);
-    if (it == m_sections.end()) return std::string(defaultText);
+    if (it == m_sections.end())
+        return std::string(defaultText);
     const std::string* value = it->second.Find(key);
     return value ? *value : std::string(defaultText);
 }
@@ -32,13 +35,17 @@ std::string CEncodeCfg::GetString(std::string_view section, std::string_view key
 void CEncodeCfg::Load(const std::string& path)
 {
     m_sections.clear();
-    if (!m_key) return;
+    if (!m_key)
+        return;
     std::string bytes;
-    if (!plat::ReadWholeFile(path, bytes, kMaxFileBytes)) return;
+    if (!plat::ReadWholeFile(path, bytes, kMaxFileBytes))
+        return;
     // The writer only makes whole blocks; anything else was cut short or never enciphered,
     // and its deciphered blocks would be a stranger's or a fragment's settings.
-    if (bytes.size() % kAesBlockSize != 0) return;
-    if (!EncodeCfgDecrypt(bytes, *m_key)) return;
+    if (bytes.size() % kAesBlockSize != 0)
+        return;
+    if (!EncodeCfgDecrypt(bytes, *m_key))
+        return;
     // The file is in the code page. Converting before parsing keeps the byte rules below from
     // matching the second byte of a double-byte character ('[' and ']' are valid trail bytes).
     ParseText(plat::GbkToUtf8(bytes));
@@ -51,7 +58,8 @@ void CEncodeCfg::ParseText(std::string_view text)
     std::string line;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == ' ') continue;
+        if (c == ' ')
+            continue;
         if (c == ';') {
             // The comment's line end goes with it: it does not end the collected line.
             while (i < text.size() && text[i] != '\r' && text[i] != '\n')
@@ -82,13 +90,15 @@ void CEncodeCfg::HandleLine(std::string_view line, CININode*& current)
         return;
     }
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos || current == nullptr) return;
+    if (eq == std::string_view::npos || current == nullptr)
+        return;
     current->SetValue(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
 }
 
 bool CEncodeCfg::Save(const std::string& path)
 {
-    if (!m_saveOnClose || !m_key) return false;
+    if (!m_saveOnClose || !m_key)
+        return false;
     // The whole text is written, however long: a cut text would leave a file that lost its
     // last sections.
     std::string text;
@@ -98,6 +108,7 @@ bool CEncodeCfg::Save(const std::string& path)
             text.append(key).append("=").append(value).append("\r\n");
     }
     std::string cipher;
-    if (!EncodeCfgEncrypt(plat::Utf8ToGbk(text), &cipher, *m_key)) return false;
+    if (!EncodeCfgEncrypt(plat::Utf8ToGbk(text), &cipher, *m_key))
+        return false;
     return plat::WriteFileAtomic(path, cipher);
 }

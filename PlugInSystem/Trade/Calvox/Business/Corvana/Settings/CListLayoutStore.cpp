@@ -44,8 +44,10 @@ std::size_t PlainTextStart(std::string_view content)
     while (start < content.size() && (content[start] == ' ' || content[start] == '\t'))
         ++start;
     const std::string_view rest = content.substr(start);
-    if (rest.starts_with(kUtf8Bom)) return start + kUtf8Bom.size();
-    if (rest.size() >= kXmlDeclaration.size() && plat::EqualsNoCase(rest.substr(0, kXmlDeclaration.size()), kXmlDeclaration))
+    if (rest.starts_with(kUtf8Bom))
+        return start + kUtf8Bom.size();
+    if (rest.size() >= kXmlDeclaration.size() &&
+        plat::EqualsNoCase(rest.substr(0, kXmlDeclaration.size()), kXmlDeclaration))
         return start;
     return std::string_view::npos;
 }
@@ -53,7 +55,8 @@ std::size_t PlainTextStart(std::string_view content)
 SListColItem ReadColumn(const tinyxml2::XMLElement* field)
 {
     SListColItem item;
-    if (const char* text = field->GetText()) item.title = text;
+    if (const char* text = field->GetText())
+        item.title = text;
     item.key = Attribute(field, "key");
     item.width = LeadingDecimal(AttributeText(field, "width"));
     item.format = LeadingDecimal(AttributeText(field, "format"));
@@ -68,41 +71,51 @@ SListColItem ReadColumn(const tinyxml2::XMLElement* field)
 void CListLayoutStore::LoadListLayouts(const std::string& path)
 {
     std::string content;
-    if (!plat::ReadWholeFile(path, content, kMaxLayoutFileBytes)) return;
+    if (!plat::ReadWholeFile(path, content, kMaxLayoutFileBytes))
+        return;
     LoadListLayoutsFromContent(std::move(content));
 }
 
 void CListLayoutStore::LoadListLayoutsFromContent(std::string content)
 {
-    if (content.size() < kMinLayoutContentBytes) return;
+    if (content.size() < kMinLayoutContentBytes)
+        return;
     std::string_view text;
     if (const std::size_t start = PlainTextStart(content); start != std::string_view::npos) {
         text = std::string_view(content).substr(start);
     } else {
         // Only whole cipher blocks come from the writer; a cut or foreign file is not read.
-        if (content.size() % kAesBlockSize != 0 || !EncodeCfgDecrypt(content)) return;
+        if (content.size() % kAesBlockSize != 0 || !EncodeCfgDecrypt(content))
+            return;
         text = content;
     }
     // The zero bytes that fill the last cipher block end the text.
-    if (const auto zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
+    if (const auto zero = text.find('\0'); zero != std::string_view::npos)
+        text = text.substr(0, zero);
 
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.NoChildren()) return;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.NoChildren())
+        return;
     const tinyxml2::XMLElement* list = nullptr;
     for (const tinyxml2::XMLNode* node = doc.FirstChild(); node && !list; node = node->NextSibling()) {
-        if (NameIs(node->ToElement(), "DataList")) list = node->ToElement();
+        if (NameIs(node->ToElement(), "DataList"))
+            list = node->ToElement();
     }
-    if (!list) return;
+    if (!list)
+        return;
 
     for (const tinyxml2::XMLElement* function = list->FirstChildElement(); function;
          function = function->NextSiblingElement()) {
-        if (!NameIs(function, "Function")) continue;
+        if (!NameIs(function, "Function"))
+            continue;
         const std::string path = Attribute(function, "path");
-        if (path.empty() || m_defaults.contains(path)) continue;  // the first Function of a path counts
+        if (path.empty() || m_defaults.contains(path))
+            continue;  // the first Function of a path counts
         const tinyxml2::XMLElement* field = function->FirstChildElement();
         // A Function whose columns do not start with a Field ends the file: the layouts after
         // it would be read against a different layout of the file.
-        if (!NameIs(field, "Field")) return;
+        if (!NameIs(field, "Field"))
+            return;
         auto cfg = std::make_unique<SListColCfg>();
         cfg->id = CutToUtf8Bytes(Attribute(function, "id"), kListColIdBytes);
         for (; field; field = field->NextSiblingElement())
@@ -125,9 +138,11 @@ const SListColCfg* CListLayoutStore::GetUserListLayout(std::string_view listPath
 
 void CListLayoutStore::SetUserListLayout(std::string_view listPath, const std::vector<SListColItem>& columns)
 {
-    if (columns.empty()) return;
+    if (columns.empty())
+        return;
     auto cfg = std::make_unique<SListColCfg>();
-    if (const auto it = m_user.find(listPath); it != m_user.end()) cfg->id = it->second->id;
+    if (const auto it = m_user.find(listPath); it != m_user.end())
+        cfg->id = it->second->id;
     cfg->items = columns;
     for (SListColItem& item : cfg->items)
         FitListColItem(item);
@@ -137,7 +152,8 @@ void CListLayoutStore::SetUserListLayout(std::string_view listPath, const std::v
 void CListLayoutStore::LoadUserListLayouts(const std::string& path)
 {
     std::string bytes;
-    if (!plat::ReadWholeFile(path, bytes, kMaxUserFileBytes) || bytes.size() < kListColCfgHeaderSize) return;
+    if (!plat::ReadWholeFile(path, bytes, kMaxUserFileBytes) || bytes.size() < kListColCfgHeaderSize)
+        return;
     ClearUserListLayouts();
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
     const std::size_t size = bytes.size();
@@ -149,9 +165,11 @@ void CListLayoutStore::LoadUserListLayouts(const std::string& path)
             std::span<const BYTE, kListColCfgHeaderSize>(data + pos + kUserLayoutPathBytes, kListColCfgHeaderSize),
             header);
         pos += kEntryHead;
-        if (header.count <= 0) continue;
+        if (header.count <= 0)
+            continue;
         const auto count = static_cast<std::size_t>(header.count);
-        if (count > (size - pos) / kListColItemSize) return;  // a cut-short last entry: the whole ones before it stay
+        if (count > (size - pos) / kListColItemSize)
+            return;  // a cut-short last entry: the whole ones before it stay
         auto cfg = std::make_unique<SListColCfg>();
         cfg->id = header.id;
         cfg->items.resize(count);
@@ -167,7 +185,8 @@ bool CListLayoutStore::SaveUserListLayouts(const std::string& path) const
 {
     std::string bytes;
     for (const auto& [listPath, cfg] : m_user) {
-        if (!cfg || cfg->items.empty()) continue;
+        if (!cfg || cfg->items.empty())
+            continue;
         std::string field(kUserLayoutPathBytes, '\0');
         const std::string gbk = plat::Utf8ToGbkCut(listPath, kUserLayoutPathBytes - 1);
         std::memcpy(field.data(), gbk.data(), gbk.size());

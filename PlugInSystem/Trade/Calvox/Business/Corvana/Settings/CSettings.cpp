@@ -66,7 +66,8 @@ CSettings::~CSettings()
 {
     ClearListLayouts();
     ClearUserListLayouts();
-    if (!m_loginPath.empty()) SaveLoginFile();
+    if (!m_loginPath.empty())
+        SaveLoginFile();
 }
 
 void CSettings::SetDebugOutput(std::function<void(const std::string&)> sink)
@@ -76,9 +77,11 @@ void CSettings::SetDebugOutput(std::function<void(const std::string&)> sink)
 
 void CSettings::Load(const std::string& programFolder)
 {
-    if (::access(programFolder.c_str(), F_OK) != 0) plat::AfxMessageBox(programFolder + "不存在！", MB_OK);
+    if (::access(programFolder.c_str(), F_OK) != 0)
+        plat::AfxMessageBox(programFolder + "不存在！", MB_OK);
     std::string folder = programFolder;
-    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
     m_connectPath = SettingsFile(folder, "Connect.ini");
     m_loginPath = SettingsFile(folder, "Login.dat");
 
@@ -146,22 +149,26 @@ const SServerInfo* CSettings::GetCurrentServer()
 
 const SServerInfo* CSettings::ChooseFastestServer()
 {
-    if (!m_serverChooser) return nullptr;
+    if (!m_serverChooser)
+        return nullptr;
     std::vector<ServerEndpoint> endpoints;
     endpoints.reserve(m_servers.size());
     for (const SServerInfo& s : m_servers)
         endpoints.emplace_back(s.szAddress, static_cast<std::uint16_t>(s.nPort));
     const auto chosen = m_serverChooser(endpoints, kPingsPerServer, kServerChoiceTimeoutMs, kEnoughServers);
-    if (!chosen) return nullptr;
+    if (!chosen)
+        return nullptr;
     for (const SServerInfo& s : m_servers) {
-        if (static_cast<std::uint16_t>(s.nPort) == chosen->second && s.szAddress == chosen->first) return &s;
+        if (static_cast<std::uint16_t>(s.nPort) == chosen->second && s.szAddress == chosen->first)
+            return &s;
     }
     return nullptr;
 }
 
 const std::vector<SServerInfo>& CSettings::GetServerList(int* selectedIndex) const
 {
-    if (selectedIndex) *selectedIndex = m_selectedServer;
+    if (selectedIndex)
+        *selectedIndex = m_selectedServer;
     return m_servers;
 }
 
@@ -173,7 +180,8 @@ void CSettings::SetServerList(const std::vector<SServerInfo>& list, int index)
 
 std::string CSettings::GetVerifyCodeServer()
 {
-    if (!m_verifyCodeServer.empty()) return m_verifyCodeServer;
+    if (!m_verifyCodeServer.empty())
+        return m_verifyCodeServer;
     const SServerInfo* server = GetCurrentServer();
     return server ? server->szAddress : std::string();
 }

@@ -21,8 +21,10 @@ std::vector<std::string_view> NonEmptyPieces(std::string_view line)
     while (!line.empty()) {
         const std::size_t comma = line.find(',');
         const std::string_view piece = line.substr(0, comma);
-        if (!piece.empty()) pieces.push_back(piece);
-        if (comma == std::string_view::npos) break;
+        if (!piece.empty())
+            pieces.push_back(piece);
+        if (comma == std::string_view::npos)
+            break;
         line.remove_prefix(comma + 1);
     }
     return pieces;
@@ -41,7 +43,8 @@ void CSettings::ReadEContract(const std::string& path)
             plat::GetProfileString(path, kEContractSection, std::string(kEContractPrefix) + std::to_string(i), ""),
             kEContractLineMaxBytes);
         const std::size_t comma = line.find(',');
-        if (comma == std::string::npos || comma == 0) continue;
+        if (comma == std::string::npos || comma == 0)
+            continue;
         m_eContractIndex[line.substr(0, comma)] = m_eContractLines.size();  // a repeated code takes its latest line
         m_eContractLines.push_back(std::move(line));
     }
@@ -54,21 +57,26 @@ std::string CSettings::GetFundListText(std::string_view code, int field) const
         std::string text(kFundListHead);
         for (const std::string& line : m_eContractLines) {
             const auto pieces = NonEmptyPieces(line);
-            if (pieces.size() < 7) continue;
+            if (pieces.size() < 7)
+                continue;
             text.append(pieces[0]).append(",").append(pieces[5]).append(",").append(pieces[6]).append(",;");
         }
         return text;
     }
-    if (field < 0) return {};
+    if (field < 0)
+        return {};
     const auto it = m_eContractIndex.find(code);
-    if (it == m_eContractIndex.end() || it->second >= m_eContractLines.size()) return {};
+    if (it == m_eContractIndex.end() || it->second >= m_eContractLines.size())
+        return {};
     // Here empty fields count; the first two (code and name) are passed over.
     std::string_view line = m_eContractLines[it->second];
     const long long wanted = static_cast<long long>(field) + 2;
     for (long long n = 0;; ++n) {
         const std::size_t comma = line.find(',');
-        if (n == wanted) return std::string(line.substr(0, comma));
-        if (comma == std::string_view::npos) return {};
+        if (n == wanted)
+            return std::string(line.substr(0, comma));
+        if (comma == std::string_view::npos)
+            return {};
         line.remove_prefix(comma + 1);
     }
 }

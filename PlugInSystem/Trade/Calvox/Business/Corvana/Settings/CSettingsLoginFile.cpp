@@ -43,7 +43,8 @@ void CSettings::ReadLoginFile(const std::string& path)
     m_autoChooseServer = plat::GetProfileInt(path, kLoginSection, "AutoChooseServer", 0) != 0;
 
     std::array<BYTE, kLoginItemSize> item{};
-    if (!plat::GetProfileStruct(path, kLoginSection, "LoginItem", item.data(), item.size())) item.fill(0);
+    if (!plat::GetProfileStruct(path, kLoginSection, "LoginItem", item.data(), item.size()))
+        item.fill(0);
     m_loginItem = SLoginItem{};
     ReadLoginItem(item, m_loginItem);
     m_loginItem.pFundIds = &m_fundIds;
@@ -62,7 +63,8 @@ void CSettings::ReadLoginFile(const std::string& path)
     }
 
     std::array<BYTE, kProxySettingsSize> proxy{};
-    if (!plat::GetProfileStruct(path, kLoginSection, "ProxySet", proxy.data(), proxy.size())) proxy.fill(0);
+    if (!plat::GetProfileStruct(path, kLoginSection, "ProxySet", proxy.data(), proxy.size()))
+        proxy.fill(0);
     SProxySettings read;
     ReadProxySettings(proxy, read);
     // A file written before the password moved to the secret store still carries it: it is
@@ -116,5 +118,6 @@ void CSettings::SaveLoginFile()
 
 void CSettings::SetProxySettings(const SProxySettings* proxy)
 {
-    if (proxy) m_proxy = *proxy;
+    if (proxy)
+        m_proxy = *proxy;
 }

@@ -59,8 +59,10 @@ void WipeEntries(Entries& entries)
 bool IsPrivateFile(int fd)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) return false;
-    if ((st.st_mode & 077) != 0 && ::fchmod(fd, kPrivateMode) != 0) return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, kPrivateMode) != 0)
+        return false;
     return true;
 }
 
@@ -69,12 +71,14 @@ bool ReadPrivateFile(const std::string& path, std::string& out, std::size_t maxB
 {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = IsPrivateFile(fd);
     char buffer[4096];
     while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ok = n == 0;
             break;
@@ -102,9 +106,11 @@ bool LoadOrCreateKey(const std::string& path, KeyBytes& key)
     if (::lstat(path.c_str(), &st) == 0) {
         // A key that is damaged or not ours protects nothing; a new key makes the old store
         // unreadable, which only costs the user re-entering a password.
-        if (::unlink(path.c_str()) != 0) return false;
+        if (::unlink(path.c_str()) != 0)
+            return false;
     }
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return false;
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+        return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateMode);
     if (fd < 0) {
         if (errno == EEXIST)
@@ -114,7 +120,8 @@ bool LoadOrCreateKey(const std::string& path, KeyBytes& key)
     }
     const bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok) ::unlink(path.c_str());
+    if (!ok)
+        ::unlink(path.c_str());
     return ok;
 }
 
@@ -149,23 +156,27 @@ void EncodeEntries(const Entries& entries, std::string& out)
 bool DecodeEntries(std::string_view in, Entries& entries)
 {
     auto take = [&](std::size_t n, std::string_view& out) {
-        if (in.size() < n) return false;
+        if (in.size() < n)
+            return false;
         out = in.substr(0, n);
         in.remove_prefix(n);
         return true;
     };
     auto takeLength = [&](std::size_t& n) {
         std::string_view b;
-        if (!take(4, b)) return false;
+        if (!take(4, b))
+            return false;
         n = settings_fields::GetUint32(reinterpret_cast<const BYTE*>(b.data()));
         return true;
     };
     std::size_t count = 0;
-    if (!takeLength(count)) return false;
+    if (!takeLength(count))
+        return false;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t n = 0;
         std::string_view name, value;
-        if (!takeLength(n) || !take(n, name) || !takeLength(n) || !take(n, value)) return false;
+        if (!takeLength(n) || !take(n, name) || !takeLength(n) || !take(n, value))
+            return false;
         entries[std::string(name)] = std::string(value);
     }
     return true;
@@ -174,12 +185,15 @@ bool DecodeEntries(std::string_view in, Entries& entries)
 bool ReadEntries(const std::string& storePath, const KeyBytes& key, Entries& entries)
 {
     SecretBuffer file;
-    if (!ReadPrivateFile(storePath, file.bytes, kMaxStoreBytes)) return false;
+    if (!ReadPrivateFile(storePath, file.bytes, kMaxStoreBytes))
+        return false;
     const std::size_t size = file.bytes.size();
-    if (size < kAesBlockSize + kMacBytes || (size - kAesBlockSize - kMacBytes) % kAesBlockSize != 0) return false;
+    if (size < kAesBlockSize + kMacBytes || (size - kAesBlockSize - kMacBytes) % kAesBlockSize != 0)
+        return false;
     const std::string_view signedPart = std::string_view(file.bytes).substr(0, size - kMacBytes);
     const auto mac = Mac(key, signedPart);
-    if (CRYPTO_memcmp(mac.data(), file.bytes.data() + size - kMacBytes, kMacBytes) != 0) return false;
+    if (CRYPTO_memcmp(mac.data(), file.bytes.data() + size - kMacBytes, kMacBytes) != 0)
+        return false;
     BYTE iv[kAesBlockSize];
     std::memcpy(iv, file.bytes.data(), kAesBlockSize);
     SAesKey schedule;
@@ -197,7 +211,8 @@ bool WriteEntries(const std::string& storePath, const KeyBytes& key, const Entri
     SecretBuffer plain;
     EncodeEntries(entries, plain.bytes);
     BYTE iv[kAesBlockSize];
-    if (RAND_bytes(iv, sizeof iv) != 1) return false;
+    if (RAND_bytes(iv, sizeof iv) != 1)
+        return false;
     std::string file(reinterpret_cast<const char*>(iv), sizeof iv);
     file.resize(kAesBlockSize + AesPaddedLength(plain.bytes.size()));
     SAesKey schedule;
@@ -221,7 +236,8 @@ CUserSecretStore::CUserSecretStore() : CUserSecretStore(plat::UserConfigFolder()
 
 CUserSecretStore::CUserSecretStore(std::string folder) : m_folder(std::move(folder))
 {
-    if (!m_folder.empty() && m_folder.back() != '/') m_folder.push_back('/');
+    if (!m_folder.empty() && m_folder.back() != '/')
+        m_folder.push_back('/');
 }
 
 std::optional<std::string> CUserSecretStore::Get(std::string_view name) const
@@ -234,7 +250,8 @@ std::optional<std::string> CUserSecretStore::Get(std::string_view name) const
     Entries entries;
     std::optional<std::string> value;
     if (ReadEntries(StorePath(), key.bytes, entries)) {
-        if (const auto it = entries.find(name); it != entries.end()) value = it->second;
+        if (const auto it = entries.find(name); it != entries.end())
+            value = it->second;
     }
     WipeEntries(entries);
     return value;
@@ -243,7 +260,8 @@ std::optional<std::string> CUserSecretStore::Get(std::string_view name) const
 bool CUserSecretStore::Set(std::string_view name, std::string_view value)
 {
     WipedKey key;
-    if (!LoadOrCreateKey(KeyPath(), key.bytes)) return false;
+    if (!LoadOrCreateKey(KeyPath(), key.bytes))
+        return false;
     Entries entries;
     // A store that cannot be read (none yet, or made with a lost key) is started afresh.
     (void)ReadEntries(StorePath(), key.bytes, entries);
@@ -261,7 +279,8 @@ bool CUserSecretStore::Erase(std::string_view name)
         return true;  // no key, so no readable store and nothing to erase
     std::memcpy(key.bytes.data(), read.bytes.data(), kKeyFileBytes);
     Entries entries;
-    if (!ReadEntries(StorePath(), key.bytes, entries)) return true;
+    if (!ReadEntries(StorePath(), key.bytes, entries))
+        return true;
     bool ok = true;
     if (const auto it = entries.find(name); it != entries.end()) {
         OPENSSL_cleanse(it->second.data(), it->second.size());

@@ -22,13 +22,16 @@ std::string_view Trim(std::string_view s)
 
 bool StaysInProgramFolder(std::string_view name)
 {
-    if (name.empty() || name.front() == '/') return false;
+    if (name.empty() || name.front() == '/')
+        return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
         const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
-        if (part == "..") return false;
-        if (slash == std::string_view::npos) break;
+        if (part == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            break;
         start = slash + 1;
     }
     return true;
@@ -50,8 +53,10 @@ std::vector<std::string> SplitClientFilesList(std::string_view text)
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view name = Trim(text.substr(0, comma));
-        if (!name.empty()) files.emplace_back(name);
-        if (comma == std::string_view::npos) break;
+        if (!name.empty())
+            files.emplace_back(name);
+        if (comma == std::string_view::npos)
+            break;
         text.remove_prefix(comma + 1);
     }
     return files;
@@ -60,7 +65,8 @@ std::vector<std::string> SplitClientFilesList(std::string_view text)
 std::vector<std::string> ClientFilesList(const CDeploymentSettings& deployment)
 {
     auto files = SplitClientFilesList(deployment.GetString(kClientFilesSection, kClientFilesKey));
-    if (files.empty()) files = SplitClientFilesList(kDefaultClientFiles);
+    if (files.empty())
+        files = SplitClientFilesList(kDefaultClientFiles);
     return files;
 }
 

@@ -26,7 +26,8 @@ CMd5::~CMd5()
 
 void CMd5::Update(const void* data, std::size_t length)
 {
-    if (length > 0) EVP_DigestUpdate(m_context->ctx, data, length);
+    if (length > 0)
+        EVP_DigestUpdate(m_context->ctx, data, length);
 }
 
 Md5Digest CMd5::Final()

@@ -16,14 +16,17 @@ bool ParseFormattedInt(std::string_view text, std::int64_t& value)
         negative = true;
         text.remove_prefix(1);
     }
-    if (text.empty() || text.size() > 10 || (text.size() > 1 && text.front() == '0')) return false;
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text.front() == '0'))
+        return false;
     value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + (c - '0');
     }
     if (negative) {
-        if (value == 0) return false;
+        if (value == 0)
+            return false;
         value = -value;
     }
     return true;
@@ -35,7 +38,8 @@ std::vector<int> PresentIndexedKeys(const std::string& file, std::string_view se
                                     int first, int count)
 {
     std::vector<int> present;
-    if (count <= 0) return present;
+    if (count <= 0)
+        return present;
     const std::int64_t end = std::int64_t{first} + count;
     for (const std::string& key : plat::GetProfileKeys(file, section)) {
         std::int64_t n = 0;

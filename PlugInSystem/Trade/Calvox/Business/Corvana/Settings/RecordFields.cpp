@@ -44,7 +44,8 @@ std::string GetRawText(const BYTE* field, std::size_t size)
 
 std::string CutToCodePageBytes(std::string_view utf8, std::size_t maxBytes)
 {
-    if (plat::Utf8ToGbk(utf8).size() <= maxBytes) return std::string(utf8);
+    if (plat::Utf8ToGbk(utf8).size() <= maxBytes)
+        return std::string(utf8);
     return plat::GbkToUtf8(plat::Utf8ToGbkCut(utf8, maxBytes));
 }
 
@@ -60,10 +61,12 @@ std::int32_t LeadingDecimal(std::string_view text)
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = std::min(value * 10 + (text[i] - '0'), kLimit);
-    if (negative) value = -value;
+    if (negative)
+        value = -value;
     return static_cast<std::int32_t>(std::clamp(value, -kLimit, kLimit - 1));
 }

@@ -14,7 +14,8 @@ constexpr int kKeyBits = 128;
 bool IsPrintableAscii(std::string_view text)
 {
     for (const char c : text) {
-        if (c < 0x21 || c > 0x7E) return false;
+        if (c < 0x21 || c > 0x7E)
+            return false;
     }
     return true;
 }
@@ -63,16 +64,19 @@ SSettingsCipherKey::~SSettingsCipherKey()
 std::optional<SSettingsCipherKey> LoadSettingsCipherKey(const CDeploymentSettings& deployment, std::string* error)
 {
     auto fail = [&](const std::string& why) -> std::optional<SSettingsCipherKey> {
-        if (error) *error = deployment.Path() + ": " + why;
+        if (error)
+            *error = deployment.Path() + ": " + why;
         return std::nullopt;
     };
-    if (!deployment.Exists()) return fail("no deployment settings file");
+    if (!deployment.Exists())
+        return fail("no deployment settings file");
     SSettingsCipherKey key;
     key.keyText = deployment.GetString(kSettingsCipherSection, kSettingsCipherKeyTextKey);
     if (key.keyText.empty() || !IsPrintableAscii(key.keyText))
         return fail("[SettingsCipher] KeyText is missing or not printable ASCII");
     const auto iv = deployment.GetHexBytes(kSettingsCipherSection, kSettingsCipherIvKey, kAesBlockSize);
-    if (!iv) return fail("[SettingsCipher] IV is missing or not 32 hexadecimal digits");
+    if (!iv)
+        return fail("[SettingsCipher] IV is missing or not 32 hexadecimal digits");
     std::memcpy(key.iv.data(), iv->data(), kAesBlockSize);
     return key;
 }

@@ -284,7 +284,8 @@ void CTSProxySocket::CProxyTypeHandler_Http::Examine()
     for (const std::string& line : lines) {
         // An HTTP/1.1 proxy may say "Connection: close" where an older one says
         // "Proxy-Connection: close"; either way the connection is about to go.
-        if ((plat::StartsWithNoCase(line, "Proxy-Connection:") && strcasecmp(HeaderValue(line, 17).c_str(), "close") == 0) ||
+        if ((plat::StartsWithNoCase(line, "Proxy-Connection:") &&
+             strcasecmp(HeaderValue(line, 17).c_str(), "close") == 0) ||
             (plat::StartsWithNoCase(line, "Connection:") && strcasecmp(HeaderValue(line, 11).c_str(), "close") == 0))
             closeAsked = true;
         if (plat::StartsWithNoCase(line, "Proxy-Authenticate:"))

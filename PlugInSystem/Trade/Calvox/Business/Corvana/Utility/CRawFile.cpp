@@ -14,14 +14,16 @@ CRawFile::~CRawFile()
 
 BOOL CRawFile::Open(const char* name, UINT flags)
 {
-    if (!name || IsOpen()) return FALSE;
+    if (!name || IsOpen())
+        return FALSE;
     m_fd = OpenWithFileFlags(name, flags);
     return IsOpen() ? TRUE : FALSE;
 }
 
 BOOL CRawFile::Seek(LONG low, LONG high, DWORD from)
 {
-    if (!IsOpen() || from > 2) return FALSE;
+    if (!IsOpen() || from > 2)
+        return FALSE;
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     const auto offset = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
                                                   static_cast<std::uint32_t>(low));
@@ -30,24 +32,30 @@ BOOL CRawFile::Seek(LONG low, LONG high, DWORD from)
 
 BOOL CRawFile::GetSize(ULONGLONG* size) const
 {
-    if (!size) return FALSE;
+    if (!size)
+        return FALSE;
     *size = 0;
     struct stat info {};
-    if (!IsOpen() || ::fstat(m_fd, &info) != 0) return FALSE;
+    if (!IsOpen() || ::fstat(m_fd, &info) != 0)
+        return FALSE;
     *size = static_cast<ULONGLONG>(info.st_size);
     return TRUE;
 }
 
 DWORD CRawFile::Read(void* buffer, DWORD count)
 {
-    if (!IsOpen() || count == 0 || !buffer) return 0;
+    if (!IsOpen() || count == 0 || !buffer)
+        return 0;
     auto* out = static_cast<char*>(buffer);
     DWORD done = 0;
     while (done < count) {
         const ssize_t n = ::read(m_fd, out + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return 0;
-        if (n == 0) break;  // end of file
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 0;
+        if (n == 0)
+            break;  // end of file
         done += static_cast<DWORD>(n);
     }
     return done;
@@ -55,13 +63,16 @@ DWORD CRawFile::Read(void* buffer, DWORD count)
 
 DWORD CRawFile::Write(const void* buffer, DWORD count)
 {
-    if (!IsOpen() || count == 0 || !buffer) return 0;
+    if (!IsOpen() || count == 0 || !buffer)
+        return 0;
     const auto* in = static_cast<const char*>(buffer);
     DWORD done = 0;
     while (done < count) {
         const ssize_t n = ::write(m_fd, in + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
         done += static_cast<DWORD>(n);
     }
     return done;
@@ -69,7 +80,8 @@ DWORD CRawFile::Write(const void* buffer, DWORD count)
 
 BOOL CRawFile::Close()
 {
-    if (!IsOpen()) return TRUE;
+    if (!IsOpen())
+        return TRUE;
     const int result = ::close(m_fd);
     m_fd = -1;
     return result == 0 ? TRUE : FALSE;

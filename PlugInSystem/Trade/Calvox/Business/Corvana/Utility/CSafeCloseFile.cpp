@@ -20,19 +20,22 @@ std::int64_t Join(DWORD low, DWORD high)
 
 CSafeCloseFile::~CSafeCloseFile()
 {
-    if (IsOpen() && m_closeOnDelete) Close();
+    if (IsOpen() && m_closeOnDelete)
+        Close();
 }
 
 BOOL CSafeCloseFile::Open(const char* name, UINT flags, int* osError)
 {
     if (IsOpen()) {
-        if (osError) *osError = EBUSY;
+        if (osError)
+            *osError = EBUSY;
         return FALSE;
     }
     m_fileName = name ? name : "";
     m_fd = OpenWithFileFlags(name, flags);
     if (!IsOpen()) {
-        if (osError) *osError = errno;
+        if (osError)
+            *osError = errno;
         return FALSE;
     }
     m_closeOnDelete = true;
@@ -46,14 +49,18 @@ void CSafeCloseFile::ThrowLastError() const
 
 UINT CSafeCloseFile::Read(void* buffer, UINT count)
 {
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     auto* out = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < count) {
         const ssize_t n = ::read(m_fd, out + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ThrowLastError();
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowLastError();
+        if (n == 0)
+            break;
         done += static_cast<UINT>(n);
     }
     return done;
@@ -65,20 +72,24 @@ void CSafeCloseFile::Write(const void* buffer, UINT count)
     UINT done = 0;
     while (done < count) {
         const ssize_t n = ::write(m_fd, in + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ThrowLastError();
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowLastError();
         done += static_cast<UINT>(n);
     }
 }
 
 void CSafeCloseFile::Flush()
 {
-    if (::fsync(m_fd) != 0) ThrowLastError();
+    if (::fsync(m_fd) != 0)
+        ThrowLastError();
 }
 
 void CSafeCloseFile::Close()
 {
-    if (IsOpen()) ::close(m_fd);  // nothing a caller could do about a failed close
+    if (IsOpen())
+        ::close(m_fd);  // nothing a caller could do about a failed close
     m_fd = -1;
     m_closeOnDelete = false;
     m_fileName.clear();
@@ -92,7 +103,8 @@ void CSafeCloseFile::SetFilePath(const char* path)
 ULONGLONG CSafeCloseFile::GetPosition64()
 {
     const off_t position = ::lseek(m_fd, 0, SEEK_CUR);
-    if (position < 0) ThrowLastError();
+    if (position < 0)
+        ThrowLastError();
     return static_cast<ULONGLONG>(position);
 }
 
@@ -104,7 +116,8 @@ ULONGLONG CSafeCloseFile::Seek64(LONG low, LONG high, UINT from)
         ThrowLastError();
     }
     const off_t position = ::lseek(m_fd, Join(static_cast<DWORD>(low), static_cast<DWORD>(high)), kWhence[from]);
-    if (position < 0) ThrowLastError();
+    if (position < 0)
+        ThrowLastError();
     return static_cast<ULONGLONG>(position);
 }
 
@@ -116,23 +129,27 @@ ULONGLONG CSafeCloseFile::SeekToEnd64()
 void CSafeCloseFile::SetLength64(DWORD low, LONG high)
 {
     const ULONGLONG end = Seek64(static_cast<LONG>(low), high, 0);
-    if (::ftruncate(m_fd, static_cast<off_t>(end)) != 0) ThrowLastError();
+    if (::ftruncate(m_fd, static_cast<off_t>(end)) != 0)
+        ThrowLastError();
 }
 
 ULONGLONG CSafeCloseFile::GetLength64()
 {
     struct stat info {};
-    if (::fstat(m_fd, &info) != 0) ThrowLastError();
+    if (::fstat(m_fd, &info) != 0)
+        ThrowLastError();
     return static_cast<ULONGLONG>(info.st_size);
 }
 
 void CSafeCloseFile::ChangeLock(short kind, DWORD posLow, DWORD posHigh, DWORD countLow, DWORD countHigh)
 {
     const std::int64_t count = Join(countLow, countHigh);
-    if (count == 0) return;  // an empty range; a length of 0 would mean "to the end" here
+    if (count == 0)
+        return;  // an empty range; a length of 0 would mean "to the end" here
     if (kind != F_UNLCK) {
         const int mode = ::fcntl(m_fd, F_GETFL);
-        if (mode < 0) ThrowLastError();
+        if (mode < 0)
+            ThrowLastError();
         kind = (mode & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
     }
     struct flock range {};
@@ -141,7 +158,8 @@ void CSafeCloseFile::ChangeLock(short kind, DWORD posLow, DWORD posHigh, DWORD c
     range.l_start = Join(posLow, posHigh);
     range.l_len = count;
     // Locks of the open file itself (not of the process), like the handle locks they replace.
-    if (::fcntl(m_fd, F_OFD_SETLK, &range) != 0) ThrowLastError();
+    if (::fcntl(m_fd, F_OFD_SETLK, &range) != 0)
+        ThrowLastError();
 }
 
 void CSafeCloseFile::LockRange64(DWORD posLow, DWORD posHigh, DWORD countLow, DWORD countHigh)

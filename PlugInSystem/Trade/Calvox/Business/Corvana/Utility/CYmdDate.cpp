@@ -30,9 +30,11 @@ int CYmdDate::DayNumber(int year, int month, int day)
 {
     // Month modulo 12 with 0 meaning December; kept in 1..12 for negative months as well.
     int m = ((month % 12) + 12) % 12;
-    if (m == 0) m = 12;
+    if (m == 0)
+        m = 12;
     int n = year * 365 + year / 4 - year / 100 + year / 400 + kDaysBeforeMonth[m] + day;
-    if (m <= 2 && IsLeapYear(year)) --n;
+    if (m <= 2 && IsLeapYear(year))
+        --n;
     return n;
 }
 

@@ -13,11 +13,13 @@ constexpr const char* kBlanks = " \t\r\n\v\f";
 
 void SplitToStringArray(const std::string& text, std::vector<std::string>* out, char separator)
 {
-    if (!out) return;
+    if (!out)
+        return;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         const std::size_t first = text.find_first_not_of(kBlanks, start);
         if (first != std::string::npos && first < end) {
             const std::size_t last = text.find_last_not_of(kBlanks, end - 1);

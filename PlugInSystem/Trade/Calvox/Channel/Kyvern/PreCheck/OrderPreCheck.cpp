@@ -188,8 +188,9 @@ SOrderTextCheck CheckOrderRequestText(std::string_view requestText)
         if (amount % kBondUnit != 0)
             return {SOrderTextCheck::Kind::Refuse, {}};
         // Exact: a quantity that is not a whole number of units was refused above.
-        SAdaptableText::SetField(row, quantity,
-                                 OneDecimal(static_cast<double>(amount / kBondUnit)));  // NOLINT(bugprone-integer-division)
+        SAdaptableText::SetField(
+            row, quantity,
+            OneDecimal(static_cast<double>(amount / kBondUnit)));  // NOLINT(bugprone-integer-division)
         changed = true;
     }
     if (!changed)
