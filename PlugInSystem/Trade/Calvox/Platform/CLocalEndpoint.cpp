@@ -24,20 +24,6 @@ constexpr int kListenBacklog = 16;
 constexpr int kSendTimeoutSeconds = 2;
 constexpr std::size_t kReadChunk = 16 * 1024;
 
-// Lets only letters, digits, '.', '-' and '_' into the socket's file name.
-std::string SafeFileName(const std::string& name)
-{
-    std::string out;
-    for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
-        out.push_back(plain ? c : '_');
-    }
-    if (out.empty() || out[0] == '.')
-        out.insert(out.begin(), '_');
-    return out;
-}
-
 bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
@@ -234,7 +220,7 @@ std::string CLocalEndpoint::SocketPath(const std::string& name)
     const std::string folder = plat::UserRuntimeFolder();
     if (folder.empty())
         return std::string();
-    return folder + SafeFileName(name) + ".sock";
+    return folder + plat::SafeFileName(name) + ".sock";
 }
 
 bool CLocalEndpoint::Listen(const std::string& name, Handler handler)

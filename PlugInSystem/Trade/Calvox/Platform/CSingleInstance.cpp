@@ -9,26 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-// Lock names may hold anything (the instance name is a GUID-like text with commas and
-// spaces); only letters, digits, '.', '-' and '_' reach the file name, so no name can
-// leave the folder.
-std::string SafeFileName(const std::string& name)
-{
-    std::string out;
-    for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
-        out.push_back(plain ? c : '_');
-    }
-    if (out.empty() || out[0] == '.')
-        out.insert(out.begin(), '_');
-    return out;
-}
-
-}  // namespace
-
 CSingleInstance::~CSingleInstance()
 {
     Release();
@@ -39,7 +19,7 @@ std::string CSingleInstance::LockFilePath(const std::string& name)
     const std::string folder = plat::UserRuntimeFolder();
     if (folder.empty())
         return std::string();
-    return folder + SafeFileName(name) + ".lock";
+    return folder + plat::SafeFileName(name) + ".lock";
 }
 
 bool CSingleInstance::Acquire(const std::string& name)

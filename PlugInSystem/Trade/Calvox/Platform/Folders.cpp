@@ -175,4 +175,17 @@ void SetUserFolders(const std::string& config, const std::string& data, const st
     s.runtime = WithSlash(runtime);
 }
 
+std::string SafeFileName(const std::string& name)
+{
+    std::string out;
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        out.push_back(plain ? c : '_');
+    }
+    if (out.empty() || out[0] == '.')
+        out.insert(out.begin(), '_');
+    return out;
+}
+
 }  // namespace plat

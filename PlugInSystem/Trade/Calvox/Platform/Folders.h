@@ -22,6 +22,11 @@ namespace plat {
 // user's own: lock files and the local endpoint live here.
 [[nodiscard]] PLATFORM_API std::string UserRuntimeFolder();
 
+// A name made safe as a file name in one of these folders: only letters, digits, '.', '-'
+// and '_' pass (anything else becomes '_'), and it never starts with '.', so no name can
+// leave its folder. Lock and endpoint names may hold anything (GUID-like texts, spaces).
+[[nodiscard]] PLATFORM_API std::string SafeFileName(const std::string& name);
+
 // Tests and tools point these elsewhere; an empty text restores the default.
 PLATFORM_API void SetProgramFolder(const std::string& folder);
 PLATFORM_API void SetUserFolders(const std::string& config, const std::string& data, const std::string& runtime);

@@ -1,5 +1,6 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/AsciiCase.h"
+#include "Platform/HexDigits.h"
 
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
@@ -274,17 +275,6 @@ int ParseProfileInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::string GetProfileString(const std::string& file, std::string_view section, std::string_view key,
@@ -393,8 +383,8 @@ bool DecodeProfileStruct(std::string_view text, void* data, std::size_t size)
         return false;
     std::vector<unsigned char> bytes(size + 1);
     for (std::size_t i = 0; i <= size; ++i) {
-        const int hi = HexDigit(text[2 * i]);
-        const int lo = HexDigit(text[2 * i + 1]);
+        const int hi = plat::HexDigitValue(text[2 * i]);
+        const int lo = plat::HexDigitValue(text[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes[i] = static_cast<unsigned char>(hi * 16 + lo);

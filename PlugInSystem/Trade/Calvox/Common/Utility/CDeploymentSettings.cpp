@@ -1,24 +1,10 @@
 #include "Common/Utility/CDeploymentSettings.h"
+#include "Platform/HexDigits.h"
 
 #include "Platform/Folders.h"
 #include "Platform/ProfileFile.h"
 
 #include <sys/stat.h>
-
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 CDeploymentSettings CDeploymentSettings::ForProgram()
 {
@@ -63,7 +49,7 @@ std::optional<std::vector<BYTE>> ParseHexBytes(std::string_view text)
     for (const char c : text) {
         if (c == ' ' || c == '\t')
             continue;
-        const int v = HexValue(c);
+        const int v = plat::HexDigitValue(c);
         if (v < 0)
             return std::nullopt;
         if (high < 0) {

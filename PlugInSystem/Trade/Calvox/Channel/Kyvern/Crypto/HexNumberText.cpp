@@ -1,19 +1,5 @@
 #include "Channel/Kyvern/Crypto/HexNumberText.h"
-
-namespace {
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "Platform/HexDigits.h"
 
 std::string HexTextFromMagnitude(std::span<const BYTE> magnitude, bool negative)
 {
@@ -41,7 +27,7 @@ bool ParseHexNumberText(std::string_view text, std::vector<BYTE>& magnitude, boo
     if (negative)
         text.remove_prefix(1);
     std::size_t digits = 0;
-    while (digits < text.size() && DigitValue(text[digits]) >= 0)
+    while (digits < text.size() && plat::HexDigitValue(text[digits]) >= 0)
         ++digits;
     if (digits == 0) {
         negative = false;
@@ -51,9 +37,9 @@ bool ParseHexNumberText(std::string_view text, std::vector<BYTE>& magnitude, boo
     magnitude.reserve((digits + 1) / 2);
     std::size_t i = 0;
     if (digits % 2 != 0)
-        magnitude.push_back(static_cast<BYTE>(DigitValue(text[i++])));
+        magnitude.push_back(static_cast<BYTE>(plat::HexDigitValue(text[i++])));
     for (; i < digits; i += 2)
-        magnitude.push_back(static_cast<BYTE>(DigitValue(text[i]) << 4 | DigitValue(text[i + 1])));
+        magnitude.push_back(static_cast<BYTE>(plat::HexDigitValue(text[i]) << 4 | plat::HexDigitValue(text[i + 1])));
     std::size_t lead = 0;
     while (lead < magnitude.size() && magnitude[lead] == 0)
         ++lead;
