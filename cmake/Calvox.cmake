@@ -32,8 +32,11 @@ function(calvox_add_plugin target)
   add_library(${target} SHARED ${ARGN})
   calvox_target_defaults(${target})
   target_link_libraries(${target} PRIVATE CalvoxCommon CalvoxPlatform)
+  # Hidden visibility does not cover the standard library's weak template instances.
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Plugin.map")
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CALVOX_PLUGIN_DIR}
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Plugin.map
     PREFIX "")
 endfunction()
 

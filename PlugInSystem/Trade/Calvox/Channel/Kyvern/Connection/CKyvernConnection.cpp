@@ -1,0 +1,412 @@
+#include "Channel/Kyvern/Connection/CKyvernConnection.h"
+
+#include "Channel/Kyvern/Connection/CKyvernChannelSocket.h"
+#include "Channel/Kyvern/Crypto/SecureWipe.h"
+#include "Channel/Kyvern/Helper/CKyvernHelper.h"
+#include "Channel/Kyvern/Helper/CKyvernLibrary.h"
+#include "Channel/Kyvern/Packet/KyvernFunctionCodes.h"
+#include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
+#include "Channel/Kyvern/Packet/KyvernState.h"
+#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
+#include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
+#include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"
+#include "Common/Utility/BoundedPrintf.h"
+#include "Platform/Clock.h"
+#include "Platform/SocketErrors.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+
+namespace {
+
+// One socket per worker: a small map and poll buffer.
+constexpr int kCommandBlock = 100;
+constexpr int kSocketMapBuckets = 17;
+constexpr int kPollBufferBytes = 1024;
+// Buckets of the pending table (requests in flight rarely exceed a few thousand).
+constexpr std::size_t kPendingBuckets = 3011;
+
+constexpr const char* kCreateSocketFailed = "Create Socket失败！";
+constexpr const char* kConnectServerFailed = "连接服务器失败！";
+constexpr const char* kCreateConnectionFailed = "创建连接失败！";
+constexpr const char* kVerificationExpired = "验证码已经过期，请重新登录！";
+constexpr const char* kLoginNotFinished = "超时未完成登录卡断";
+constexpr const char* kKeysNotAgreed = "超时未完成协商密钥卡断";
+
+std::string FormatText(const char* format, int value)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+CKyvernConnection::CKyvernConnection(CKyvernHelper& helper, CKyvernLibrary& library)
+    : CTSThreadBase(kCommandBlock), CTSThread(kCommandBlock, kSocketMapBuckets, kPollBufferBytes), m_helper(helper),
+      m_library(library), m_socket(std::make_unique<CKyvernChannelSocket>(GetSocketMap(), *this, library))
+{
+    m_pending.reserve(kPendingBuckets);
+}
+
+CKyvernConnection::~CKyvernConnection()
+{
+    for (SCommand& command : m_commands)
+        Wipe(command);
+}
+
+CKyvernConnection::SCommand CKyvernConnection::CommandOf(int number)
+{
+    SCommand command;
+    command.command = number;
+    return command;
+}
+
+void CKyvernConnection::Wipe(SCommand& command)
+{
+    SecureWipe(command.body.data(), command.body.size());
+}
+
+// ---- commands, any thread ------------------------------------------------------------------
+
+void CKyvernConnection::Queue(SCommand command)
+{
+    {
+        std::lock_guard lock(m_commandLock);
+        m_commands.push_back(std::move(command));
+    }
+    Wake();
+}
+
+void CKyvernConnection::QueueConnect()
+{
+    Queue(CommandOf(KyvernCmdConnect));
+}
+
+void CKyvernConnection::QueueClose()
+{
+    Queue(CommandOf(KyvernCmdClose));
+}
+
+void CKyvernConnection::QueueLogin()
+{
+    Queue(CommandOf(KyvernCmdLogin));
+}
+
+void CKyvernConnection::QueueCancel(DWORD requestId)
+{
+    SCommand command = CommandOf(KyvernCmdCancel);
+    command.requestId = requestId;
+    Queue(std::move(command));
+}
+
+void CKyvernConnection::QueueSend(DWORD requestId, int functionCode, const void* body, unsigned length, HWND replyWnd,
+                                  int timeoutSeconds)
+{
+    if (body == nullptr && length != 0)
+        return;
+    SCommand command = CommandOf(KyvernCmdSend);
+    command.replyWnd = replyWnd;
+    command.timeoutSeconds = timeoutSeconds;
+    command.requestId = requestId;
+    command.functionCode = static_cast<WORD>(functionCode);
+    const auto* bytes = static_cast<const BYTE*>(body);
+    command.body.assign(bytes, bytes + length);
+    if (command.functionCode == kKyvernCodeText && m_helper.BrokerId() == kBrokerIdPlrh) {
+        SOrderRequestCheck check = CheckOrderRequest(command.body);
+        if (check.kind == SOrderRequestCheck::Kind::Refuse) {
+            // Answered here: nothing goes to the server.
+            Wipe(command);
+            RaiseEvent(KyvernEventAnswer, requestId, replyWnd, kKyvernCodeText, std::move(check.body));
+            return;
+        }
+        if (check.kind == SOrderRequestCheck::Kind::Replace) {
+            Wipe(command);
+            command.body = std::move(check.body);
+        }
+    }
+    Queue(std::move(command));
+}
+
+bool CKyvernConnection::ConnectQueued()
+{
+    std::lock_guard lock(m_commandLock);
+    for (const SCommand& command : m_commands)
+        if (command.command == KyvernCmdConnect)
+            return true;
+    return false;
+}
+
+// ---- worker hooks --------------------------------------------------------------------------
+
+BOOL CKyvernConnection::OnThreadInit()
+{
+    return TRUE;
+}
+
+void CKyvernConnection::OnPoll(int* idle)
+{
+    std::deque<SCommand> commands;
+    {
+        std::lock_guard lock(m_commandLock);
+        commands.swap(m_commands);
+    }
+    // Commands leave nothing for a further pass to do: what they start on the socket is in the
+    // socket's interest, which the worker's wait watches. So the worker may sleep right away.
+    if (idle != nullptr)
+        *idle = 1;
+    for (SCommand& command : commands) {
+        Process(command);
+        Wipe(command);
+    }
+}
+
+void CKyvernConnection::OnThreadExit()
+{
+    // Stopping discards everything quietly: the helper is going away.
+    m_socket->Close();
+    m_socket->Reset();
+    std::deque<SCommand> commands;
+    {
+        std::lock_guard lock(m_commandLock);
+        commands.swap(m_commands);
+    }
+    for (SCommand& command : commands)
+        Wipe(command);
+    m_pending.clear();
+}
+
+void CKyvernConnection::Process(SCommand& command)
+{
+    switch (command.command) {
+    case KyvernCmdConnect: DoConnect(); break;
+    case KyvernCmdClose: DoClose(); break;
+    case KyvernCmdLogin: DoLogin(); break;
+    case KyvernCmdSend: DoSend(command); break;
+    case KyvernCmdCancel: m_pending.erase(command.requestId); break;
+    default: break;
+    }
+}
+
+void CKyvernConnection::FailConnect(const std::string& text)
+{
+    m_socket->Close();
+    m_socket->Reset();
+    // The text first: the waiting Connect reads it as soon as the state falls.
+    m_helper.SetLastError(text);
+    m_helper.ChannelDown();
+}
+
+void CKyvernConnection::DoConnect()
+{
+    if (m_socket->IsOpen())
+        return;
+    CKyvernHelper::SServerTarget target = m_helper.CopyServer();
+    // The copy holds the proxy's password; the socket keeps its own parsed settings.
+    struct SWipeOnExit {
+        std::array<BYTE, kKyvernProxyBlockBytes>& block;
+        ~SWipeOnExit() { SecureWipe(block.data(), block.size()); }
+    } wipe{target.proxyBlock};
+    m_helper.SetBrokerId(ReadBrokerId());
+    m_socket->Close();
+    m_socket->Reset();
+    if (le::Get32(target.proxyBlock.data()) != 0) {
+        ReadProxySettings(target.proxyBlock, m_proxySettings);
+        m_socket->SetProxySettings(&m_proxySettings);
+    } else {
+        m_socket->SetProxySettings(nullptr);
+    }
+    const int family = CTSSocket::IsDottedHostName(target.host.c_str()) ? kTSFamilyIPv4 : kTSFamilyIPv6;
+    if (m_socket->Create(0, kTSSockStream, nullptr, family) == FALSE) {
+        FailConnect(kCreateSocketFailed);
+        return;
+    }
+    if (m_socket->Connect(target.host.c_str(), static_cast<unsigned>(target.port)) != FALSE) {
+        // A non-blocking connect that completes at once is not expected from TCP; it is
+        // refused rather than half-handled.
+        FailConnect(kConnectServerFailed);
+        return;
+    }
+    const int error = plat::WSAGetLastError();
+    if (error != WSAEWOULDBLOCK)
+        FailConnect(FormatText("连接失败，错误代码：%d。", error));
+}
+
+void CKyvernConnection::DoClose()
+{
+    m_socket->Close();
+    m_socket->Reset();
+    // No event 100 for a close the caller asked for; pending requests keep their time-outs.
+    m_helper.ResetToIdle();
+}
+
+void CKyvernConnection::DoLogin()
+{
+    if (!m_socket->IsOpen() || m_socket->ChannelState() != KyvernStateKeysAgreed)
+        return;  // the channel fell meanwhile: the helper is idle already
+    const SKyvernLoginBlock block = m_helper.CopyLoginBlock();
+    KyvernLoginBody body = m_library.PrepareLogin(block, m_helper.BrokerId());
+    auto packet = m_socket->Codec().BuildLogin(body);
+    SecureWipe(body.data(), body.size());
+    if (!packet || !m_socket->QueuePacket(std::move(*packet)))
+        m_socket->CloseWithError(0);
+}
+
+void CKyvernConnection::DoSend(SCommand& command)
+{
+    const WORD code = command.functionCode;
+    const bool ready = m_socket->IsOpen() && m_socket->Codec().ReadyToSend(code);
+    if (!ready) {
+        RaiseEvent(KyvernEventDropped, command.requestId, command.replyWnd, code);
+        return;
+    }
+    if (m_pending.contains(command.requestId))
+        return;  // sent twice: the first one is on its way
+    auto packet = m_socket->Codec().BuildRequest(code, command.requestId, command.body);
+    if (!packet) {
+        // Too long to go out: said at once rather than left to its time-out.
+        RaiseEvent(KyvernEventDropped, command.requestId, command.replyWnd, code);
+        return;
+    }
+    // Entered before the packet goes: a write that fails closes the channel at once, and the
+    // close turns every pending request into its event.
+    m_pending.emplace(command.requestId, SPending{command.requestId, code, command.replyWnd, plat::GetTickCount(),
+                                                  command.timeoutSeconds});
+    (void)m_socket->QueuePacket(std::move(*packet));  // connected: ReadyToSend said so
+}
+
+void CKyvernConnection::OnSecondTimer(DWORD, DWORD)
+{
+    const DWORD now = plat::GetTickCount();
+    if (m_socket->Tick(now)) {
+        // The rule for a closed socket below names this failure in the same timer call; the
+        // text goes first, so that a waiting Connect or Login reads it rather than its own.
+        m_helper.SetLastErrorIfEmpty(kCreateConnectionFailed);
+        CloseChannel(0);
+    }
+    if (!m_socket->IsOpen()) {
+        m_helper.ChannelDownUnlessConnecting([this] { return ConnectQueued(); }, kCreateConnectionFailed);
+    } else {
+        const int state = m_socket->ChannelState();
+        const DWORD elapsed = now - m_socket->AttemptStart();
+        if (state == KyvernStateKeysAgreed || state == KyvernStateLoggingIn) {
+            if (m_socket->Codec().VerificationSent()) {
+                if (elapsed > kVerificationLoginLimitMs)
+                    TimeOutAttempt(kVerificationExpired);
+            } else if (elapsed > kLoginLimitMs) {
+                TimeOutAttempt(kLoginNotFinished);
+            }
+        } else if (state < KyvernStateKeysAgreed && elapsed > kKeyAgreementLimitMs) {
+            TimeOutAttempt(kKeysNotAgreed);
+        }
+    }
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const SPending& p = it->second;
+        if (static_cast<std::int64_t>(p.timeoutSeconds) * 1000 < static_cast<std::int64_t>(now - p.sendTick)) {
+            RaiseEvent(KyvernEventTimeout, p.requestId, p.replyWnd, 0);
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CKyvernConnection::TimeOutAttempt(const std::string& text)
+{
+    m_helper.SetLastError(text);
+    m_socket->Close();
+    m_socket->Reset();
+    CloseChannel(0);
+}
+
+// ---- from the socket -----------------------------------------------------------------------
+
+void CKyvernConnection::CloseChannel(int error)
+{
+    for (const auto& [id, p] : m_pending)
+        RaiseEvent(KyvernEventDropped, p.requestId, p.replyWnd, 0);
+    m_pending.clear();
+    if (error != 0) {
+        const std::string message = plat::SocketErrorText(error);
+        char text[512];
+        std::snprintf(text, sizeof text, "%s 错误代码： %d 内容： %s \n", "连接关闭！", error, message.c_str());
+        m_helper.SetLastError(text);
+    }
+    m_helper.ChannelDown();
+}
+
+void CKyvernConnection::SetErrorText(const std::string& text)
+{
+    m_helper.SetLastError(text);
+}
+
+void CKyvernConnection::OnKeysAgreed(const SServerKeyPacket& packet)
+{
+    std::string address;
+    std::string port;
+    if (m_socket->GetFamily() == kTSFamilyIPv6) {
+        // Over IPv6 the server's view of us is not in its packet: our own end stands in.
+        sockaddr_in6 local{};
+        socklen_t length = sizeof local;
+        if (::getsockname(m_socket->GetHandle(), reinterpret_cast<sockaddr*>(&local), &length) == 0) {
+            char text[INET6_ADDRSTRLEN] = {};
+            if (::inet_ntop(AF_INET6, &local.sin6_addr, text, sizeof text) != nullptr)
+                address = std::string(text).substr(0, kAddressChars);
+            port = ReportedPortText(ntohs(local.sin6_port));
+        }
+    } else {
+        address = ReportedAddressText(packet.clientAddress);
+        port = ReportedPortText(packet.clientPort);
+    }
+    m_library.SetReportedAddress(address, port);
+    m_helper.KeysAgreed(packet.helloFlag);
+}
+
+void CKyvernConnection::OnLoginAccepted(std::span<const BYTE> records, DWORD count)
+{
+    m_helper.StoreLoginRecords(records, count);
+}
+
+void CKyvernConnection::OnLoginRefused(const std::string& errorText)
+{
+    if (!errorText.empty())
+        m_helper.SetLastError(errorText);
+}
+
+void CKyvernConnection::OnPacket(const KyvernPacketHeader& header, std::span<const BYTE> body)
+{
+    if (header.functionCode == kKyvernCodeServerPair) {
+        if (body.size() >= 8)
+            m_helper.SetServerPair(static_cast<int>(le::Get32(body.data())),
+                                   static_cast<int>(le::Get32(body.data() + 4)));
+        return;
+    }
+    SPending record;
+    if (const auto found = m_pending.find(header.requestId); found != m_pending.end()) {
+        record = found->second;
+        m_pending.erase(found);
+    } else if (!IsPushedCode(header.functionCode)) {
+        return;  // an answer nobody waits for any more
+    }
+    std::vector<BYTE> data(body.begin(), body.end());
+    if (header.functionCode == kKyvernCodeText && m_helper.BrokerId() == kBrokerIdPlrh) {
+        if (auto adapted = AdaptTextAnswer(body))
+            data = std::move(*adapted);
+    }
+    RaiseEvent(KyvernEventAnswer, record.requestId, record.replyWnd, header.functionCode, std::move(data));
+}
+
+void CKyvernConnection::RaiseEvent(int event, DWORD requestId, HWND window, WORD functionCode, std::vector<BYTE> data)
+{
+    auto queued = std::make_unique<SKyvernQueuedEvent>();
+    queued->record.event = event;
+    queued->record.requestId = requestId;
+    queued->record.window = window;
+    queued->record.functionCode = functionCode;
+    queued->data = std::move(data);
+    m_helper.QueueEvent(std::move(queued));
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// The part of a helper that runs on its own worker thread: it owns the channel socket, takes
+// the commands the helper's operations queue (connect, close, login, send, cancel), keeps the
+// requests waiting for an answer with their time-outs, turns every incoming packet into an
+// event, and watches the connect, key-agreement and login time-outs.
+//
+// The command lock guards only the command queue; commands are taken out under it and
+// processed outside it. The pending table belongs to the worker thread alone.
+#include "Business/Corvana/Settings/SProxySettings.h"
+#include "Business/Corvana/Transport/CTSThread.h"
+#include "Channel/Kyvern/Packet/IKyvernChannelEvents.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CKyvernChannelSocket;
+class CKyvernHelper;
+class CKyvernLibrary;
+
+enum KyvernCommand : int {
+    KyvernCmdConnect = 70,
+    KyvernCmdClose = 80,
+    KyvernCmdLogin = 90,  // build and queue the login packet (the socket's send queue is the worker's)
+    KyvernCmdSend = 100,
+    KyvernCmdCancel = 120,
+};
+
+class CKyvernConnection final : public CTSThread, public IKyvernChannelEvents {
+public:
+    // The connect time-out covers TCP and the key agreement; the login has 30 s from the start
+    // of the attempt, or 121 s once a verification code was fetched (the user has to read and
+    // type it).
+    static constexpr DWORD kKeyAgreementLimitMs = 10'000;
+    static constexpr DWORD kLoginLimitMs = 30'000;
+    static constexpr DWORD kVerificationLoginLimitMs = 121'000;
+
+    CKyvernConnection(CKyvernHelper& helper, CKyvernLibrary& library);
+    ~CKyvernConnection() override;
+
+    // any thread: each appends one command under the command lock and wakes the worker.
+    void QueueConnect();
+    void QueueClose();
+    void QueueLogin();
+    void QueueCancel(DWORD requestId);
+    // Nothing when body is null and length non-zero. In the PLRH broker build a 2015 request
+    // goes through the order pre-check first, which may replace it or answer it locally.
+    void QueueSend(DWORD requestId, int functionCode, const void* body, unsigned length, HWND replyWnd,
+                   int timeoutSeconds);
+    // Asked by the helper under its lock (the one permitted lock order).
+    [[nodiscard]] bool ConnectQueued();
+
+    // Worker hooks.
+    BOOL OnThreadInit() override;
+    void OnPoll(int* idle) override;
+    void OnSecondTimer(DWORD lastTick, DWORD nowTick) override;
+    void OnThreadExit() override;
+
+    // worker thread, from the channel socket
+    // Every pending request becomes event 130; a non-zero error sets the error text; then the
+    // helper hears that the channel is down.
+    void CloseChannel(int error);
+    void SetErrorText(const std::string& text);
+
+    // IKyvernChannelEvents; worker thread
+    void OnKeysAgreed(const SServerKeyPacket& packet) override;
+    void OnLoginAccepted(std::span<const BYTE> records, DWORD count) override;
+    void OnLoginRefused(const std::string& errorText) override;
+    void OnPacket(const KyvernPacketHeader& header, std::span<const BYTE> body) override;
+
+private:
+    struct SCommand {
+        int command = 0;
+        HWND replyWnd{};
+        int timeoutSeconds = 0;
+        DWORD requestId = 0;
+        WORD functionCode = 0;
+        std::vector<BYTE> body;  // a request buffer: its head holds the password, so it is wiped
+    };
+    struct SPending {
+        DWORD requestId = 0;
+        DWORD functionCode = 0;
+        HWND replyWnd{};
+        DWORD sendTick = 0;
+        int timeoutSeconds = 0;
+    };
+
+    void Queue(SCommand command);
+    void Process(SCommand& command);
+    void DoConnect();
+    void DoClose();
+    void DoLogin();
+    void DoSend(SCommand& command);
+    void FailConnect(const std::string& text);
+    void TimeOutAttempt(const std::string& text);
+    void RaiseEvent(int event, DWORD requestId, HWND window, WORD functionCode, std::vector<BYTE> data = {});
+    static SCommand CommandOf(int number);
+    static void Wipe(SCommand& command);
+
+    CKyvernHelper& m_helper;
+    CKyvernLibrary& m_library;
+    std::unique_ptr<CKyvernChannelSocket> m_socket;
+    SProxySettings m_proxySettings;  // kept while a connection goes through the proxy
+
+    std::mutex m_commandLock;
+    std::deque<SCommand> m_commands;  // guarded by m_commandLock
+
+    std::unordered_map<DWORD, SPending> m_pending;  // worker thread only
+};

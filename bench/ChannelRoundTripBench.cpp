@@ -1,0 +1,317 @@
+// The secure channel's round trip: a small text request (2015) through the helper, its worker
+// and the loopback trading-server peer, back to the requesting window as an event, beside a
+// raw TCP ping-pong of the same packet sizes on loopback, measured in the same run. Also
+// 1,000 requests in flight at once, and what a pending request costs in memory.
+#include "Channel/Kyvern/Crypto/Sm4Cipher.h"
+#include "Channel/Kyvern/Helper/CKyvernHelper.h"
+#include "Channel/Kyvern/Helper/CKyvernLibrary.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Platform/CWnd.h"
+#include "Platform/Wait.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr const char* kModulus = "F603E5E50C0963881F306329AE827A369199F6157A4E9BC1DE37DE39C31B0FD4F0FAFB01D93";
+constexpr Sm4Block kIv = {0x48, 0x40, 0x36, 0xf5, 0xe1, 0xac, 0x6b, 0x34,
+                          0x35, 0x2c, 0xcb, 0x22, 0x26, 0xbe, 0x95, 0x21};
+constexpr const char* kRequestText = "FUN=410502";
+constexpr const char* kAnswerText = "FUN=410502&TBL_OUT=fundid,moneytype,fundavl;100200300,0,185320.50;";
+constexpr int kInFlight = 1'000;
+// A cap on each benchmark's waits, so that a broken channel ends the run instead of hanging it.
+constexpr std::uint32_t kWaitCapMs = 120'000;
+
+std::vector<BYTE> RequestBody()
+{
+    const std::string text = kRequestText;
+    std::vector<BYTE> body(728 + text.size(), 0);
+    body[707] = static_cast<BYTE>(text.size() + 1);
+    std::memcpy(body.data() + 727, text.data(), text.size());
+    return body;
+}
+
+// Sizes on the wire: header plus the enciphered (padded) body.
+std::size_t RequestPacketBytes()
+{
+    return 32 + Sm4PaddedLength(RequestBody().size());
+}
+
+std::size_t AnswerPacketBytes()
+{
+    return 32 + Sm4PaddedLength(20 + std::strlen(kAnswerText) + 1);
+}
+
+class CCountingWindow final : public CWnd {
+public:
+    CCountingWindow()
+    {
+        (void)CreateMessageWindow();
+        OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+            if (record->event == KyvernEventAnswer)
+                ++answers;
+            else
+                ++failures;
+            return 0;
+        });
+    }
+    ~CCountingWindow() override { DestroyWindow(); }
+    std::size_t answers = 0;
+    std::size_t failures = 0;
+};
+
+// A logged-in channel to a peer on loopback.
+class CChannel {
+public:
+    CChannel()
+    {
+        peers::trading::STradingServerPeerOptions options;
+        options.modulusText = kModulus;
+        std::copy(kIv.begin(), kIv.end(), options.iv.begin());
+        options.keepReceived = false;
+        peers::trading::SPeerAccount account;
+        account.password = "123456";
+        account.records.resize(1);
+        account.records[0].market = "1";
+        account.records[0].fundAccount = 100200300;
+        options.fixtures.accounts["100200300"] = account;
+        options.fixtures.answers["410502"] = kAnswerText;
+        m_peer = std::make_unique<peers::trading::CTradingServerPeer>(std::move(options));
+        std::string error;
+        if (!m_peer->Start(error))
+            std::fprintf(stderr, "peer: %s\n", error.c_str());
+        m_library = std::make_shared<CKyvernLibrary>(kModulus, kIv, 3, KyvernTerminalInfo{}, nullptr);
+        helper = MakeLoggedInHelper();
+        m_watchdog.setSingleShot(true);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] { m_expired = true; });
+        m_watchdog.start(static_cast<int>(kWaitCapMs));
+    }
+
+    ~CChannel()
+    {
+        helper->Release();
+        m_peer->Stop();
+    }
+
+    CKyvernHelper* MakeLoggedInHelper()
+    {
+        auto* h = new CKyvernHelper(m_library);
+        (void)h->Init();
+        h->SetServer("127.0.0.1", m_peer->Port(), nullptr);
+        const BYTE digest[16] = {};
+        h->SetLoginInfo("Z", "1", "100200300", "123456", 0, "", "", digest, window.GetSafeHwnd());
+        char* records = nullptr;
+        int count = 0;
+        if (h->Connect() != 1 || h->Login(&records, &count) != 1)
+            std::fprintf(stderr, "the channel did not log in\n");
+        h->FreeBuffer(records);
+        return h;
+    }
+
+    // Waits without a deadline of its own (a deadline timer per wait would be measured too);
+    // one watchdog for the whole benchmark ends a wait on a broken channel.
+    bool WaitForAnswers(std::size_t total)
+    {
+        (void)plat::PumpUntil([&] { return m_expired || window.answers + window.failures >= total; },
+                              plat::kWaitForever);
+        return window.answers + window.failures >= total;
+    }
+
+    [[nodiscard]] peers::trading::CTradingServerPeer& Peer() { return *m_peer; }
+
+    CCountingWindow window;
+    CKyvernHelper* helper = nullptr;
+
+private:
+    std::unique_ptr<peers::trading::CTradingServerPeer> m_peer;
+    std::shared_ptr<CKyvernLibrary> m_library;
+    QTimer m_watchdog;
+    bool m_expired = false;
+};
+
+void BM_ChannelRoundTrip(benchmark::State& state)
+{
+    CChannel channel;
+    const std::vector<BYTE> body = RequestBody();
+    const HWND window = channel.window.GetSafeHwnd();
+    for (auto _ : state) {
+        unsigned id = 0;
+        const std::size_t before = channel.window.answers;
+        channel.helper->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), window, 30);
+        if (!channel.WaitForAnswers(before + channel.window.failures + 1)) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    if (channel.window.failures != 0)
+        state.SkipWithError("a request failed");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChannelRoundTrip)->UseRealTime();
+
+// The baseline: one thread writes the request's bytes, another reads them and writes the
+// answer's bytes back, over loopback TCP without delay.
+void BM_RawTcpPingPong(benchmark::State& state)
+{
+    const std::size_t requestBytes = RequestPacketBytes();
+    const std::size_t answerBytes = AnswerPacketBytes();
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 1);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int server = ::accept(listener, nullptr, nullptr);
+    const int on = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    auto readExact = [](int fd, std::vector<char>& buffer, std::size_t n) {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::recv(fd, buffer.data() + done, n - done, 0);
+            if (got <= 0)
+                return false;
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+    std::thread echo([&] {
+        std::vector<char> in(requestBytes);
+        const std::vector<char> out(answerBytes, 'a');
+        while (readExact(server, in, requestBytes))
+            ::send(server, out.data(), out.size(), MSG_NOSIGNAL);
+    });
+    const std::vector<char> request(requestBytes, 'r');
+    std::vector<char> answer(answerBytes);
+    for (auto _ : state) {
+        ::send(client, request.data(), request.size(), MSG_NOSIGNAL);
+        if (!readExact(client, answer, answerBytes)) {
+            state.SkipWithError("ping-pong broke");
+            break;
+        }
+    }
+    ::shutdown(client, SHUT_RDWR);
+    echo.join();
+    ::close(client);
+    ::close(server);
+    ::close(listener);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RawTcpPingPong)->UseRealTime();
+
+void BM_ThousandRequestsInFlight(benchmark::State& state)
+{
+    CChannel channel;
+    const std::vector<BYTE> body = RequestBody();
+    const HWND window = channel.window.GetSafeHwnd();
+    for (auto _ : state) {
+        const std::size_t before = channel.window.answers + channel.window.failures;
+        for (int i = 0; i < kInFlight; ++i) {
+            unsigned id = 0;
+            channel.helper->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), window, 60);
+        }
+        if (!channel.WaitForAnswers(before + kInFlight)) {
+            state.SkipWithError("not every request was answered");
+            break;
+        }
+    }
+    if (channel.window.failures != 0)
+        state.SkipWithError("a request failed");
+    state.counters["answered"] = static_cast<double>(channel.window.answers);
+    state.SetItemsProcessed(state.iterations() * kInFlight);
+}
+BENCHMARK(BM_ThousandRequestsInFlight)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the helper and its worker keep per request while it waits for its answer: the server
+// takes the requests and never answers, so only the client's bookkeeping stays.
+void BM_PendingRequestMemory(benchmark::State& state)
+{
+    CChannel channel;
+    channel.Peer().SetFault(peers::trading::PeerStage::Answers, peers::trading::PeerFault::Stall);
+    const std::vector<BYTE> body = RequestBody();
+    const HWND window = channel.window.GetSafeHwnd();
+    double perRequest = 0;
+    for (auto _ : state) {
+        CKyvernHelper* helper = channel.MakeLoggedInHelper();
+        const std::size_t seen = channel.Peer().PacketsReceived();
+        const std::size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < kInFlight; ++i) {
+            unsigned id = 0;
+            helper->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), window, 600);
+        }
+        // Once the server has every request, every command has been processed and freed.
+        if (!channel.Peer().WaitFor([&] { return channel.Peer().PacketsReceived() >= seen + kInFlight; }))
+            state.SkipWithError("the requests did not all go out");
+        const std::size_t after = mallinfo2().uordblks;
+        perRequest = (static_cast<double>(after) - static_cast<double>(before)) / kInFlight;
+        if (helper->PendingRequestCount() != static_cast<std::size_t>(kInFlight))
+            state.SkipWithError("requests left the pending set");
+        helper->Release();
+    }
+    state.counters["bytesPerPendingRequest"] = perRequest;
+}
+BENCHMARK(BM_PendingRequestMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Prints the ratio the channel must keep to the raw ping-pong.
+class CRatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        // With repetitions the medians count, else the single runs.
+        for (const char* suffix : {"_median", ""}) {
+            const auto channel = m_times.find(std::string("BM_ChannelRoundTrip/real_time") + suffix);
+            const auto raw = m_times.find(std::string("BM_RawTcpPingPong/real_time") + suffix);
+            if (channel != m_times.end() && raw != m_times.end() && raw->second > 0) {
+                std::printf("channel round trip / raw TCP ping-pong%s: %.2f (at most 3.00 required)\n", suffix,
+                            channel->second / raw->second);
+                return;
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,493 @@
+#include "peers/TradingServer/CTradingPeerSession.h"
+
+#include "Platform/GbkCodec.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace peers::trading {
+namespace {
+
+constexpr std::uint16_t kCodeKey = 101;
+constexpr std::uint16_t kCodeServerPair = 110;
+constexpr std::uint16_t kCodeVerification = 112;
+constexpr std::uint16_t kCodeLogin = 2010;
+constexpr std::uint16_t kCodeError = 2009;
+constexpr std::uint16_t kCodeText = 2015;
+
+// The client refuses bodies above these before it reads them, by its state.
+constexpr std::uint32_t kLimitBeforeLogin = 51'200;
+constexpr std::uint32_t kLimitLoggingIn = 204'800;
+constexpr std::uint32_t kLimitLoggedIn = 5'120'000;
+// The client never sends more than 10 MiB (plus cipher padding); anything larger is garbage.
+constexpr std::uint32_t kLargestClientBody = 10'485'760 + 16;
+
+// Login body fields the server reads.
+constexpr std::size_t kLoginBodySize = 843;
+constexpr std::size_t kPasswordOffset = 13, kPasswordSize = 33;
+constexpr std::size_t kAccountOffset = 709, kAccountSize = 64;
+constexpr std::size_t kCodeOffset = 813, kCodeSize = 8;
+// Request buffers: the text length + 1 at 707, the text from 727.
+constexpr std::size_t kRequestLengthOffset = 707;
+constexpr std::size_t kRequestTextOffset = 727;
+constexpr std::size_t kKeyValueOffset = 44;
+
+bool IsPlainCode(std::uint16_t code)
+{
+    return code == kCodeVerification || (code >= 500 && code <= 599);
+}
+
+// The function number of a request text: the value of its "FUN" part.
+std::string FunctionOf(const std::string& text)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('&', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (part.rfind("FUN=", 0) == 0)
+            return part.substr(4);
+        start = end + 1;
+    }
+    return {};
+}
+
+Bytes TextAnswer(const std::string& gbkText)
+{
+    Bytes body(20 + gbkText.size() + 1, 0);
+    PutU32(body.data(), static_cast<std::uint32_t>(gbkText.size()));
+    std::memcpy(body.data() + 20, gbkText.data(), gbkText.size());
+    return body;
+}
+
+Bytes ErrorAnswer(std::uint32_t number, const std::string& utf8Message)
+{
+    const std::string gbk = plat::Utf8ToGbk(utf8Message);
+    Bytes body(8 + gbk.size() + 1, 0);
+    PutU32(body.data() + 4, number);
+    std::memcpy(body.data() + 8, gbk.data(), gbk.size());
+    return body;
+}
+
+}  // namespace
+
+CTradingServerPeer::CSession::CSession(CTradingServerPeer& peer, int fd, int number)
+    : m_peer(peer), m_fd(fd), m_number(number)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        if (address.ss_family == AF_INET) {
+            const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+            std::memcpy(m_clientAddress.data(), &v4->sin_addr, 4);
+            m_clientPort = ntohs(v4->sin_port);
+        } else {
+            m_ipv6 = true;
+            m_clientPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+        }
+    }
+}
+
+CTradingServerPeer::CSession::~CSession()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void CTradingServerPeer::CSession::Shutdown()
+{
+    ::shutdown(m_fd, SHUT_RDWR);
+}
+
+void CTradingServerPeer::CSession::Log(const std::string& line) const
+{
+    if (m_peer.m_options.logToStderr)
+        std::fprintf(stderr, "trading-server-peer: #%d %s\n", m_number, line.c_str());
+}
+
+bool CTradingServerPeer::CSession::SendPacket(const Bytes& packet)
+{
+    std::lock_guard lock(m_sendMutex);
+    std::size_t done = 0;
+    while (done < packet.size()) {
+        const ssize_t n = ::send(m_fd, packet.data() + done, packet.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool CTradingServerPeer::CSession::ReadPacket(SWireHeader& header, Bytes& body)
+{
+    // Reads through a buffer: a header and its body usually arrive together.
+    auto readExact = [this](std::uint8_t* p, std::size_t length) {
+        std::size_t done = 0;
+        while (done < length) {
+            if (m_inStart == m_inEnd) {
+                if (length - done >= m_in.size()) {  // large bodies go straight to their place
+                    const ssize_t n = ::recv(m_fd, p + done, length - done, 0);
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n <= 0)
+                        return false;
+                    done += static_cast<std::size_t>(n);
+                    continue;
+                }
+                const ssize_t n = ::recv(m_fd, m_in.data(), m_in.size(), 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                m_inStart = 0;
+                m_inEnd = static_cast<std::size_t>(n);
+            }
+            const std::size_t take = std::min(length - done, m_inEnd - m_inStart);
+            std::memcpy(p + done, m_in.data() + m_inStart, take);
+            m_inStart += take;
+            done += take;
+        }
+        return true;
+    };
+    std::uint8_t raw[kHeaderSize];
+    if (!readExact(raw, kHeaderSize))
+        return false;
+    header = DecodeHeader(raw);
+    if (header.bodyLength > kLargestClientBody) {
+        Log("a header announces " + std::to_string(header.bodyLength) + " body bytes; closing");
+        return false;
+    }
+    body.assign(header.bodyLength, 0);
+    return readExact(body.data(), body.size());
+}
+
+bool CTradingServerPeer::CSession::Decipher(SWireHeader& header, Bytes& body) const
+{
+    if (header.compression != 0) {
+        Log("the client sent a compressed body; closing");
+        return false;
+    }
+    if (header.encrypted != 0) {
+        if (!m_haveKey || body.size() % 16 != 0 || header.plainLength == 0 || header.plainLength > body.size()) {
+            Log("an enciphered body with impossible lengths; closing");
+            return false;
+        }
+        auto plain = Sm4CbcDecrypt(m_key, m_peer.m_options.iv, body);
+        if (!plain)
+            return false;
+        plain->resize(header.plainLength);
+        if (SumBytes(*plain) != header.plainChecksum) {
+            Log("the plain checksum does not match; closing");
+            return false;
+        }
+        body = std::move(*plain);
+        header.bodyLength = header.plainLength;
+        header.encrypted = 0;
+    }
+    if (header.contentChecksum != 0 && SumBytes(body) + header.code != header.contentChecksum) {
+        Log("the content checksum does not match; closing");
+        return false;
+    }
+    return true;
+}
+
+void CTradingServerPeer::CSession::Run()
+{
+    for (;;) {
+        SWireHeader header;
+        Bytes body;
+        if (!ReadPacket(header, body))
+            break;
+        const State state = m_state.load();
+        bool keep = true;
+        if (header.code == kCodeKey && state == State::WaitKey) {
+            m_peer.Record(header, body, m_number);
+            keep = OnClientKey(body);
+        } else if (header.code == kCodeServerPair) {
+            m_peer.Record(header, body, m_number);
+            bool answer = false;
+            {
+                std::lock_guard lock(m_peer.m_mutex);
+                answer = m_peer.m_options.answerKeepAlive;
+            }
+            // The second value counts the keep-alives of this connection, so a test can tell
+            // which one the client has had answered.
+            ++m_keepAlives;
+            if (answer)
+                keep = SendPacket(BuildServerPair(m_peer.m_options.serverPair[0], m_keepAlives));
+        } else if (state == State::WaitKey) {
+            Log("code " + std::to_string(header.code) + " before the key agreement; closing");
+            keep = false;
+        } else if (const SWireHeader sent = header; !Decipher(header, body)) {
+            keep = false;
+        } else {
+            m_peer.Record(sent, body, m_number);
+            if (header.code == kCodeLogin && state == State::KeysAgreed)
+                keep = OnLogin(body);
+            else if (header.code == kCodeVerification || state == State::LoggedIn)
+                keep = OnRequest(header, body);
+            else
+                Log("code " + std::to_string(header.code) + " before login is ignored");
+        }
+        if (!keep)
+            break;
+    }
+    Shutdown();
+    m_state = State::WaitKey;
+    m_ended = true;
+    m_peer.Notify();
+}
+
+bool CTradingServerPeer::CSession::OnClientKey(const Bytes& body)
+{
+    const PeerFault fault = m_peer.FaultAt(PeerStage::KeyAgreement);
+    if (fault == PeerFault::Drop)
+        return false;
+    if (fault == PeerFault::Stall)
+        return true;
+    if (body.size() < kKeyValueOffset + 1 || body.back() != 0) {
+        Log("the client's key packet is malformed; closing");
+        return false;
+    }
+    const std::string clientText = FieldText(std::span(body).subspan(kKeyValueOffset));
+    const auto pair = m_peer.m_dh.MakeKeyPair();
+    if (!pair)
+        return false;
+    const auto shared = m_peer.m_dh.Agree(clientText, *pair);
+    if (!shared) {
+        Log("the client's public value is refused; closing");
+        return false;
+    }
+    const std::string serverText =
+        fault == PeerFault::BadPublicValue ? m_peer.m_dh.ModulusMinusOneText() : CTradingPeerDh::PublicText(*pair);
+    Bytes answer(kKeyValueOffset + serverText.size() + 1, 0);
+    if (!m_ipv6)
+        std::memcpy(answer.data(), m_clientAddress.data(), 4);
+    {
+        std::lock_guard lock(m_peer.m_mutex);
+        answer[6] = m_peer.m_options.helloFlag;
+    }
+    PutU32(answer.data() + 8, m_clientPort);
+    std::memcpy(answer.data() + kKeyValueOffset, serverText.data(), serverText.size());
+    m_key = SessionKeyOf(*shared);
+    m_haveKey = true;
+    m_state = State::KeysAgreed;
+    if (fault == PeerFault::Oversize || fault == PeerFault::WrongCode) {
+        return Answer(PeerStage::KeyAgreement, kCodeKey, 0, answer, false, false);
+    }
+    Log("keys agreed");
+    return SendPacket(BuildPacket(kCodeKey, 0, answer, false, PeerFault::None));
+}
+
+bool CTradingServerPeer::CSession::OnLogin(const Bytes& body)
+{
+    if (body.size() < kLoginBodySize) {
+        Log("a login body of " + std::to_string(body.size()) + " bytes; closing");
+        return false;
+    }
+    const std::string account = plat::GbkToUtf8(FieldText(std::span(body).subspan(kAccountOffset, kAccountSize)));
+    const std::string password = FieldText(std::span(body).subspan(kPasswordOffset, kPasswordSize));
+    const std::string code = FieldText(std::span(body).subspan(kCodeOffset, kCodeSize));
+
+    std::string refusal;
+    Bytes records;
+    std::uint32_t count = 0;
+    {
+        std::lock_guard lock(m_peer.m_mutex);
+        const auto& options = m_peer.m_options;
+        const auto found = options.fixtures.accounts.find(account);
+        if (found == options.fixtures.accounts.end() || plat::Utf8ToGbk(found->second.password) != password) {
+            refusal = "资金账号或密码错误";
+        } else if (!found->second.refusal.empty()) {
+            refusal = found->second.refusal;
+        } else if (options.helloFlag != 0 && code != options.fixtures.verification.code.substr(0, kCodeSize)) {
+            refusal = "验证码错误";
+        } else {
+            for (const SPeerAccountRecord& record : found->second.records) {
+                const Bytes encoded = EncodeAccountRecord(record);
+                records.insert(records.end(), encoded.begin(), encoded.end());
+            }
+            count = static_cast<std::uint32_t>(found->second.records.size());
+        }
+    }
+    Bytes answer;
+    if (!refusal.empty()) {
+        Log("login of " + account + " refused");
+        const std::string reason = plat::Utf8ToGbk(refusal);
+        answer.assign(8 + reason.size() + 1, 0);
+        std::memcpy(answer.data() + 8, reason.data(), reason.size());
+    } else {
+        Log("login of " + account + " with " + std::to_string(count) + " records");
+        answer.assign(8, 0);
+        PutU32(answer.data(), 1);
+        PutU32(answer.data() + 4, count);
+        answer.insert(answer.end(), records.begin(), records.end());
+        if (m_peer.FaultAt(PeerStage::Login) == PeerFault::ShortLogin)
+            answer.pop_back();
+    }
+    if (!Answer(PeerStage::Login, kCodeLogin, 0, answer, true, false))
+        return false;
+    if (!refusal.empty() || m_peer.FaultAt(PeerStage::Login) != PeerFault::None)
+        return true;
+    m_state = State::LoggedIn;
+    {
+        std::lock_guard lock(m_peer.m_mutex);
+        ++m_peer.m_logins;
+    }
+    if (m_peer.m_options.serverPairAfterLogin)
+        return SendPacket(BuildServerPair(m_peer.m_options.serverPair[0], m_peer.m_options.serverPair[1]));
+    return true;
+}
+
+Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& request,
+                                               std::uint16_t& answerCode) const
+{
+    std::lock_guard lock(m_peer.m_mutex);
+    const SPeerFixtures& fixtures = m_peer.m_options.fixtures;
+    answerCode = code;
+    if (code == kCodeVerification)
+        return EncodeVerificationRecord(fixtures.verification);
+    if (code == kCodeText) {
+        std::string text;
+        if (request.size() > kRequestTextOffset) {
+            const std::uint32_t declared = GetU32(request.data() + kRequestLengthOffset);
+            const std::size_t available = request.size() - kRequestTextOffset;
+            text =
+                FieldText(std::span(request).subspan(kRequestTextOffset, std::min<std::size_t>(declared, available)));
+        }
+        const std::string function = FunctionOf(text);
+        if (const auto error = fixtures.errors.find(function); error != fixtures.errors.end()) {
+            answerCode = kCodeError;
+            return ErrorAnswer(error->second.number, error->second.message);
+        }
+        if (const auto answer = m_peer.m_answersGbk.find(function); answer != m_peer.m_answersGbk.end())
+            return TextAnswer(answer->second);
+        answerCode = kCodeError;
+        return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
+    }
+    if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
+        return raw->second;
+    answerCode = kCodeError;
+    return ErrorAnswer(1, "模拟服务器没有通道功能" + std::to_string(code) + "的应答");
+}
+
+bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const Bytes& body)
+{
+    std::uint16_t answerCode = 0;
+    const Bytes answer = AnswerBody(header.code, body, answerCode);
+    if (m_peer.m_options.logToStderr)
+        Log("request " + std::to_string(header.code) + " id " + std::to_string(header.requestId) + " answered with " +
+            std::to_string(answerCode));
+    return Answer(PeerStage::Answers, answerCode, header.requestId, answer, !IsPlainCode(answerCode), true);
+}
+
+bool CTradingServerPeer::CSession::Answer(PeerStage stage, std::uint16_t code, std::uint32_t requestId,
+                                          const Bytes& body, bool encrypt, bool holdable)
+{
+    const PeerFault fault = m_peer.FaultAt(stage);
+    switch (fault) {
+    case PeerFault::Drop: Log("dropping the connection on purpose"); return false;
+    case PeerFault::Stall: return true;
+    case PeerFault::Oversize: {
+        const State state = m_state.load();
+        std::uint32_t limit = kLimitBeforeLogin;
+        if (stage == PeerStage::Login)
+            limit = kLimitLoggingIn;
+        else if (state == State::LoggedIn)
+            limit = kLimitLoggedIn;
+        SWireHeader header;
+        header.code = code;
+        header.bodyLength = limit + 1;
+        header.unpackedLength = limit + 1;
+        Bytes packet(kHeaderSize);
+        EncodeHeader(header, packet.data());
+        return SendPacket(packet);
+    }
+    case PeerFault::WrongCode: {
+        const std::uint16_t wrong = m_state.load() == State::LoggedIn ? kCodeLogin : kCodeText;
+        return SendPacket(BuildPacket(wrong, requestId, body, encrypt && m_haveKey, PeerFault::None));
+    }
+    default: break;
+    }
+    Bytes packet = BuildPacket(code, requestId, body, encrypt, fault);
+    if (holdable) {
+        std::lock_guard lock(m_peer.m_mutex);
+        if (m_peer.m_holdAnswers) {
+            m_peer.m_held.emplace_back(weak_from_this(), std::move(packet));
+            m_peer.m_changed.notify_all();
+            return true;
+        }
+    }
+    return SendPacket(packet);
+}
+
+Bytes CTradingServerPeer::CSession::BuildPacket(std::uint16_t code, std::uint32_t requestId,
+                                                std::span<const std::uint8_t> body, bool encrypt, PeerFault fault) const
+{
+    SWireHeader header;
+    header.code = code;
+    header.requestId = requestId;
+    header.unpackedLength = static_cast<std::uint32_t>(body.size());
+    bool contentChecksum = true;
+    int members = 0;
+    {
+        std::lock_guard lock(m_peer.m_mutex);
+        contentChecksum = m_peer.m_options.contentChecksum;
+        members = m_peer.m_options.gzipMembers;
+    }
+    if (contentChecksum)
+        header.contentChecksum = SumBytes(body) + code;
+    if (fault == PeerFault::BadContent)
+        header.contentChecksum += 1;
+    Bytes data(body.begin(), body.end());
+    // The key packet travels as it is: the client reads it before anything is agreed.
+    if ((members > 0 || fault == PeerFault::BadGzipCrc) && !data.empty() && code != kCodeKey) {
+        data = GzipMembers(body, std::max(members, 1));
+        header.compression = kWireGzip;
+        if (fault == PeerFault::BadGzipCrc)
+            data[data.size() - 8] ^= 0x5A;  // the last member's CRC-32
+    }
+    if (fault == PeerFault::BadCompression)
+        header.compression = 7;
+    if (encrypt && m_haveKey && !data.empty()) {
+        header.encrypted = 1;
+        header.plainChecksum = SumBytes(data) + (fault == PeerFault::BadChecksum ? 1 : 0);
+        header.plainLength = static_cast<std::uint32_t>(data.size());
+        data.resize((data.size() + 15) / 16 * 16, 0);
+        data = Sm4CbcEncrypt(m_key, m_peer.m_options.iv, data);
+    }
+    header.bodyLength = static_cast<std::uint32_t>(data.size());
+    Bytes packet(kHeaderSize);
+    EncodeHeader(header, packet.data());
+    packet.insert(packet.end(), data.begin(), data.end());
+    return packet;
+}
+
+Bytes CTradingServerPeer::CSession::BuildEncrypted(std::uint16_t code, std::uint32_t requestId,
+                                                   std::span<const std::uint8_t> body, PeerFault fault) const
+{
+    return BuildPacket(code, requestId, body, true, fault);
+}
+
+Bytes CTradingServerPeer::CSession::BuildServerPair(std::int32_t first, std::int32_t second)
+{
+    // Raw: the client hands 110 on without deciphering or checking it.
+    SWireHeader header;
+    header.code = kCodeServerPair;
+    header.bodyLength = 8;
+    header.unpackedLength = 8;
+    Bytes packet(kHeaderSize + 8);
+    EncodeHeader(header, packet.data());
+    PutU32(packet.data() + kHeaderSize, static_cast<std::uint32_t>(first));
+    PutU32(packet.data() + kHeaderSize + 4, static_cast<std::uint32_t>(second));
+    return packet;
+}
+
+}  // namespace peers::trading

@@ -1,0 +1,207 @@
+#include "peers/TradingServer/TradingPeerFixtures.h"
+
+#include "Platform/GbkCodec.h"
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace peers::trading {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadWholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string TrimLineEnds(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::string> SplitBars(const std::string& line)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = line.find('|', start);
+        parts.push_back(line.substr(start, bar - start));
+        if (bar == std::string::npos)
+            return parts;
+        start = bar + 1;
+    }
+}
+
+bool ParseInt64(const std::string& text, std::int64_t& out)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+bool ParseAccounts(const std::string& text, SPeerFixtures& fixtures, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    SPeerAccount* current = nullptr;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        line = TrimLineEnds(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::vector<std::string> parts = SplitBars(line);
+        if (parts[0] == "account" && parts.size() == 3) {
+            current = &fixtures.accounts[parts[1]];
+            current->password = parts[2];
+        } else if (parts[0] == "refuse" && parts.size() == 2 && current != nullptr) {
+            current->refusal = parts[1];
+        } else if (parts[0] == "record" && parts.size() == 9 && current != nullptr) {
+            SPeerAccountRecord record;
+            record.market = parts[1];
+            record.shareholderAccount = parts[2];
+            record.shareholderName = parts[3];
+            record.customerName = parts[6];
+            record.branch = parts[7];
+            record.certificate = parts[8];
+            if (!ParseInt64(parts[4], record.fundAccount) || !ParseInt64(parts[5], record.customerId)) {
+                error = "accounts.txt line " + std::to_string(number) + ": a number is not a number";
+                return false;
+            }
+            current->records.push_back(std::move(record));
+        } else {
+            error = "accounts.txt line " + std::to_string(number) + " is not understood";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Files named <key>.<extension> in folder, with their contents.
+std::map<std::string, std::string> FilesByStem(const fs::path& folder, const std::string& extension)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != extension)
+            continue;
+        if (auto content = ReadWholeFile(entry.path()))
+            files[entry.path().stem().string()] = std::move(*content);
+    }
+    return files;
+}
+
+void PutText(Bytes& out, std::size_t offset, std::size_t size, const std::string& utf8)
+{
+    const std::string gbk = plat::Utf8ToGbkCut(utf8, size - 1);
+    std::memcpy(out.data() + offset, gbk.data(), gbk.size());
+}
+
+// A 24-bit bitmap file of width × height: white, with one dark bar per character of the code,
+// so that a person looking at the demo sees something that changes with the code.
+Bytes MakeBitmap(const std::string& code)
+{
+    constexpr int kWidth = 80;
+    constexpr int kHeight = 25;
+    constexpr int kRowBytes = kWidth * 3;  // 240, already a multiple of 4
+    constexpr std::uint32_t kPixelOffset = 54;
+    const std::uint32_t imageBytes = kRowBytes * kHeight;
+    Bytes bmp(kPixelOffset + imageBytes, 0xFF);
+    std::fill(bmp.begin(), bmp.begin() + kPixelOffset, std::uint8_t{0});
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutU32(bmp.data() + 2, kPixelOffset + imageBytes);
+    PutU32(bmp.data() + 10, kPixelOffset);
+    PutU32(bmp.data() + 14, 40);
+    PutU32(bmp.data() + 18, kWidth);
+    PutU32(bmp.data() + 22, kHeight);
+    bmp[26] = 1;   // planes
+    bmp[28] = 24;  // bits per pixel
+    PutU32(bmp.data() + 34, imageBytes);
+    for (std::size_t i = 0; i < code.size() && i < 8; ++i) {
+        const int height = 5 + (static_cast<unsigned char>(code[i]) % 10) * 2;
+        for (int y = 2; y < 2 + height && y < kHeight; ++y)
+            for (int x = 4 + static_cast<int>(i) * 9; x < 10 + static_cast<int>(i) * 9; ++x)
+                std::fill_n(bmp.begin() + kPixelOffset + y * kRowBytes + x * 3, 3, std::uint8_t{0x20});
+    }
+    return bmp;
+}
+
+}  // namespace
+
+std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::string& error)
+{
+    const fs::path root(folder);
+    SPeerFixtures fixtures;
+    const auto accounts = ReadWholeFile(root / "accounts.txt");
+    if (!accounts) {
+        error = "cannot read " + (root / "accounts.txt").string();
+        return std::nullopt;
+    }
+    if (!ParseAccounts(*accounts, fixtures, error))
+        return std::nullopt;
+    for (auto& [fun, text] : FilesByStem(root / "answers", ".txt"))
+        fixtures.answers[fun] = TrimLineEnds(text);
+    for (auto& [fun, text] : FilesByStem(root / "errors", ".txt")) {
+        const std::size_t lineEnd = text.find('\n');
+        SPeerError entry;
+        entry.number = static_cast<std::uint32_t>(std::strtol(text.substr(0, lineEnd).c_str(), nullptr, 10));
+        entry.message = lineEnd == std::string::npos ? std::string() : TrimLineEnds(text.substr(lineEnd + 1));
+        fixtures.errors[fun] = entry;
+    }
+    for (auto& [code, body] : FilesByStem(root / "raw", ".bin")) {
+        std::int64_t value = 0;
+        if (ParseInt64(code, value) && value > 0 && value < 65536)
+            fixtures.rawBodies[static_cast<std::uint16_t>(value)] = Bytes(body.begin(), body.end());
+    }
+    if (const auto verification = ReadWholeFile(root / "verification.txt")) {
+        const std::vector<std::string> parts = SplitBars(TrimLineEnds(*verification));
+        std::int64_t refetch = 0;
+        if (parts.size() != 3 || !ParseInt64(parts[2], refetch) || refetch < 0) {
+            error = "verification.txt is not \"id|code|refetch ms\"";
+            return std::nullopt;
+        }
+        fixtures.verification = SPeerVerification{parts[0], parts[1], static_cast<std::uint32_t>(refetch)};
+    }
+    return fixtures;
+}
+
+Bytes EncodeAccountRecord(const SPeerAccountRecord& record)
+{
+    Bytes out(kAccountRecordBytes, 0);
+    PutText(out, 2, 2, record.market);
+    PutText(out, 4, 11, record.shareholderAccount);
+    PutText(out, 15, 17, record.shareholderName);
+    PutI64(out.data() + 32, record.fundAccount);
+    PutI64(out.data() + 40, record.customerId);
+    PutText(out, 48, 17, record.customerName);
+    PutText(out, 65, 5, record.branch);
+    PutText(out, 82, 129, record.certificate);
+    return out;
+}
+
+Bytes EncodeVerificationRecord(const SPeerVerification& verification)
+{
+    const Bytes image = MakeBitmap(verification.code);
+    Bytes out(34 + image.size(), 0);
+    const std::size_t idLength = std::min<std::size_t>(verification.id.size(), 20);
+    std::memcpy(out.data(), verification.id.data(), idLength);
+    PutU32(out.data() + 25, verification.refetchMs);
+    PutU32(out.data() + 30, static_cast<std::uint32_t>(image.size()));
+    std::copy(image.begin(), image.end(), out.begin() + 34);
+    return out;
+}
+
+}  // namespace peers::trading

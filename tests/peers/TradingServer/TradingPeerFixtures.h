@@ -1,0 +1,79 @@
+#pragma once
+
+// What the trading-server peer answers, read from a fixture folder (texts in UTF-8; the peer
+// sends them in the code page):
+//   accounts.txt        "account|<fund account>|<password>" lines, each followed by its
+//                       "record|<market>|<shareholder account>|<shareholder name>|<fund account>|
+//                       <customer id>|<customer name>|<branch>|<certificate>" lines, and
+//                       optionally "refuse|<reason>" (the login is refused with that reason);
+//                       '#' starts a comment line.
+//   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015.
+//   errors/<fun>.txt    an error answer (2009) for function <fun>: the error number on the
+//                       first line, the message on the rest.
+//   raw/<code>.bin      the body answered to requests of channel code <code>.
+//   verification.txt    "<verification id>|<code>|<refetch ms>": the verification record
+//                       answered to 112 and the code the login must carry when the server
+//                       asks for one.
+#include "peers/TradingServer/TradingPeerWire.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace peers::trading {
+
+inline constexpr std::size_t kAccountRecordBytes = 414;
+
+struct SPeerAccountRecord {
+    std::string market;  // one character
+    std::string shareholderAccount;
+    std::string shareholderName;
+    std::int64_t fundAccount = 0;
+    std::int64_t customerId = 0;
+    std::string customerName;
+    std::string branch;
+    std::string certificate;
+};
+
+struct SPeerAccount {
+    std::string password;
+    std::string refusal;  // non-empty: the login is refused with this reason
+    std::vector<SPeerAccountRecord> records;
+};
+
+struct SPeerError {
+    std::uint32_t number = 0;
+    std::string message;
+};
+
+struct SPeerVerification {
+    std::string id = "VC0001";
+    std::string code = "1234";
+    std::uint32_t refetchMs = 60'000;
+};
+
+struct SPeerFixtures {
+    std::map<std::string, SPeerAccount> accounts;  // by fund account text
+    std::map<std::string, std::string> answers;    // by function number
+    std::map<std::string, SPeerError> errors;      // by function number
+    std::map<std::uint16_t, Bytes> rawBodies;      // by channel code
+    SPeerVerification verification;
+};
+
+// Nothing, with the reason in error, when the folder or accounts.txt cannot be read or a line
+// is malformed. Missing answers/, errors/, raw/ or verification.txt are fine.
+[[nodiscard]] std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::string& error);
+
+// The 414-byte record as the server sends it: market code at 2 (2 bytes), shareholder account
+// at 4 (11), shareholder name at 15 (17), fund account i64 at 32, customer id i64 at 40,
+// customer name at 48 (17), branch at 65 (5), certificate at 82 (129); texts in the code page,
+// terminated, the rest zero.
+[[nodiscard]] Bytes EncodeAccountRecord(const SPeerAccountRecord& record);
+
+// The verification record answered to 112: id (20 bytes), a 14-byte head with the refetch
+// interval at 25 and the image length at 30, then a small bitmap of the code.
+[[nodiscard]] Bytes EncodeVerificationRecord(const SPeerVerification& verification);
+
+}  // namespace peers::trading

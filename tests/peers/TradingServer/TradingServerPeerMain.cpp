@@ -1,0 +1,152 @@
+// trading-server-peer: the local trading server of the demo and of manual tests.
+//
+//   trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]
+//                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--quiet]
+//
+// --settings names the folder that holds Deployment.ini (the program's Settings folder); by
+// default the Settings folder beside this program. --fixtures defaults to the demo fixtures of
+// the source tree. It runs until interrupted (SIGINT or SIGTERM).
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "peers/TradingServer/TradingPeerDeployment.h"
+
+#include "Platform/Folders.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#ifndef TRADING_SERVER_PEER_DEMO_FIXTURES
+#define TRADING_SERVER_PEER_DEMO_FIXTURES ""
+#endif
+
+namespace {
+
+using namespace peers::trading;
+
+// The demo's Connect.ini names this port for its local server.
+constexpr int kDemoPort = 18600;
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr,
+                 "trading-server-peer: %s\n"
+                 "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
+                 "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--quiet]\n"
+                 "  STAGE: key, login, answers\n"
+                 "  FAULT: drop, stall, oversize, bad-checksum, bad-content, bad-compression, bad-gzip-crc,\n"
+                 "         wrong-code, bad-public-value, short-login, none\n",
+                 why);
+    return 2;
+}
+
+bool ParseFault(const std::string& text, PeerStage& stage, PeerFault& fault)
+{
+    static const std::map<std::string, PeerStage> stages{
+        {"key", PeerStage::KeyAgreement}, {"login", PeerStage::Login}, {"answers", PeerStage::Answers}};
+    static const std::map<std::string, PeerFault> faults{
+        {"none", PeerFault::None},
+        {"drop", PeerFault::Drop},
+        {"stall", PeerFault::Stall},
+        {"oversize", PeerFault::Oversize},
+        {"bad-checksum", PeerFault::BadChecksum},
+        {"bad-content", PeerFault::BadContent},
+        {"bad-compression", PeerFault::BadCompression},
+        {"bad-gzip-crc", PeerFault::BadGzipCrc},
+        {"wrong-code", PeerFault::WrongCode},
+        {"bad-public-value", PeerFault::BadPublicValue},
+        {"short-login", PeerFault::ShortLogin},
+    };
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return false;
+    const auto s = stages.find(text.substr(0, equals));
+    const auto f = faults.find(text.substr(equals + 1));
+    if (s == stages.end() || f == faults.end())
+        return false;
+    stage = s->second;
+    fault = f->second;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    STradingServerPeerOptions options;
+    options.port = kDemoPort;
+    options.logToStderr = true;
+    options.keepReceived = false;  // it runs for as long as the demo does
+    std::string fixtures = TRADING_SERVER_PEER_DEMO_FIXTURES;
+    std::string settings = plat::ProgramFolder() + "Settings";
+    std::vector<std::pair<PeerStage, PeerFault>> faults;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--quiet") {
+            options.logToStderr = false;
+        } else if (!value(v)) {
+            return Usage(("unknown or incomplete option " + arg).c_str());
+        } else if (arg == "--port") {
+            options.port = static_cast<std::uint16_t>(std::atoi(v.c_str()));
+        } else if (arg == "--bind") {
+            options.bindAddress = v;
+        } else if (arg == "--fixtures") {
+            fixtures = v;
+        } else if (arg == "--settings") {
+            settings = v;
+        } else if (arg == "--hello") {
+            options.helloFlag = static_cast<std::uint8_t>(std::atoi(v.c_str()));
+        } else if (arg == "--gzip") {
+            options.gzipMembers = std::atoi(v.c_str());
+        } else if (arg == "--fault") {
+            PeerStage stage{};
+            PeerFault fault{};
+            if (!ParseFault(v, stage, fault))
+                return Usage(("bad fault " + v).c_str());
+            faults.emplace_back(stage, fault);
+        } else {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+
+    std::string error;
+    if (!LoadPeerDeployment(settings + "/Deployment.ini", options, error)) {
+        std::fprintf(stderr, "trading-server-peer: %s\n", error.c_str());
+        return 1;
+    }
+    auto loaded = LoadPeerFixtures(fixtures, error);
+    if (!loaded) {
+        std::fprintf(stderr, "trading-server-peer: %s\n", error.c_str());
+        return 1;
+    }
+    options.fixtures = std::move(*loaded);
+
+    // The signals are taken by sigwait below, never by a handler.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    CTradingServerPeer peer(std::move(options));
+    for (const auto& [stage, fault] : faults)
+        peer.SetFault(stage, fault);
+    if (!peer.Start(error)) {
+        std::fprintf(stderr, "trading-server-peer: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "trading-server-peer: listening on port %u with the fixtures of %s\n", peer.Port(),
+                 fixtures.c_str());
+    int received = 0;
+    sigwait(&signals, &received);
+    peer.Stop();
+    return 0;
+}
