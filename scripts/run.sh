@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program.
+# Sets up, builds, starts the local trading-server peer with the demo account, and starts
+# the program against it (Settings/Connect.ini of the demo deployment points at the peer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -7,4 +8,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no graphical session (DISPLAY/WAYLAND_DISPLAY unset); start this from a desktop session." >&2
   exit 1
 fi
-exec build/bin/Ostrel "$@"
+build/bin/trading-server-peer --port 18600 --settings build/bin/Settings \
+  --fixtures tests/peers/TradingServer/fixtures/demo &
+peer=$!
+trap 'kill "$peer" 2>/dev/null || true' EXIT
+echo "run: trading-server peer on 127.0.0.1:18600; demo fund account 100200300, password 123456"
+build/bin/Ostrel "$@"
