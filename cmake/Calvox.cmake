@@ -46,6 +46,9 @@ function(calvox_add_test target)
   add_executable(${target} ${T_SOURCES})
   calvox_target_defaults(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Tests find their fixtures from the source tree (not from __FILE__, which ccache makes
+  # relative to the build folder).
+  target_compile_definitions(${target} PRIVATE CALVOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}/")
   target_link_libraries(${target} PRIVATE ${T_LIBS} CalvoxTestSupport)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}

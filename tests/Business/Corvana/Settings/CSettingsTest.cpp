@@ -491,7 +491,7 @@ namespace {
 TEST(DemoDeployment, LoadsItsServersProductAndLayouts)
 {
     SettingsTestFolder folder;
-    const std::filesystem::path deploy = std::filesystem::path(__FILE__).parent_path() / "../../../../deploy/Settings";
+    const std::filesystem::path deploy = std::filesystem::path(CALVOX_SOURCE_DIR "deploy/Settings");
     for (const auto& entry : std::filesystem::directory_iterator(deploy))
         std::filesystem::copy_file(entry.path(), folder.SettingsFile(entry.path().filename().string()),
                                    std::filesystem::copy_options::overwrite_existing);

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Deployment, CipherKeyFile, ::testing::ValuesIn(kKeyFile
 // The demo deployment's Connect.ini is the project's tool's encipherment of its plain source.
 TEST(DemoDeployment, ConnectIniDeciphersToItsSource)
 {
-    const std::filesystem::path deploy = std::filesystem::path(__FILE__).parent_path() / "../../../../deploy";
+    const std::filesystem::path deploy = std::filesystem::path(CALVOX_SOURCE_DIR "deploy");
     std::string error;
     const auto key = LoadSettingsCipherKey(
         CDeploymentSettings::FromFile((deploy / "Settings/Deployment.ini").lexically_normal().string()), &error);

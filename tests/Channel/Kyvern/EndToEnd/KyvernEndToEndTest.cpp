@@ -31,7 +31,7 @@ std::string AnswerText(const SSeenEvent& e)
 
 std::filesystem::path DemoFixtures()
 {
-    return std::filesystem::path(__FILE__).parent_path() / "../../../peers/TradingServer/fixtures/demo";
+    return std::filesystem::path(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo");
 }
 
 // The build puts the library beside the programs: <build>/bin/Kyvern.so, the tests in <build>/tests.
