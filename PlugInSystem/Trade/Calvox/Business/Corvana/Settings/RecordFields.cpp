@@ -1,5 +1,6 @@
 #include "Business/Corvana/Settings/RecordFields.h"
 
+#include "Common/Utility/RecordText.h"
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
@@ -16,11 +17,11 @@ std::string_view FieldBytes(const BYTE* field, std::size_t size)
 
 void PutCodePageText(BYTE* field, std::size_t size, std::string_view utf8, bool terminated)
 {
-    std::memset(field, 0, size);
-    const std::string gbk = plat::Utf8ToGbkCut(utf8, terminated ? size - 1 : size);
-    // A text that fills the field has no terminator, as the record wants.
-    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
-    std::memcpy(field, gbk.data(), gbk.size());
+    const std::span<BYTE> bytes(field, size);
+    if (terminated)
+        PutRecordText(bytes, utf8);
+    else
+        PutRecordTextUnterminated(bytes, utf8);
 }
 
 void PutRawText(BYTE* field, std::size_t size, std::string_view utf8, bool terminated)
@@ -32,7 +33,7 @@ void PutRawText(BYTE* field, std::size_t size, std::string_view utf8, bool termi
 
 std::string GetCodePageText(const BYTE* field, std::size_t size)
 {
-    return plat::GbkToUtf8(FieldBytes(field, size));
+    return GetRecordText(std::span<const BYTE>(field, size));
 }
 
 std::string GetRawText(const BYTE* field, std::size_t size)

@@ -2,6 +2,7 @@
 
 // Field codecs shared by the settings records: little-endian integers at offsets and
 // fixed-size text fields. Text fields of the code page hold GBK; in memory texts are UTF-8.
+#include "Common/Utility/LittleEndian.h"
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
@@ -13,22 +14,17 @@ namespace settings_fields {
 
 inline void PutInt32(BYTE* p, std::int32_t v)
 {
-    const auto u = static_cast<std::uint32_t>(v);
-    p[0] = static_cast<BYTE>(u);
-    p[1] = static_cast<BYTE>(u >> 8);
-    p[2] = static_cast<BYTE>(u >> 16);
-    p[3] = static_cast<BYTE>(u >> 24);
+    le::Put32(p, static_cast<DWORD>(v));
 }
 
 inline std::int32_t GetInt32(const BYTE* p)
 {
-    return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-                                     (std::uint32_t{p[3]} << 24));
+    return static_cast<std::int32_t>(le::Get32(p));
 }
 
 inline std::uint32_t GetUint32(const BYTE* p)
 {
-    return static_cast<std::uint32_t>(GetInt32(p));
+    return le::Get32(p);
 }
 
 // The bytes of a field up to its first zero byte, or the whole field when it has none.

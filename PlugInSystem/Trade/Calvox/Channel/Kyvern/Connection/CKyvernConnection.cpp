@@ -7,7 +7,7 @@
 #include "Channel/Kyvern/Packet/KyvernFunctionCodes.h"
 #include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
 #include "Channel/Kyvern/Packet/KyvernState.h"
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
 #include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Packet/GzipMembers.h"
 
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Packet/KyvernPacketHeader.h"
 
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 
 void WritePacketHeader(const KyvernPacketHeader& h, std::span<BYTE, kPacketHeaderSize> out)
 {

@@ -1,7 +1,7 @@
 #include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
 
 #include "Channel/Kyvern/Packet/KyvernPacketWriter.h"
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
 
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/PreCheck/AdaptableText.h"
 #include "Channel/Kyvern/PreCheck/SecurityRules.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/KyvernLoginAnswer.h"
 
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
 #include "Platform/GbkCodec.h"
 

@@ -1,7 +1,7 @@
 #include "Channel/Kyvern/Terminal/KyvernLoginPacket.h"
 
 #include "Channel/Kyvern/Terminal/KyvernTerminalText.h"
-#include "Channel/Kyvern/Terminal/RecordText.h"
+#include "Common/Utility/RecordText.h"
 #include "Platform/Clock.h"
 #include "Platform/GbkCodec.h"
 

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/KyvernTerminalInfo.h"
 
-#include "Channel/Kyvern/Terminal/RecordText.h"
+#include "Common/Utility/RecordText.h"
 
 #include <algorithm>
 

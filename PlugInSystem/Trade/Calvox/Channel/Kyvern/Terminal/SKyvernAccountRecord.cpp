@@ -1,8 +1,8 @@
 #include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
 
-#include "Channel/Kyvern/Packet/LittleEndian.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
-#include "Channel/Kyvern/Terminal/RecordText.h"
+#include "Common/Utility/RecordText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Texts inside the channel's fixed records: code-page bytes, zero-terminated, zero-padded.
+// Texts inside fixed-size record fields: code-page bytes, zero-terminated, zero-padded.
 #include "Platform/Win32Types.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Little-endian integers at byte offsets of the channel's records.
+// Little-endian integers at byte offsets of the records that peers and files see.
 #include "Platform/Win32Types.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Channel/Kyvern/Terminal/RecordText.h"
+#include "Common/Utility/RecordText.h"
 
 #include "Platform/GbkCodec.h"
 
