@@ -7,11 +7,11 @@
 #include "Channel/Kyvern/Packet/KyvernFunctionCodes.h"
 #include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
 #include "Channel/Kyvern/Packet/KyvernState.h"
-#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
 #include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"
 #include "Common/Utility/BoundedPrintf.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Platform/Clock.h"
 #include "Platform/SocketErrors.h"
 

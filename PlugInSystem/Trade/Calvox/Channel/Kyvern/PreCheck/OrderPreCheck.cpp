@@ -1,9 +1,9 @@
 #include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
 
-#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/PreCheck/AdaptableText.h"
 #include "Channel/Kyvern/PreCheck/SecurityRules.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Channel/Kyvern/Terminal/KyvernLoginAnswer.h"
 
-#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>

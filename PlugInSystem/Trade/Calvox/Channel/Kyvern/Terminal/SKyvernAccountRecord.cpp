@@ -1,7 +1,7 @@
 #include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
 
-#include "Common/Utility/LittleEndian.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
 
 #include <algorithm>
