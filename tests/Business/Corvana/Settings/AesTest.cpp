@@ -1,6 +1,6 @@
 #include "Business/Corvana/Settings/Aes.h"
 
-#include "TestHex.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -6,7 +6,7 @@
 #include "Platform/GbkCodec.h"
 #include "Platform/ProfileFile.h"
 #include "SettingsTestFolder.h"
-#include "TestHex.h"
+#include "support/HexBytes.h"
 #include "support/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Business/Corvana/Settings/Md5.h"
 
-#include "TestHex.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Crypto/KyvernChannelSecrets.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 #include "Common/Utility/CDeploymentSettings.h"
 #include "Platform/FileIo.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 #include "Channel/Kyvern/Packet/CKyvernChannelCodec.h"
 
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 #include "Channel/Kyvern/Packet/CKyvernSessionCipher.h"
 #include "Channel/Kyvern/Packet/GzipMembers.h"
 #include "Channel/Kyvern/Packet/IKyvernChannelEvents.h"

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Packet/GzipMembers.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

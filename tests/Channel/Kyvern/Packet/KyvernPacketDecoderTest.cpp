@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Packet/KyvernPacketDecoder.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 #include "Channel/Kyvern/Packet/CKyvernSessionCipher.h"
 #include "Channel/Kyvern/Packet/GzipMembers.h"
 #include "Channel/Kyvern/Packet/KyvernPacketWriter.h"

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Packet/KyvernPacketHeader.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/KyvernLoginPacket.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 #include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"
 #include "Channel/Kyvern/Terminal/TerminalTestValues.h"
 #include "support/FakeClockScope.h"

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/KyvernTerminalInfo.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 #include "Channel/Kyvern/Terminal/TerminalTestValues.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
 
-#include "Channel/Kyvern/Crypto/KyvernTestBytes.h"
+#include "support/HexBytes.h"
 #include "Channel/Kyvern/Terminal/TerminalTestValues.h"
 #include "Platform/GbkCodec.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Byte helpers for the channel's known-answer tests.
+// Hex texts for known-answer vectors and byte-for-byte record checks.
+#include "Platform/HexDigits.h"
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
@@ -8,23 +9,15 @@
 #include <string_view>
 #include <vector>
 
+// The bytes of a hex text; anything that is not a hex digit (blanks between groups) is skipped.
 inline std::vector<BYTE> FromHex(std::string_view hex)
 {
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::vector<BYTE> bytes;
     int high = -1;
     for (const char c : hex) {
-        const int v = value(c);
+        const int v = plat::HexDigitValue(c);
         if (v < 0)
-            continue;  // blanks between groups
+            continue;
         if (high < 0) {
             high = v;
         } else {
@@ -39,11 +32,17 @@ inline std::string ToHex(const BYTE* data, std::size_t size)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
+    text.reserve(2 * size);
     for (std::size_t i = 0; i < size; ++i) {
         text.push_back(kDigits[data[i] >> 4]);
         text.push_back(kDigits[data[i] & 15]);
     }
     return text;
+}
+
+inline std::string ToHex(std::string_view bytes)
+{
+    return ToHex(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
 }
 
 template <typename Container> inline std::string ToHex(const Container& c)
