@@ -29,11 +29,11 @@ public:
     }
 
     // snprintf of one conversion straight into the free part of the buffer.
-    template <typename T> bool Print(const char* spec, T value)
+    template <typename T> bool Print(const char* pattern, T value)
     {
         char* tail = m_len < m_cap ? m_dst + m_len : nullptr;
         const std::size_t room = m_len < m_cap ? m_cap - m_len : 0;
-        const int n = std::snprintf(tail, room, spec, value);
+        const int n = std::snprintf(tail, room, pattern, value);
         if (n < 0)
             return false;
         m_len += static_cast<std::size_t>(n);
@@ -117,9 +117,9 @@ LengthModifier ReadLength(const char*& p)
 }
 
 // Rebuilds one conversion for glibc with the given length text ("ll", "" ...).
-void BuildSpec(const Conversion& c, const char* length, char conv, char (&spec)[64])
+void BuildPattern(const Conversion& c, const char* length, char conv, char (&pattern)[64])
 {
-    char* out = spec;
+    char* out = pattern;
     *out++ = '%';
     if (c.minus)
         *out++ = '-';
@@ -158,43 +158,43 @@ const char* GlibcLength(LengthModifier m)
 
 bool PrintSigned(Output& out, const Conversion& c, va_list& args)
 {
-    char spec[64];
-    BuildSpec(c, GlibcLength(c.length), c.conv, spec);
+    char pattern[64];
+    BuildPattern(c, GlibcLength(c.length), c.conv, pattern);
     switch (c.length) {
-    case LengthModifier::Long: return out.Print(spec, va_arg(args, long));
+    case LengthModifier::Long: return out.Print(pattern, va_arg(args, long));
     case LengthModifier::LongLong:
-    case LengthModifier::LongDouble: return out.Print(spec, va_arg(args, long long));
-    case LengthModifier::IntMax: return out.Print(spec, va_arg(args, std::intmax_t));
+    case LengthModifier::LongDouble: return out.Print(pattern, va_arg(args, long long));
+    case LengthModifier::IntMax: return out.Print(pattern, va_arg(args, std::intmax_t));
     case LengthModifier::Size:
-    case LengthModifier::PtrDiff: return out.Print(spec, va_arg(args, std::ptrdiff_t));
-    default: return out.Print(spec, va_arg(args, int));
+    case LengthModifier::PtrDiff: return out.Print(pattern, va_arg(args, std::ptrdiff_t));
+    default: return out.Print(pattern, va_arg(args, int));
     }
 }
 
 bool PrintUnsigned(Output& out, const Conversion& c, va_list& args)
 {
-    char spec[64];
-    BuildSpec(c, GlibcLength(c.length), c.conv, spec);
+    char pattern[64];
+    BuildPattern(c, GlibcLength(c.length), c.conv, pattern);
     switch (c.length) {
-    case LengthModifier::Long: return out.Print(spec, va_arg(args, unsigned long));
+    case LengthModifier::Long: return out.Print(pattern, va_arg(args, unsigned long));
     case LengthModifier::LongLong:
-    case LengthModifier::LongDouble: return out.Print(spec, va_arg(args, unsigned long long));
-    case LengthModifier::IntMax: return out.Print(spec, va_arg(args, std::uintmax_t));
+    case LengthModifier::LongDouble: return out.Print(pattern, va_arg(args, unsigned long long));
+    case LengthModifier::IntMax: return out.Print(pattern, va_arg(args, std::uintmax_t));
     case LengthModifier::Size:
-    case LengthModifier::PtrDiff: return out.Print(spec, va_arg(args, std::size_t));
-    default: return out.Print(spec, va_arg(args, unsigned));
+    case LengthModifier::PtrDiff: return out.Print(pattern, va_arg(args, std::size_t));
+    default: return out.Print(pattern, va_arg(args, unsigned));
     }
 }
 
 bool PrintFloating(Output& out, const Conversion& c, va_list& args)
 {
-    char spec[64];
+    char pattern[64];
     if (c.length == LengthModifier::LongDouble) {
-        BuildSpec(c, "L", c.conv, spec);
-        return out.Print(spec, va_arg(args, long double));
+        BuildPattern(c, "L", c.conv, pattern);
+        return out.Print(pattern, va_arg(args, long double));
     }
-    BuildSpec(c, "", c.conv, spec);
-    return out.Print(spec, va_arg(args, double));
+    BuildPattern(c, "", c.conv, pattern);
+    return out.Print(pattern, va_arg(args, double));
 }
 
 // Texts and characters are padded here: the '0' flag pads them with zeros ("%02s" of "1" is "01").
@@ -219,9 +219,9 @@ bool IsWide(const Conversion& c)
 bool PrintText(Output& out, const Conversion& c, va_list& args)
 {
     if (IsWide(c)) {
-        char spec[64];
-        BuildSpec(c, "l", static_cast<char>(c.conv == 'S' ? 's' : c.conv), spec);
-        return out.Print(spec, va_arg(args, const wchar_t*));
+        char pattern[64];
+        BuildPattern(c, "l", static_cast<char>(c.conv == 'S' ? 's' : c.conv), pattern);
+        return out.Print(pattern, va_arg(args, const wchar_t*));
     }
     const char* text = va_arg(args, const char*);
     if (!text)
@@ -234,9 +234,9 @@ bool PrintText(Output& out, const Conversion& c, va_list& args)
 bool PrintChar(Output& out, const Conversion& c, va_list& args)
 {
     if (IsWide(c)) {
-        char spec[64];
-        BuildSpec(c, "l", 'c', spec);
-        return out.Print(spec, static_cast<wint_t>(va_arg(args, unsigned)));
+        char pattern[64];
+        BuildPattern(c, "l", 'c', pattern);
+        return out.Print(pattern, static_cast<wint_t>(va_arg(args, unsigned)));
     }
     const char ch = static_cast<char>(va_arg(args, int));
     PrintPadded(out, c, &ch, 1);
@@ -245,9 +245,9 @@ bool PrintChar(Output& out, const Conversion& c, va_list& args)
 
 bool PrintPointer(Output& out, const Conversion& c, va_list& args)
 {
-    char spec[64];
-    BuildSpec(c, "", 'p', spec);
-    return out.Print(spec, va_arg(args, void*));
+    char pattern[64];
+    BuildPattern(c, "", 'p', pattern);
+    return out.Print(pattern, va_arg(args, void*));
 }
 
 }  // namespace
