@@ -4,6 +4,7 @@
 #include "Platform/ThreadDispatcher.h"
 #include "Platform/WindowRegistry.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -23,18 +24,34 @@ bool PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs)
     QTimer deadlineTimer;  // wakes the loop at the deadline of a real clock
     deadlineTimer.setSingleShot(true);
     deadlineTimer.setTimerType(Qt::PreciseTimer);
+    const auto finished = [&] { return condition() || Clock().TickMs() >= deadline; };
+    // A dispatcher may deliver the events that end the wait and then block for more within one
+    // processEvents call; looking again just before it blocks closes that gap.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QMetaObject::Connection beforeBlocking;
+    if (dispatcher != nullptr)
+        beforeBlocking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                                          [&] {
+                                              if (finished())
+                                                  dispatcher->interrupt();
+                                          });
+    bool result = false;
     for (;;) {
-        if (condition())
-            return true;
+        if (condition()) {
+            result = true;
+            break;
+        }
         const std::uint64_t now = Clock().TickMs();
         if (now >= deadline)
-            return false;
+            break;
         if (Clock().IsReal() && deadline != UINT64_MAX)
             deadlineTimer.start(static_cast<int>(std::min<std::uint64_t>(deadline - now, 0x7FFFFFFF)));
         self.ProcessSends();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         g_wakes.fetch_add(1, std::memory_order_relaxed);
     }
+    QObject::disconnect(beforeBlocking);
+    return result;
 }
 
 void WakeWaiters()
