@@ -1,5 +1,8 @@
 #include "Platform/GbkCodec.h"
 
+#include "Platform/GbkCellDecoder.h"
+#include "Platform/GbkIconv.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -140,6 +143,17 @@ std::string GbkToUtf8(std::string_view gbk)
 {
     if (IsAscii(gbk))
         return std::string(gbk);
+    std::string fast(GbkCellDecodeRoom(gbk.size()), '\0');
+    const std::size_t n = DecodeGbkCell(gbk, GbkPairUtf8Table(), fast.data());
+    if (n != kGbkCellNotDecoded) {
+        fast.resize(n);
+        return fast;
+    }
+    return detail::GbkToUtf8Iconv(gbk);
+}
+
+std::string detail::GbkToUtf8Iconv(std::string_view gbk)
+{
     std::string out;
     out.reserve(gbk.size() + gbk.size() / 2);
     Converter& converter = GbkToUtf8Converter();

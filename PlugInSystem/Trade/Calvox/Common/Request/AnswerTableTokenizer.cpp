@@ -2,7 +2,7 @@
 
 #include "Common/Request/AnswerRowCounter.h"
 #include "Common/Request/AnswerTableMasks.h"
-#include "Common/Request/GbkCellDecoder.h"
+#include "Platform/GbkCellDecoder.h"
 #include "Common/Request/RequestTextEscape.h"
 #include "Platform/GbkCodec.h"
 

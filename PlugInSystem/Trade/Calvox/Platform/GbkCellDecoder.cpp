@@ -1,6 +1,6 @@
-#include "Common/Request/GbkCellDecoder.h"
+#include "Platform/GbkCellDecoder.h"
 
-#include "Platform/GbkCodec.h"
+#include "Platform/GbkIconv.h"
 
 #include <array>
 #include <bit>
@@ -20,17 +20,17 @@ public:
         try {
             Fill();
         } catch (const std::bad_alloc&) {
-            m_pairs = {};  // without memory for the table every cell takes the platform codec
+            m_pairs = {};  // without memory for the table every text takes iconv
         }
     }
 
     [[nodiscard]] const std::uint32_t* Data() const noexcept { return m_pairs.data(); }
 
 private:
-    // All pairs go through the platform codec in one call, each followed by a line feed (a
+    // All pairs go through iconv in one call, each followed by a line feed (a
     // single byte that is never a trail byte); the pieces between line feeds are the pairs'
     // characters. Should the pieces not line up, the table stays empty and every cell goes to
-    // the platform codec.
+    // iconv.
     void Fill()
     {
         std::string gbk;
@@ -42,7 +42,7 @@ private:
                 gbk.push_back('\n');
             }
         }
-        const std::string utf8 = plat::GbkToUtf8(gbk);
+        const std::string utf8 = plat::detail::GbkToUtf8Iconv(gbk);
         std::array<std::uint32_t, kPairs> pairs{};
         std::size_t pos = 0;
         for (unsigned i = 0; i < kPairs; ++i) {

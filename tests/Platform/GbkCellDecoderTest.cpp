@@ -1,4 +1,4 @@
-#include "Common/Request/GbkCellDecoder.h"
+#include "Platform/GbkCellDecoder.h"
 
 #include "Platform/GbkCodec.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// Fast GBK → UTF-8 for the cells of large answers. The platform codec converts a few tens of
-// megabytes a second, far too slow for answers of several megabytes with a Chinese name in every
-// row, so the UTF-8 form of every double-byte character is taken from the platform codec once,
-// into a table, and cells made of ASCII and such characters are decoded by looking them up. The
-// result is the platform codec's own, character for character.
+// Fast GBK → UTF-8. iconv converts a few tens of megabytes a second, far too slow for answers
+// of several megabytes with a Chinese name in every row, so the UTF-8 form of every double-byte
+// character is taken from iconv once, into a table, and texts made of ASCII and such characters
+// are decoded by looking them up. The result is iconv's own, character for character;
+// plat::GbkToUtf8 takes this road first, and the answer parser decodes its cells with it inline.
+#include "Platform/PlatformApi.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +19,7 @@ inline constexpr std::size_t kGbkCellNotDecoded = SIZE_MAX;
 // byte, or 0 when the pair is no plain character. Built on first use; thread-safe.
 inline constexpr unsigned kGbkLeads = 0xFE - 0x81 + 1;
 inline constexpr unsigned kGbkTrails = 0xFE - 0x40 + 1;
-[[nodiscard]] const std::uint32_t* GbkPairUtf8Table() noexcept;
+[[nodiscard]] PLATFORM_API const std::uint32_t* GbkPairUtf8Table() noexcept;
 
 // Room that out needs for a cell of n bytes.
 [[nodiscard]] constexpr std::size_t GbkCellDecodeRoom(std::size_t n) noexcept
@@ -28,7 +30,7 @@ inline constexpr unsigned kGbkTrails = 0xFE - 0x40 + 1;
 // Writes the UTF-8 form of gbk to out and returns its length, or kGbkCellNotDecoded when the
 // cell holds anything but ASCII and well-formed mapped pairs (a lone or cut lead byte, a single
 // byte 0x80 or 0xFF, a pair without a character): the caller then converts the cell with the
-// platform codec, which decides those cases. Inline, as a large answer decodes tens of thousands
+// iconv road of plat::GbkToUtf8, which decides those cases. Inline, as a large answer decodes tens of thousands
 // of short cells.
 [[nodiscard]] inline std::size_t DecodeGbkCell(std::string_view gbk, const std::uint32_t* table, char* out) noexcept
 {
