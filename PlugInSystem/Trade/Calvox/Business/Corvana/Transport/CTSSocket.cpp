@@ -164,14 +164,8 @@ BOOL CTSSocket::Connect(const char* host, unsigned port)
 
 BOOL CTSSocket::ConnectIPv4(const char* host, unsigned port)
 {
-    if (m_hSocket == INVALID_SOCKET) {
-        plat::WSASetLastError(WSAENOTSOCK);
+    if (!CanConnectTo(host != nullptr, WSAEINVAL))
         return FALSE;
-    }
-    if (host == nullptr) {
-        plat::WSASetLastError(WSAEINVAL);
-        return FALSE;
-    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -188,14 +182,8 @@ BOOL CTSSocket::ConnectIPv4(const char* host, unsigned port)
 
 BOOL CTSSocket::ConnectIPv6(const char* host, unsigned port)
 {
-    if (m_hSocket == INVALID_SOCKET) {
-        plat::WSASetLastError(WSAENOTSOCK);
+    if (!CanConnectTo(host != nullptr, WSAEINVAL))
         return FALSE;
-    }
-    if (host == nullptr) {
-        plat::WSASetLastError(WSAEINVAL);
-        return FALSE;
-    }
     sockaddr_in6 address{};
     address.sin6_family = AF_INET6;
     address.sin6_port = htons(static_cast<std::uint16_t>(port));
@@ -210,15 +198,22 @@ BOOL CTSSocket::ConnectIPv6(const char* host, unsigned port)
 
 BOOL CTSSocket::ConnectAddress(const sockaddr* address, int length)
 {
+    if (!CanConnectTo(address != nullptr && length > 0, WSAEFAULT))
+        return FALSE;
+    return FinishConnect(::connect(m_hSocket, address, static_cast<socklen_t>(length)));
+}
+
+bool CTSSocket::CanConnectTo(bool targetGiven, int errorWithoutTarget) const
+{
     if (m_hSocket == INVALID_SOCKET) {
         plat::WSASetLastError(WSAENOTSOCK);
-        return FALSE;
+        return false;
     }
-    if (address == nullptr || length <= 0) {
-        plat::WSASetLastError(WSAEFAULT);
-        return FALSE;
+    if (!targetGiven) {
+        plat::WSASetLastError(errorWithoutTarget);
+        return false;
     }
-    return FinishConnect(::connect(m_hSocket, address, static_cast<socklen_t>(length)));
+    return true;
 }
 
 BOOL CTSSocket::FinishConnect(int result)

@@ -87,6 +87,8 @@ public:
 private:
     [[nodiscard]] int Interest() const;
     [[nodiscard]] BOOL Register(SOCKET handle, int family);
+    // A socket to connect and a target to connect to; otherwise the error is set.
+    [[nodiscard]] bool CanConnectTo(bool targetGiven, int errorWithoutTarget) const;
     [[nodiscard]] BOOL FinishConnect(int result);
     // State 3 sockets that the system reported: the connect error, or 0 once connected.
     [[nodiscard]] int ConnectOutcome();
