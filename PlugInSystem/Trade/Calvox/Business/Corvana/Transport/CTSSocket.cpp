@@ -96,17 +96,7 @@ BOOL CTSSocket::CreateIPv4(unsigned port, int type, const char* address)
         }
         local.sin_addr.s_addr = parsed;
     }
-    const SOCKET handle = ::socket(AF_INET, SystemType(type) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (handle == INVALID_SOCKET) {
-        plat::SetLastSocketErrorFromErrno();
-        return FALSE;
-    }
-    if (::bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        plat::SetLastSocketErrorFromErrno();
-        ::close(handle);
-        return FALSE;
-    }
-    return Register(handle, kTSFamilyIPv4);
+    return OpenBound(kTSFamilyIPv4, type, reinterpret_cast<const sockaddr*>(&local), sizeof local);
 }
 
 BOOL CTSSocket::CreateIPv6(unsigned port, int type, const char* address)
@@ -122,17 +112,23 @@ BOOL CTSSocket::CreateIPv6(unsigned port, int type, const char* address)
         if (inet_pton(AF_INET6, text.c_str(), &local.sin6_addr) != 1)
             return FALSE;
     }
-    const SOCKET handle = ::socket(AF_INET6, SystemType(type) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    return OpenBound(kTSFamilyIPv6, type, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+}
+
+BOOL CTSSocket::OpenBound(int family, int type, const sockaddr* local, socklen_t size)
+{
+    const int domain = family == kTSFamilyIPv6 ? AF_INET6 : AF_INET;
+    const SOCKET handle = ::socket(domain, SystemType(type) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (handle == INVALID_SOCKET) {
         plat::SetLastSocketErrorFromErrno();
         return FALSE;
     }
-    if (::bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    if (::bind(handle, local, size) != 0) {
         plat::SetLastSocketErrorFromErrno();
         ::close(handle);
         return FALSE;
     }
-    return Register(handle, kTSFamilyIPv6);
+    return Register(handle, family);
 }
 
 BOOL CTSSocket::Register(SOCKET handle, int family)

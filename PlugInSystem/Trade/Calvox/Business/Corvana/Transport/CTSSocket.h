@@ -86,6 +86,8 @@ public:
 
 private:
     [[nodiscard]] int Interest() const;
+    // A non-blocking socket of the family bound to local, registered; FALSE with the error.
+    [[nodiscard]] BOOL OpenBound(int family, int type, const sockaddr* local, socklen_t size);
     [[nodiscard]] BOOL Register(SOCKET handle, int family);
     // A socket to connect and a target to connect to; otherwise the error is set.
     [[nodiscard]] bool CanConnectTo(bool targetGiven, int errorWithoutTarget) const;
