@@ -1,7 +1,7 @@
 // The socket worker beside a bare condition-variable hand-off, in one run: the round trip of
 // a command to an idle worker and back, and how often an idle worker wakes up. An idle worker
 // may wake only as often as its timers ask (once a second, ten times with the fast timer).
-#include "Business/Corvana/Transport/CTSThread.h"
+#include "Services/Transport/CTSThread.h"
 
 #include <benchmark/benchmark.h>
 

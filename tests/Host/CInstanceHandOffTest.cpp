@@ -119,7 +119,7 @@ TEST(InstanceHandOff, OutsideExitMessagesReachTheFrameAndOthersAreDropped)
     plat::LocalMessage exit;
     exit.name = "WM_CALVOX_EXIT_SETUP";
     ASSERT_TRUE(CLocalEndpoint::Send(CInstanceHandOff::kInstanceName, exit));
-    EXPECT_TRUE(plat::PumpUntil([&] { return exits == 1; }, kLocalMessageWaitMs));
+    EXPECT_EQ(plat::PumpUntil([&] { return exits == 1; }, kLocalMessageWaitMs), plat::WaitOutcome::Done);
     instance.StopListening();
 }
 

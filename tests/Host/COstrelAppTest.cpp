@@ -121,7 +121,7 @@ TEST_F(OstrelApp, SecondStartHandsItsArgumentOverRaisesTheFirstAndEnds)
     EXPECT_EQ(second.InitInstance(), FALSE);
     EXPECT_EQ(second.MainFrame(), nullptr);
     EXPECT_EQ(plat::RegGetString(key, "arg.selwnd"), std::optional<std::string>("/selwnd=股票\\买入 /y"));
-    EXPECT_TRUE(plat::PumpUntil([&] { return !firstWindow->isMinimized(); }, kHandOffWaitMs));
+    EXPECT_EQ(plat::PumpUntil([&] { return !firstWindow->isMinimized(); }, kHandOffWaitMs), plat::WaitOutcome::Done);
 
     // Without "/selwnd=" the stored value stays.
     COstrelApp third(Options("-x"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -30,7 +31,7 @@ TEST(PumpUntil, ReturnsWhenAMessageFromAWorkerMakesTheConditionTrue)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         plat::PostMessage(hwnd, msg);
     });
-    EXPECT_TRUE(plat::PumpUntil([&] { return done; }, 30'000));
+    EXPECT_EQ(plat::PumpUntil([&] { return done; }, 30'000), plat::WaitOutcome::Done);
     worker.join();
     EXPECT_LE(plat::PumpWakeCount() - wakesBefore, 5u);
 }
@@ -42,7 +43,7 @@ TEST(PumpUntil, ReturnsAtTheDeadlineOfTheFakeClock)
     QTimer::singleShot(0, [&] { clock.Advance(29'999); });
     QTimer::singleShot(1, [&] { clock.Advance(1); });
     const std::uint64_t start = plat::GetTickCount64();
-    EXPECT_FALSE(plat::PumpUntil([] { return false; }, 30'000));
+    EXPECT_EQ(plat::PumpUntil([] { return false; }, 30'000), plat::WaitOutcome::TimedOut);
     EXPECT_EQ(plat::GetTickCount64() - start, 30'000u);
 }
 
@@ -54,15 +55,45 @@ TEST(PumpUntil, AnAdvanceFromAnotherThreadWakesTheWait)
         clock.Advance(10'000);
     });
     const std::uint64_t wakesBefore = plat::PumpWakeCount();
-    EXPECT_FALSE(plat::PumpUntil([] { return false; }, 10'000));
+    EXPECT_EQ(plat::PumpUntil([] { return false; }, 10'000), plat::WaitOutcome::TimedOut);
     worker.join();
     EXPECT_LE(plat::PumpWakeCount() - wakesBefore, 5u);
+}
+
+TEST(PumpUntil, EndsAsWindowGoneWhenTheWatchedWindowIsDestroyed)
+{
+    FakeClockScope clock;
+    const UINT msg = plat::RegisterWindowMessage("WM_TEST_WAIT_CLOSE");
+    auto wnd = std::make_unique<CWnd>();
+    wnd->CreateMessageWindow();
+    // The handler frees the window's object, as a close during a synchronous step would.
+    wnd->OnMessage(msg, [&](WPARAM, LPARAM) {
+        QTimer::singleShot(0, [&] { wnd.reset(); });
+        return 0;
+    });
+    const HWND hwnd = wnd->GetSafeHwnd();
+    plat::PostMessage(hwnd, msg);
+    // The condition touches the window's object: it must not run once the window is gone.
+    const plat::WaitOutcome outcome = plat::PumpUntil([&] { return wnd->GetSafeHwnd() == kNullHwnd; }, 30'000, hwnd);
+    EXPECT_EQ(outcome, plat::WaitOutcome::WindowGone);
+    EXPECT_EQ(wnd, nullptr);
+}
+
+TEST(PumpUntil, AWindowAlreadyGoneEndsTheWaitAtOnceAndAMetConditionWins)
+{
+    FakeClockScope clock;
+    CWnd wnd;
+    wnd.CreateMessageWindow();
+    const HWND hwnd = wnd.GetSafeHwnd();
+    EXPECT_EQ(plat::PumpUntil([] { return true; }, 0, hwnd), plat::WaitOutcome::Done);
+    wnd.DestroyWindow();
+    EXPECT_EQ(plat::PumpUntil([] { return true; }, 30'000, hwnd), plat::WaitOutcome::WindowGone);
 }
 
 TEST(PumpUntil, RealClockDeadlineWakesTheLoop)
 {
     const std::uint64_t start = plat::GetTickCount64();
-    EXPECT_FALSE(plat::PumpUntil([] { return false; }, 20));
+    EXPECT_EQ(plat::PumpUntil([] { return false; }, 20), plat::WaitOutcome::TimedOut);
     EXPECT_GE(plat::GetTickCount64() - start, 20u);
 }
 

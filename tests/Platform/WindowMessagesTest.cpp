@@ -35,7 +35,7 @@ public:
 
 bool Wait(const std::function<bool()>& condition)
 {
-    return plat::PumpUntil(condition, 10'000);
+    return plat::PumpUntil(condition, 10'000) == plat::WaitOutcome::Done;
 }
 
 TEST(RegisteredMessages, SameNameSameIdAnyCase)

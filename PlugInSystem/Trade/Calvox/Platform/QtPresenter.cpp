@@ -70,8 +70,9 @@ int QtPresenter::RunModal(CDialog& dialog)
         w->setWindowModality(Qt::ApplicationModal);
         w->show();
     }
-    (void)plat::PumpUntil([&] { return !plat::IsWindow(hwnd) || !dialog.IsModalRunning(); }, plat::kWaitForever);
-    return plat::IsWindow(hwnd) ? dialog.GetModalResult() : IDCANCEL;
+    // A dialog destroyed while it runs ends as cancelled, as closing it would.
+    const WaitOutcome outcome = plat::PumpUntil([&] { return !dialog.IsModalRunning(); }, plat::kWaitForever, hwnd);
+    return outcome == WaitOutcome::Done ? dialog.GetModalResult() : IDCANCEL;
 }
 
 }  // namespace plat::detail

@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/ThreadDispatcher.h"
+#include "Platform/WindowMessages.h"
 #include "Platform/WindowRegistry.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,7 +16,7 @@ namespace {
 std::atomic<std::uint64_t> g_wakes{0};
 }
 
-bool PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs)
+WaitOutcome PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs, HWND watched)
 {
     // Having a dispatcher makes this thread reachable by WakeWaiters and a fake clock.
     detail::ThreadDispatcher& self = detail::ThreadDispatcher::Current();
@@ -24,21 +25,25 @@ bool PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs)
     QTimer deadlineTimer;  // wakes the loop at the deadline of a real clock
     deadlineTimer.setSingleShot(true);
     deadlineTimer.setTimerType(Qt::PreciseTimer);
-    const auto finished = [&] { return condition() || Clock().TickMs() >= deadline; };
+    const auto gone = [&] { return watched != kNullHwnd && !IsWindow(watched); };
+    const auto finished = [&] { return gone() || condition() || Clock().TickMs() >= deadline; };
     // A dispatcher may deliver the events that end the wait and then block for more within one
     // processEvents call; looking again just before it blocks closes that gap.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     QMetaObject::Connection beforeBlocking;
     if (dispatcher != nullptr)
-        beforeBlocking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                                          [&] {
-                                              if (finished())
-                                                  dispatcher->interrupt();
-                                          });
-    bool result = false;
+        beforeBlocking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&] {
+            if (finished())
+                dispatcher->interrupt();
+        });
+    WaitOutcome outcome = WaitOutcome::TimedOut;
     for (;;) {
+        if (gone()) {
+            outcome = WaitOutcome::WindowGone;
+            break;
+        }
         if (condition()) {
-            result = true;
+            outcome = WaitOutcome::Done;
             break;
         }
         const std::uint64_t now = Clock().TickMs();
@@ -51,7 +56,7 @@ bool PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs)
         g_wakes.fetch_add(1, std::memory_order_relaxed);
     }
     QObject::disconnect(beforeBlocking);
-    return result;
+    return outcome;
 }
 
 void WakeWaiters()

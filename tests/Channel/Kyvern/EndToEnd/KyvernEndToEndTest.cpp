@@ -1,12 +1,12 @@
 // The channel against the trading-server peer as its callers use it: through the library's
 // export, with the demo fixtures, two channels side by side, over IPv6.
-#include "Business/Corvana/Settings/CEncodeCfg.h"
-#include "Business/Corvana/Settings/SProxySettings.h"
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "Platform/FileIo.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
+#include "Services/Settings/CEncodeCfg.h"
+#include "Services/Settings/SProxySettings.h"
 #include "peers/Proxies/CFakeSocksProxy.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
 #include "support/TempFolder.h"

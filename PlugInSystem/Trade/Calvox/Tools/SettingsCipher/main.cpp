@@ -1,10 +1,10 @@
 // settings-cipher: enciphers and deciphers settings files (Connect.ini, DataListCfg.xml) with
 // the deployment's settings key, so that an installation's enciphered files are made from
 // plain sources kept beside them.
-#include "Business/Corvana/Settings/SettingsCipher.h"
 #include "Common/Utility/CDeploymentSettings.h"
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
+#include "Services/Settings/SettingsCipher.h"
 
 #include <cstdio>
 #include <cstring>

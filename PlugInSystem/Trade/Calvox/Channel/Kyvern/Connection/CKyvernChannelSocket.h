@@ -4,8 +4,8 @@
 // feeds what it reads to the channel codec (framing, state table, deciphering, unpacking,
 // checks) and writes the queue of whole packets the connection builds. It keeps the three
 // times the connection's time-outs look at.
-#include "Business/Corvana/Transport/CTSProxySocket.h"
 #include "Channel/Kyvern/Packet/CKyvernChannelCodec.h"
+#include "Services/Transport/CTSProxySocket.h"
 
 #include <deque>
 #include <vector>

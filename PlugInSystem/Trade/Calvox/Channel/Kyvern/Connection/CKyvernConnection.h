@@ -7,9 +7,9 @@
 //
 // The command lock guards only the command queue; commands are taken out under it and
 // processed outside it. The pending table belongs to the worker thread alone.
-#include "Business/Corvana/Settings/SProxySettings.h"
-#include "Business/Corvana/Transport/CTSThread.h"
 #include "Channel/Kyvern/Packet/IKyvernChannelEvents.h"
+#include "Services/Settings/SProxySettings.h"
+#include "Services/Transport/CTSThread.h"
 
 #include <deque>
 #include <memory>

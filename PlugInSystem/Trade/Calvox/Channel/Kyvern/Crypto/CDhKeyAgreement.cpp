@@ -1,8 +1,8 @@
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
 
-#include "Business/Corvana/Settings/Md5.h"
 #include "Channel/Kyvern/Crypto/HexNumberText.h"
 #include "Channel/Kyvern/Crypto/SecureWipe.h"
+#include "Services/Settings/Md5.h"
 
 #include <openssl/bn.h>
 

@@ -99,10 +99,10 @@ void CKyvernHelper::SetLoginInfo(const char* loginKind, const char* loginMarket,
 
 bool CKyvernHelper::WaitDispatching(const std::function<bool()>& done)
 {
-    const std::shared_ptr<bool> alive = m_alive;
     // The worker wakes this thread after every change of state, so the wait needs no deadline.
-    (void)plat::PumpUntil([&] { return !*alive || done(); }, plat::kWaitForever);
-    return *alive;
+    // The sink window goes with the helper: a helper released by a handler that ran during the
+    // wait ends it as "window gone", before done() could touch the freed helper.
+    return plat::PumpUntil(done, plat::kWaitForever, m_sink->GetSafeHwnd()) == plat::WaitOutcome::Done;
 }
 
 int CKyvernHelper::Connect()

@@ -98,7 +98,7 @@ public:
 
 private:
     // Waits (dispatching messages) until done() holds; false when the helper went away during
-    // the wait, and then nothing of it may be touched.
+    // the wait (its sink window is gone), and then nothing of it may be touched.
     [[nodiscard]] bool WaitDispatching(const std::function<bool()>& done);
 
     std::shared_ptr<CKyvernLibrary> m_library;

@@ -1,8 +1,8 @@
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
 
-#include "Business/Corvana/Settings/CEncodeCfg.h"
 #include "Platform/Folders.h"
 #include "Platform/ProfileFile.h"
+#include "Services/Settings/CEncodeCfg.h"
 
 int ReadKyvernProductId()
 {

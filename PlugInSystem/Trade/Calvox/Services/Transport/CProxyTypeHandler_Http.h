@@ -1,0 +1,42 @@
+#pragma once
+
+// HTTP CONNECT, with Basic or NTLM proxy authentication when the proxy asks for it (407),
+// and the switch to the relay's port 443 when the proxy refuses the configured port (502).
+#include "Services/Transport/CProxyTypeHandlerBase.h"
+
+#include <cstdint>
+#include <string>
+
+class CTSProxySocket::CProxyTypeHandler_Http final : public CTSProxySocket::CProxyTypeHandlerBase {
+public:
+    // A proxy whose header runs on past this many bytes is not answering CONNECT.
+    static constexpr std::size_t kMaxResponseHeader = 64 * 1024;
+
+    enum State : int {
+        kStateIdle = 0,
+        kStateSent = 1,
+        kStateBasicPending = 2,
+        kStateNtlmPending = 3,
+        kStateBasicSent = 4,
+        kStateNtlmNegotiateSent = 5,
+        kStateNtlmAuthenticateSent = 6,
+    };
+
+    explicit CProxyTypeHandler_Http(CTSProxySocket& owner) : CProxyTypeHandlerBase(owner) {}
+
+    void Start() override;
+    void OnReceive(int error) override;
+    void Reset() override;
+
+private:
+    [[nodiscard]] bool ReadHeader();
+    [[nodiscard]] bool SkipBody();
+    void Examine();
+    void Retry(bool newConnection);
+    void SendNtlmAuthenticate(const std::string& challenge);
+    void Abnormal();
+
+    std::string m_response;
+    bool m_headerDone = false;
+    std::uint64_t m_bodyLeft = 0;
+};

@@ -1,0 +1,361 @@
+#include "Services/Transport/CTSThreadBase.h"
+
+#include "Platform/Clock.h"
+#include "Services/Transport/CTSSocket.h"
+#include "Services/Transport/ITSThreadSocketStrategy.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The one-second timer fires when more than 999 ms have passed, the fast timer after more
+// than 99 ms.
+constexpr DWORD kSecondTimerMs = 1000;
+constexpr DWORD kFastTimerMs = 100;
+
+int DateOf(const SYSTEMTIME& t)
+{
+    return t.wYear * 10000 + t.wMonth * 100 + t.wDay;
+}
+
+int TimeOf(const SYSTEMTIME& t)
+{
+    return t.wHour * 10000 + t.wMinute * 100 + t.wSecond;
+}
+
+// Milliseconds until a timer started at last with the given period falls due.
+int RemainingMs(DWORD now, DWORD last, DWORD period)
+{
+    const DWORD elapsed = now - last;
+    return elapsed >= period ? 0 : static_cast<int>(period - elapsed);
+}
+
+}  // namespace
+
+CTSThreadBase::CTSThreadBase(int /*commandBlockSize*/)
+{
+    m_wakeEvent = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    const DWORD now = plat::GetTickCount();
+    m_lastSecondTick = now;
+    m_lastFastTick = now;
+    ReadLocalTime();
+}
+
+CTSThreadBase::~CTSThreadBase()
+{
+    if (m_wakeEvent >= 0)
+        ::close(m_wakeEvent);
+}
+
+DWORD CTSThreadBase::GetThreadId()
+{
+    std::lock_guard lock(m_lock);
+    return m_threadId;
+}
+
+int CTSThreadBase::PostCallback(TSCallback function, void* argument)
+{
+    if (function == nullptr)
+        return 0;
+    {
+        std::lock_guard lock(m_lock);
+        m_callbacks.push_back(
+            SCommandItem{0, reinterpret_cast<UINT_PTR>(function), reinterpret_cast<UINT_PTR>(argument)});
+    }
+    // An idle worker may sleep until its next timer, so a callback wakes it like a command.
+    Wake();
+    return 1;
+}
+
+BOOL CTSThreadBase::StartThread(BOOL deleteOnExit)
+{
+    std::unique_lock lock(m_lock);
+    if (m_hasThread)
+        return FALSE;
+    m_stopRequested = m_release1 = m_release2 = 0;
+    m_deleteOnExit = deleteOnExit;
+    m_state = kStateStarting;
+    m_threadId = 0;
+    m_resumed = false;
+    try {
+        std::thread(&CTSThreadBase::ThreadProc, this).detach();
+    } catch (...) {
+        m_state = kStateNotStarted;
+        return FALSE;
+    }
+    m_hasThread = true;
+    // The new thread tells its id and then holds until it is let go, so the id is known
+    // before anything of the worker runs.
+    m_startCv.wait(lock, [this] { return m_threadId != 0; });
+    m_resumed = true;
+    m_startCv.notify_all();
+    return TRUE;
+}
+
+void CTSThreadBase::Stop(int level)
+{
+    {
+        std::lock_guard lock(m_lock);
+        switch (level) {
+        case 1:
+            m_stopRequested = 1;
+            m_release1 = m_release2 = 0;
+            break;
+        case 2:
+            m_stopRequested = m_release1 = 1;
+            m_release2 = 0;
+            break;
+        case 3: m_stopRequested = m_release1 = m_release2 = 1; break;
+        default: return;
+        }
+    }
+    Wake();
+}
+
+int CTSThreadBase::GetState()
+{
+    std::lock_guard lock(m_lock);
+    return m_state;
+}
+
+void CTSThreadBase::PostCommand(int command, DWORD arg1, DWORD arg2)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_commands.push_back(SCommandItem{command, arg1, arg2});
+    }
+    Wake();
+}
+
+void CTSThreadBase::Wake()
+{
+    m_idle = 0;
+    std::lock_guard lock(m_lock);
+    if (m_wakePending != 0)
+        return;
+    m_wakePending = 1;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeEvent, &one, sizeof one);
+}
+
+void CTSThreadBase::EnableFastTimer(BOOL on)
+{
+    if (on != 0)
+        m_lastFastTick = plat::GetTickCount();
+    m_fastTimerOn = on != 0 ? 1 : 0;
+    Wake();  // the worker's next deadline changes
+}
+
+void CTSThreadBase::SetStrategy(ITSThreadSocketStrategy* strategy)
+{
+    m_strategy = strategy;
+    if (strategy != nullptr)
+        m_socketMap = strategy->GetSocketMap();
+}
+
+int CTSThreadBase::GetQueuedCommandCount()
+{
+    std::lock_guard lock(m_lock);
+    return static_cast<int>(m_commands.size());
+}
+
+void CTSThreadBase::OnPoll(int* idle)
+{
+    if (idle != nullptr)
+        *idle = 1;
+}
+
+void CTSThreadBase::SetState(int state)
+{
+    std::lock_guard lock(m_lock);
+    m_state = state;
+}
+
+void CTSThreadBase::ThreadProc()
+{
+    {
+        std::unique_lock lock(m_lock);
+        m_threadId = static_cast<DWORD>(::gettid());
+        m_startCv.notify_all();
+        m_startCv.wait(lock, [this] { return m_resumed; });
+    }
+    Run();
+}
+
+void CTSThreadBase::Run()
+{
+    SetState(kStateEntered);
+    if (OnThreadInit() == FALSE) {
+        SetState(kStateStopping);
+        OnThreadStopping();
+        SetState(kStateWaitingRelease2);
+        SetState(kStateExiting);
+        OnThreadExit();
+        DeliverRemaining();
+    } else {
+        SetState(kStateInitialised);
+        m_lastSecondTick = plat::GetTickCount();
+        SetState(kStateRunning);
+        for (;;) {
+            {
+                std::lock_guard lock(m_lock);
+                if (m_stopRequested != 0)
+                    break;
+            }
+            RunPass();
+        }
+        SetState(kStateLoopEnded);
+        HoldUntil(m_release1);
+        SetState(kStateStopping);
+        OnThreadStopping();
+        DeliverRemaining();
+        SetState(kStateWaitingRelease2);
+        HoldUntil(m_release2);
+        SetState(kStateExiting);
+        OnThreadExit();
+        DeliverRemaining();
+    }
+    bool deleteSelf = false;
+    {
+        std::lock_guard lock(m_lock);
+        deleteSelf = m_deleteOnExit != 0;
+        m_hasThread = false;
+        m_threadId = 0;
+        m_state = kStateEnded;
+    }
+    if (deleteSelf)
+        delete this;
+}
+
+void CTSThreadBase::RunPass()
+{
+    m_idle = 1;
+    RunCallbacks(FALSE);
+    while (RunCommandBatch(FALSE)) {}
+    if (m_strategy != nullptr) {
+        int flag = 1;
+        m_strategy->Poll(&flag);
+        if (flag == 0)
+            m_idle = 0;
+    }
+    DWORD now = plat::GetTickCount();
+    if (now - m_lastSecondTick > kSecondTimerMs - 1) {
+        const int previousDate = m_date;
+        ReadLocalTime();
+        if (m_date != previousDate)
+            OnDateChanged(m_date);
+        OnSecondTimer(m_lastSecondTick, now);
+        m_lastSecondTick = plat::GetTickCount();
+    }
+    now = plat::GetTickCount();
+    if (m_fastTimerOn != 0 && now - m_lastFastTick > kFastTimerMs - 1) {
+        OnFastTimer(m_lastFastTick, now);
+        m_lastFastTick = plat::GetTickCount();
+    }
+    int flag = 1;
+    OnPoll(&flag);
+    if (flag == 0)
+        m_idle = 0;
+    if (m_idle != 0) {
+        OnIdle();
+        WaitForWork();
+    }
+}
+
+void CTSThreadBase::RunCallbacks(BOOL final)
+{
+    std::deque<SCommandItem> taken;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_callbacks.empty())
+            return;
+        taken.swap(m_callbacks);
+    }
+    for (const SCommandItem& item : taken) {
+        const auto function = reinterpret_cast<TSCallback>(item.arg1);
+        function(m_socketMap, reinterpret_cast<void*>(item.arg2), final);
+    }
+}
+
+bool CTSThreadBase::RunCommandBatch(BOOL final)
+{
+    SCommandItem batch[kCommandBatch];
+    int count = 0;
+    {
+        std::lock_guard lock(m_lock);
+        while (count < kCommandBatch && !m_commands.empty()) {
+            batch[count++] = m_commands.front();
+            m_commands.pop_front();
+        }
+    }
+    if (count == 0)
+        return false;
+    m_idle = 0;
+    for (int i = 0; i < count; ++i)
+        OnCommand(batch[i].command, static_cast<DWORD>(batch[i].arg1), static_cast<DWORD>(batch[i].arg2), final);
+    return true;
+}
+
+void CTSThreadBase::DeliverRemaining()
+{
+    for (;;) {
+        RunCallbacks(TRUE);
+        if (!RunCommandBatch(TRUE)) {
+            std::lock_guard lock(m_lock);
+            if (m_callbacks.empty() && m_commands.empty())
+                return;
+        }
+    }
+}
+
+void CTSThreadBase::HoldUntil(const BYTE& release)
+{
+    std::vector<pollfd> wake{pollfd{m_wakeEvent, POLLIN, 0}};
+    for (;;) {
+        {
+            std::lock_guard lock(m_lock);
+            if (release != 0)
+                return;
+            m_wakePending = 0;
+        }
+        ::poll(wake.data(), 1, -1);
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(m_wakeEvent, &count, sizeof count);
+    }
+}
+
+void CTSThreadBase::WaitForWork()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_wakePending = 0;
+    }
+    int timeout = -1;
+    if (plat::Clock().IsReal()) {
+        const DWORD now = plat::GetTickCount();
+        timeout = RemainingMs(now, m_lastSecondTick, kSecondTimerMs);
+        if (m_fastTimerOn != 0)
+            timeout = std::min(timeout, RemainingMs(now, m_lastFastTick, kFastTimerMs));
+    }
+    m_waitSet.clear();
+    m_waitSet.push_back(pollfd{m_wakeEvent, POLLIN, 0});
+    CTSSocket::AppendWaitSet(m_socketMap, m_waitSet);
+    ::poll(m_waitSet.data(), static_cast<nfds_t>(m_waitSet.size()), timeout);
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_wakeEvent, &count, sizeof count);
+    ++m_idleWakes;
+}
+
+void CTSThreadBase::ReadLocalTime()
+{
+    const SYSTEMTIME now = plat::GetLocalTime();
+    m_date = DateOf(now);
+    m_time = TimeOf(now);
+    m_weekday = now.wDayOfWeek;
+}

@@ -1,0 +1,22 @@
+#include "Services/Transport/CTSThreadSocketStrategy.h"
+
+#include "Services/Transport/CTSSocket.h"
+
+#include <algorithm>
+
+CTSThreadSocketStrategy::CTSThreadSocketStrategy(int /*blockSize*/, int hashSize, int pollBufferBytes)
+    : m_pollBuffer(static_cast<std::size_t>(std::max(pollBufferBytes, 0))),
+      m_socketMap(static_cast<std::size_t>(std::max(hashSize, 1)))
+{
+}
+
+CTSThreadSocketStrategy::~CTSThreadSocketStrategy() = default;
+
+int CTSThreadSocketStrategy::Poll(int* idle)
+{
+    int quiet = 1;
+    CTSSocket::PollSockets(&m_socketMap, &quiet, m_pollBuffer.data(), static_cast<int>(m_pollBuffer.size()));
+    if (quiet == 0 && idle != nullptr)
+        *idle = 0;
+    return quiet;
+}

@@ -1,0 +1,437 @@
+#include "Services/Transport/CTSThreadBase.h"
+
+#include "Platform/SocketErrors.h"
+#include "Services/Transport/CTSSocket.h"
+#include "Services/Transport/CTSThread.h"
+#include "TransportTestSupport.h"
+#include "peers/Proxies/CEchoServer.h"
+#include "support/FakeClockScope.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace transport_test;
+
+namespace {
+
+// Commands the tests use to poke the worker; the sequence number goes in arg1.
+constexpr int kSync = 1;
+constexpr int kPlain = 2;
+
+struct Event {
+    std::string what;
+    int state = 0;
+    int command = 0;
+    DWORD arg1 = 0;
+    DWORD arg2 = 0;
+    BOOL final = FALSE;
+    int queued = 0;
+};
+
+// Notes every hook with the state the worker was in; ends the way the test asks.
+class RecordingWorker : public CTSThread {
+public:
+    RecordingWorker() : CTSThreadBase(100), CTSThread(100, 17, 64 * 1024) {}
+    ~RecordingWorker() override = default;
+
+    BOOL OnThreadInit() override
+    {
+        Note("init");
+        return initResult;
+    }
+    void OnThreadStopping() override { Note("stopping"); }
+    void OnThreadExit() override
+    {
+        Note("exit");
+        if (postOnExit)
+            PostCommand(kPlain, 99, 0);
+    }
+    void OnFastTimer(DWORD last, DWORD now) override { Note("fast", 0, last, now); }
+    void OnSecondTimer(DWORD last, DWORD now) override { Note("second", 0, last, now); }
+    void OnDateChanged(int date) override { Note("date", 0, static_cast<DWORD>(date)); }
+    void OnCommand(int command, DWORD arg1, DWORD arg2, BOOL final) override
+    {
+        Event e{"command", GetState(), command, arg1, arg2, final, GetQueuedCommandCount()};
+        Add(e);
+        if (command == kSync)
+            m_lastSync = arg1;
+    }
+    void OnPoll(int* idle) override
+    {
+        CTSThreadBase::OnPoll(idle);
+        // Runs after the timers of the pass: a sync seen here has seen them too.
+        m_polledSync = m_lastSync.load();
+    }
+
+    // Makes the worker run a whole pass after this call.
+    void Sync()
+    {
+        const DWORD seq = ++m_seq;
+        PostCommand(kSync, seq, 0);
+        ASSERT_TRUE(WaitUntil([&] { return m_polledSync.load() == seq; }));
+    }
+
+    std::vector<Event> Events()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+    std::vector<Event> EventsNamed(const std::string& what)
+    {
+        std::vector<Event> out;
+        for (const Event& e : Events()) {
+            if (e.what == what)
+                out.push_back(e);
+        }
+        return out;
+    }
+    // Commands other than the test's own syncs.
+    std::vector<Event> Commands()
+    {
+        std::vector<Event> out;
+        for (const Event& e : EventsNamed("command")) {
+            if (e.command != kSync)
+                out.push_back(e);
+        }
+        return out;
+    }
+
+    BOOL initResult = TRUE;
+    bool postOnExit = false;
+
+private:
+    void Note(const std::string& what, int command = 0, DWORD a1 = 0, DWORD a2 = 0)
+    {
+        Add(Event{what, GetState(), command, a1, a2, FALSE, 0});
+    }
+    void Add(const Event& e)
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(e);
+    }
+    std::mutex m_mutex;
+    std::vector<Event> m_events;
+    std::atomic<DWORD> m_seq{0};
+    std::atomic<DWORD> m_lastSync{0};
+    std::atomic<DWORD> m_polledSync{0};
+};
+
+bool WaitForState(CTSThreadBase& worker, int state)
+{
+    return WaitUntil([&] { return worker.GetState() == state; });
+}
+
+void StopAndWait(CTSThreadBase& worker)
+{
+    worker.Stop(3);
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateEnded));
+}
+
+TEST(CTSThreadBase, StartsOnceAndRunsToItsEnd)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    EXPECT_EQ(worker.GetState(), CTSThreadBase::kStateNotStarted);
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    EXPECT_NE(worker.GetThreadId(), 0u);
+    EXPECT_FALSE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    StopAndWait(worker);
+    EXPECT_EQ(worker.GetThreadId(), 0u);
+    ASSERT_EQ(worker.EventsNamed("stopping").size(), 1u);
+    ASSERT_EQ(worker.EventsNamed("exit").size(), 1u);
+    EXPECT_EQ(worker.EventsNamed("init")[0].state, CTSThreadBase::kStateEntered);
+    EXPECT_EQ(worker.EventsNamed("stopping")[0].state, CTSThreadBase::kStateStopping);
+    EXPECT_EQ(worker.EventsNamed("exit")[0].state, CTSThreadBase::kStateExiting);
+}
+
+TEST(CTSThreadBase, AFailedInitStillStopsExitsAndDeliversWhatIsLeft)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    worker.initResult = FALSE;
+    worker.PostCommand(kPlain, 7, 8);
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateEnded));
+    std::vector<std::string> order;
+    for (const Event& e : worker.Events())
+        order.push_back(e.what + "@" + std::to_string(e.state));
+    EXPECT_EQ(order, (std::vector<std::string>{"init@2", "stopping@6", "exit@8", "command@8"}));
+    EXPECT_TRUE(worker.Commands()[0].final);
+}
+
+struct StopCase {
+    const char* name;
+    int level;
+    int heldState;      // where the worker then waits
+    int stoppingCalls;  // hooks run up to there
+    int exitCalls;
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StopLevel : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopLevel, HoldsTheWorkerWhereTheLevelSays)
+{
+    const StopCase& c = GetParam();
+    FakeClockScope clock;
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    worker.Stop(c.level);
+    ASSERT_TRUE(WaitForState(worker, c.heldState));
+    worker.Stop(c.level);  // asking again does not let it go further
+    worker.Wake();
+    EXPECT_EQ(worker.GetState(), c.heldState);
+    EXPECT_EQ(worker.EventsNamed("stopping").size(), static_cast<std::size_t>(c.stoppingCalls));
+    EXPECT_EQ(worker.EventsNamed("exit").size(), static_cast<std::size_t>(c.exitCalls));
+    StopAndWait(worker);
+    EXPECT_EQ(worker.EventsNamed("stopping").size(), 1u);
+    EXPECT_EQ(worker.EventsNamed("exit").size(), 1u);
+}
+
+const StopCase kStopCases[] = {
+    {"levelOneEndsTheLoopOnly", 1, CTSThreadBase::kStateLoopEnded, 0, 0},
+    {"levelTwoRunsStoppingAndHolds", 2, CTSThreadBase::kStateWaitingRelease2, 1, 0},
+    {"levelThreeRunsToTheEnd", 3, CTSThreadBase::kStateEnded, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(CTSThreadBase, StopLevel, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CTSThreadBase, UnknownStopLevelsChangeNothing)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    worker.Stop(0);
+    worker.Stop(4);
+    worker.Sync();
+    EXPECT_EQ(worker.GetState(), CTSThreadBase::kStateRunning);
+    StopAndWait(worker);
+}
+
+TEST(CTSThreadBase, CommandsLeaveTheQueueInBatchesOfFiftyInPostingOrder)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    for (DWORD i = 0; i < 120; ++i)
+        worker.PostCommand(kPlain, i, 0);
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitUntil([&] { return worker.Commands().size() == 120; }));
+    const std::vector<Event> commands = worker.Commands();
+    for (DWORD i = 0; i < 120; ++i) {
+        EXPECT_EQ(commands[i].arg1, i);
+        EXPECT_FALSE(commands[i].final);
+    }
+    // What is still queued while a batch runs shows where the batches were cut.
+    EXPECT_EQ(commands[0].queued, 70);
+    EXPECT_EQ(commands[49].queued, 70);
+    EXPECT_EQ(commands[50].queued, 20);
+    EXPECT_EQ(commands[100].queued, 0);
+    StopAndWait(worker);
+}
+
+TEST(CTSThreadBase, CommandsAfterTheLoopArriveAsFinalUntilTheLastDelivery)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    worker.postOnExit = true;  // a command posted during the exit hook still arrives
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    worker.Stop(1);
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateLoopEnded));
+    worker.PostCommand(kPlain, 5, 0);
+    StopAndWait(worker);
+    worker.PostCommand(kPlain, 6, 0);  // after the end: never delivered
+    const std::vector<Event> commands = worker.Commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].arg1, 5u);
+    EXPECT_TRUE(commands[0].final);
+    EXPECT_EQ(commands[0].state, CTSThreadBase::kStateStopping);
+    EXPECT_EQ(commands[1].arg1, 99u);
+    EXPECT_TRUE(commands[1].final);
+    EXPECT_EQ(commands[1].state, CTSThreadBase::kStateExiting);
+    EXPECT_EQ(worker.GetQueuedCommandCount(), 1);
+}
+
+TEST(CTSThreadBase, TheFastTimerFollowsTheFakeClock)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    clock.Advance(500);
+    worker.Sync();
+    EXPECT_TRUE(worker.EventsNamed("fast").empty());  // off
+
+    worker.EnableFastTimer(TRUE);  // the interval starts now
+    clock.Advance(99);
+    worker.Sync();
+    EXPECT_TRUE(worker.EventsNamed("fast").empty());
+    clock.Advance(1);
+    worker.Sync();
+    ASSERT_EQ(worker.EventsNamed("fast").size(), 1u);
+    const Event fast = worker.EventsNamed("fast")[0];
+    EXPECT_EQ(fast.arg2 - fast.arg1, 100u);
+    worker.Sync();
+    EXPECT_EQ(worker.EventsNamed("fast").size(), 1u);  // not again until the next interval
+    clock.Advance(100);
+    worker.Sync();
+    EXPECT_EQ(worker.EventsNamed("fast").size(), 2u);
+
+    worker.EnableFastTimer(FALSE);
+    clock.Advance(1000);
+    worker.Sync();
+    EXPECT_EQ(worker.EventsNamed("fast").size(), 2u);
+    StopAndWait(worker);
+}
+
+TEST(CTSThreadBase, ADateChangeIsToldOnceBeforeThatSecondsTimer)
+{
+    FakeClockScope clock;
+    clock.Clock().SetLocalTime(SYSTEMTIME{2026, 3, 1, 2, 23, 59, 59, 500});
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    clock.Advance(999);
+    worker.Sync();
+    EXPECT_TRUE(worker.EventsNamed("second").empty());
+    clock.Advance(1);
+    worker.Sync();
+    clock.Advance(1000);
+    worker.Sync();
+    std::vector<std::string> order;
+    for (const Event& e : worker.Events()) {
+        if (e.what == "date")
+            order.push_back("date " + std::to_string(e.arg1));
+        else if (e.what == "second")
+            order.push_back("second " + std::to_string(e.arg2 - e.arg1));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"date 20260303", "second 1000", "second 1000"}));
+    StopAndWait(worker);
+}
+
+void CountCall(CTSSocketMap* map, void* argument, BOOL final)
+{
+    auto* seen = static_cast<std::vector<std::pair<CTSSocketMap*, BOOL>>*>(argument);
+    seen->emplace_back(map, final);
+}
+
+TEST(CTSThreadBase, CallbacksRunOnTheWorkerWithItsSocketMap)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    std::vector<std::pair<CTSSocketMap*, BOOL>> seen;
+    EXPECT_EQ(worker.PostCallback(nullptr, &seen), 0);
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    EXPECT_EQ(worker.PostCallback(&CountCall, &seen), 1);
+    worker.Sync();
+    worker.Stop(1);
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateLoopEnded));
+    worker.PostCallback(&CountCall, &seen);
+    StopAndWait(worker);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, worker.GetSocketMap());
+    EXPECT_FALSE(seen[0].second);
+    EXPECT_TRUE(seen[1].second);
+}
+
+TEST(CTSThreadBase, AnIdleWorkerSleepsUntilItIsGivenSomething)
+{
+    FakeClockScope clock;  // no timer falls due: only posted work may wake it
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    worker.Sync();
+    const std::uint64_t before = worker.GetIdleWakeCount();
+    for (int i = 0; i < 20; ++i)
+        worker.Sync();
+    // One wake per command, perhaps one more for a wake that raced the last pass.
+    EXPECT_LE(worker.GetIdleWakeCount() - before, 21u);
+    StopAndWait(worker);
+}
+
+TEST(CTSThreadBase, DeletesItselfWhenAskedTo)
+{
+    FakeClockScope clock;
+    static std::atomic<int> destroyed{0};
+    struct SelfDeleting : RecordingWorker {
+        ~SelfDeleting() override { ++destroyed; }
+    };
+    auto* worker = new SelfDeleting;
+    ASSERT_TRUE(worker->StartThread(TRUE));
+    ASSERT_TRUE(WaitForState(*worker, CTSThreadBase::kStateRunning));
+    worker->Stop(3);
+    EXPECT_TRUE(WaitUntil([] { return destroyed.load() == 1; }));
+}
+
+// A worker whose socket talks to an echo server; under a fake clock only the socket itself
+// can wake it.
+class EchoWorker : public CTSThread {
+public:
+    static constexpr int kConnect = 10;
+    explicit EchoWorker(std::uint16_t port)
+        : CTSThreadBase(100), CTSThread(100, 10'039, 1024 * 1024), m_socket(this), m_port(port)
+    {
+    }
+
+    void OnCommand(int command, DWORD, DWORD, BOOL final) override
+    {
+        if (command != kConnect || final)
+            return;
+        if (m_socket.Create(0, kTSSockStream, nullptr, kTSFamilyIPv4) == FALSE)
+            return;
+        (void)m_socket.Connect("127.0.0.1", m_port);
+    }
+    void OnThreadExit() override { m_socket.Close(); }
+
+    std::atomic<bool> echoed{false};
+
+private:
+    class Socket : public CTSSocket {
+    public:
+        explicit Socket(EchoWorker* owner) : CTSSocket(owner->GetSocketMap()), m_owner(owner) {}
+        void OnConnect(int error) override
+        {
+            if (error == 0)
+                (void)Send("ping", 4);
+        }
+        void OnReceive(int) override
+        {
+            char buffer[16];
+            const int n = Receive(buffer, sizeof buffer);
+            if (n > 0)
+                m_text.append(buffer, static_cast<std::size_t>(n));
+            if (m_text == "ping")
+                m_owner->echoed = true;
+        }
+
+    private:
+        EchoWorker* m_owner;
+        std::string m_text;
+    };
+    Socket m_socket;
+    std::uint16_t m_port;
+};
+
+TEST(CTSThread, ItsSocketsWakeItAndAreServedOnTheWorker)
+{
+    FakeClockScope clock;
+    peers::CEchoServer echo;
+    EchoWorker worker(echo.Port());
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    worker.PostCommand(EchoWorker::kConnect, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return worker.echoed.load(); }));
+    StopAndWait(worker);
+}
+
+}  // namespace
