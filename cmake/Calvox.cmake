@@ -31,7 +31,7 @@ endfunction()
 function(calvox_add_plugin target)
   add_library(${target} SHARED ${ARGN})
   calvox_target_defaults(${target})
-  target_link_libraries(${target} PRIVATE CalvoxCommon CalvoxPlatform)
+  target_link_libraries(${target} PRIVATE CalvoxCommonControls CalvoxCommon CalvoxPlatformWidgets CalvoxPlatform)
   # Hidden visibility does not cover the standard library's weak template instances.
   target_link_options(${target} PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Plugin.map")
   set_target_properties(${target} PROPERTIES

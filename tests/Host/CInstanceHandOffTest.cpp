@@ -5,6 +5,7 @@
 #include "Platform/CWnd.h"
 #include "Platform/RegistryStore.h"
 #include "Platform/Wait.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -80,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(Host, TitleMatches, ::testing::ValuesIn(kTitleCases),
 TEST(InstanceHandOff, RaisesEveryMatchingWindowAndNoOther)
 {
     HostTestFolder folder;
-    CWnd frame;
-    CWnd login;
-    CWnd other;
+    CWidgetWnd frame;
+    CWidgetWnd login;
+    CWidgetWnd other;
     ASSERT_TRUE(frame.CreateWidgetWindow(nullptr));
     ASSERT_TRUE(login.CreateWidgetWindow(nullptr));
     ASSERT_TRUE(other.CreateWidgetWindow(nullptr));
     frame.SetWindowText("Velmora交易客户端");
     login.SetWindowText("用户登录");
     other.SetWindowText("其他");
-    for (CWnd* w : {&frame, &login, &other})
+    for (CWidgetWnd* w : {&frame, &login, &other})
         w->GetWidget()->showMinimized();
 
     EXPECT_EQ(CInstanceHandOff::ActivateMatchingWindows("", ""), 0);

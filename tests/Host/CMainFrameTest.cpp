@@ -160,14 +160,14 @@ TEST_F(MainFrame, CreationLoadsPluginsSendsTheEventAndHostsTheView)
     EXPECT_TRUE(Journaled("manager:event:80000"));
     EXPECT_TRUE(Journaled("view:create:0"));
     ASSERT_EQ(frame.Views().size(), 1u);
-    CWnd* view = CWnd::FromHandle(frame.Views().back()->GetHwnd());
+    QWidget* view = CWidgetWnd::WidgetOf(CWnd::FromHandle(frame.Views().back()->GetHwnd()));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetWidget()->parentWidget(), frame.GetWidget());
+    EXPECT_EQ(view->parentWidget(), frame.GetWidget());
 
     // The active view fills the client area.
     frame.ShowWindow(SW_SHOWNORMAL);
     frame.GetWidget()->resize(333, 222);
-    EXPECT_EQ(view->GetWidget()->geometry(), QRect(0, 0, 333, 222));
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 333, 222));
 
     frame.OnMoved(12, -7);
     EXPECT_TRUE(Journaled("view:move:12,-7"));

@@ -3,6 +3,7 @@
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Host/CMainAppStubs.h"
 #include "HostTestFolder.h"
+#include "Platform/Check.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,27 @@ TEST_F(PluginLoader, ListsEveryPluginBeforeInitialisingAnyThenInitialisesInListO
     EXPECT_LT(lastGet, IndexOf(events, initialised.front() + ":init"));
     // Found whether the offering plug-in comes before or after the finder.
     EXPECT_EQ(Count(events, "finder:found"), 1);
-    // The list keeps the enumeration's order.
+    // The list keeps the loading order.
     std::vector<std::string> paths;
     for (const std::string& name : listed)
         paths.push_back(m_folder.Plugins() + name + ".so");
     EXPECT_EQ(m_list.Paths(), paths);
+}
+
+TEST_F(PluginLoader, LoadsInTheOrderAWindowsFolderListsTheNames)
+{
+    // Letters compare as capitals, so "_offer" follows "Beta" and "finder" ('_' > 'Z').
+    for (const auto& [fixture, name] : std::vector<std::pair<std::string, std::string>>{{"PluginOffer", "_offer.so"},
+                                                                                        {"PluginFinder", "finder.so"},
+                                                                                        {"PluginBeta", "Beta.so"},
+                                                                                        {"PluginAlpha", "alpha.so"}}) {
+        m_folder.AddPlugin(fixture, name);
+    }
+    Load();
+    const std::vector<std::string> expected = {m_folder.Plugins() + "alpha.so", m_folder.Plugins() + "Beta.so",
+                                               m_folder.Plugins() + "finder.so", m_folder.Plugins() + "_offer.so"};
+    EXPECT_EQ(m_list.Paths(), expected);
+    EXPECT_EQ(Matching(JournalEvents(), ":init"), (std::vector<std::string>{"alpha", "beta", "finder", "offer"}));
 }
 
 TEST_F(PluginLoader, RefusedPluginIsUninitialisedUnloadedAndDropped)
@@ -121,6 +138,7 @@ TEST_F(PluginLoader, SkipsWhatIsNoPluginAndLeavesTheOthersAlone)
     m_folder.AddPlugin("PluginNullObject", "b-null.so");
     m_folder.AddPlugin("PluginAlpha", "alpha.so");
     std::ofstream(m_folder.Plugins() + "junk.so") << "not a library";
+    const std::uint64_t brokenBefore = plat::BrokenRuleCount();
     std::filesystem::create_directories(m_folder.Plugins() + "folder.so");
     m_folder.AddPlugin("PluginBeta", "folder.so/beta.so");
     std::filesystem::create_directories(m_folder.Plugins() + "sub");
@@ -136,6 +154,9 @@ TEST_F(PluginLoader, SkipsWhatIsNoPluginAndLeavesTheOthersAlone)
     EXPECT_LT(IndexOf(events, "null:get"), IndexOf(events, "null:unload"));
     for (const char* never : {"beta:get", "twice:get", "offer:get"})
         EXPECT_EQ(Count(events, never), 0) << never;
+    // The library that does not load and the one without the export are reported (the loader's
+    // reason goes to the log).
+    EXPECT_EQ(plat::BrokenRuleCount() - brokenBefore, 2u);
 }
 
 TEST_F(PluginLoader, MissingOrEmptyFolderListsNothing)

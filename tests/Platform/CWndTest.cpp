@@ -1,4 +1,7 @@
 #include "Platform/CWnd.h"
+#include "Platform/Check.h"
+#include "Platform/Wait.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 
 #include "support/FakeClockScope.h"
@@ -9,12 +12,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
-class FormWnd : public CWnd {
+class FormWnd : public CWidgetWnd {
 public:
     std::vector<UINT_PTR> timers;
     std::vector<std::pair<UINT, UINT>> commands;  // id, notification
@@ -92,6 +97,44 @@ TEST(WindowTimers, DestroyedWindowGetsNoTimer)
     clock.Advance(1000);
     EXPECT_TRUE(wnd.timers.empty());
     EXPECT_EQ(wnd.SetTimer(1, 100), 0u);
+}
+
+// A window is used on its own thread; from another one its timers and its destruction are
+// refused (and reported), and its own SendMessage takes the route by handle.
+TEST(WindowThreadRules, TimersDestructionAndSendsFromAnotherThread)
+{
+    FakeClockScope clock;
+    FormWnd wnd;
+    ASSERT_TRUE(wnd.CreateMessageWindow());
+    const UINT ping = plat::RegisterWindowMessage("WM_TEST_THREAD_RULE_PING");
+    wnd.OnMessage(ping, [](WPARAM w, LPARAM) { return static_cast<LRESULT>(w + 1); });
+    const std::uint64_t before = plat::BrokenRuleCount();
+    UINT_PTR timer = 99;
+    BOOL killed = TRUE;
+    std::thread other([&] {
+        timer = wnd.SetTimer(5, 100);
+        killed = wnd.KillTimer(5);
+        wnd.DestroyWindow();
+    });
+    other.join();
+    EXPECT_EQ(timer, 0u);
+    EXPECT_EQ(killed, FALSE);
+    EXPECT_TRUE(plat::IsWindow(wnd.GetSafeHwnd()));
+    EXPECT_EQ(wnd.destroyed, 0);
+    EXPECT_EQ(plat::BrokenRuleCount() - before, 3u);
+
+    std::atomic<LRESULT> answer{0};
+    std::thread sender([&] {
+        answer = wnd.SendMessage(ping, 41);
+        plat::WakeWaiters();
+    });
+    EXPECT_EQ(plat::PumpUntil([&] { return answer != 0; }, 10'000), plat::WaitOutcome::Done);
+    sender.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(plat::BrokenRuleCount() - before, 4u);
+
+    clock.Advance(1000);
+    EXPECT_TRUE(wnd.timers.empty());
 }
 
 TEST(WindowControls, ById)

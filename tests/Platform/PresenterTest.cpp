@@ -1,5 +1,5 @@
 #include "Platform/Presenter.h"
-#include "Platform/CDialog.h"
+#include "Platform/Widgets/CDialog.h"
 
 #include "support/ScriptedPresenter.h"
 
@@ -67,6 +67,32 @@ TEST(Presenter, AScriptedDialogIsDrivenThroughItsControls)
     CodeDialog second;
     EXPECT_EQ(second.DoModal(), IDCANCEL);
     EXPECT_TRUE(second.accepted.empty());
+}
+
+// With nobody to ask (no widgets library, no presenter installed) a box is answered with the
+// button it offers first, as pressing Enter would.
+TEST(Presenter, WithoutTheWidgetsLibraryABoxGetsItsDefaultButton)
+{
+    struct Case {
+        UINT type;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_ABORTRETRYIGNORE, IDABORT},
+        {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_OK | MB_DEFBUTTON2, IDOK},
+    };
+    IPresenter* real = plat::SetDefaultPresenter(nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::MessageBox(kNullHwnd, "网络连接已断开", "提示", c.type), c.answer) << c.type;
+    CodeDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    plat::SetDefaultPresenter(real);
 }
 
 }  // namespace

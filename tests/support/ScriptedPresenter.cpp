@@ -1,7 +1,7 @@
 #include "support/ScriptedPresenter.h"
 
-#include "Platform/CDialog.h"
 #include "Platform/Presenter.h"
+#include "Platform/Widgets/CDialog.h"
 
 #include <gtest/gtest.h>
 

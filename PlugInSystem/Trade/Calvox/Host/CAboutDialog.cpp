@@ -1,6 +1,6 @@
 #include "Host/CAboutDialog.h"
 
-#include "Platform/Fonts.h"
+#include "Platform/Widgets/Fonts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The about box (dialog 100): the program's title and an OK button.
-#include "Platform/CDialog.h"
+#include "Platform/Widgets/CDialog.h"
 
 #include <string>
 

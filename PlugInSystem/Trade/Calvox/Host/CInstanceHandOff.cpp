@@ -1,8 +1,8 @@
 #include "Host/CInstanceHandOff.h"
 
 #include "Common/Messages/ExitUpdateMessages.h"
-#include "Platform/CWnd.h"
 #include "Platform/RegistryStore.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 
 #include <QWidget>
@@ -107,7 +107,7 @@ int CInstanceHandOff::ActivateMatchingWindows(const std::string& appName, const 
         if (window == nullptr || !TitleMatches(window->GetWindowText(), appName, loginName))
             continue;
         ++matched;
-        if (QWidget* widget = window->GetWidget()) {
+        if (QWidget* widget = CWidgetWnd::WidgetOf(window)) {
             if (widget->isMinimized())
                 widget->showNormal();
             widget->raise();

@@ -373,8 +373,8 @@ void CMainFrame::OnSetFocus()
     IView* view = ActiveView();
     if (view == nullptr)
         return;
-    if (CWnd* window = CWnd::FromHandle(view->GetHwnd()); window != nullptr && window->GetWidget() != nullptr)
-        window->GetWidget()->setFocus();
+    if (QWidget* widget = WidgetOf(CWnd::FromHandle(view->GetHwnd())))
+        widget->setFocus();
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)

@@ -12,7 +12,7 @@
 #include "Host/CPluginList.h"
 #include "Host/HostEnvironment.h"
 #include "Host/WindowPlacement.h"
-#include "Platform/CWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +21,7 @@ class CFrameEventFilter;
 class IHostExtension;
 class ITradeBusiWndManagerSlots;
 
-class CMainFrame final : public CWnd, public IMainFrame, public CMainAppStubs {
+class CMainFrame final : public CWidgetWnd, public IMainFrame, public CMainAppStubs {
 public:
     static constexpr int kAboutCommand = 57664;
     static constexpr UINT kSysCommandClose = 0xF060;

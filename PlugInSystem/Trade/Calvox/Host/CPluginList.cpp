@@ -1,10 +1,13 @@
 #include "Host/CPluginList.h"
 
 #include "Common/Interfaces/IPlugin.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Check.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -20,8 +23,9 @@ bool HasPluginSuffix(const char* name)
     return length > suffix && std::strcmp(name + length - suffix, kPluginSuffix) == 0;
 }
 
-// The plug-in files in the order the folder lists them; folders (and links to folders) are not
-// plug-ins, whatever their names.
+// The plug-in files sorted by name as a Windows folder lists them (interface lookups answer
+// with the first plug-in in this order, so it must not depend on the file system); folders
+// (and links to folders) are not plug-ins, whatever their names.
 std::vector<std::string> PluginFiles(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -40,6 +44,8 @@ std::vector<std::string> PluginFiles(const std::string& folder)
         files.push_back(path);
     }
     ::closedir(dir);
+    std::sort(files.begin(), files.end(),
+              [](const std::string& a, const std::string& b) { return plat::LessNoCase(a, b); });
     return files;
 }
 
@@ -59,11 +65,11 @@ void CPluginList::LoadPlugins(const std::string& programFolder, IMainApp* host)
         folder.push_back('/');
     for (const std::string& path : PluginFiles(folder + kPluginFolder)) {
         CDynamicLibrary module;
-        if (!module.Load(path))
-            continue;
+        CALVOX_CHECK_X(module.Load(path), lcPlugins, ("a plug-in does not load: " + module.ErrorText()).c_str(),
+                       continue);
         const auto create = module.SymbolAs<DllGetPluginObjectFunction>(kDllGetPluginObjectName);
-        if (create == nullptr)
-            continue;  // unloaded with module
+        CALVOX_CHECK_X(create != nullptr, lcPlugins, ("a plug-in exports no plug-in object: " + path).c_str(),
+                       continue);  // unloaded with module
         auto* plugin = static_cast<IPlugin*>(create(kPluginObjectKindCreate, 1));
         if (plugin == nullptr)
             continue;

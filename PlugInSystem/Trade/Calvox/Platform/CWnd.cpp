@@ -1,18 +1,10 @@
 #include "Platform/CWnd.h"
 
+#include "Platform/Check.h"
+#include "Platform/IWindowSurface.h"
 #include "Platform/ThreadDispatcher.h"
-#include "Platform/WindowEventFilter.h"
 #include "Platform/WindowMessages.h"
 #include "Platform/WindowRegistry.h"
-
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextEdit>
-#include <QWidget>
 
 #include <algorithm>
 #include <unordered_map>
@@ -21,138 +13,70 @@
 using plat::detail::ThreadDispatcher;
 using plat::detail::WindowRegistry;
 
-namespace {
-
-std::string WidgetText(const QWidget* w)
-{
-    QString text;
-    if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        text = edit->text();
-    else if (auto* label = qobject_cast<const QLabel*>(w))
-        text = label->text();
-    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        text = button->text();
-    else if (auto* combo = qobject_cast<const QComboBox*>(w))
-        text = combo->currentText();
-    else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        text = plain->toPlainText();
-    else if (auto* rich = qobject_cast<const QTextEdit*>(w))
-        text = rich->toPlainText();
-    else
-        text = w->windowTitle();
-    return text.toStdString();
-}
-
-void SetWidgetText(QWidget* w, const std::string& utf8)
-{
-    const QString text = QString::fromStdString(utf8);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable())
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(combo->findText(text));
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        plain->setPlainText(text);
-    else if (auto* rich = qobject_cast<QTextEdit*>(w))
-        rich->setPlainText(text);
-    else
-        w->setWindowTitle(text);
-}
-
-}  // namespace
-
 struct CWnd::Impl {
-    QPointer<QWidget> widget;
-    plat::detail::WindowEventFilter* filter = nullptr;
     std::unordered_map<UINT, MessageHandler> handlers;
-    std::unordered_map<int, QPointer<QWidget>> controls;
     std::vector<CWnd*> children;
 };
 
-CWnd::CWnd() : m_impl(std::make_unique<Impl>()) {}
+CWnd::CWnd() : m_impl(std::make_unique<Impl>()), m_thread(std::this_thread::get_id()) {}
 
 CWnd::~CWnd()
 {
-    // Derived handlers are gone by now: release the handle and the widget without them.
-    if (m_hWnd != kNullHwnd) {
-        ThreadDispatcher::Current().KillTimers(m_hWnd);
-        WindowRegistry::Instance().Remove(m_hWnd);
-        m_hWnd = kNullHwnd;
-    }
+    // Derived handlers are gone by now: release the handle and the surface without them.
+    CALVOX_CHECK_X(m_hWnd == kNullHwnd || IsOwnThread(), lcWindows,
+                   "a window is destroyed on a thread other than its own", (void)0);
+    ReleaseHandle();
     for (CWnd* child : m_impl->children)
         child->m_parent = nullptr;
     if (m_parent != nullptr)
         std::erase(m_parent->m_impl->children, this);
-    delete m_impl->filter;
-    if (m_impl->widget)
-        m_impl->widget->deleteLater();
 }
 
-bool CWnd::Register(bool topLevel)
+void CWnd::ReleaseHandle()
+{
+    if (m_hWnd == kNullHwnd)
+        return;
+    // The timers live with the window's own thread; the registry knows which one that is.
+    WindowRegistry::Instance().WithDispatcherOf(m_hWnd, [this](ThreadDispatcher& d) { d.KillTimers(m_hWnd); });
+    WindowRegistry::Instance().Remove(m_hWnd);
+    m_hWnd = kNullHwnd;
+}
+
+bool CWnd::CreateHandle(bool topLevel, CWnd* parent)
 {
     if (m_hWnd != kNullHwnd)
         return false;
+    m_thread = std::this_thread::get_id();
     m_hWnd = WindowRegistry::Instance().Add(this, &ThreadDispatcher::Current(), topLevel);
+    m_parent = parent;
+    if (parent != nullptr)
+        parent->m_impl->children.push_back(this);
     return true;
+}
+
+void CWnd::AttachSurface(std::unique_ptr<IWindowSurface> surface)
+{
+    if (m_hWnd != kNullHwnd)
+        m_surface = std::move(surface);
 }
 
 bool CWnd::CreateMessageWindow()
 {
-    return Register(false);
-}
-
-bool CWnd::CreateWidgetWindow(QWidget* widget, CWnd* parent)
-{
-    if (m_hWnd != kNullHwnd)
-        return false;
-    if (widget == nullptr)
-        widget = new QWidget;
-    if (parent != nullptr && parent->GetWidget() != nullptr && widget->parentWidget() == nullptr)
-        widget->setParent(parent->GetWidget());
-    if (!Register(widget->isWindow()))
-        return false;
-    m_parent = parent;
-    if (parent != nullptr)
-        parent->m_impl->children.push_back(this);
-    m_impl->widget = widget;
-    m_impl->filter = new plat::detail::WindowEventFilter(m_hWnd);
-    widget->installEventFilter(m_impl->filter);
-    return true;
+    return CreateHandle(false, nullptr);
 }
 
 void CWnd::DestroyWindow()
 {
     if (m_hWnd == kNullHwnd)
         return;
-    const HWND hwnd = m_hWnd;
+    CALVOX_CHECK_X(IsOwnThread(), lcWindows, "DestroyWindow from a thread other than the window's", return );
     WindowProc(WM_DESTROY, 0, 0);
     // Children go with their parent, after the parent has seen WM_DESTROY.
     const std::vector<CWnd*> children = m_impl->children;
     for (CWnd* child : children)
         child->DestroyWindow();
-    ThreadDispatcher::Current().KillTimers(hwnd);
-    WindowRegistry::Instance().Remove(hwnd);
-    m_hWnd = kNullHwnd;
-    if (m_impl->widget) {
-        m_impl->widget->removeEventFilter(m_impl->filter);
-        m_impl->widget->hide();
-        m_impl->widget->deleteLater();  // we may be inside one of its own event handlers
-        m_impl->widget = nullptr;
-    }
-    delete m_impl->filter;
-    m_impl->filter = nullptr;
-    m_impl->controls.clear();
-}
-
-QWidget* CWnd::GetWidget() const
-{
-    return m_impl->widget.data();
+    ReleaseHandle();
+    m_surface.reset();
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd)
@@ -162,6 +86,9 @@ CWnd* CWnd::FromHandle(HWND hwnd)
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // From another thread the object may be destroyed at any moment: the handle is the safe
+    // route, and the send goes that way.
+    CALVOX_CHECK_X(IsOwnThread(), lcWindows, "a window's own SendMessage from another thread; send by handle", (void)0);
     return plat::SendMessage(m_hWnd, message, wParam, lParam);
 }
 
@@ -218,6 +145,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
 {
     if (m_hWnd == kNullHwnd)
         return 0;
+    CALVOX_CHECK_X(IsOwnThread(), lcWindows, "SetTimer from a thread other than the window's", return 0);
     ThreadDispatcher::Current().SetTimer(m_hWnd, id, elapseMs);
     return id;
 }
@@ -226,120 +154,48 @@ BOOL CWnd::KillTimer(UINT_PTR id)
 {
     if (m_hWnd == kNullHwnd)
         return FALSE;
+    CALVOX_CHECK_X(IsOwnThread(), lcWindows, "KillTimer from a thread other than the window's", return FALSE);
     return ThreadDispatcher::Current().KillTimer(m_hWnd, id) ? TRUE : FALSE;
 }
 
 void CWnd::SetWindowText(const std::string& text)
 {
-    if (QWidget* w = GetWidget())
-        SetWidgetText(w, text);
+    if (m_surface)
+        m_surface->SetText(text);
+    else
+        m_text = text;
 }
 
 std::string CWnd::GetWindowText() const
 {
-    const QWidget* w = GetWidget();
-    return w != nullptr ? WidgetText(w) : std::string();
+    return m_surface ? m_surface->Text() : m_text;
 }
 
 BOOL CWnd::ShowWindow(int command)
 {
-    QWidget* w = GetWidget();
-    if (w == nullptr)
-        return FALSE;
-    const BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
-    switch (command) {
-    case SW_HIDE: w->hide(); break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: w->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL: w->showNormal(); break;
-    default: w->show(); break;
-    }
-    return wasVisible;
+    return m_surface && m_surface->Show(command) ? TRUE : FALSE;
 }
 
 bool CWnd::IsWindowVisible() const
 {
-    const QWidget* w = GetWidget();
-    return w != nullptr && w->isVisible();
+    return m_surface && m_surface->IsVisible();
 }
 
 void CWnd::EnableWindow(bool enable)
 {
-    if (QWidget* w = GetWidget())
-        w->setEnabled(enable);
+    if (m_surface)
+        m_surface->Enable(enable);
 }
 
 bool CWnd::IsWindowEnabled() const
 {
-    const QWidget* w = GetWidget();
-    return w != nullptr && w->isEnabled();
+    return m_surface && m_surface->IsEnabled();
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height)
 {
-    if (QWidget* w = GetWidget())
-        w->setGeometry(x, y, width, height);
-}
-
-void CWnd::AddControl(int id, QWidget* control)
-{
-    if (control == nullptr)
-        return;
-    if (control->parentWidget() == nullptr && GetWidget() != nullptr)
-        control->setParent(GetWidget());
-    m_impl->controls[id] = control;
-    const HWND hwnd = m_hWnd;  // handlers must not outlive the window: post by handle
-    const auto command = [hwnd, id](UINT code) { plat::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, code), 0); };
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        QObject::connect(button, &QAbstractButton::clicked, control, [command] { command(BN_CLICKED); });
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
-        QObject::connect(edit, &QLineEdit::textChanged, control, [command] { command(EN_CHANGE); });
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        QObject::connect(combo, &QComboBox::activated, control, [command] { command(CBN_SELCHANGE); });
-}
-
-QWidget* CWnd::GetDlgItem(int id) const
-{
-    auto it = m_impl->controls.find(id);
-    return it == m_impl->controls.end() ? nullptr : it->second.data();
-}
-
-void CWnd::SetDlgItemText(int id, const std::string& text)
-{
-    if (QWidget* w = GetDlgItem(id))
-        SetWidgetText(w, text);
-}
-
-std::string CWnd::GetDlgItemText(int id) const
-{
-    const QWidget* w = GetDlgItem(id);
-    return w != nullptr ? WidgetText(w) : std::string();
-}
-
-void CWnd::CheckDlgButton(int id, UINT check)
-{
-    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-        button->setChecked(check == BST_CHECKED);
-}
-
-UINT CWnd::IsDlgButtonChecked(int id) const
-{
-    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
-    return button != nullptr && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void CWnd::EnableDlgItem(int id, bool enable)
-{
-    if (QWidget* w = GetDlgItem(id))
-        w->setEnabled(enable);
-}
-
-void CWnd::ShowDlgItem(int id, bool show)
-{
-    if (QWidget* w = GetDlgItem(id))
-        w->setVisible(show);
+    if (m_surface)
+        m_surface->Move(x, y, width, height);
 }
 
 void CWnd::OnTimer(UINT_PTR) {}

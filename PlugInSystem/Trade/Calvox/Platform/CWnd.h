@@ -2,18 +2,20 @@
 
 // A window: a handle in the registry of live windows, a window procedure that routes
 // standard messages to virtual handlers and registered messages to the handlers bound with
-// OnMessage, timers by id, and, for windows that are seen, a Qt widget with child controls
-// found by numeric id. A window belongs to the thread that created it; it is destroyed on
-// that thread. Handles are never reused: after DestroyWindow, messages to the old handle are
-// dropped.
+// OnMessage, and timers by id. A window that is seen has a surface (the widgets library's
+// CWidgetWnd gives it one); a message window has none. A window belongs to the thread that
+// created it: its timers, its member sends and its destruction happen on that thread (other
+// threads address it by handle). Handles are never reused: after DestroyWindow, messages to
+// the old handle are dropped.
 #include "Platform/PlatformApi.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
-class QWidget;
+class IWindowSurface;
 
 class PLATFORM_API CWnd {
 public:
@@ -24,16 +26,14 @@ public:
 
     // A window nobody sees: it receives messages and timers only (notification sinks).
     bool CreateMessageWindow();
-    // A window shown by a widget; the window owns the widget. A null widget makes a plain
-    // one. With a parent the widget becomes a child of the parent's widget.
-    bool CreateWidgetWindow(QWidget* widget, CWnd* parent = nullptr);
     void DestroyWindow();
 
     [[nodiscard]] HWND GetSafeHwnd() const { return m_hWnd; }
-    [[nodiscard]] QWidget* GetWidget() const;
     [[nodiscard]] CWnd* GetParent() const { return m_parent; }
     // The window object of a live handle of the calling thread, else null.
     [[nodiscard]] static CWnd* FromHandle(HWND hwnd);
+    // Whether the calling thread is the one the window belongs to.
+    [[nodiscard]] bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -47,6 +47,7 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
     BOOL KillTimer(UINT_PTR id);
 
+    // Through the surface when the window has one.
     void SetWindowText(const std::string& text);
     [[nodiscard]] std::string GetWindowText() const;
     BOOL ShowWindow(int command);
@@ -55,19 +56,15 @@ public:
     [[nodiscard]] bool IsWindowEnabled() const;
     void MoveWindow(int x, int y, int width, int height);
 
-    // Controls by numeric id. A control without a parent becomes a child of this window's
-    // widget. Buttons send WM_COMMAND/BN_CLICKED, line edits EN_CHANGE, combo boxes
-    // CBN_SELCHANGE (user choices only).
-    void AddControl(int id, QWidget* control);
-    [[nodiscard]] QWidget* GetDlgItem(int id) const;
-    void SetDlgItemText(int id, const std::string& text);
-    [[nodiscard]] std::string GetDlgItemText(int id) const;
-    void CheckDlgButton(int id, UINT check);
-    [[nodiscard]] UINT IsDlgButtonChecked(int id) const;
-    void EnableDlgItem(int id, bool enable);
-    void ShowDlgItem(int id, bool show);
+    [[nodiscard]] IWindowSurface* Surface() const { return m_surface.get(); }
 
 protected:
+    // Makes the window's handle; with a parent the window becomes its child and is destroyed
+    // with it. False when the window exists already.
+    bool CreateHandle(bool topLevel, CWnd* parent);
+    // Gives a made window the surface that shows it; the window owns it until DestroyWindow.
+    void AttachSurface(std::unique_ptr<IWindowSurface> surface);
+
     virtual void OnTimer(UINT_PTR id);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual void OnSize(UINT type, int cx, int cy);
@@ -78,9 +75,12 @@ protected:
     virtual void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
 
 private:
-    bool Register(bool topLevel);
+    void ReleaseHandle();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<IWindowSurface> m_surface;
     HWND m_hWnd{};
     CWnd* m_parent = nullptr;
+    std::thread::id m_thread;
+    std::string m_text;  // the text of a window without a surface
 };

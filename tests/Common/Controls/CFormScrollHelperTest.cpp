@@ -1,6 +1,6 @@
-#include "Common/Utility/CFormScrollHelper.h"
+#include "Common/Controls/CFormScrollHelper.h"
 
-#include "Platform/CWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override { CFormScrollHelper::SetWheelScrollLines(0); }
 
-    CWnd form;
+    CWidgetWnd form;
     QLabel* content = nullptr;
     CFormScrollHelper helper;
 };

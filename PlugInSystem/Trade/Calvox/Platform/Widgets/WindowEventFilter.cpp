@@ -1,4 +1,4 @@
-#include "Platform/WindowEventFilter.h"
+#include "Platform/Widgets/WindowEventFilter.h"
 
 #include "Platform/VirtualKeys.h"
 #include "Platform/WindowMessages.h"

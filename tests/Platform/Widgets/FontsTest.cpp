@@ -1,4 +1,4 @@
-#include "Platform/Fonts.h"
+#include "Platform/Widgets/Fonts.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Common/Utility/CFormScrollHelper.h"
+#include "Common/Controls/CFormScrollHelper.h"
 
-#include "Platform/CWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -38,7 +38,7 @@ void CFormScrollHelper::Attach(CWnd* window)
 {
     Detach();
     m_window = window;
-    QWidget* widget = window != nullptr ? window->GetWidget() : nullptr;
+    QWidget* widget = CWidgetWnd::WidgetOf(window);
     if (widget == nullptr)
         return;
     m_hBar = new QScrollBar(Qt::Horizontal, widget);
@@ -65,7 +65,7 @@ void CFormScrollHelper::SetDisplaySize(int width, int height)
 {
     m_h.display = width;
     m_v.display = height;
-    if (m_window != nullptr && m_window->GetWidget() != nullptr)
+    if (CWidgetWnd::WidgetOf(m_window) != nullptr)
         UpdateScrollBars();
 }
 
@@ -76,7 +76,7 @@ void CFormScrollHelper::OnSize(UINT, int, int)
 
 void CFormScrollHelper::UpdateScrollBars()
 {
-    QWidget* widget = m_window != nullptr ? m_window->GetWidget() : nullptr;
+    QWidget* widget = CWidgetWnd::WidgetOf(m_window);
     if (widget == nullptr)
         return;
     // Our bars lie over the client area, so the whole widget is the size the client would
@@ -162,7 +162,7 @@ BOOL CFormScrollHelper::OnMouseWheel(UINT, short delta)
 
 void CFormScrollHelper::MoveContent(int dx, int dy)
 {
-    QWidget* widget = m_window != nullptr ? m_window->GetWidget() : nullptr;
+    QWidget* widget = CWidgetWnd::WidgetOf(m_window);
     if (widget == nullptr)
         return;
     for (QObject* object : widget->children()) {
@@ -174,7 +174,7 @@ void CFormScrollHelper::MoveContent(int dx, int dy)
 
 void CFormScrollHelper::SyncBars()
 {
-    QWidget* widget = m_window != nullptr ? m_window->GetWidget() : nullptr;
+    QWidget* widget = CWidgetWnd::WidgetOf(m_window);
     if (widget == nullptr || m_hBar == nullptr)
         return;
     const int thickness = widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -1,29 +1,29 @@
-#include "Platform/QtPresenter.h"
+#include "Platform/Widgets/QtPresenter.h"
 
-#include "Platform/CDialog.h"
-#include "Platform/CWnd.h"
+#include "Platform/Presenter.h"
 #include "Platform/Wait.h"
+#include "Platform/Widgets/CDialog.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
-#include <utility>
 #include <vector>
 
 namespace plat::detail {
 namespace {
 
-std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(UINT type)
+QMessageBox::StandardButton StandardButtonOf(int id)
 {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-    default: return {{QMessageBox::Ok, IDOK}};
+    switch (id) {
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::Ok;
     }
 }
 
@@ -42,25 +42,23 @@ QMessageBox::Icon IconOf(UINT type)
 
 int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
 {
-    CWnd* owner = CWnd::FromHandle(call.owner);
     QMessageBox box(IconOf(call.type), QString::fromStdString(call.caption), QString::fromStdString(call.text),
-                    QMessageBox::NoButton, owner != nullptr ? owner->GetWidget() : nullptr);
-    const auto buttons = ButtonsOf(call.type);
-    for (const auto& [button, id] : buttons)
-        box.addButton(button);
-    const std::size_t defaultIndex = (call.type & MB_DEFBUTTON2) != 0 && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[defaultIndex].first);
+                    QMessageBox::NoButton, CWidgetWnd::WidgetOf(CWnd::FromHandle(call.owner)));
+    const std::vector<int> buttons = MessageBoxButtons(call.type);
+    for (int id : buttons)
+        box.addButton(StandardButtonOf(id));
+    box.setDefaultButton(StandardButtonOf(DefaultButton(call.type)));
     if ((call.type & MB_TOPMOST) != 0)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const auto& [button, id] : buttons)
-        if (button == pressed)
+    for (int id : buttons)
+        if (StandardButtonOf(id) == pressed)
             return id;
     // Closed without a button: Cancel where there is one, else the only button.
-    for (const auto& [button, id] : buttons)
+    for (int id : buttons)
         if (id == IDCANCEL)
             return id;
-    return buttons.front().second;
+    return buttons.front();
 }
 
 int QtPresenter::RunModal(CDialog& dialog)
@@ -74,5 +72,14 @@ int QtPresenter::RunModal(CDialog& dialog)
     const WaitOutcome outcome = plat::PumpUntil([&] { return !dialog.IsModalRunning(); }, plat::kWaitForever, hwnd);
     return outcome == WaitOutcome::Done ? dialog.GetModalResult() : IDCANCEL;
 }
+
+namespace {
+// The real boxes are the default while the widgets library is loaded.
+struct Registration {
+    Registration() { (void)SetDefaultPresenter(&presenter); }
+    ~Registration() { (void)SetDefaultPresenter(nullptr); }
+    QtPresenter presenter;
+} g_registration;
+}  // namespace
 
 }  // namespace plat::detail

@@ -3,10 +3,10 @@
 // A dialog: a top-level window whose form is built in code by OnInitDialog. DoModal runs it
 // through the presenter, so tests answer dialogs the way they answer message boxes. Enter
 // and Escape act as OK and Cancel, closing the window as Cancel.
-#include "Platform/CWnd.h"
 #include "Platform/PlatformApi.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
-class PLATFORM_API CDialog : public CWnd {
+class PLATFORM_API CDialog : public CWidgetWnd {
 public:
     explicit CDialog(CWnd* parent = nullptr);
     ~CDialog() override;

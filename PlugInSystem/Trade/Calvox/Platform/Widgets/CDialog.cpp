@@ -1,4 +1,4 @@
-#include "Platform/CDialog.h"
+#include "Platform/Widgets/CDialog.h"
 
 #include "Platform/Presenter.h"
 #include "Platform/VirtualKeys.h"
@@ -13,7 +13,7 @@ bool CDialog::MakeWindow()
 {
     if (GetSafeHwnd() != kNullHwnd)
         return false;
-    QWidget* ownerWidget = m_owner != nullptr ? m_owner->GetWidget() : nullptr;
+    QWidget* ownerWidget = WidgetOf(m_owner);
     auto* widget = new QWidget(ownerWidget, Qt::Dialog);
     if (!CreateWidgetWindow(widget))
         return false;

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The layers of the client, lowest first, and what each may include:
+#   Platform            the platform core: Platform only, and no Qt Gui or Widgets header
+#   Platform/Widgets    the platform's widget half: Platform
+#   Common              Interfaces, Request, Messages, Utility: Platform core and Common (no
+#                       Controls), no Qt Gui or Widgets header
+#   Common/Controls     Platform, Common
+#   Services            Platform core, Common (no Controls), Services; no Qt Gui or Widgets
+#   Channel             Platform core, Common (no Controls), Services, Channel; no Gui/Widgets
+#   Tools               Platform core, Common (no Controls), Services, Tools
+#   Host                Platform, Common, Host
+#   Business/<name>     Platform, Common, Services, its own folder (other plug-ins and the
+#                       channel only through the interfaces in Common/Interfaces)
+# A wrong include fails here; the channel library and the settings tool are also checked for
+# what they link.
+set -euo pipefail
+root=$1        # PlugInSystem/Trade/Calvox
+bin=${2:-}     # the build's bin/ folder (optional: the link check)
+gui_headers=${3:-}
+widget_headers=${4:-}
+
+status=0
+fail() {
+    echo "$1"
+    status=1
+}
+
+# The layer of a source path relative to the root, in REPLY (no subshell: this runs per line).
+layer_of() {
+    case $1 in
+        Platform/Widgets/*) REPLY=PlatformWidgets ;;
+        Platform/*) REPLY=Platform ;;
+        Common/Controls/*) REPLY=CommonControls ;;
+        Common/*) REPLY=Common ;;
+        Services/*) REPLY=Services ;;
+        Channel/*) REPLY=Channel ;;
+        Tools/*) REPLY=Tools ;;
+        Host/*) REPLY=Host ;;
+        Business/*)
+            local rest=${1#Business/}
+            REPLY=Business/${rest%%/*}
+            ;;
+        *) REPLY=Unknown ;;
+    esac
+}
+
+allowed() {  # allowed FROM TO
+    local from=$1 to=$2
+    [[ $from == "$to" ]] && return 0
+    case $from in
+        Platform) return 1 ;;
+        PlatformWidgets) [[ $to == Platform ]] ;;
+        Common) [[ $to == Platform ]] ;;
+        CommonControls) [[ $to == Platform || $to == PlatformWidgets || $to == Common ]] ;;
+        Services) [[ $to == Platform || $to == Common ]] ;;
+        Channel) [[ $to == Platform || $to == Common || $to == Services ]] ;;
+        Tools) [[ $to == Platform || $to == Common || $to == Services ]] ;;
+        Host) [[ $to == Platform || $to == PlatformWidgets || $to == Common || $to == CommonControls ]] ;;
+        Business/*) [[ $to == Platform || $to == PlatformWidgets || $to == Common || $to == CommonControls ||
+                       $to == Services ]] ;;
+        *) return 1 ;;
+    esac
+}
+
+without_gui() {
+    case $1 in
+        Platform | Common | Services | Channel | Tools) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+is_gui_header() {
+    local name=${1#QtGui/}
+    name=${name#QtWidgets/}
+    [[ $1 == QtGui/* || $1 == QtWidgets/* ]] && return 0
+    [[ -n $gui_headers && -e $gui_headers/$name ]] && return 0
+    [[ -n $widget_headers && -e $widget_headers/$name ]] && return 0
+    return 1
+}
+
+cd "$root"
+while IFS= read -r file; do
+    layer_of "$file"
+    from=$REPLY
+    while IFS= read -r line; do
+        if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+            target=${BASH_REMATCH[1]}
+            [[ -e $target ]] || continue  # a header beside the file, or generated
+            layer_of "$target"
+            to=$REPLY
+            allowed "$from" "$to" || fail "$file: $from may not include $target ($to)"
+        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[^>]+)\> ]]; then
+            header=${BASH_REMATCH[1]}
+            if without_gui "$from" && is_gui_header "$header"; then
+                fail "$file: $from may not include the Qt Gui/Widgets header <$header>"
+            fi
+        fi
+    done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file")
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+if [[ -n $bin ]]; then
+    for lib in Kyvern.so settings-cipher libCalvoxPlatform.so; do
+        [[ -e $bin/$lib ]] || continue
+        linked=$(ldd "$bin/$lib" | grep -oE 'libQt6(Gui|Widgets)[^ ]*' || true)
+        [[ -z $linked ]] || fail "$lib links $linked"
+    done
+fi
+exit $status
