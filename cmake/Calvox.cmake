@@ -51,8 +51,12 @@ function(calvox_add_test target)
   target_compile_definitions(${target} PRIVATE CALVOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}/")
   target_link_libraries(${target} PRIVATE ${T_LIBS} CalvoxTestSupport)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A parameterised row is named by its name generator alone: the printed value gtest lists
+  # beside it dumps a struct's bytes, pointers included, which would make the ctest name change
+  # from build to build.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
