@@ -5,14 +5,18 @@
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
-#include <optional>
+#include <unordered_set>
 
 namespace plat {
 namespace {
 
-// Profile files are small settings files; a larger one is not ours and is not read.
+// Profile files are small settings files; a larger one is not ours and is not read. A write
+// to one fails rather than replace what it could not read.
 constexpr std::size_t kMaxProfileFileBytes = 16u * 1024u * 1024u;
 
 // Windows writes profile files with CR LF; a file we create does too.
@@ -26,16 +30,28 @@ std::mutex& WriteMutex()
     return mutex;
 }
 
+// The file's own text loses all white space around names and values.
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view TrimBlanks(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Section and key arguments lose spaces only, as they do in the Windows functions: a tab is
+// part of the name asked for.
+std::string_view TrimSpaces(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
     return s;
 }
@@ -47,119 +63,178 @@ std::string_view StripQuotes(std::string_view s)
     return s;
 }
 
+// The position of the first ']' in GBK text, or its size. The second byte of a double-byte
+// character may be 0x5D, which is not a bracket.
+std::size_t FindCloseBracket(std::string_view gbk)
+{
+    std::size_t i = 0;
+    while (i < gbk.size()) {
+        const auto c = static_cast<unsigned char>(gbk[i]);
+        if (c == ']')
+            return i;
+        i += (c >= 0x81 && c <= 0xFE && i + 1 < gbk.size()) ? 2 : 1;
+    }
+    return gbk.size();
+}
+
 enum class LineKind { Other, Section, Key };
 
-struct Line {
-    std::string_view raw;  // the file's bytes of the line, without its line end
+// One line of the file as views into its GBK bytes. Nothing is kept per line: every call
+// walks the lines once, so a file of blank lines costs no more than its bytes.
+struct ProfileLine {
+    std::size_t begin = 0;  // the line's first byte
+    std::size_t end = 0;    // one past its content, where its line end starts
+    std::size_t next = 0;   // the next line's first byte (end when the file ends unterminated)
     LineKind kind = LineKind::Other;
-    std::string name;   // section or key name, UTF-8, trimmed
-    std::string value;  // key value, UTF-8, trimmed and unquoted
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed, quotes kept
 };
 
-// The lines point into bytes, so a Parsed is filled in place and never copied or moved.
-struct Parsed {
-    Parsed() = default;
-    Parsed(const Parsed&) = delete;
-    Parsed& operator=(const Parsed&) = delete;
-
-    std::string bytes;  // the whole file
-    std::vector<Line> lines;
-    std::string_view newline = kDefaultNewline;
-    bool endsWithNewline = true;
-};
-
-Line ParseLine(std::string_view raw)
+// The line starting at pos. CR LF, CR alone and LF alone each end a line, as in the Windows
+// functions, so files from old Mac tools are read line by line too.
+ProfileLine LineAt(std::string_view bytes, std::size_t pos)
 {
-    Line line;
-    line.raw = raw;
-    const std::string text = GbkToUtf8(raw);
-    const std::string_view t = Trim(text);
+    ProfileLine line;
+    line.begin = pos;
+    std::size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+        ++end;
+    line.end = end;
+    line.next = end;
+    if (end < bytes.size())
+        line.next = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? end + 2 : end + 1;
+
+    const std::string_view t = TrimBlanks(bytes.substr(pos, end - pos));
     if (t.empty() || t.front() == ';')
         return line;
     if (t.front() == '[') {
-        const auto close = t.find(']');
-        if (close != std::string_view::npos) {
-            line.kind = LineKind::Section;
-            line.name = std::string(Trim(t.substr(1, close - 1)));
-        }
+        // A header without its closing bracket names the rest of the line, as Windows reads it.
+        const std::string_view inside = t.substr(1);
+        line.kind = LineKind::Section;
+        line.name = TrimBlanks(inside.substr(0, FindCloseBracket(inside)));
         return line;
     }
     const auto eq = t.find('=');
     if (eq == std::string_view::npos)
         return line;
     line.kind = LineKind::Key;
-    line.name = std::string(Trim(t.substr(0, eq)));
-    line.value = std::string(StripQuotes(Trim(t.substr(eq + 1))));
+    line.name = TrimBlanks(t.substr(0, eq));
+    line.value = TrimBlanks(t.substr(eq + 1));
     return line;
 }
 
-void Load(const std::string& file, Parsed& parsed)
+// A name of the file (GBK) against a name asked for (UTF-8, already trimmed).
+bool NameIs(std::string_view gbkName, std::string_view utf8Name)
 {
-    if (!ReadWholeFile(file, parsed.bytes, kMaxProfileFileBytes))
-        return;
-    const std::string_view all = parsed.bytes;
-    if (!all.empty()) {
-        const auto lf = all.find('\n');
-        parsed.newline = (lf != std::string_view::npos && lf > 0 && all[lf - 1] == '\r') ? "\r\n" : "\n";
-        if (lf == std::string_view::npos)
-            parsed.newline = kDefaultNewline;
-        parsed.endsWithNewline = all.back() == '\n';
+    if (IsAscii(gbkName))
+        return EqualsNoCase(gbkName, utf8Name);
+    return EqualsNoCase(GbkToUtf8(gbkName), utf8Name);
+}
+
+// The key of a name for telling repeated names apart: ASCII letters folded, as NameIs does.
+std::string FoldedName(std::string_view utf8)
+{
+    std::string folded(utf8);
+    for (char& c : folded)
+        c = LowerAscii(c);
+    return folded;
+}
+
+// The line end that lines we add get: the file's first one, so the file stays uniform.
+std::string_view NewlineOf(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return "\n";
+        if (bytes[i] == '\r')
+            return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? "\r\n" : "\r";
     }
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        auto end = all.find('\n', pos);
-        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::string_view raw = all.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
-        parsed.lines.push_back(ParseLine(raw));
-        pos = next;
+    return kDefaultNewline;
+}
+
+enum class Loaded { Read, Missing, Unreadable };
+
+// A file that is not there reads as empty. One that is there but could not be read (too
+// large, no permission, not a regular file) must not be written over: its content is unknown.
+Loaded Load(const std::string& file, std::string& bytes)
+{
+    if (ReadWholeFile(file, bytes, kMaxProfileFileBytes))
+        return Loaded::Read;
+    bytes.clear();
+    struct stat st {};
+    return (::stat(file.c_str(), &st) != 0 && errno == ENOENT) ? Loaded::Missing : Loaded::Unreadable;
+}
+
+// The first section of the name, as its header line and one past its last line.
+struct Section {
+    ProfileLine header;
+    std::size_t end = 0;
+};
+
+std::optional<Section> FindSection(std::string_view bytes, std::string_view name)
+{
+    std::optional<Section> found;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const ProfileLine line = LineAt(bytes, pos);
+        pos = line.next;
+        if (line.kind != LineKind::Section)
+            continue;
+        if (found) {
+            found->end = line.begin;
+            return found;
+        }
+        if (NameIs(line.name, name))
+            found = Section{line, bytes.size()};
+    }
+    return found;
+}
+
+// Calls visit for each line of the section after its header.
+template <typename Visit> void ForEachLine(std::string_view bytes, const Section& section, Visit&& visit)
+{
+    for (std::size_t pos = section.header.next; pos < section.end;) {
+        const ProfileLine line = LineAt(bytes, pos);
+        pos = line.next;
+        visit(line);
     }
 }
 
-// The index of the first section header with the name, or npos.
-std::size_t FindSection(const Parsed& p, std::string_view section)
+std::optional<ProfileLine> FindKey(std::string_view bytes, const Section& section, std::string_view key)
 {
-    for (std::size_t i = 0; i < p.lines.size(); ++i) {
-        if (p.lines[i].kind == LineKind::Section && EqualsNoCase(p.lines[i].name, section))
-            return i;
-    }
-    return std::string::npos;
+    std::optional<ProfileLine> found;
+    ForEachLine(bytes, section, [&](const ProfileLine& line) {
+        if (!found && line.kind == LineKind::Key && NameIs(line.name, key))
+            found = line;
+    });
+    return found;
 }
 
-// One past the last line of the section that starts at header.
-std::size_t SectionEnd(const Parsed& p, std::size_t header)
+// The value of the key in the first section of the name (GBK, quotes kept), if there is one.
+std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section, std::string_view key)
 {
-    std::size_t i = header + 1;
-    while (i < p.lines.size() && p.lines[i].kind != LineKind::Section)
-        ++i;
-    return i;
+    const std::optional<Section> s = FindSection(bytes, TrimSpaces(section));
+    if (!s)
+        return std::nullopt;
+    const std::optional<ProfileLine> line = FindKey(bytes, *s, TrimSpaces(key));
+    if (!line)
+        return std::nullopt;
+    return line->value;
 }
 
-std::size_t FindKey(const Parsed& p, std::size_t header, std::string_view key)
+std::optional<std::string> ReadValue(const std::string& file, std::string_view section, std::string_view key)
 {
-    const std::size_t end = SectionEnd(p, header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (p.lines[i].kind == LineKind::Key && EqualsNoCase(p.lines[i].name, key))
-            return i;
-    }
-    return std::string::npos;
-}
-
-const Line* FindValue(const Parsed& p, std::string_view section, std::string_view key)
-{
-    const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos)
-        return nullptr;
-    const std::size_t index = FindKey(p, header, Trim(key));
-    return index == std::string::npos ? nullptr : &p.lines[index];
+    std::string bytes;
+    Load(file, bytes);
+    const std::optional<std::string_view> value = FindValue(bytes, section, key);
+    if (!value)
+        return std::nullopt;
+    return GbkToUtf8(StripQuotes(*value));
 }
 
 // Names and values that would change the file's structure are refused rather than written:
 // a line break would start a new line, '=' in a key or ']' in a section would be read back
-// differently.
+// differently, and a key starting with ';' or '[' (after the blanks the reader drops) would
+// read as a comment or a section.
 bool HasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -167,85 +242,80 @@ bool HasLineBreak(std::string_view s)
 
 bool ValidSectionName(std::string_view s)
 {
-    return !Trim(s).empty() && !HasLineBreak(s) && s.find(']') == std::string_view::npos;
+    return !TrimBlanks(s).empty() && !HasLineBreak(s) && s.find(']') == std::string_view::npos;
 }
 
 bool ValidKeyName(std::string_view s)
 {
-    const std::string_view t = Trim(s);
+    const std::string_view t = TrimBlanks(s);
     return !t.empty() && !HasLineBreak(s) && s.find('=') == std::string_view::npos && t.front() != ';' &&
            t.front() != '[';
 }
 
-// A change to one line of the loaded file: replace or delete it, or insert a line before it
-// (the index one past the last line appends).
-struct Edit {
-    std::size_t index = 0;
-    enum class Op { Replace, Delete, InsertBefore } op = Op::Replace;
+// One change to the loaded bytes: [begin, end) becomes text.
+struct Splice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
     std::string text;  // GBK bytes
 };
 
-bool Save(const std::string& file, const Parsed& p, const std::vector<Edit>& edits)
+bool Save(const std::string& file, std::string_view bytes, const Splice& splice)
 {
     std::string out;
-    out.reserve(p.bytes.size() + 128);
-    auto emit = [&](std::string_view text) {
-        out.append(text);
-        out.append(p.newline);
-    };
-    for (std::size_t i = 0; i <= p.lines.size(); ++i) {
-        bool deleted = false;
-        std::optional<std::string_view> replacement;
-        for (const Edit& e : edits) {
-            if (e.index != i)
-                continue;
-            if (e.op == Edit::Op::InsertBefore)
-                emit(e.text);
-            else if (e.op == Edit::Op::Delete)
-                deleted = true;
-            else
-                replacement = e.text;
-        }
-        if (i == p.lines.size() || deleted)
-            continue;
-        emit(replacement.value_or(p.lines[i].raw));
-    }
-    // A file that had no final line end keeps it that way when its last line is unchanged.
-    if (!p.endsWithNewline && !p.lines.empty() && out.size() >= p.newline.size()) {
-        const bool lastTouched = [&] {
-            for (const Edit& e : edits) {
-                if (e.index >= p.lines.size() - 1)
-                    return true;
-            }
-            return false;
-        }();
-        if (!lastTouched)
-            out.resize(out.size() - p.newline.size());
-    }
+    out.reserve(bytes.size() - (splice.end - splice.begin) + splice.text.size());
+    out.append(bytes.substr(0, splice.begin));
+    out.append(splice.text);
+    out.append(bytes.substr(splice.end));
     return WriteFileAtomic(file, out);
 }
 
-std::string KeyLine(std::string_view key, std::string_view value)
+// New lines inserted at pos: after an unterminated last line they need a line end first.
+Splice InsertLines(std::string_view bytes, std::size_t pos, std::string text)
 {
-    std::string line = Utf8ToGbk(Trim(key));
-    line += '=';
-    line += Utf8ToGbk(value);
-    return line;
+    if (pos > 0 && bytes[pos - 1] != '\n' && bytes[pos - 1] != '\r')
+        text.insert(0, NewlineOf(bytes));
+    return Splice{pos, pos, std::move(text)};
 }
 
-// The insertion point for a new key: after the section's last non-blank line, so the blank
-// line that separates it from the next section stays below.
-std::size_t InsertionPoint(const Parsed& p, std::size_t header)
+// Where a new key of the section goes: after its last line that is not blank, so blank lines
+// that separate it from the next section stay below.
+std::size_t InsertionPoint(std::string_view bytes, const Section& section)
 {
-    std::size_t end = SectionEnd(p, header);
-    while (end > header + 1 && Trim(p.lines[end - 1].raw).empty())
-        --end;
-    return end;
+    std::size_t point = section.header.next;
+    ForEachLine(bytes, section, [&](const ProfileLine& line) {
+        if (!TrimBlanks(bytes.substr(line.begin, line.end - line.begin)).empty())
+            point = line.next;
+    });
+    return point;
+}
+
+Splice WriteSplice(std::string_view bytes, std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string_view newline = NewlineOf(bytes);
+    const std::optional<Section> s = FindSection(bytes, section);
+    if (!s) {
+        // A new section goes at the end, straight after the last line, as Windows writes it.
+        std::string text = "[" + Utf8ToGbk(section) + "]";
+        text += newline;
+        text += Utf8ToGbk(key) + "=" + Utf8ToGbk(value);
+        text += newline;
+        return InsertLines(bytes, bytes.size(), std::move(text));
+    }
+    if (const std::optional<ProfileLine> line = FindKey(bytes, *s, key)) {
+        // Keep the key as the file spells it, and the line's own line end.
+        std::string text(line->name);
+        text += '=';
+        text += Utf8ToGbk(value);
+        return Splice{line->begin, line->end, std::move(text)};
+    }
+    std::string text = Utf8ToGbk(key) + "=" + Utf8ToGbk(value);
+    text += newline;
+    return InsertLines(bytes, InsertionPoint(bytes, *s), std::move(text));
 }
 
 int ParseProfileInt(std::string_view text)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = TrimBlanks(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -280,21 +350,21 @@ int ParseProfileInt(std::string_view text)
 std::string GetProfileString(const std::string& file, std::string_view section, std::string_view key,
                              std::string_view defaultValue)
 {
-    Parsed p;
-    Load(file, p);
-    const Line* line = FindValue(p, section, key);
-    return line ? line->value : std::string(defaultValue);
+    if (std::optional<std::string> value = ReadValue(file, section, key))
+        return std::move(*value);
+    // The Windows functions drop trailing spaces (not tabs) from the default.
+    while (!defaultValue.empty() && defaultValue.back() == ' ')
+        defaultValue.remove_suffix(1);
+    return std::string(defaultValue);
 }
 
 int GetProfileInt(const std::string& file, std::string_view section, std::string_view key, int defaultValue)
 {
-    Parsed p;
-    Load(file, p);
-    const Line* line = FindValue(p, section, key);
+    const std::optional<std::string> value = ReadValue(file, section, key);
     // An empty value reads as the default, as the Win32 call does.
-    if (!line || line->value.empty())
+    if (!value || value->empty())
         return defaultValue;
-    return ParseProfileInt(line->value);
+    return ParseProfileInt(*value);
 }
 
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
@@ -302,61 +372,37 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
     if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value))
         return false;
     std::lock_guard lock(WriteMutex());
-    Parsed p;
-    Load(file, p);
-    std::vector<Edit> edits;
-    const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos) {
-        // A new section goes at the end, after a blank line when the file has content.
-        const std::size_t end = p.lines.size();
-        if (end > 0 && !Trim(p.lines[end - 1].raw).empty())
-            edits.push_back({end, Edit::Op::InsertBefore, std::string()});
-        edits.push_back({end, Edit::Op::InsertBefore, "[" + Utf8ToGbk(Trim(section)) + "]"});
-        edits.push_back({end, Edit::Op::InsertBefore, KeyLine(key, value)});
-    } else {
-        const std::size_t index = FindKey(p, header, Trim(key));
-        if (index != std::string::npos) {
-            // Keep the key as the file spells it.
-            const std::string_view raw = p.lines[index].raw;
-            std::string_view rawKey = Trim(raw.substr(0, raw.find('=')));
-            std::string line(rawKey);
-            line += '=';
-            line += Utf8ToGbk(value);
-            edits.push_back({index, Edit::Op::Replace, std::move(line)});
-        } else {
-            edits.push_back({InsertionPoint(p, header), Edit::Op::InsertBefore, KeyLine(key, value)});
-        }
-    }
-    return Save(file, p, edits);
+    std::string bytes;
+    if (Load(file, bytes) == Loaded::Unreadable)
+        return false;
+    return Save(file, bytes, WriteSplice(bytes, TrimSpaces(section), TrimSpaces(key), value));
 }
 
 bool DeleteProfileKey(const std::string& file, std::string_view section, std::string_view key)
 {
     std::lock_guard lock(WriteMutex());
-    Parsed p;
-    Load(file, p);
-    const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos)
+    std::string bytes;
+    if (Load(file, bytes) == Loaded::Unreadable)
+        return false;
+    const std::optional<Section> s = FindSection(bytes, TrimSpaces(section));
+    if (!s)
         return true;  // nothing to delete is not a failure
-    const std::size_t index = FindKey(p, header, Trim(key));
-    if (index == std::string::npos)
+    const std::optional<ProfileLine> line = FindKey(bytes, *s, TrimSpaces(key));
+    if (!line)
         return true;
-    return Save(file, p, {{index, Edit::Op::Delete, {}}});
+    return Save(file, bytes, Splice{line->begin, line->next, {}});
 }
 
 bool DeleteProfileSection(const std::string& file, std::string_view section)
 {
     std::lock_guard lock(WriteMutex());
-    Parsed p;
-    Load(file, p);
-    const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos)
+    std::string bytes;
+    if (Load(file, bytes) == Loaded::Unreadable)
+        return false;
+    const std::optional<Section> s = FindSection(bytes, TrimSpaces(section));
+    if (!s)
         return true;
-    std::vector<Edit> edits;
-    const std::size_t end = SectionEnd(p, header);
-    for (std::size_t i = header; i < end; ++i)
-        edits.push_back({i, Edit::Op::Delete, {}});
-    return Save(file, p, edits);
+    return Save(file, bytes, Splice{s->header.begin, s->end, {}});
 }
 
 std::string EncodeProfileStruct(const void* data, std::size_t size)
@@ -403,10 +449,8 @@ bool DecodeProfileStruct(std::string_view text, void* data, std::size_t size)
 bool GetProfileStruct(const std::string& file, std::string_view section, std::string_view key, void* data,
                       std::size_t size)
 {
-    Parsed p;
-    Load(file, p);
-    const Line* line = FindValue(p, section, key);
-    return line && DecodeProfileStruct(line->value, data, size);
+    const std::optional<std::string> value = ReadValue(file, section, key);
+    return value && DecodeProfileStruct(*value, data, size);
 }
 
 bool WriteProfileStruct(const std::string& file, std::string_view section, std::string_view key, const void* data,
@@ -417,40 +461,38 @@ bool WriteProfileStruct(const std::string& file, std::string_view section, std::
 
 std::vector<std::string> GetProfileSectionNames(const std::string& file)
 {
-    Parsed p;
-    Load(file, p);
+    std::string bytes;
+    Load(file, bytes);
     std::vector<std::string> names;
-    for (const Line& line : p.lines) {
+    std::unordered_set<std::string> seen;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const ProfileLine line = LineAt(bytes, pos);
+        pos = line.next;
         if (line.kind != LineKind::Section)
             continue;
-        bool seen = false;
-        for (const std::string& n : names)
-            seen = seen || EqualsNoCase(n, line.name);
-        if (!seen)
-            names.push_back(line.name);
+        std::string name = GbkToUtf8(line.name);
+        if (seen.insert(FoldedName(name)).second)
+            names.push_back(std::move(name));
     }
     return names;
 }
 
 std::vector<std::string> GetProfileKeys(const std::string& file, std::string_view section)
 {
-    Parsed p;
-    Load(file, p);
+    std::string bytes;
+    Load(file, bytes);
     std::vector<std::string> keys;
-    const std::size_t header = FindSection(p, Trim(section));
-    if (header == std::string::npos)
+    const std::optional<Section> s = FindSection(bytes, TrimSpaces(section));
+    if (!s)
         return keys;
-    const std::size_t end = SectionEnd(p, header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Line& line = p.lines[i];
+    std::unordered_set<std::string> seen;
+    ForEachLine(bytes, *s, [&](const ProfileLine& line) {
         if (line.kind != LineKind::Key)
-            continue;
-        bool seen = false;
-        for (const std::string& k : keys)
-            seen = seen || EqualsNoCase(k, line.name);
-        if (!seen)
-            keys.push_back(line.name);
-    }
+            return;
+        std::string name = GbkToUtf8(line.name);
+        if (seen.insert(FoldedName(name)).second)
+            keys.push_back(std::move(name));
+    });
     return keys;
 }
 

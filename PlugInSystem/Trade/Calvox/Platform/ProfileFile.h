@@ -1,15 +1,21 @@
 #pragma once
 
-// Profile (INI) files with the semantics of the Windows profile functions:
-// - a missing file, section or key gives the default;
-// - section and key names compare case-insensitively; spaces around names and values are
-//   dropped; a value in matching quotes loses them;
+// Profile (INI) files with the semantics of the Windows profile functions, so that a file
+// written by either reads the same in the other:
+// - a missing file, section or key gives the default, less its trailing spaces;
+// - CR LF, CR alone and LF alone each end a line;
+// - section and key names compare case-insensitively; the file's names and values lose the
+//   white space around them, the section and key asked for lose spaces only; a value in
+//   matching quotes loses them;
+// - a header without its closing bracket names the rest of its line;
 // - the first of repeated sections or keys wins;
 // - lines starting with ';' are comments;
 // - the file is in the code page (GBK): the API takes and returns UTF-8;
 // - struct values are two upper-case hex digits per byte plus a checksum byte (the sum of the
 //   bytes modulo 256), and must match the asked size and checksum exactly;
-// - writes keep the other lines of the file and replace the file atomically.
+// - writes keep every other byte of the file, add a new section straight after the last line,
+//   and replace the file atomically. A file that is there but cannot be read (no permission,
+//   larger than the 16 MiB cap) is left alone and the write returns false.
 #include "Platform/PlatformApi.h"
 
 #include <cstddef>
@@ -28,9 +34,12 @@ namespace plat {
 [[nodiscard]] PLATFORM_API int GetProfileInt(const std::string& file, std::string_view section, std::string_view key,
                                              int defaultValue);
 
-// Creates the file and the section when missing.
+// Creates the file and the section when missing. Refuses (false) what would change the file's
+// structure: a line break anywhere, '=' in the key or a key starting with ';' or '[', ']' in the
+// section, a blank key or section.
 PLATFORM_API bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                                      std::string_view value);
+// Nothing to delete is success.
 PLATFORM_API bool DeleteProfileKey(const std::string& file, std::string_view section, std::string_view key);
 PLATFORM_API bool DeleteProfileSection(const std::string& file, std::string_view section);
 
