@@ -1,5 +1,6 @@
 // Answer tables: parsing a large answer beside a plain memchr scan of the same bytes, reading
-// cells by column name, and the memory a parsed table holds.
+// cells by column name, the memory a parsed table holds, and merging many one-row pages beside
+// parsing the same rows as one answer.
 #include "Common/Request/AnswerTableTokenizer.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Request/RequestTextEscape.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -149,30 +151,107 @@ void BM_GetValue(benchmark::State& state)
 }
 BENCHMARK(BM_GetValue);
 
-// Prints the parser's share of the scan's throughput, which must stay at or above a tenth.
+// A query answered page by page, one order a page, as a slow server may send it: the title row
+// of AnswerTable() and one of its rows per page.
+struct SPagedAnswer {
+    std::vector<std::string> pages;  // each "titles;row;"
+    std::string whole;               // "titles;row;row;...;": the same rows as one answer
+};
+
+SPagedAnswer PagedAnswer(std::size_t pageCount)
+{
+    const std::string& text = AnswerTable();
+    const std::size_t titlesEnd = text.find(';') + 1;
+    const std::string titles = text.substr(0, titlesEnd);
+    SPagedAnswer paged;
+    paged.whole = titles;
+    std::size_t rowStart = titlesEnd;
+    for (std::size_t page = 0; page < pageCount; ++page) {
+        if (rowStart >= text.size())
+            rowStart = titlesEnd;  // more pages than the answer has rows: start again
+        const std::size_t rowEnd = text.find(';', rowStart) + 1;
+        const std::string_view row(text.data() + rowStart, rowEnd - rowStart);
+        paged.pages.push_back(titles + std::string(row));
+        paged.whole += row;
+        rowStart = rowEnd;
+    }
+    return paged;
+}
+
+// The baseline of the paged case: the same rows parsed as one answer.
+void BM_ParsePagesAsOneAnswer(benchmark::State& state)
+{
+    const SPagedAnswer paged = PagedAnswer(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        CTextTable table;
+        const bool ok = table.Parse(paged.whole);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParsePagesAsOneAnswer)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Merging the pages one at a time. Rows per second must stay flat as the page count grows: a
+// page costs what it holds, whatever the table already holds.
+void BM_AppendOneRowPages(benchmark::State& state)
+{
+    const SPagedAnswer paged = PagedAnswer(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        CTextTable table;
+        for (const std::string& page : paged.pages) {
+            if (!table.ParseAppend(page)) {
+                state.SkipWithError("a page did not merge");
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(table.GetRowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AppendOneRowPages)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Prints the parser's share of the scan's throughput, which must stay at or above a tenth, and
+// for each page count the paged merge's share of the one-answer parse's row rate, which must not
+// fall as the page count grows.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && rate != run.counters.end())
-                m_rates[run.benchmark_name()] = rate->second.value;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            for (const char* counter : {"bytes_per_second", "items_per_second"}) {
+                const auto rate = run.counters.find(counter);
+                if (rate != run.counters.end())
+                    m_rates[run.benchmark_name()] = rate->second.value;
+            }
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto scan = m_rates.find("BM_MemchrScan");
-        const auto parse = m_rates.find("BM_ParseAnswer");
-        if (scan != m_rates.end() && parse != m_rates.end() && scan->second > 0)
-            std::printf("parse / memchr scan throughput: %.3f (at least 0.100 required)\n",
-                        parse->second / scan->second);
+        if (const double ratio = Ratio("BM_ParseAnswer", "BM_MemchrScan"); ratio > 0)
+            std::printf("parse / memchr scan throughput: %.3f (at least 0.100 required)\n", ratio);
+        for (const char* pages : {"1000", "10000", "40000"}) {
+            const std::string suffix = std::string("/") + pages;
+            if (const double ratio = Ratio("BM_AppendOneRowPages" + suffix, "BM_ParsePagesAsOneAnswer" + suffix);
+                ratio > 0)
+                std::printf("%s one-row pages, rows per second merged page by page / parsed as one answer: %.3f\n",
+                            pages, ratio);
+        }
     }
 
 private:
+    // 0 when either run is missing.
+    double Ratio(const std::string& measured, const std::string& baseline) const
+    {
+        const auto a = m_rates.find(measured);
+        const auto b = m_rates.find(baseline);
+        return a != m_rates.end() && b != m_rates.end() && b->second > 0 ? a->second / b->second : 0;
+    }
+
     std::map<std::string, double> m_rates;
 };
 

@@ -30,12 +30,11 @@ inline std::vector<BYTE> FromHex(std::string_view hex)
 
 inline std::string ToHex(const BYTE* data, std::size_t size)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     text.reserve(2 * size);
     for (std::size_t i = 0; i < size; ++i) {
-        text.push_back(kDigits[data[i] >> 4]);
-        text.push_back(kDigits[data[i] & 15]);
+        text.push_back(plat::kLowerHexDigits[data[i] >> 4]);
+        text.push_back(plat::kLowerHexDigits[data[i] & 15]);
     }
     return text;
 }

@@ -1,160 +1,65 @@
-#include "Common/Messages/CommonMessages.h"
-#include "Common/Messages/ConditionalOrderMessages.h"
-#include "Common/Messages/ControlMessages.h"
-#include "Common/Messages/ExitUpdateMessages.h"
-#include "Common/Messages/ListCtrlMessages.h"
-#include "Common/Messages/MarketDataClientMessages.h"
-#include "Common/Messages/MarketViewMessages.h"
-#include "Common/Messages/PositionMessages.h"
+#include "fixtures/MessageBlocks/EveryMessageBlock.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
+#include <dlfcn.h>
+
+#include <map>
 #include <string>
 
 namespace {
 
-struct RegisteredName {
-    const char* text;      // the exact text peers register
-    const UINT* id;        // the number this deliverable registered at load
-    const char* declared;  // the header's text
+struct SVocabularyName {
+    const char* text;    // the text every deliverable registers
+    const UINT* number;  // where this deliverable keeps the number it registered at load
 };
 
-// The whole vocabulary, block by block, spelled as the other deliverables spell it.
-const RegisteredName kVocabulary[] = {
-    // CommonMessages.h
-    {"KVR_WM_DIALOGBAR_GETSIZEINFO", &::KVR_WM_DIALOGBAR_GETSIZEINFO, MessageName::KVR_WM_DIALOGBAR_GETSIZEINFO},
-    {"KVR_WM_BALLOONHELP_HIDE", &::KVR_WM_BALLOONHELP_HIDE, MessageName::KVR_WM_BALLOONHELP_HIDE},
-    {"KVR_WM_GET_INTERFACE_PTR", &::KVR_WM_GET_INTERFACE_PTR, MessageName::KVR_WM_GET_INTERFACE_PTR},
-    {"BROVA_WM_IFRAME_GETPTR", &::BROVA_WM_IFRAME_GETPTR, MessageName::BROVA_WM_IFRAME_GETPTR},
-    {"TUVOMAIN_NOTIFY_THEME_CHANGED", &::TUVOMAIN_NOTIFY_THEME_CHANGED, MessageName::TUVOMAIN_NOTIFY_THEME_CHANGED},
-    {"TUVOMAIN_XTOOLBAR_ERASEBKGND_EX", &::TUVOMAIN_XTOOLBAR_ERASEBKGND_EX,
-     MessageName::TUVOMAIN_XTOOLBAR_ERASEBKGND_EX},
-    {"ZELTMAIN_NOTIFY_WEBFORM_CLOSED", &::ZELTMAIN_NOTIFY_WEBFORM_CLOSED, MessageName::ZELTMAIN_NOTIFY_WEBFORM_CLOSED},
-    {"ZELTMAIN_GOODS_FUTUREDATA_DATELIST_CHANGED", &::ZELTMAIN_GOODS_FUTUREDATA_DATELIST_CHANGED,
-     MessageName::ZELTMAIN_GOODS_FUTUREDATA_DATELIST_CHANGED},
-    {"ZELTMAIN_GOODS_FUTUREDATA_CHANGED", &::ZELTMAIN_GOODS_FUTUREDATA_CHANGED,
-     MessageName::ZELTMAIN_GOODS_FUTUREDATA_CHANGED},
-    {"TUVOMAIN_WM_WINDOWLESS_DRAW", &::TUVOMAIN_WM_WINDOWLESS_DRAW, MessageName::TUVOMAIN_WM_WINDOWLESS_DRAW},
-    {"ChangeFundSelTreeNode", &::ChangeFundSelTreeNode, MessageName::ChangeFundSelTreeNode},
-    {"YRB_CHILD_WEBFORM_RESIZE", &::YRB_CHILD_WEBFORM_RESIZE, MessageName::YRB_CHILD_WEBFORM_RESIZE},
-    {"YRB_WebBrowser_OnSize", &::YRB_WebBrowser_OnSize, MessageName::YRB_WebBrowser_OnSize},
-    {"TUVOMAIN_WM_DEBUG_CHECKPLUGIN", &::TUVOMAIN_WM_DEBUG_CHECKPLUGIN, MessageName::TUVOMAIN_WM_DEBUG_CHECKPLUGIN},
-    {"BROVA_WM_VIEW_GETUSERSTATPTR", &::BROVA_WM_VIEW_GETUSERSTATPTR, MessageName::BROVA_WM_VIEW_GETUSERSTATPTR},
-    {"WM_CHANGEWND_ITEMDATA", &::WM_CHANGEWND_ITEMDATA, MessageName::WM_CHANGEWND_ITEMDATA},
-    {"WM_CLOSEMODELDLG", &::WM_CLOSEMODELDLG, MessageName::WM_CLOSEMODELDLG},
-    {"WM_COMMERROR_MESSAGE", &::WM_COMMERROR_MESSAGE, MessageName::WM_COMMERROR_MESSAGE},
-    {"WM_RECVPACKET_MESSAGE", &::WM_RECVPACKET_MESSAGE, MessageName::WM_RECVPACKET_MESSAGE},
-    {"WM_HQWND_PRICESEL_CHANGE", &::WM_HQWND_PRICESEL_CHANGE, MessageName::WM_HQWND_PRICESEL_CHANGE},
-    {"WM_RELOGIN_MESSAGE", &::WM_RELOGIN_MESSAGE, MessageName::WM_RELOGIN_MESSAGE},
-    {"WM_ACCOUNT_SWITCH_BEFORE", &::WM_ACCOUNT_SWITCH_BEFORE, MessageName::WM_ACCOUNT_SWITCH_BEFORE},
-    {"WM_ACCOUNT_SWITCH_AFTER", &::WM_ACCOUNT_SWITCH_AFTER, MessageName::WM_ACCOUNT_SWITCH_AFTER},
-    {"YRB_WebBrowserOnKeyDown", &::YRB_WebBrowserOnKeyDown, MessageName::YRB_WebBrowserOnKeyDown},
-    {"WM_HQWND_LBUTTONDOWN", &::WM_HQWND_LBUTTONDOWN, MessageName::WM_HQWND_LBUTTONDOWN},
-    {"WM_SSLEX_SESSION_EVENT", &::WM_SSLEX_SESSION_EVENT, MessageName::WM_SSLEX_SESSION_EVENT},
-    {"WM_SSLEX_SIGN_EXTERNAL_EVENT", &::WM_SSLEX_SIGN_EXTERNAL_EVENT, MessageName::WM_SSLEX_SIGN_EXTERNAL_EVENT},
-    {"WM_SSLEX_REQUEST_EVENT", &::WM_SSLEX_REQUEST_EVENT, MessageName::WM_SSLEX_REQUEST_EVENT},
-    {"WM_SSLEX_900_2848_SVREND", &::WM_SSLEX_900_2848_SVREND, MessageName::WM_SSLEX_900_2848_SVREND},
-    {"WM_TUVOMAIN_MAINWINDOW_MOVE", &::WM_TUVOMAIN_MAINWINDOW_MOVE, MessageName::WM_TUVOMAIN_MAINWINDOW_MOVE},
-    {"TUVOMAIN_WM_BVEVENT_FOCUSLINE_CHANGE", &::TUVOMAIN_WM_BVEVENT_FOCUSLINE_CHANGE,
-     MessageName::TUVOMAIN_WM_BVEVENT_FOCUSLINE_CHANGE},
-    {"WM_HQWND_SET_BUYSELLPRICE", &::WM_HQWND_SET_BUYSELLPRICE, MessageName::WM_HQWND_SET_BUYSELLPRICE},
-    {"WM_KYVERN_EVENT", &::WM_KYVERN_EVENT, MessageName::WM_KYVERN_EVENT},
-    // PositionMessages.h
-    {"WM_POSITION_CONFIG_ITEMDATA", &::WM_POSITION_CONFIG_ITEMDATA, MessageName::WM_POSITION_CONFIG_ITEMDATA},
-    {"WM_OPEN_POSITION_MODE_ITEMDATA", &::WM_OPEN_POSITION_MODE_ITEMDATA, MessageName::WM_OPEN_POSITION_MODE_ITEMDATA},
-    {"WM_WEALTH_BIND_STATE_ITEMDATA", &::WM_WEALTH_BIND_STATE_ITEMDATA, MessageName::WM_WEALTH_BIND_STATE_ITEMDATA},
-    {"WM_POSITION_CONFIG_CHANGE", &::WM_POSITION_CONFIG_CHANGE, MessageName::WM_POSITION_CONFIG_CHANGE},
-    {"WM_WEALTH_BIND_GDH_UPDATE", &::WM_WEALTH_BIND_GDH_UPDATE, MessageName::WM_WEALTH_BIND_GDH_UPDATE},
-    {"WM_POSITION_DATA_EXCEPTION", &::WM_POSITION_DATA_EXCEPTION, MessageName::WM_POSITION_DATA_EXCEPTION},
-    {"WM_STOCKLIST_ARRIVE", &::WM_STOCKLIST_ARRIVE, MessageName::WM_STOCKLIST_ARRIVE},
-    {"WM_HOLDLIST_TOTAL", &::WM_HOLDLIST_TOTAL, MessageName::WM_HOLDLIST_TOTAL},
-    {"WM_HOLDLIST_CLICKED", &::WM_HOLDLIST_CLICKED, MessageName::WM_HOLDLIST_CLICKED},
-    {"WM_PAGETYPE_CHANGED", &::WM_PAGETYPE_CHANGED, MessageName::WM_PAGETYPE_CHANGED},
-    // ListCtrlMessages.h
-    {"WM_LISTCTRL_HEADER_FILTER", &::WM_LISTCTRL_HEADER_FILTER, MessageName::WM_LISTCTRL_HEADER_FILTER},
-    {"WM_LISTCTRL_EDITEND", &::WM_LISTCTRL_EDITEND, MessageName::WM_LISTCTRL_EDITEND},
-    {"WM_LISTCTRL_EDITEND_STRINGTYPE", &::WM_LISTCTRL_EDITEND_STRINGTYPE, MessageName::WM_LISTCTRL_EDITEND_STRINGTYPE},
-    {"WM_CHECKROW_CHANGED", &::WM_CHECKROW_CHANGED, MessageName::WM_CHECKROW_CHANGED},
-    {"WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE", &::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE,
-     MessageName::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE},
-    {"WM_LISTCTRL_COMBOX_SELCHANGED", &::WM_LISTCTRL_COMBOX_SELCHANGED, MessageName::WM_LISTCTRL_COMBOX_SELCHANGED},
-    {"WM_LISTCTRL_DBLCLK", &::WM_LISTCTRL_DBLCLK, MessageName::WM_LISTCTRL_DBLCLK},
-    {"WM_LISTCTRL_STK_INTEREST", &::WM_LISTCTRL_STK_INTEREST, MessageName::WM_LISTCTRL_STK_INTEREST},
-    {"WM_LISTCTRL_EDITEND_BIDPRICE", &::WM_LISTCTRL_EDITEND_BIDPRICE, MessageName::WM_LISTCTRL_EDITEND_BIDPRICE},
-    {"WM_LISTCTRL_CLICKED", &::WM_LISTCTRL_CLICKED, MessageName::WM_LISTCTRL_CLICKED},
-    {"WM_LISTCTRL_BTNCLK", &::WM_LISTCTRL_BTNCLK, MessageName::WM_LISTCTRL_BTNCLK},
-    // ControlMessages.h
-    {"WM_PRICEEDIT_CHANGE", &::WM_PRICEEDIT_CHANGE, MessageName::WM_PRICEEDIT_CHANGE},
-    {"WM_PRICEEDIT_MOUSEWHEEL", &::WM_PRICEEDIT_MOUSEWHEEL, MessageName::WM_PRICEEDIT_MOUSEWHEEL},
-    {"WM_BTN_CHANGE", &::WM_BTN_CHANGE, MessageName::WM_BTN_CHANGE},
-    {"WM_XHYPERLINK_CLICKED", &::WM_XHYPERLINK_CLICKED, MessageName::WM_XHYPERLINK_CLICKED},
-    // ExitUpdateMessages.h
-    {"WM_MAINFRM_EXIT_WITHOUT_EXITDLG", &::WM_MAINFRM_EXIT_WITHOUT_EXITDLG,
-     MessageName::WM_MAINFRM_EXIT_WITHOUT_EXITDLG},
-    {"WM_CALVOX_EXIT_SETUP", &::WM_CALVOX_EXIT_SETUP, MessageName::WM_CALVOX_EXIT_SETUP},
-    {"WM_CALVOX_SETUP_RESTART", &::WM_CALVOX_SETUP_RESTART, MessageName::WM_CALVOX_SETUP_RESTART},
-    {"WM_NARL_NOTIFY_DOWNLOAD_COMPLETE", &::WM_NARL_NOTIFY_DOWNLOAD_COMPLETE,
-     MessageName::WM_NARL_NOTIFY_DOWNLOAD_COMPLETE},
-    {"WM_USER_CLICK_SETUP_UPDATE", &::WM_USER_CLICK_SETUP_UPDATE, MessageName::WM_USER_CLICK_SETUP_UPDATE},
-    // MarketDataClientMessages.h
-    {"WM_TRADE2ZELTECLIENT_ACCINFO", &::WM_TRADE2ZELTECLIENT_ACCINFO, MessageName::WM_TRADE2ZELTECLIENT_ACCINFO},
-    {"WmMsgTradeDataChangedNotify", &::WmMsgTradeDataChangedNotify, MessageName::WmMsgTradeDataChangedNotify},
-    {"WM_STOCK_ORDER_ARRIVE", &::WM_STOCK_ORDER_ARRIVE, MessageName::WM_STOCK_ORDER_ARRIVE},
-    // ConditionalOrderMessages.h
-    {"WM_LISTCTRL_NEED_REFRESHDATA", &::WM_LISTCTRL_NEED_REFRESHDATA, MessageName::WM_LISTCTRL_NEED_REFRESHDATA},
-    {"WM_MultiRefresh_GroupStatus", &::WM_MultiRefresh_GroupStatus, MessageName::WM_MultiRefresh_GroupStatus},
-    {"WM_NOTIFY_CHILDWND_REFRESHDATA_MSG", &::WM_NOTIFY_CHILDWND_REFRESHDATA_MSG,
-     MessageName::WM_NOTIFY_CHILDWND_REFRESHDATA_MSG},
-    {"MSG_UPDAET_ZYZS_CONDITION", &::MSG_UPDAET_ZYZS_CONDITION, MessageName::MSG_UPDAET_ZYZS_CONDITION},
-    // MarketViewMessages.h
-    {"WM_GOODSVIEW_MDI_ACTIVESTATECHANGE", &::WM_GOODSVIEW_MDI_ACTIVESTATECHANGE,
-     MessageName::WM_GOODSVIEW_MDI_ACTIVESTATECHANGE},
-    {"WM_GOODSVIEW_CATEGORY_CHANGE", &::WM_GOODSVIEW_CATEGORY_CHANGE, MessageName::WM_GOODSVIEW_CATEGORY_CHANGE},
-    {"WM_GOODSVIEW_KLINE_PATCHED", &::WM_GOODSVIEW_KLINE_PATCHED, MessageName::WM_GOODSVIEW_KLINE_PATCHED},
-    {"WM_GOODSVIEW_STATE_CHANGD", &::WM_GOODSVIEW_STATE_CHANGD, MessageName::WM_GOODSVIEW_STATE_CHANGD},
-    {"XKESTRUNE_F10_PATCHED", &::XKESTRUNE_F10_PATCHED, MessageName::XKESTRUNE_F10_PATCHED},
-    {"XKESTRUNE_F10_REQUESTPREGRESS", &::XKESTRUNE_F10_REQUESTPREGRESS, MessageName::XKESTRUNE_F10_REQUESTPREGRESS},
-    {"SSDrawExGetColor", &::SSDrawExGetColor, MessageName::SSDrawExGetColor},
-    {"WM_GOODSPAGE_PASSTOPARENT", &::WM_GOODSPAGE_PASSTOPARENT, MessageName::WM_GOODSPAGE_PASSTOPARENT},
-    {"WM_SINGLESTOCK_GETREPLAYFENSHICELL", &::WM_SINGLESTOCK_GETREPLAYFENSHICELL,
-     MessageName::WM_SINGLESTOCK_GETREPLAYFENSHICELL},
-    {"WM_SINGLESTOCK_GETDATERANGE", &::WM_SINGLESTOCK_GETDATERANGE, MessageName::WM_SINGLESTOCK_GETDATERANGE},
-    {"WM_SINGLESTOCK_ADJUST_TOP_MARGIN", &::WM_SINGLESTOCK_ADJUST_TOP_MARGIN,
-     MessageName::WM_SINGLESTOCK_ADJUST_TOP_MARGIN},
-    {"WM_XKestrune_Broadcast_DefaultTrader_Changed", &::WM_XKestrune_Broadcast_DefaultTrader_Changed,
-     MessageName::WM_XKestrune_Broadcast_DefaultTrader_Changed},
-    {"WM_REALTIMEPAGE_CHANGESIZE", &::WM_REALTIMEPAGE_CHANGESIZE, MessageName::WM_REALTIMEPAGE_CHANGESIZE},
-};
+#define CALVOX_VOCABULARY_NAME(message) {MessageName::message, &::message},
+const SVocabularyName kVocabulary[] = {CALVOX_EVERY_MESSAGE_BLOCK(CALVOX_VOCABULARY_NAME)};
+#undef CALVOX_VOCABULARY_NAME
 
 TEST(MessageVocabulary, TheVocabularyHasEightyThreeNames)
 {
     EXPECT_EQ(std::size(kVocabulary), 83u);
 }
 
-TEST(MessageVocabulary, EveryNameIsSpelledExactlyAndRegisteredAtLoad)
+TEST(MessageVocabulary, EveryNameIsRegisteredAtLoad)
 {
-    for (const RegisteredName& name : kVocabulary) {
+    for (const SVocabularyName& name : kVocabulary) {
         SCOPED_TRACE(name.text);
-        EXPECT_STREQ(name.declared, name.text);
-        EXPECT_GE(*name.id, kFirstRegisteredMessage);
-        EXPECT_LE(*name.id, kLastRegisteredMessage);
-        // Another deliverable registering the same text gets the same number.
-        EXPECT_EQ(plat::RegisterWindowMessage(name.text), *name.id);
+        EXPECT_GE(*name.number, kFirstRegisteredMessage);
+        EXPECT_LE(*name.number, kLastRegisteredMessage);
+        EXPECT_EQ(plat::RegisterWindowMessage(name.text), *name.number);
     }
 }
 
+// A plug-in loaded later, with numbers of its own, agrees on every one of them.
+TEST(MessageVocabulary, EveryDeliverableGetsTheSameNumbers)
+{
+    void* library = dlopen(CALVOX_FIXTURE_DIR "libMessageBlockLib.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using NumberOf = const UINT* (*)(const char*);
+    auto numberOf = reinterpret_cast<NumberOf>(dlsym(library, "MessageBlockLibNumber"));
+    ASSERT_NE(numberOf, nullptr);
+    for (const SVocabularyName& name : kVocabulary) {
+        SCOPED_TRACE(name.text);
+        const UINT* theirs = numberOf(name.text);
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_NE(theirs, name.number);  // its own variable, not bound to ours
+        EXPECT_EQ(*theirs, *name.number);
+    }
+    dlclose(library);
+}
+
+// The platform compares names without regard to case, so distinct numbers also mean that no
+// two names differ only in case.
 TEST(MessageVocabulary, AllNumbersAreDistinct)
 {
-    std::set<UINT> ids;
-    std::set<std::string> texts;
-    for (const RegisteredName& name : kVocabulary) {
-        ids.insert(*name.id);
-        texts.insert(name.text);
+    std::map<UINT, std::string> seen;
+    for (const SVocabularyName& name : kVocabulary) {
+        const auto [at, added] = seen.emplace(*name.number, name.text);
+        EXPECT_TRUE(added) << name.text << " has the number of " << at->second;
     }
-    EXPECT_EQ(ids.size(), std::size(kVocabulary));
-    EXPECT_EQ(texts.size(), std::size(kVocabulary));
 }
 
 TEST(MessageVocabulary, TheCorrectedSpellingWouldBeAnotherMessage)

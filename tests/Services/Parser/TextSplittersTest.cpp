@@ -71,7 +71,8 @@ const BracketCase kBracketCases[] = {
     {"emptyPartsKeptWithoutTrim", "a,,b,", false, {"a", "", "b"}},
     {"trimmedAndEmptyDropped", " a , , ( b , c ) ,", true, {"a", "( b , c )"}},
     {"unclosedBracketKeepsRest", "a,(b,c", false, {"a", "(b,c"}},
-    {"strayCloseIgnored", "a),b", false, {"a)", "b"}},
+    {"strayCloseHoldsLaterSeparators", "a),b,c", false, {"a),b,c"}},
+    {"strayCloseMadeGoodByAnOpen", "a),(b,c", false, {"a),(b", "c"}},
     {"empty", "", false, {}},
 };
 

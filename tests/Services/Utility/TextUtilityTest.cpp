@@ -44,8 +44,16 @@ const SplitCase kSplitCases[] = {
 INSTANTIATE_TEST_SUITE_P(TextUtility, SplitToStringArrayTable, ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextUtility, SplitWithoutAListDoesNothing)
+// A separator that is itself a blank cuts first; the trim then sees only the pieces. A caller
+// without a list gets nothing done, also for a text that has pieces.
+TEST(TextUtility, BlankSeparatorCutsBeforeTheTrim)
 {
+    std::vector<std::string> out;
+    SplitToStringArray(" 撤单  600000\t", &out, ' ');
+    EXPECT_EQ(out, (std::vector<std::string>{"撤单", "600000"}));
+    out.clear();
+    SplitToStringArray("a\t \tb c", &out, '\t');
+    EXPECT_EQ(out, (std::vector<std::string>{"a", "b c"}));
     SplitToStringArray("a,b", nullptr, ',');
 }
 

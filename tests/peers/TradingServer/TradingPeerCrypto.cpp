@@ -1,5 +1,7 @@
 #include "peers/TradingServer/TradingPeerCrypto.h"
 
+#include "Platform/HexDigits.h"
+
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -52,7 +54,6 @@ std::string TextOf(const BIGNUM* n)
 
 std::string ChannelHexText(std::span<const std::uint8_t> magnitude)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::size_t first = 0;
     while (first < magnitude.size() && magnitude[first] == 0)
         ++first;
@@ -60,8 +61,8 @@ std::string ChannelHexText(std::span<const std::uint8_t> magnitude)
         return "0";
     std::string text;
     for (std::size_t i = first; i < magnitude.size(); ++i) {
-        text.push_back(kDigits[magnitude[i] >> 4]);
-        text.push_back(kDigits[magnitude[i] & 15]);
+        text.push_back(plat::kUpperHexDigits[magnitude[i] >> 4]);
+        text.push_back(plat::kUpperHexDigits[magnitude[i] & 15]);
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "Host/CCrashModuleMap.h"
 
+#include "Platform/HexDigits.h"
+
 #include <elf.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,15 +38,8 @@ bool ParseHex(const char*& p, std::uint64_t& value)
 {
     value = 0;
     const char* start = p;
-    for (;; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9')
-            value = (value << 4) | static_cast<std::uint64_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            value = (value << 4) | static_cast<std::uint64_t>(c - 'a' + 10);
-        else
-            break;
-    }
+    for (int digit = plat::HexDigitValue(*p); digit >= 0; digit = plat::HexDigitValue(*++p))
+        value = (value << 4) | static_cast<std::uint64_t>(digit);
     return p != start;
 }
 

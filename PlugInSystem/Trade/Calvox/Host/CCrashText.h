@@ -2,6 +2,8 @@
 
 // A text in a fixed buffer, built without allocating: the crash report uses it for names and
 // paths after a fault, where the heap may be broken. Texts that do not fit are cut.
+#include "Platform/HexDigits.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -69,11 +71,10 @@ public:
     }
     static std::size_t FormatHex(char* out, std::uint64_t value, int width)
     {
-        constexpr char kDigits[] = "0123456789abcdef";
         char reversed[24];
         std::size_t n = 0;
         do {
-            reversed[n++] = kDigits[value & 0xF];
+            reversed[n++] = plat::kLowerHexDigits[value & 0xF];
             value >>= 4;
         } while (value != 0 && n < sizeof reversed);
         while (n < static_cast<std::size_t>(width) && n < sizeof reversed)

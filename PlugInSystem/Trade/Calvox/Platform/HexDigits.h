@@ -4,6 +4,11 @@
 // keys, the channel's number texts): either case is read.
 namespace plat {
 
+// The digits by value, for writing: the stored formats and the channel write capitals, the
+// crash report small letters.
+inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
+
 // The digit's value, or -1 for anything that is not a hexadecimal digit.
 [[nodiscard]] constexpr int HexDigitValue(char c)
 {

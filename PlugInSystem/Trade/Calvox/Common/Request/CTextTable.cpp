@@ -26,6 +26,16 @@ std::string_view AsView(const char* text)
 // below this, it only stops a hostile series of pages from overflowing the sizes.
 constexpr std::size_t kMaxCells = std::size_t{1} << 31;
 
+// Makes room for `more` elements, growing by half at a time: a long series of small pages
+// then moves the vector a few times in all instead of once per page, so that appending a page
+// costs what the page holds and not what the table already holds.
+template <class Vector> void ReserveForMore(Vector& vector, std::size_t more)
+{
+    const std::size_t needed = vector.size() + more;
+    if (needed > vector.capacity())
+        vector.reserve(std::max(needed, vector.capacity() + vector.capacity() / 2));
+}
+
 }  // namespace
 
 CTextTable::CTextTable(int nodesPerBlock)
@@ -197,14 +207,11 @@ bool CTextTable::Merge(SAnswerTableTokens&& tokens)
         return false;
 
     if (added == 0) {
-        // Same columns: the new rows are appended to the grid, which grows by half at a time so
-        // that a long series of pages does not copy the grid once per page.
-        const std::size_t cellsNeeded = totalRows * totalColumns;
-        if (cellsNeeded > m_cells.capacity())
-            m_cells.reserve(std::max(cellsNeeded, m_cells.capacity() + m_cells.capacity() / 2));
-        if (totalRows > m_rowText.capacity())
-            m_rowText.reserve(std::max(totalRows, m_rowText.capacity() + m_rowText.capacity() / 2));
-        m_blocks.reserve(m_blocks.size() + 1);
+        // Same columns: the new rows are appended to the grid. Everything is reserved first so
+        // that the appends below cannot throw.
+        ReserveForMore(m_cells, (newRows - 1) * totalColumns);
+        ReserveForMore(m_rowText, newRows - 1);
+        ReserveForMore(m_blocks, 1);
         for (std::size_t r = 1; r < newRows; ++r) {
             const std::size_t base = m_cells.size();
             m_cells.resize(base + totalColumns, 0);
@@ -259,7 +266,7 @@ bool CTextTable::Merge(SAnswerTableTokens&& tokens)
     map.InitHashTable(HashTableSizeFor(totalColumns), true);
     for (std::size_t c = 0; c < totalColumns; ++c)
         map.SetAt(std::string_view(titleText + cells[c]), static_cast<long>(c));
-    m_blocks.reserve(m_blocks.size() + 2);
+    ReserveForMore(m_blocks, 2);
 
     m_blocks.push_back(std::move(tokens.block));
     m_blocks.push_back(std::move(titleBlock));

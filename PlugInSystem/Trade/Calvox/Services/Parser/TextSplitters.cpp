@@ -1,5 +1,7 @@
 #include "Services/Parser/TextSplitters.h"
 
+#include <cstddef>
+
 namespace {
 
 template <class IsSeparator>
@@ -67,15 +69,17 @@ void SplitOutsideBrackets(std::vector<std::string>& parts, std::string_view text
         }
         parts.emplace_back(part);
     };
-    int level = 0;
+    // Every close removes a level, one without an open too: the rule of these texts is plain
+    // counting, so the separators after a stray close stay uncut until an open brings the level
+    // back to zero. The level moves by one a character, so a ptrdiff_t cannot overflow.
+    std::ptrdiff_t level = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == open) {
             ++level;
         } else if (c == close) {
-            if (level > 0)
-                --level;
+            --level;
         } else if (c == separator && level == 0) {
             add(text.substr(start, i - start), false);
             start = i + 1;

@@ -21,9 +21,10 @@ void SplitText(std::vector<std::string>& parts, std::string_view text, char sepa
 void SplitTextAny(std::vector<std::string>& parts, std::string_view text, std::string_view separators, bool skipEmpty,
                   bool dropTrailingEmpty);
 
-// Cuts at separators outside brackets (open adds a level, close removes one; a close without an
-// open is ignored). With trim every part is trimmed of blanks and empty parts are dropped;
-// without it every part between separators is kept and the last one only when not empty.
+// Cuts at separators outside brackets: open adds a level, close removes one, and only a
+// separator at level 0 cuts (after a close without an open, none does until an open). With
+// trim every part is trimmed of blanks and empty parts are dropped; without it every part
+// between separators is kept and the last one only when not empty.
 void SplitOutsideBrackets(std::vector<std::string>& parts, std::string_view text, char separator, char open, char close,
                           bool trim);
 

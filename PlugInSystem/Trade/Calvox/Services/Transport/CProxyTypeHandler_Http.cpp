@@ -194,7 +194,7 @@ void CTSProxySocket::CProxyTypeHandler_Http::OnReceive(int)
     if (m_bodyLeft > 0 && !SkipBody())
         return;
     if (m_response.rfind("HTTP/", 0) != 0) {
-        m_owner.ReportFailure(kProxyErrorNegotiation, Format("收到未期待的代理响应：%s", plat::GbkToUtf8(m_response)));
+        Unexpected();
         return;
     }
     Examine();
@@ -216,14 +216,7 @@ bool CTSProxySocket::CProxyTypeHandler_Http::ReadHeader()
             }
             continue;
         }
-        if (n == 0) {
-            m_owner.ReportFailure(kProxyErrorNegotiation,
-                                  Format("接收代理响应时异常断开：%s", plat::GbkToUtf8(m_response)));
-            return false;
-        }
-        const int error = plat::WSAGetLastError();
-        if (error != WSAEWOULDBLOCK)
-            m_owner.ReportFailure(kProxyErrorNegotiation, plat::SocketErrorText(error));
+        ReceiveStopped(n);
         return false;
     }
     m_headerDone = true;
@@ -243,17 +236,29 @@ bool CTSProxySocket::CProxyTypeHandler_Http::SkipBody()
             m_bodyLeft -= static_cast<std::uint64_t>(n);
             continue;
         }
-        if (n == 0) {
-            m_owner.ReportFailure(kProxyErrorNegotiation,
-                                  Format("接收代理响应时异常断开：%s", plat::GbkToUtf8(m_response)));
-            return false;
-        }
-        const int error = plat::WSAGetLastError();
-        if (error != WSAEWOULDBLOCK)
-            m_owner.ReportFailure(kProxyErrorNegotiation, plat::SocketErrorText(error));
+        ReceiveStopped(n);
         return false;
     }
     return true;
+}
+
+// A receive that gave no bytes: the proxy closed the connection (0) or the socket failed. Would
+// block only means that the rest of the answer is still under way.
+void CTSProxySocket::CProxyTypeHandler_Http::ReceiveStopped(int received)
+{
+    if (received == 0) {
+        m_owner.ReportFailure(kProxyErrorNegotiation,
+                              Format("接收代理响应时异常断开：%s", plat::GbkToUtf8(m_response)));
+        return;
+    }
+    const int error = plat::WSAGetLastError();
+    if (error != WSAEWOULDBLOCK)
+        m_owner.ReportFailure(kProxyErrorNegotiation, plat::SocketErrorText(error));
+}
+
+void CTSProxySocket::CProxyTypeHandler_Http::Unexpected()
+{
+    m_owner.ReportFailure(kProxyErrorNegotiation, Format("收到未期待的代理响应：%s", plat::GbkToUtf8(m_response)));
 }
 
 void CTSProxySocket::CProxyTypeHandler_Http::Abnormal()
@@ -328,9 +333,7 @@ void CTSProxySocket::CProxyTypeHandler_Http::Examine()
         Retry(closeAsked);
         return;
     }
-    case kStateBasicSent:
-        m_owner.ReportFailure(kProxyErrorNegotiation, Format("收到未期待的代理响应：%s", plat::GbkToUtf8(m_response)));
-        return;
+    case kStateBasicSent: Unexpected(); return;
     case kStateNtlmNegotiateSent: {
         // The NTLM line carries the challenge; a proxy may list other schemes before it.
         auto challenge = std::find_if(authenticate.begin(), authenticate.end(),

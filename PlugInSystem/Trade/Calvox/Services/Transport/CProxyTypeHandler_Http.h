@@ -31,9 +31,12 @@ public:
 private:
     [[nodiscard]] bool ReadHeader();
     [[nodiscard]] bool SkipBody();
+    void ReceiveStopped(int received);
     void Examine();
     void Retry(bool newConnection);
     void SendNtlmAuthenticate(const std::string& challenge);
+    // The failures that show the proxy's answer to the user.
+    void Unexpected();
     void Abnormal();
 
     std::string m_response;

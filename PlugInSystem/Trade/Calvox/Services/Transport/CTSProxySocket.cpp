@@ -149,15 +149,13 @@ BOOL CTSProxySocket::OpenPathToHost(const char* host, unsigned port)
         plat::WSASetLastError(WSAEINVAL);
         return FALSE;
     }
-    in_addr resolved{};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    in_addr& resolved = address.sin_addr;
     resolved.s_addr = inet_addr(host);
-    if ((resolved.s_addr != 0 && resolved.s_addr != INADDR_NONE) || CTSHostResolver::ResolveIPv4(host, &resolved)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr = resolved;
+    if ((resolved.s_addr != 0 && resolved.s_addr != INADDR_NONE) || CTSHostResolver::ResolveIPv4(host, &resolved))
         return OpenPathToAddress(&address, sizeof address);
-    }
     // The name stays unresolved here: only SOCKS4A, SOCKS5 and HTTP proxies take a name.
     const auto type = m_proxySettings != nullptr ? static_cast<ProxyType>(m_proxySettings->nType) : ProxyType::None;
     if (m_mode == kModeProxy && type != ProxyType::Socks4A && type != ProxyType::Socks5 && type != ProxyType::Http) {
@@ -165,25 +163,8 @@ BOOL CTSProxySocket::OpenPathToHost(const char* host, unsigned port)
         plat::WSASetLastError(WSAEINVAL);
         return FALSE;
     }
-    BOOL result = FALSE;
-    if (m_mode == kModeRelay) {
-        result = CTSSocket::Connect(host, static_cast<unsigned>(RelayPortInUse()));
-    } else if (m_proxySettings != nullptr) {
-        const std::string proxyHost = ProxyHost();
-        result = CTSSocket::Connect(proxyHost.c_str(), static_cast<unsigned>(m_proxySettings->nPort));
-    } else {
-        plat::WSASetLastError(WSAEINVAL);
-    }
-    if (result == FALSE && plat::WSAGetLastError() != WSAEWOULDBLOCK) {
-        m_lastProxyError = kProxyErrorConnect;
-        return FALSE;
-    }
-    m_destPort = static_cast<std::uint16_t>(port);
-    m_destHost = host;
-    m_destAddress = 0;
-    // Like every other connect: TRUE only when the connection is already up, FALSE with
-    // "would block" while it is under way.
-    return result;
+    resolved.s_addr = 0;  // only the name is known
+    return OpenPath(host, address);
 }
 
 BOOL CTSProxySocket::OpenPathToAddress(const sockaddr_in* address, int length)
@@ -193,11 +174,23 @@ BOOL CTSProxySocket::OpenPathToAddress(const sockaddr_in* address, int length)
         m_lastProxyError = kProxyErrorConnect;
         return FALSE;
     }
+    return OpenPath(nullptr, *address);
+}
+
+// The destination is the host by name when one is given (the address then holds only the
+// port), else the address.
+BOOL CTSProxySocket::OpenPath(const char* host, const sockaddr_in& address)
+{
     BOOL result = FALSE;
     if (m_mode == kModeRelay) {
-        sockaddr_in relay = *address;
-        relay.sin_port = htons(static_cast<std::uint16_t>(RelayPortInUse()));
-        result = ConnectAddress(reinterpret_cast<const sockaddr*>(&relay), sizeof relay);
+        const int relayPort = RelayPortInUse();
+        if (host != nullptr) {
+            result = CTSSocket::Connect(host, static_cast<unsigned>(relayPort));
+        } else {
+            sockaddr_in relay = address;
+            relay.sin_port = htons(static_cast<std::uint16_t>(relayPort));
+            result = ConnectAddress(reinterpret_cast<const sockaddr*>(&relay), sizeof relay);
+        }
     } else if (m_proxySettings != nullptr) {
         const std::string proxyHost = ProxyHost();
         result = CTSSocket::Connect(proxyHost.c_str(), static_cast<unsigned>(m_proxySettings->nPort));
@@ -208,8 +201,12 @@ BOOL CTSProxySocket::OpenPathToAddress(const sockaddr_in* address, int length)
         m_lastProxyError = kProxyErrorConnect;
         return FALSE;
     }
-    m_destAddress = address->sin_addr.s_addr;
-    m_destPort = ntohs(address->sin_port);
+    if (host != nullptr)
+        m_destHost = host;
+    m_destPort = ntohs(address.sin_port);
+    m_destAddress = address.sin_addr.s_addr;
+    // Like every other connect: TRUE only when the connection is already up, FALSE with
+    // "would block" while it is under way.
     return result;
 }
 

@@ -81,6 +81,8 @@ private:
     void ChooseModeAndHandler();
     [[nodiscard]] int RelayPortInUse() const;
     [[nodiscard]] std::string ProxyHost() const;
+    // Connects to the first hop (the relay, or the configured proxy) and keeps the destination.
+    [[nodiscard]] BOOL OpenPath(const char* host, const sockaddr_in& address);
     [[nodiscard]] Destination HandlerDestination(bool upperCase) const;
     [[nodiscard]] std::string RelayCredential();
     void DiscardNegotiation();
