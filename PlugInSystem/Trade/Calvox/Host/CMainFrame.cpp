@@ -1,6 +1,7 @@
 #include "Host/CMainFrame.h"
 
 #include "Common/Interfaces/IPlugin.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Messages/ExitUpdateMessages.h"
@@ -11,7 +12,6 @@
 #include "Host/CUpdaterSelfUpdate.h"
 #include "Host/IHostExtension.h"
 #include "Host/IProgramLauncher.h"
-#include "Host/ITradeBusiWndManagerSlots.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/WindowMessages.h"
 
@@ -236,17 +236,17 @@ void CMainFrame::SetWindowPlacement(const WindowPlacement& p)
     ShowWindow(static_cast<int>(p.showCmd));
 }
 
-ITradeBusiWndManagerSlots* CMainFrame::FindManager()
+ITradeBusiWndManager* CMainFrame::FindManager()
 {
     void* manager = nullptr;
     if (!FindPluginInterface(InterfaceId::kTradeBusiWndManager, &manager))
         return nullptr;
-    return static_cast<ITradeBusiWndManagerSlots*>(manager);
+    return static_cast<ITradeBusiWndManager*>(manager);
 }
 
 int CMainFrame::TakeExitChoice()
 {
-    ITradeBusiWndManagerSlots* manager = FindManager();
+    ITradeBusiWndManager* manager = FindManager();
     if (manager == nullptr)
         return ExitChoiceStay;
     if (!m_systemClose)
@@ -257,7 +257,7 @@ int CMainFrame::TakeExitChoice()
 
 bool CMainFrame::PrepareExit(int choice)
 {
-    ITradeBusiWndManagerSlots* manager = FindManager();
+    ITradeBusiWndManager* manager = FindManager();
     if (manager == nullptr)
         return false;
     // The lock goes only now that the program really ends; a copy started below must not

@@ -19,7 +19,7 @@
 
 class CFrameEventFilter;
 class IHostExtension;
-class ITradeBusiWndManagerSlots;
+class ITradeBusiWndManager;
 
 class CMainFrame final : public CWidgetWnd, public IMainFrame, public CMainAppStubs {
 public:
@@ -102,7 +102,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    [[nodiscard]] ITradeBusiWndManagerSlots* FindManager();
+    [[nodiscard]] ITradeBusiWndManager* FindManager();
     [[nodiscard]] IView* ActiveView() const { return m_views.empty() ? nullptr : m_views.back(); }
     // The exit steps of choices 1 and 2: the instance lock, the updater, the restart. False
     // (nothing done) when the manager has gone.

@@ -1,11 +1,11 @@
 #include "Host/COstrelApp.h"
 
+#include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Host/CAppIcon.h"
 #include "Host/CCrashReporter.h"
 #include "Host/CMainFrame.h"
 #include "Host/CWindowPlacementProfile.h"
-#include "Host/ITradeBusiWndManagerSlots.h"
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
 
@@ -84,8 +84,7 @@ BOOL COstrelApp::InitInstance()
         DestroyFrame();
         return FALSE;
     }
-    if (static_cast<ITradeBusiWndManagerSlots*>(found)->ShowLoginDialog() == 0 ||
-        !plat::IsWindow(m_frame->GetSafeHwnd())) {
+    if (static_cast<ITradeBusiWndManager*>(found)->ShowLoginDialog() == 0 || !plat::IsWindow(m_frame->GetSafeHwnd())) {
         DestroyFrame();
         return FALSE;
     }
