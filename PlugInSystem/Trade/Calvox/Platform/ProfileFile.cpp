@@ -329,16 +329,10 @@ int ParseProfileInt(std::string_view text)
     // Wraps like the 32-bit original rather than saturating.
     std::uint32_t value = 0;
     for (const char c : s) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
+        const int digit = plat::HexDigitValue(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
             break;
-        value = value * base + digit;
+        value = value * base + static_cast<unsigned>(digit);
     }
     if (negative)
         value = 0u - value;
@@ -407,7 +401,7 @@ bool DeleteProfileSection(const std::string& file, std::string_view section)
 
 std::string EncodeProfileStruct(const void* data, std::size_t size)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr const char* kHex = plat::kUpperHexDigits;
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::string text;
     text.reserve((size + 1) * 2);
