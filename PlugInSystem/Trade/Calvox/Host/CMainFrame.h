@@ -7,8 +7,8 @@
 // minimise, stay) and may hand over to the updater; its destruction saves the placement,
 // destroys the views and releases the plug-ins. UI thread only.
 #include "Common/Interfaces/ExitChoice.h"
-#include "Common/Interfaces/IMainFrame.h"
 #include "Host/CMainAppStubs.h"
+#include "Host/CMainFrameStubs.h"
 #include "Host/CPluginList.h"
 #include "Host/HostEnvironment.h"
 #include "Host/WindowPlacement.h"
@@ -21,7 +21,7 @@ class CFrameEventFilter;
 class IHostExtension;
 class ITradeBusiWndManager;
 
-class CMainFrame final : public CWidgetWnd, public IMainFrame, public CMainAppStubs {
+class CMainFrame final : public CWidgetWnd, public CMainFrameStubs, public CMainAppStubs {
 public:
     static constexpr int kAboutCommand = 57664;
     static constexpr UINT kSysCommandClose = 0xF060;
@@ -35,26 +35,9 @@ public:
     // Both host interfaces: 0 and 6 give IMainApp, 5 gives IMainFrame.
     void* QueryInterface(int id) override;
 
-    // IMainFrame
-    int Reserved01(std::intptr_t, std::intptr_t) override { return 0; }
-    void Reserved02() override {}
+    // IMainFrame, the working positions
     HWND GetHwnd() override { return GetSafeHwnd(); }
     void SetTitle(std::string title) override;
-    int Reserved05() override { return 0; }
-    void Reserved06(std::intptr_t) override {}
-    int Reserved07(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
-                   std::intptr_t) override
-    {
-        return 0;
-    }
-    void Reserved08(std::intptr_t, std::intptr_t, std::intptr_t) override {}
-    void Reserved09(std::intptr_t) override {}
-    int Reserved10() override { return 0; }
-    void Reserved11(std::intptr_t, std::intptr_t) override {}
-    void Reserved12() override {}
-    void Reserved13(std::intptr_t) override {}
-    void Reserved14(std::intptr_t) override {}
-    void Reserved15(std::intptr_t) override {}
 
     // IMainApp, the working positions
     void GetAppDir(char* buf, int max) override;

@@ -1,0 +1,114 @@
+#pragma once
+
+// The stock plug-in's object, the one the host gets from DllGetPluginObject. It registers the
+// plug-in's business windows with the central plug-in, owns what the plug-in's windows share
+// (five fonts, two icon sets), opens the flash-order and convertible-bond dialogs for the
+// flash commands other programs send the trading view, and bridges the market-data client's
+// packets to the conditional-order view. Other deliverables call its interfaces by position,
+// so the bases keep this order.
+#include "Business/Pentrix/Plugin/BusinessWindowTable.h"
+#include "Business/Pentrix/Plugin/COrderDialogSlot.h"
+#include "Business/Pentrix/Plugin/CZeltClientBridge.h"
+#include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
+#include "Business/Pentrix/Plugin/PentrixFonts.h"
+#include "Common/Interfaces/ICommandItemProvider.h"
+#include "Common/Interfaces/IFlashOrerDlg.h"
+#include "Common/Interfaces/IPlugin.h"
+#include "Common/Interfaces/IPluginRegularDLL.h"
+#include "Common/Interfaces/ITrade2ZeltClientManager2.h"
+#include "Platform/CWnd.h"
+
+#include <atomic>
+#include <memory>
+#include <span>
+
+class IConditionalOrderView;
+
+class CPentrixObject final : public IPlugin,
+                             public ICommandItemProvider,
+                             public IPluginRegularDLL,
+                             public IFlashOrerDlg,
+                             public ITrade2ZeltClientManager2 {
+public:
+    explicit CPentrixObject(SPentrixDialogFactories factories = BuiltInDialogFactories());
+    ~CPentrixObject() override;
+
+    // The export's work: kind 1 makes an object and answers its query for id, deleting the
+    // object again when that is null; any other kind: null.
+    [[nodiscard]] static void* GetPluginObject(int kind, int id);
+
+    // Every base: 0 and 1 IPlugin, 3 ICommandItemProvider, 91 IPluginRegularDLL, 5634 and 5637
+    // ITrade2ZeltClientManager2; anything else null.
+    void* QueryInterface(int id) override;
+
+    // IPlugin (UI thread)
+    int Reserved() override { return 0; }
+    const int* GetEventList() override;
+    BOOL Initialize(IMainApp* host) override;
+    void OnHostEvent(int event) override;
+    void Uninitialize() override;
+
+    // ICommandItemProvider (UI thread)
+    void Callback1(void*) override {}
+    void Callback2(ICommandItem*) override {}
+    void ExecuteCommandItem(ICommandItem* item) override;
+
+    // IPluginRegularDLL: the plug-in has no framework module of its own to feed.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+    BOOL OnIdle(LONG) override { return FALSE; }
+
+    // IFlashOrerDlg (UI thread)
+    void ExecuteFlashCommand(const char* command) override;
+    int Reserved2(std::intptr_t) override { return 0; }
+    HWND GetFlashOrderHwnd() override;
+
+    // ITrade2ZeltClientManager2 (the market-data link's thread); the reply buffer is left
+    // untouched.
+    int PostClientPacket(std::uint32_t idLow, std::uint32_t idHigh, const void* packet, void* reply) override;
+    int PostValueNotice(std::uint32_t idLow, std::uint32_t idHigh, std::intptr_t ignored, std::uint32_t value,
+                        void* reply) override;
+    int SendVersionInfoToCalvox(const void* versionRecord, void* reply) override;
+    int GetCalvoxFundId(std::intptr_t, std::intptr_t) override { return 1; }
+    int PostQueryNotice(std::uint32_t idLow, std::uint32_t idHigh, std::intptr_t ignored, void* reply) override;
+    int PostCommandPacket(std::uint32_t idLow, std::uint32_t idHigh, std::intptr_t ignored, const void* packet,
+                          void* reply) override;
+    int PostClientPacket2(std::uint32_t idLow, std::uint32_t idHigh, const void* packet, void* reply) override;
+    int Reserved8(std::intptr_t, std::intptr_t) override { return 1; }
+    void Reserved9(std::intptr_t) override {}
+
+    // For the plug-in's windows (UI thread).
+    [[nodiscard]] const QFont& GetFont(EPentrixFont font) const;
+    // An icon of either set by resource id; null before Initialize and for other ids.
+    [[nodiscard]] HICON GetIcon(int resourceId) const;
+    // The conditional-order view registers itself when its window is made, and null when the
+    // window closes.
+    void SetConditionalOrderView(IConditionalOrderView* view);
+    // Brings the main window to the front and makes sure the conditional-order view is open;
+    // FALSE without a host or main window.
+    BOOL EnsureConditionalOrderWindow();
+    void OpenConvertibleBondDialog(const SConvertibleBondCommand* command);
+    // Registers each window of the table that can be made, then the flash-order interface;
+    // nothing without the host and the manager.
+    void RegisterBusinessWindows(std::span<const SBusinessWindowEntry> table = BusinessWindowTable());
+
+    // any thread: the market-data client's last version record (zero before the first).
+    [[nodiscard]] std::array<BYTE, kZeltClientVersionInfoSize> GetZeltClientVersionRecord() const;
+
+private:
+    void OpenFlashOrderDialog(const SFlashOrderCommand& command);
+    void CreateSharedResources(int dpi);
+    void ReleaseSharedResources();
+    // The link's thread: runs a window task on the UI thread and waits for its result.
+    [[nodiscard]] LRESULT RunOnUiThread(UINT message);
+
+    struct SharedResources;
+    SPentrixDialogFactories m_factories;
+    COrderDialogSlot m_convertibleBondDialog;
+    COrderDialogSlot m_flashOrderDialog;
+    std::unique_ptr<SharedResources> m_resources;
+    CZeltClientBridge m_bridge;
+    // The bridge's way onto the UI thread: a message window made in Initialize, addressed by
+    // handle from the link's thread.
+    CWnd m_uiWindow;
+    std::atomic<HWND> m_uiHwnd{kNullHwnd};
+};

@@ -1,0 +1,46 @@
+#include "Business/Pentrix/Plugin/ZeltClientPackets.h"
+
+#include "Common/Utility/LittleEndian.h"
+#include "Common/Utility/RecordText.h"
+
+namespace {
+
+constexpr std::size_t kKindOffset = 0;
+constexpr std::size_t kSizeOffset = 4;
+constexpr std::size_t kValueOffset = 8;
+constexpr std::size_t kProductIdOffset = 8;
+
+template <std::size_t Size> std::array<BYTE, Size> NoticePacket(DWORD kind)
+{
+    std::array<BYTE, Size> packet{};
+    le::Put32(packet.data() + kKindOffset, kind);
+    le::Put32(packet.data() + kSizeOffset, static_cast<DWORD>(Size));
+    return packet;
+}
+
+}  // namespace
+
+SZeltPacketHead ReadZeltPacketHead(const BYTE* packet)
+{
+    return {le::Get32(packet + kKindOffset), le::Get32(packet + kSizeOffset)};
+}
+
+std::array<BYTE, kValueNoticePacketSize> BuildValueNoticePacket(DWORD value)
+{
+    auto packet = NoticePacket<kValueNoticePacketSize>(zelt_kind::kValueNotice);
+    le::Put32(packet.data() + kValueOffset, value);
+    return packet;
+}
+
+std::array<BYTE, kQueryNoticePacketSize> BuildQueryNoticePacket()
+{
+    return NoticePacket<kQueryNoticePacketSize>(zelt_kind::kQueryNotice);
+}
+
+void ReadZeltClientVersionInfo(std::span<const BYTE, kZeltClientVersionInfoSize> in, SZeltClientVersionInfo& out)
+{
+    out.kind = le::Get32(in.data() + kKindOffset);
+    out.size = le::Get32(in.data() + kSizeOffset);
+    out.productId = static_cast<std::int32_t>(le::Get32(in.data() + kProductIdOffset));
+    out.clientName = GetRecordText(in.subspan(kZeltClientNameOffset));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// Bringing a top-level window before the investor and placing a window over another. UI
+// thread; a handle that is no live window of the calling thread, or a window without a
+// widget, is left alone.
+#include "Platform/PlatformApi.h"
+#include "Platform/Win32Types.h"
+
+namespace plat {
+
+// Restores the window's top-level window when it is minimised (else shows it), raises it
+// above its siblings and asks the window system to activate it. Another program's request
+// (the market-data client) is what usually needs the main window in front.
+PLATFORM_API void BringWindowToForeground(HWND hwnd);
+
+// Moves the window's top-level window so that its centre lies on the centre of over's
+// top-level window.
+PLATFORM_API void CenterWindow(HWND hwnd, HWND over);
+
+}  // namespace plat
