@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,19 @@ TEST_F(RegistryStore, SetGetDeleteCaseInsensitive)
     EXPECT_FALSE(plat::RegGetString(kKey, "arg.selwnd"));
     EXPECT_FALSE(plat::RegDeleteValue(kKey, "arg.selwnd"));
     EXPECT_EQ(plat::RegGetDword(kKey, "showCmd"), 3u);
+}
+
+TEST_F(RegistryStore, AKeyExistsWhileItOrAKeyBelowItHoldsAValue)
+{
+    EXPECT_FALSE(plat::RegKeyExists(kKey));
+    ASSERT_TRUE(plat::RegSetString(kKey, "a", "1"));
+    EXPECT_TRUE(plat::RegKeyExists("SOFTWARE\\velmora\\ostrel\\settings"));
+    EXPECT_TRUE(plat::RegKeyExists("Software\\Velmora"));
+    // A key whose name merely begins like an existing one is another key.
+    EXPECT_FALSE(plat::RegKeyExists("Software\\Velmora\\Ost"));
+    EXPECT_FALSE(plat::RegKeyExists(std::string(kKey) + "\\Below"));
+    ASSERT_TRUE(plat::RegDeleteValue(kKey, "a"));
+    EXPECT_FALSE(plat::RegKeyExists(kKey));
 }
 
 TEST_F(RegistryStore, AnyTextSurvivesAndTheFileIsPrivate)

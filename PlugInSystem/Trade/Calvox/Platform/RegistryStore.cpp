@@ -224,4 +224,20 @@ bool RegDeleteValue(std::string_view key, std::string_view name)
     return false;  // as the registry: deleting a value that is not there fails
 }
 
+bool RegKeyExists(std::string_view key)
+{
+    if (!ValidKeyPath(key))
+        return false;
+    std::lock_guard lock(StoreMutex());
+    for (const Key& k : Load()) {
+        if (k.values.empty() || k.path.size() < key.size())
+            continue;
+        const std::string_view head = std::string_view(k.path).substr(0, key.size());
+        const bool below = k.path.size() == key.size() || k.path[key.size()] == '\\';
+        if (below && EqualsNoCase(head, key))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace plat

@@ -17,5 +17,8 @@ namespace plat {
 PLATFORM_API bool RegSetString(std::string_view key, std::string_view name, std::string_view value);
 PLATFORM_API bool RegSetDword(std::string_view key, std::string_view name, std::uint32_t value);
 PLATFORM_API bool RegDeleteValue(std::string_view key, std::string_view name);
+// Whether the key exists: it, or a key below it, holds a value (the store keeps no empty
+// keys). For callers that may open a key but must not create it.
+[[nodiscard]] PLATFORM_API bool RegKeyExists(std::string_view key);
 
 }  // namespace plat

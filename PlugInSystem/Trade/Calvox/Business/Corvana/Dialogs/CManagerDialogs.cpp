@@ -1,0 +1,52 @@
+#include "Business/Corvana/Dialogs/CManagerDialogs.h"
+
+#include "Business/Corvana/Dialogs/CConfirmDlg.h"
+#include "Business/Corvana/Dialogs/CDlgExit.h"
+#include "Common/Interfaces/ExitChoice.h"
+#include "Platform/WindowMessages.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kDefaultDpi = 96;
+
+const char* TextOrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+CManagerDialogs::CManagerDialogs(std::function<int()> dpi, std::function<HWND()> mainWindow)
+    : m_dpi(std::move(dpi)), m_mainWindow(std::move(mainWindow))
+{
+}
+
+int CManagerDialogs::Dpi() const
+{
+    const int dpi = m_dpi ? m_dpi() : 0;
+    return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+int CManagerDialogs::ShowExitDialog(bool updateReady, int& exitWithUpdate)
+{
+    // The earlier dialog gets its close request through the queue: it ends (as "stay") while
+    // the new one runs, and its caller sees that answer once the new one is done.
+    if (const HWND open = CDlgExit::OpenDialog(); open != kNullHwnd)
+        plat::PostMessage(open, WM_CLOSE);
+    CDlgExit dialog(nullptr, Dpi(), m_mainWindow ? m_mainWindow() : kNullHwnd);
+    dialog.SetShowUpdate(updateReady);
+    if (dialog.DoModal() != IDOK)
+        return ExitChoiceStay;
+    exitWithUpdate = dialog.ShowUpdate() && dialog.InstallUpdate() ? 1 : 0;
+    return dialog.Choice();
+}
+
+int CManagerDialogs::ShowConfirmDialog(const char* text, const char* caption, unsigned textColour,
+                                       const char* buttonText)
+{
+    CConfirmDlg dialog(nullptr, Dpi());
+    dialog.SetParams(TextOrEmpty(text), TextOrEmpty(caption), textColour, TextOrEmpty(buttonText), false);
+    return dialog.DoModal();
+}

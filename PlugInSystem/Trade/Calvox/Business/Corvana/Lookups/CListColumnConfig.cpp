@@ -1,0 +1,114 @@
+#include "Business/Corvana/Lookups/CListColumnConfig.h"
+
+#include "Business/Corvana/Lookups/IListColumnDialogs.h"
+#include "Services/Settings/CSettings.h"
+#include "Services/Settings/SListColCfg.h"
+#include "Services/Settings/SListColItem.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// Columns compare as the records the layout file holds, so a change the record cannot keep
+// (text past its field) is no change.
+bool SameRecord(const SListColItem& a, const SListColItem& b)
+{
+    std::array<BYTE, kListColItemSize> left{};
+    std::array<BYTE, kListColItemSize> right{};
+    WriteListColItem(a, left);
+    WriteListColItem(b, right);
+    return left == right;
+}
+
+bool SameColumns(const std::vector<SListColItem>& a, const std::vector<SListColItem>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!SameRecord(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CListColumnConfig::CListColumnConfig(CSettings& settings, std::function<std::string()> userListConfigPath,
+                                     IListColumnDialogs* dialogs)
+    : m_settings(settings), m_userListConfigPath(std::move(userListConfigPath)), m_dialogs(dialogs)
+{
+}
+
+CListColumnConfig::~CListColumnConfig() = default;
+
+void CListColumnConfig::SetDialogs(IListColumnDialogs* dialogs)
+{
+    m_dialogs = dialogs;
+}
+
+const SListColCfg* CListColumnConfig::GetListColumnConfig(const char* listPath) const
+{
+    return listPath != nullptr ? m_settings.GetListLayout(listPath) : nullptr;
+}
+
+const SListColCfg* CListColumnConfig::GetUserListColumnConfig(const char* listPath) const
+{
+    return listPath != nullptr ? m_settings.GetUserListLayout(listPath) : nullptr;
+}
+
+void CListColumnConfig::SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns)
+{
+    if (listPath == nullptr || columns == nullptr || columns->empty())
+        return;
+    m_settings.SetUserListLayout(listPath, *columns);
+    (void)m_settings.SaveUserListLayouts(m_userListConfigPath ? m_userListConfigPath() : std::string());
+}
+
+std::string* CListColumnConfig::GetFundListText(std::string* out, const char* code, int field) const
+{
+    if (out != nullptr)
+        *out = m_settings.GetFundListText(code != nullptr ? code : "", field);
+    return out;
+}
+
+bool CListColumnConfig::ColumnSets(const char* listPath, std::vector<SListColItem>& current,
+                                   std::vector<SListColItem>& all) const
+{
+    const SListColCfg* defaults = GetListColumnConfig(listPath);
+    if (defaults == nullptr)
+        return false;
+    const SListColCfg* user = GetUserListColumnConfig(listPath);
+    all = defaults->items;
+    current = user != nullptr ? user->items : defaults->items;
+    return true;
+}
+
+BOOL CListColumnConfig::ShowColumnOrderDialog(const char* listPath)
+{
+    std::vector<SListColItem> current;
+    std::vector<SListColItem> all;
+    if (!ColumnSets(listPath, current, all) || m_dialogs == nullptr)
+        return FALSE;
+    std::vector<SListColItem> result;
+    if (m_dialogs->RunColumnOrder(current, all, result) != IDOK)
+        return FALSE;
+    // A dropped column is a change; an emptied set counts as one too, though the save keeps
+    // the old layout then, since an empty set is never stored.
+    if (SameColumns(result, current))
+        return FALSE;
+    SaveUserListColumnConfig(listPath, &result);
+    return TRUE;
+}
+
+BOOL CListColumnConfig::ShowColumnSumDialog(const char* listPath)
+{
+    std::vector<SListColItem> current;
+    std::vector<SListColItem> all;
+    if (!ColumnSets(listPath, current, all) || m_dialogs == nullptr)
+        return FALSE;
+    int checked = 0;
+    if (m_dialogs->RunColumnSum(current, checked) != IDOK)
+        return FALSE;
+    return checked >= 1 ? TRUE : FALSE;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The manager's column-layout operations over the settings store: the default and the user's
+// layout of a report list, saving the user's layout, the e-contract texts, and the two column
+// dialogs. UI thread only.
+#include "Platform/Win32Types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CSettings;
+class IListColumnDialogs;
+struct SListColCfg;
+struct SListColItem;
+
+class CListColumnConfig {
+public:
+    // userListConfigPath gives the path of the user's layout file at the moment of a save
+    // (it is known only after login). Without dialogs the column dialogs cannot run.
+    CListColumnConfig(CSettings& settings, std::function<std::string()> userListConfigPath,
+                      IListColumnDialogs* dialogs = nullptr);
+    ~CListColumnConfig();
+    CListColumnConfig(const CListColumnConfig&) = delete;
+    CListColumnConfig& operator=(const CListColumnConfig&) = delete;
+
+    // Installs the column dialogs once they exist (null: cannot run). Not owned.
+    void SetDialogs(IListColumnDialogs* dialogs);
+
+    // The layouts belong to the settings store; null when the list has none or the path is null.
+    [[nodiscard]] const SListColCfg* GetListColumnConfig(const char* listPath) const;
+    [[nodiscard]] const SListColCfg* GetUserListColumnConfig(const char* listPath) const;
+    // Stores a non-empty column set as the user's layout and writes the user's layout file;
+    // an empty or null set changes nothing.
+    void SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns);
+    // Fills out (when given) with the settings store's e-contract text and answers out.
+    std::string* GetFundListText(std::string* out, const char* code, int field) const;
+
+    // TRUE when the order dialog ended with OK and a changed column set, which is then saved.
+    BOOL ShowColumnOrderDialog(const char* listPath);
+    // TRUE when the sum dialog ended with OK and at least one column checked.
+    BOOL ShowColumnSumDialog(const char* listPath);
+
+private:
+    // The shown columns (the user's, else the defaults) and all columns; false without defaults.
+    bool ColumnSets(const char* listPath, std::vector<SListColItem>& current, std::vector<SListColItem>& all) const;
+
+    CSettings& m_settings;
+    std::function<std::string()> m_userListConfigPath;
+    IListColumnDialogs* m_dialogs;
+};
