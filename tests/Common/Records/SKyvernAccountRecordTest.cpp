@@ -1,8 +1,7 @@
-#include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
+#include "Common/Records/SKyvernAccountRecord.h"
 
-#include "support/HexBytes.h"
-#include "Channel/Kyvern/Terminal/TerminalTestValues.h"
 #include "Platform/GbkCodec.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -69,18 +68,6 @@ TEST(KyvernAccountRecord, NamesNeverRunIntoTheIntegersBehindThem)
     EXPECT_EQ(back.customerName, std::string(16, 'c'));
     EXPECT_EQ(back.fundAccount, record.fundAccount);
     EXPECT_EQ(back.branchCode, "0101");
-}
-
-TEST(ChannelLostFundAccount, ComesFromTheTextInPlrhAndFromTheIntegerElsewhere)
-{
-    std::array<BYTE, kAccountRecordSize> bytes;
-    WriteAccountRecord(SampleRecord(), bytes);
-    EXPECT_EQ(ChannelLostFundAccount(bytes, "MXTB"), 310000012345);
-    std::vector<BYTE> plrh(bytes.begin(), bytes.end());
-    PutAt(plrh, 0, std::string("8800123456") + '\0');
-    EXPECT_EQ(ChannelLostFundAccount(plrh, "PLRH"), 8800123456);
-    EXPECT_EQ(ChannelLostFundAccount(plrh, "GNVS"), 310000012345);
-    EXPECT_EQ(ChannelLostFundAccount(std::span<const BYTE>(plrh.data(), 100), "MXTB"), 0);
 }
 
 }  // namespace
