@@ -1,9 +1,9 @@
 #include "Host/CPluginList.h"
 
 #include "Common/Interfaces/InterfaceIds.h"
-#include "Host/CMainAppStubs.h"
 #include "HostTestFolder.h"
 #include "Platform/Check.h"
+#include "support/StubMainApp.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,10 @@
 namespace {
 
 // The host as a plug-in sees it while the list initialises: only the interface search works.
-class ListHost final : public CMainAppStubs {
+class ListHost final : public StubMainApp {
 public:
     explicit ListHost(const CPluginList& list) : m_list(list) {}
-    void* QueryInterface(int) override { return nullptr; }
-    void GetAppDir(char*, int) override {}
-    void GetRegistryRoot(HKEY*, char*, int) override {}
     BOOL FindPluginInterface(int id, void** out) override { return m_list.FindInterface(id, out) ? TRUE : FALSE; }
-    IMainFrame* AddView(IView*, int) override { return nullptr; }
-    HWND GetMainHwnd() override { return kNullHwnd; }
-    BOOL GetPath(int, char*, int) override { return FALSE; }
-    void* CallExtensionKind4(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override { return nullptr; }
-    void* CallExtensionKind1(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override { return nullptr; }
-    HICON GetAppIcon(int) override { return nullptr; }
-    void* CallExtension(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
-    {
-        return nullptr;
-    }
-    int IsExtensionBlocked(int) override { return 0; }
-    int GetDpi() override { return 96; }
-    void* CallExtensionWithRect(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
-                                std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
-                                std::intptr_t) override
-    {
-        return nullptr;
-    }
 
 private:
     const CPluginList& m_list;

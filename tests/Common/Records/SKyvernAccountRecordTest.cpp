@@ -1,5 +1,6 @@
 #include "Common/Records/SKyvernAccountRecord.h"
 
+#include "Common/Records/AccountRecordSample.h"
 #include "Platform/GbkCodec.h"
 #include "support/HexBytes.h"
 
@@ -7,27 +8,9 @@
 
 namespace {
 
-SKyvernAccountRecord SampleRecord()
-{
-    SKyvernAccountRecord r;
-    r.marketCode = "1";
-    r.shareholderAccount = "A123456789";
-    r.shareholderName = "张三";
-    r.fundAccount = 310000012345;
-    r.customerId = -42;
-    r.customerName = "张三";
-    r.branchCode = "0101";
-    r.customerCert = "CERT-XYZ";
-    r.text220 = "t220";
-    r.text229 = "t229";
-    r.text238 = "t238";
-    r.text303 = "t303";
-    return r;
-}
-
 TEST(KyvernAccountRecord, IsWrittenByteForByteAndReadBack)
 {
-    const SKyvernAccountRecord record = SampleRecord();
+    const SKyvernAccountRecord record = SampleAccountRecord();
     std::array<BYTE, kAccountRecordSize> bytes;
     WriteAccountRecord(record, bytes);
 
@@ -57,7 +40,7 @@ TEST(KyvernAccountRecord, IsWrittenByteForByteAndReadBack)
 
 TEST(KyvernAccountRecord, NamesNeverRunIntoTheIntegersBehindThem)
 {
-    SKyvernAccountRecord record = SampleRecord();
+    SKyvernAccountRecord record = SampleAccountRecord();
     record.shareholderName = std::string(30, 'n');
     record.customerName = std::string(30, 'c');
     std::array<BYTE, kAccountRecordSize> bytes;
