@@ -3,10 +3,12 @@
 #include "Business/Corvana/Requests/CRequestSender.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Requests/CTerminalRecord.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "support/FakeClockScope.h"
 #include "support/HexBytes.h"
+#include "support/LocalTimes.h"
 #include "support/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,9 @@ class Sending : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        clock.Clock().SetLocalTime(LocalTimeAt(2026, 3, 2, 9, 30, 0));
+        std::copy_n("PC", 2, channel.terminalInfo.begin());
+        std::copy_n("203.0.113.9", 11, channel.terminalInfo.begin() + 3);
         object.SetTradeView(&view);
         LogIn("100200300", &channel,
               {AnswerRecord("1", "A100", 100200300, 880001, "0001", "CERT-A"),
@@ -172,6 +177,27 @@ TEST_F(Sending, TheHeadOfATextRequestAlwaysComesFromLoginRecordZeroOfTheCurrentA
     EXPECT_EQ(head.password, "pw-100200300");
     EXPECT_NE(head.terminalText.find(";100200300;OS="), std::string::npos) << head.terminalText;
     EXPECT_EQ(RequestTextOf(channel.sent[0].body), "FUN=410502");
+}
+
+TEST_F(Sending, FillsTheHeadByteForByteFromTheAccountTheRecordAndTheTerminalRecord)
+{
+    std::vector<BYTE> buffer(707 + 20, 0xEE);
+    object.Manager()->FillRequestHeader(reinterpret_cast<char*>(buffer.data()),
+                                        object.GetCurrentAccount()->LoginRecordBytes(0).data());
+
+    std::vector<BYTE> expected(707, 0);
+    const auto custid = FromHex("81 6d 0d 00 00 00 00 00");  // 880001
+    std::copy(custid.begin(), custid.end(), expected.begin());
+    PutAt(expected, 8, "0001");
+    PutAt(expected, 13, "pw-100200300");
+    PutAt(expected, 46, "203.0.113.9");
+    PutAt(expected, 317, "0001");
+    PutAt(expected, 322, "CERT-A");
+    PutAt(expected, 451, "PC;IIP=203.0.113.9;IPORT=NA;LIP=NA;MAC=NA;HD=NA;100200300;OS=;20260302093000");
+    EXPECT_EQ(ToHex(buffer.data(), 707), ToHex(expected));
+    // The length and everything behind the head are the sender's.
+    EXPECT_EQ(std::count(buffer.begin() + 707, buffer.end(), BYTE{0xEE}), 20);
+    EXPECT_EQ(object.TerminalRecord().Text(terminal_record_field::kFundAccount), "100200300");
 }
 
 TEST_F(Sending, OtherFunctionCodesGoOutUntouched)
