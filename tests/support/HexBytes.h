@@ -5,6 +5,7 @@
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,4 +53,10 @@ template <typename Container> inline std::string ToHex(const Container& c)
 inline std::vector<BYTE> Bytes(std::string_view text)
 {
     return {text.begin(), text.end()};
+}
+
+// Puts text at offset of a byte image, as a record's layout table lists it.
+inline void PutAt(std::vector<BYTE>& image, std::size_t offset, std::string_view text)
+{
+    std::memcpy(image.data() + offset, text.data(), text.size());
 }

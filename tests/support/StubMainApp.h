@@ -1,6 +1,6 @@
 #pragma once
 
-// A host whose every working position does nothing and answers "nothing there" (null, FALSE,
+// A host whose every working operation does nothing and answers "nothing there" (null, FALSE,
 // an empty folder, 96 dpi). Tests derive from it and override what they need.
 #include "Host/CMainAppStubs.h"
 

@@ -2,7 +2,8 @@
 // the login answers, and the bytes the client puts on the wire.
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
-#include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
+#include "Channel/Kyvern/Terminal/ChannelLostFundAccount.h"
+#include "Common/Records/SKyvernAccountRecord.h"
 #include "Platform/GbkCodec.h"
 
 #include <gtest/gtest.h>

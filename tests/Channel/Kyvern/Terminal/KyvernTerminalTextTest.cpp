@@ -2,23 +2,13 @@
 
 #include "Channel/Kyvern/Terminal/TerminalTestValues.h"
 
+#include "support/LocalTimes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-SYSTEMTIME At(int y, int mo, int d, int h, int mi, int s)
-{
-    SYSTEMTIME t;
-    t.wYear = static_cast<WORD>(y);
-    t.wMonth = static_cast<WORD>(mo);
-    t.wDay = static_cast<WORD>(d);
-    t.wHour = static_cast<WORD>(h);
-    t.wMinute = static_cast<WORD>(mi);
-    t.wSecond = static_cast<WORD>(s);
-    return t;
-}
-
-const SYSTEMTIME kNow = At(2024, 3, 5, 9, 7, 1);
+const SYSTEMTIME kNow = LocalTimeAt(2024, 3, 5, 9, 7, 1);
 
 TEST(TerminalText, ListsEveryValueInItsOrderAndStampsTheRecord)
 {

@@ -5,6 +5,7 @@
 #include "Channel/Kyvern/Terminal/IHardwareProbe.h"
 #include "Channel/Kyvern/Terminal/KyvernTerminalInfo.h"
 #include "Platform/Win32Types.h"
+#include "support/HexBytes.h"
 
 #include <cstring>
 #include <string>
@@ -28,12 +29,6 @@ inline KyvernTerminalInfo FixedTerminalInfo()
     info.account = "";
     info.timeStamp = "";
     return info;
-}
-
-// Puts text at offset of a byte image, as the layout table lists it.
-inline void PutAt(std::vector<BYTE>& image, std::size_t offset, const std::string& text)
-{
-    std::memcpy(image.data() + offset, text.data(), text.size());
 }
 
 class FixedProbe final : public IHardwareProbe {

@@ -1,7 +1,6 @@
 #include "Channel/Kyvern/Connection/CKyvernConnection.h"
 
 #include "Channel/Kyvern/Connection/CKyvernChannelSocket.h"
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "Channel/Kyvern/Packet/KyvernFunctionCodes.h"
@@ -12,6 +11,7 @@
 #include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"
 #include "Common/Utility/BoundedPrintf.h"
 #include "Common/Utility/LittleEndian.h"
+#include "Common/Utility/SecureWipe.h"
 #include "Platform/Clock.h"
 #include "Platform/SocketErrors.h"
 

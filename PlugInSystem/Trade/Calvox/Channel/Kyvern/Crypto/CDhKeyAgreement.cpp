@@ -1,7 +1,7 @@
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
 
 #include "Channel/Kyvern/Crypto/HexNumberText.h"
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
+#include "Common/Utility/SecureWipe.h"
 #include "Services/Settings/Md5.h"
 
 #include <openssl/bn.h>

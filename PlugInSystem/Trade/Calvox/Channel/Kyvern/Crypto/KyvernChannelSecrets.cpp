@@ -1,8 +1,8 @@
 #include "Channel/Kyvern/Crypto/KyvernChannelSecrets.h"
 
 #include "Channel/Kyvern/Crypto/HexNumberText.h"
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
 #include "Common/Utility/CDeploymentSettings.h"
+#include "Common/Utility/SecureWipe.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
+#include "Common/Utility/SecureWipe.h"
 
 #include <cstring>
 

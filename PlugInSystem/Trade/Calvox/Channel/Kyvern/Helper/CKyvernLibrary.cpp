@@ -2,11 +2,11 @@
 
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
 #include "Channel/Kyvern/Crypto/KyvernChannelSecrets.h"
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
 #include "Channel/Kyvern/Terminal/CLinuxHardwareProbe.h"
 #include "Channel/Kyvern/Terminal/CTradeErrorLog.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
 #include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"
+#include "Common/Utility/SecureWipe.h"
 
 #include <cstdio>
 

@@ -1,7 +1,6 @@
 #include "Channel/Kyvern/Packet/CKyvernChannelCodec.h"
 
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
 #include "Channel/Kyvern/Packet/CKyvernSessionCipher.h"
 #include "Channel/Kyvern/Packet/IKyvernChannelEvents.h"
 #include "Channel/Kyvern/Packet/KyvernFunctionCodes.h"
@@ -9,6 +8,7 @@
 #include "Channel/Kyvern/Packet/KyvernPacketWriter.h"
 #include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
 #include "Channel/Kyvern/Terminal/KyvernLoginAnswer.h"
+#include "Common/Utility/SecureWipe.h"
 
 CKyvernChannelCodec::CKyvernChannelCodec(const CDhKeyAgreement& keyAgreement, const Sm4Block& iv, int productId)
     : m_keyAgreement(keyAgreement), m_iv(iv), m_productId(productId)

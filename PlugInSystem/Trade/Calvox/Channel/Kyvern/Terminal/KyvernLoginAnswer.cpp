@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/KyvernLoginAnswer.h"
 
-#include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
+#include "Common/Records/SKyvernAccountRecord.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
 

@@ -3,12 +3,10 @@
 // The terminal text of the login packet: who logs in from which machine, built from the
 // terminal-information record.
 #include "Channel/Kyvern/Terminal/KyvernTerminalInfo.h"
+#include "Common/Records/TerminalText.h"
 
 #include <string>
 #include <string_view>
-
-// Code-page bytes the text may take, its terminator not counted.
-inline constexpr std::size_t kTerminalTextMax = 255;
 
 // "PC;IIP=…;IPORT=…;LIP=…;MAC=…;HD=…" ("NA" for an empty value), then ";PCN=", ";CPU=", ";PI="
 // and ";VOL=" parts for the values that are not empty; then, each only when its value is not

@@ -1,6 +1,6 @@
 #include "Channel/Kyvern/Terminal/SKyvernLoginBlock.h"
 
-#include "Channel/Kyvern/Crypto/SecureWipe.h"
+#include "Common/Utility/SecureWipe.h"
 #include "Platform/GbkCodec.h"
 
 #include <cstring>

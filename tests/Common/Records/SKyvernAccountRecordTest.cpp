@@ -1,34 +1,16 @@
-#include "Channel/Kyvern/Terminal/SKyvernAccountRecord.h"
+#include "Common/Records/SKyvernAccountRecord.h"
 
-#include "support/HexBytes.h"
-#include "Channel/Kyvern/Terminal/TerminalTestValues.h"
+#include "Common/Records/AccountRecordSample.h"
 #include "Platform/GbkCodec.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-SKyvernAccountRecord SampleRecord()
-{
-    SKyvernAccountRecord r;
-    r.marketCode = "1";
-    r.shareholderAccount = "A123456789";
-    r.shareholderName = "张三";
-    r.fundAccount = 310000012345;
-    r.customerId = -42;
-    r.customerName = "张三";
-    r.branchCode = "0101";
-    r.customerCert = "CERT-XYZ";
-    r.text220 = "t220";
-    r.text229 = "t229";
-    r.text238 = "t238";
-    r.text303 = "t303";
-    return r;
-}
-
 TEST(KyvernAccountRecord, IsWrittenByteForByteAndReadBack)
 {
-    const SKyvernAccountRecord record = SampleRecord();
+    const SKyvernAccountRecord record = SampleAccountRecord();
     std::array<BYTE, kAccountRecordSize> bytes;
     WriteAccountRecord(record, bytes);
 
@@ -58,7 +40,7 @@ TEST(KyvernAccountRecord, IsWrittenByteForByteAndReadBack)
 
 TEST(KyvernAccountRecord, NamesNeverRunIntoTheIntegersBehindThem)
 {
-    SKyvernAccountRecord record = SampleRecord();
+    SKyvernAccountRecord record = SampleAccountRecord();
     record.shareholderName = std::string(30, 'n');
     record.customerName = std::string(30, 'c');
     std::array<BYTE, kAccountRecordSize> bytes;
@@ -69,18 +51,6 @@ TEST(KyvernAccountRecord, NamesNeverRunIntoTheIntegersBehindThem)
     EXPECT_EQ(back.customerName, std::string(16, 'c'));
     EXPECT_EQ(back.fundAccount, record.fundAccount);
     EXPECT_EQ(back.branchCode, "0101");
-}
-
-TEST(ChannelLostFundAccount, ComesFromTheTextInPlrhAndFromTheIntegerElsewhere)
-{
-    std::array<BYTE, kAccountRecordSize> bytes;
-    WriteAccountRecord(SampleRecord(), bytes);
-    EXPECT_EQ(ChannelLostFundAccount(bytes, "MXTB"), 310000012345);
-    std::vector<BYTE> plrh(bytes.begin(), bytes.end());
-    PutAt(plrh, 0, std::string("8800123456") + '\0');
-    EXPECT_EQ(ChannelLostFundAccount(plrh, "PLRH"), 8800123456);
-    EXPECT_EQ(ChannelLostFundAccount(plrh, "GNVS"), 310000012345);
-    EXPECT_EQ(ChannelLostFundAccount(std::span<const BYTE>(plrh.data(), 100), "MXTB"), 0);
 }
 
 }  // namespace

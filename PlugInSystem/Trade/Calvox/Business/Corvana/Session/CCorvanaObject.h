@@ -1,0 +1,156 @@
+#pragma once
+
+// The central plug-in's object, made by DllGetPluginObject: the session of the whole client.
+// It binds the secure-channel library, keeps the logged-in accounts and their channels, sends
+// every request, and offers all of it to the host and the business plug-ins through its two
+// interfaces: IPlugin (query ids 0 and 1) and the manager ITradeBusiWndManager (5622). The
+// timer service it also carries is for the central plug-in alone: no query hands it out.
+//
+// Lifecycle: made (queries answered, nothing bound) → Initialize (library bound, settings
+// loaded, fonts made) → host event 80000 (the trading view) → logins → Uninitialize (frees
+// everything and deletes the object). UI thread throughout.
+#include "Business/Corvana/Accounts/CAccountList.h"
+#include "Business/Corvana/Accounts/SLoginParam.h"
+#include "Business/Corvana/Channel/CChannelBinding.h"
+#include "Business/Corvana/Requests/CRequestSender.h"
+#include "Business/Corvana/Requests/CTerminalRecord.h"
+#include "Business/Corvana/Session/CTradeBusiWndManager.h"
+#include "Common/Interfaces/IPlugin.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+class CSettings;
+class CTextTable;
+class IFlashOrerDlg;
+class IKyvernHelper;
+class ITrade2ZeltClientManager2;
+class ITradeViewLink;
+class QFont;
+
+// What taking a logged-in channel into the session did, so that it can be undone when the
+// login's last step fails.
+struct SAdoptedLogin {
+    std::int64_t fundAccount = 0;
+    IKyvernHelper* channel = nullptr;
+    int previousAccountIndex = 0;
+    int accountIndex = -1;  // the record the login added or replaced; -1 when none could be made
+};
+
+class CCorvanaObject final : public IPlugin {
+public:
+    // Private message to the trading view: its account selector is out of date.
+    static constexpr UINT kAccountsChangedMessage = WM_USER + 106;
+    // The object that Initialize made the plug-in's own; null before and after.
+    [[nodiscard]] static CCorvanaObject* Instance();
+
+    // settings: the store Initialize loads from the program folder (tests give their own).
+    explicit CCorvanaObject(CSettings& settings);
+    CCorvanaObject();
+    ~CCorvanaObject() override;
+    CCorvanaObject(const CCorvanaObject&) = delete;
+    CCorvanaObject& operator=(const CCorvanaObject&) = delete;
+
+    // IPlugin, in slot order
+    void* QueryInterface(int id) override;
+    int Reserved() override { return 0; }
+    const int* GetEventList() override;
+    BOOL Initialize(IMainApp* host) override;
+    void OnHostEvent(int event) override;
+    void Uninitialize() override;
+
+    [[nodiscard]] ITradeBusiWndManager* Manager() { return &m_manager; }
+    [[nodiscard]] IMainApp* Host() const { return m_host; }
+    [[nodiscard]] CSettings& Settings() const { return m_settings; }
+    // The stock plug-in's bridge (query id 5637), found by Initialize.
+    [[nodiscard]] ITrade2ZeltClientManager2* StockBridge() const { return m_stockBridge; }
+    // The program folder as the host gives it (ending with '/'), and "<it>LOG/".
+    [[nodiscard]] const std::string& AppDir() const { return m_appDir; }
+    [[nodiscard]] const std::string& LogFolder() const { return m_logFolder; }
+    // "宋体" at 12 and 14 × dpi / 96 pixels; null before Initialize.
+    [[nodiscard]] const QFont* SmallFont() const { return m_smallFont.get(); }
+    [[nodiscard]] const QFont* NormalFont() const { return m_normalFont.get(); }
+
+    // The trading view (not owned). Host event 80000 raises it when it exists.
+    void SetTradeView(ITradeViewLink* view) { m_tradeView = view; }
+    [[nodiscard]] ITradeViewLink* TradeView() const { return m_tradeView; }
+    // Its window, or null without a view or before the view has one.
+    [[nodiscard]] HWND TradeViewWindow() const;
+    void CreateTradeView();
+
+    // Accounts
+    [[nodiscard]] SAccountInfo* GetCurrentAccount() const { return m_accounts.Current(); }
+    [[nodiscard]] const CAccountList& Accounts() const { return m_accounts; }
+    // The parameters of the login under way: the account record takes kind, text and password.
+    [[nodiscard]] SLoginParam& LoginParam() { return m_loginParam; }
+    // The record of a login from its answer records (appended and current, or replacing the
+    // record of the same account text); the trading view hears of it. False when memory ran out.
+    bool AddLoginAccount(std::span<const SKyvernAccountRecord> records);
+    // The same from a block: a 32-bit value, the 32-bit record count, the 414-byte records.
+    // False (nothing changed) when the block is shorter than its count says.
+    bool AddLoginAccountBlock(std::span<const BYTE> block);
+    void MergeShareholderList(const CTextTable* answer);
+    // Makes another account current and hands its fund account to the market-data link.
+    void SetCurrAccSel(int index);
+    void ClearAccounts() { m_accounts.Clear(); }
+    void UpdateCurrentAccountCredentials(const char* custCert, const char* password);
+    // Where the user's list layouts are saved at the end (set by the login).
+    void SetUserListConfigPath(std::string path) { m_userListConfigPath = std::move(path); }
+
+    // Channels
+    // Loads "<program folder>Kyvern.so"; false when it or its factory is missing.
+    [[nodiscard]] bool BindChannelLibrary();
+    void UnbindChannelLibrary();
+    [[nodiscard]] IKyvernHelper* CreateChannel() { return m_channels.CreateChannel(); }
+    // The channel of the current account's fund account (its login record 0); null without.
+    [[nodiscard]] IKyvernHelper* GetCurrentChannel() const { return m_sender.CurrentChannel(); }
+    [[nodiscard]] BOOL IsCurrentAccountLoggedIn() const;
+    // Frees every account, then releases the pending channel and every logged-in channel.
+    void ReleaseChannels();
+    [[nodiscard]] CChannelBinding& Channels() { return m_channels; }
+    // Takes a channel that has just logged in (records: the count 414-byte records of its
+    // login answer) into the session: it becomes the channel of the fund account of record 0
+    // (an older channel of that account is released), its terminal record is copied with the
+    // login version, and the login's account record is added. Nothing without a record: the
+    // caller keeps and releases the channel then.
+    [[nodiscard]] std::optional<SAdoptedLogin> AdoptLoggedInChannel(IKyvernHelper* channel, const char* records,
+                                                                    int count);
+    // Undoes an adoption (its login failed afterwards): the channel is released, the account
+    // record goes, and the account current before is current again.
+    void UndoAdoptedLogin(const SAdoptedLogin& adopted);
+
+    // Requests
+    [[nodiscard]] CRequestSender& Requests() { return m_sender; }
+    [[nodiscard]] CTerminalRecord& TerminalRecord() { return m_terminal; }
+    void SetCodeTableLookup(CodeTableLookup lookup) { m_sender.SetCodeTableLookup(std::move(lookup)); }
+
+    // The stock plug-in's flash-order commands (not owned).
+    void SetFlashOrderDlg(IFlashOrerDlg* dlg) { m_flashOrderDlg = dlg; }
+    [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
+    // Set by the exit dialog: the user asked to install the downloaded update on exit.
+    [[nodiscard]] int ExitWithUpdate() const { return m_exitWithUpdate; }
+
+private:
+    CAccountList::SAdded AddAccountOfLogin(std::span<const SKyvernAccountRecord> records);
+
+    CSettings& m_settings;
+    CTradeBusiWndManager m_manager;
+    IMainApp* m_host = nullptr;
+    ITrade2ZeltClientManager2* m_stockBridge = nullptr;
+    ITradeViewLink* m_tradeView = nullptr;
+    IFlashOrerDlg* m_flashOrderDlg = nullptr;
+    std::unique_ptr<QFont> m_smallFont;
+    std::unique_ptr<QFont> m_normalFont;
+    std::string m_appDir;
+    std::string m_logFolder;
+    std::string m_userListConfigPath;
+    SLoginParam m_loginParam;
+    CAccountList m_accounts;
+    CChannelBinding m_channels;
+    CTerminalRecord m_terminal;
+    CRequestSender m_sender;
+    int m_exitWithUpdate = 0;
+};
