@@ -360,6 +360,39 @@ TEST(CTSThreadBase, AnIdleWorkerSleepsUntilItIsGivenSomething)
     StopAndWait(worker);
 }
 
+// Moves the clock and wakes itself once the pass has found nothing to do, just before it goes
+// to sleep: the last moment at which another thread's nudge can arrive.
+class NudgedBeforeSleepWorker final : public RecordingWorker {
+public:
+    explicit NudgedBeforeSleepWorker(FakeClockScope& clock) : m_clock(clock) {}
+    void OnIdle() override
+    {
+        if (nudge.exchange(false)) {
+            m_clock.Advance(1000);
+            Wake();
+        }
+    }
+    std::atomic<bool> nudge{false};
+
+private:
+    FakeClockScope& m_clock;
+};
+
+TEST(CTSThreadBase, AWakeJustBeforeTheWorkerSleepsIsNotLost)
+{
+    FakeClockScope clock;  // the seconds timer runs only when something wakes the worker
+    NudgedBeforeSleepWorker worker(clock);
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    for (std::size_t round = 1; round <= 20; ++round) {
+        worker.nudge = true;
+        // Mostly finds the worker asleep, so the passes it starts follow a read of the wake.
+        worker.PostCommand(kPlain, static_cast<DWORD>(round), 0);
+        ASSERT_TRUE(WaitUntil([&] { return worker.EventsNamed("second").size() == round; })) << round;
+    }
+    StopAndWait(worker);
+}
+
 TEST(CTSThreadBase, DeletesItselfWhenAskedTo)
 {
     FakeClockScope clock;

@@ -55,10 +55,10 @@ TEST(KyvernConnection, LoginGetsThirtySecondsFromTheStartOfTheAttempt)
     rig.Drive([&] {
         EXPECT_TRUE(rig.peer.WaitFor([&] { return rig.peer.CountReceived(2010) == 1; }));
         // Halfway the server says something, so the silence limit cannot be what ends it.
-        rig.clock.Advance(15'000);
+        rig.Advance(15'000);
         rig.peer.SendServerPair(7, 41);
         EXPECT_TRUE(rig.peer.WaitFor([&] { return rig.KeepAlivesAnswered() == 41; }));
-        rig.clock.Advance(15'001);
+        rig.Advance(15'001);
     });
     char* records = nullptr;
     int count = -1;
@@ -85,13 +85,13 @@ TEST(KyvernConnection, AFetchedVerificationCodeGivesTheLogin121Seconds)
         EXPECT_TRUE(rig.peer.WaitFor([&] { return rig.peer.CountReceived(2010) == 1; }));
         // The hello flag lets keep-alives go before login; each answer keeps the line alive.
         for (int k = 1; k <= 12; ++k) {
-            rig.clock.Advance(10'001);
+            rig.Advance(10'001);
             EXPECT_TRUE(rig.peer.WaitFor([&] { return rig.KeepAlivesAnswered() == k; })) << k;
             if (k == 4) {
                 EXPECT_EQ(rig.helper->State(), 30);  // past the 30 s a login without a code gets
             }
         }
-        rig.clock.Advance(1'000);  // 121,012 ms since the attempt began
+        rig.Advance(1'000);  // 121,012 ms since the attempt began
     });
     char* records = nullptr;
     int count = 0;
@@ -118,12 +118,12 @@ TEST(KyvernConnection, KeepAliveGoesAfterTenQuietSecondsAndTheAnswerKeepsTheLine
 {
     CKyvernChannelRig rig;
     ASSERT_EQ(rig.ConnectAndLogin(), 1);
-    rig.clock.Advance(10'000);
+    rig.Advance(10'000);
     Sync(rig);  // the timer looked at exactly 10 s: not yet
     EXPECT_EQ(rig.peer.CountReceived(110), 0u);
-    rig.clock.Advance(10'001);
+    rig.Advance(10'001);
     ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == 1; }));
-    rig.clock.Advance(10'001);
+    rig.Advance(10'001);
     ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == 2; }));
     EXPECT_TRUE(rig.helper->IsLoggedIn());
     // The keep-alive: code 110, id 0, eight zero bytes, plain.
@@ -144,9 +144,9 @@ TEST(KyvernConnection, ThirtySilentSecondsCloseALoggedInChannel)
     rig.peer.HoldAnswers(true);
     const unsigned id = rig.SendText("410502", 60);
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
-    rig.clock.Advance(10'001);
+    rig.Advance(10'001);
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.CountReceived(110) == 1; }));
-    rig.clock.Advance(20'000);
+    rig.Advance(20'000);
     ASSERT_TRUE(rig.WaitForEvents(2));
     EXPECT_EQ(rig.window.events[0].event, KyvernEventDropped);
     EXPECT_EQ(rig.window.events[0].requestId, id);
@@ -164,11 +164,11 @@ TEST(KyvernConnection, ARequestTimesOutOnceAndItsLateAnswerIsDropped)
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
     rig.peer.HoldAnswers(false);
 
-    rig.clock.Advance(5'000);
+    rig.Advance(5'000);
     Sync(rig);
     EXPECT_EQ(rig.window.CountFor(id), 0u);  // exactly 5 s is not yet late
 
-    rig.clock.Advance(1'000);  // the next one-second timer
+    rig.Advance(1'000);  // the next one-second timer
     ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
     EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
     EXPECT_EQ(rig.window.Find(id)->functionCode, 0);
@@ -186,11 +186,11 @@ TEST(KyvernConnection, KeepAlivesCarryAThirtySecondRequestToItsTimeOut)
     const unsigned id = rig.SendText("410502", 30);
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
     for (int k = 1; k <= 2; ++k) {
-        rig.clock.Advance(10'001);
+        rig.Advance(10'001);
         ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == k; }));
     }
     EXPECT_EQ(rig.window.CountFor(id), 0u);
-    rig.clock.Advance(9'999);  // 30,001 ms after it was queued
+    rig.Advance(9'999);  // 30,001 ms after it was queued
     ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
     EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
     EXPECT_TRUE(rig.helper->IsLoggedIn());
@@ -207,7 +207,7 @@ TEST(KyvernConnection, ACancelledRequestsAnswerIsDropped)
     rig.peer.HoldAnswers(false);
     rig.peer.ReleaseHeldAnswers();
     Sync(rig);
-    rig.clock.Advance(5'001);  // nor does its time-out come
+    rig.Advance(5'001);  // nor does its time-out come
     Sync(rig);
     EXPECT_EQ(rig.window.CountFor(id), 0u);
 }
@@ -221,7 +221,7 @@ TEST(KyvernConnection, DisconnectLeavesPendingRequestsToTheirTimeOut)
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
     rig.helper->Disconnect();
     EXPECT_EQ(rig.helper->State(), 0);
-    rig.clock.Advance(5'001);
+    rig.Advance(5'001);
     ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
     EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
     EXPECT_EQ(rig.window.CountOf(KyvernEventChannelLost), 0u);  // a close we asked for is no loss

@@ -1,5 +1,6 @@
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
 
+#include "Channel/Kyvern/Connection/CKyvernConnection.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "Channel/Kyvern/Terminal/IHardwareProbe.h"
 #include "Common/Messages/CommonMessages.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace kyvern_test {
 namespace {
@@ -251,11 +255,49 @@ bool CKyvernChannelRig::WaitForEvents(std::size_t count, int realMs)
     return WaitUntil([&] { return window.events.size() >= count; }, realMs);
 }
 
+void CKyvernChannelRig::Advance(std::uint64_t ms)
+{
+    for (CKyvernHelper* h : m_helpers)
+        FinishPass(*h);
+    clock.Advance(ms);
+}
+
+void CKyvernChannelRig::FinishPass(CKyvernHelper& on)
+{
+    CKyvernConnection* worker = on.Connection();
+    if (worker == nullptr)
+        return;
+    struct SBarrier {
+        std::mutex mutex;
+        std::condition_variable reached;
+        bool done = false;
+    };
+    // Shared, because a worker that missed the cap still runs the callback later.
+    auto barrier = std::make_shared<SBarrier>();
+    auto* held = new std::shared_ptr<SBarrier>(barrier);
+    // Callbacks run at the start of a pass, before its sockets, timers and commands: once this
+    // one has run, nothing the worker began before it was posted is half done.
+    (void)worker->PostCallback(
+        [](CTSSocketMap*, void* argument, BOOL) {
+            const std::unique_ptr<std::shared_ptr<SBarrier>> owned(static_cast<std::shared_ptr<SBarrier>*>(argument));
+            SBarrier& b = **owned;
+            {
+                std::lock_guard lock(b.mutex);
+                b.done = true;
+            }
+            b.reached.notify_all();
+        },
+        held);
+    std::unique_lock lock(barrier->mutex);
+    EXPECT_TRUE(barrier->reached.wait_for(lock, std::chrono::seconds(10), [&] { return barrier->done; }))
+        << "the worker did not finish its pass";
+}
+
 void CKyvernChannelRig::AdvanceWhen(std::function<bool()> peerCondition, std::uint64_t ms)
 {
     Drive([this, peerCondition = std::move(peerCondition), ms] {
         EXPECT_TRUE(peer.WaitFor(peerCondition));
-        clock.Advance(ms);
+        Advance(ms);
     });
 }
 

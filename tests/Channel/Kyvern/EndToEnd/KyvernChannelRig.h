@@ -5,9 +5,11 @@
 // vector, and a window that records every "WM_KYVERN_EVENT" it receives.
 //
 // The UI thread sits in Connect and Login while they wait, so time is moved from another
-// thread (AdvanceWhen) once the peer has seen what the test waits for. Waits have a real-time
-// cap so that a broken channel fails a test instead of hanging it; no wait stands in for a
-// time-out.
+// thread (AdvanceWhen) once the peer has seen what the test waits for. Time moves only between
+// two passes of every worker (Advance): a worker reads the clock again after work whose effect
+// a test can already see (a packet the peer holds), and a move that fell in between would be
+// taken for the time of that work and never seen as time passing. Waits have a real-time cap so
+// that a broken channel fails a test instead of hanging it; no wait stands in for a time-out.
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Platform/CWnd.h"
@@ -91,6 +93,9 @@ public:
     unsigned SendText(const std::string& function, int timeoutSeconds = 30, HWND to = {}, CKyvernHelper* on = nullptr);
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, int realMs = 10'000);
     [[nodiscard]] bool WaitForEvents(std::size_t count, int realMs = 10'000);
+    // Any thread: lets every helper's worker finish the pass it is in, then moves the fake
+    // clock by ms.
+    void Advance(std::uint64_t ms);
     // From a second thread: once the peer has seen condition (or after its wait ran out),
     // moves the fake clock by ms. Joined by Join or the rig's end.
     void AdvanceWhen(std::function<bool()> peerCondition, std::uint64_t ms);
@@ -101,6 +106,9 @@ public:
     [[nodiscard]] int KeepAlivesAnswered(CKyvernHelper* on = nullptr) const;
 
 private:
+    // Returns once the helper's worker has finished what it was doing at the call.
+    static void FinishPass(CKyvernHelper& on);
+
     std::vector<CKyvernHelper*> m_helpers;
     std::vector<std::thread> m_drivers;
 };

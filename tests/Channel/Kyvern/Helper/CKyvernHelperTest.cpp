@@ -36,6 +36,19 @@ std::uint16_t ClosedPort()
 
 }  // namespace
 
+TEST(KyvernHelper, AWorkerThatCannotStartFailsInitAndLeavesNothingToWaitFor)
+{
+    CKyvernChannelRig rig;
+    auto* helper = new CKyvernHelper(rig.library, [](CKyvernConnection&) -> BOOL { return FALSE; });
+    EXPECT_EQ(helper->Init(), FALSE);
+    // A connection kept here would have Release wait for a worker that never ran.
+    ASSERT_EQ(helper->Connection(), nullptr);
+    helper->SetServer("127.0.0.1", rig.peer.Port(), nullptr);
+    EXPECT_EQ(helper->Connect(), 0);
+    EXPECT_EQ(rig.peer.ConnectionCount(), 0);
+    helper->Release();
+}
+
 TEST(KyvernHelper, SendRequestWithoutBodyWritesNothing)
 {
     CKyvernChannelRig rig;

@@ -71,24 +71,20 @@ std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts)
     return all;
 }
 
-bool Inflate(const std::vector<BYTE>& gz, std::vector<BYTE>& out)
-{
-    return InflateGzipMembers(gz, out);
-}
-
 TEST(GzipMembers, InflatesOneMemberOfZlibsOwnGzip)
 {
-    const auto data = Counting(100'000);  // more than one 16 KiB input step
-    std::vector<BYTE> out(data.size());
-    ASSERT_TRUE(Inflate(MakeGzipMember(data), out));
+    const auto data = Counting(100'000);  // more than one 16 KiB input step and the first output room
+    std::vector<BYTE> out;
+    ASSERT_TRUE(InflateGzipMembers(MakeGzipMember(data), data.size(), out));
     EXPECT_EQ(out, data);
 }
 
 TEST(GzipMembers, InflatesSeveralMembersIntoOneOutput)
 {
     const auto a = Counting(30'000, 1), b = Counting(1, 9), c = Counting(70'000, 3);
-    std::vector<BYTE> out(a.size() + b.size() + c.size());
-    ASSERT_TRUE(Inflate(Join({Member(a), MakeGzipMember(b), Member(c, 0x1e)}), out));
+    std::vector<BYTE> out;
+    ASSERT_TRUE(
+        InflateGzipMembers(Join({Member(a), MakeGzipMember(b), Member(c, 0x1e)}), a.size() + b.size() + c.size(), out));
     EXPECT_EQ(out, Join({a, b, c}));
 }
 
@@ -96,8 +92,8 @@ TEST(GzipMembers, SkipsEveryOptionalHeaderField)
 {
     const auto data = Counting(500);
     for (const BYTE flags : {0x02, 0x04, 0x08, 0x10, 0x1e}) {
-        std::vector<BYTE> out(data.size());
-        EXPECT_TRUE(Inflate(Member(data, flags), out)) << int(flags);
+        std::vector<BYTE> out;
+        EXPECT_TRUE(InflateGzipMembers(Member(data, flags), data.size(), out)) << int(flags);
         EXPECT_EQ(out, data) << int(flags);
     }
 }
@@ -107,9 +103,19 @@ TEST(GzipMembers, CopiesBytesAfterAMemberThatStartNoOtherMember)
     const auto data = Counting(1000);
     // The size check reads the last four bytes of the whole data: 9 fits.
     const std::vector<BYTE> padding{9, 0, 0, 0};
-    std::vector<BYTE> out(data.size() + padding.size());
-    ASSERT_TRUE(Inflate(Join({Member(data), padding}), out));
+    std::vector<BYTE> out;
+    ASSERT_TRUE(InflateGzipMembers(Join({Member(data), padding}), data.size() + padding.size(), out));
     EXPECT_EQ(out, Join({data, padding}));
+}
+
+TEST(GzipMembers, AnOverstatedSizeCostsNoMoreThanWhatInflated)
+{
+    // 4 MiB of zeros deflate to a few KiB; the claim is the largest a packet may make.
+    const std::vector<BYTE> zeros(4u << 20, 0);
+    auto gz = MakeGzipMember(zeros);
+    std::vector<BYTE> out;
+    EXPECT_FALSE(InflateGzipMembers(gz, 104'857'600, out));
+    EXPECT_LE(out.capacity(), 2 * zeros.size());
 }
 
 struct BadCase {
@@ -137,6 +143,10 @@ std::vector<BadCase> BadCases()
     auto reservedFlag = Member(a);
     reservedFlag[3] = 0x20;
     auto notGzip = std::vector<BYTE>{'p', 'l', 'a', 'i', 'n', 0xd0, 0x07, 0, 0};
+    // The trailer says 100 bytes (its CRC-32 still matches): only inflating shows the lie.
+    auto understated = Member(a);
+    understated[understated.size() - 4] = 100;
+    understated[understated.size() - 3] = 0;
     return {
         {"badCrcInSecondMember", badCrcSecond, a.size() + b.size()},
         {"badCrcInFirstMember", badCrcFirst, a.size() + b.size()},
@@ -149,6 +159,7 @@ std::vector<BadCase> BadCases()
         {"sizeFieldBeyondTheBuffer", Member(a), a.size() - 1},
         {"outputShorterThanExpected", Member(a), a.size() + 1},
         {"moreMembersThanRoom", Join({Member(b), Member(a)}), b.size() + 10},
+        {"memberInflatesPastItsClaim", understated, 100},
         {"empty", {}, 0},
         {"shorterThanTheSizeField", {0x1f, 0x8b, 8}, 0},
     };
@@ -156,12 +167,11 @@ std::vector<BadCase> BadCases()
 
 class GzipBad : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(GzipBad, FailsWithoutOverrunningTheOutput)
+TEST_P(GzipBad, FailsWithoutGrowingPastTheExpectedSize)
 {
-    std::vector<BYTE> out(GetParam().outSize + 64, 0xCC);
-    const std::span<BYTE> room(out.data(), GetParam().outSize);
-    EXPECT_FALSE(InflateGzipMembers(GetParam().gz, room));
-    EXPECT_EQ(std::vector<BYTE>(out.end() - 64, out.end()), std::vector<BYTE>(64, 0xCC));
+    std::vector<BYTE> out;
+    EXPECT_FALSE(InflateGzipMembers(GetParam().gz, GetParam().outSize, out));
+    EXPECT_LE(out.capacity(), GetParam().outSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(GzipMembers, GzipBad, ::testing::ValuesIn(BadCases()),
@@ -170,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(GzipMembers, GzipBad, ::testing::ValuesIn(BadCases()),
 TEST(GzipMembers, AcceptsAnEmptyMember)
 {
     std::vector<BYTE> out;
-    EXPECT_TRUE(InflateGzipMembers(MakeGzipMember({}), out));
+    EXPECT_TRUE(InflateGzipMembers(MakeGzipMember({}), 0, out));
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

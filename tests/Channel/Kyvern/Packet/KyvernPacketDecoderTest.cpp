@@ -1,12 +1,15 @@
 #include "Channel/Kyvern/Packet/KyvernPacketDecoder.h"
 
-#include "support/HexBytes.h"
 #include "Channel/Kyvern/Packet/CKyvernSessionCipher.h"
 #include "Channel/Kyvern/Packet/GzipMembers.h"
 #include "Channel/Kyvern/Packet/KyvernPacketWriter.h"
 #include "Channel/Kyvern/Packet/KyvernState.h"
+#include "LargestAllocation.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -169,6 +172,32 @@ TEST_F(BodyPipeline, GzipWithABadCrcCloses)
     KyvernPacket p = ServerPacket(2015, content, true, false, cipher);
     p.body[p.body.size() - 8] ^= 1;  // the second member's CRC-32
     EXPECT_EQ(DecodePacket(p, R::Business, &cipher), KyvernDecodeVerdict::Close);
+}
+
+TEST(UnpackPacketBody, SizesNothingByTheClaimBeforeTheDataBearsItOut)
+{
+    // Junk that passes every check of the head: 102,000 bytes may claim the largest size.
+    KyvernPacket p;
+    p.header.functionCode = 2015;
+    p.header.compression = kCompressionGzip;
+    p.header.unpackedLength = kMaxUnpackedLength;
+    std::mt19937 random(7);
+    p.body.resize(102'000);
+    for (BYTE& b : p.body)
+        b = static_cast<BYTE>(random());
+    // A member that begins well, so inflating starts before the junk shows.
+    p.body[0] = 0x1f;
+    p.body[1] = 0x8b;
+    p.body[2] = 8;
+    p.body[3] = 0;
+    // Its size field claims what the head claims.
+    const std::uint32_t claim = kMaxUnpackedLength;
+    for (int i = 0; i < 4; ++i)
+        p.body[p.body.size() - 4 + static_cast<std::size_t>(i)] = static_cast<BYTE>(claim >> (8 * i));
+    p.header.bodyLength = static_cast<DWORD>(p.body.size());
+    const LargestAllocation largest;
+    EXPECT_FALSE(UnpackPacketBody(p));
+    EXPECT_LT(largest.Bytes(), 1u << 20);
 }
 
 TEST_F(BodyPipeline, ContentChecksumCountsNoMoreThanTheUnpackedLength)

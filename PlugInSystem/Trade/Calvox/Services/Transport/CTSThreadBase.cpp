@@ -322,20 +322,26 @@ void CTSThreadBase::HoldUntil(const BYTE& release)
             std::lock_guard lock(m_lock);
             if (release != 0)
                 return;
-            m_wakePending = 0;
         }
         ::poll(wake.data(), 1, -1);
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t got = ::read(m_wakeEvent, &count, sizeof count);
+        TakeWake();
     }
+}
+
+void CTSThreadBase::TakeWake()
+{
+    // The pending flag falls only together with the event it stands for: a Wake that finds the
+    // flag up writes nothing and counts on the unread event to end the next wait. Cleared
+    // apart from the read, it would let a Wake that comes between the read and the next wait
+    // go unheard, and under a fake clock nothing else ends that wait.
+    std::lock_guard lock(m_lock);
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_wakeEvent, &count, sizeof count);
+    m_wakePending = 0;
 }
 
 void CTSThreadBase::WaitForWork()
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_wakePending = 0;
-    }
     int timeout = -1;
     if (plat::Clock().IsReal()) {
         const DWORD now = plat::GetTickCount();
@@ -347,8 +353,7 @@ void CTSThreadBase::WaitForWork()
     m_waitSet.push_back(pollfd{m_wakeEvent, POLLIN, 0});
     CTSSocket::AppendWaitSet(m_socketMap, m_waitSet);
     ::poll(m_waitSet.data(), static_cast<nfds_t>(m_waitSet.size()), timeout);
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(m_wakeEvent, &count, sizeof count);
+    TakeWake();
     ++m_idleWakes;
 }
 

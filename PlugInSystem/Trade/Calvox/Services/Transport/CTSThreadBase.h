@@ -95,6 +95,8 @@ private:
     void DeliverRemaining();
     void HoldUntil(const BYTE& release);
     void WaitForWork();
+    // Reads the wake event and clears the pending flag, in one step under the lock.
+    void TakeWake();
     void ReadLocalTime();
     void SetState(int state);
 
@@ -109,7 +111,7 @@ private:
     BYTE m_release2 = 0;       // guarded by m_lock
     int m_deleteOnExit = 0;    // guarded by m_lock
     std::atomic<int> m_idle{0};
-    int m_wakePending = 0;  // guarded by m_lock
+    int m_wakePending = 0;  // guarded by m_lock; set while the wake event holds an unread write
     int m_wakeEvent = -1;   // an eventfd: auto-resets when the worker reads it
     CTSSocketMap* m_socketMap = nullptr;
     ITSThreadSocketStrategy* m_strategy = nullptr;

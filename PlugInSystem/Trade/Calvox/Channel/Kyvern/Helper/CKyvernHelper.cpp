@@ -32,7 +32,8 @@ constexpr const char* kLoginTimeoutText = "登录超时，连接关闭！";
 
 }  // namespace
 
-CKyvernHelper::CKyvernHelper(std::shared_ptr<CKyvernLibrary> library) : m_library(std::move(library))
+CKyvernHelper::CKyvernHelper(std::shared_ptr<CKyvernLibrary> library, WorkerStart startWorker)
+    : m_library(std::move(library)), m_startWorker(startWorker)
 {
     m_pending.reserve(kPendingBuckets);
 }
@@ -65,7 +66,16 @@ int CKyvernHelper::Init()
         return FALSE;
     }
     m_connection = std::make_unique<CKyvernConnection>(*this, *m_library);
-    return m_connection->StartThread(FALSE);
+    const BOOL started = m_startWorker != nullptr ? m_startWorker(*m_connection) : m_connection->StartThread(FALSE);
+    if (started == FALSE) {
+        // Without a running worker nothing may wait for one: the destructor would wait for it
+        // to end and Connect for it to move the state. Without a connection every operation
+        // returns at once.
+        m_connection.reset();
+        m_sink.reset();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CKyvernHelper::Release()

@@ -32,7 +32,11 @@ struct SKyvernQueuedEvent {
 
 class CKyvernHelper final : public IKyvernHelper {
 public:
-    explicit CKyvernHelper(std::shared_ptr<CKyvernLibrary> library);
+    // How Init starts the connection's worker thread; null starts it as a thread of its own.
+    // Tests put in one that fails.
+    using WorkerStart = BOOL (*)(CKyvernConnection& connection);
+
+    explicit CKyvernHelper(std::shared_ptr<CKyvernLibrary> library, WorkerStart startWorker = nullptr);
     ~CKyvernHelper() override;
 
     // IKyvernHelper, in slot order; UI thread
@@ -102,6 +106,7 @@ private:
     [[nodiscard]] bool WaitDispatching(const std::function<bool()>& done);
 
     std::shared_ptr<CKyvernLibrary> m_library;
+    WorkerStart m_startWorker = nullptr;
     std::unique_ptr<CKyvernSinkWnd> m_sink;
     std::unique_ptr<CKyvernConnection> m_connection;
     // Set false when the helper goes; waits and deliveries that outlive it look here first.

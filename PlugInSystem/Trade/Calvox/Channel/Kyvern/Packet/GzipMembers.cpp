@@ -12,6 +12,9 @@ namespace {
 
 // zlib is fed at most this much input per call.
 constexpr std::size_t kInflateStep = 16'384;
+// The output starts with this much room (or the expected size, when smaller) and doubles as
+// it fills: a false size claim in a packet head then costs at most twice what truly inflated.
+constexpr std::size_t kFirstOutputRoom = 65'536;
 
 constexpr BYTE kMagic1 = 0x1f;
 constexpr BYTE kMagic2 = 0x8b;
@@ -65,6 +68,17 @@ std::size_t SkipMemberHeader(std::span<const BYTE> data, std::size_t at)
     return pos;
 }
 
+// Doubles the room of out (to the first room at least), never past limit.
+void GrowOutput(std::vector<BYTE>& out, std::size_t limit)
+{
+    const std::size_t size = std::min(limit, std::max(kFirstOutputRoom, out.size() * 2));
+    if (size <= out.size())
+        return;
+    // reserve first: left to itself, resize may take more capacity than the limit.
+    out.reserve(size);
+    out.resize(size);
+}
+
 struct InflateEnd {
     void operator()(z_stream* s) const
     {
@@ -75,9 +89,10 @@ struct InflateEnd {
 
 }  // namespace
 
-bool InflateGzipMembers(std::span<const BYTE> data, std::span<BYTE> out)
+bool InflateGzipMembers(std::span<const BYTE> data, std::size_t expectedSize, std::vector<BYTE>& out)
 {
-    if (data.size() < 4 || le::Get32(data.data() + data.size() - 4) > out.size())
+    out.clear();
+    if (data.size() < 4 || le::Get32(data.data() + data.size() - 4) > expectedSize)
         return false;
     std::size_t in = 0;
     std::size_t produced = 0;
@@ -86,8 +101,10 @@ bool InflateGzipMembers(std::span<const BYTE> data, std::span<BYTE> out)
         if (!firstMember && !StartsMember(data, in)) {
             // Not another member: the rest goes to the output as it is.
             const std::size_t rest = data.size() - in;
-            if (rest > out.size() - produced)
+            if (rest > expectedSize - produced)
                 return false;
+            out.reserve(produced + rest);
+            out.resize(produced + rest);
             std::memcpy(out.data() + produced, data.data() + in, rest);
             produced += rest;
             break;
@@ -107,6 +124,8 @@ bool InflateGzipMembers(std::span<const BYTE> data, std::span<BYTE> out)
         const std::size_t memberOut = produced;
         in = deflateStart;
         for (;;) {
+            if (produced == out.size())
+                GrowOutput(out, expectedSize);
             const std::size_t step = std::min(kInflateStep, data.size() - in);
             // zlib wants a valid output pointer even when there is no room left: an empty
             // final block may still follow a full output.
@@ -122,7 +141,8 @@ bool InflateGzipMembers(std::span<const BYTE> data, std::span<BYTE> out)
             if (rc == Z_STREAM_END)
                 break;
             // Z_BUF_ERROR: no progress was possible, because the data ends inside the member
-            // or the output is full while the member goes on. Anything else is damage.
+            // or the output has reached the expected size while the member goes on. Anything
+            // else is damage.
             if (rc != Z_OK)
                 return false;
         }
@@ -133,7 +153,8 @@ bool InflateGzipMembers(std::span<const BYTE> data, std::span<BYTE> out)
             return false;
         in += kTrailerSize;
     }
-    return produced == out.size();
+    out.resize(produced);
+    return produced == expectedSize;
 }
 
 std::vector<BYTE> MakeGzipMember(std::span<const BYTE> data)

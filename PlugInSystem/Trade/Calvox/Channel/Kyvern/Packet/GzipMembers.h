@@ -8,13 +8,14 @@
 #include <span>
 #include <vector>
 
-// Inflates data into out, which has exactly the expected size. True when every member
-// inflated, every member's CRC-32 matched and the output filled out exactly. Bytes after a
-// member that do not start another member are copied to the output unchanged (the server's
-// compressor may leave padding there). Fails, without writing past out, when the size in the
-// last four bytes of data exceeds out, when a member is damaged or truncated, or when the
-// output would not fit.
-[[nodiscard]] bool InflateGzipMembers(std::span<const BYTE> data, std::span<BYTE> out);
+// Inflates data, which should unpack to expectedSize bytes, into out. True when every member
+// inflated, every member's CRC-32 matched and the output came to exactly expectedSize bytes.
+// Bytes after a member that do not start another member are copied to the output unchanged
+// (the server's compressor may leave padding there). The output grows as data actually
+// inflates and never past expectedSize, so a false claim costs only what really inflated.
+// Fails when the size in the last four bytes of data exceeds expectedSize, when a member is
+// damaged or truncated, or when the output would go past expectedSize.
+[[nodiscard]] bool InflateGzipMembers(std::span<const BYTE> data, std::size_t expectedSize, std::vector<BYTE>& out);
 
 // One gzip member holding data (for the peers and the tests; the client never compresses).
 [[nodiscard]] std::vector<BYTE> MakeGzipMember(std::span<const BYTE> data);

@@ -55,8 +55,8 @@ bool UnpackPacketBody(KyvernPacket& packet)
     const std::uint64_t ratioBound = static_cast<std::uint64_t>(packet.body.size()) * kMaxInflateRatio;
     if (h.unpackedLength > kMaxUnpackedLength || h.unpackedLength > ratioBound)
         return false;
-    std::vector<BYTE> unpacked(h.unpackedLength, 0);
-    if (!InflateGzipMembers(packet.body, unpacked))
+    std::vector<BYTE> unpacked;
+    if (!InflateGzipMembers(packet.body, h.unpackedLength, unpacked))
         return false;
     packet.body = std::move(unpacked);
     h.bodyLength = h.unpackedLength;

@@ -7,7 +7,7 @@
 
 class CKyvernSessionCipher;
 
-// Decompressed bodies larger than this are refused before the output buffer is made: the
+// Decompressed bodies claimed larger than this are refused before anything is inflated: the
 // header's unpacked length is the peer's word, and the largest real answers stay far below.
 inline constexpr DWORD kMaxUnpackedLength = 104'857'600;
 // Deflate never expands data by more than this factor (RFC 1951's longest match of 258
