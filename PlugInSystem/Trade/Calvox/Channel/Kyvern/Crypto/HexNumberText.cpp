@@ -3,7 +3,7 @@
 
 std::string HexTextFromMagnitude(std::span<const BYTE> magnitude, bool negative)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    constexpr const char* kDigits = plat::kUpperHexDigits;
     std::size_t first = 0;
     while (first < magnitude.size() && magnitude[first] == 0)
         ++first;

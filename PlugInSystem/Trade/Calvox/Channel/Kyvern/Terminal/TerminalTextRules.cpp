@@ -1,6 +1,7 @@
 #include "Channel/Kyvern/Terminal/TerminalTextRules.h"
 
 #include "Platform/GbkCodec.h"
+#include "Platform/HexDigits.h"
 
 std::string SqueezeBlanks(std::string_view text)
 {
@@ -34,7 +35,7 @@ std::string VolumeSerialText(unsigned long long serial)
 {
     if (serial == 0)
         return {};
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    constexpr const char* kDigits = plat::kUpperHexDigits;
     std::string hex;
     for (; serial != 0; serial >>= 4)
         hex.insert(hex.begin(), kDigits[serial & 15]);
