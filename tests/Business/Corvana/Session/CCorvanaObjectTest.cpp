@@ -8,9 +8,11 @@
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Records/SSystemStatusInfo.h"
+#include "Platform/FileIo.h"
 #include "Platform/Folders.h"
 #include "Platform/RegistryStore.h"
 #include "Services/Settings/CSettings.h"
+#include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubCommandItem.h"
 #include "support/TempFolder.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace central_test;
 
@@ -269,6 +272,7 @@ namespace {
 class Wired : public CentralWithHost {
 protected:
     ScriptedPresenter presenter;
+    CRecordingChannel second;
 };
 
 TEST_F(Wired, ManagerPositionsReachTheirParts)
@@ -351,6 +355,25 @@ TEST_F(Wired, ASecondStartsWindowArgumentOpensItsBusinessWindowOnce)
     EXPECT_EQ(plat::RegGetString(key, "arg.selwnd"), "");
     object->ApplySelWndArgument();
     EXPECT_EQ(view.opened.size(), 1u);
+}
+
+TEST_F(Wired, AnAccountSwitchIsLoggedWithTheServersClock)
+{
+    FakeClockScope clock;
+    object->ServerClock().SetBase(20260302, 93000);
+    clock.Advance(5'000);
+    std::ofstream(object->LogFolder() + "OpenFundIDLog.ini").put('\n');
+    AdoptLogin(channel, {AnswerRecord("1", "A100", 100200300), AnswerRecord("0", "S100", 100200300)});
+    object->LoginParam().SetAccount("100200400");
+    const std::vector<char> records = AnswerBytes({AnswerRecord("1", "A400", 100200400)});
+    ASSERT_TRUE(object->AdoptLoggedInChannel(&second, records.data(), 1));
+    object->SetCurrAccSel(0);
+    std::string log;
+    ASSERT_TRUE(plat::ReadWholeFile(object->LogFolder() + "FundIDChangeLog-20260302.txt", log));
+    EXPECT_EQ(log, "CCorvanaObject::SetCurrAccSel() 100200300     20260302-93005\nA100-100200300\nS100-100200300\n");
+    // The daily log is off unless the settings ask for it.
+    object->WriteLog("ProductId = 3");
+    EXPECT_FALSE(std::filesystem::exists(object->LogFolder() + "Log-20260302.txt"));
 }
 
 TEST_F(Wired, TheTradingViewAnswersForItsLockAndMenus)

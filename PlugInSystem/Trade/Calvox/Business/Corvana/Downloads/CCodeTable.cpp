@@ -52,7 +52,15 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
         std::memcpy(entry.data(), answer.entries.data() + offset, kCodeEntrySize);
         if (CodeEntryValue(entry) < kMinListedValue)
             continue;
-        m_entries.insert_or_assign(std::string(CodeEntryKey(entry)), entry);
+        // A set's entries are fixed: a changed entry of a known key goes in anew.
+        if (const auto known = m_entries.find(CodeEntryKey(entry)); known != m_entries.end()) {
+            if (*known == entry) {
+                ++stored;
+                continue;
+            }
+            m_entries.erase(known);
+        }
+        m_entries.insert(entry);
         ++stored;
     }
     return stored;
@@ -61,7 +69,7 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
 const CodeEntry* CCodeTable::Find(std::string_view key) const
 {
     const auto it = m_entries.find(key);
-    return it != m_entries.end() ? &it->second : nullptr;
+    return it != m_entries.end() ? &*it : nullptr;
 }
 
 const char* CCodeTable::NameSuffix(const char* code, std::string_view market) const

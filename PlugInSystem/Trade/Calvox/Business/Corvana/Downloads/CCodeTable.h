@@ -4,15 +4,16 @@
 // and kept until the plug-in goes (entries are added or replaced, never removed). Keys are the
 // market word followed by the code ("BJHQ430047"). Every order to the Beijing market and every
 // stock name shown with a suffix looks a key up, so the table is hashed with room for every
-// listed security from the start. Also the three requests, one per market, with the values the
-// server asks to be sent back next time. UI thread only.
+// listed security from the start. The entries are kept as they came, each under the key text
+// inside it (no second copy of the key). Also the three requests, one per market, with the
+// values the server asks to be sent back next time. UI thread only.
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
 class CCodeTable {
 public:
@@ -38,7 +39,7 @@ public:
     // were stored.
     std::size_t TakeAnswer(unsigned requestId, std::span<const BYTE> body);
 
-    [[nodiscard]] bool Contains(std::string_view key) const { return m_entries.find(key) != m_entries.end(); }
+    [[nodiscard]] bool Contains(std::string_view key) const { return m_entries.contains(key); }
     [[nodiscard]] const CodeEntry* Find(std::string_view key) const;
     [[nodiscard]] std::size_t Size() const { return m_entries.size(); }
 
@@ -47,11 +48,19 @@ public:
     [[nodiscard]] const char* NameSuffix(const char* code, std::string_view market) const;
 
 private:
+    // Entries hash and compare by their key text; a key text alone finds its entry.
     struct SHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(const CodeEntry& entry) const noexcept { return (*this)(CodeEntryKey(entry)); }
+    };
+    struct SSameKey {
+        using is_transparent = void;
+        static std::string_view Key(std::string_view key) { return key; }
+        static std::string_view Key(const CodeEntry& entry) { return CodeEntryKey(entry); }
+        template <class A, class B> bool operator()(const A& a, const B& b) const { return Key(a) == Key(b); }
     };
 
     std::array<SRequestItem, 3> m_items;
-    std::unordered_map<std::string, CodeEntry, SHash, std::equal_to<>> m_entries;
+    std::unordered_set<CodeEntry, SHash, SSameKey> m_entries;
 };
