@@ -88,12 +88,13 @@ public:
     void* QueryInterface(int) override { return nullptr; }
     BOOL Create(IView*) override { return FALSE; }
     void Close() override { ++closes; }
-    HWND GetHwnd() override { return kNullHwnd; }
+    HWND GetHwnd() override { return window; }
     void Refresh() override {}
     ITradeBusiWnd* NewInstance() override { return nullptr; }
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
     void Reserved7(void*, void*) override {}
     int closes = 0;
+    HWND window{};  // none unless a test gives it one
 };
 
 // A trading view with a window of its own, which counts the notices that its account selector

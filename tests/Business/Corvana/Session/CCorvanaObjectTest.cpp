@@ -1,6 +1,8 @@
 // The central object as the host and the plug-ins meet it: its interfaces, its start and end,
 // and the export that makes it.
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Common/Interfaces/IDlgPriceInterface.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Dialogs/CDlgExit.h"
@@ -306,6 +308,24 @@ TEST_F(Wired, ManagerPositionsReachTheirParts)
 
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
     EXPECT_EQ(m.ShowConfirmDialog("确认下单？", "提示", 0, ""), IDOK);
+}
+
+TEST_F(Wired, ThePricePanelIsMadeInsideItsOwnersWindow)
+{
+    ITradeBusiWndManager& m = *object->Manager();
+    CCountingBusinessWnd owner;
+    EXPECT_EQ(m.ShowPricePanel(nullptr), nullptr);
+    EXPECT_EQ(m.ShowPricePanel(&owner), nullptr);  // no window yet
+
+    CWidgetWnd form;
+    ASSERT_TRUE(form.CreateWidgetWindow(nullptr));
+    owner.window = form.GetSafeHwnd();
+    IDlgPriceInterface* panel = m.ShowPricePanel(&owner);
+    ASSERT_NE(panel, nullptr);
+    QWidget* view = CWidgetWnd::WidgetOf(CWnd::FromHandle(panel->GetHwnd()));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), form.GetWidget());
+    panel->Close();
 }
 
 TEST_F(Wired, TheExitDialogOffersTheUpdateThatIsReady)

@@ -1,9 +1,13 @@
 #include "Business/Corvana/Session/CTradeBusiWndManager.h"
 
+#include "Business/Corvana/PricePanel/CreatePricePanel.h"
+
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
+#include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Services/Settings/CSettings.h"
 
 void* CTradeBusiWndManager::QueryInterface(int id)
@@ -147,9 +151,19 @@ int CTradeBusiWndManager::ShowExitDialog()
     return m_owner.ShowExitDialog();
 }
 
-IDlgPriceInterface* CTradeBusiWndManager::ShowPricePanel(ITradeBusiWnd*)
+IDlgPriceInterface* CTradeBusiWndManager::ShowPricePanel(ITradeBusiWnd* owner)
 {
-    return nullptr;  // wired with the price panel.
+    if (owner == nullptr || m_owner.Host() == nullptr || m_owner.SmallFont() == nullptr)
+        return nullptr;
+    const HWND window = owner->GetHwnd();
+    if (window == kNullHwnd)
+        return nullptr;
+    return CreatePricePanel(window, m_owner.Host()->GetDpi(), *m_owner.SmallFont(), [this] {
+        int date = 0;
+        int time = 0;
+        m_owner.ServerClock().GetServerDateTime(&date, &time);
+        return time;
+    });
 }
 
 void CTradeBusiWndManager::FillRequestHeader(char* buffer, const void* loginRecord)
