@@ -134,6 +134,8 @@ bool CComunicationSetDlg::OnInitDialog()
     }
     LoadProxyFields();
     CheckDlgButton(kAutoChooseId, m_settings.AutoChooseServer() ? BST_CHECKED : BST_UNCHECKED);
+    // The layout gives the size only once asked; centring needs it.
+    GetWidget()->adjustSize();
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
     return true;
 }

@@ -215,10 +215,16 @@ bool CLoginDlg::OnInitDialog()
     BuildControls(layout);
     LoadChoices();
 
+    // The dialog's own controls and their inner edits; not the lists the combos open, where
+    // Enter picks an entry.
     m_keyWalk = std::make_unique<KeyWalk>(*this);
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->installEventFilter(m_keyWalk.get());
-    widget->installEventFilter(m_keyWalk.get());
+    QList<QWidget*> walked = widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int id : {kAccountTypeId, kAccountId})
+        walked.push_back(static_cast<QComboBox*>(GetDlgItem(id))->lineEdit());
+    walked.push_back(m_password->GetEdit());
+    walked.push_back(widget);
+    for (QWidget* control : walked)
+        control->installEventFilter(m_keyWalk.get());
 
     CentreDialog(widget, WidgetOf(GetOwner()));
     StartUpdater();
