@@ -28,7 +28,8 @@ std::uint32_t SecureRandomBelow(std::uint32_t bound)
         return 0;
     // Draws above the largest multiple of bound would favour the small results; they are
     // drawn again.
-    const std::uint32_t limit = std::numeric_limits<std::uint32_t>::max() - std::numeric_limits<std::uint32_t>::max() % bound;
+    const std::uint32_t limit =
+        std::numeric_limits<std::uint32_t>::max() - std::numeric_limits<std::uint32_t>::max() % bound;
     for (;;) {
         std::uint32_t value = 0;
         if (!SecureRandomBytes(&value, sizeof value))

@@ -72,8 +72,8 @@ public:
             return;
         }
         const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
-        COwnDrawMenu::DrawItem(*painter, item->rect, separator ? 0 : 1, item->text,
-                               (item->state & State_Selected) != 0, (item->state & State_Enabled) == 0, m_dpi);
+        COwnDrawMenu::DrawItem(*painter, item->rect, separator ? 0 : 1, item->text, (item->state & State_Selected) != 0,
+                               (item->state & State_Enabled) == 0, m_dpi);
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
@@ -109,9 +109,7 @@ private:
 
 COwnDrawMenu::COwnDrawMenu() = default;
 
-COwnDrawMenu::COwnDrawMenu(const SCommandItemInfo& info, ICommandItemProvider* owner) : m_info(info), m_owner(owner)
-{
-}
+COwnDrawMenu::COwnDrawMenu(const SCommandItemInfo& info, ICommandItemProvider* owner) : m_info(info), m_owner(owner) {}
 
 COwnDrawMenu::~COwnDrawMenu() = default;
 
@@ -244,7 +242,8 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
     } else {
         const QRect strip(rect.left(), rect.top(), Scale(kIconStrip, dpi), rect.height());
         painter.fillRect(strip, kStripGround);
-        painter.fillRect(QRect(strip.right() + 1, rect.top(), rect.right() - strip.right(), rect.height()), kItemGround);
+        painter.fillRect(QRect(strip.right() + 1, rect.top(), rect.right() - strip.right(), rect.height()),
+                         kItemGround);
     }
     painter.setPen(disabled ? kDisabledText : QColor(Qt::black));
     painter.setFont(plat::SongFontPixels(Scale(kFontPixels, dpi)));

@@ -49,7 +49,9 @@ std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
     if (w <= 0 || h <= 0)
         return {};
     // Rectangles as right and bottom edges, exclusive.
-    auto edges = [](int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); };
+    auto edges = [](int left, int top, int right, int bottom) {
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    };
     std::vector<QRect> rects;
     rects.reserve(kSoftKeyCount);
     for (int i = 0; i < kSoftCharacterKeys; ++i) {
@@ -62,10 +64,10 @@ std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
     const int s1 = Scale(1, dpi);
     const int s2 = Scale(2, dpi);
     const int s3 = Scale(3, dpi);
-    rects.push_back(edges(s1, y4, 3 * w - s3, y4 + k));           // caps
-    rects.push_back(edges(6 * w, y3, 9 * w - s2, y3 + k));        // backspace
-    rects.push_back(edges(3 * w, y4, 6 * w - s3, y4 + k));        // close
-    rects.push_back(edges(6 * w, y4, 10 * w - s3, y4 + k));       // enter
+    rects.push_back(edges(s1, y4, 3 * w - s3, y4 + k));      // caps
+    rects.push_back(edges(6 * w, y3, 9 * w - s2, y3 + k));   // backspace
+    rects.push_back(edges(3 * w, y4, 6 * w - s3, y4 + k));   // close
+    rects.push_back(edges(6 * w, y4, 10 * w - s3, y4 + k));  // enter
     return rects;
 }
 
