@@ -143,7 +143,7 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     channel->FreeBuffer(records);
     if (!adopted) {
         m_lastError = kNoAccountInLogin;
-        ReportFailure(dialogWnd, channel, nullptr, false);
+        ReportFailure(dialogWnd, channel, nullptr, pending);
         return;
     }
 
@@ -229,8 +229,11 @@ BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, st
     CTSSocketMap socketMap;
     CVerifyCodeSocket socket(&socketMap, width, height);
     const int family = CTSSocket::IsDottedHostName(host.c_str()) ? kTSFamilyIPv4 : kTSFamilyIPv6;
-    if (socket.Create(0, kTSSockStream, nullptr, family) == FALSE)
-        return FALSE;  // no socket: the box shows an empty text
+    if (socket.Create(0, kTSSockStream, nullptr, family) == FALSE) {
+        // The user is told why rather than shown an empty box.
+        message = "获取验证码失败，" + plat::SocketErrorText(plat::WSAGetLastError());
+        return FALSE;
+    }
     if (socket.Connect(host.c_str(), static_cast<unsigned>(port)) == FALSE && plat::WSAGetLastError() != WSAEWOULDBLOCK)
         socket.OnConnect(plat::WSAGetLastError());
 
@@ -252,13 +255,20 @@ BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, st
             break;
         if (const std::string error = socket.GetErrorText(); !error.empty()) {
             message = "获取验证码失败，" + error;
-            return FALSE;
+            break;
         }
         if (plat::GetTickCount() - start > kVerifyFetchLimitMs) {
             message = "获取验证码超时。";
-            return FALSE;
+            break;
         }
     }
+    // An abort that came while the fetch ended shows nothing either.
+    if (m_abortFetch) {
+        message.clear();
+        return FALSE;
+    }
+    if (!message.empty())
+        return FALSE;
     const std::vector<BYTE>& answer = socket.Answer();
     auto record = SVerifyCodeRecord::FromServerBody(std::span<const BYTE>(answer).subspan(kVerifyAnswerHeadSize));
     if (!record) {
