@@ -1,5 +1,7 @@
 #include "Common/Controls/COwnDrawMenu.h"
 
+#include "Common/Controls/DpiScale.h"
+
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
@@ -38,9 +40,11 @@ const QColor kSeparatorDark(200, 200, 200);
 const QColor kSeparatorLight(255, 255, 255);
 const QColor kDisabledText(128, 128, 128);
 
-int Scale(int pixels, int dpi)
+QFont MenuFont(int dpi)
 {
-    return dpi * pixels / 96;
+    QFont font = plat::SongFontPixels(ScaledToDpi(kFontPixels, dpi));
+    font.setWeight(QFont::Medium);
+    return font;
 }
 
 // The two-colour frame of a rectangle, as a three-dimensional frame is drawn: the first
@@ -206,7 +210,7 @@ int COwnDrawMenu::TrackPopupMenu(const QPoint& at, QWidget* owner)
     COwnDrawMenuStyle style(dpi);
     QMenu menu(owner);
     menu.setStyle(&style);
-    menu.setFont(plat::SongFontPixels(Scale(kFontPixels, dpi)));
+    menu.setFont(MenuFont(dpi));
     for (const SEntry& entry : m_entries) {
         if (entry.id == 0) {
             menu.addSeparator();
@@ -222,7 +226,7 @@ int COwnDrawMenu::TrackPopupMenu(const QPoint& at, QWidget* owner)
 
 QSize COwnDrawMenu::MeasureItem(int commandId, int dpi)
 {
-    return {Scale(kItemWidth, dpi), commandId == 0 ? kSeparatorHeight : Scale(kItemHeight, dpi)};
+    return {ScaledToDpi(kItemWidth, dpi), commandId == 0 ? kSeparatorHeight : ScaledToDpi(kItemHeight, dpi)};
 }
 
 void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId, const QString& text, bool selected,
@@ -230,7 +234,7 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
 {
     painter.save();
     if (commandId == 0) {
-        DrawFrame3d(painter, rect.adjusted(Scale(kIconStrip, dpi), 0, 0, 0), kSeparatorDark, kSeparatorLight);
+        DrawFrame3d(painter, rect.adjusted(ScaledToDpi(kIconStrip, dpi), 0, 0, 0), kSeparatorDark, kSeparatorLight);
         painter.restore();
         return;
     }
@@ -240,14 +244,14 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         painter.drawImage(rect.adjusted(1, 0, -1, 0), HighlightBitmap());
     } else {
-        const QRect strip(rect.left(), rect.top(), Scale(kIconStrip, dpi), rect.height());
+        const QRect strip(rect.left(), rect.top(), ScaledToDpi(kIconStrip, dpi), rect.height());
         painter.fillRect(strip, kStripGround);
         painter.fillRect(QRect(strip.right() + 1, rect.top(), rect.right() - strip.right(), rect.height()),
                          kItemGround);
     }
     painter.setPen(disabled ? kDisabledText : QColor(Qt::black));
-    painter.setFont(plat::SongFontPixels(Scale(kFontPixels, dpi)));
-    const QRect textRect = rect.adjusted(Scale(kIconStrip, dpi) + kTextGap, 0, 0, 0);
+    painter.setFont(MenuFont(dpi));
+    const QRect textRect = rect.adjusted(ScaledToDpi(kIconStrip, dpi) + kTextGap, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.restore();
 }

@@ -1,5 +1,7 @@
 #include "Common/Controls/CSoftKeyBoardWnd.h"
 
+#include "Common/Controls/DpiScale.h"
+
 #include "Common/Controls/ISoftKeyBoardCallBack.h"
 #include "Common/Controls/SoftKeyBoardLayout.h"
 #include "Platform/SecureRandom.h"
@@ -23,11 +25,6 @@ const QColor kFunctionKeyPressed(200, 200, 200);
 const QColor kBorder(100, 100, 100);
 
 constexpr const char* kHint = "为了您的交易安全，请使用密码软键盘输入";
-
-int Scale(int pixels, int dpi)
-{
-    return pixels * dpi / 96;
-}
 
 QFont KeyFont(int pixels)
 {
@@ -55,8 +52,8 @@ char Shown(char key, bool caps)
 
 CSoftKeyBoardWnd::CSoftKeyBoardWnd(QWidget* parent, ISoftKeyBoardCallBack* callback, int dpi)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
-      m_callback(callback), m_dpi(dpi > 0 ? dpi : 96), m_keyFont(KeyFont(Scale(kKeyFontPixels, m_dpi))),
-      m_hintFont(KeyFont(Scale(kHintFontPixels, m_dpi)))
+      m_callback(callback), m_dpi(dpi > 0 ? dpi : 96), m_keyFont(KeyFont(ScaledToDpi(kKeyFontPixels, m_dpi))),
+      m_hintFont(KeyFont(ScaledToDpi(kHintFontPixels, m_dpi)))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -110,7 +107,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kKeyEdge, 1));
     painter.setFont(m_keyFont);
-    const int corner = Scale(kCorner, m_dpi);
+    const int corner = ScaledToDpi(kCorner, m_dpi);
     const std::size_t count = std::min(m_keys.size(), m_rects.size());
     for (std::size_t i = 0; i < count; ++i) {
         const QRect& r = m_rects[i];
@@ -130,7 +127,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
             if (key == kSoftKeyEnter) {
                 // It reaches up into the free cell at the end of row 3, like an L-shaped key;
                 // the inner edges of the two parts are filled over so that one outline remains.
-                const QRect upper(QPoint(r.right() + 1 - Scale(27, m_dpi), r.top() - Scale(30, m_dpi)),
+                const QRect upper(QPoint(r.right() + 1 - ScaledToDpi(27, m_dpi), r.top() - ScaledToDpi(30, m_dpi)),
                                   r.bottomRight());
                 painter.drawRoundedRect(upper, corner / 2.0, corner / 2.0);
                 painter.fillRect(r.adjusted(1, 1, -1, -1), fill);
