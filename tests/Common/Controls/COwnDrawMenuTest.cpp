@@ -117,6 +117,26 @@ TEST(OwnDrawMenuItems, MeasureWithTheDpi)
     EXPECT_EQ(COwnDrawMenu::MeasureItem(0, 96), QSize(120, 3));
     EXPECT_EQ(COwnDrawMenu::MeasureItem(5, 120), QSize(150, 27));
     EXPECT_EQ(COwnDrawMenu::MeasureItem(0, 120), QSize(150, 3));
+    EXPECT_EQ(COwnDrawMenu::MeasureItem(1, QStringLiteral("系统设置"), 96), QSize(120, 22));
+    EXPECT_EQ(COwnDrawMenu::MeasureItem(0, QStringLiteral("系统设置系统设置系统设置"), 96), QSize(120, 3));
+}
+
+TEST(OwnDrawMenuItems, WidenForATextLongerThanTheEntry)
+{
+    const QString text = QStringLiteral("一个很长很长很长很长的菜单项文字");
+    for (const int dpi : {96, 120}) {
+        const QSize size = COwnDrawMenu::MeasureItem(1, text, dpi);
+        EXPECT_GT(size.width(), COwnDrawMenu::MeasureItem(1, dpi).width());
+        EXPECT_EQ(size.height(), COwnDrawMenu::MeasureItem(1, dpi).height());
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        COwnDrawMenu::DrawItem(painter, image.rect(), 1, text, false, false, dpi);
+        painter.end();
+        // The last glyph ends before the entry does.
+        for (int x = size.width() - 4; x < size.width(); ++x)
+            for (int y = 0; y < size.height(); ++y)
+                ASSERT_EQ(image.pixelColor(x, y), QColor(210, 210, 210)) << dpi << ": " << x << "," << y;
+    }
 }
 
 const QColor kUntouched(1, 2, 3);
