@@ -3,6 +3,8 @@
 #include "Common/Controls/ISoftKeyBoardCallBack.h"
 #include "Common/Controls/SoftKeyBoardLayout.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,20 @@ TEST_F(SoftKeyBoard, AKeyIsDrawnPressedUntilTheButtonIsReleasedAnywhere)
     const QRect first = keyboard.KeyRect(0);
     QTest::mouseClick(&keyboard, Qt::LeftButton, {}, QPoint(first.right() + 2, first.center().y()));
     EXPECT_EQ(callback.typed, "a");
+}
+
+TEST_F(SoftKeyBoard, ATwiceClickedKeyTypesTwice)
+{
+    // As a real double click arrives: press, release, press, double click, release.
+    const QPoint at = keyboard.KeyRect(IndexOf('8')).center();
+    QTest::mousePress(&keyboard, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&keyboard, Qt::LeftButton, {}, at);
+    QTest::mousePress(&keyboard, Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, keyboard.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&keyboard, &twice);
+    QTest::mouseRelease(&keyboard, Qt::LeftButton, {}, at);
+    EXPECT_EQ(callback.typed, "88");
 }
 
 TEST(SoftKeyBoardBeforeOpening, HasNoKeys)
