@@ -8,6 +8,7 @@
 #include "Business/Corvana/Login/LoginMessages.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPwdCombobox.h"
+#include "Common/Controls/CSoftKeyBoardWnd.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
@@ -500,6 +501,21 @@ TEST_F(LoginDlg, CloseButtonCancelsOnlyWhenReleasedOnIt)
     EXPECT_TRUE(pressedDuringPress);
     EXPECT_TRUE(runningAfterSlip);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(LoginDlg, SoftKeyboardStaysOpenAfterItsIconWasClickedAndGoesOnAClickElsewhere)
+{
+    (void)Run([&](CLoginDlg& d) {
+        CPasswordEdit* password = d.PasswordEdit();
+        const QPoint icon = password->IconArea().center();
+        Mouse(password, QEvent::MouseButtonPress, icon);
+        Mouse(password, QEvent::MouseButtonRelease, icon);
+        EXPECT_TRUE(password->GetSoftKeyBoard()->isVisible());
+        QWidget* code = d.GetDlgItem(CLoginDlg::kCodeId);
+        Mouse(code, QEvent::MouseButtonPress, QPoint(2, 2));
+        Mouse(code, QEvent::MouseButtonRelease, QPoint(2, 2));
+        EXPECT_FALSE(password->GetSoftKeyBoard()->isVisible());
+    });
 }
 
 TEST_F(LoginDlg, ProtectBoxMasksTheAccountAndIsRemembered)

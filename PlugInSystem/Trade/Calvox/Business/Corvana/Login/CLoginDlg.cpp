@@ -84,7 +84,7 @@ protected:
         if (event->type() == QEvent::KeyPress)
             return OnKey(static_cast<QKeyEvent*>(event)->key());
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            OnLeftRelease();
+            OnLeftRelease(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return QObject::eventFilter(watched, event);
     }
 
@@ -113,10 +113,12 @@ private:
         return true;
     }
 
-    void OnLeftRelease()
+    void OnLeftRelease(const QPoint& globalAt)
     {
         CPasswordEdit* password = m_dialog.m_password;
-        if (password == nullptr)
+        // A click on the field itself (its keyboard icon) opens or closes the keyboard there;
+        // the release also reaches the dialog, which must not take the keyboard away again.
+        if (password == nullptr || password->rect().contains(password->mapFromGlobal(globalAt)))
             return;
         QWidget* focus = QApplication::focusWidget();
         if (focus != password && focus != password->GetEdit() && focus != password->GetSoftKeyBoard())
