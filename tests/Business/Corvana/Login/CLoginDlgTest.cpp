@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -515,6 +516,38 @@ TEST_F(LoginDlg, SoftKeyboardStaysOpenAfterItsIconWasClickedAndGoesOnAClickElsew
         Mouse(code, QEvent::MouseButtonPress, QPoint(2, 2));
         Mouse(code, QEvent::MouseButtonRelease, QPoint(2, 2));
         EXPECT_FALSE(password->GetSoftKeyBoard()->isVisible());
+    });
+}
+
+void PressKey(int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+}
+
+TEST_F(LoginDlg, TabAndEnterWalkFromAccountToPasswordToCodeWhereEnterLogsIn)
+{
+    backend.record = login_test::ChannelRecord("ID1");
+    backend.onUserLogin = nullptr;
+    (void)Run([&](CLoginDlg& d) {
+        QWidget* widget = d.GetWidget();
+        widget->show();
+        QApplication::setActiveWindow(widget);
+        Fill(d, 0, "880012", "1234");
+        QComboBox* account = Combo(d, CLoginDlg::kAccountId);
+        account->setFocus();
+        ASSERT_TRUE(QApplication::focusWidget() == account || QApplication::focusWidget() == account->lineEdit());
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.PasswordEdit()->GetEdit());
+        EXPECT_EQ(d.PasswordEdit()->GetEdit()->selectedText().size(), 7);
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(CLoginDlg::kCodeId));
+        PressKey(Qt::Key_Tab);  // Tab stays on the code
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(CLoginDlg::kCodeId));
+        EXPECT_TRUE(backend.logins.empty());
+        PressKey(Qt::Key_Return);
+        RunStepsUntil([&] { return !backend.logins.empty(); });
+        widget->hide();
     });
 }
 
