@@ -264,4 +264,16 @@ TEST_F(LoginSequence, AFailingShareholderListRestoresTheAccountLoggedInBefore)
     EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kDemoFundAccount);
 }
 
+TEST_F(LoginSequence, ALoginWithoutAServerTellsTheDialogInsteadOfLeavingItWaiting)
+{
+    settings.SetServerList({}, 0);
+    object->Login().UserLogin(Param("100200300", "123456"), dialog->GetSafeHwnd());
+    ASSERT_TRUE(dialog->WaitForOutcome());
+    ASSERT_EQ(dialog->errors.size(), 1u);
+    EXPECT_EQ(dialog->errors[0], (std::pair<WPARAM, std::string>(kCommErrorLogin, CLoginSequence::kNoServer)));
+    EXPECT_EQ(object->Channels().Pending(), nullptr);
+    EXPECT_EQ(object->Channels().Count(), 0u);
+    EXPECT_EQ(peer->ConnectionCount(), 0);
+}
+
 }  // namespace
