@@ -15,6 +15,7 @@
 #include "Platform/Wait.h"
 #include "Services/Settings/CSettings.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,9 @@ protected:
         ASSERT_EQ(dialog->finished, 1) << (dialog->errors.empty() ? "" : dialog->errors[0].second);
     }
 
+    // The channel's time-outs wait on it, and only the tests move it: no outcome depends on the
+    // machine's speed.
+    FakeClockScope clock;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     std::unique_ptr<CDialogStandIn> dialog;
 };
