@@ -1,10 +1,13 @@
 #include "Business/Corvana/Login/CLoginDlg.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Login/CLoginDlgView.h"
 #include "Business/Corvana/Login/CVerifyPicture.h"
 #include "Business/Corvana/Login/ILoginDialogSteps.h"
+#include "Business/Corvana/Login/LoginDlgLayout.h"
 #include "Business/Corvana/Login/LoginMessages.h"
 #include "Common/Controls/CPasswordEdit.h"
+#include "Common/Controls/CPwdCombobox.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
@@ -12,10 +15,13 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
+#include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -332,6 +338,80 @@ TEST_F(LoginDlg, FailedConnectSaysSoAndGivesTheControlsBack)
     });
 }
 
+// --- The picture from the verification-code server -------------------------------------------
+
+CVerifyPicture* Picture(CLoginDlg& d)
+{
+    return static_cast<CVerifyPicture*>(d.GetDlgItem(CLoginDlg::kPictureId));
+}
+
+void ClickPicture(CLoginDlg& d)
+{
+    (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kPictureId, STN_CLICKED), 0);
+}
+
+TEST_F(LoginDlg, ServerPictureStaysValidForItsIntervalThenIsFetchedAgain)
+{
+    FakeClockScope clock;
+    clock.Advance(1000);
+    backend.record = login_test::ChannelRecord("ID1");  // its interval: 60 s
+    backend.fetchSucceeds = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return !Picture(d)->Picture().isNull(); });
+        EXPECT_EQ(backend.fetches, 1);
+        EXPECT_EQ(d.StatusText(), "连接服务器成功！");
+
+        clock.Advance(59'999);
+        ClickPicture(d);
+        EXPECT_EQ(backend.connects, 2);  // a new connection, but the old picture
+        RunStepsUntil([&] { return !Picture(d)->Picture().isNull(); });
+        EXPECT_EQ(backend.fetches, 1);
+
+        clock.Advance(1);
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 2 && !Picture(d)->Picture().isNull(); });
+    });
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(LoginDlg, WatchdogStopsAFetchThatRunsTooLongWithoutABox)
+{
+    FakeClockScope clock;
+    clock.Advance(1000);
+    backend.blockFetch = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 1; });
+        // A click while the fetch runs reconnects but starts no second fetch.
+        ClickPicture(d);
+        EXPECT_EQ(backend.connects, 2);
+        // The watchdog looks every 100 ms: at 4.9 s the fetch may go on, at 5 s it is stopped.
+        clock.Advance(4900);
+        EXPECT_EQ(backend.aborts, 0);
+        clock.Advance(100);
+        EXPECT_EQ(backend.aborts, 1);
+        // Once the stopped fetch has ended, a click fetches again.
+        backend.blockFetch = false;
+        RunStepsUntil([&] {
+            ClickPicture(d);
+            return backend.fetches == 2;
+        });
+    });
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(LoginDlg, ClosingTheDialogStopsARunningFetch)
+{
+    backend.blockFetch = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 1; });
+    });
+    // DoModal has destroyed the window: the fetch was told to stop and the worker joined.
+    EXPECT_EQ(backend.aborts, 1);
+}
+
 // --- The choices a completed login saves -----------------------------------------------------
 
 struct RememberCase {
@@ -393,6 +473,73 @@ TEST_F(LoginDlg, ProposedAccountIsPickedFromTheRememberedList)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(dialog.IsCancelled());
+}
+
+// --- The close button, the protect box, the communication settings ----------------------------
+
+void Mouse(QWidget* widget, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(LoginDlg, CloseButtonCancelsOnlyWhenReleasedOnIt)
+{
+    const QRect close = LayOutLoginDlg(96).close;
+    bool runningAfterSlip = false;
+    bool pressedDuringPress = false;
+    const int result = Run([&](CLoginDlg& d) {
+        Mouse(d.View(), QEvent::MouseButtonPress, close.center());
+        pressedDuringPress = d.View()->IsClosePressed();
+        Mouse(d.View(), QEvent::MouseButtonRelease, close.center() + QPoint(0, 40));
+        runningAfterSlip = d.IsModalRunning() && !d.View()->IsClosePressed();
+        Mouse(d.View(), QEvent::MouseButtonPress, close.center());
+        Mouse(d.View(), QEvent::MouseButtonRelease, close.center());
+    });
+    EXPECT_TRUE(pressedDuringPress);
+    EXPECT_TRUE(runningAfterSlip);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(LoginDlg, ProtectBoxMasksTheAccountAndIsRemembered)
+{
+    (void)Run([&](CLoginDlg& d) {
+        auto* account = static_cast<CPwdCombobox*>(Combo(d, CLoginDlg::kAccountId));
+        d.CheckDlgButton(CLoginDlg::kProtectId, BST_CHECKED);
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kProtectId, BN_CLICKED), 0);
+        EXPECT_EQ(account->lineEdit()->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(account->IsMasked());
+        EXPECT_EQ(backend.settings.LoginItem().bProtectAccount, 1);
+        d.CheckDlgButton(CLoginDlg::kProtectId, BST_UNCHECKED);
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kProtectId, BN_CLICKED), 0);
+        EXPECT_EQ(account->lineEdit()->echoMode(), QLineEdit::Normal);
+        EXPECT_FALSE(account->IsMasked());
+    });
+}
+
+TEST_F(LoginDlg, CommunicationSettingsReconnectOnlyAfterOk)
+{
+    backend.settings.SetServerList({{"A", "10.0.0.1", 7708}, {"B", "10.0.0.2", 7708}}, 0);
+    (void)Run([&](CLoginDlg& d) {
+        const auto clickSettings = [&] {
+            (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kCommSettingsId, BN_CLICKED), 0);
+        };
+        presenter.RunNextDialog([](CDialog& settings) {
+            (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+            return IDCANCEL;
+        });
+        clickSettings();
+        EXPECT_EQ(backend.connects, 0);
+        presenter.RunNextDialog([](CDialog& settings) {
+            static_cast<QComboBox*>(static_cast<CWidgetWnd&>(settings).GetDlgItem(7062))->setCurrentIndex(1);
+            (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+            return IDOK;
+        });
+        clickSettings();
+        EXPECT_EQ(backend.connects, 1);
+    });
+    EXPECT_EQ(backend.settings.SelectedServerIndex(), 1);
 }
 
 // --- Failures, the update offer --------------------------------------------------------------

@@ -2,11 +2,14 @@
 
 #include "Business/Corvana/Login/LoginMessages.h"
 #include "Platform/Folders.h"
+#include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace login_test {
 namespace {
@@ -76,6 +79,19 @@ BOOL CFakeLoginBackend::StoreVerificationCode(const void* data, int length)
         return FALSE;
     record = std::move(stored);
     return TRUE;
+}
+
+BOOL CFakeLoginBackend::FetchVerificationCode(const std::string&, int, std::uint32_t, std::uint32_t,
+                                              std::string& message)
+{
+    aborted = false;
+    message.clear();
+    ++fetches;
+    // The test's thread waits for this in its event loop.
+    plat::WakeWaiters();
+    while (blockFetch && !aborted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return fetchSucceeds && !aborted ? TRUE : FALSE;
 }
 
 BOOL CFakeLoginBackend::ParseAnswer(const void* body, std::string* function, CTextTable*)

@@ -8,6 +8,7 @@
 #include "Services/Settings/CSettings.h"
 #include "support/TempFolder.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,7 +53,11 @@ public:
     int downloads = 0;
     int merges = 0;
     int exitUpdateFlags = 0;
-    int aborts = 0;
+    std::atomic<int> aborts{0};
+    std::atomic<bool> aborted{false};
+    std::atomic<int> fetches{0};
+    std::atomic<bool> fetchSucceeds{false};
+    std::atomic<bool> blockFetch{false};
 
     CSettings& Settings() override { return settings; }
     int Dpi() override { return dpi; }
@@ -68,12 +73,15 @@ public:
     void SetLoginTypeIndex(int index) override { loginTypes.push_back(index); }
     BOOL StoreVerificationCode(const void* data, int length) override;
     std::optional<SVerifyCodeRecord> VerificationRecord() override { return record; }
-    BOOL FetchVerificationCode(const std::string&, int, std::uint32_t, std::uint32_t, std::string& message) override
+    // worker thread: FALSE without a message, or TRUE when fetchSucceeds (the record is the one
+    // the test set); with blockFetch it runs until aborted.
+    BOOL FetchVerificationCode(const std::string& host, int port, std::uint32_t width, std::uint32_t height,
+                               std::string& message) override;
+    void AbortVerificationFetch() override
     {
-        message.clear();
-        return FALSE;
+        ++aborts;
+        aborted = true;
     }
-    void AbortVerificationFetch() override { ++aborts; }
     BOOL RequestShareholderList(HWND, unsigned* requestIdOut) override
     {
         *requestIdOut = shareholderSent ? shareholderId : 0;

@@ -1,16 +1,9 @@
 #include "Common/Controls/CBitmapBtn.h"
 
+#include "Common/Controls/DpiScale.h"
+
 #include <QFont>
 #include <QPainter>
-
-namespace {
-
-int Scale(int pixels, int dpi)
-{
-    return pixels * dpi / 96;
-}
-
-}  // namespace
 
 CBitmapBtn::CBitmapBtn(QWidget* parent, int dpi) : QAbstractButton(parent), m_dpi(dpi > 0 ? dpi : 96) {}
 
@@ -55,12 +48,12 @@ int CBitmapBtn::ImageHeight() const
 
 QSize CBitmapBtn::ImageSize() const
 {
-    return {Scale(m_strip.width(), m_dpi), Scale(ImageHeight(), m_dpi)};
+    return {ScaledToDpi(m_strip.width(), m_dpi), ScaledToDpi(ImageHeight(), m_dpi)};
 }
 
 QSize CBitmapBtn::sizeHint() const
 {
-    return m_strip.isNull() ? QSize(Scale(75, m_dpi), Scale(23, m_dpi)) : ImageSize();
+    return m_strip.isNull() ? QSize(ScaledToDpi(75, m_dpi), ScaledToDpi(23, m_dpi)) : ImageSize();
 }
 
 void CBitmapBtn::paintEvent(QPaintEvent*)

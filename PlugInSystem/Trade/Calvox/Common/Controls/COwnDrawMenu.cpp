@@ -1,16 +1,20 @@
 #include "Common/Controls/COwnDrawMenu.h"
 
+#include "Common/Controls/DpiScale.h"
+
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Widgets/Fonts.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -27,6 +31,8 @@ constexpr int kSeparatorHeight = 3;
 constexpr int kIconStrip = 25;
 constexpr int kTextGap = 5;  // not scaled: the text starts this far after the strip
 constexpr int kFontPixels = 12;
+constexpr int kTextRightGap = 8;  // room after the longest text of a widened menu
+constexpr int kMenuFrame = 1;     // not scaled: a one-pixel line at every dpi
 
 const QColor kHighlightFrame(208, 144, 63);
 const QColor kHighlightFill(255, 217, 107);
@@ -37,10 +43,13 @@ const QColor kItemGround(210, 210, 210);
 const QColor kSeparatorDark(200, 200, 200);
 const QColor kSeparatorLight(255, 255, 255);
 const QColor kDisabledText(128, 128, 128);
+const QColor kMenuFrameColour(128, 128, 128);
 
-int Scale(int pixels, int dpi)
+QFont MenuFont(int dpi)
 {
-    return dpi * pixels / 96;
+    QFont font = plat::SongFontPixels(ScaledToDpi(kFontPixels, dpi));
+    font.setWeight(QFont::Medium);
+    return font;
 }
 
 // The two-colour frame of a rectangle, as a three-dimensional frame is drawn: the first
@@ -82,14 +91,37 @@ public:
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (type != CT_MenuItem || item == nullptr)
             return QProxyStyle::sizeFromContents(type, option, size, widget);
-        return COwnDrawMenu::MeasureItem(item->menuItemType == QStyleOptionMenuItem::Separator ? 0 : 1, m_dpi);
+        const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
+        return COwnDrawMenu::MeasureItem(separator ? 0 : 1, separator ? QString() : item->text, m_dpi);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
         if (metric == PM_MenuHMargin || metric == PM_MenuVMargin)
             return 0;
+        if (metric == PM_MenuPanelWidth)
+            return kMenuFrame;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // The menu's own frame, as the system draws around every pop-up menu: without it the
+    // light icon strip runs into the light dialog under the menu.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameMenu) {
+            painter->save();
+            painter->setPen(kMenuFrameColour);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        if (element == PE_PanelMenu) {
+            painter->fillRect(option->rect, kItemGround);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -206,7 +238,7 @@ int COwnDrawMenu::TrackPopupMenu(const QPoint& at, QWidget* owner)
     COwnDrawMenuStyle style(dpi);
     QMenu menu(owner);
     menu.setStyle(&style);
-    menu.setFont(plat::SongFontPixels(Scale(kFontPixels, dpi)));
+    menu.setFont(MenuFont(dpi));
     for (const SEntry& entry : m_entries) {
         if (entry.id == 0) {
             menu.addSeparator();
@@ -222,7 +254,20 @@ int COwnDrawMenu::TrackPopupMenu(const QPoint& at, QWidget* owner)
 
 QSize COwnDrawMenu::MeasureItem(int commandId, int dpi)
 {
-    return {Scale(kItemWidth, dpi), commandId == 0 ? kSeparatorHeight : Scale(kItemHeight, dpi)};
+    return {ScaledToDpi(kItemWidth, dpi), commandId == 0 ? kSeparatorHeight : ScaledToDpi(kItemHeight, dpi)};
+}
+
+QSize COwnDrawMenu::MeasureItem(int commandId, const QString& text, int dpi)
+{
+    QSize size = MeasureItem(commandId, dpi);
+    if (commandId == 0 || text.isEmpty())
+        return size;
+    // An entry is never narrower than its text: a command cut off in the middle of its name is
+    // not one the user can choose with confidence.
+    const int textWidth = QFontMetrics(MenuFont(dpi)).horizontalAdvance(text);
+    const int needed = ScaledToDpi(kIconStrip, dpi) + kTextGap + textWidth + ScaledToDpi(kTextRightGap, dpi);
+    size.setWidth(std::max(size.width(), needed));
+    return size;
 }
 
 void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId, const QString& text, bool selected,
@@ -230,7 +275,7 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
 {
     painter.save();
     if (commandId == 0) {
-        DrawFrame3d(painter, rect.adjusted(Scale(kIconStrip, dpi), 0, 0, 0), kSeparatorDark, kSeparatorLight);
+        DrawFrame3d(painter, rect.adjusted(ScaledToDpi(kIconStrip, dpi), 0, 0, 0), kSeparatorDark, kSeparatorLight);
         painter.restore();
         return;
     }
@@ -240,14 +285,14 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         painter.drawImage(rect.adjusted(1, 0, -1, 0), HighlightBitmap());
     } else {
-        const QRect strip(rect.left(), rect.top(), Scale(kIconStrip, dpi), rect.height());
+        const QRect strip(rect.left(), rect.top(), ScaledToDpi(kIconStrip, dpi), rect.height());
         painter.fillRect(strip, kStripGround);
         painter.fillRect(QRect(strip.right() + 1, rect.top(), rect.right() - strip.right(), rect.height()),
                          kItemGround);
     }
     painter.setPen(disabled ? kDisabledText : QColor(Qt::black));
-    painter.setFont(plat::SongFontPixels(Scale(kFontPixels, dpi)));
-    const QRect textRect = rect.adjusted(Scale(kIconStrip, dpi) + kTextGap, 0, 0, 0);
+    painter.setFont(MenuFont(dpi));
+    const QRect textRect = rect.adjusted(ScaledToDpi(kIconStrip, dpi) + kTextGap, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.restore();
 }

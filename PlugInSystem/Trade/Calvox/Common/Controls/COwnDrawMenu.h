@@ -85,6 +85,9 @@ public:
 
     // An entry's size: 120 × 22 at 96 dpi, a separator 3 high.
     [[nodiscard]] static QSize MeasureItem(int commandId, int dpi);
+    // The same, widened to hold a text longer than the entry (the menu makes all its entries
+    // as wide as its widest).
+    [[nodiscard]] static QSize MeasureItem(int commandId, const QString& text, int dpi);
     // Draws one entry into rect: the highlight or the grey ground, then the text.
     static void DrawItem(QPainter& painter, const QRect& rect, int commandId, const QString& text, bool selected,
                          bool disabled, int dpi);

@@ -1,6 +1,7 @@
 #include "Common/Controls/CPasswordEdit.h"
 
 #include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/PasswordCharacter.h"
 #include "Common/Controls/SoftKeyBoardLayout.h"
 #include "Platform/CWnd.h"
@@ -58,6 +59,7 @@ CPasswordEdit::CPasswordEdit(QWidget* parent, int dpi)
     m_edit->setFrame(false);
     SetStarMasked(m_edit, true);
     setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
     m_keyboard = new CSoftKeyBoardWnd(this, this, m_dpi);
     m_followTimer = std::make_unique<FollowTimer>(*this);
 }
@@ -179,7 +181,7 @@ void CPasswordEdit::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (m_iconArea.isEmpty())
         return;
-    const int inset = kIconInset * m_dpi / 96;
+    const int inset = ScaledToDpi(kIconInset, m_dpi);
     const QRect target = m_iconArea.adjusted(0, inset, -inset, 0);
     // White pixels of the icon let the ground through.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
@@ -199,6 +201,19 @@ void CPasswordEdit::mousePressEvent(QMouseEvent* event)
     PlaceKeyboard();
     m_lastEditOnScreen = EditOnScreen();
     m_keyboard->show();
+}
+
+bool CPasswordEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // A masked edit copies nothing, but its cut key would still delete the selection: the
+    // password would be gone without having gone anywhere. The field ignores the key, as
+    // password fields do.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == m_edit && key && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cut)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CPasswordEdit::changeEvent(QEvent* event)

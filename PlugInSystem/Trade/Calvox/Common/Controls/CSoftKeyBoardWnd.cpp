@@ -1,10 +1,13 @@
 #include "Common/Controls/CSoftKeyBoardWnd.h"
 
+#include "Common/Controls/DpiScale.h"
+
 #include "Common/Controls/ISoftKeyBoardCallBack.h"
 #include "Common/Controls/SoftKeyBoardLayout.h"
 #include "Platform/SecureRandom.h"
 #include "Platform/Widgets/Fonts.h"
 
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,14 +27,20 @@ const QColor kBorder(100, 100, 100);
 
 constexpr const char* kHint = "为了您的交易安全，请使用密码软键盘输入";
 
-int Scale(int pixels, int dpi)
-{
-    return pixels * dpi / 96;
-}
-
 QFont KeyFont(int pixels)
 {
     QFont font = plat::SongFontPixels(pixels);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// The digits and letters of the keys: in the Song-style fonts found here a lower-case l is
+// drawn like a 1 (and O like 0), and a key that cannot be told apart from another is a typing
+// error in a password nobody sees. The system's fixed-pitch font tells them apart.
+QFont CharacterFont(int pixels)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixels);
     font.setWeight(QFont::Medium);
     return font;
 }
@@ -46,6 +55,13 @@ QString FunctionKeyLabel(char key)
     }
 }
 
+// A one-pixel outline drawn along a rectangle's own pixels: a pen outlines one pixel beyond
+// the right and bottom edges of the rectangle it is given.
+QRect Outline(const QRect& r)
+{
+    return r.adjusted(0, 0, -1, -1);
+}
+
 char Shown(char key, bool caps)
 {
     return caps && key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
@@ -55,8 +71,9 @@ char Shown(char key, bool caps)
 
 CSoftKeyBoardWnd::CSoftKeyBoardWnd(QWidget* parent, ISoftKeyBoardCallBack* callback, int dpi)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
-      m_callback(callback), m_dpi(dpi > 0 ? dpi : 96), m_keyFont(KeyFont(Scale(kKeyFontPixels, m_dpi))),
-      m_hintFont(KeyFont(Scale(kHintFontPixels, m_dpi)))
+      m_callback(callback), m_dpi(dpi > 0 ? dpi : 96), m_keyFont(KeyFont(ScaledToDpi(kKeyFontPixels, m_dpi))),
+      m_characterFont(CharacterFont(ScaledToDpi(kKeyFontPixels, m_dpi))),
+      m_hintFont(KeyFont(ScaledToDpi(kHintFontPixels, m_dpi)))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -109,8 +126,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kKeyEdge, 1));
-    painter.setFont(m_keyFont);
-    const int corner = Scale(kCorner, m_dpi);
+    const int corner = ScaledToDpi(kCorner, m_dpi);
     const std::size_t count = std::min(m_keys.size(), m_rects.size());
     for (std::size_t i = 0; i < count; ++i) {
         const QRect& r = m_rects[i];
@@ -118,25 +134,27 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
         const bool pressed = m_pressed[i];
         if (i < static_cast<std::size_t>(kSoftCharacterKeys)) {
             painter.setBrush(pressed ? kGround : QColor(Qt::white));
-            painter.drawRoundedRect(r, kCorner / 2.0, kCorner / 2.0);
+            painter.drawRoundedRect(Outline(r), kCorner / 2.0, kCorner / 2.0);
             painter.setPen(Qt::black);
+            painter.setFont(m_characterFont);
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString(QChar(Shown(key, m_caps))));
         } else {
             // The enter key keeps its colour while pressed.
             const bool darken = pressed && key != kSoftKeyEnter;
             const QColor fill = darken ? kFunctionKeyPressed : kFunctionKey;
             painter.setBrush(fill);
-            painter.drawRoundedRect(r, corner / 2.0, corner / 2.0);
+            painter.drawRoundedRect(Outline(r), corner / 2.0, corner / 2.0);
             if (key == kSoftKeyEnter) {
                 // It reaches up into the free cell at the end of row 3, like an L-shaped key;
                 // the inner edges of the two parts are filled over so that one outline remains.
-                const QRect upper(QPoint(r.right() + 1 - Scale(27, m_dpi), r.top() - Scale(30, m_dpi)),
+                const QRect upper(QPoint(r.right() + 1 - ScaledToDpi(27, m_dpi), r.top() - ScaledToDpi(30, m_dpi)),
                                   r.bottomRight());
-                painter.drawRoundedRect(upper, corner / 2.0, corner / 2.0);
+                painter.drawRoundedRect(Outline(upper), corner / 2.0, corner / 2.0);
                 painter.fillRect(r.adjusted(1, 1, -1, -1), fill);
                 painter.fillRect(upper.adjusted(1, 1, -1, -1), fill);
             }
             painter.setPen(Qt::black);
+            painter.setFont(m_keyFont);
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FunctionKeyLabel(key));
         }
         painter.setPen(QPen(kKeyEdge, 1));

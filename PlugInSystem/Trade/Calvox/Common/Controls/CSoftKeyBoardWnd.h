@@ -47,5 +47,6 @@ private:
     std::vector<QRect> m_rects;  // in the window, border included
     std::vector<bool> m_pressed;
     QFont m_keyFont;
+    QFont m_characterFont;
     QFont m_hintFont;
 };

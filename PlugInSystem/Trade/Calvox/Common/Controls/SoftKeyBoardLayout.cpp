@@ -1,5 +1,7 @@
 #include "Common/Controls/SoftKeyBoardLayout.h"
 
+#include "Common/Controls/DpiScale.h"
+
 namespace {
 
 // Sizes at 96 dpi.
@@ -11,11 +13,6 @@ constexpr int kRows = 5;
 constexpr int kColumns = 10;
 constexpr int kDigits = 10;
 constexpr int kIconMargin = 2;
-
-int Scale(int pixels, int dpi)
-{
-    return pixels * dpi / 96;
-}
 
 }  // namespace
 
@@ -38,14 +35,14 @@ std::vector<char> ShuffleSoftKeys(const RandomBelow& randomBelow)
 
 QSize SoftKeyBoardWindowSize(int dpi)
 {
-    return {Scale(kWindowWidth, dpi), Scale(kWindowHeight, dpi)};
+    return {ScaledToDpi(kWindowWidth, dpi), ScaledToDpi(kWindowHeight, dpi)};
 }
 
 std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
 {
     const int w = client.width() / kColumns;
-    const int h = (client.height() - Scale(kHintHeight, dpi)) / kRows;
-    const int k = Scale(kKeySize, dpi);
+    const int h = (client.height() - ScaledToDpi(kHintHeight, dpi)) / kRows;
+    const int k = ScaledToDpi(kKeySize, dpi);
     if (w <= 0 || h <= 0)
         return {};
     // Rectangles as right and bottom edges, exclusive.
@@ -61,9 +58,9 @@ std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
     }
     const int y3 = 3 * h;
     const int y4 = 4 * h;
-    const int s1 = Scale(1, dpi);
-    const int s2 = Scale(2, dpi);
-    const int s3 = Scale(3, dpi);
+    const int s1 = ScaledToDpi(1, dpi);
+    const int s2 = ScaledToDpi(2, dpi);
+    const int s3 = ScaledToDpi(3, dpi);
     rects.push_back(edges(s1, y4, 3 * w - s3, y4 + k));      // caps
     rects.push_back(edges(6 * w, y3, 9 * w - s2, y3 + k));   // backspace
     rects.push_back(edges(3 * w, y4, 6 * w - s3, y4 + k));   // close
@@ -73,7 +70,7 @@ std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
 
 QRect SoftKeyHintArea(QSize client, int dpi)
 {
-    const int height = Scale(20, dpi);
+    const int height = ScaledToDpi(20, dpi);
     return {0, client.height() - height, client.width(), height};
 }
 
@@ -82,8 +79,8 @@ SPasswordEditLayout LayOutPasswordEdit(QSize client, QSize iconSize, int dpi)
     SPasswordEditLayout layout;
     if (client.isEmpty())
         return layout;
-    const int iconWidth = Scale(iconSize.width() + kIconMargin, dpi);
-    const int iconHeight = Scale(iconSize.height() + kIconMargin, dpi);
+    const int iconWidth = ScaledToDpi(iconSize.width() + kIconMargin, dpi);
+    const int iconHeight = ScaledToDpi(iconSize.height() + kIconMargin, dpi);
     layout.edit = QRect(0, 0, client.width() - iconWidth, client.height());
     layout.icon = QRect(layout.edit.right() + 1, 0, client.width() - layout.edit.width(), iconHeight);
     return layout;

@@ -81,8 +81,11 @@ void CLoginDlg::StartWorkerFetch()
     // A picture from the server stays valid for the interval its record gives.
     const std::optional<SVerifyCodeRecord> record = m_backend.VerificationRecord();
     const DWORD now = plat::GetTickCount();
-    if (record && m_lastFetchTick != 0 && now - m_lastFetchTick < record->RefetchMs())
+    if (record && m_lastFetchTick != 0 && now - m_lastFetchTick < record->RefetchMs()) {
+        // The connect step cleared the picture; the one still valid comes back.
+        ShowPicture();
         return;
+    }
     CSettings& settings = m_backend.Settings();
     const std::string host = settings.GetVerifyCodeServer();
     const int port = settings.VerifyCodePort();
