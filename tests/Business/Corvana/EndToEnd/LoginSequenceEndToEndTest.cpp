@@ -15,6 +15,7 @@
 #include "Platform/Wait.h"
 #include "Services/Settings/CSettings.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,9 @@ protected:
         ASSERT_EQ(dialog->finished, 1) << (dialog->errors.empty() ? "" : dialog->errors[0].second);
     }
 
+    // The channel's time-outs wait on it, and only the tests move it: no outcome depends on the
+    // machine's speed.
+    FakeClockScope clock;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     std::unique_ptr<CDialogStandIn> dialog;
 };
@@ -262,6 +266,18 @@ TEST_F(LoginSequence, AFailingShareholderListRestoresTheAccountLoggedInBefore)
     EXPECT_EQ(object->Accounts().Count(), 1);
     EXPECT_EQ(object->GetCurrentChannel(), first);
     EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kDemoFundAccount);
+}
+
+TEST_F(LoginSequence, ALoginWithoutAServerTellsTheDialogInsteadOfLeavingItWaiting)
+{
+    settings.SetServerList({}, 0);
+    object->Login().UserLogin(Param("100200300", "123456"), dialog->GetSafeHwnd());
+    ASSERT_TRUE(dialog->WaitForOutcome());
+    ASSERT_EQ(dialog->errors.size(), 1u);
+    EXPECT_EQ(dialog->errors[0], (std::pair<WPARAM, std::string>(kCommErrorLogin, CLoginSequence::kNoServer)));
+    EXPECT_EQ(object->Channels().Pending(), nullptr);
+    EXPECT_EQ(object->Channels().Count(), 0u);
+    EXPECT_EQ(peer->ConnectionCount(), 0);
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ protected:
         return result;
     }
 
+    // Only the tests move it: no fetch here can run into its time-out by the machine's speed.
+    FakeClockScope clock;
     CSettings settings;
     CCorvanaObject object{settings};
     Peer peer;
@@ -243,7 +245,6 @@ TEST_F(FetchingTheCode, NamesTheSystemErrorWhenNothingListens)
 TEST_F(FetchingTheCode, EndsWithItsTimeOutWhenTheServerSaysNothing)
 {
     for (const Peer::Mode mode : {Peer::Mode::Stall, Peer::Mode::Close}) {
-        FakeClockScope clock;
         peer.SetMode(mode);
         std::string message;
         EXPECT_FALSE(FetchOnWorker(message, [&] {

@@ -161,14 +161,20 @@ TEST_F(Starting, BindsLoadsMakesTheLogFolderAndTheFontsForTheScreensDpi)
     EXPECT_EQ(CCorvanaObject::Instance(), nullptr);
 }
 
-TEST_F(Starting, TheFrameEventRaisesTheTradingViewAndMakesNothingWithoutOne)
+TEST_F(Starting, TheFrameEventMakesAnInterimViewAndRaisesALinkedOne)
 {
     PlaceChannelLibrary("Kyvern.so");
     auto* object = new CCorvanaObject(settings);
     object->OnHostEvent(HostEventMainFrameCreated);  // no host yet: nothing
-    ASSERT_TRUE(object->Initialize(&host));
-    object->OnHostEvent(HostEventMainFrameCreated);
     EXPECT_EQ(object->TradeView(), nullptr);
+    ASSERT_TRUE(object->Initialize(&host));
+    // Until the trading screen exists, the object's own view takes the logins' events.
+    object->OnHostEvent(HostEventMainFrameCreated);
+    ITradeViewLink* interim = object->TradeView();
+    ASSERT_NE(interim, nullptr);
+    EXPECT_NE(object->TradeViewWindow(), kNullHwnd);
+    object->OnHostEvent(HostEventMainFrameCreated);
+    EXPECT_EQ(object->TradeView(), interim);
     CStandInTradeView view;
     object->SetTradeView(&view);
     object->OnHostEvent(HostEventMainFrameCreated);

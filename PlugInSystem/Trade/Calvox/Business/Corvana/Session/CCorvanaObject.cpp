@@ -1,5 +1,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
+#include "Business/Corvana/Session/CInterimTradeView.h"
+
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/Session/CentralLog.h"
@@ -155,8 +157,10 @@ void CCorvanaObject::CreateTradeView()
         m_tradeView->BringToTop();
         return;
     }
-    // The trading view is built with the trading screen; until then there is no view to make,
-    // and every operation that needs one answers as without it.
+    // Until the trading screen exists, a view of our own receives the logins' events and the
+    // answers of the downloads, so that a user can log in.
+    m_interimView = std::make_unique<CInterimTradeView>(*this);
+    m_tradeView = m_interimView.get();
 }
 
 void CCorvanaObject::Uninitialize()
@@ -170,6 +174,9 @@ void CCorvanaObject::Uninitialize()
     m_lookups.FlagNames().clear();
     UnbindChannelLibrary();
     m_downloads.ClearDownloadList();
+    if (m_tradeView == m_interimView.get())
+        m_tradeView = nullptr;
+    m_interimView.reset();
     if (g_object == this)
         g_object = nullptr;
     delete this;

@@ -42,6 +42,7 @@
 class CSettings;
 class CTextTable;
 class IDownloadProgress;
+class CInterimTradeView;
 class IFlashOrerDlg;
 class IKyvernHelper;
 class ITrade2ZeltClientManager2;
@@ -226,6 +227,7 @@ private:
     IMainApp* m_host = nullptr;
     ITrade2ZeltClientManager2* m_stockBridge = nullptr;
     ITradeViewLink* m_tradeView = nullptr;
+    std::unique_ptr<CInterimTradeView> m_interimView;  // the view until the trading screen exists
     IFlashOrerDlg* m_flashOrderDlg = nullptr;
     std::unique_ptr<QFont> m_smallFont;
     std::unique_ptr<QFont> m_normalFont;
