@@ -451,6 +451,11 @@ void CLoginDlg::EnableControls(bool enable)
     for (int id : {kAccountTypeId, kProtectId, kAccountId, kRememberId, kPasswordHolderId, kPasswordId, kCodeId,
                    kPictureId, kHelpId, kCommSettingsId, static_cast<int>(IDOK)})
         EnableDlgItem(id, enable);
+    // While the fields were disabled the focus fell to Cancel; the user goes on typing the
+    // account, not closing the dialog.
+    const QWidget* focus = QApplication::focusWidget();
+    if (enable && (focus == nullptr || focus == GetDlgItem(IDCANCEL)) && GetWidget()->isActiveWindow())
+        GetDlgItem(kAccountId)->setFocus(Qt::OtherFocusReason);
 }
 
 int CLoginDlg::AccountSelection() const
