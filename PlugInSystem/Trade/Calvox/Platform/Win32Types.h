@@ -130,6 +130,7 @@ inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT CBN_SELCHANGE = 1;
 inline constexpr UINT CBN_EDITCHANGE = 5;
+inline constexpr UINT STN_CLICKED = 0;
 
 inline constexpr WPARAM MAKEWPARAM(UINT low, UINT high)
 {

@@ -1,0 +1,93 @@
+#include "Common/Controls/SoftKeyBoardLayout.h"
+
+#include "Common/Controls/DpiScale.h"
+
+namespace {
+
+// Sizes at 96 dpi.
+constexpr int kWindowWidth = 302;
+constexpr int kWindowHeight = 170;
+constexpr int kHintHeight = 18;
+constexpr int kKeySize = 27;
+constexpr int kRows = 5;
+constexpr int kColumns = 10;
+constexpr int kDigits = 10;
+constexpr int kIconMargin = 2;
+
+}  // namespace
+
+std::vector<char> ShuffleSoftKeys(const RandomBelow& randomBelow)
+{
+    std::vector<char> keys;
+    keys.reserve(kSoftKeyCount);
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const auto at = randomBelow(static_cast<std::uint32_t>(keys.size() + 1));
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), digit);
+    }
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const auto at = kDigits + randomBelow(static_cast<std::uint32_t>(keys.size() - kDigits + 1));
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), letter);
+    }
+    for (const char key : {kSoftKeyCaps, kSoftKeyBackspace, kSoftKeyClose, kSoftKeyEnter})
+        keys.push_back(key);
+    return keys;
+}
+
+QSize SoftKeyBoardWindowSize(int dpi)
+{
+    return {ScaledToDpi(kWindowWidth, dpi), ScaledToDpi(kWindowHeight, dpi)};
+}
+
+std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
+{
+    const int w = client.width() / kColumns;
+    const int h = (client.height() - ScaledToDpi(kHintHeight, dpi)) / kRows;
+    const int k = ScaledToDpi(kKeySize, dpi);
+    if (w <= 0 || h <= 0)
+        return {};
+    // Rectangles as right and bottom edges, exclusive.
+    auto edges = [](int left, int top, int right, int bottom) {
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    };
+    std::vector<QRect> rects;
+    rects.reserve(kSoftKeyCount);
+    for (int i = 0; i < kSoftCharacterKeys; ++i) {
+        const int x = (i % kColumns) * w;
+        const int y = (i / kColumns) * h;
+        rects.push_back(edges(x, y, x + k, y + k));
+    }
+    const int y3 = 3 * h;
+    const int y4 = 4 * h;
+    const int s1 = ScaledToDpi(1, dpi);
+    const int s2 = ScaledToDpi(2, dpi);
+    const int s3 = ScaledToDpi(3, dpi);
+    rects.push_back(edges(s1, y4, 3 * w - s3, y4 + k));      // caps
+    rects.push_back(edges(6 * w, y3, 9 * w - s2, y3 + k));   // backspace
+    rects.push_back(edges(3 * w, y4, 6 * w - s3, y4 + k));   // close
+    rects.push_back(edges(6 * w, y4, 10 * w - s3, y4 + k));  // enter
+    return rects;
+}
+
+QRect SoftKeyHintArea(QSize client, int dpi)
+{
+    const int height = ScaledToDpi(20, dpi);
+    return {0, client.height() - height, client.width(), height};
+}
+
+SPasswordEditLayout LayOutPasswordEdit(QSize client, QSize iconSize, int dpi)
+{
+    SPasswordEditLayout layout;
+    if (client.isEmpty())
+        return layout;
+    const int iconWidth = ScaledToDpi(iconSize.width() + kIconMargin, dpi);
+    const int iconHeight = ScaledToDpi(iconSize.height() + kIconMargin, dpi);
+    layout.edit = QRect(0, 0, client.width() - iconWidth, client.height());
+    layout.icon = QRect(layout.edit.right() + 1, 0, client.width() - layout.edit.width(), iconHeight);
+    return layout;
+}
+
+QRect SoftKeyBoardPlace(const QRect& fieldOnScreen, int dpi)
+{
+    const QSize size = SoftKeyBoardWindowSize(dpi);
+    return {fieldOnScreen.right() + 1, fieldOnScreen.bottom() + 1 - size.height(), size.width(), size.height()};
+}
