@@ -1,0 +1,233 @@
+#include "Common/Controls/Grid/CGridView.h"
+
+#include "Common/Controls/Grid/IGridViewDragInterface.h"
+#include "Platform/Folders.h"
+#include "Platform/RegistryStore.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// 1 header row of 25 and 20 rows of 20 in a 350 x 125 grid: 5 rows to a page, the last page
+// starting at row 16 (rows 1..20).
+class GridView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.SetUserData(this);
+        grid.SetFixedColumnCount(0);
+        grid.SetGridSize(21, 4);
+        grid.SetFixedRowHeight(25);
+        grid.SetDefaultRowHeight(20);
+        grid.SetDefaultColumnWidth(-1, 100);
+        grid.resize(350, 125);
+        grid.RecalcScroll();
+        auto& cb = grid.Callbacks();
+        cb.pageUpAtTop = [this](CGridView&) { events.push_back("pageUpAtTop"); };
+        cb.pageDownAtBottom = [this](CGridView&) { events.push_back("pageDownAtBottom"); };
+        cb.selectionChanged = [this](CGridView&, int, int) { events.push_back("selection"); };
+        cb.focusRowChanged = [this](CGridView&, int row) { events.push_back("focus " + std::to_string(row)); };
+    }
+    void Key(Qt::Key key) { QTest::keyClick(&grid, key); }
+    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect cell = grid.GetCellRect(row, 0);
+        QTest::mouseClick(&grid, Qt::LeftButton, modifiers, cell.center());
+    }
+    std::vector<int> Selected() const
+    {
+        std::vector<int> rows;
+        for (int r = 0; r < grid.GetRowCount(); ++r)
+            if (grid.IsRowSelected(r))
+                rows.push_back(r);
+        return rows;
+    }
+
+    CGridView grid;
+    std::vector<std::string> events;
+};
+
+TEST_F(GridView, PagingAtTheEdgesCallsTheOwnerAndMovesNothing)
+{
+    ASSERT_TRUE(grid.SetFocusRow(1, false));
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(events, std::vector<std::string>{"pageUpAtTop"});
+    Key(Qt::Key_PageDown);  // 4 rows down (a page less one)
+    EXPECT_EQ(grid.GetTopRow(), 5);
+    EXPECT_EQ(grid.GetFocusRow(), 5);
+    Key(Qt::Key_End);
+    EXPECT_EQ(grid.GetFocusRow(), 20);
+    EXPECT_EQ(grid.GetTopRow(), 16);
+    events.clear();
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(events, std::vector<std::string>{"pageDownAtBottom"});
+    EXPECT_EQ(grid.GetFocusRow(), 20);
+    EXPECT_EQ(grid.GetTopRow(), 16);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    EXPECT_EQ(grid.GetTopRow(), 1);
+}
+
+TEST_F(GridView, ArrowKeysMoveTheFocusAndScrollOneRowAtTheBottom)
+{
+    ASSERT_TRUE(grid.SetFocusRow(5, false));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid.GetFocusRow(), 6);
+    EXPECT_EQ(grid.GetTopRow(), 2);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(grid.GetTopRow(), 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    EXPECT_EQ(grid.GetTopRow(), 1);
+    events.clear();
+    Key(Qt::Key_Up);  // refused at the first row
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GridView, TheOwnerMayRefuseAFocusChangeByKeyOrClick)
+{
+    ASSERT_TRUE(grid.SetFocusRow(2, false));
+    grid.Callbacks().canChangeFocusRow = [](CGridView&, int, int) { return false; };
+    Key(Qt::Key_Down);
+    Click(4);
+    EXPECT_EQ(grid.GetFocusRow(), 2);
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+}
+
+TEST_F(GridView, ShiftSelectsARangeCtrlTogglesAndAPlainClickStartsAgain)
+{
+    grid.ModifyStyle(0, CGridView::kMultiSelect);
+    Click(2);
+    Click(4, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(grid.GetFocusRow(), 2);  // the focus stays where the range began
+    Click(3, Qt::ControlModifier);
+    Click(2, Qt::ControlModifier);  // the focus row is not toggled
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 4}));
+    Click(5);
+    EXPECT_EQ(Selected(), std::vector<int>{5});
+    EXPECT_EQ(grid.GetSelectedRowCount(), 1);
+}
+
+TEST_F(GridView, WithoutMultipleSelectionModifiersAreIgnored)
+{
+    grid.ModifyStyle(CGridView::kMultiSelect, 0);
+    Click(2);
+    Click(4, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+}
+
+TEST_F(GridView, AColumnIsNeverResizedBelow30Pixels)
+{
+    int resized = -1;
+    grid.Callbacks().columnResized = [&](CGridView&, int col) { resized = col; };
+    // Grab the border between columns 0 and 1 from column 1's left edge: column 0 is resized.
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(101, 10));
+    QTest::mouseMove(&grid, QPoint(5, 10));
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    EXPECT_EQ(resized, 0);
+    EXPECT_EQ(grid.GetColumnWidth(0), CGridView::kMinColumnWidth);
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(27, 10));
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(67, 10));
+    EXPECT_EQ(grid.GetColumnWidth(0), 70);
+}
+
+TEST_F(GridView, ScrollCodesKeepTheViewInsideTheGrid)
+{
+    grid.OnVScroll(SB_PAGEDOWN, 0);
+    EXPECT_EQ(grid.GetTopRow(), 5);
+    grid.OnVScroll(SB_BOTTOM, 0);
+    EXPECT_EQ(grid.GetTopRow(), 16);
+    grid.OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(grid.GetTopRow(), 16);
+    grid.OnVScroll(SB_THUMBTRACK, 60);  // 60 pixels down: row 4
+    EXPECT_EQ(grid.GetTopRow(), 4);
+    EXPECT_EQ(grid.ScrollInfo(CGridView::kVert).nPos, 60);
+    grid.OnVScroll(SB_TOP, 0);
+    EXPECT_EQ(grid.GetTopRow(), 1);
+    // Columns: 400 pixels in 350, one column of scrolling at most.
+    EXPECT_EQ(grid.ScrollInfo(CGridView::kHorz).nMax, 400);
+    grid.OnHScroll(SB_PAGERIGHT, 0);
+    EXPECT_EQ(grid.GetLeftColumn(), 1);
+    grid.OnHScroll(SB_LINERIGHT, 0);
+    EXPECT_EQ(grid.GetLeftColumn(), 1);
+}
+
+TEST_F(GridView, AGridWithoutScrollingRowsShowsNoVerticalBar)
+{
+    grid.ModifyStyle(0, CGridView::kOwnScrollBars);
+    grid.RecalcScroll();
+    EXPECT_TRUE(grid.IsScrollBarShown(CGridView::kVert));
+    grid.SetGridSize(1, 4);
+    grid.RecalcScroll();
+    EXPECT_FALSE(grid.IsScrollBarShown(CGridView::kVert));
+    EXPECT_EQ(grid.ScrollInfo(CGridView::kVert).nMax, 0);
+}
+
+struct WheelCase {
+    const char* name;
+    int delta;
+    int lines;
+    std::vector<UINT> codes;
+};
+
+const WheelCase kWheelCases[] = {
+    {"pageSettingForward", 120, -1, {SB_PAGEUP}},
+    {"pageSettingTwoBack", -240, -1, {SB_PAGEDOWN, SB_PAGEDOWN}},
+    {"threeLinesForward", 120, 3, {SB_LINEUP, SB_LINEUP, SB_LINEUP}},
+    {"threeLinesBack", -120, 3, {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}},
+    {"halfNotchOfThreeLines", 60, 3, {SB_LINEUP}},
+    {"tinyTurnNothing", 30, 3, {}},
+};
+
+class GridWheel : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(GridWheel, GivesTheScrollCodesOfTheSetting)
+{
+    EXPECT_EQ(CGridView::WheelScrollCodes(GetParam().delta, GetParam().lines), GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, GridWheel, ::testing::ValuesIn(kWheelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridWheelSetting, IsReadFromTheUsersDesktopKeyWith3WhenAbsent)
+{
+    TempFolder temp;
+    plat::SetUserFolders(temp.File("config"), temp.File("data"), temp.File("run"));
+    EXPECT_EQ(CGridView().WheelLines(), 3);
+    ASSERT_TRUE(plat::RegSetString("Control Panel\\Desktop", "WheelScrollLines", "-1"));
+    CGridView paging;
+    EXPECT_EQ(paging.WheelLines(), -1);
+    plat::SetUserFolders("", "", "");
+}
+
+TEST_F(GridView, DraggingAHeaderCellMovesTheColumnWhereTheOwnerAllows)
+{
+    std::vector<std::tuple<int, int, int>> moves;
+    grid.Callbacks().columnMoved = [&](CGridView&, int row, int from, int to) { moves.emplace_back(row, from, to); };
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(&grid, from + QPoint(5, 0));
+        QTest::mouseMove(&grid, to);
+        QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    drag({50, 10}, {280, 10});  // the right half of column 2: lands before column 3
+    ASSERT_EQ(moves.size(), 1U);
+    EXPECT_EQ(moves[0], std::make_tuple(0, 0, 3));
+    grid.Callbacks().canDropColumn = [](CGridView&, int, int, int to) { return to != 1; };
+    drag({250, 10}, {80, 10});  // onto the right half of column 0: boundary 1, refused
+    EXPECT_EQ(moves.size(), 1U);
+}
+
+}  // namespace
