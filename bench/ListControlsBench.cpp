@@ -3,6 +3,7 @@
 // sort of 100,000 rows on a price column beside std::sort of the same keys (read from the same
 // table and parsed the same way) in the same run. The summary prints both ratios. Runs on Qt's
 // offscreen platform unless another is set.
+#include "BaselineReporter.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTextTableModel.h"
 #include "Common/Controls/List/ListSort.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,38 +119,12 @@ void BM_StdSortKeys(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-// The console table, then the two ratios the list must hold.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        Ratio("paint at 100,000 rows / at 10,000 rows (must stay within 1.5)", "BM_PaintVisibleRows/100000",
-              "BM_PaintVisibleRows/10000");
-        Ratio("click sort / std::sort of the same keys, 100,000 rows", "BM_ClickSort/100000", "BM_StdSortKeys/100000");
-    }
-
-private:
-    void Ratio(const char* what, const std::string& measured, const std::string& baseline)
-    {
-        for (const char* suffix : {"_median", ""}) {
-            const auto m = m_times.find(measured + suffix);
-            const auto b = m_times.find(baseline + suffix);
-            if (m != m_times.end() && b != m_times.end() && b->second > 0) {
-                std::printf("%s: %.2f\n", what, m->second / b->second);
-                return;
-            }
-        }
-    }
-    std::map<std::string, double> m_times;
-};
+// The summary line of one ratio.
+CBaselineReporter::Summary PrintRatio(const char* what)
+{
+    return
+        [what](double measured, double baseline, const char*) { std::printf("%s: %.2f\n", what, measured / baseline); };
+}
 
 }  // namespace
 
@@ -166,7 +140,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    CBaselineReporter reporter("BM_PaintVisibleRows/100000", "BM_PaintVisibleRows/10000",
+                               PrintRatio("paint at 100,000 rows / at 10,000 rows (must stay within 1.5)"));
+    reporter.AlsoCompare("BM_ClickSort/100000", "BM_StdSortKeys/100000",
+                         PrintRatio("click sort / std::sort of the same keys, 100,000 rows"));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
