@@ -34,7 +34,7 @@ void CGridView::DrawGridLines(QPainter& painter)
     const int right = std::min(width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
     const int bottom = std::min(height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
     painter.save();
-    painter.setClipRect(QRect(0, 0, right, bottom));
+    painter.setClipRect(QRect(0, 0, right + 1, bottom + 1));
     painter.setPen(ColorFromRef(m_fixedLineColour));
     if (Has(kOuterFrame))
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -42,17 +42,21 @@ void CGridView::DrawGridLines(QPainter& painter)
         painter.drawLine(fixedW - 1, 0, fixedW - 1, bottom);
     if (m_geo.fixedRows > 0)
         painter.drawLine(0, fixedH - 1, right, fixedH - 1);
+    // Each line runs along the first pixel of the next cell: cells that keep their lines visible
+    // start one pixel in from their left and top edges.
     painter.setPen(ColorFromRef(m_lineColour));
     const bool stop = Has(kLinesStopAtFixed);
     const int vTop = stop ? fixedH : 0;
     const int hLeft = stop ? fixedW : 0;
+    if (m_geo.fixedCols == 0)
+        painter.drawLine(0, vTop, 0, bottom);  // the first column's left edge
     for (int c = 0, x = 0; c < lastCol; ++c) {
         if (c == m_geo.fixedCols)
             c = std::max(c, m_geo.leftCol);
         if (c >= lastCol)
             break;
         x += m_geo.ColWidth(c);
-        painter.drawLine(x - 1, vTop, x - 1, bottom);
+        painter.drawLine(x, vTop, x, bottom);
     }
     for (int r = 0, y = 0; r < lastRow; ++r) {
         if (r == m_geo.fixedRows)
@@ -60,7 +64,7 @@ void CGridView::DrawGridLines(QPainter& painter)
         if (r >= lastRow)
             break;
         y += m_geo.RowHeight(r);
-        painter.drawLine(hLeft, y - 1, right, y - 1);
+        painter.drawLine(hLeft, y, right, y);
     }
     painter.restore();
 }
