@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -311,6 +313,29 @@ TEST_F(ReportList, TheHeaderMenuCommandAsksForTheColumnOrder)
     list->OnHeaderMenuCommand(CMgListCtrlBase::kColumnOrderCommand);
     list->OnHeaderMenuCommand(4);
     Deliver();
+    EXPECT_EQ(notices, (std::vector<Notice>{{::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE, 0, 0, {}}}));
+}
+
+TEST_F(ReportList, TheHeaderMenuOffersTheColumnOrderOnlyWhenSwitchedOn)
+{
+    QStringList shown;
+    // Whatever menu pops up is read and its first entry chosen with Enter.
+    auto chooseFirst = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* action : menu->actions())
+                    shown << action->text();
+                menu->setActiveAction(menu->actions().value(0));
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+    };
+    emit list->Header()->customContextMenuRequested(QPoint(5, 5));  // switched off: no menu
+    list->SetColumnOrderMenu(true);
+    chooseFirst();
+    emit list->Header()->customContextMenuRequested(QPoint(5, 5));
+    Deliver();
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("调整栏目顺序")});
     EXPECT_EQ(notices, (std::vector<Notice>{{::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE, 0, 0, {}}}));
 }
 
