@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -210,6 +211,31 @@ TEST(GridWheelSetting, IsReadFromTheUsersDesktopKeyWith3WhenAbsent)
     CGridView paging;
     EXPECT_EQ(paging.WheelLines(), -1);
     plat::SetUserFolders("", "", "");
+}
+
+TEST_F(GridView, APaintAsksForTheShownCellsOnlyWithTheirStates)
+{
+    grid.SetGridSize(100001, 4);  // a long grid costs a paint no more than a short one
+    grid.SetFixedColumnCount(1);
+    grid.RecalcScroll();
+    grid.SetTopRow(500);
+    ASSERT_TRUE(grid.SetFocusRow(501, false));
+    std::map<std::pair<int, int>, int> painted;
+    grid.Callbacks().drawCell = [&](CGridView&, QPainter&, int row, int col, int state, const QRect&) {
+        painted[{row, col}] = state;
+    };
+    (void)grid.grab();
+    // The header row and rows 500..504, each with the title column and columns 1..3 (the
+    // last one partly shown).
+    EXPECT_EQ(painted.size(), 6U * 4U);
+    EXPECT_EQ(painted.count({499, 1}), 0U);
+    EXPECT_EQ(painted.count({505, 1}), 0U);
+    EXPECT_EQ(painted.at({0, 0}), CGridView::kStateFixed);
+    EXPECT_EQ(painted.at({0, 2}), CGridView::kStateFixed);
+    EXPECT_EQ(painted.at({501, 0}), 19);  // title cell of the focus row
+    EXPECT_EQ(painted.at({501, 2}), 18);
+    EXPECT_EQ(painted.at({500, 0}), CGridView::kStateFixed);
+    EXPECT_EQ(painted.at({500, 1}), 0);
 }
 
 TEST_F(GridView, DraggingAHeaderCellMovesTheColumnWhereTheOwnerAllows)

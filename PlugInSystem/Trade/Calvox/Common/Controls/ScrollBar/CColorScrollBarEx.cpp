@@ -1,9 +1,9 @@
 #include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
 
+#include "Common/Controls/CControlTimer.h"
 #include "Common/Controls/CMemDC.h"
 #include "Common/Controls/ScrollBar/IGradientFiller.h"
 #include "Common/Controls/ScrollBar/IUITheme.h"
-#include "Platform/CWnd.h"
 #include "Platform/WindowMessages.h"
 
 #include <QContextMenuEvent>
@@ -88,23 +88,8 @@ void PaintArrow(QPainter& painter, const QRect& box, bool vertical, bool forward
 
 }  // namespace
 
-// Repeats a pressed arrow or track on the platform's timers (driven by the tests' clock).
-class CColorScrollBarEx::RepeatTimer final : public CWnd {
-public:
-    explicit RepeatTimer(CColorScrollBarEx& bar) : m_bar(bar) { (void)CreateMessageWindow(); }
-    ~RepeatTimer() override { DestroyWindow(); }
-    void Start(UINT ms) { (void)SetTimer(kRepeatTimerId, ms); }
-    void Stop() { (void)KillTimer(kRepeatTimerId); }
-
-protected:
-    void OnTimer(UINT_PTR) override { m_bar.OnRepeat(); }
-
-private:
-    CColorScrollBarEx& m_bar;
-};
-
 CColorScrollBarEx::CColorScrollBarEx(bool vertical, QWidget* parent)
-    : QWidget(parent), m_vertical(vertical), m_timer(std::make_unique<RepeatTimer>(*this))
+    : QWidget(parent), m_vertical(vertical), m_timer(std::make_unique<CControlTimer>([this] { OnRepeat(); }))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -245,11 +230,11 @@ void CColorScrollBarEx::mousePressEvent(QMouseEvent* event)
     if (parts.first.contains(point)) {
         m_pressed = kPressedFirst;
         Report(SB_LINEUP, GetPos());
-        m_timer->Start(kArrowRepeatMs);
+        m_timer->Start(kRepeatTimerId, kArrowRepeatMs);
     } else if (parts.second.contains(point)) {
         m_pressed = kPressedSecond;
         Report(SB_LINEDOWN, GetPos());
-        m_timer->Start(kArrowRepeatMs);
+        m_timer->Start(kRepeatTimerId, kArrowRepeatMs);
     } else if (parts.thumb.contains(point)) {
         m_pressed = kPressedThumb;
         m_thumbOffset = Along(point) - Along(parts.thumb.topLeft());
@@ -258,7 +243,7 @@ void CColorScrollBarEx::mousePressEvent(QMouseEvent* event)
         // Nothing at the press itself: the track pages on the ticks.
         m_trackPaging = true;
         m_pointer = point;
-        m_timer->Start(kTrackRepeatMs);
+        m_timer->Start(kRepeatTimerId, kTrackRepeatMs);
     }
     update();
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class CControlTimer;
 class IUITheme;
 
 class CColorScrollBarEx : public QWidget {
@@ -79,7 +80,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    class RepeatTimer;
     void OnRepeat();
     void StopRepeat();
     [[nodiscard]] int Along(QPoint point) const;
@@ -100,5 +100,5 @@ private:
     QPoint m_pointer;       // where the pointer is while a press repeats
     int m_thumbOffset = 0;  // where the thumb was taken, along the bar
     int m_dragRange = 0;    // the range when the thumb was taken
-    std::unique_ptr<RepeatTimer> m_timer;
+    std::unique_ptr<CControlTimer> m_timer;
 };
