@@ -1,8 +1,10 @@
 #include "Common/Controls/Grid/CGridView.h"
 
+#include "Common/Controls/Grid/CGridViewDragLoop.h"
 #include "Common/Controls/Grid/IGridViewDragInterface.h"
 #include "Platform/Folders.h"
 #include "Platform/RegistryStore.h"
+#include "support/FakeClockScope.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@ protected:
     void SetUp() override
     {
         grid.SetUserData(this);
+        grid.ModifyStyle(CGridView::kFitRowHeight, 0);  // the rows keep 20 pixels when shown
         grid.SetFixedColumnCount(0);
         grid.SetGridSize(21, 4);
         grid.SetFixedRowHeight(25);
@@ -254,6 +257,66 @@ TEST_F(GridView, DraggingAHeaderCellMovesTheColumnWhereTheOwnerAllows)
     grid.Callbacks().canDropColumn = [](CGridView&, int, int, int to) { return to != 1; };
     drag({250, 10}, {80, 10});  // onto the right half of column 0: boundary 1, refused
     EXPECT_EQ(moves.size(), 1U);
+}
+
+// An owner that lets rows be dragged and refuses to let them land above row 3.
+class RowMover final : public IGridViewDragInterface {
+public:
+    bool CanDrag(CGridView&, int row, int, int, int, int* type) override
+    {
+        *type = kDragRow;
+        return row > 0;
+    }
+    bool CanDrop(CGridView&, int, int, int dstRow, int, int, int, int, int* effect) override
+    {
+        *effect = dstRow < 3 ? kEffectNone : 0;
+        return dstRow >= 3;
+    }
+    void Drop(CGridView&, int srcRow, int, int dstRow, int, int, int, int type, int effect) override
+    {
+        drops.push_back({srcRow, dstRow, type, effect});
+    }
+    std::vector<std::vector<int>> drops;
+};
+
+TEST_F(GridView, ARowDraggedToTheBottomScrollsOnEveryTickAndLandsWhereAllowed)
+{
+    FakeClockScope clock;
+    RowMover mover;
+    grid.SetDragInterface(&mover);
+    grid.resize(350, 325);  // 15 rows shown; the edge zones are the 50 pixels below the header and at the bottom
+    grid.RecalcScroll();
+    grid.show();
+    const QPoint from = grid.GetCellRect(6, 1).center();
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&grid, from + QPoint(0, 5));
+    EXPECT_EQ(grid.GetTopRow(), 1);
+    QTest::mouseMove(&grid, QPoint(150, 300));
+    EXPECT_EQ(grid.GetTopRow(), 2);  // a row per move near the bottom
+    clock.Advance(CGridViewDragLoop::kTickMs);
+    clock.Advance(CGridViewDragLoop::kTickMs);
+    EXPECT_EQ(grid.GetTopRow(), 4);             // and a row per tick while the pointer rests there
+    QTest::mouseMove(&grid, QPoint(150, 160));  // the lower half of row 10
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(150, 160));
+    EXPECT_EQ(mover.drops, (std::vector<std::vector<int>>{{6, 11, IGridViewDragInterface::kDragRow, 0}}));
+    EXPECT_EQ(grid.GetTopRow(), 4);
+    clock.Advance(CGridViewDragLoop::kTickMs);
+    EXPECT_EQ(grid.GetTopRow(), 4);  // the ticks ended with the drag
+}
+
+TEST_F(GridView, ARefusedTargetEndsTheDragWithoutADrop)
+{
+    RowMover mover;
+    grid.SetDragInterface(&mover);
+    grid.resize(350, 325);
+    grid.RecalcScroll();
+    const QPoint from = grid.GetCellRect(6, 1).center();
+    const QPoint refused = grid.GetCellRect(2, 1).center() + QPoint(0, -3);  // before row 2
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&grid, from + QPoint(0, 3));
+    QTest::mouseMove(&grid, refused);
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, refused);
+    EXPECT_TRUE(mover.drops.empty());
 }
 
 }  // namespace

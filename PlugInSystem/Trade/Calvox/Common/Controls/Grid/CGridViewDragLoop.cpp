@@ -1,5 +1,6 @@
 #include "Common/Controls/Grid/CGridViewDragLoop.h"
 
+#include "Common/Controls/CControlTimer.h"
 #include "Common/Controls/Grid/CGridView.h"
 
 #include <QPainter>
@@ -77,10 +78,14 @@ CGridViewDragLoop::CGridViewDragLoop(CGridView& grid, IGridViewDragInterface& ta
     m_copyWnd->show();
     m_marker = std::make_unique<CGridViewDragSplitterWnd>(&grid);
     grid.setCursor(Qt::PointingHandCursor);
+    m_last = m_source.center();
+    m_tick = std::make_unique<CControlTimer>([this] { Track(m_last); });
+    m_tick->Start(kTickTimerId, kTickMs);
 }
 
 CGridViewDragLoop::~CGridViewDragLoop()
 {
+    m_tick->Stop();
     m_grid.unsetCursor();
 }
 
@@ -95,6 +100,12 @@ bool CGridViewDragLoop::MarkerShown() const
 }
 
 void CGridViewDragLoop::Move(QPoint point)
+{
+    m_last = point;
+    Track(point);
+}
+
+void CGridViewDragLoop::Track(QPoint point)
 {
     AutoScroll(point);
     if (m_type == IGridViewDragInterface::kDragColumn) {
@@ -185,6 +196,7 @@ void CGridViewDragLoop::FindRowTarget(QPoint point)
 
 void CGridViewDragLoop::Release(QPoint point)
 {
+    m_tick->Stop();
     // A cell drag computes no target, so its effect stays "no drop".
     if (m_effect == IGridViewDragInterface::kEffectNone)
         return;

@@ -4,6 +4,7 @@
 // where it would land, scrolling near the edges, and the drop through the drag interface when
 // the button is released. The grid keeps the mouse meanwhile and feeds the loop its moves.
 #include "Common/Controls/Grid/IGridViewDragInterface.h"
+#include "Platform/Win32Types.h"
 
 #include <QPoint>
 #include <QRect>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+class CControlTimer;
 class CGridView;
 
 // The floating copy: it paints the dragged cells through the grid's own draw callbacks.
@@ -40,12 +42,15 @@ protected:
 class CGridViewDragLoop {
 public:
     static constexpr int kAutoScrollMargin = 50;  // pixels from an edge where the grid scrolls
+    // While the pointer rests near an edge the grid goes on scrolling at this pace.
+    static constexpr UINT_PTR kTickTimerId = 9999;
+    static constexpr UINT kTickMs = 500;
 
     CGridViewDragLoop(CGridView& grid, IGridViewDragInterface& target, int type, int row, int col, bool copy);
     ~CGridViewDragLoop();
 
     void Move(QPoint point);
-    // Drops when the last target allowed it; the loop is over either way.
+    // Drops when the last target allowed it; the loop is over either way (the tick stops).
     void Release(QPoint point);
 
     [[nodiscard]] int Effect() const { return m_effect; }
@@ -55,6 +60,7 @@ public:
     [[nodiscard]] bool MarkerShown() const;
 
 private:
+    void Track(QPoint point);
     void AutoScroll(QPoint point);
     void FindColumnTarget(QPoint point);
     void FindRowTarget(QPoint point);
@@ -66,10 +72,11 @@ private:
     int m_col;
     bool m_copy;
     QRect m_source;
-    QPoint m_start;
+    QPoint m_last;  // the pointer as the last move left it (the grid holds the mouse)
     int m_effect = IGridViewDragInterface::kEffectNone;
     int m_targetRow = -1;
     int m_targetCol = -1;
     std::unique_ptr<CGridViewDragWnd> m_copyWnd;
     std::unique_ptr<CGridViewDragSplitterWnd> m_marker;
+    std::unique_ptr<CControlTimer> m_tick;
 };
