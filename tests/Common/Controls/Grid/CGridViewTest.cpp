@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -145,6 +146,19 @@ TEST_F(GridView, AColumnIsNeverResizedBelow30Pixels)
     QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(27, 10));
     QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(67, 10));
     EXPECT_EQ(grid.GetColumnWidth(0), 70);
+}
+
+TEST_F(GridView, HeaderColumnEdgesShowTheSizingCursorUnlessTheOwnerGivesAnother)
+{
+    QTest::mouseMove(&grid, QPoint(98, 10));
+    EXPECT_EQ(grid.cursor().shape(), Qt::SplitHCursor);
+    QTest::mouseMove(&grid, QPoint(50, 10));
+    EXPECT_EQ(grid.cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(&grid, QPoint(98, 50));  // a data row's edge: nothing to resize
+    EXPECT_EQ(grid.cursor().shape(), Qt::ArrowCursor);
+    grid.Callbacks().queryCursor = [](CGridView&, QPoint) { return std::optional<QCursor>(Qt::PointingHandCursor); };
+    QTest::mouseMove(&grid, QPoint(98, 10));
+    EXPECT_EQ(grid.cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(GridView, ScrollCodesKeepTheViewInsideTheGrid)

@@ -4,10 +4,12 @@
 
 #include "Common/Controls/Grid/CGridViewDragLoop.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
 
 void CGridView::AfterMove(bool scrolled)
 {
@@ -220,8 +222,18 @@ void CGridView::mouseMoveEvent(QMouseEvent* event)
         (void)StartDrag(point, event->modifiers());
         return;
     }
+    const SGridHit hit = m_geo.HitTest(point);
+    // The sizing cursor over a header column's edge, unless the owner gives its own.
+    std::optional<QCursor> cursor;
+    if (m_callbacks.queryCursor)
+        cursor = m_callbacks.queryCursor(*this, point);
+    if (!cursor && Has(kColumnResize) && hit.row >= 0 && hit.row < HeaderRowCount() && hit.colEdge != 0)
+        cursor = QCursor(Qt::SplitHCursor);
+    if (cursor)
+        setCursor(*cursor);
+    else
+        unsetCursor();
     if (Has(kCellMouseMove) && m_callbacks.cellMouseMove) {
-        const SGridHit hit = m_geo.HitTest(point);
         if (hit.row >= 0 && hit.col >= 0)
             m_callbacks.cellMouseMove(*this, event->modifiers(), point.x(), point.y(), hit.row, hit.col);
     }
