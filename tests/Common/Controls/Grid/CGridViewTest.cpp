@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -218,6 +219,21 @@ TEST_P(GridWheel, GivesTheScrollCodesOfTheSetting)
 
 INSTANTIATE_TEST_SUITE_P(Grid, GridWheel, ::testing::ValuesIn(kWheelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridView, AWheelNotchBackScrollsTheRowsOfTheSetting)
+{
+    grid.SetWheelLines(3);
+    QWheelEvent back(QPointF(50, 50), grid.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&grid, &back);
+    EXPECT_EQ(grid.GetTopRow(), 1);  // posted, not done at once
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetTopRow(), 4);
+    grid.SetWheelLines(-1);
+    QApplication::sendEvent(&grid, &back);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetTopRow(), 8);  // a page: the shown rows less the header row
+}
 
 TEST(GridWheelSetting, IsReadFromTheUsersDesktopKeyWith3WhenAbsent)
 {
