@@ -82,7 +82,11 @@ public:
     [[nodiscard]] const std::vector<SGridColItem>& Columns() const { return m_columns; }
     [[nodiscard]] int SortColumn() const { return m_sortColumn; }
     [[nodiscard]] bool SortAscending() const { return m_sortAscending; }
-    void SetSort(int col, bool ascending) { m_sortColumn = col, m_sortAscending = ascending; }
+    void SetSort(int col, bool ascending)
+    {
+        m_sortColumn = col;
+        m_sortAscending = ascending;
+    }
 
     // The grid's cell painter.
     void PaintCell(QPainter& painter, int row, int col, int state, const QRect& cell);

@@ -80,7 +80,11 @@ public:
     // Colours.
     void SetEmptyAreaColor(COLORREF c) { m_emptyColour = c; }
     [[nodiscard]] COLORREF GetEmptyAreaColor() const { return m_emptyColour; }
-    void SetFocusFrameColor(COLORREF c, Qt::PenStyle style) { m_focusColour = c, m_focusPen = style; }
+    void SetFocusFrameColor(COLORREF c, Qt::PenStyle style)
+    {
+        m_focusColour = c;
+        m_focusPen = style;
+    }
     void SetGridLineColor(COLORREF c) { m_lineColour = c; }
     void SetFixedLineColor(COLORREF c) { m_fixedLineColour = c; }
 
