@@ -78,9 +78,17 @@ TEST(GenericGrid, ARightClickMovesTheHighlightToItsRow)
     window.show();
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.GetCellRect(1, 1).center());
     EXPECT_EQ(grid.GetFocusRow(), 1);
+    const QColor selection = ColorFromRef(CGenericGridWnd::kSelectionColour);
+    auto fillOf = [&](int row) {
+        return grid.grab().toImage().pixelColor(grid.GetCellRect(row, 2).topRight() + QPoint(-3, 3));
+    };
+    EXPECT_EQ(fillOf(1), selection);
+    EXPECT_EQ(fillOf(3), QColor(Qt::white));
     QTest::mousePress(&grid, Qt::RightButton, Qt::NoModifier, grid.GetCellRect(3, 1).center());
     EXPECT_EQ(grid.GetFocusRow(), 3);
     EXPECT_FALSE(grid.IsRowSelected(1));
+    EXPECT_EQ(fillOf(3), selection);
+    EXPECT_EQ(fillOf(1), QColor(Qt::white));
     ASSERT_FALSE(window.selections.empty());
     EXPECT_EQ(window.selections.back(), 3);
 }
