@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <vector>
 
 using peers::Bytes;
@@ -99,6 +102,35 @@ TEST_F(ZeltFraming, APacketOverThreeReadsIsDeliveredOnceWhenComplete)
     EXPECT_TRUE(socket.packets.empty());
     Write(Bytes(packet.begin() + 100, packet.end()));
     EXPECT_EQ(socket.packets, std::vector<Bytes>{packet});
+}
+
+TEST_F(ZeltFraming, APacketLargerThanOneSendPieceArrivesWhole)
+{
+    Bytes body(200'000 - 8);
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    const Bytes packet = CMarketDataClientPeer::Packet(8110, body);
+    ZeltPacket queued = AllocateZeltPacket(8110, static_cast<DWORD>(packet.size()));
+    std::copy(packet.begin(), packet.end(), queued.get());
+    ASSERT_TRUE(socket.SendPacket(std::move(queued)));
+    Bytes received;
+    ASSERT_TRUE(PollUntil([&] {
+        std::uint8_t buffer[65536];
+        for (ssize_t n; (n = ::recv(peer.Handle(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+            received.insert(received.end(), buffer, buffer + n);
+        return received.size() >= packet.size();
+    }));
+    EXPECT_EQ(received, packet);
+    EXPECT_EQ(socket.TrafficTotal().packetsSent, 1u);
+    EXPECT_FALSE(socket.IsSending());
+}
+
+TEST_F(ZeltFraming, AQueuedPacketWhoseHeadCannotBeRightIsRefused)
+{
+    ZeltPacket bad = AllocateZeltPacket(8110, 16);
+    bad.get()[4] = 7;  // its head now says 7 bytes
+    EXPECT_FALSE(socket.SendPacket(std::move(bad)));
+    EXPECT_TRUE(socket.IsSendQueueEmpty());
 }
 
 struct BadHead {

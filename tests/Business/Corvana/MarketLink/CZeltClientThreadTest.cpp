@@ -136,10 +136,36 @@ TEST_F(ZeltLink, ArrivingPacketsGoToTheBridgeWithTheFundId)
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8050, {0, 0, 0, 0})));  // value 0: dropped
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8050, {9, 0, 0, 0})));
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8030, Bytes(10, 0))));  // too short to copy
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8030, Bytes(118, 0))));
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8130)));
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8150, clientBody)));
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8201)));
-    ASSERT_TRUE(WaitUntil([&] { return bridge.Calls().size() >= 3; }));
-    EXPECT_EQ(bridge.Calls(), (std::vector<BridgeCall>{{1, 7, 0, 0, 8040}, {2, 7, 0, 9, 0}, {6, 7, 0, 0, 8201}}));
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8100)));  // not a kind the link hands on
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8202, {1, 0, 0, 0})));
+    ASSERT_TRUE(WaitUntil([&] { return bridge.Calls().size() >= 7; }));
+    EXPECT_EQ(bridge.Calls(), (std::vector<BridgeCall>{{1, 7, 0, 0, 8040},
+                                                       {2, 7, 0, 9, 0},
+                                                       {3, 0, 0, 0, 8030},
+                                                       {5, 7, 0, 0, 0},
+                                                       {7, 7, 0, 0, 8150},
+                                                       {6, 7, 0, 0, 8201},
+                                                       {6, 7, 0, 0, 8202}}));
     EXPECT_TRUE(session.Notices().empty());
+}
+
+TEST_F(ZeltLink, ANewFundIdIsToldAtOnceAndTheVersionOnlyWithAnAccount)
+{
+    Connect();
+    link->SetFundId(0, 0);
+    ASSERT_TRUE(client.WaitForPackets(3));
+    link->SetFundId(0x0A0B0C0D, 1);
+    ASSERT_TRUE(client.WaitForPackets(5));
+    const auto packets = client.Packets();
+    ASSERT_EQ(KindsOf(packets), (std::vector<std::uint32_t>{8020, 8030, 8020, 8020, 8030}));
+    EXPECT_EQ(U32At(packets[2].bytes, 16), 0u);
+    EXPECT_EQ(U32At(packets[2].bytes, 20), 0u);
+    EXPECT_EQ(U32At(packets[3].bytes, 16), 0x0A0B0C0Du);
+    EXPECT_EQ(U32At(packets[3].bytes, 20), 1u);
 }
 
 TEST_F(ZeltLink, WhileLoggedOutPacketsAreAnsweredWithANoticeAndNotPassedOn)
