@@ -82,6 +82,7 @@ TEST_F(ServerSelector, StartRefusesAnEmptyListAndTooShortATimeOut)
     EXPECT_FALSE(selector.Start({}, 4, 5000, 3));
     EXPECT_FALSE(selector.Start({SServerEndpoint{"127.0.0.1", 1}}, 4, 99, 3));
     EXPECT_EQ(selector.GetState(), CTSThreadBase::kStateNotStarted);
+    EXPECT_EQ(*selector.WaitResult(), SServerEndpoint{});  // returns rather than waiting forever
 }
 
 }  // namespace

@@ -37,7 +37,13 @@ bool CServerSelector::Start(const std::vector<SServerEndpoint>& servers, int pin
 
 const SServerEndpoint* CServerSelector::WaitResult()
 {
-    (void)plat::PumpUntil([this] { return m_resultReady.load(); }, plat::kWaitForever);
+    // Without a worker (never started, or Start refused) nothing would ever answer.
+    (void)plat::PumpUntil(
+        [this] {
+            const int state = GetState();
+            return m_resultReady.load() || state == kStateNotStarted || state == kStateEnded;
+        },
+        plat::kWaitForever);
     return &m_chosen;
 }
 

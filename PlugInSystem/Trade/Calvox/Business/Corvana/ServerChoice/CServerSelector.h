@@ -28,8 +28,8 @@ public:
     // worker that cannot start.
     [[nodiscard]] bool Start(const std::vector<SServerEndpoint>& servers, int pingsPerServer, DWORD timeoutMs,
                              int enoughServers);
-    // Runs the calling thread's messages until the worker has decided; the chosen server, or
-    // one with an empty address and port 0 when none was chosen.
+    // Runs the calling thread's messages until the worker has decided (at once without a
+    // worker); the chosen server, or one with an empty address and port 0 when none was chosen.
     [[nodiscard]] const SServerEndpoint* WaitResult();
     // Asks the worker to end and waits until it has; its last state (0 or 9).
     int StopAndWait();
