@@ -1,5 +1,6 @@
 #include "Business/Corvana/MarketLink/ZeltAnnouncement.h"
 
+#include "Business/Corvana/MarketLink/CZeltAnnouncementEndpoint.h"
 #include "Business/Corvana/MarketLink/CZeltClientThread.h"
 #include "Business/Corvana/MarketLink/ZeltLinkTestDoubles.h"
 #include "Business/Corvana/NetworkTestSupport.h"
@@ -65,12 +66,8 @@ class ZeltAnnouncementEndpoint : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session.bridge = nullptr;
         ASSERT_TRUE(link.StartThread(FALSE));
-        ASSERT_TRUE(endpoint.Listen(name, [this](const plat::LocalMessage& message) {
-            results.push_back(ApplyZeltAnnouncement(message, link));
-            plat::WakeWaiters();
-        }));
+        ASSERT_TRUE(endpoint.Listen(name));
     }
     void TearDown() override
     {
@@ -80,29 +77,29 @@ protected:
     }
     void Announce(const std::string& text)
     {
-        const std::size_t before = results.size();
+        const int before = endpoint.Accepted() + endpoint.Refused();
         ASSERT_TRUE(peers::CMarketDataClientPeer::Announce(CLocalEndpoint::SocketPath(name), text));
-        ASSERT_EQ(plat::PumpUntil([&] { return results.size() > before; }, network_test::kCapMs),
-                  plat::WaitOutcome::Done);
+        ASSERT_EQ(
+            plat::PumpUntil([&] { return endpoint.Accepted() + endpoint.Refused() > before; }, network_test::kCapMs),
+            plat::WaitOutcome::Done);
     }
 
     std::string name = "zelt-announcement-test-" + std::to_string(::getpid());
     zelt_test::FakeSession session;
     CZeltClientThread link{&session};
     peers::CMarketDataClientPeer client;
-    CLocalEndpoint endpoint;
-    std::vector<bool> results;
+    CZeltAnnouncementEndpoint endpoint{link};
 };
 
 TEST_F(ZeltAnnouncementEndpoint, ARemoteAddressIsRefusedAndALoopbackOneConnects)
 {
     const std::string port = std::to_string(client.Port());
     Announce("BROKERID:10;IP:192.168.1.20;PORT:" + port);
-    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(endpoint.Refused(), 1);
     EXPECT_FALSE(link.HasAddress());
 
-    Announce("BROKERID:10;IP:127.0.0.1;PORT:" + port);
-    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+    Announce(std::string("BROKERID:10;IP:127.0.0.1;PORT:") + port + '\0');
+    EXPECT_EQ(endpoint.Accepted(), 1);
     ASSERT_TRUE(client.WaitForPackets(2));
     EXPECT_EQ(client.Packets()[0].kind, 8020u);
 }
