@@ -47,13 +47,12 @@ protected:
         clock.Clock().SetLocalTime(LocalTimeAt(2026, 12, 14, 9, 0, 0));
         session.bridge = &bridge;
         link = std::make_unique<CZeltClientThread>(&session);
-        ASSERT_TRUE(link->StartThread(FALSE));
-        ASSERT_TRUE(WaitUntil([&] { return link->GetState() >= CTSThreadBase::kStateRunning; }));
+        ASSERT_TRUE(link->Start());
     }
     void TearDown() override
     {
-        link->Stop(3);
-        ASSERT_TRUE(WaitUntil([&] { return link->GetState() == CTSThreadBase::kStateEnded; }));
+        link->StopAndWait();
+        EXPECT_EQ(link->GetState(), CTSThreadBase::kStateEnded);
     }
     void Second()
     {

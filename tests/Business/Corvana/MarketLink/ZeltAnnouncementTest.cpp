@@ -66,14 +66,13 @@ class ZeltAnnouncementEndpoint : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(link.StartThread(FALSE));
+        ASSERT_TRUE(link.Start());
         ASSERT_TRUE(endpoint.Listen(name));
     }
     void TearDown() override
     {
         endpoint.Close();
-        link.Stop(3);
-        ASSERT_TRUE(WaitUntil([&] { return link.GetState() == CTSThreadBase::kStateEnded; }));
+        link.StopAndWait();
     }
     void Announce(const std::string& text)
     {

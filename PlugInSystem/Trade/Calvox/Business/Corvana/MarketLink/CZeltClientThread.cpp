@@ -12,6 +12,8 @@
 #include <arpa/inet.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr int kCommandBlock = 1000;
 constexpr int kSocketMapBuckets = 10'039;
 constexpr int kPollBufferBytes = 1'048'576;
 constexpr int kMaxPort = 65'535;
+// Starting and ending the worker take a moment; its state is looked at this often meanwhile.
+constexpr int kStatePollMs = 1;
 
 // The bridge copies a version packet whole and the value of 8050 is read here: shorter
 // packets of these kinds are dropped rather than read past their end. (The bridge bounds its
@@ -42,6 +46,29 @@ CZeltClientThread::CZeltClientThread(IZeltLinkSession* session)
 }
 
 CZeltClientThread::~CZeltClientThread() = default;
+
+bool CZeltClientThread::Start()
+{
+    if (StartThread(FALSE) == FALSE)
+        return false;
+    for (;;) {
+        const int state = GetState();
+        if (state >= kStateRunning)
+            return state < kStateLoopEnded;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStatePollMs));
+    }
+}
+
+void CZeltClientThread::StopAndWait()
+{
+    Stop(3);
+    for (;;) {
+        const int state = GetState();
+        if (state == kStateNotStarted || state == kStateEnded)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStatePollMs));
+    }
+}
 
 bool CZeltClientThread::SetAddress(const std::string& host, int port)
 {

@@ -43,6 +43,12 @@ public:
     ~CZeltClientThread() override;
 
     // UI thread
+    // Starts the worker and returns once it runs (state 4 or more); false when it could not
+    // start. The trading view counts its own creation as failed then.
+    [[nodiscard]] bool Start();
+    // Asks the worker to end and returns once it has (state 9, or 0 when it never ran); only
+    // then may the object be deleted.
+    void StopAndWait();
     // Takes the client's address and makes the worker connect to it. Only a numeric IPv4
     // loopback address and a port of 1 to 65535 are taken: the client runs on this computer,
     // and an announcement must not steer the link anywhere else. False: nothing changed.
