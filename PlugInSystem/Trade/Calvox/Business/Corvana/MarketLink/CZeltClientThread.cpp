@@ -62,12 +62,7 @@ bool CZeltClientThread::Start()
 void CZeltClientThread::StopAndWait()
 {
     Stop(3);
-    for (;;) {
-        const int state = GetState();
-        if (state == kStateNotStarted || state == kStateEnded)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStatePollMs));
-    }
+    (void)WaitUntilEnded(kStatePollMs);
 }
 
 bool CZeltClientThread::SetAddress(const std::string& host, int port)

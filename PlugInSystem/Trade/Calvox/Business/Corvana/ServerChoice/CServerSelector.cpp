@@ -3,9 +3,6 @@
 #include "Business/Corvana/ServerChoice/CTradePingSocketManager.h"
 #include "Platform/Wait.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 // The worker's command list grows in blocks of this many.
@@ -50,12 +47,7 @@ const SServerEndpoint* CServerSelector::WaitResult()
 int CServerSelector::StopAndWait()
 {
     Stop(3);
-    for (;;) {
-        const int state = GetState();
-        if (state == kStateNotStarted || state == kStateEnded)
-            return state;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStopPollMs));
-    }
+    return WaitUntilEnded(kStopPollMs);
 }
 
 BOOL CServerSelector::OnThreadInit()
