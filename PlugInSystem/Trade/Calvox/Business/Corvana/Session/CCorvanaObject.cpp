@@ -2,6 +2,7 @@
 
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
+#include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
 #include "Business/Corvana/Session/CentralLog.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
@@ -130,6 +131,9 @@ BOOL CCorvanaObject::Initialize(IMainApp* host)
     host->GetAppDir(dir, kAppDirBytes);
     m_appDir.assign(dir, ::strnlen(dir, sizeof dir));
     m_settings.Load(m_appDir);
+    // With the automatic server choice on, every look-up of the current server runs the speed
+    // test over the server list.
+    m_settings.SetServerChooser(&ChooseFastestEndpoint);
     // Documents are shown by the platform's browser component, which needs no registration:
     // nothing to do, and nothing here ever depended on the outcome.
 
