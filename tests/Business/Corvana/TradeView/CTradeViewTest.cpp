@@ -3,6 +3,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
+#include "Business/Corvana/TradeView/CTradeViewWidget.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -125,10 +126,13 @@ TEST_F(TradeViewLifecycle, DraggingTheSplitterMovesTheRegionsOnRelease)
     ASSERT_TRUE(tradeView->IsDragging());
     tradeView->OnMouseMove(QPoint(120, 310));
     tradeView->OnMouseMove(QPoint(50, 310));
-    // Nothing moves until the release.
+    // Only the drag line moves until the release.
+    const auto* widget = static_cast<CTradeViewWidget*>(tradeView->GetWidget());
+    EXPECT_TRUE(widget->IsDragLineShown());
     EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 170, 600));
     tradeView->OnLButtonUp(QPoint(50, 310));
     EXPECT_FALSE(tradeView->IsDragging());
+    EXPECT_FALSE(widget->IsDragLineShown());
     EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 48, 600));
     EXPECT_EQ(tradeView->TitleBar()->geometry(), QRect(51, 0, 749, 30));
     EXPECT_EQ(tradeView->Areas().splitter, (RECT{48, 0, 51, 600}));

@@ -197,7 +197,6 @@ void CTradeTitleBar::RedrawButton(const SButtonItem& button)
 
 void CTradeTitleBar::ButtonDown(const QPoint& p)
 {
-    m_captured = true;
     if (RectContains(m_buttons.refresh.rect, p)) {
         m_buttons.refresh.state = 1;
         update();
@@ -235,7 +234,6 @@ void CTradeTitleBar::ButtonDown(const QPoint& p)
 
 void CTradeTitleBar::ButtonUp(const QPoint& p)
 {
-    m_captured = false;
     m_buttons.refresh.state = 0;
     m_buttons.test.state = 0;
     if (RectContains(m_buttons.refresh.rect, p))

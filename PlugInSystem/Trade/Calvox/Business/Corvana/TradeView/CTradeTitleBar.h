@@ -76,7 +76,6 @@ private:
     QComboBox* m_accounts;
     int m_pageCode = 0;
     std::string m_title;
-    bool m_captured = false;
     CommandSink m_command;
     SwitchAccountSink m_switchAccount;
 };

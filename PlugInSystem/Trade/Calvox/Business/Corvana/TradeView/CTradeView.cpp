@@ -316,7 +316,6 @@ void CTradeView::OnMouseMove(const QPoint& point)
         m_widget->unsetCursor();
     if (!m_dragging)
         return;
-    m_dragLineX = point.x();
     m_widget->ShowDragLine(point.x(), m_areas.tree.top, m_areas.tree.bottom);
 }
 
@@ -324,7 +323,6 @@ void CTradeView::OnLButtonUp(const QPoint& point)
 {
     if (!m_dragging || m_widget == nullptr)
         return;
-    m_dragLineX.reset();
     m_widget->HideDragLine();
     RecalcLayout(point.x());
     m_dragging = false;

@@ -140,7 +140,6 @@ private:
     CTradeTitleBar* m_titleBar = nullptr;
     bool m_dragging = false;
     STradeViewAreas m_areas{};
-    std::optional<int> m_dragLineX;
     STradeViewRequests m_requests;
     unsigned m_statusRequest = 0;
     std::string m_tradeCursor;
