@@ -12,6 +12,7 @@
 #include "support/FakeClockScope.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,7 +63,10 @@ TEST_F(TradeViewLifecycle, DestroyStopsJoinsSavesClosesAndIsForgotten)
     tradeView->OpenBusinessWindow("买入", prototypes.back().get());
     // The splitter dragged to 50 keeps 48 for the next start.
     tradeView->RecalcLayout(50);
+    const QPointer<QWidget> widget = tradeView->GetWidget();
     DestroyView();
+    // Gone at once: the host unloads the plug-in right after, so nothing of it may wait.
+    EXPECT_TRUE(widget.isNull());
 
     EXPECT_EQ(link->calls, std::vector<std::string>({"start", "stop", "join"}));
     EXPECT_TRUE(link->threadEnded);

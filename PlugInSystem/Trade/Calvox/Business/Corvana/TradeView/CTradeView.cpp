@@ -28,6 +28,7 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QPointer>
 #include <QTreeWidgetItem>
 #include <QWidget>
 
@@ -220,9 +221,15 @@ void CTradeView::Destroy()
     delete std::exchange(m_titleBar, nullptr);
     m_central.CloseAllBusinessWnds();
     delete std::exchange(m_tree, nullptr);
-    if (m_widget != nullptr)
-        m_widget->Detach();
+    QPointer<CTradeViewWidget> widget = m_widget;
+    if (widget != nullptr)
+        widget->Detach();
     DestroyWindow();
+    // A window's widget is normally deleted later, but this one's code lives in the plug-in,
+    // which the host unloads right after destroying its views: deleted later, it would run
+    // code that is gone. The host calls this outside the widget's own events.
+    delete widget.data();
+    m_widget = nullptr;
     if (m_central.TradeView() == this)
         m_central.SetTradeView(nullptr);
     delete this;
