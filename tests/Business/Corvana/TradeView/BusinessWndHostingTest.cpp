@@ -1,4 +1,5 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
@@ -47,8 +48,13 @@ TEST_F(BusinessWndHosting, EveryOpeningMakesAFreshInstanceAndClosesTheOldOne)
 TEST_F(BusinessWndHosting, AWindowThatCannotBeCreatedFallsBackToBuyingOnce)
 {
     tradeView->BuildTabPages();
+    // From the bond page: the fall-back rebuilds the tree for the stock page.
+    presenter.AnswerNextBox(IDOK);  // the bond page's first item is registered by nobody here
+    tradeView->TreeWnd()->SetCurTabPage(1);
+    tradeView->OnPageChanged(1);
     orders->failCreate = true;
     tradeView->OpenBusinessWindow("查询\\当日委托", prototypes[1].get());
+    plat::ProcessPendingMessages();
     EXPECT_EQ(orders->events,
               std::vector<std::string>({"new \\股票\\查询\\当日委托#1", "create \\股票\\查询\\当日委托#1",
                                         "close \\股票\\查询\\当日委托#1"}));
@@ -57,10 +63,14 @@ TEST_F(BusinessWndHosting, AWindowThatCannotBeCreatedFallsBackToBuyingOnce)
 
     // The buy window failing as well leaves the business area empty, without a loop.
     buy->failCreate = true;
+    presenter.AnswerNextBox(IDOK);
+    tradeView->TreeWnd()->SetCurTabPage(1);
+    tradeView->OnPageChanged(1);
     tradeView->OpenBusinessWindow("查询\\当日委托", prototypes[1].get());
+    plat::ProcessPendingMessages();
     EXPECT_EQ(tradeView->ActiveBusinessWnd(), nullptr);
     EXPECT_EQ(orders->instances, 2);
-    EXPECT_LE(buy->instances, 3);
+    EXPECT_EQ(buy->instances, 2);
 }
 
 TEST_F(BusinessWndHosting, AnAnswerToTheViewsWindowReachesTheActiveWindowAsARelayPacket)

@@ -428,12 +428,19 @@ void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiW
     if (m_business.Open(prototype, m_areas.business, hidden) != CBusinessWndHost::OpenOutcome::CreateFailed)
         return;
     // The buy window stands in for one that cannot be made, once: when it fails too, the
-    // business area stays empty rather than trying again and again.
-    if (m_fallingBack)
+    // business area stays empty rather than trying again and again. It opens after this
+    // handling, since the tree that chose the failed item may be rebuilt for the stock page
+    // while it is still telling us of its choice.
+    if (m_fallingBack || m_widget == nullptr)
         return;
-    m_fallingBack = true;
-    (void)OpenBusinessFunction(kFallbackPath, 0);
-    m_fallingBack = false;
+    QMetaObject::invokeMethod(
+        m_widget,
+        [this] {
+            m_fallingBack = true;
+            (void)OpenBusinessFunction(kFallbackPath, 0);
+            m_fallingBack = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
