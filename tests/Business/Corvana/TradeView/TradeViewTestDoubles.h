@@ -6,9 +6,9 @@
 // shown frame.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/TradeView/IZeltLinkWorker.h"
-#include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "Host/CMainFrameStubs.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "support/ScriptedPresenter.h"
 
@@ -25,30 +25,13 @@ class CTradeView;
 namespace tradeview_test {
 
 // The host's frame: a shown top-level window.
-class CStubFrame final : public IMainFrame {
+class CStubFrame final : public CMainFrameStubs {
 public:
     CStubFrame();
     ~CStubFrame();
     void* QueryInterface(int) override { return nullptr; }
-    int Reserved01(std::intptr_t, std::intptr_t) override { return 0; }
-    void Reserved02() override {}
     HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
     void SetTitle(std::string) override {}
-    int Reserved05() override { return 0; }
-    void Reserved06(std::intptr_t) override {}
-    int Reserved07(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
-                   std::intptr_t) override
-    {
-        return 0;
-    }
-    void Reserved08(std::intptr_t, std::intptr_t, std::intptr_t) override {}
-    void Reserved09(std::intptr_t) override {}
-    int Reserved10() override { return 0; }
-    void Reserved11(std::intptr_t, std::intptr_t) override {}
-    void Reserved12() override {}
-    void Reserved13(std::intptr_t) override {}
-    void Reserved14(std::intptr_t) override {}
-    void Reserved15(std::intptr_t) override {}
 
 private:
     CWidgetWnd m_window;

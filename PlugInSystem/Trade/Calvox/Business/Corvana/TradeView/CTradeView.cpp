@@ -540,37 +540,34 @@ void CTradeView::BuildCreditPage()
         return;
     m_tree->AddTabPage("信用");
     m_tree->SetCurTabPage(0);
-    m_tree->DeleteAllTreeItems();
-    InsertEntries(*m_tree, CreditMenu(), nullptr);
+    FillTree(CreditMenu(), nullptr);
     m_tree->update();
 }
 
 void CTradeView::BuildStockPage(bool selectFirst)
 {
-    if (m_tree == nullptr)
-        return;
-    m_tree->DeleteAllTreeItems();
-    InsertEntries(*m_tree, StockMenu(m_central.Settings().ProductId()), nullptr);
-    if (selectFirst && m_widget != nullptr && m_widget->isVisible())
-        m_tree->SelectTreeItem(m_tree->FindTreeItem(m_tree->Tree()->topLevelItem(0), "买入"));
+    FillTree(StockMenu(m_central.Settings().ProductId()), selectFirst ? "买入" : nullptr);
 }
 
 void CTradeView::BuildBondPage()
 {
-    if (m_tree == nullptr)
-        return;
-    m_tree->DeleteAllTreeItems();
-    InsertEntries(*m_tree, BondMenu(), nullptr);
-    if (m_widget != nullptr && m_widget->isVisible())
-        m_tree->SelectTreeItem(m_tree->FindTreeItem(m_tree->Tree()->topLevelItem(0), "债券买入"));
+    FillTree(BondMenu(), "债券买入");
 }
 
 void CTradeView::BuildFundPage()
 {
+    FillTree(FundMenu(), nullptr);
+}
+
+void CTradeView::FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst)
+{
     if (m_tree == nullptr)
         return;
     m_tree->DeleteAllTreeItems();
-    InsertEntries(*m_tree, FundMenu(), nullptr);
+    InsertEntries(*m_tree, menu, nullptr);
+    // Selecting opens the item's window, which only a shown screen does.
+    if (selectFirst != nullptr && m_widget != nullptr && m_widget->isVisible())
+        m_tree->SelectTreeItem(m_tree->FindTreeItem(m_tree->Tree()->topLevelItem(0), selectFirst));
 }
 
 BOOL CTradeView::OpenBusinessFunction(const char* menuPath, int itemData)

@@ -23,12 +23,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CCorvanaObject;
 class CTabTreeWnd;
 class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
+struct SMenuEntry;
 class QPoint;
 struct TradeEventRecord;
 
@@ -128,6 +130,8 @@ private:
     void OnIdleTick();
     [[nodiscard]] bool IsMarginLogin() const;
     [[nodiscard]] bool SelectOnCurrentPage(const char* path);
+    // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
+    void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
     [[nodiscard]] RECT ClientRect() const;
 
