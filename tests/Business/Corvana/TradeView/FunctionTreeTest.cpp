@@ -106,6 +106,16 @@ TEST_F(FunctionTree, TheFirstLoginBuildsThePagesOnceByLoginKind)
     LogIn();
     EXPECT_EQ(PageNames(Tree()), std::vector<std::string>({"信用"}));
     EXPECT_EQ(TopLevelTexts(Tree()).front(), "担保品买入");
+
+    // After a margin login the buy and sell buttons reach the collateral functions.
+    const auto collateral = std::make_shared<SBusinessLog>();
+    Register("\\信用\\担保品买入", collateral);
+    Register("\\信用\\担保品卖出", collateral);
+    tradeView->OnCommand(TradeViewCommandBuy, nullptr);
+    tradeView->OnCommand(TradeViewCommandSell, nullptr);
+    EXPECT_EQ(collateral->events, std::vector<std::string>({"new \\信用\\担保品买入#1", "create \\信用\\担保品买入#1",
+                                                            "close \\信用\\担保品买入#1", "new \\信用\\担保品卖出#2",
+                                                            "create \\信用\\担保品卖出#2"}));
 }
 
 TEST(BusinessMenus, TheConditionalOrderEntryFollowsTheProduct)
