@@ -8,6 +8,7 @@
 #include "Business/Corvana/Dialogs/CDlgExit.h"
 #include "Common/Interfaces/ExitChoice.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Platform/FileIo.h"
@@ -161,14 +162,20 @@ TEST_F(Starting, BindsLoadsMakesTheLogFolderAndTheFontsForTheScreensDpi)
     EXPECT_EQ(CCorvanaObject::Instance(), nullptr);
 }
 
-TEST_F(Starting, TheFrameEventRaisesTheTradingViewAndMakesNothingWithoutOne)
+TEST_F(Starting, TheFrameEventMakesTheTradingViewOnceAndThenRaisesIt)
 {
     PlaceChannelLibrary("Kyvern.so");
     auto* object = new CCorvanaObject(settings);
     object->OnHostEvent(HostEventMainFrameCreated);  // no host yet: nothing
+    EXPECT_EQ(object->TradeView(), nullptr);
     ASSERT_TRUE(object->Initialize(&host));
     object->OnHostEvent(HostEventMainFrameCreated);
+    ASSERT_EQ(host.views.size(), 1u);
+    EXPECT_EQ(object->TradeView(), dynamic_cast<ITradeViewLink*>(host.views[0]));
+    // The host destroys the view with its frame; the object forgets it.
+    host.views[0]->Destroy();
     EXPECT_EQ(object->TradeView(), nullptr);
+
     CStandInTradeView view;
     object->SetTradeView(&view);
     object->OnHostEvent(HostEventMainFrameCreated);

@@ -5,6 +5,7 @@
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
 #include "Business/Corvana/Session/CentralLog.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
@@ -159,8 +160,10 @@ void CCorvanaObject::CreateTradeView()
         m_tradeView->BringToTop();
         return;
     }
-    // The trading view is built with the trading screen; until then there is no view to make,
-    // and every operation that needs one answers as without it.
+    // The view forgets itself here when the host destroys it with the frame.
+    auto* view = new CTradeView(*this);
+    m_tradeView = view;
+    (void)m_host->AddView(view, 0);
 }
 
 void CCorvanaObject::Uninitialize()
