@@ -4,11 +4,9 @@
 // same run: the difference per request is what the manager adds (building, routing, parsing,
 // keeping). Also the memory the download leaves held, per code-table record.
 #include "BaselineReporter.h"
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/Downloads/CCodeTable.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -76,39 +74,6 @@ public:
         *out = &bridge;
         return TRUE;
     }
-};
-
-// The trading view as far as the central object's answers go: its window routes them.
-class CView final : public ITradeViewLink {
-public:
-    CView()
-    {
-        (void)m_window.CreateMessageWindow();
-        m_window.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
-            if (central != nullptr)
-                (void)RouteCentralAnswer(*central, reinterpret_cast<const TradeEventRecord*>(wParam), &m_status);
-            return 0;
-        });
-    }
-    ~CView() { m_window.DestroyWindow(); }
-    HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
-    void BringToTop() override {}
-    void SetZeltClientFundId(DWORD, DWORD) override {}
-    BOOL OpenBusinessFunction(const char*, int) override { return FALSE; }
-    int GetLockState() override { return 0; }
-    ICommandItem* GetMenuCommandItem(int) override { return nullptr; }
-    BOOL SendToZeltClient(void* packet) override
-    {
-        std::free(packet);
-        return FALSE;
-    }
-    unsigned* StatusRequestSlot() override { return &m_status; }
-
-    CCorvanaObject* central = nullptr;
-
-private:
-    CWnd m_window;
-    unsigned m_status = 0;
 };
 
 class CProgress final : public IDownloadProgress {
@@ -231,13 +196,12 @@ struct SSession {
     explicit SSession(CEnvironment& env) : object(new CCorvanaObject(env.settings))
     {
         ok = object->Initialize(&env.host) != FALSE;
-        view.central = object;
-        object->SetTradeView(&view);
-        ok = ok && env.LogIn(*object, view.GetHwnd(), true) != nullptr;
+        // The host's frame: the object makes its own view, which routes the answers.
+        object->OnHostEvent(HostEventMainFrameCreated);
+        ok = ok && env.LogIn(*object, object->TradeViewWindow(), true) != nullptr;
     }
     ~SSession() { object->Uninitialize(); }
 
-    CView view;
     CCorvanaObject* object;
     bool ok = false;
 };
@@ -304,7 +268,6 @@ void BM_BareRoundTrips(benchmark::State& state)
         state.SkipWithError("no peer");
         return;
     }
-    CView view;
     auto* object = new CCorvanaObject(env.settings);
     CCountingWindow window;
     IKyvernHelper* channel =

@@ -8,9 +8,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no graphical session (DISPLAY/WAYLAND_DISPLAY unset); start this from a desktop session." >&2
   exit 1
 fi
+# --hello 1: the server asks for a verification code, whose picture comes over the channel.
 build/bin/trading-server-peer --port 18600 --settings build/bin/Settings \
-  --fixtures tests/peers/TradingServer/fixtures/demo &
+  --fixtures tests/peers/TradingServer/fixtures/demo --hello 1 &
 peer=$!
 trap 'kill "$peer" 2>/dev/null || true' EXIT
-echo "run: trading-server peer on 127.0.0.1:18600; demo fund account 100200300, password 123456"
+echo "run: trading-server peer on 127.0.0.1:18600; demo fund account 100200300, password 123456," \
+  "verification code 1234"
 build/bin/Ostrel "$@"

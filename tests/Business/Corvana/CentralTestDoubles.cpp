@@ -8,7 +8,10 @@
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
+#include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "peers/TradingServer/TradingPeerDeployment.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include <unistd.h>
@@ -231,6 +234,42 @@ void CentralWithHost::AdoptLogin(IKyvernHelper& channel, const std::vector<SKyve
     object->LoginParam().SetAccount(std::to_string(records.front().fundAccount));
     const std::vector<char> bytes = AnswerBytes(records);
     ASSERT_TRUE(object->AdoptLoggedInChannel(&channel, bytes.data(), static_cast<int>(records.size())));
+}
+
+std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::string& programFolder)
+{
+    peers::trading::STradingServerPeerOptions options;
+    std::string error;
+    if (!peers::trading::LoadPeerDeployment(programFolder + "Settings/Deployment.ini", options, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    auto fixtures =
+        peers::trading::LoadPeerFixtures(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo", error);
+    if (!fixtures) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    options.fixtures = std::move(*fixtures);
+    options.fixtures.serverTime = std::pair(20260302, 93000);
+    auto peer = std::make_unique<peers::trading::CTradingServerPeer>(options);
+    if (!peer->Start(error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    peer->SetObserver([] { plat::WakeWaiters(); });
+    return peer;
+}
+
+bool PumpUntilOrCap(const std::function<bool()>& condition)
+{
+    bool expired = false;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
+    cap.start(10'000);
+    (void)plat::PumpUntil([&] { return expired || condition(); }, plat::kWaitForever);
+    return condition();
 }
 
 }  // namespace central_test

@@ -18,11 +18,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCorvanaObject;
 class ICommandItem;
+
+namespace peers::trading {
+class CTradingServerPeer;
+}
 
 namespace central_test {
 
@@ -217,6 +222,14 @@ void DeliverEventTo(HWND receiver, HWND named, int event, unsigned requestId, WO
 // cancel flag ends the downloads.
 void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, const std::string& name,
                           std::function<void()> action, int triesLeft = 10'000);
+
+// The trading-server peer with the deployment of programFolder's Settings and the demo
+// fixtures, started on loopback and waking waiters after everything it does; null (with a
+// failure of the test) when it cannot start.
+[[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::string& programFolder);
+// Pumps messages until condition holds; a real-time cap of ten seconds only keeps a broken
+// channel from hanging the run, no outcome depends on it.
+bool PumpUntilOrCap(const std::function<bool()>& condition);
 
 // A central object initialised as the host does it: a program folder with the built channel
 // library and a Settings folder, the user's folders redirected, a host (GetPath kind 2 is the

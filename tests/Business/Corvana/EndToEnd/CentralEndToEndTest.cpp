@@ -14,7 +14,6 @@
 #include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
-#include "peers/TradingServer/TradingPeerDeployment.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
@@ -53,35 +52,13 @@ public:
     std::vector<std::vector<BYTE>> bodies;
 };
 
-// Waits while messages flow; the real-time cap only keeps a broken channel from hanging the
-// run, no outcome depends on it.
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    bool expired = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
-    cap.start(10'000);
-    (void)plat::PumpUntil([&] { return expired || condition(); }, plat::kWaitForever);
-    return condition();
-}
-
 class AgainstThePeer : public CentralWithHost {
 protected:
     void SetUp() override
     {
         CentralWithHost::SetUp();
-        peers::trading::STradingServerPeerOptions options;
-        std::string error;
-        ASSERT_TRUE(peers::trading::LoadPeerDeployment(Program() + "Settings/Deployment.ini", options, error)) << error;
-        auto fixtures =
-            peers::trading::LoadPeerFixtures(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo", error);
-        ASSERT_TRUE(fixtures) << error;
-        options.fixtures = std::move(*fixtures);
-        options.fixtures.serverTime = std::pair(20260302, 93000);
-        peer = std::make_unique<peers::trading::CTradingServerPeer>(options);
-        ASSERT_TRUE(peer->Start(error)) << error;
-        peer->SetObserver([] { plat::WakeWaiters(); });
+        peer = StartDemoPeer(Program());
+        ASSERT_NE(peer, nullptr);
         // The downloads wait on the fake clock, which only the tests move: a peer that does
         // not answer ends them through the dialog after ten real seconds instead of never.
         m_cap.setSingleShot(true);
@@ -154,7 +131,7 @@ TEST_F(AgainstThePeer, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParse
     unsigned id = 0;
     object->Manager()->SendFundQuery(&id, business.GetSafeHwnd());
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return !business.events.empty(); }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !business.events.empty(); }));
     EXPECT_EQ(business.events[0], KyvernEventAnswer);
     EXPECT_EQ(business.ids[0], id);
     EXPECT_EQ(business.codes[0], 2015);
@@ -185,7 +162,7 @@ TEST_F(AgainstThePeer, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParse
     const std::vector<BYTE> list = MakeTextRequestBuffer("FUN=410501");
     ASSERT_TRUE(object->Manager()->SendRequestDefault(&listId, 2015, list.data(), static_cast<unsigned>(list.size()),
                                                       business.GetSafeHwnd()));
-    ASSERT_TRUE(WaitUntil([&] { return business.events.size() == 2; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return business.events.size() == 2; }));
     ASSERT_TRUE(object->Manager()->ParseAnswer(business.bodies[1].data(), &function, &table, FALSE));
     object->MergeShareholderList(&table);
     EXPECT_EQ(object->GetCurrentAccount()->RecordCount(), 2);

@@ -1,7 +1,6 @@
 #include "Business/Corvana/Login/CLoginSequence.h"
 
 #include "Business/Corvana/Accounts/SLoginParam.h"
-#include "Business/Corvana/Login/CLoginDlg.h"
 #include "Business/Corvana/Login/CVerifyCodeSocket.h"
 #include "Business/Corvana/Login/ILoginDialogSteps.h"
 #include "Business/Corvana/Login/LoginMessages.h"
@@ -14,6 +13,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/RecordText.h"
+#include "Platform/CWnd.h"
 #include "Platform/Clock.h"
 #include "Platform/SocketErrors.h"
 #include "Platform/WindowMessages.h"
@@ -48,40 +48,6 @@ std::array<BYTE, kProxySettingsSize> ProxyBlock(const CSettings& settings)
 }
 
 }  // namespace
-
-BOOL CLoginSequence::ShowLoginDialog()
-{
-    IMainApp* host = m_object.Host();
-    if (host == nullptr)
-        return FALSE;
-    const HWND main = host->GetMainHwnd();
-    if (!plat::IsWindow(main))
-        return FALSE;
-    CLoginDlg dialog(m_object, CWnd::FromHandle(main));
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    if (const HWND view = m_object.TradeViewWindow(); view != kNullHwnd) {
-        (void)plat::PostMessage(view, WM_TRADEVIEW_LOGGEDIN, 0, 0);
-        const int product = m_object.Settings().ProductId();
-        const BOOL oldSystem = IsXPOrLowerSystem();
-        m_object.WriteLog("ProductId = " + std::to_string(product) +
-                          "  IsXPOrLowerSystem = " + std::to_string(oldSystem != FALSE ? 1 : 0));
-        if (product == kConditionalOrderProduct && oldSystem == FALSE)
-            (void)plat::PostMessage(view, WM_TRADEVIEW_CAPITALFLOWCHECK, 0, 0);
-    }
-    return TRUE;
-}
-
-BOOL CLoginSequence::ShowReloginDialog(DWORD accountLow, DWORD accountHigh)
-{
-    CLoginDlg dialog(m_object, nullptr);
-    const auto account = static_cast<std::int64_t>((static_cast<std::uint64_t>(accountHigh) << 32) | accountLow);
-    dialog.SetAccountText(account);  // nothing for 0 or a negative number
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    (void)plat::PostMessage(m_object.TradeViewWindow(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
-    return TRUE;
-}
 
 int CLoginSequence::ConnectChannel()
 {
@@ -154,8 +120,8 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     const Md5Digest& digest = m_object.Settings().ClientFilesDigest();
     channel->SetLoginInfo(Field(param.LoginKind()).c_str(), Field(param.LoginMarket()).c_str(),
                           Field(param.Account()).c_str(), Field(param.Password()).c_str(), 0,
-                          Field(param.VerificationCode()).c_str(), Field(param.VerificationId()).c_str(),
-                          digest.data(), m_object.TradeViewWindow());
+                          Field(param.VerificationCode()).c_str(), Field(param.VerificationId()).c_str(), digest.data(),
+                          m_object.TradeViewWindow());
     (void)channel->GetLastErrorText(m_lastError);
     if (!m_lastError.empty()) {
         ReportFailure(dialogWnd, channel, nullptr, pending);
@@ -177,7 +143,7 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     channel->FreeBuffer(records);
     if (!adopted) {
         m_lastError = kNoAccountInLogin;
-        ReportFailure(dialogWnd, channel, nullptr, false);
+        ReportFailure(dialogWnd, channel, nullptr, pending);
         return;
     }
 
@@ -253,8 +219,8 @@ BOOL CLoginSequence::StoreVerificationCode(const void* data, int length)
     return TRUE;
 }
 
-BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, std::uint32_t width,
-                                           std::uint32_t height, std::string& message)
+BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, std::uint32_t width, std::uint32_t height,
+                                           std::string& message)
 {
     ClearVerificationRecord();
     m_abortFetch = false;
@@ -263,10 +229,12 @@ BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, st
     CTSSocketMap socketMap;
     CVerifyCodeSocket socket(&socketMap, width, height);
     const int family = CTSSocket::IsDottedHostName(host.c_str()) ? kTSFamilyIPv4 : kTSFamilyIPv6;
-    if (socket.Create(0, kTSSockStream, nullptr, family) == FALSE)
-        return FALSE;  // no socket: the box shows an empty text
-    if (socket.Connect(host.c_str(), static_cast<unsigned>(port)) == FALSE &&
-        plat::WSAGetLastError() != WSAEWOULDBLOCK)
+    if (socket.Create(0, kTSSockStream, nullptr, family) == FALSE) {
+        // The user is told why rather than shown an empty box.
+        message = "获取验证码失败，" + plat::SocketErrorText(plat::WSAGetLastError());
+        return FALSE;
+    }
+    if (socket.Connect(host.c_str(), static_cast<unsigned>(port)) == FALSE && plat::WSAGetLastError() != WSAEWOULDBLOCK)
         socket.OnConnect(plat::WSAGetLastError());
 
     std::vector<BYTE> pollBuffer(kVerifyPollBufferBytes);
@@ -287,13 +255,20 @@ BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, st
             break;
         if (const std::string error = socket.GetErrorText(); !error.empty()) {
             message = "获取验证码失败，" + error;
-            return FALSE;
+            break;
         }
         if (plat::GetTickCount() - start > kVerifyFetchLimitMs) {
             message = "获取验证码超时。";
-            return FALSE;
+            break;
         }
     }
+    // An abort that came while the fetch ended shows nothing either.
+    if (m_abortFetch) {
+        message.clear();
+        return FALSE;
+    }
+    if (!message.empty())
+        return FALSE;
     const std::vector<BYTE>& answer = socket.Answer();
     auto record = SVerifyCodeRecord::FromServerBody(std::span<const BYTE>(answer).subspan(kVerifyAnswerHeadSize));
     if (!record) {

@@ -19,6 +19,7 @@
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
+#include "Business/Corvana/Login/CLoginSequence.h"
 #include "Business/Corvana/Logs/CSessionLogs.h"
 #include "Business/Corvana/Lookups/CListColumnConfig.h"
 #include "Business/Corvana/Lookups/CManagerLookups.h"
@@ -114,6 +115,8 @@ public:
     // Accounts
     [[nodiscard]] SAccountInfo* GetCurrentAccount() const { return m_accounts.Current(); }
     [[nodiscard]] const CAccountList& Accounts() const { return m_accounts; }
+    // The login: the dialog's entry points, connect, login, shareholder list, verification record.
+    [[nodiscard]] CLoginSequence& Login() { return m_login; }
     // The parameters of the login under way: the account record takes kind, text and password.
     [[nodiscard]] SLoginParam& LoginParam() { return m_loginParam; }
     // The login type of the login under way (0 the common login); the downloads depend on it.
@@ -244,6 +247,7 @@ private:
     CPublicFileDownload m_publicFile;
     COwnAnswers m_ownAnswers;
     CNoticePopups m_notices;
+    CLoginSequence m_login{*this};
     int m_updateReady = 0;
     int m_exitWithUpdate = 0;
 };

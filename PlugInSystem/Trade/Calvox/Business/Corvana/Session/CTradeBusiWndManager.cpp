@@ -17,7 +17,7 @@ void* CTradeBusiWndManager::QueryInterface(int id)
 
 int CTradeBusiWndManager::ShowLoginDialog()
 {
-    return 0;  // wired with the login dialog; without it nobody logs in.
+    return m_owner.Login().ShowLoginDialog();
 }
 
 int CTradeBusiWndManager::RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype)

@@ -1,0 +1,278 @@
+// The login dialog's steps: connecting, the verification picture (over the channel or from the
+// verification-code server), the channel's answers and events, the shareholder list, and the
+// end of a login (finished, failed, or an update offered meanwhile).
+#include "Business/Corvana/Login/CLoginDlg.h"
+
+#include "Business/Corvana/Login/CVerifyPicture.h"
+#include "Business/Corvana/Login/ILoginDlgBackend.h"
+#include "Business/Corvana/Login/LoginMessages.h"
+#include "Common/Interfaces/IKyvernHelper.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/ExitUpdateMessages.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Clock.h"
+#include "Platform/GbkCodec.h"
+#include "Platform/Presenter.h"
+#include "Platform/Wait.h"
+#include "Platform/WindowMessages.h"
+#include "Services/Settings/CSettings.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr WORD kErrorAnswerFunction = 2009;
+constexpr const char* kShareholderListFunction = "410501";
+
+// The server's text of an error answer, bounded by the record's data.
+std::string ErrorAnswerText(const TradeEventRecord& record)
+{
+    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
+        return {};
+    const char* text = reinterpret_cast<const char*>(record.data) + kErrorAnswerTextOffset;
+    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
+    return plat::GbkToUtf8(std::string_view(text, ::strnlen(text, room)));
+}
+
+}  // namespace
+
+void CLoginDlg::Connect()
+{
+    CVerifyPicture* picture = static_cast<CVerifyPicture*>(GetDlgItem(kPictureId));
+    SetStatusText("正在连接服务器......");
+    if (picture != nullptr)
+        picture->SetPicture(QImage());
+    EnableControls(false);
+
+    const HWND self = GetSafeHwnd();
+    const int result = m_backend.ConnectChannel();
+    // The connect lets messages flow while it waits; the window may have gone meanwhile.
+    if (!plat::IsWindow(self))
+        return;
+    if ((result & kKyvernConnected) == 0) {
+        SetStatusText("连接服务器失败！");
+        EnableControls(true);
+        return;
+    }
+    if ((result & kKyvernConnectedVerify) == kKyvernConnectedVerify) {
+        SetStatusText("正在获取验证码......");
+        m_verifyRequestId = 0;
+        IKyvernHelper* channel = m_backend.PendingChannel();
+        if (channel != nullptr) {
+            const auto body =
+                VerifyCodeChannelRequest(kVerifyPictureWidth * m_dpi / 96, kVerifyPictureHeight * m_dpi / 96);
+            channel->SendRequest(&m_verifyRequestId, kVerifyPictureFunction, body.data(),
+                                 static_cast<unsigned>(body.size()), self, kVerifyPictureTimeoutSeconds);
+        }
+        // Without a request nothing would ever give the controls back.
+        if (m_verifyRequestId == 0)
+            EnableControls(true);
+        return;
+    }
+    SetStatusText("连接服务器成功！");
+    EnableControls(true);
+    StartWorkerFetch();
+}
+
+void CLoginDlg::StartWorkerFetch()
+{
+    if (m_worker.IsRunning())
+        return;
+    // A picture from the server stays valid for the interval its record gives.
+    const std::optional<SVerifyCodeRecord> record = m_backend.VerificationRecord();
+    const DWORD now = plat::GetTickCount();
+    if (record && m_lastFetchTick != 0 && now - m_lastFetchTick < record->RefetchMs()) {
+        // The connect step cleared the picture; the one still valid comes back.
+        ShowPicture();
+        return;
+    }
+    CSettings& settings = m_backend.Settings();
+    const std::string host = settings.GetVerifyCodeServer();
+    const int port = settings.VerifyCodePort();
+    const std::uint32_t width = kVerifyPictureWidth * static_cast<std::uint32_t>(m_dpi) / 96;
+    const std::uint32_t height = kVerifyPictureHeight * static_cast<std::uint32_t>(m_dpi) / 96;
+    ILoginDlgBackend& backend = m_backend;
+    m_fetchStartTick = now != 0 ? now : 1;
+    (void)SetTimer(kFetchWatchdogTimer, kFetchWatchdogMs);
+    const bool started = m_worker.Start(
+        [&backend, host, port, width, height](std::string& message) {
+            return backend.FetchVerificationCode(host, port, width, height, message) != FALSE;
+        },
+        GetSafeHwnd(), kFetchDoneMessage);
+    if (!started) {
+        m_fetchStartTick = 0;
+        KillTimer(kFetchWatchdogTimer);
+    }
+}
+
+void CLoginDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kFetchWatchdogTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    if (m_fetchStartTick != 0 && plat::GetTickCount() - m_fetchStartTick >= kFetchLimitMs) {
+        m_backend.AbortVerificationFetch();
+        m_fetchStartTick = 0;
+        KillTimer(kFetchWatchdogTimer);
+    }
+}
+
+void CLoginDlg::OnWorkerFetchDone()
+{
+    KillTimer(kFetchWatchdogTimer);
+    m_fetchStartTick = 0;
+    m_worker.Join();
+    if (m_worker.Succeeded() && m_backend.VerificationRecord()) {
+        m_lastFetchTick = plat::GetTickCount();
+        ShowPicture();
+        return;
+    }
+    if (const std::string message = m_worker.Message(); !message.empty())
+        (void)plat::MessageBox(GetSafeHwnd(), message, "错误", MB_OK | MB_ICONERROR);
+}
+
+void CLoginDlg::ShowPicture()
+{
+    auto* picture = static_cast<CVerifyPicture*>(GetDlgItem(kPictureId));
+    if (picture == nullptr)
+        return;
+    const std::optional<SVerifyCodeRecord> record = m_backend.VerificationRecord();
+    if (!record) {
+        picture->SetPicture(QImage());
+        return;
+    }
+    const std::span<const BYTE> image = record->Image();
+    picture->SetPicture(DecodeVerifyPicture(image.data(), image.size()));
+}
+
+LRESULT CLoginDlg::OnKyvernEvent(const TradeEventRecord* record)
+{
+    if (record == nullptr || record->event < KyvernEventChannelLost || record->event > KyvernEventDropped)
+        return 0;
+    const unsigned id = record->requestId;
+    // Id 0 names no request of ours (pushed packets and the loss of the channel carry it).
+    const bool verify = id != 0 && id == m_verifyRequestId;
+    const bool shareholders = id != 0 && id == m_shareholderRequestId;
+    switch (record->event) {
+    case KyvernEventChannelLost:
+        m_verifyRequestId = 0;
+        m_shareholderRequestId = 0;
+        (void)plat::MessageBox(GetSafeHwnd(), "连接断开！", "错误", MB_OK);
+        break;
+    case KyvernEventAnswer: OnAnswer(*record); break;
+    case KyvernEventTimeout:
+        if (verify) {
+            m_verifyRequestId = 0;
+            (void)plat::MessageBox(GetSafeHwnd(), "请求验证码超时！", "信息", MB_OK | MB_ICONINFORMATION);
+            EnableControls(true);
+        } else if (shareholders) {
+            m_shareholderRequestId = 0;
+            (void)plat::MessageBox(GetSafeHwnd(), "请求股东列表超时！", "信息", MB_OK | MB_ICONINFORMATION);
+        }
+        break;
+    case KyvernEventDropped:
+        m_verifyRequestId = 0;
+        m_shareholderRequestId = 0;
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+void CLoginDlg::OnAnswer(const TradeEventRecord& record)
+{
+    const unsigned id = record.requestId;
+    const bool verify = id != 0 && id == m_verifyRequestId;
+    const bool shareholders = id != 0 && id == m_shareholderRequestId;
+    if (record.functionCode == kErrorAnswerFunction) {
+        if (record.data == nullptr)
+            return;
+        if (verify) {
+            m_verifyRequestId = 0;
+            EnableControls(true);
+        } else if (shareholders) {
+            m_shareholderRequestId = 0;
+        }
+        // Shown also for a request this dialog does not know: the server has something to say.
+        (void)plat::MessageBox(GetSafeHwnd(), ErrorAnswerText(record), "错误", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (verify) {
+        m_verifyRequestId = 0;
+        if (m_backend.StoreVerificationCode(record.data, record.dataLength) != FALSE) {
+            ShowPicture();
+            SetStatusText("获取验证码成功！");
+        }
+        EnableControls(true);
+        return;
+    }
+    if (shareholders) {
+        m_shareholderRequestId = 0;
+        std::string function;
+        if (record.data != nullptr && m_backend.ParseAnswer(record.data, &function, &m_shareholderList) != FALSE &&
+            plat::EqualsNoCase(function, kShareholderListFunction)) {
+            m_backend.MergeShareholderList(&m_shareholderList);
+            m_shareholderListReceived = 1;
+        }
+    }
+}
+
+BOOL CLoginDlg::FetchShareholderList()
+{
+    m_shareholderListReceived = 0;
+    m_shareholderList.RemoveAll();
+    m_shareholderRequestId = 0;
+    const HWND self = GetSafeHwnd();
+    if (m_backend.RequestShareholderList(self, &m_shareholderRequestId) == FALSE)
+        return FALSE;
+    const plat::WaitOutcome outcome = plat::PumpUntil(
+        [this] { return m_shareholderListReceived != 0 || m_shareholderRequestId == 0 || m_cancelled != 0; },
+        kShareholderListLimitMs, self);
+    if (outcome == plat::WaitOutcome::WindowGone)
+        return FALSE;
+    // A list that comes after the wait gave up belongs to no login any more.
+    if (m_shareholderListReceived == 0)
+        m_shareholderRequestId = 0;
+    return m_shareholderListReceived != 0 ? TRUE : FALSE;
+}
+
+void CLoginDlg::OnLoginFinished()
+{
+    m_loggingIn = false;
+    if (m_tradeKindIndex == 0 || m_tradeKindIndex == 1) {
+        const HWND self = GetSafeHwnd();
+        const BOOL done = m_backend.PostLoginDownloads(this);
+        if (!plat::IsWindow(self))
+            return;
+        if (done == FALSE) {
+            EnableControls(true);
+            return;
+        }
+    }
+    SaveChoices();
+    EnableControls(true);
+    EndDialog(IDOK);
+}
+
+void CLoginDlg::OnLoginFailure(WPARAM kind, const char* text)
+{
+    if (kind != kCommErrorLogin && kind != kCommErrorOther)
+        return;
+    m_loggingIn = false;
+    (void)plat::MessageBox(GetSafeHwnd(), text != nullptr ? text : "", "错误", MB_OK);
+    EnableControls(true);
+    // The next picture is fetched at once, whatever interval the last one gave.
+    m_lastFetchTick = 0;
+    (void)PostMessage(WM_LOGIN_CONNECT);
+}
+
+void CLoginDlg::OnUpdateDownloaded()
+{
+    const int answer =
+        plat::MessageBox(GetSafeHwnd(), "发现更新的软件版本，是否升级到最新版本？", "更新", MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES)
+        (void)plat::PostMessage(m_backend.MainWindow(), WM_CALVOX_SETUP_RESTART, 0, 0);
+    else
+        m_backend.SetExitUpdateFlag();
+}

@@ -1,0 +1,95 @@
+#include "Business/Corvana/Login/CLoginSequenceBackend.h"
+
+#include "Business/Corvana/Login/CLoginSequence.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Common/Interfaces/IMainApp.h"
+
+CSettings& CLoginSequenceBackend::Settings()
+{
+    return m_object.Settings();
+}
+
+int CLoginSequenceBackend::Dpi()
+{
+    IMainApp* host = m_object.Host();
+    return host != nullptr ? host->GetDpi() : 96;
+}
+
+std::string CLoginSequenceBackend::AppDir()
+{
+    return m_object.AppDir();
+}
+
+HWND CLoginSequenceBackend::MainWindow()
+{
+    IMainApp* host = m_object.Host();
+    return host != nullptr ? host->GetMainHwnd() : kNullHwnd;
+}
+
+int CLoginSequenceBackend::ConnectChannel()
+{
+    return m_sequence.ConnectChannel();
+}
+
+IKyvernHelper* CLoginSequenceBackend::PendingChannel()
+{
+    return m_object.Channels().Pending();
+}
+
+void CLoginSequenceBackend::UserLogin(const SLoginParam& param, HWND dialogWnd)
+{
+    m_sequence.UserLogin(param, dialogWnd);
+}
+
+void CLoginSequenceBackend::SetLoginTypeIndex(int index)
+{
+    m_object.SetLoginTypeIndex(index);
+}
+
+BOOL CLoginSequenceBackend::StoreVerificationCode(const void* data, int length)
+{
+    return m_sequence.StoreVerificationCode(data, length);
+}
+
+std::optional<SVerifyCodeRecord> CLoginSequenceBackend::VerificationRecord()
+{
+    return m_sequence.VerificationRecord();
+}
+
+BOOL CLoginSequenceBackend::FetchVerificationCode(const std::string& host, int port, std::uint32_t width,
+                                                  std::uint32_t height, std::string& message)
+{
+    return m_sequence.FetchVerificationCode(host, port, width, height, message);
+}
+
+void CLoginSequenceBackend::AbortVerificationFetch()
+{
+    m_sequence.AbortVerificationFetch();
+}
+
+BOOL CLoginSequenceBackend::RequestShareholderList(HWND replyWnd, unsigned* requestIdOut)
+{
+    return m_sequence.RequestShareholderList(replyWnd, requestIdOut, nullptr);
+}
+
+BOOL CLoginSequenceBackend::ParseAnswer(const void* body, std::string* function, CTextTable* table)
+{
+    return m_object.Manager()->ParseAnswer(body, function, table, FALSE);
+}
+
+void CLoginSequenceBackend::MergeShareholderList(const CTextTable* table)
+{
+    m_object.MergeShareholderList(table);
+}
+
+BOOL CLoginSequenceBackend::PostLoginDownloads(IDownloadProgress* dialog)
+{
+    return m_object.PostLoginDownloads(dialog);
+}
+
+void CLoginSequenceBackend::SetExitUpdateFlag()
+{
+    // The session keeps one flag for an update waiting to be installed; the exit dialog offers
+    // it (checked) when the program ends.
+    m_object.SetUpdateReady(true);
+}

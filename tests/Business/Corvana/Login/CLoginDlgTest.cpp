@@ -1,0 +1,583 @@
+#include "Business/Corvana/Login/CLoginDlg.h"
+
+#include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Login/CLoginDlgView.h"
+#include "Business/Corvana/Login/CVerifyPicture.h"
+#include "Business/Corvana/Login/ILoginDialogSteps.h"
+#include "Business/Corvana/Login/LoginDlgLayout.h"
+#include "Business/Corvana/Login/LoginMessages.h"
+#include "Common/Controls/CPasswordEdit.h"
+#include "Common/Controls/CPwdCombobox.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Messages/ExitUpdateMessages.h"
+#include "LoginDlgTestDoubles.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/Wait.h"
+#include "Platform/WindowMessages.h"
+#include "support/FakeClockScope.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using login_test::CFakeLoginBackend;
+using login_test::CLoginTestFolder;
+
+// How long a test lets the posted steps of a login run before it gives up.
+constexpr std::uint32_t kStepsLimitMs = 10000;
+
+const char* const kShareholderFailed = "请求股东列表失败！";
+
+class LoginDlg : public ::testing::Test {
+protected:
+    // Runs the dialog modally with script in place of the user; DoModal's result.
+    int Run(const std::function<void(CLoginDlg&)>& script)
+    {
+        CLoginDlg dialog(backend, nullptr);
+        presenter.RunNextDialog([&](CDialog& d) {
+            script(static_cast<CLoginDlg&>(d));
+            return IDCANCEL;
+        });
+        return dialog.DoModal();
+    }
+
+    static QComboBox* Combo(CLoginDlg& d, int id) { return static_cast<QComboBox*>(d.GetDlgItem(id)); }
+
+    static void Fill(CLoginDlg& d, int typeIndex, const std::string& account, const std::string& code)
+    {
+        if (typeIndex >= 0)
+            Combo(d, CLoginDlg::kAccountTypeId)->setCurrentIndex(typeIndex);
+        else
+            Combo(d, CLoginDlg::kAccountTypeId)->setEditText(QStringLiteral("xyz"));
+        Combo(d, CLoginDlg::kAccountId)->setEditText(QString::fromStdString(account));
+        d.PasswordEdit()->SetText("secret9");
+        d.SetDlgItemText(CLoginDlg::kCodeId, code);
+    }
+
+    static void PressOk(CLoginDlg& d) { (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDOK, 0); }
+
+    // Lets the posted steps run until the condition holds.
+    static void RunStepsUntil(const std::function<bool()>& condition)
+    {
+        EXPECT_EQ(plat::PumpUntil(condition, kStepsLimitMs), plat::WaitOutcome::Done);
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxCall& box : presenter.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    CLoginTestFolder folder;
+    ScriptedPresenter presenter;
+    CFakeLoginBackend backend{folder.Program()};
+};
+
+// --- The login record from the account type -------------------------------------------------
+
+struct AccountTypeCase {
+    const char* name;
+    int index;
+    const char* kind;    // the two bytes at 0
+    const char* market;  // the two bytes at 2
+};
+
+const AccountTypeCase kAccountTypeCases[] = {
+    {"fundAccount", 0, "Z", ""},       {"shenzhenA", 1, "0", "0"},          {"shanghaiA", 2, "1", "1"},
+    {"shenzhenB", 3, "2", "2"},        {"shanghaiB", 4, "3", "3"},          {"thirdBoardA", 5, "6", "6"},
+    {"thirdBoardDollar", 6, "7", "7"}, {"thirdBoardHkDollar", 7, "7", "7"},
+};
+
+class LoginDlgAccountType : public LoginDlg, public ::testing::WithParamInterface<AccountTypeCase> {};
+
+TEST_P(LoginDlgAccountType, GivesLoginKindAndMarketBytes)
+{
+    backend.record = login_test::ChannelRecord("ID-0123456789-ABCDEFG");
+    backend.onUserLogin = nullptr;
+    (void)Run([&](CLoginDlg& d) {
+        Fill(d, GetParam().index, "  880012 ", "a1b2");
+        PressOk(d);
+    });
+    ASSERT_EQ(backend.logins.size(), 1u);
+    const auto bytes = backend.logins[0].Bytes();
+    auto twoBytes = [](const char* text) { return std::string(text) + std::string(2 - std::strlen(text), '\0'); };
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), 2), twoBytes(GetParam().kind));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 2), 2), twoBytes(GetParam().market));
+    // The rest of the record: trimmed account, password, code and the record's first 20 bytes.
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4), "880012");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 69), "secret9");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 100), "a1b2");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 111), "ID-0123456789-ABCDEF");
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginDlg, LoginDlgAccountType, ::testing::ValuesIn(kAccountTypeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- What OK checks, in order ----------------------------------------------------------------
+
+struct OkCheckCase {
+    const char* name;
+    bool picture;
+    int typeIndex;  // -1: a text typed instead of a picked type
+    const char* code;
+    const char* text;
+};
+
+const OkCheckCase kOkCheckCases[] = {
+    {"noPictureEvenWithACode", false, 0, "1234", "未获取到验证码，不能登录！"},
+    {"emptyCodeBeforeTheAccountType", true, -1, "", "请输入验证码！"},
+    {"typedAccountType", true, -1, "1234", "请选择登录类型"},
+};
+
+class LoginDlgOkCheck : public LoginDlg, public ::testing::WithParamInterface<OkCheckCase> {};
+
+TEST_P(LoginDlgOkCheck, ShowsItsTextAndLogsNothingIn)
+{
+    if (GetParam().picture)
+        backend.record = login_test::ChannelRecord("ID1");
+    presenter.AnswerNextBox(IDOK);
+    bool enabled = false;
+    (void)Run([&](CLoginDlg& d) {
+        Fill(d, GetParam().typeIndex, "880012", GetParam().code);
+        PressOk(d);
+        enabled = d.AreControlsEnabled();
+    });
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, GetParam().text);
+    EXPECT_EQ(presenter.Boxes()[0].caption, "登录");
+    EXPECT_EQ(presenter.Boxes()[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_TRUE(backend.logins.empty());
+    EXPECT_TRUE(enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginDlg, LoginDlgOkCheck, ::testing::ValuesIn(kOkCheckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Channel events while the login waits for the shareholder list ---------------------------
+
+struct LoginDlgEventCase {
+    const char* name;
+    int event;
+    WORD functionCode;
+    std::vector<BYTE> data;
+    std::vector<std::string> boxes;
+};
+
+std::vector<BYTE> Text(const char* text)
+{
+    std::vector<BYTE> bytes(text, text + std::strlen(text));
+    bytes.push_back(0);
+    return bytes;
+}
+
+const LoginDlgEventCase kLoginDlgEventCases[] = {
+    {"channelLost", KyvernEventChannelLost, 0, {}, {"连接断开！", kShareholderFailed}},
+    {"errorAnswer",
+     KyvernEventAnswer,
+     2009,
+     central_test::ErrorAnswerBody(1, "资金账号不存在"),
+     {"资金账号不存在", kShareholderFailed}},
+    {"timedOut", KyvernEventTimeout, 2015, {}, {"请求股东列表超时！", kShareholderFailed}},
+    {"dropped", KyvernEventDropped, 2015, {}, {kShareholderFailed}},
+    {"answerOfAnotherFunction", KyvernEventAnswer, 2015, Text("410502"), {kShareholderFailed}},
+};
+
+class LoginDlgEvent : public LoginDlg, public ::testing::WithParamInterface<LoginDlgEventCase> {};
+
+// The login sequence's part: fetch the list, and report a failure as it does.
+void LoginAsTheSequence(HWND dialogWnd, const std::function<void()>& duringTheWait)
+{
+    QTimer::singleShot(0, duringTheWait);
+    auto* steps = dynamic_cast<ILoginDialogSteps*>(CWnd::FromHandle(dialogWnd));
+    ASSERT_NE(steps, nullptr);
+    if (steps->FetchShareholderList() != FALSE)
+        (void)plat::PostMessage(dialogWnd, WM_LOGIN_FINISHED, 0, 0);
+    else
+        (void)plat::PostMessage(dialogWnd, WM_COMMERROR_MESSAGE, kCommErrorLogin,
+                                reinterpret_cast<LPARAM>(kShareholderFailed));
+}
+
+TEST_P(LoginDlgEvent, EndsTheLoginWithTheControlsEnabledAndReconnects)
+{
+    backend.record = login_test::ChannelRecord("ID1");
+    const LoginDlgEventCase& row = GetParam();
+    for (std::size_t i = 0; i < row.boxes.size(); ++i)
+        presenter.AnswerNextBox(IDOK);
+    backend.onUserLogin = [&](HWND w) {
+        LoginAsTheSequence(w, [&, w] {
+            central_test::DeliverEvent(w, row.event, row.event == 100 ? 0 : 7, row.functionCode, row.data);
+        });
+    };
+    bool enabled = false;
+    (void)Run([&](CLoginDlg& d) {
+        Fill(d, 0, "880012", "1234");
+        PressOk(d);
+        RunStepsUntil([&] { return backend.connects == 1; });
+        enabled = d.AreControlsEnabled();
+        EXPECT_EQ(d.ShareholderRequestId(), 0u);
+    });
+    EXPECT_EQ(BoxTexts(), row.boxes);
+    EXPECT_EQ(presenter.Boxes().back().caption, "错误");
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(backend.merges, 0);
+    EXPECT_EQ(backend.downloads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginDlg, LoginDlgEvent, ::testing::ValuesIn(kLoginDlgEventCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginDlg, ShareholderListMergedThenDownloadsThenClosesWithOk)
+{
+    backend.record = login_test::ChannelRecord("ID1");
+    backend.onUserLogin = [&](HWND w) {
+        LoginAsTheSequence(w, [w] { central_test::DeliverEvent(w, KyvernEventAnswer, 7, 2015, Text("410501")); });
+    };
+    const int result = Run([&](CLoginDlg& d) {
+        Fill(d, 0, "880012", "1234");
+        PressOk(d);
+        RunStepsUntil([&] { return !d.IsModalRunning(); });
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(backend.merges, 1);
+    EXPECT_EQ(backend.downloads, 1);
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(LoginDlg, FailedDownloadsKeepTheDialogOpenAndEnabled)
+{
+    backend.record = login_test::ChannelRecord("ID1");
+    backend.downloadsResult = FALSE;
+    bool running = false;
+    bool enabled = false;
+    (void)Run([&](CLoginDlg& d) {
+        Fill(d, 0, "880012", "1234");
+        PressOk(d);
+        RunStepsUntil([&] { return backend.downloads == 1; });
+        running = d.IsModalRunning();
+        enabled = d.AreControlsEnabled();
+    });
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(enabled);
+}
+
+// --- The picture over the channel ------------------------------------------------------------
+
+TEST_F(LoginDlg, PictureOverTheChannelKeepsTheControlsUntilItsAnswer)
+{
+    central_test::CRecordingChannel channel;
+    backend.pending = &channel;
+    backend.connectResult = kKyvernConnectedVerify;
+    backend.dpi = 120;
+    (void)Run([&](CLoginDlg& d) {
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        ASSERT_EQ(channel.sent.size(), 1u);
+        const central_test::SSentRequest& sent = channel.sent[0];
+        EXPECT_EQ(sent.functionCode, 112);
+        // 80 × 25 at 96 dpi, scaled.
+        EXPECT_EQ(sent.body, (std::vector<BYTE>{100, 0, 0, 0, 31, 0, 0, 0}));
+        EXPECT_EQ(sent.replyWnd, d.GetSafeHwnd());
+        EXPECT_EQ(sent.timeoutSeconds, 5);
+        EXPECT_EQ(d.StatusText(), "正在获取验证码......");
+        EXPECT_FALSE(d.AreControlsEnabled());
+
+        // A dropped request leaves the controls as they are.
+        central_test::DeliverEvent(d.GetSafeHwnd(), KyvernEventDropped, sent.id, 112, {});
+        EXPECT_FALSE(d.AreControlsEnabled());
+
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        ASSERT_EQ(channel.sent.size(), 2u);
+        central_test::DeliverEvent(d.GetSafeHwnd(), KyvernEventAnswer, channel.sent[1].id, 112,
+                                   login_test::ChannelRecordBytes("ID-NEW"));
+        EXPECT_TRUE(d.AreControlsEnabled());
+        EXPECT_EQ(d.StatusText(), "获取验证码成功！");
+        EXPECT_FALSE(static_cast<CVerifyPicture*>(d.GetDlgItem(CLoginDlg::kPictureId))->Picture().isNull());
+    });
+    ASSERT_TRUE(backend.record.has_value());
+    EXPECT_EQ(backend.record->Id(), "ID-NEW");
+}
+
+TEST_F(LoginDlg, PictureRequestTimedOutGivesTheControlsBack)
+{
+    central_test::CRecordingChannel channel;
+    backend.pending = &channel;
+    backend.connectResult = kKyvernConnectedVerify;
+    presenter.AnswerNextBox(IDOK);
+    (void)Run([&](CLoginDlg& d) {
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        ASSERT_EQ(channel.sent.size(), 1u);
+        central_test::DeliverEvent(d.GetSafeHwnd(), KyvernEventTimeout, channel.sent[0].id, 112, {});
+        EXPECT_TRUE(d.AreControlsEnabled());
+    });
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "请求验证码超时！");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "信息");
+    EXPECT_EQ(presenter.Boxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(LoginDlg, FailedConnectSaysSoAndGivesTheControlsBack)
+{
+    backend.connectResult = kKyvernConnectFailed;
+    (void)Run([&](CLoginDlg& d) {
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        EXPECT_EQ(d.StatusText(), "连接服务器失败！");
+        EXPECT_TRUE(d.AreControlsEnabled());
+    });
+}
+
+// --- The picture from the verification-code server -------------------------------------------
+
+CVerifyPicture* Picture(CLoginDlg& d)
+{
+    return static_cast<CVerifyPicture*>(d.GetDlgItem(CLoginDlg::kPictureId));
+}
+
+void ClickPicture(CLoginDlg& d)
+{
+    (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kPictureId, STN_CLICKED), 0);
+}
+
+TEST_F(LoginDlg, ServerPictureStaysValidForItsIntervalThenIsFetchedAgain)
+{
+    FakeClockScope clock;
+    clock.Advance(1000);
+    backend.record = login_test::ChannelRecord("ID1");  // its interval: 60 s
+    backend.fetchSucceeds = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return !Picture(d)->Picture().isNull(); });
+        EXPECT_EQ(backend.fetches, 1);
+        EXPECT_EQ(d.StatusText(), "连接服务器成功！");
+
+        clock.Advance(59'999);
+        ClickPicture(d);
+        EXPECT_EQ(backend.connects, 2);  // a new connection, but the old picture
+        RunStepsUntil([&] { return !Picture(d)->Picture().isNull(); });
+        EXPECT_EQ(backend.fetches, 1);
+
+        clock.Advance(1);
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 2 && !Picture(d)->Picture().isNull(); });
+    });
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(LoginDlg, WatchdogStopsAFetchThatRunsTooLongWithoutABox)
+{
+    FakeClockScope clock;
+    clock.Advance(1000);
+    backend.blockFetch = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 1; });
+        // A click while the fetch runs reconnects but starts no second fetch.
+        ClickPicture(d);
+        EXPECT_EQ(backend.connects, 2);
+        // The watchdog looks every 100 ms: at 4.9 s the fetch may go on, at 5 s it is stopped.
+        clock.Advance(4900);
+        EXPECT_EQ(backend.aborts, 0);
+        clock.Advance(100);
+        EXPECT_EQ(backend.aborts, 1);
+        // Once the stopped fetch has ended, a click fetches again.
+        backend.blockFetch = false;
+        RunStepsUntil([&] {
+            ClickPicture(d);
+            return backend.fetches == 2;
+        });
+    });
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(LoginDlg, ClosingTheDialogStopsARunningFetch)
+{
+    backend.blockFetch = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 1; });
+    });
+    // DoModal has destroyed the window: the fetch was told to stop and the worker joined.
+    EXPECT_EQ(backend.aborts, 1);
+}
+
+// --- The choices a completed login saves -----------------------------------------------------
+
+struct RememberCase {
+    const char* name;
+    bool remember;
+    const char* countInFile;  // "FundIdsCount" in Login.dat afterwards
+};
+
+const RememberCase kRememberCases[] = {
+    {"rememberedAccountsWritten", true, "2"},
+    {"rememberOffKeepsAccountsOutOfTheFile", false, ""},
+};
+
+class LoginDlgChoicesSaved : public LoginDlg, public ::testing::WithParamInterface<RememberCase> {};
+
+TEST_P(LoginDlgChoicesSaved, AfterTheLogin)
+{
+    SLoginItem& item = backend.settings.LoginItem();
+    item.bRememberAccount = 1;
+    item.nAccountType = 0;
+    backend.settings.FundIds() = {"1001"};
+    backend.record = login_test::ChannelRecord("ID1");
+    const int result = Run([&](CLoginDlg& d) {
+        EXPECT_EQ(Combo(d, CLoginDlg::kAccountId)->currentText(), QStringLiteral("1001"));
+        Combo(d, CLoginDlg::kAccountTypeId)->setCurrentIndex(2);
+        Combo(d, CLoginDlg::kAccountId)->setEditText(QStringLiteral(" 2002 "));
+        d.CheckDlgButton(CLoginDlg::kRememberId, GetParam().remember ? BST_CHECKED : BST_UNCHECKED);
+        d.CheckDlgButton(CLoginDlg::kProtectId, BST_CHECKED);
+        d.SetDlgItemText(CLoginDlg::kCodeId, "1234");
+        PressOk(d);
+        RunStepsUntil([&] { return !d.IsModalRunning(); });
+    });
+    EXPECT_EQ(result, IDOK);
+    // Typed, not picked: the remembered index is the last entry, the new account.
+    EXPECT_EQ(backend.settings.FundIds(), (std::vector<std::string>{"1001", "2002"}));
+    EXPECT_EQ(item.nFundIdIndex, 1);
+    EXPECT_EQ(item.nAccountType, 2);
+    EXPECT_EQ(item.bProtectAccount, 1);
+    EXPECT_EQ(item.bRememberAccount, GetParam().remember ? 1 : 0);
+    const std::string path = folder.LoginDat();
+    EXPECT_EQ(plat::GetProfileString(path, "LOGIN", "FundIdsCount", ""), GetParam().countInFile);
+    EXPECT_EQ(plat::GetProfileString(path, "LOGIN", "FundId1", ""), GetParam().remember ? "2002" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginDlg, LoginDlgChoicesSaved, ::testing::ValuesIn(kRememberCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginDlg, ProposedAccountIsPickedFromTheRememberedList)
+{
+    backend.settings.LoginItem().bRememberAccount = 1;
+    backend.settings.LoginItem().nFundIdIndex = 0;
+    backend.settings.FundIds() = {"1001", "4294967296001"};
+    CLoginDlg dialog(backend, nullptr);
+    dialog.SetAccountText(4294967296001);
+    presenter.RunNextDialog([&](CDialog& d) {
+        EXPECT_EQ(Combo(static_cast<CLoginDlg&>(d), CLoginDlg::kAccountId)->currentIndex(), 1);
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        return IDOK;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dialog.IsCancelled());
+}
+
+// --- The close button, the protect box, the communication settings ----------------------------
+
+void Mouse(QWidget* widget, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(LoginDlg, CloseButtonCancelsOnlyWhenReleasedOnIt)
+{
+    const QRect close = LayOutLoginDlg(96).close;
+    bool runningAfterSlip = false;
+    bool pressedDuringPress = false;
+    const int result = Run([&](CLoginDlg& d) {
+        Mouse(d.View(), QEvent::MouseButtonPress, close.center());
+        pressedDuringPress = d.View()->IsClosePressed();
+        Mouse(d.View(), QEvent::MouseButtonRelease, close.center() + QPoint(0, 40));
+        runningAfterSlip = d.IsModalRunning() && !d.View()->IsClosePressed();
+        Mouse(d.View(), QEvent::MouseButtonPress, close.center());
+        Mouse(d.View(), QEvent::MouseButtonRelease, close.center());
+    });
+    EXPECT_TRUE(pressedDuringPress);
+    EXPECT_TRUE(runningAfterSlip);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(LoginDlg, ProtectBoxMasksTheAccountAndIsRemembered)
+{
+    (void)Run([&](CLoginDlg& d) {
+        auto* account = static_cast<CPwdCombobox*>(Combo(d, CLoginDlg::kAccountId));
+        d.CheckDlgButton(CLoginDlg::kProtectId, BST_CHECKED);
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kProtectId, BN_CLICKED), 0);
+        EXPECT_EQ(account->lineEdit()->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(account->IsMasked());
+        EXPECT_EQ(backend.settings.LoginItem().bProtectAccount, 1);
+        d.CheckDlgButton(CLoginDlg::kProtectId, BST_UNCHECKED);
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kProtectId, BN_CLICKED), 0);
+        EXPECT_EQ(account->lineEdit()->echoMode(), QLineEdit::Normal);
+        EXPECT_FALSE(account->IsMasked());
+    });
+}
+
+TEST_F(LoginDlg, CommunicationSettingsReconnectOnlyAfterOk)
+{
+    backend.settings.SetServerList({{"A", "10.0.0.1", 7708}, {"B", "10.0.0.2", 7708}}, 0);
+    (void)Run([&](CLoginDlg& d) {
+        const auto clickSettings = [&] {
+            (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kCommSettingsId, BN_CLICKED), 0);
+        };
+        presenter.RunNextDialog([](CDialog& settings) {
+            (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+            return IDCANCEL;
+        });
+        clickSettings();
+        EXPECT_EQ(backend.connects, 0);
+        presenter.RunNextDialog([](CDialog& settings) {
+            static_cast<QComboBox*>(static_cast<CWidgetWnd&>(settings).GetDlgItem(7062))->setCurrentIndex(1);
+            (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+            return IDOK;
+        });
+        clickSettings();
+        EXPECT_EQ(backend.connects, 1);
+    });
+    EXPECT_EQ(backend.settings.SelectedServerIndex(), 1);
+}
+
+// --- Failures, the update offer --------------------------------------------------------------
+
+TEST_F(LoginDlg, LoginFailureShowsTheTextAndReconnects)
+{
+    presenter.AnswerNextBox(IDOK);
+    (void)Run([&](CLoginDlg& d) {
+        (void)plat::PostMessage(d.GetSafeHwnd(), WM_COMMERROR_MESSAGE, 101, reinterpret_cast<LPARAM>("密码错误"));
+        // Other kinds are not the login's.
+        (void)plat::PostMessage(d.GetSafeHwnd(), WM_COMMERROR_MESSAGE, 5, reinterpret_cast<LPARAM>("other"));
+        RunStepsUntil([&] { return backend.connects == 1; });
+    });
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "密码错误");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
+}
+
+TEST_F(LoginDlg, UpdateOfferRestartsOrPostpones)
+{
+    CWnd main;
+    ASSERT_TRUE(main.CreateMessageWindow());
+    int restarts = 0;
+    main.OnMessage(WM_CALVOX_SETUP_RESTART, [&](WPARAM, LPARAM) { return LRESULT{++restarts}; });
+    backend.mainWindow = main.GetSafeHwnd();
+    presenter.AnswerNextBox(IDYES);
+    presenter.AnswerNextBox(IDNO);
+    (void)Run([&](CLoginDlg& d) {
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_NARL_NOTIFY_DOWNLOAD_COMPLETE);
+        RunStepsUntil([&] { return restarts == 1; });
+        (void)plat::SendMessage(d.GetSafeHwnd(), WM_NARL_NOTIFY_DOWNLOAD_COMPLETE);
+    });
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "发现更新的软件版本，是否升级到最新版本？");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "更新");
+    EXPECT_EQ(presenter.Boxes()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(backend.exitUpdateFlags, 1);
+    main.DestroyWindow();
+}
+
+}  // namespace
