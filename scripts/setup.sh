@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need from Debian's packages.
 # Does nothing when all of it is already there.
+#   --clang  also Debian's clang and its runtimes (libFuzzer, the sanitizers), for the fuzz
+#            targets and the sanitizer runs; the normal build and the tests do not need them.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming
 )
+if [ "${1:-}" = "--clang" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
