@@ -2,11 +2,13 @@
 // and the loopback trading-server peer, back to the requesting window as an event, beside a
 // raw TCP ping-pong of the same packet sizes on loopback, measured in the same run. Also
 // 1,000 requests in flight at once, and what a pending request costs in memory.
+#include "BaselineReporter.h"
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "ChannelBenchPeer.h"
 #include "Common/Messages/CommonMessages.h"
+#include "CountingWindow.h"
 #include "Platform/CWnd.h"
 #include "Platform/Wait.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
@@ -46,25 +48,6 @@ std::size_t AnswerPacketBytes()
 {
     return 32 + Sm4PaddedLength(20 + std::strlen(kAnswerText) + 1);
 }
-
-class CCountingWindow final : public CWnd {
-public:
-    CCountingWindow()
-    {
-        (void)CreateMessageWindow();
-        OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
-            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
-            if (record->event == KyvernEventAnswer)
-                ++answers;
-            else
-                ++failures;
-            return 0;
-        });
-    }
-    ~CCountingWindow() override { DestroyWindow(); }
-    std::size_t answers = 0;
-    std::size_t failures = 0;
-};
 
 // A logged-in channel to a peer on loopback.
 class CChannel {
@@ -251,35 +234,6 @@ void BM_PendingRequestMemory(benchmark::State& state)
 }
 BENCHMARK(BM_PendingRequestMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Prints the ratio the channel must keep to the raw ping-pong.
-class CRatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        // With repetitions the medians count, else the single runs.
-        for (const char* suffix : {"_median", ""}) {
-            const auto channel = m_times.find(std::string("BM_ChannelRoundTrip/real_time") + suffix);
-            const auto raw = m_times.find(std::string("BM_RawTcpPingPong/real_time") + suffix);
-            if (channel != m_times.end() && raw != m_times.end() && raw->second > 0) {
-                std::printf("channel round trip / raw TCP ping-pong%s: %.2f (at most 3.00 required)\n", suffix,
-                            channel->second / raw->second);
-                return;
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -288,7 +242,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CRatioReporter reporter;
+    // The ratio the channel must keep to the raw ping-pong.
+    CBaselineReporter reporter("BM_ChannelRoundTrip/real_time", "BM_RawTcpPingPong/real_time",
+                               [](double channel, double raw, const char* suffix) {
+                                   std::printf("channel round trip / raw TCP ping-pong%s: %.2f (at most 3.00 "
+                                               "required)\n",
+                                               suffix, channel / raw);
+                               });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

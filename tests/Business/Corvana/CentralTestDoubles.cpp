@@ -1,10 +1,21 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 
+#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Utility/LittleEndian.h"
+#include "Platform/Folders.h"
+#include "Platform/GbkCodec.h"
+#include "Platform/WindowMessages.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 
 #include <unistd.h>
 
+#include <QTimer>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -17,11 +28,63 @@ CStandInTradeView::CStandInTradeView()
         ++accountsChanged;
         return 0;
     });
+    m_window.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+        if (central == nullptr || !RouteCentralAnswer(*central, record, &statusSlot))
+            relayed.push_back(record->functionCode);
+        return 0;
+    });
 }
 
 CStandInTradeView::~CStandInTradeView()
 {
     m_window.DestroyWindow();
+}
+
+BOOL CStandInTradeView::SendToZeltClient(void* packet)
+{
+    const auto* bytes = static_cast<const BYTE*>(packet);
+    zeltPackets.emplace_back(bytes, bytes + le::Get32(bytes + 4));
+    std::free(packet);
+    return TRUE;
+}
+
+CStandInProgress::CStandInProgress()
+{
+    (void)m_window.CreateMessageWindow();
+}
+
+CStandInProgress::~CStandInProgress()
+{
+    m_window.DestroyWindow();
+}
+
+void CStandInProgress::SetStatusText(const std::string& text)
+{
+    texts.push_back(text);
+    if (onText)
+        onText(text);
+}
+
+BOOL CFakeHost::GetPath(int kind, char* buf, int size)
+{
+    if (kind != 2 || settingsDir.empty() || size <= static_cast<int>(settingsDir.size()))
+        return FALSE;
+    std::memcpy(buf, settingsDir.c_str(), settingsDir.size() + 1);
+    return TRUE;
+}
+
+std::vector<BYTE> CodeTableAnswerBody(const std::string& market, const std::vector<SCodeRow>& rows,
+                                      std::uint32_t version)
+{
+    peers::trading::Bytes request(peers::trading::kCodeRequestBytes, 0);
+    std::memcpy(request.data(), market.data(), std::min<std::size_t>(market.size(), 4));
+    peers::trading::SPeerCodeTable table;
+    table.version = version;
+    for (const SCodeRow& row : rows)
+        table.codes.push_back({row.code, row.value, row.suffix});
+    const peers::trading::Bytes answer = peers::trading::CodeTableAnswer(request, &table);
+    return {answer.begin(), answer.end()};
 }
 
 void CFakeHost::GetAppDir(char* buf, int max)
@@ -75,6 +138,93 @@ std::string BuiltFile(const std::string& nameInBin)
     const auto path =
         std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() / "../bin" / nameInBin;
     return path.lexically_normal().string();
+}
+
+void DeliverEvent(HWND window, int event, unsigned requestId, WORD functionCode, const std::vector<BYTE>& data)
+{
+    TradeEventRecord record;
+    record.event = event;
+    record.requestId = requestId;
+    record.window = window;
+    record.functionCode = functionCode;
+    record.data = data.empty() ? nullptr : data.data();
+    record.dataLength = static_cast<std::int32_t>(data.size());
+    (void)plat::SendMessage(window, WM_KYVERN_EVENT, reinterpret_cast<WPARAM>(&record), 0);
+}
+
+std::vector<BYTE> TwoIntegers(std::int32_t first, std::int32_t second)
+{
+    std::vector<BYTE> body(8, 0);
+    le::Put32(body.data(), static_cast<DWORD>(first));
+    le::Put32(body.data() + 4, static_cast<DWORD>(second));
+    return body;
+}
+
+std::vector<BYTE> TextAnswerBody(const std::string& utf8)
+{
+    const peers::trading::Bytes body = peers::trading::TextAnswer(plat::Utf8ToGbk(utf8));
+    return {body.begin(), body.end()};
+}
+
+std::vector<BYTE> ErrorAnswerBody(std::uint32_t number, const std::string& utf8)
+{
+    const std::string gbk = plat::Utf8ToGbk(utf8);
+    std::vector<BYTE> body(8 + gbk.size() + 1, 0);
+    le::Put32(body.data() + 4, number);
+    std::memcpy(body.data() + 8, gbk.data(), gbk.size());
+    return body;
+}
+
+void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, const std::string& name,
+                          std::function<void()> action, int triesLeft)
+{
+    QTimer::singleShot(1, [=, &central, &progress] {
+        const CDownloadList& list = central.Downloads().List();
+        if (!list.Empty() && list.Head().name == name && !list.Head().done) {
+            action();
+        } else if (triesLeft == 0) {
+            ADD_FAILURE() << "the downloads never waited for " << name;
+            progress.cancel = true;
+        } else {
+            WhenDownloadsWaitFor(central, progress, name, action, triesLeft - 1);
+        }
+    });
+}
+
+void CentralWithHost::SetUp()
+{
+    std::filesystem::create_directories(Program() + "Settings");
+    std::filesystem::create_directories(temp.File("app/"));
+    std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini",
+                               Program() + "Settings/Deployment.ini");
+    const std::string library = BuiltFile("Kyvern.so");
+    ASSERT_TRUE(std::filesystem::exists(library)) << library;
+    std::filesystem::create_symlink(library, Program() + "Kyvern.so");
+    plat::SetProgramFolder(Program());
+    plat::SetUserFolders(temp.File("config/"), temp.File("data/"), temp.File("run/"));
+    host.appDir = temp.File("app/");
+    host.settingsDir = Program() + "Settings/";
+    host.stockBridge = &m_bridgeStandIn;
+    object = new CCorvanaObject(settings);
+    ASSERT_TRUE(object->Initialize(&host));
+    view.central = object;
+    object->SetTradeView(&view);
+}
+
+void CentralWithHost::TearDown()
+{
+    if (object != nullptr)
+        object->Uninitialize();
+    view.central = nullptr;
+    plat::SetProgramFolder("");
+    plat::SetUserFolders("", "", "");
+}
+
+void CentralWithHost::AdoptLogin(IKyvernHelper& channel, const std::vector<SKyvernAccountRecord>& records)
+{
+    object->LoginParam().SetAccount(std::to_string(records.front().fundAccount));
+    const std::vector<char> bytes = AnswerBytes(records);
+    ASSERT_TRUE(object->AdoptLoggedInChannel(&channel, bytes.data(), static_cast<int>(records.size())));
 }
 
 }  // namespace central_test

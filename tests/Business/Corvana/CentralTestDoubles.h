@@ -1,17 +1,28 @@
 #pragma once
 
 // Stand-ins for what the central object talks to: a channel that records what it is asked, a
-// trading view, a host, and login answer records as the channel hands them over.
+// trading view, a login dialog's progress, a host, and login answer records as the channel
+// hands them over.
+#include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Records/SKyvernAccountRecord.h"
 #include "Platform/CWnd.h"
+#include "Services/Settings/CSettings.h"
 #include "support/StubMainApp.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+class CCorvanaObject;
+class ICommandItem;
 
 namespace central_test {
 
@@ -71,8 +82,24 @@ private:
     unsigned m_counter = 0;
 };
 
+// A business-window prototype that counts how often it was closed.
+class CCountingBusinessWnd final : public ITradeBusiWnd {
+public:
+    void* QueryInterface(int) override { return nullptr; }
+    BOOL Create(IView*) override { return FALSE; }
+    void Close() override { ++closes; }
+    HWND GetHwnd() override { return window; }
+    void Refresh() override {}
+    ITradeBusiWnd* NewInstance() override { return nullptr; }
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+    void Reserved7(void*, void*) override {}
+    int closes = 0;
+    HWND window{};  // none unless a test gives it one
+};
+
 // A trading view with a window of its own, which counts the notices that its account selector
-// is out of date.
+// is out of date. With a central object attached, its window routes the channel's events as
+// the trading view does (RouteCentralAnswer); the records it does not take are kept.
 class CStandInTradeView final : public ITradeViewLink {
 public:
     CStandInTradeView();
@@ -82,15 +109,46 @@ public:
     std::vector<std::pair<DWORD, DWORD>> fundIds;
     int raised = 0;
     unsigned statusSlot = 0;
+    int lockState = 0;
+    std::array<ICommandItem*, 3> menus{};
+    std::vector<std::string> opened;             // menu paths
+    std::vector<std::vector<BYTE>> zeltPackets;  // each packet's bytes (its total size at 4)
+    CCorvanaObject* central = nullptr;
+    std::vector<WORD> relayed;  // function codes of the records not taken
 
     HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
     void BringToTop() override { ++raised; }
     void SetZeltClientFundId(DWORD low, DWORD high) override { fundIds.emplace_back(low, high); }
-    BOOL OpenBusinessFunction(const char*, int) override { return TRUE; }
-    int GetLockState() override { return 0; }
-    ICommandItem* GetMenuCommandItem(int) override { return nullptr; }
-    BOOL SendToZeltClient(void*) override { return TRUE; }
+    BOOL OpenBusinessFunction(const char* menuPath, int) override
+    {
+        opened.emplace_back(menuPath);
+        return TRUE;
+    }
+    int GetLockState() override { return lockState; }
+    ICommandItem* GetMenuCommandItem(int menu) override { return menus[static_cast<std::size_t>(menu)]; }
+    BOOL SendToZeltClient(void* packet) override;
     unsigned* StatusRequestSlot() override { return &statusSlot; }
+
+private:
+    CWnd m_window;
+};
+
+// The login dialog as the downloads see it: a window, the status texts it was shown, and a
+// cancel flag.
+class CStandInProgress final : public IDownloadProgress {
+public:
+    CStandInProgress();
+    ~CStandInProgress();
+
+    std::vector<std::string> texts;
+    bool cancel = false;
+    // Called with each text once it is kept.
+    std::function<void(const std::string&)> onText;
+
+    HWND ProgressWindow() override { return m_window.GetSafeHwnd(); }
+    void SetStatusText(const std::string& text) override;
+    bool CancelRequested() override { return cancel; }
+    void CloseWindow() { m_window.DestroyWindow(); }
 
 private:
     CWnd m_window;
@@ -100,11 +158,15 @@ private:
 class CFakeHost final : public StubMainApp {
 public:
     std::string appDir;
+    std::string settingsDir;  // GetPath kind 2; empty: no such folder
     int dpi = 96;
     void* stockBridge = nullptr;  // what interface 5637 answers
+    HWND mainWindow{};
 
     void GetAppDir(char* buf, int max) override;
     BOOL FindPluginInterface(int id, void** out) override;
+    BOOL GetPath(int kind, char* buf, int size) override;
+    HWND GetMainHwnd() override { return mainWindow; }
     int GetDpi() override { return dpi; }
 };
 
@@ -117,7 +179,58 @@ public:
 // The records as the channel's login hands them over: count × 414 bytes.
 [[nodiscard]] std::vector<char> AnswerBytes(const std::vector<SKyvernAccountRecord>& records);
 
+// The body of a code-table answer (channel code 503) as the trading-server peer writes it, for
+// the market word of request (the first four characters) with the given codes ("<code>",
+// value, both suffix flags), version and count as the values to send back.
+struct SCodeRow {
+    std::string code;
+    std::int32_t value = 99'999'999;
+    bool suffix = false;
+};
+[[nodiscard]] std::vector<BYTE> CodeTableAnswerBody(const std::string& market, const std::vector<SCodeRow>& rows,
+                                                    std::uint32_t version = 1);
+
 // The built library of the build's bin/ folder (tests run from <build>/tests), or empty.
 [[nodiscard]] std::string BuiltFile(const std::string& nameInBin);
+
+// Sends window a "WM_KYVERN_EVENT" record as the channel does (handled before this returns).
+void DeliverEvent(HWND window, int event, unsigned requestId, WORD functionCode, const std::vector<BYTE>& data);
+// A body of two 32-bit integers (the server-time answer).
+[[nodiscard]] std::vector<BYTE> TwoIntegers(std::int32_t first, std::int32_t second);
+// A text answer body (function code 2015) of a UTF-8 text, as the peer writes it.
+[[nodiscard]] std::vector<BYTE> TextAnswerBody(const std::string& utf8);
+// An error answer body (function code 2009): number at 4, the text from 8.
+[[nodiscard]] std::vector<BYTE> ErrorAnswerBody(std::uint32_t number, const std::string& utf8);
+
+// Runs action once the object's downloads wait for the item called name, looking from the event
+// loop every millisecond; after about ten seconds without it the test fails and the dialog's
+// cancel flag ends the downloads.
+void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, const std::string& name,
+                          std::function<void()> action, int triesLeft = 10'000);
+
+// A central object initialised as the host does it: a program folder with the built channel
+// library and a Settings folder, the user's folders redirected, a host (GetPath kind 2 is the
+// Settings folder) and a trading view that routes the channel's events to the object. The object
+// is uninitialised at the end.
+class CentralWithHost : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    [[nodiscard]] std::string Program() const { return temp.File("program/"); }
+    // Takes channel into the session as the channel of a login with these records.
+    void AdoptLogin(IKyvernHelper& channel, const std::vector<SKyvernAccountRecord>& records);
+
+    TempFolder temp;
+    CFakeHost host;
+    CSettings settings;
+    CStandInTradeView view;
+    // Outlives the object, which releases it at the end.
+    CRecordingChannel channel;
+    CCorvanaObject* object = nullptr;
+
+private:
+    int m_bridgeStandIn = 0;
+};
 
 }  // namespace central_test

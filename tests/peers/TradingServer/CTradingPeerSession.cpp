@@ -1,5 +1,7 @@
 #include "peers/TradingServer/CTradingPeerSession.h"
 
+#include "peers/TradingServer/TradingPeerServices.h"
+
 #include "Platform/GbkCodec.h"
 
 #include <arpa/inet.h>
@@ -20,6 +22,9 @@ constexpr std::uint16_t kCodeVerification = 112;
 constexpr std::uint16_t kCodeLogin = 2010;
 constexpr std::uint16_t kCodeError = 2009;
 constexpr std::uint16_t kCodeText = 2015;
+constexpr std::uint16_t kCodePublicFile = 2016;
+constexpr std::uint16_t kCodeCodeTable = 503;
+constexpr std::uint16_t kCodeServerTime = 601;
 
 // The client refuses bodies above these before it reads them, by its state.
 constexpr std::uint32_t kLimitBeforeLogin = 51'200;
@@ -43,26 +48,14 @@ bool IsPlainCode(std::uint16_t code)
     return code == kCodeVerification || (code >= 500 && code <= 599);
 }
 
-// The function number of a request text: the value of its "FUN" part.
-std::string FunctionOf(const std::string& text)
+// The request text of a text or public request buffer: from 727, as long as its length says.
+std::string RequestText(const Bytes& request)
 {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('&', start), text.size());
-        const std::string part = text.substr(start, end - start);
-        if (part.rfind("FUN=", 0) == 0)
-            return part.substr(4);
-        start = end + 1;
-    }
-    return {};
-}
-
-Bytes TextAnswer(const std::string& gbkText)
-{
-    Bytes body(20 + gbkText.size() + 1, 0);
-    PutU32(body.data(), static_cast<std::uint32_t>(gbkText.size()));
-    std::memcpy(body.data() + 20, gbkText.data(), gbkText.size());
-    return body;
+    if (request.size() <= kRequestTextOffset)
+        return {};
+    const std::uint32_t declared = GetU32(request.data() + kRequestLengthOffset);
+    const std::size_t available = request.size() - kRequestTextOffset;
+    return FieldText(std::span(request).subspan(kRequestTextOffset, std::min<std::size_t>(declared, available)));
 }
 
 Bytes ErrorAnswer(std::uint32_t number, const std::string& utf8Message)
@@ -354,32 +347,52 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     answerCode = code;
     if (code == kCodeVerification)
         return EncodeVerificationRecord(fixtures.verification);
-    if (code == kCodeText) {
-        std::string text;
-        if (request.size() > kRequestTextOffset) {
-            const std::uint32_t declared = GetU32(request.data() + kRequestLengthOffset);
-            const std::size_t available = request.size() - kRequestTextOffset;
-            text =
-                FieldText(std::span(request).subspan(kRequestTextOffset, std::min<std::size_t>(declared, available)));
-        }
+    if (code == kCodeText || code == kCodePublicFile) {
+        const std::string text = RequestText(request);
         const std::string function = FunctionOf(text);
         if (const auto error = fixtures.errors.find(function); error != fixtures.errors.end()) {
             answerCode = kCodeError;
             return ErrorAnswer(error->second.number, error->second.message);
         }
-        if (const auto answer = m_peer.m_answersGbk.find(function); answer != m_peer.m_answersGbk.end())
+        if (code == kCodePublicFile) {
+            const std::string name = plat::GbkToUtf8(FirstTableValue(text));
+            if (const auto file = fixtures.publicFiles.find(name); file != fixtures.publicFiles.end())
+                return TextAnswer(PublicFileAnswerText(file->first, file->second));
+            answerCode = kCodeError;
+            return ErrorAnswer(1, "模拟服务器没有公共文件" + name);
+        }
+        // An answer for the request's first value (a dictionary item, an account) goes first.
+        auto answer = m_peer.m_answersGbk.find(function + "@" + FirstTableValue(text));
+        if (answer == m_peer.m_answersGbk.end())
+            answer = m_peer.m_answersGbk.find(function);
+        if (answer != m_peer.m_answersGbk.end())
             return TextAnswer(answer->second);
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
     if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
         return raw->second;
+    if (code == kCodeCodeTable) {
+        const std::string market = request.size() >= 4 ? std::string(request.begin(), request.begin() + 4) : "";
+        const auto table = fixtures.codeTables.find(market);
+        return CodeTableAnswer(request, table != fixtures.codeTables.end() ? &table->second : nullptr);
+    }
+    if (code == kCodeServerTime)
+        return ServerTimeAnswer(fixtures.serverTime);
     answerCode = kCodeError;
     return ErrorAnswer(1, "模拟服务器没有通道功能" + std::to_string(code) + "的应答");
 }
 
 bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const Bytes& body)
 {
+    if (header.code == kCodeText || header.code == kCodePublicFile) {
+        const std::string function = FunctionOf(RequestText(body));
+        std::lock_guard lock(m_peer.m_mutex);
+        if (m_peer.m_options.silentFunctions.contains(function)) {
+            Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
+            return true;
+        }
+    }
     std::uint16_t answerCode = 0;
     const Bytes answer = AnswerBody(header.code, body, answerCode);
     if (m_peer.m_options.logToStderr)

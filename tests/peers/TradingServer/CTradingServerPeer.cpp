@@ -217,6 +217,21 @@ void CTradingServerPeer::SetAccount(const std::string& account, SPeerAccount val
     m_options.fixtures.accounts[account] = std::move(value);
 }
 
+void CTradingServerPeer::SetSilentFunction(const std::string& function, bool on)
+{
+    std::lock_guard lock(m_mutex);
+    if (on)
+        m_options.silentFunctions.insert(function);
+    else
+        m_options.silentFunctions.erase(function);
+}
+
+void CTradingServerPeer::SetCodeTable(const std::string& market, SPeerCodeTable table)
+{
+    std::lock_guard lock(m_mutex);
+    m_options.fixtures.codeTables[market] = std::move(table);
+}
+
 void CTradingServerPeer::HoldAnswers(bool on)
 {
     std::lock_guard lock(m_mutex);

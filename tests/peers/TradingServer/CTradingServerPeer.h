@@ -2,8 +2,9 @@
 
 // A stand-in for the brokerage's trading server: the server side of the channel protocol on a
 // loopback port (key agreement 101, verification record 112, login 2010, text answers 2015,
-// error answers 2009, raw bodies for other codes, the server pair 110, pushes 153/154), with
-// switches that make it misbehave on purpose. Tests run it in-process; the program
+// error answers 2009, code tables 503, public files 2016, the server time 601, raw bodies for
+// other codes, the server pair 110, pushes 153/154), with switches that make it misbehave on
+// purpose. Tests run it in-process; the program
 // trading-server-peer runs it stand-alone for the demo.
 //
 // Its own code throughout: header codec, Diffie-Hellman on OpenSSL's BIGNUM, SM4-CBC through
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,9 +58,10 @@ struct STradingServerPeerOptions {
     bool answerKeepAlive = true;       // answer each keep-alive 110: {first of the pair, keep-alives so far}
     bool serverPairAfterLogin = true;  // send the server pair right after a login
     std::int32_t serverPair[2] = {7, 9};
-    bool logToStderr = false;  // one line per connection, login and request (never bodies)
-    bool keepReceived = true;  // keep every received packet for Received() (tests); a
-                               // long-running peer turns this off
+    bool logToStderr = false;               // one line per connection, login and request (never bodies)
+    bool keepReceived = true;               // keep every received packet for Received() (tests); a
+                                            // long-running peer turns this off
+    std::set<std::string> silentFunctions;  // text and public requests of these are never answered
 };
 
 // A packet as the peer received it: the header as sent, the body deciphered.
@@ -91,6 +94,9 @@ public:
     void SetAnswer(const std::string& function, const std::string& text);
     void SetError(const std::string& function, std::uint32_t number, const std::string& message);
     void SetAccount(const std::string& account, SPeerAccount value);
+    // While on, text and public requests of function are read and never answered.
+    void SetSilentFunction(const std::string& function, bool on);
+    void SetCodeTable(const std::string& market, SPeerCodeTable table);
     // While on, answers to requests are kept back until released (a late answer).
     void HoldAnswers(bool on);
     void ReleaseHeldAnswers();

@@ -87,6 +87,29 @@ bool ParseAccounts(const std::string& text, SPeerFixtures& fixtures, std::string
     return true;
 }
 
+bool ParseCodeTable(const std::string& market, const std::string& text, SPeerCodeTable& table, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = TrimLineEnds(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::vector<std::string> parts = SplitBars(line);
+        std::int64_t number = 0;
+        if (parts.size() == 2 && parts[0] == "version" && ParseInt64(parts[1], number)) {
+            table.version = static_cast<std::uint32_t>(number);
+            continue;
+        }
+        if ((parts.size() != 2 && !(parts.size() == 3 && parts[2] == "U")) || !ParseInt64(parts[1], number)) {
+            error = "codes/" + market + ".txt: \"" + line + "\" is not \"code|value[|U]\"";
+            return false;
+        }
+        table.codes.push_back(SPeerCode{parts[0], static_cast<std::int32_t>(number), parts.size() == 3});
+    }
+    return true;
+}
+
 // Files named <key>.<extension> in folder, with their contents.
 std::map<std::string, std::string> FilesByStem(const fs::path& folder, const std::string& extension)
 {
@@ -165,6 +188,25 @@ std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::st
         std::int64_t value = 0;
         if (ParseInt64(code, value) && value > 0 && value < 65536)
             fixtures.rawBodies[static_cast<std::uint16_t>(value)] = Bytes(body.begin(), body.end());
+    }
+    for (auto& [market, text] : FilesByStem(root / "codes", ".txt"))
+        if (!ParseCodeTable(market, text, fixtures.codeTables[market], error))
+            return std::nullopt;
+    std::error_code ec;
+    if (fs::is_directory(root / "public", ec))
+        for (const auto& entry : fs::directory_iterator(root / "public", ec))
+            if (entry.is_regular_file())
+                if (auto content = ReadWholeFile(entry.path()))
+                    fixtures.publicFiles[entry.path().filename().string()] = std::move(*content);
+    if (const auto time = ReadWholeFile(root / "servertime.txt")) {
+        const std::vector<std::string> parts = SplitBars(TrimLineEnds(*time));
+        std::int64_t date = 0;
+        std::int64_t clock = 0;
+        if (parts.size() != 2 || !ParseInt64(parts[0], date) || !ParseInt64(parts[1], clock)) {
+            error = "servertime.txt is not \"yyyymmdd|hhmmss\"";
+            return std::nullopt;
+        }
+        fixtures.serverTime = std::pair(static_cast<std::int32_t>(date), static_cast<std::int32_t>(clock));
     }
     if (const auto verification = ReadWholeFile(root / "verification.txt")) {
         const std::vector<std::string> parts = SplitBars(TrimLineEnds(*verification));

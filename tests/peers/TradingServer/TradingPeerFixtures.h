@@ -8,9 +8,19 @@
 //                       optionally "refuse|<reason>" (the login is refused with that reason);
 //                       '#' starts a comment line.
 //   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015.
+//   answers/<fun>@<value>.txt
+//                       the answer of <fun> to a request whose first table value is <value>
+//                       (a dictionary item of 410220, a shareholder account of 410332); it
+//                       goes before answers/<fun>.txt.
 //   errors/<fun>.txt    an error answer (2009) for function <fun>: the error number on the
 //                       first line, the message on the rest.
 //   raw/<code>.bin      the body answered to requests of channel code <code>.
+//   codes/<market>.txt  the code table of a market word ("SHHQ") for channel code 503:
+//                       "<code>|<value>" lines, "|U" after the value sets both suffix flags,
+//                       an optional first line "version|<n>" (default 1).
+//   public/<name>       a public file (function "PUB0001", channel code 2016), UTF-8.
+//   servertime.txt      "<yyyymmdd>|<hhmmss>": the time answered to 601 (default: the peer's
+//                       local clock at each request).
 //   verification.txt    "<verification id>|<code>|<refetch ms>": the verification record
 //                       answered to 112 and the code the login must carry when the server
 //                       asks for one.
@@ -20,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace peers::trading {
@@ -54,11 +65,28 @@ struct SPeerVerification {
     std::uint32_t refetchMs = 60'000;
 };
 
+struct SPeerCode {
+    std::string code;
+    std::int32_t value = 99'999'999;  // the client keeps entries of at least 99,999,999
+    bool suffixFlags = false;
+};
+
+// A market's code table. The answer hands back {version, count, 0, 0, 0} as the values the
+// client sends with its next request; a request that brings the current version gets an
+// answer without table.
+struct SPeerCodeTable {
+    std::uint32_t version = 1;
+    std::vector<SPeerCode> codes;
+};
+
 struct SPeerFixtures {
-    std::map<std::string, SPeerAccount> accounts;  // by fund account text
-    std::map<std::string, std::string> answers;    // by function number
-    std::map<std::string, SPeerError> errors;      // by function number
-    std::map<std::uint16_t, Bytes> rawBodies;      // by channel code
+    std::map<std::string, SPeerAccount> accounts;                     // by fund account text
+    std::map<std::string, std::string> answers;                       // by function number (or "<fun>@<value>")
+    std::map<std::string, SPeerError> errors;                         // by function number
+    std::map<std::uint16_t, Bytes> rawBodies;                         // by channel code
+    std::map<std::string, SPeerCodeTable> codeTables;                 // by market word
+    std::map<std::string, std::string> publicFiles;                   // by file name, UTF-8 content
+    std::optional<std::pair<std::int32_t, std::int32_t>> serverTime;  // yyyymmdd, hhmmss
     SPeerVerification verification;
 };
 

@@ -1,8 +1,11 @@
 // trading-server-peer: the local trading server of the demo and of manual tests.
 //
 //   trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]
-//                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--quiet]
+//                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--silent FUN]...
+//                       [--quiet]
 //
+// --silent leaves every request of the function FUN unanswered (a status request that never
+// answers: --silent 410232).
 // --settings names the folder that holds Deployment.ini (the program's Settings folder); by
 // default the Settings folder beside this program. --fixtures defaults to the demo fixtures of
 // the source tree. It runs until interrupted (SIGINT or SIGTERM).
@@ -33,7 +36,8 @@ int Usage(const char* why)
     std::fprintf(stderr,
                  "trading-server-peer: %s\n"
                  "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
-                 "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--quiet]\n"
+                 "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]...\n"
+                 "                           [--silent FUN]... [--quiet]\n"
                  "  STAGE: key, login, answers\n"
                  "  FAULT: drop, stall, oversize, bad-checksum, bad-content, bad-compression, bad-gzip-crc,\n"
                  "         wrong-code, bad-public-value, short-login, none\n",
@@ -106,6 +110,8 @@ int main(int argc, char** argv)
             options.helloFlag = static_cast<std::uint8_t>(std::atoi(v.c_str()));
         } else if (arg == "--gzip") {
             options.gzipMembers = std::atoi(v.c_str());
+        } else if (arg == "--silent") {
+            options.silentFunctions.insert(v);
         } else if (arg == "--fault") {
             PeerStage stage{};
             PeerFault fault{};

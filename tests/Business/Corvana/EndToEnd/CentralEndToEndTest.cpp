@@ -1,20 +1,23 @@
 // The central plug-in against the trading-server peer as the program runs it: the channel
 // library bound from the program folder, a channel logged in with the demo account and taken
-// into the session, a request sent through the manager to a window, its answer parsed.
+// into the session, requests through the manager, and the whole download after the login with
+// every kind of item, the server clock and the public file. The demo fixtures are the peer's.
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Request/CTextTable.h"
-#include "Platform/Folders.h"
+#include "Platform/FileIo.h"
+#include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
-#include "Services/Settings/CSettings.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerDeployment.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
-#include "support/TempFolder.h"
+#include "support/ScriptedPresenter.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 using namespace central_test;
 
 namespace {
+
+constexpr std::int64_t kDemoFundAccount = 100200300;
 
 // A business window as far as answers go: it keeps the body of each answer it is sent.
 class CReplyWindow final : public CWnd {
@@ -61,65 +66,90 @@ bool WaitUntil(const std::function<bool()>& condition)
     return condition();
 }
 
-TEST(CentralEndToEnd, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParsed)
-{
-    FakeClockScope clock;
-    TempFolder folder;
-    const std::string program = folder.File("program/");
-    std::filesystem::create_directories(program + "Settings");
-    std::filesystem::create_directories(folder.File("app/"));
-    std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini", program + "Settings/Deployment.ini");
-    const std::string library = BuiltFile("Kyvern.so");
-    ASSERT_TRUE(std::filesystem::exists(library)) << library;
-    std::filesystem::create_symlink(library, program + "Kyvern.so");
-    plat::SetProgramFolder(program);
-    plat::SetUserFolders(folder.File("config/"), folder.File("data/"), folder.File("run/"));
+class AgainstThePeer : public CentralWithHost {
+protected:
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        peers::trading::STradingServerPeerOptions options;
+        std::string error;
+        ASSERT_TRUE(peers::trading::LoadPeerDeployment(Program() + "Settings/Deployment.ini", options, error)) << error;
+        auto fixtures =
+            peers::trading::LoadPeerFixtures(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo", error);
+        ASSERT_TRUE(fixtures) << error;
+        options.fixtures = std::move(*fixtures);
+        options.fixtures.serverTime = std::pair(20260302, 93000);
+        peer = std::make_unique<peers::trading::CTradingServerPeer>(options);
+        ASSERT_TRUE(peer->Start(error)) << error;
+        peer->SetObserver([] { plat::WakeWaiters(); });
+        // The downloads wait on the fake clock, which only the tests move: a peer that does
+        // not answer ends them through the dialog after ten real seconds instead of never.
+        m_cap.setSingleShot(true);
+        QObject::connect(&m_cap, &QTimer::timeout, [this] {
+            capped = true;
+            progress.cancel = true;
+        });
+        m_cap.start(10'000);
+    }
 
-    // The peer with the program's own deployment values and the demo accounts and answers.
-    peers::trading::STradingServerPeerOptions options;
-    std::string error;
-    ASSERT_TRUE(peers::trading::LoadPeerDeployment(program + "Settings/Deployment.ini", options, error)) << error;
-    auto fixtures =
-        peers::trading::LoadPeerFixtures(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo", error);
-    ASSERT_TRUE(fixtures) << error;
-    options.fixtures = std::move(*fixtures);
-    peers::trading::CTradingServerPeer peer(options);
-    ASSERT_TRUE(peer.Start(error)) << error;
-    peer.SetObserver([] { plat::WakeWaiters(); });
-
-    CFakeHost host;
-    int bridge = 0;
-    host.appDir = folder.File("app/");
-    host.stockBridge = &bridge;
-    CSettings settings;
-    CStandInTradeView view;
-    CReplyWindow business;
-    auto* object = new CCorvanaObject(settings);
-    ASSERT_TRUE(object->Initialize(&host));
-    object->SetTradeView(&view);
+    void TearDown() override
+    {
+        CentralWithHost::TearDown();
+        if (peer)
+            peer->Stop();
+        EXPECT_FALSE(capped) << "a wait ran into the real-time cap";
+    }
 
     // The login as the login step runs it, with the view as the channel's event window.
-    IKyvernHelper* channel = object->CreateChannel();
+    IKyvernHelper* LogIn()
+    {
+        IKyvernHelper* channel = object->CreateChannel();
+        if (channel == nullptr)
+            return nullptr;
+        channel->SetServer("127.0.0.1", peer->Port(), nullptr);
+        const BYTE digest[16] = {};
+        channel->SetLoginInfo("Z", "", "100200300", "123456", 0, "", "", digest, view.GetHwnd());
+        object->Channels().SetPending(channel);
+        char* records = nullptr;
+        int count = 0;
+        if ((channel->Connect() & 1) == 0 || channel->Login(&records, &count) != 1)
+            return nullptr;
+        object->LoginParam().SetLoginKind("Z");
+        object->LoginParam().SetAccount("100200300");
+        object->LoginParam().SetPassword("123456");
+        const auto adopted = object->AdoptLoggedInChannel(channel, records, count);
+        channel->FreeBuffer(records);
+        return adopted ? channel : nullptr;
+    }
+
+    [[nodiscard]] std::size_t TextRequests(const std::string& function) const
+    {
+        std::size_t count = 0;
+        for (const peers::trading::SPeerReceived& r : peer->Received())
+            if (r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == function)
+                ++count;
+        return count;
+    }
+
+    FakeClockScope clock;
+    ScriptedPresenter presenter;
+    CStandInProgress progress;
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+    bool capped = false;
+
+private:
+    QTimer m_cap;
+};
+
+TEST_F(AgainstThePeer, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParsed)
+{
+    CReplyWindow business;
+    IKyvernHelper* channel = LogIn();
     ASSERT_NE(channel, nullptr);
-    channel->SetServer("127.0.0.1", peer.Port(), nullptr);
-    const BYTE digest[16] = {};
-    channel->SetLoginInfo("Z", "", "100200300", "123456", 0, "", "", digest, view.GetHwnd());
-    object->Channels().SetPending(channel);
-    ASSERT_EQ(channel->Connect() & 1, 1);
-    char* records = nullptr;
-    int count = 0;
-    ASSERT_EQ(channel->Login(&records, &count), 1);
-    ASSERT_EQ(count, 2);
-    object->LoginParam().SetLoginKind("Z");
-    object->LoginParam().SetAccount("100200300");
-    object->LoginParam().SetPassword("123456");
-    const auto adopted = object->AdoptLoggedInChannel(channel, records, count);
-    channel->FreeBuffer(records);
-    ASSERT_TRUE(adopted);
     EXPECT_EQ(object->Channels().Pending(), nullptr);
     EXPECT_EQ(object->GetCurrentChannel(), channel);
     EXPECT_TRUE(object->IsCurrentAccountLoggedIn());
-    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), 100200300);
+    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kDemoFundAccount);
 
     unsigned id = 0;
     object->Manager()->SendFundQuery(&id, business.GetSafeHwnd());
@@ -137,7 +167,7 @@ TEST(CentralEndToEnd, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParsed
     EXPECT_STREQ(table.GetValue(1, "fundavl"), "185320.50");
 
     // The server got the head of login record 0 and the session's terminal text.
-    const auto received = peer.Received();
+    const auto received = peer->Received();
     const auto request = std::find_if(received.rbegin(), received.rend(),
                                       [](const peers::trading::SPeerReceived& r) { return r.header.code == 2015; });
     ASSERT_NE(request, received.rend());
@@ -150,10 +180,121 @@ TEST(CentralEndToEnd, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParsed
     EXPECT_NE(head.terminalText.find(";100200300;OS="), std::string::npos) << head.terminalText;
     EXPECT_EQ(RequestTextOf(request->body), "FUN=410502&TBL_IN=fundid,moneytype,remark;,,;");
 
-    object->Uninitialize();
-    peer.Stop();
-    plat::SetProgramFolder("");
-    plat::SetUserFolders("", "", "");
+    // The shareholder list of the login step merges the accounts the server names.
+    unsigned listId = 0;
+    const std::vector<BYTE> list = MakeTextRequestBuffer("FUN=410501");
+    ASSERT_TRUE(object->Manager()->SendRequestDefault(&listId, 2015, list.data(), static_cast<unsigned>(list.size()),
+                                                      business.GetSafeHwnd()));
+    ASSERT_TRUE(WaitUntil([&] { return business.events.size() == 2; }));
+    ASSERT_TRUE(object->Manager()->ParseAnswer(business.bodies[1].data(), &function, &table, FALSE));
+    object->MergeShareholderList(&table);
+    EXPECT_EQ(object->GetCurrentAccount()->RecordCount(), 2);
+}
+
+TEST_F(AgainstThePeer, TheDownloadsAfterALoginFetchEveryKindOfItem)
+{
+    ASSERT_NE(LogIn(), nullptr);
+    ASSERT_TRUE(object->PostLoginDownloads(&progress));
+    EXPECT_EQ(progress.texts.front(), "正在下载数据...");
+    EXPECT_EQ(progress.texts.back(), "下载数据完成。");
+    EXPECT_EQ(progress.texts.size(), 1 + 14 + 2 + 1 + 3 + 1u);
+    EXPECT_EQ(TextRequests("410220"), 14u);
+    EXPECT_EQ(TextRequests("410332"), 2u);
+    EXPECT_EQ(TextRequests("410232"), 1u);
+    EXPECT_EQ(peer->CountReceived(503), 3u);
+
+    ITradeBusiWndManager& m = *object->Manager();
+    EXPECT_STREQ(m.GetBsFlagName("B"), "买入");
+    EXPECT_STREQ(m.GetMappedText("1"), "冻结");
+    EXPECT_EQ(m.GetOrderStatusText('8'), "已成");
+    EXPECT_STREQ(m.GetDictItemName("Bkhfxjb", "3"), "平衡型");
+    EXPECT_TRUE(m.HasAccountRight("A100200300", "C"));
+    EXPECT_FALSE(m.HasAccountRight("0100200300", "C"));
+    const SSystemStatusInfo* status = m.GetSystemStatus();
+    EXPECT_EQ(status->systemDate, 20260302);
+    EXPECT_EQ(status->status, '0');
+    EXPECT_EQ(status->systemTime, 93000);
+    EXPECT_STREQ(m.GetStockNameSuffix("688981", "1"), "-U");
+    EXPECT_STREQ(m.GetStockNameSuffix("600000", "1"), "");
+    EXPECT_TRUE(object->Downloads().CodeTable().Contains("BJHQ430047"));
+    EXPECT_EQ(object->Downloads().CodeTable().Size(), 9u);
+
+    // The risk tips, kept in the Settings folder in the code page.
+    const std::string name = "RiskTipInfo.ini";
+    EXPECT_EQ(object->DownloadPublicFile(&name, &progress), 0);
+    std::string kept;
+    ASSERT_TRUE(plat::ReadWholeFile(Program() + "Settings/RiskTipInfo.ini", kept));
+    std::string fixture;
+    ASSERT_TRUE(plat::ReadWholeFile(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo/public/RiskTipInfo.ini",
+                                    fixture));
+    EXPECT_EQ(kept, plat::Utf8ToGbk(fixture));
+    EXPECT_FALSE(progress.cancel);
+
+    // The server's clock, then moved on by the fake one (last: a channel idle for that long is
+    // closed for want of keep-alive answers).
+    ASSERT_TRUE(object->RequestServerTime());
+    clock.Advance(90'000);
+    int date = 0;
+    int time = 0;
+    m.GetServerDateTime(&date, &time);
+    EXPECT_EQ(date, 20260302);
+    EXPECT_EQ(time, 93130);
+}
+
+TEST_F(AgainstThePeer, ASecondLoginFetchesNoDictionariesAndNoCodeTableItHasAlready)
+{
+    ASSERT_NE(LogIn(), nullptr);
+    ASSERT_TRUE(object->PostLoginDownloads(&progress));
+    ASSERT_NE(LogIn(), nullptr);
+    EXPECT_EQ(object->Channels().Count(), 1u);
+    ASSERT_TRUE(object->PostLoginDownloads(&progress));
+    EXPECT_EQ(TextRequests("410220"), 14u);
+    EXPECT_EQ(TextRequests("410332"), 4u);
+    EXPECT_EQ(TextRequests("410232"), 2u);
+    // The second requests bring back the version the server gave, so the tables stay as they are.
+    const auto received = peer->Received();
+    std::vector<std::string> versions;
+    for (const auto& r : received)
+        if (r.header.code == 503)
+            versions.push_back(std::to_string(peers::trading::GetU32(r.body.data() + 6)));
+    EXPECT_EQ(versions, (std::vector<std::string>{"0", "0", "0", "1", "1", "1"}));
+    EXPECT_EQ(object->Downloads().CodeTable().Size(), 9u);
+}
+
+TEST_F(AgainstThePeer, AStatusThatNeverAnswersEndsTheLoginThirtySecondsAfterTheItemBefore)
+{
+    peer->SetSilentFunction("410232", true);
+    ASSERT_NE(LogIn(), nullptr);
+    WhenDownloadsWaitFor(*object, progress, "系统状态", [this] { clock.Advance(30'001); });
+    EXPECT_FALSE(object->PostLoginDownloads(&progress));
+    EXPECT_EQ(progress.texts.back(), "系统状态下载超时。");
+    EXPECT_EQ(TextRequests("410232"), 1u);
+}
+
+TEST_F(AgainstThePeer, ASendThatFailsEndsTheDownloadsWithoutAText)
+{
+    IKyvernHelper* channel = LogIn();
+    ASSERT_NE(channel, nullptr);
+    // The channel is gone between the login and its downloads: nothing can be sent.
+    object->Channels().Remove(kDemoFundAccount, channel);
+    EXPECT_FALSE(object->PostLoginDownloads(&progress));
+    EXPECT_EQ(progress.texts, std::vector<std::string>{"正在下载数据..."});
+    EXPECT_EQ(TextRequests("410220"), 0u);
+}
+
+TEST_F(AgainstThePeer, AnErrorAnswerToTheCentralObjectsOwnRequestEndsItsWaitAtOnce)
+{
+    ASSERT_NE(LogIn(), nullptr);
+    peer->SetError("PUB0001", 404, "没有这个文件");
+    presenter.AnswerNextBox(IDOK);
+    const std::uint64_t before = clock.Clock().TickMs();
+    const std::string name = "RiskTipInfo.ini";
+    EXPECT_EQ(object->DownloadPublicFile(&name, &progress), 0);
+    EXPECT_EQ(clock.Clock().TickMs(), before);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "没有这个文件");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
+    EXPECT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ class Vetting : public Sending, public ::testing::WithParamInterface<VettingCase
 TEST_P(Vetting, FollowsTheTable)
 {
     const VettingCase& c = GetParam();
-    object.SetCodeTableLookup([](std::string_view key) { return key == "BJHQ430047"; });
+    // The code table the downloads keep, with the one Beijing code the table knows.
+    ASSERT_EQ(object.Downloads().CodeTable().TakeAnswer(0, CodeTableAnswerBody("BJHQ", {{"430047"}})), 1u);
     if (c.box != nullptr)
         presenter.AnswerNextBox(IDOK);
     unsigned id = 0;

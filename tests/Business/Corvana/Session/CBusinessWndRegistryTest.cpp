@@ -1,32 +1,20 @@
 #include "Business/Corvana/Session/CBusinessWndRegistry.h"
 
-#include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Business/Corvana/CentralTestDoubles.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace central_test;
 
-// A prototype that counts how often it was closed.
-class CountingWnd final : public ITradeBusiWnd {
-public:
-    void* QueryInterface(int) override { return nullptr; }
-    BOOL Create(IView*) override { return FALSE; }
-    void Close() override { ++closes; }
-    HWND GetHwnd() override { return kNullHwnd; }
-    void Refresh() override {}
-    ITradeBusiWnd* NewInstance() override { return nullptr; }
-    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-    void Reserved7(void*, void*) override {}
-    int closes = 0;
-};
+namespace {
 
 const char* const kBuy = "\\股票\\买入";
 
 TEST(BusinessWndRegistry, RegisteringAPathAgainReplacesItsPrototype)
 {
     CBusinessWndRegistry registry;
-    CountingWnd first;
-    CountingWnd second;
+    CCountingBusinessWnd first;
+    CCountingBusinessWnd second;
     registry.Register(kBuy, &first);
     registry.Register(kBuy, &second);
     EXPECT_EQ(registry.PathCount(), 1u);
@@ -36,7 +24,7 @@ TEST(BusinessWndRegistry, RegisteringAPathAgainReplacesItsPrototype)
 TEST(BusinessWndRegistry, PathsMatchByteForByte)
 {
     CBusinessWndRegistry registry;
-    CountingWnd wnd;
+    CCountingBusinessWnd wnd;
     registry.Register(kBuy, &wnd);
     registry.Register("\\Query\\Funds", &wnd);
     EXPECT_EQ(registry.Find("\\股票\\买入\\"), nullptr);
@@ -51,8 +39,8 @@ TEST(BusinessWndRegistry, PathsMatchByteForByte)
 TEST(BusinessWndRegistry, ClosingAllClearsThePrototypesButKeepsThePaths)
 {
     CBusinessWndRegistry registry;
-    CountingWnd buy;
-    CountingWnd shared;
+    CCountingBusinessWnd buy;
+    CCountingBusinessWnd shared;
     registry.Register(kBuy, &buy);
     registry.Register("\\股票\\卖出", &shared);
     registry.Register("\\股票\\撤单", &shared);

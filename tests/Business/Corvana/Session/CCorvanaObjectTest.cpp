@@ -1,20 +1,33 @@
 // The central object as the host and the plug-ins meet it: its interfaces, its start and end,
 // and the export that makes it.
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Common/Interfaces/IDlgPriceInterface.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Dialogs/CDlgExit.h"
 #include "Common/Interfaces/ExitChoice.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Records/SSystemStatusInfo.h"
+#include "Platform/FileIo.h"
 #include "Platform/Folders.h"
+#include "Platform/RegistryStore.h"
 #include "Services/Settings/CSettings.h"
+#include "support/FakeClockScope.h"
+#include "support/ScriptedPresenter.h"
+#include "support/StubCommandItem.h"
 #include "support/TempFolder.h"
+#include "support/VirtualSlot.h"
 
 #include <dlfcn.h>
 
+#include <QAbstractButton>
 #include <QFont>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace central_test;
 
@@ -188,7 +201,6 @@ struct MissingPart {
 // Positions whose parts come later answer as without them.
 const MissingPart kMissingParts[] = {
     {"loginDialog", [](ITradeBusiWndManager& m) { return m.ShowLoginDialog(); }, 0},
-    {"exitDialog", [](ITradeBusiWndManager& m) { return m.ShowExitDialog(); }, ExitChoiceStay},
     {"exitUpdateFlag", [](ITradeBusiWndManager& m) { return m.GetExitUpdateFlag(); }, 0},
     {"systemClose", [](ITradeBusiWndManager& m) { return m.ShowExitDialogOnSystemClose(3); }, 0},
     {"openWithoutView", [](ITradeBusiWndManager& m) { return m.OpenBusinessFunction("\\股票\\买入", 0); }, FALSE},
@@ -253,6 +265,148 @@ TEST(CentralExport, MakesAnObjectForKindOneAndNothingElse)
     ASSERT_NE(plugin, nullptr);
     plugin->Uninitialize();
     ::dlclose(library);
+}
+
+}  // namespace
+
+namespace {
+
+class Wired : public CentralWithHost {
+protected:
+    ScriptedPresenter presenter;
+    CRecordingChannel second;
+};
+
+TEST_F(Wired, ManagerPositionsReachTheirParts)
+{
+    ITradeBusiWndManager& m = *object->Manager();
+    CCountingBusinessWnd buy;
+    m.RegisterBusinessWnd("\\股票\\买入", &buy);
+    EXPECT_EQ(object->FindBusinessWnd("\\股票\\买入"), &buy);
+
+    std::string name = "unchanged";
+    EXPECT_TRUE(m.GetMarketName('B', &name));
+    EXPECT_EQ(name, "北京A股");
+    EXPECT_EQ(m.GetCurrencyName('1'), "港币");
+    EXPECT_TRUE(m.IsBuyBsFlag("B"));
+    EXPECT_EQ(m.GetPriceFormat(1), "%.3f");
+    EXPECT_STREQ(m.GetBsFlagName("B"), "");
+
+    // The status record is the object's from the start, zero until a status answer.
+    const SSystemStatusInfo* status = m.GetSystemStatus();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->status, '\0');
+    EXPECT_EQ(m.GetSystemStatus(), status);
+
+    (void)object->Downloads().CodeTable().TakeAnswer(0, CodeTableAnswerBody("SHHQ", {{"688981", 99'999'999, true}}));
+    EXPECT_STREQ(m.GetStockNameSuffix("688981", "1"), "-U");
+    EXPECT_STREQ(m.GetStockNameSuffix("688981", "5"), "");
+    EXPECT_FALSE(m.HasAccountRight("A100", "B"));
+
+    EXPECT_EQ(m.GetListColumnConfig("\\查询\\没有"), nullptr);
+    EXPECT_FALSE(m.ShowColumnOrderDialog("\\查询\\没有"));
+
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    EXPECT_EQ(m.ShowConfirmDialog("确认下单？", "提示", 0, ""), IDOK);
+}
+
+TEST_F(Wired, ThePricePanelIsMadeInsideItsOwnersWindow)
+{
+    ITradeBusiWndManager& m = *object->Manager();
+    CCountingBusinessWnd owner;
+    EXPECT_EQ(m.ShowPricePanel(nullptr), nullptr);
+    EXPECT_EQ(m.ShowPricePanel(&owner), nullptr);  // no window yet
+
+    CWidgetWnd form;
+    ASSERT_TRUE(form.CreateWidgetWindow(nullptr));
+    owner.window = form.GetSafeHwnd();
+    IDlgPriceInterface* panel = m.ShowPricePanel(&owner);
+    ASSERT_NE(panel, nullptr);
+    QWidget* view = CWidgetWnd::WidgetOf(CWnd::FromHandle(panel->GetHwnd()));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), form.GetWidget());
+    panel->Close();
+}
+
+TEST_F(Wired, TheExitDialogOffersTheUpdateThatIsReady)
+{
+    object->SetUpdateReady(true);
+    presenter.RunNextDialog([](CDialog& dlg) {
+        EXPECT_FALSE(dlg.GetDlgItem(CDlgExit::kUpdateCheckId)->isHidden());
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(CDlgExit::kRestartId))->click();
+        return -1;
+    });
+    EXPECT_EQ(object->Manager()->ShowExitDialog(), ExitChoiceRestart);
+    EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 1);
+}
+
+TEST_F(Wired, UninitialisingClosesTheBusinessWindowsAndFreesWhatWasDownloaded)
+{
+    CCountingBusinessWnd buy;
+    object->Manager()->RegisterBusinessWnd("\\股票\\买入", &buy);
+    object->Lookups().FlagNames()["0B"] = "买入";
+    object->Uninitialize();
+    object = nullptr;
+    EXPECT_EQ(buy.closes, 1);
+}
+
+TEST_F(Wired, TheTimerServiceAnswersAsTheObjectButNoQueryHandsItOut)
+{
+    ITimerHold& timers = object->Timers();
+    EXPECT_EQ(timers.QueryInterface(InterfaceId::kTradeBusiWndManager), object->Manager());
+    for (int id = -1; id <= 6000; ++id) {
+        EXPECT_NE(object->QueryInterface(id), static_cast<void*>(&timers));
+        EXPECT_NE(object->Manager()->QueryInterface(id), static_cast<void*>(&timers));
+    }
+}
+
+TEST(CentralObject, ItsOwnPluginOperationFollowsTheDestructorsOfIPlugin)
+{
+    EXPECT_EQ(VirtualSlot(&IPlugin::Uninitialize), 5);
+    EXPECT_EQ(VirtualSlot(&ICorvanaPlugin::DownloadPublicFile), 8);
+}
+
+TEST_F(Wired, ASecondStartsWindowArgumentOpensItsBusinessWindowOnce)
+{
+    const std::string key = "SOFTWARE\\" + settings.GetCompanyName();
+    ASSERT_TRUE(plat::RegSetString(key, "arg.selwnd", "/selwnd=\\股票\\买入"));
+    object->ApplySelWndArgument();
+    EXPECT_EQ(view.opened, std::vector<std::string>{"\\股票\\买入"});
+    EXPECT_EQ(plat::RegGetString(key, "arg.selwnd"), "");
+    object->ApplySelWndArgument();
+    EXPECT_EQ(view.opened.size(), 1u);
+}
+
+TEST_F(Wired, AnAccountSwitchIsLoggedWithTheServersClock)
+{
+    FakeClockScope clock;
+    object->ServerClock().SetBase(20260302, 93000);
+    clock.Advance(5'000);
+    std::ofstream(object->LogFolder() + "OpenFundIDLog.ini").put('\n');
+    AdoptLogin(channel, {AnswerRecord("1", "A100", 100200300), AnswerRecord("0", "S100", 100200300)});
+    object->LoginParam().SetAccount("100200400");
+    const std::vector<char> records = AnswerBytes({AnswerRecord("1", "A400", 100200400)});
+    ASSERT_TRUE(object->AdoptLoggedInChannel(&second, records.data(), 1));
+    object->SetCurrAccSel(0);
+    std::string log;
+    ASSERT_TRUE(plat::ReadWholeFile(object->LogFolder() + "FundIDChangeLog-20260302.txt", log));
+    EXPECT_EQ(log, "CCorvanaObject::SetCurrAccSel() 100200300     20260302-93005\nA100-100200300\nS100-100200300\n");
+    // The daily log is off unless the settings ask for it.
+    object->WriteLog("ProductId = 3");
+    EXPECT_FALSE(std::filesystem::exists(object->LogFolder() + "Log-20260302.txt"));
+}
+
+TEST_F(Wired, TheTradingViewAnswersForItsLockAndMenus)
+{
+    struct CMenuItem final : StubCommandItem {};
+    CMenuItem second;
+    view.menus[1] = &second;
+    view.lockState = 1;
+    EXPECT_EQ(object->GetTradingViewLockState(), 1);
+    EXPECT_EQ(object->Manager()->GetMenuCommandItem(1), &second);
+    EXPECT_EQ(object->Manager()->GetMenuCommandItem(0), nullptr);
+    object->SetTradeView(nullptr);
+    EXPECT_EQ(object->GetTradingViewLockState(), 0);
 }
 
 }  // namespace

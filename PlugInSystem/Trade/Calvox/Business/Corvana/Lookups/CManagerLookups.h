@@ -2,8 +2,8 @@
 
 // The names and side tests the manager offers every plug-in: markets, currencies, order
 // states, business flags, dictionary items, price formats, and the order-side tests of the
-// central object's own bookkeeping. The fixed tables are static; the downloaded ones (business-
-// flag names, the second code-name dictionary, the dictionaries by key) are held here and
+// central object's own bookkeeping (also the Beijing check of the send path). The fixed tables are static; the
+// downloaded ones (business- flag names, the second code-name dictionary, the dictionaries by key) are held here and
 // filled by the post-login downloads. Texts handed out as const char* stay valid until their
 // entry changes; callers copy them. Lookups never fail: an unknown key answers "" or FALSE.
 // UI thread only.
@@ -41,7 +41,8 @@ public:
     [[nodiscard]] static BOOL IsBuyBsFlag(const char* bsflag);
     // "%.3f" for price steps (in thousandths) below 0.01, else "%.2f".
     [[nodiscard]] static std::string GetPriceFormat(int priceUnit);
-    // Exact, case-sensitive matches against the order-side lists; FALSE for null.
+    // Exact, case-sensitive matches against the order-side lists; FALSE for null. The one list
+    // of order flags of either side: the send path's Beijing check asks these too.
     [[nodiscard]] static BOOL IsBuyOrderFlag(const char* bsflag);
     [[nodiscard]] static BOOL IsSellOrderFlag(const char* bsflag);
     // The key a flag is named under: the flag zero-padded to two characters.

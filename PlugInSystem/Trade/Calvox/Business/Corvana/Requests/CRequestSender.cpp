@@ -20,21 +20,6 @@
 #include <string_view>
 #include <utility>
 
-namespace {
-
-// The text of a query with one row of fields, in their order.
-std::string QueryText(const char* function, std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
-{
-    CRequestTable table(function);
-    table.BeginRow();
-    for (const auto& [name, value] : fields)
-        table.AddField(name, value);
-    table.EndRow();
-    return table.BuildRequestText();
-}
-
-}  // namespace
-
 CRequestSender::CRequestSender(CAccountList& accounts, CChannelBinding& channels, CTerminalRecord& terminal,
                                std::function<ITradeViewLink*()> tradeView)
     : m_accounts(accounts), m_channels(channels), m_terminal(terminal), m_tradeView(std::move(tradeView))
@@ -107,35 +92,46 @@ void CRequestSender::Cancel(const unsigned* requestId)
         channel->CancelRequest(*requestId);
 }
 
-void CRequestSender::SendText(unsigned* requestId, HWND replyWnd, const std::string& text)
+std::string CRequestSender::OneRowText(const char* function,
+                                       std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
+{
+    CRequestTable table(function);
+    table.BeginRow();
+    for (const auto& [name, value] : fields)
+        table.AddField(name, value);
+    table.EndRow();
+    return table.BuildRequestText();
+}
+
+BOOL CRequestSender::SendText(unsigned* requestId, HWND replyWnd, std::string_view text, int functionCode)
 {
     const std::vector<BYTE> buffer = MakeTextRequestBuffer(text);
-    (void)Send(requestId, kTextRequestCode, buffer.data(), static_cast<unsigned>(buffer.size()), replyWnd,
-               kDefaultTimeoutSeconds);
+    return Send(requestId, functionCode, buffer.data(), static_cast<unsigned>(buffer.size()), replyWnd,
+                kDefaultTimeoutSeconds);
 }
 
 void CRequestSender::SendFundQuery(unsigned* requestId, HWND replyWnd)
 {
-    SendText(requestId, replyWnd, QueryText("410502", {{"fundid", ""}, {"moneytype", ""}, {"remark", ""}}));
+    (void)SendText(requestId, replyWnd, OneRowText("410502", {{"fundid", ""}, {"moneytype", ""}, {"remark", ""}}));
 }
 
 void CRequestSender::SendPositionQuery(unsigned* requestId, HWND replyWnd, const char* poststr)
 {
     // Always the next 100 rows from poststr.
     SendText(requestId, replyWnd,
-             QueryText("410503", {{"market", ""},
-                                  {"fundid", ""},
-                                  {"secuid", ""},
-                                  {"stkcode", ""},
-                                  {"qryflag", "1"},
-                                  {"count", "100"},
-                                  {"poststr", poststr != nullptr ? poststr : ""}}));
+             OneRowText("410503", {{"market", ""},
+                                   {"fundid", ""},
+                                   {"secuid", ""},
+                                   {"stkcode", ""},
+                                   {"qryflag", "1"},
+                                   {"count", "100"},
+                                   {"poststr", poststr != nullptr ? poststr : ""}}));
 }
 
 void CRequestSender::SendQuery410504(unsigned* requestId, HWND replyWnd)
 {
     SendText(requestId, replyWnd,
-             QueryText("410504", {{"market", ""}, {"secuid", ""}, {"stkcode", ""}, {"fundid", ""}}));
+             OneRowText("410504", {{"market", ""}, {"secuid", ""}, {"stkcode", ""}, {"fundid", ""}}));
 }
 
 void CRequestSender::FillRequestHeader(char* buffer, const void* loginRecord)

@@ -9,6 +9,10 @@
 #include "Platform/Win32Types.h"
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
 
 class CAccountList;
 class CChannelBinding;
@@ -32,6 +36,13 @@ public:
     BOOL Send(unsigned* requestId, int functionCode, const void* buffer, unsigned length, HWND replyWnd,
               int timeoutSeconds);
     void Cancel(const unsigned* requestId);
+    // A text request (function code 2015 unless another is given): the buffer is made around
+    // text (code-page bytes) and sent with the default time-out.
+    BOOL SendText(unsigned* requestId, HWND replyWnd, std::string_view text, int functionCode = kTextRequestCode);
+    // The text of a request with one row of fields, in their order.
+    [[nodiscard]] static std::string
+    OneRowText(const char* function, std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
+
     void SendFundQuery(unsigned* requestId, HWND replyWnd);
     void SendPositionQuery(unsigned* requestId, HWND replyWnd, const char* poststr);
     void SendQuery410504(unsigned* requestId, HWND replyWnd);
@@ -51,7 +62,6 @@ public:
 
 private:
     [[nodiscard]] bool CheckRequest(int code16, const void* buffer, unsigned length);
-    void SendText(unsigned* requestId, HWND replyWnd, const std::string& text);
 
     CAccountList& m_accounts;
     CChannelBinding& m_channels;

@@ -1,6 +1,6 @@
 #include "Business/Corvana/Requests/RequestVetting.h"
 
-#include "Business/Corvana/Requests/OrderSideFlags.h"
+#include "Business/Corvana/Lookups/CManagerLookups.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/AsciiCase.h"
@@ -53,7 +53,8 @@ SVetting VetTextRequest(std::span<const BYTE> buffer, const CodeTableLookup& has
     const std::string market = Cell(table, "market");
     const std::string code = Cell(table, "stkcode");
     const std::string flag = Cell(table, "bsflag");
-    if (market.empty() || market[0] != 'B' || !(IsBuyOrderFlag(flag.c_str()) || IsSellOrderFlag(flag.c_str())))
+    if (market.empty() || market[0] != 'B' ||
+        !(CManagerLookups::IsBuyOrderFlag(flag.c_str()) || CManagerLookups::IsSellOrderFlag(flag.c_str())))
         return {VettingOutcome::Accepted, {}};
     if (hasCode && hasCode(std::string(kBeijingCodeTable) + code))
         return {VettingOutcome::Accepted, {}};

@@ -1,5 +1,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
+#include "Business/Corvana/Lookups/RegistryText.h"
+#include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/Session/CentralLog.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
@@ -15,8 +17,8 @@
 
 #include <QFont>
 
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -28,6 +30,10 @@ constexpr int kAppDirBytes = 260;
 // The two fonts' heights in pixels at 96 dpi.
 constexpr int kSmallFontPixels = 12;
 constexpr int kNormalFontPixels = 14;
+// What a second start of the program leaves for the first: "/selwnd=" and a menu path, in
+// this value of the company's registry key.
+constexpr const char* kSelWndValue = "arg.selwnd";
+constexpr std::string_view kSelWndSwitch = "/selwnd=";
 
 CCorvanaObject* g_object = nullptr;
 
@@ -59,10 +65,23 @@ CCorvanaObject* CCorvanaObject::Instance()
 CCorvanaObject::CCorvanaObject() : CCorvanaObject(g_Settings) {}
 
 CCorvanaObject::CCorvanaObject(CSettings& settings)
-    : m_settings(settings), m_manager(*this),
-      m_sender(m_accounts, m_channels, m_terminal, [this] { return m_tradeView; })
+    : m_settings(settings), m_manager(*this), m_timers([this](int id) { return QueryInterface(id); }),
+      m_sender(m_accounts, m_channels, m_terminal, [this] { return m_tradeView; }),
+      m_columns(m_settings, [this] { return m_userListConfigPath; }),
+      m_dialogs([this] { return m_host != nullptr ? m_host->GetDpi() : 0; },
+                [this] { return m_host != nullptr ? m_host->GetMainHwnd() : kNullHwnd; }),
+      m_clock(m_sender, [this] { return m_tradeView; }),
+      m_logs([this](int* date, int* time) { m_clock.GetServerDateTime(date, time); },
+             [this] { return m_settings.GetCapitalFlowInfo()->useTestLog; }),
+      m_downloads(m_sender, m_accounts, m_lookups, [this] { return m_tradeView; }),
+      m_publicFile(
+          m_sender, [this] { return m_tradeView; }, [this] { return m_host; }),
+      m_ownAnswers(m_clock, m_publicFile, m_downloads, [this] { return m_host; }),
+      m_notices([this] { return m_host != nullptr ? m_host->GetDpi() : 0; }, [this] { return TradeViewWindow(); })
 {
     m_channels.SetReleaseObserver([this](IKyvernHelper* channel) { m_sender.ForgetChannel(channel); });
+    // The Beijing check of the send path asks the code table the downloads fill.
+    m_sender.SetCodeTableLookup([this](std::string_view key) { return m_downloads.CodeTable().Contains(key); });
 }
 
 CCorvanaObject::~CCorvanaObject()
@@ -114,9 +133,7 @@ BOOL CCorvanaObject::Initialize(IMainApp* host)
     // Documents are shown by the platform's browser component, which needs no registration:
     // nothing to do, and nothing here ever depended on the outcome.
 
-    m_logFolder = m_appDir + "LOG/";
-    std::error_code error;
-    std::filesystem::create_directories(m_logFolder, error);
+    m_logs.SetUpLogFolder(m_appDir);
 
     const int dpi = host->GetDpi();
     m_smallFont = SongFont(kSmallFontPixels, dpi);
@@ -146,11 +163,13 @@ void CCorvanaObject::Uninitialize()
 {
     if (!m_userListConfigPath.empty())
         (void)m_settings.SaveUserListLayouts(m_userListConfigPath);
-    // wired with the notice pop-ups: destroy the two notice windows.
+    m_notices.DestroyAll();
     m_accounts.Clear();
-    // wired with the business-window registry: close every registered window, free the
-    // dictionaries and the business-flag names.
+    CloseAllBusinessWnds();
+    m_lookups.FreeDictionaries();
+    m_lookups.FlagNames().clear();
     UnbindChannelLibrary();
+    m_downloads.ClearDownloadList();
     if (g_object == this)
         g_object = nullptr;
     delete this;
@@ -203,8 +222,7 @@ void CCorvanaObject::SetCurrAccSel(int index)
         return;
     const auto fund = static_cast<std::uint64_t>(account->FundAccount(0));
     m_tradeView->SetZeltClientFundId(static_cast<DWORD>(fund), static_cast<DWORD>(fund >> 32));
-    // wired with the logs: the fund-account change log takes
-    // "CCorvanaObject::SetCurrAccSel() <fund account>" and the account.
+    LogFundIdChange("CCorvanaObject::SetCurrAccSel() " + std::to_string(account->FundAccount(0)), account);
 }
 
 void CCorvanaObject::UpdateCurrentAccountCredentials(const char* custCert, const char* password)
@@ -263,4 +281,64 @@ void CCorvanaObject::UndoAdoptedLogin(const SAdoptedLogin& adopted)
         m_channels.ClearPending();
     if (adopted.accountIndex >= 0)
         m_accounts.RemoveLogin(adopted.accountIndex, adopted.previousAccountIndex);
+}
+
+int CCorvanaObject::DownloadPublicFile(const std::string* fileName, IDownloadProgress* dialog)
+{
+    return m_publicFile.Download(fileName, dialog);
+}
+
+int CCorvanaObject::GetTradingViewLockState() const
+{
+    return m_tradeView != nullptr ? m_tradeView->GetLockState() : 0;
+}
+
+void CCorvanaObject::WriteLog(std::string_view text)
+{
+    if (m_host != nullptr)
+        m_logs.WriteLog(text);
+}
+
+void CCorvanaObject::LogFundIdChange(std::string_view text, const SAccountInfo* account)
+{
+    if (m_host == nullptr || account == nullptr)
+        return;
+    std::vector<SKyvernAccountRecord> records;
+    for (int i = 0; i < account->RecordCount() && records.size() <= CSessionLogs::kMaxLoginRecords; ++i)
+        records.push_back(account->LoginRecord(i));
+    std::vector<SFundIdLogRecord> lines;
+    for (const SKyvernAccountRecord& record : records)
+        lines.push_back({record.shareholderAccount, record.fundAccount});
+    m_logs.LogFundIdChange(text, lines);
+}
+
+void CCorvanaObject::NotifyZeltClientText(std::string_view text)
+{
+    if (text.empty() || m_tradeView == nullptr)
+        return;
+    m_tradeView->SetZeltClientFundId(0, 0);
+    const auto packet = BuildZeltTextPacket(text);
+    void* copy = std::malloc(packet.size());
+    if (copy == nullptr)
+        return;
+    std::memcpy(copy, packet.data(), packet.size());
+    (void)m_tradeView->SendToZeltClient(copy);
+}
+
+BOOL CCorvanaObject::SendToZeltClient(void* packet)
+{
+    if (packet == nullptr || m_tradeView == nullptr)
+        return FALSE;
+    (void)m_tradeView->SendToZeltClient(packet);
+    return TRUE;
+}
+
+void CCorvanaObject::ApplySelWndArgument()
+{
+    const std::string key = "SOFTWARE\\" + m_settings.GetCompanyName();
+    const std::string value = ReadRegistryString(key, kSelWndValue);
+    (void)ClearRegistryString(key, kSelWndValue);
+    const std::size_t at = value.find(kSelWndSwitch);
+    if (at != std::string::npos)
+        (void)m_manager.OpenBusinessFunction(value.substr(at + kSelWndSwitch.size()).c_str(), 0);
 }

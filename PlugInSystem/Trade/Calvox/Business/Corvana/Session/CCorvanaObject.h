@@ -2,34 +2,52 @@
 
 // The central plug-in's object, made by DllGetPluginObject: the session of the whole client.
 // It binds the secure-channel library, keeps the logged-in accounts and their channels, sends
-// every request, and offers all of it to the host and the business plug-ins through its two
-// interfaces: IPlugin (query ids 0 and 1) and the manager ITradeBusiWndManager (5622). The
-// timer service it also carries is for the central plug-in alone: no query hands it out.
+// every request, fetches the reference data after each login, and offers all of it to the host
+// and the business plug-ins through its two interfaces: IPlugin (query ids 0 and 1, with the
+// central plug-in's own operation after IPlugin's, see ICorvanaPlugin) and the manager
+// ITradeBusiWndManager (5622). The timer service it also carries is for the central plug-in
+// alone: no query hands it out.
 //
 // Lifecycle: made (queries answered, nothing bound) → Initialize (library bound, settings
-// loaded, fonts made) → host event 80000 (the trading view) → logins → Uninitialize (frees
-// everything and deletes the object). UI thread throughout.
+// loaded, log folder and fonts made) → host event 80000 (the trading view) → logins, each
+// followed by its downloads → Uninitialize (frees everything and deletes the object). UI
+// thread throughout.
 #include "Business/Corvana/Accounts/CAccountList.h"
 #include "Business/Corvana/Accounts/SLoginParam.h"
+#include "Business/Corvana/Answers/COwnAnswers.h"
 #include "Business/Corvana/Channel/CChannelBinding.h"
+#include "Business/Corvana/Dialogs/CManagerDialogs.h"
+#include "Business/Corvana/Downloads/CPostLoginDownloads.h"
+#include "Business/Corvana/Downloads/CPublicFileDownload.h"
+#include "Business/Corvana/Logs/CSessionLogs.h"
+#include "Business/Corvana/Lookups/CListColumnConfig.h"
+#include "Business/Corvana/Lookups/CManagerLookups.h"
+#include "Business/Corvana/Notices/CNoticePopups.h"
 #include "Business/Corvana/Requests/CRequestSender.h"
 #include "Business/Corvana/Requests/CTerminalRecord.h"
+#include "Business/Corvana/Session/CBusinessWndRegistry.h"
+#include "Business/Corvana/Session/CServerClock.h"
+#include "Business/Corvana/Session/CTimerHold.h"
 #include "Business/Corvana/Session/CTradeBusiWndManager.h"
-#include "Common/Interfaces/IPlugin.h"
+#include "Business/Corvana/Session/ICorvanaPlugin.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 class CSettings;
 class CTextTable;
+class IDownloadProgress;
 class IFlashOrerDlg;
 class IKyvernHelper;
 class ITrade2ZeltClientManager2;
+class ITradeBusiWnd;
 class ITradeViewLink;
 class QFont;
+struct TradeEventRecord;
 
 // What taking a logged-in channel into the session did, so that it can be undone when the
 // login's last step fails.
@@ -40,7 +58,7 @@ struct SAdoptedLogin {
     int accountIndex = -1;  // the record the login added or replaced; -1 when none could be made
 };
 
-class CCorvanaObject final : public IPlugin {
+class CCorvanaObject final : public ICorvanaPlugin {
 public:
     // Private message to the trading view: its account selector is out of date.
     static constexpr UINT kAccountsChangedMessage = WM_USER + 106;
@@ -61,6 +79,8 @@ public:
     BOOL Initialize(IMainApp* host) override;
     void OnHostEvent(int event) override;
     void Uninitialize() override;
+    // ICorvanaPlugin
+    int DownloadPublicFile(const std::string* fileName, IDownloadProgress* dialog) override;
 
     [[nodiscard]] ITradeBusiWndManager* Manager() { return &m_manager; }
     [[nodiscard]] IMainApp* Host() const { return m_host; }
@@ -69,10 +89,12 @@ public:
     [[nodiscard]] ITrade2ZeltClientManager2* StockBridge() const { return m_stockBridge; }
     // The program folder as the host gives it (ending with '/'), and "<it>LOG/".
     [[nodiscard]] const std::string& AppDir() const { return m_appDir; }
-    [[nodiscard]] const std::string& LogFolder() const { return m_logFolder; }
+    [[nodiscard]] std::string LogFolder() const { return m_logs.GetLogFolder(); }
     // "宋体" at 12 and 14 × dpi / 96 pixels; null before Initialize.
     [[nodiscard]] const QFont* SmallFont() const { return m_smallFont.get(); }
     [[nodiscard]] const QFont* NormalFont() const { return m_normalFont.get(); }
+    // The central plug-in's timer service; never handed out by a query.
+    [[nodiscard]] ITimerHold& Timers() { return m_timers; }
 
     // The trading view (not owned). Host event 80000 raises it when it exists.
     void SetTradeView(ITradeViewLink* view) { m_tradeView = view; }
@@ -80,12 +102,23 @@ public:
     // Its window, or null without a view or before the view has one.
     [[nodiscard]] HWND TradeViewWindow() const;
     void CreateTradeView();
+    // 1 while the trading screen is locked; 0 without a view.
+    [[nodiscard]] int GetTradingViewLockState() const;
+
+    // Business windows by menu path (registered by the plug-ins, opened by the trading view).
+    [[nodiscard]] CBusinessWndRegistry& BusinessWnds() { return m_businessWnds; }
+    [[nodiscard]] ITradeBusiWnd* FindBusinessWnd(const char* menuPath) const { return m_businessWnds.Find(menuPath); }
+    // Closes every registered window (the paths stay); also when the trading view goes.
+    void CloseAllBusinessWnds() { m_businessWnds.CloseAll(); }
 
     // Accounts
     [[nodiscard]] SAccountInfo* GetCurrentAccount() const { return m_accounts.Current(); }
     [[nodiscard]] const CAccountList& Accounts() const { return m_accounts; }
     // The parameters of the login under way: the account record takes kind, text and password.
     [[nodiscard]] SLoginParam& LoginParam() { return m_loginParam; }
+    // The login type of the login under way (0 the common login); the downloads depend on it.
+    void SetLoginTypeIndex(int index) { m_loginTypeIndex = index; }
+    [[nodiscard]] int LoginTypeIndex() const { return m_loginTypeIndex; }
     // The record of a login from its answer records (appended and current, or replacing the
     // record of the same account text); the trading view hears of it. False when memory ran out.
     bool AddLoginAccount(std::span<const SKyvernAccountRecord> records);
@@ -93,7 +126,8 @@ public:
     // False (nothing changed) when the block is shorter than its count says.
     bool AddLoginAccountBlock(std::span<const BYTE> block);
     void MergeShareholderList(const CTextTable* answer);
-    // Makes another account current and hands its fund account to the market-data link.
+    // Makes another account current, hands its fund account to the market-data link and notes
+    // the change in the fund-account change log.
     void SetCurrAccSel(int index);
     void ClearAccounts() { m_accounts.Clear(); }
     void UpdateCurrentAccountCredentials(const char* custCert, const char* password);
@@ -125,19 +159,67 @@ public:
     // Requests
     [[nodiscard]] CRequestSender& Requests() { return m_sender; }
     [[nodiscard]] CTerminalRecord& TerminalRecord() { return m_terminal; }
-    void SetCodeTableLookup(CodeTableLookup lookup) { m_sender.SetCodeTableLookup(std::move(lookup)); }
+    // Adds to the quantity of orders placed in this session, which never goes below 0.
+    void AdjustOpenOrderQuantity(int delta) { m_sender.AdjustOpenOrderQuantity(delta); }
+
+    // Answers to the central object's own requests (see COwnAnswers): the trading view offers
+    // every record here first, and routes the downloads' answers to Downloads().
+    BOOL OnKyvernEvent(const TradeEventRecord* record) { return m_ownAnswers.OnKyvernEvent(record); }
+    [[nodiscard]] BOOL IsOwnRequest(unsigned requestId) const { return m_ownAnswers.IsOwnRequest(requestId); }
+    [[nodiscard]] BOOL IsPendingDownloadRequest(unsigned id) const { return m_downloads.IsPendingDownloadRequest(id); }
+    [[nodiscard]] BOOL IsPendingRightsRequest(unsigned id) const { return m_downloads.IsPendingRightsRequest(id); }
+
+    // The downloads after a login (the login dialog runs them before it closes), with the
+    // rights, the system status and the code table they bring.
+    BOOL PostLoginDownloads(IDownloadProgress* dialog) { return m_downloads.Run(dialog, m_loginTypeIndex); }
+    [[nodiscard]] CPostLoginDownloads& Downloads() { return m_downloads; }
+    [[nodiscard]] CManagerLookups& Lookups() { return m_lookups; }
+    [[nodiscard]] CListColumnConfig& ColumnConfig() { return m_columns; }
+
+    // The trading server's clock.
+    [[nodiscard]] CServerClock& ServerClock() { return m_clock; }
+    BOOL RequestServerTime() { return m_clock.RequestServerTime(); }
+
+    // The logs: the daily diagnostic log and the fund-account change log (nothing without a
+    // host). Never a password, a request buffer or a credential.
+    void WriteLog(std::string_view text);
+    void LogFundIdChange(std::string_view text, const SAccountInfo* account);
+
+    // The market-data client: a text notice (packet 8010) that also clears the link's fund
+    // account; nothing for an empty text or without a trading view.
+    void NotifyZeltClientText(std::string_view text);
+    // Hands a packet (allocated with std::malloc) to the market-data link, which frees it;
+    // FALSE (the caller keeps it) for a null packet or without a trading view.
+    BOOL SendToZeltClient(void* packet);
+
+    // The two pop-up notices of the trading screen.
+    [[nodiscard]] CNoticePopups& Notices() { return m_notices; }
+    void ShowMessageWnd(const char* title, const void* content) { m_notices.ShowMessageWnd(title, content); }
+    void ShowUpdateMessageWnd(const void* tips, const char* title, const void* notice)
+    {
+        m_notices.ShowUpdateMessageWnd(tips, title, notice);
+    }
+
+    // Opens the business window a second start of the program asked for ("/selwnd=<path>",
+    // kept in the registry value "arg.selwnd" of the company's key, which is emptied here).
+    void ApplySelWndArgument();
 
     // The stock plug-in's flash-order commands (not owned).
     void SetFlashOrderDlg(IFlashOrerDlg* dlg) { m_flashOrderDlg = dlg; }
     [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
+    // Set by the login dialog and the trading view: an updated program is ready to install.
+    void SetUpdateReady(bool ready) { m_updateReady = ready ? 1 : 0; }
     // Set by the exit dialog: the user asked to install the downloaded update on exit.
     [[nodiscard]] int ExitWithUpdate() const { return m_exitWithUpdate; }
+    int ShowExitDialog() { return m_dialogs.ShowExitDialog(m_updateReady != 0, m_exitWithUpdate); }
+    [[nodiscard]] CManagerDialogs& Dialogs() { return m_dialogs; }
 
 private:
     CAccountList::SAdded AddAccountOfLogin(std::span<const SKyvernAccountRecord> records);
 
     CSettings& m_settings;
     CTradeBusiWndManager m_manager;
+    CTimerHold m_timers;
     IMainApp* m_host = nullptr;
     ITrade2ZeltClientManager2* m_stockBridge = nullptr;
     ITradeViewLink* m_tradeView = nullptr;
@@ -145,12 +227,23 @@ private:
     std::unique_ptr<QFont> m_smallFont;
     std::unique_ptr<QFont> m_normalFont;
     std::string m_appDir;
-    std::string m_logFolder;
     std::string m_userListConfigPath;
     SLoginParam m_loginParam;
+    int m_loginTypeIndex = 0;
+    CBusinessWndRegistry m_businessWnds;
     CAccountList m_accounts;
     CChannelBinding m_channels;
     CTerminalRecord m_terminal;
     CRequestSender m_sender;
+    CManagerLookups m_lookups;
+    CListColumnConfig m_columns;
+    CManagerDialogs m_dialogs;
+    CServerClock m_clock;
+    CSessionLogs m_logs;
+    CPostLoginDownloads m_downloads;
+    CPublicFileDownload m_publicFile;
+    COwnAnswers m_ownAnswers;
+    CNoticePopups m_notices;
+    int m_updateReady = 0;
     int m_exitWithUpdate = 0;
 };

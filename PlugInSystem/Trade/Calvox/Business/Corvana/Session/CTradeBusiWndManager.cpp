@@ -1,19 +1,14 @@
 #include "Business/Corvana/Session/CTradeBusiWndManager.h"
 
+#include "Business/Corvana/PricePanel/CreatePricePanel.h"
+
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
-#include "Common/Interfaces/ExitChoice.h"
 #include "Common/Interfaces/IKyvernHelper.h"
-#include "Platform/Clock.h"
+#include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Services/Settings/CSettings.h"
-
-namespace {
-
-// What a modal run answers when its dialog cannot be made.
-constexpr int kDialogNotRun = -1;
-
-}  // namespace
 
 void* CTradeBusiWndManager::QueryInterface(int id)
 {
@@ -25,9 +20,10 @@ int CTradeBusiWndManager::ShowLoginDialog()
     return 0;  // wired with the login dialog; without it nobody logs in.
 }
 
-int CTradeBusiWndManager::RegisterBusinessWnd(const char*, ITradeBusiWnd*)
+int CTradeBusiWndManager::RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype)
 {
-    return 0;  // wired with the business-window registry.
+    m_owner.BusinessWnds().Register(menuPath, prototype);
+    return 0;  // callers never look at it
 }
 
 void CTradeBusiWndManager::RegisterFlashOrderDlg(IFlashOrerDlg* dlg)
@@ -93,69 +89,81 @@ int CTradeBusiWndManager::ExportData(const char*, int, int, ExportCellTextFuncti
     return 0;  // wired with the export dialog.
 }
 
-int CTradeBusiWndManager::ShowConfirmDialog(const char*, const char*, int, const char*)
+int CTradeBusiWndManager::ShowConfirmDialog(const char* text, const char* caption, int textColour,
+                                            const char* buttonText)
 {
-    return kDialogNotRun;  // wired with the confirmation dialog.
+    return m_owner.Dialogs().ShowConfirmDialog(text, caption, static_cast<unsigned>(textColour), buttonText);
 }
 
-BOOL CTradeBusiWndManager::GetMarketName(char, std::string*)
+BOOL CTradeBusiWndManager::GetMarketName(char market, std::string* name)
 {
-    return FALSE;  // wired with the lookups; the name stays unchanged.
+    return CManagerLookups::GetMarketName(market, name);
 }
 
-std::string CTradeBusiWndManager::GetOrderStatusText(char)
+std::string CTradeBusiWndManager::GetOrderStatusText(char status)
 {
-    return {};  // wired with the lookups over the dictionaries.
+    return m_owner.Lookups().GetOrderStatusText(status);
 }
 
-std::string CTradeBusiWndManager::GetCurrencyName(char)
+std::string CTradeBusiWndManager::GetCurrencyName(char currency)
 {
-    return {};  // wired with the lookups.
+    return CManagerLookups::GetCurrencyName(currency);
 }
 
-BOOL CTradeBusiWndManager::IsBuyBsFlag(const char*)
+BOOL CTradeBusiWndManager::IsBuyBsFlag(const char* bsflag)
 {
-    return FALSE;  // wired with the lookups.
+    return CManagerLookups::IsBuyBsFlag(bsflag);
 }
 
-const char* CTradeBusiWndManager::GetBsFlagName(const char*)
+const char* CTradeBusiWndManager::GetBsFlagName(const char* bsflag)
 {
-    return "";  // wired with the lookups over the business-flag names.
+    return m_owner.Lookups().GetBsFlagName(bsflag);
 }
 
-const char* CTradeBusiWndManager::GetMappedText(const char*)
+const char* CTradeBusiWndManager::GetMappedText(const char* key)
 {
-    return "";  // wired with the lookups over the code names.
+    return m_owner.Lookups().GetMappedText(key);
 }
 
-std::string CTradeBusiWndManager::GetPriceFormat(int)
+std::string CTradeBusiWndManager::GetPriceFormat(int priceUnit)
 {
-    return {};  // wired with the lookups.
+    return CManagerLookups::GetPriceFormat(priceUnit);
 }
 
-const char* CTradeBusiWndManager::GetDictItemName(const char*, const char*)
+const char* CTradeBusiWndManager::GetDictItemName(const char* dictKey, const char* subitem)
 {
-    return "";  // wired with the lookups over the dictionaries.
+    return m_owner.Lookups().GetDictItemName(dictKey, subitem);
 }
 
-SListColCfg* CTradeBusiWndManager::GetListColumnConfig(const char*)
+SListColCfg* CTradeBusiWndManager::GetListColumnConfig(const char* listPath)
 {
-    return nullptr;  // wired with the column-layout forwarders.
+    // The layouts belong to the settings store; callers of every plug-in read them in place.
+    return const_cast<SListColCfg*>(m_owner.ColumnConfig().GetListColumnConfig(listPath));
 }
 
-std::string* CTradeBusiWndManager::GetFundListText(std::string* out, const char*, int)
+std::string* CTradeBusiWndManager::GetFundListText(std::string* out, const char* code, int field)
 {
-    return out;  // wired with the column-layout forwarders; out stays as it is.
+    return m_owner.ColumnConfig().GetFundListText(out, code, field);
 }
 
 int CTradeBusiWndManager::ShowExitDialog()
 {
-    return ExitChoiceStay;  // wired with the exit dialog; a dialog that cannot run keeps the window.
+    return m_owner.ShowExitDialog();
 }
 
-IDlgPriceInterface* CTradeBusiWndManager::ShowPricePanel(ITradeBusiWnd*)
+IDlgPriceInterface* CTradeBusiWndManager::ShowPricePanel(ITradeBusiWnd* owner)
 {
-    return nullptr;  // wired with the price panel.
+    if (owner == nullptr || m_owner.Host() == nullptr || m_owner.SmallFont() == nullptr)
+        return nullptr;
+    const HWND window = owner->GetHwnd();
+    if (window == kNullHwnd)
+        return nullptr;
+    return CreatePricePanel(window, m_owner.Host()->GetDpi(), *m_owner.SmallFont(), [this] {
+        int date = 0;
+        int time = 0;
+        m_owner.ServerClock().GetServerDateTime(&date, &time);
+        return time;
+    });
 }
 
 void CTradeBusiWndManager::FillRequestHeader(char* buffer, const void* loginRecord)
@@ -165,27 +173,29 @@ void CTradeBusiWndManager::FillRequestHeader(char* buffer, const void* loginReco
 
 SSystemStatusInfo* CTradeBusiWndManager::GetSystemStatus()
 {
-    return nullptr;  // wired with the post-login downloads, which keep the status record.
+    return m_owner.Downloads().SystemStatus();
 }
 
-BOOL CTradeBusiWndManager::ShowColumnOrderDialog(const char*)
+BOOL CTradeBusiWndManager::ShowColumnOrderDialog(const char* listPath)
 {
-    return FALSE;  // wired with the column-order dialog.
+    // The column dialogs come with the trading screen; until they are installed the column
+    // configuration answers as for a dialog that cannot run.
+    return m_owner.ColumnConfig().ShowColumnOrderDialog(listPath);
 }
 
-SListColCfg* CTradeBusiWndManager::GetUserListColumnConfig(const char*)
+SListColCfg* CTradeBusiWndManager::GetUserListColumnConfig(const char* listPath)
 {
-    return nullptr;  // wired with the column-layout forwarders.
+    return const_cast<SListColCfg*>(m_owner.ColumnConfig().GetUserListColumnConfig(listPath));
 }
 
-BOOL CTradeBusiWndManager::ShowColumnSumDialog(const char*)
+BOOL CTradeBusiWndManager::ShowColumnSumDialog(const char* listPath)
 {
-    return FALSE;  // wired with the column-sum dialog.
+    return m_owner.ColumnConfig().ShowColumnSumDialog(listPath);
 }
 
-BOOL CTradeBusiWndManager::HasAccountRight(const char*, const char*)
+BOOL CTradeBusiWndManager::HasAccountRight(const char* secuid, const char* right)
 {
-    return FALSE;  // wired with the post-login downloads, which fetch the rights.
+    return m_owner.Downloads().HasAccountRight(secuid, right);
 }
 
 ICommandItem* CTradeBusiWndManager::GetMenuCommandItem(int menu)
@@ -196,29 +206,19 @@ ICommandItem* CTradeBusiWndManager::GetMenuCommandItem(int menu)
     return view->GetMenuCommandItem(menu);
 }
 
-void CTradeBusiWndManager::SaveUserListColumnConfig(const char*, const std::vector<SListColItem>*)
+void CTradeBusiWndManager::SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns)
 {
-    // wired with the column-layout forwarders.
+    m_owner.ColumnConfig().SaveUserListColumnConfig(listPath, columns);
 }
 
 BOOL CTradeBusiWndManager::SendToZeltClient(void* packet)
 {
-    ITradeViewLink* view = m_owner.TradeView();
-    if (packet == nullptr || view == nullptr)
-        return FALSE;
-    (void)view->SendToZeltClient(packet);
-    return TRUE;
+    return m_owner.SendToZeltClient(packet);
 }
 
 void CTradeBusiWndManager::GetServerDateTime(int* date, int* time)
 {
-    // wired with the server clock; until then the local clock, as when the server's time
-    // cannot be had.
-    const SYSTEMTIME now = plat::GetLocalTime();
-    if (date != nullptr)
-        *date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    if (time != nullptr)
-        *time = now.wHour * 10000 + now.wMinute * 100 + now.wSecond;
+    m_owner.ServerClock().GetServerDateTime(date, time);
 }
 
 int CTradeBusiWndManager::GetExitUpdateFlag()
@@ -248,7 +248,7 @@ void CTradeBusiWndManager::ExportListCtrl(const char*, HWND, int)
     // wired with the export dialog.
 }
 
-const char* CTradeBusiWndManager::GetStockNameSuffix(const char*, std::string)
+const char* CTradeBusiWndManager::GetStockNameSuffix(const char* code, std::string market)
 {
-    return "";  // wired with the post-login downloads, which keep the code table.
+    return m_owner.Downloads().CodeTable().NameSuffix(code, market);
 }

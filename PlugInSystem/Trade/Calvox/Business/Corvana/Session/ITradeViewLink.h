@@ -23,7 +23,10 @@ public:
     [[nodiscard]] virtual int GetLockState() = 0;
     // The command item of owner-drawn menu 0, 1 or 2; null when that menu does not exist.
     [[nodiscard]] virtual ICommandItem* GetMenuCommandItem(int menu) = 0;
-    // Queues a packet for the market-data client, which then owns it; false without the link.
+    // Queues a packet for the market-data client. The packet (allocated with std::malloc,
+    // starting with its u32 kind and u32 total size) belongs to the view from here on: the link
+    // frees it with std::free after sending, and the view frees it at once without a link
+    // (then false).
     virtual BOOL SendToZeltClient(void* packet) = 0;
     // The view's id slot of its system-status request (the view clears it on the answer).
     [[nodiscard]] virtual unsigned* StatusRequestSlot() = 0;

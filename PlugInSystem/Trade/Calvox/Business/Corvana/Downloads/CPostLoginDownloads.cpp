@@ -1,0 +1,273 @@
+#include "Business/Corvana/Downloads/CPostLoginDownloads.h"
+
+#include "Business/Corvana/Accounts/CAccountList.h"
+#include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Downloads/IDownloadProgress.h"
+#include "Business/Corvana/Lookups/CManagerLookups.h"
+#include "Business/Corvana/Requests/CRequestSender.h"
+#include "Business/Corvana/Session/ITradeViewLink.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Request/CRequestTable.h"
+#include "Common/Request/CTextTable.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Clock.h"
+#include "Platform/GbkCodec.h"
+#include "Platform/Wait.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr const char* kFlagNamesItem = "Emmlb";
+constexpr const char* kCodeNamesItem = "Fzzfs";
+// The dictionaries of the common login (type 0) and of the reduced login (type 1), after the
+// two name lists.
+constexpr std::array<const char*, 12> kCommonDictionaries = {
+    "Njjzt", "Ntzqx", "Ntzpz", "Bsdxyqsy", "Bkhxb", "Nkhlx", "Nzhzt", "Bkhfxjb", "Bzjlx", "Ewtzt", "Ezqlb", "Bcpfxdj",
+};
+constexpr std::array<const char*, 3> kReducedDictionaries = {"Ewtzt", "Arzjylx", "Cjlx"};
+
+const char* CellOrEmpty(const CTextTable& table, int row, const char* column)
+{
+    const char* value = table.GetValue(row, column);
+    return value != nullptr ? value : "";
+}
+
+// The answer's table when it parses, carries function and has a data row.
+bool ParseDataAnswer(const void* body, const char* function, CTextTable& table)
+{
+    std::string fun;
+    return body != nullptr && ParseAnswerBody(body, &fun, &table, FALSE) && fun == function && table.GetRowCount() >= 2;
+}
+
+void ShowStatus(IDownloadProgress* dialog, const std::string& text)
+{
+    if (dialog != nullptr && dialog->ProgressWindow() != kNullHwnd)
+        dialog->SetStatusText(text);
+}
+
+}  // namespace
+
+CPostLoginDownloads::CPostLoginDownloads(CRequestSender& sender, CAccountList& accounts, CManagerLookups& lookups,
+                                         std::function<ITradeViewLink*()> tradeView)
+    : m_sender(sender), m_accounts(accounts), m_lookups(lookups), m_tradeView(std::move(tradeView))
+{
+}
+
+unsigned CPostLoginDownloads::SendText(const std::string& text)
+{
+    ITradeViewLink* view = m_tradeView();
+    unsigned id = 0;
+    if (view != nullptr)
+        (void)m_sender.SendText(&id, view->GetHwnd(), text);
+    return id;
+}
+
+void CPostLoginDownloads::SendDictionaryRequest(const char* item)
+{
+    if (item == nullptr || m_accounts.Current() == nullptr || m_tradeView() == nullptr)
+        return;
+    const unsigned id = SendText(CRequestSender::OneRowText("410220", {{"dictitem", item}, {"subitem", ""}}));
+    if (id != 0)
+        m_pendingDownloads[id] = item;
+    m_list.Add(id, std::string("字典[") + item + "]信息");
+}
+
+void CPostLoginDownloads::RequestShareholderRights(const char* market, const char* secuid)
+{
+    if (market == nullptr || secuid == nullptr || m_tradeView() == nullptr)
+        return;
+    const unsigned id = SendText(CRequestSender::OneRowText("410332", {{"secuid", secuid}, {"market", market}}));
+    if (id != 0)
+        m_pendingRights[id] = secuid;
+    m_list.Add(id, "股东权限");
+}
+
+void CPostLoginDownloads::SendSystemStatusRequest(unsigned* requestIdOut, HWND replyWnd)
+{
+    if (requestIdOut == nullptr || m_tradeView() == nullptr)
+        return;
+    // The slot is this request's: an id left from an earlier one must not stand for it.
+    *requestIdOut = 0;
+    (void)m_sender.SendText(requestIdOut, replyWnd, CRequestTable("410232").BuildRequestText());
+    m_list.Add(*requestIdOut, "系统状态");
+}
+
+void CPostLoginDownloads::SendCodeTableRequests()
+{
+    ITradeViewLink* view = m_tradeView();
+    if (m_accounts.Current() == nullptr || view == nullptr)
+        return;
+    for (CCodeTable::SRequestItem& item : m_codeTable.Items()) {
+        const auto body = WriteCodeTableRequest(item.market, item.kind, item.values);
+        item.requestId = 0;
+        (void)m_sender.Send(&item.requestId, kCodeTableFunctionCode, body.data(), static_cast<unsigned>(body.size()),
+                            view->GetHwnd(), CRequestSender::kDefaultTimeoutSeconds);
+        m_list.Add(item.requestId, "HQStcFile");
+    }
+}
+
+BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
+{
+    ITradeViewLink* view = m_tradeView();
+    // A second run from a message handled while the first one waits would empty the first
+    // one's list under it.
+    if (view == nullptr || m_running)
+        return FALSE;
+    m_running = true;
+    ClearDownloadList();
+    ShowStatus(dialog, "正在下载数据...");
+
+    // The dictionaries are fetched once per process; later logins keep them.
+    if (m_lookups.DictionaryTables().empty()) {
+        SendDictionaryRequest(kFlagNamesItem);
+        SendDictionaryRequest(kCodeNamesItem);
+        if (loginTypeIndex == 0)
+            for (const char* item : kCommonDictionaries)
+                SendDictionaryRequest(item);
+        else if (loginTypeIndex == 1)
+            for (const char* item : kReducedDictionaries)
+                SendDictionaryRequest(item);
+    }
+
+    m_pendingRights.clear();
+    if (const SAccountInfo* account = m_accounts.Current()) {
+        for (int i = 0; i < account->RecordCount(); ++i) {
+            const SKyvernAccountRecord record = account->LoginRecord(i);
+            if (record.marketCode == "1" || record.marketCode == "0")
+                RequestShareholderRights(record.marketCode.c_str(), record.shareholderAccount.c_str());
+        }
+    }
+    if (loginTypeIndex == 0 && view->GetHwnd() != kNullHwnd)
+        SendSystemStatusRequest(view->StatusRequestSlot(), view->GetHwnd());
+    SendCodeTableRequests();
+
+    const BOOL done = WaitForList(dialog);
+    m_running = false;
+    return done;
+}
+
+BOOL CPostLoginDownloads::WaitForList(IDownloadProgress* dialog)
+{
+    // The dialog may close while messages are pumped; once its window is gone the dialog
+    // object is not touched again.
+    const HWND dialogWindow = dialog != nullptr ? dialog->ProgressWindow() : kNullHwnd;
+    std::uint64_t since = plat::Clock().TickMs();
+    while (!m_list.Empty()) {
+        if (dialog != nullptr && dialog->CancelRequested())
+            return FALSE;  // the list stays: late answers find their entries
+        const std::uint64_t elapsed = plat::Clock().TickMs() - since;
+        if (!m_list.Head().done && m_list.Head().requestId != 0 && elapsed <= kItemLimitMs) {
+            const auto outcome =
+                plat::PumpUntil([&] { return m_list.Head().done || (dialog != nullptr && dialog->CancelRequested()); },
+                                static_cast<std::uint32_t>(kItemLimitMs - elapsed + 1), dialogWindow);
+            if (outcome == plat::WaitOutcome::WindowGone) {
+                ClearDownloadList();
+                return FALSE;
+            }
+            continue;
+        }
+        if (!m_list.Head().done) {
+            // An item whose send failed has no id and never answers: the login ends without a
+            // text of its own, the sender has said what went wrong.
+            if (m_list.Head().requestId != 0)
+                ShowStatus(dialog, m_list.Head().name + "下载超时。");
+            ClearDownloadList();
+            return FALSE;
+        }
+        // The status character of the system-status item is not shown: the trading view shows
+        // the clearing state itself, and the login goes on in every state.
+        ShowStatus(dialog, m_list.Head().name + "下载完成。");
+        since = plat::Clock().TickMs();
+        m_list.PopHead();
+    }
+    ShowStatus(dialog, "下载数据完成。");
+    return TRUE;
+}
+
+void CPostLoginDownloads::HandleDictionaryAnswer(unsigned requestId, const void* body)
+{
+    MarkDownloadDone(requestId);
+    const auto pending = m_pendingDownloads.find(requestId);
+    if (pending == m_pendingDownloads.end())
+        return;
+    m_pendingDownloads.erase(pending);
+    auto table = std::make_unique<CTextTable>(10);
+    if (!ParseDataAnswer(body, "410220", *table))
+        return;
+    const std::string item = CellOrEmpty(*table, 1, "dictitem");
+    CManagerLookups::TextMap* names = nullptr;
+    if (plat::EqualsNoCase(item, kFlagNamesItem))
+        names = &m_lookups.FlagNames();
+    else if (plat::EqualsNoCase(item, kCodeNamesItem))
+        names = &m_lookups.CodeNames();
+    if (names == nullptr) {
+        m_lookups.DictionaryTables()[item] = std::move(table);
+        return;
+    }
+    for (int row = 1; row < table->GetRowCount(); ++row)
+        (*names)[CellOrEmpty(*table, row, "subitem")] = CellOrEmpty(*table, row, "subitemname");
+}
+
+void CPostLoginDownloads::HandleShareholderRights(unsigned requestId, const void* body)
+{
+    MarkDownloadDone(requestId);
+    const auto pending = m_pendingRights.find(requestId);
+    if (pending == m_pendingRights.end())
+        return;
+    m_pendingRights.erase(pending);
+    CTextTable table;
+    if (ParseDataAnswer(body, "410332", table))
+        m_rights[CellOrEmpty(table, 1, "secuid")] = CellOrEmpty(table, 1, "securight");
+}
+
+void CPostLoginDownloads::OnSystemStatusAnswer(unsigned requestId, const CTextTable* table)
+{
+    MarkDownloadDone(requestId);
+    if (table == nullptr || table->GetRowCount() < 2)
+        return;
+    m_status = SSystemStatusInfo{};
+    if (const char* value = table->GetValue(1, "orderdate"))
+        m_status.orderDate = std::atoi(value);
+    if (const char* value = table->GetValue(1, "sysdate"))
+        m_status.systemDate = std::atoi(value);
+    if (const char* value = table->GetValue(1, "systime"))
+        m_status.systemTime = std::atoi(value);
+    if (const char* value = table->GetValue(1, "status"))
+        m_status.status = value[0];
+    if (const char* value = table->GetValue(1, "nightremark")) {
+        const std::size_t length = plat::Utf8PrefixLength(value, kNightRemarkBytes - 1);
+        std::memcpy(m_status.nightRemark, value, length);
+    }
+}
+
+void CPostLoginDownloads::OnCodeTableAnswer(const TradeEventRecord* record)
+{
+    ITradeViewLink* view = m_tradeView();
+    if (record == nullptr || view == nullptr || record->window != view->GetHwnd())
+        return;
+    MarkDownloadDone(record->requestId);
+    const std::size_t length = record->data != nullptr && record->dataLength > 0 ? record->dataLength : 0;
+    (void)m_codeTable.TakeAnswer(record->requestId, std::span<const BYTE>(record->data, length));
+}
+
+BOOL CPostLoginDownloads::IsPendingDownloadRequest(unsigned requestId) const
+{
+    return m_pendingDownloads.contains(requestId) ? TRUE : FALSE;
+}
+
+BOOL CPostLoginDownloads::IsPendingRightsRequest(unsigned requestId) const
+{
+    return m_pendingRights.contains(requestId) ? TRUE : FALSE;
+}
+
+BOOL CPostLoginDownloads::HasAccountRight(const char* secuid, const char* right) const
+{
+    if (secuid == nullptr || right == nullptr)
+        return FALSE;
+    const auto rights = m_rights.find(secuid);
+    return rights != m_rights.end() && rights->second.find(right) != std::string::npos ? TRUE : FALSE;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// The reference data the whole client needs, fetched before the login dialog closes: business
+// dictionaries (410220), the trading rights of each shareholder account (410332), the system
+// status (410232) and the code tables of three markets (channel code 503). Every request goes
+// out with the trading view's window as reply window; the view hands the answers to the
+// handlers here (see Answers/TradeViewAnswerRouting.h). Run sends them all, then waits for
+// them in sending order, each up to kItemLimitMs after the one before, pumping the thread's
+// messages so that the answers arrive. Also the readers of what came: rights, status, the code
+// table. UI thread only.
+#include "Business/Corvana/Downloads/CCodeTable.h"
+#include "Business/Corvana/Downloads/CDownloadList.h"
+#include "Common/Records/SSystemStatusInfo.h"
+#include "Platform/Win32Types.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+class CAccountList;
+class CManagerLookups;
+class CRequestSender;
+class CTextTable;
+class IDownloadProgress;
+class ITradeViewLink;
+struct TradeEventRecord;
+
+class CPostLoginDownloads {
+public:
+    // An item that has not answered this long after the previous one ends the login.
+    static constexpr std::uint32_t kItemLimitMs = 30'000;
+
+    CPostLoginDownloads(CRequestSender& sender, CAccountList& accounts, CManagerLookups& lookups,
+                        std::function<ITradeViewLink*()> tradeView);
+    CPostLoginDownloads(const CPostLoginDownloads&) = delete;
+    CPostLoginDownloads& operator=(const CPostLoginDownloads&) = delete;
+
+    // The whole download after a login of the given login type (0: the common login; 1: the
+    // login with the reduced dictionary set; others: no dictionaries beyond the two name
+    // lists). TRUE when every item answered; FALSE without a trading view, when an item's send
+    // failed or it timed out, when the user cancelled, when the dialog's window went away, and
+    // when a download is already running. The dialog may be null.
+    BOOL Run(IDownloadProgress* dialog, int loginTypeIndex);
+
+    // The requests; each appends its item to the download list.
+    void SendDictionaryRequest(const char* item);
+    void RequestShareholderRights(const char* market, const char* secuid);
+    void SendSystemStatusRequest(unsigned* requestIdOut, HWND replyWnd);
+    void SendCodeTableRequests();
+    void MarkDownloadDone(unsigned requestId) { m_list.MarkDone(requestId); }
+    void ClearDownloadList() { m_list.Clear(); }
+
+    // The answers, as the trading view routes them. Each marks its item done first; answers
+    // that do not parse, carry another function or no data row are ignored then.
+    void HandleDictionaryAnswer(unsigned requestId, const void* body);
+    void HandleShareholderRights(unsigned requestId, const void* body);
+    void OnSystemStatusAnswer(unsigned requestId, const CTextTable* table);
+    // Only for records addressed to the trading view's window.
+    void OnCodeTableAnswer(const TradeEventRecord* record);
+
+    [[nodiscard]] BOOL IsPendingDownloadRequest(unsigned requestId) const;
+    [[nodiscard]] BOOL IsPendingRightsRequest(unsigned requestId) const;
+
+    // TRUE when the rights of secuid contain right (a plain substring search).
+    [[nodiscard]] BOOL HasAccountRight(const char* secuid, const char* right) const;
+    [[nodiscard]] SSystemStatusInfo* SystemStatus() { return &m_status; }
+    [[nodiscard]] CCodeTable& CodeTable() { return m_codeTable; }
+    [[nodiscard]] const CCodeTable& CodeTable() const { return m_codeTable; }
+    [[nodiscard]] const CDownloadList& List() const { return m_list; }
+
+private:
+    // Sends a text request to the trading view's window; the id, 0 when it did not go out.
+    unsigned SendText(const std::string& text);
+    // Waits for the list in order; TRUE when every entry answered.
+    BOOL WaitForList(IDownloadProgress* dialog);
+
+    CRequestSender& m_sender;
+    CAccountList& m_accounts;
+    CManagerLookups& m_lookups;
+    std::function<ITradeViewLink*()> m_tradeView;
+    CDownloadList m_list;
+    std::unordered_map<unsigned, std::string> m_pendingDownloads;  // id -> dictionary item
+    std::unordered_map<unsigned, std::string> m_pendingRights;     // id -> shareholder account
+    std::unordered_map<std::string, std::string> m_rights;         // shareholder account -> rights
+    SSystemStatusInfo m_status{};
+    CCodeTable m_codeTable;
+    bool m_running = false;
+};

@@ -1,0 +1,66 @@
+#include "Business/Corvana/Notices/CNoticePopups.h"
+
+#include "Business/Corvana/Notices/INoticeWindow.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kDefaultDpi = 96;
+
+}  // namespace
+
+CNoticePopups::CNoticePopups(std::function<int()> dpi, std::function<HWND()> owner)
+    : m_dpi(std::move(dpi)), m_owner(std::move(owner))
+{
+}
+
+CNoticePopups::~CNoticePopups()
+{
+    DestroyAll();
+}
+
+int CNoticePopups::Scaled(int length, int dpi)
+{
+    return static_cast<int>(static_cast<double>(length) * (dpi > 0 ? dpi : kDefaultDpi) / kDefaultDpi + 0.5);
+}
+
+void CNoticePopups::ShowMessageWnd(const char* title, const void* content)
+{
+    Show(m_notice, Kind::Notice, title, content, nullptr);
+}
+
+void CNoticePopups::ShowUpdateMessageWnd(const void* tips, const char* title, const void* notice)
+{
+    Show(m_update, Kind::Update, title, notice, tips);
+}
+
+void CNoticePopups::Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const void* first,
+                         const void* second)
+{
+    if (!window) {
+        if (!m_factory)
+            return;
+        window = m_factory(kind);
+        if (!window)
+            return;
+    }
+    const HWND owner = m_owner ? m_owner() : kNullHwnd;
+    if (!window->HasWindow()) {
+        const int dpi = m_dpi ? m_dpi() : kDefaultDpi;
+        if (!window->Create(title != nullptr ? title : "", Scaled(kWidth, dpi), Scaled(kHeight, dpi), owner))
+            return;
+    }
+    window->SetContent(first, second);
+    window->ShowOnTop();
+    window->MoveToCornerOf(owner);
+}
+
+void CNoticePopups::DestroyAll()
+{
+    for (std::unique_ptr<INoticeWindow>* window : {&m_notice, &m_update}) {
+        if (*window && (*window)->HasWindow())
+            (*window)->DestroyWindow();
+        window->reset();
+    }
+}

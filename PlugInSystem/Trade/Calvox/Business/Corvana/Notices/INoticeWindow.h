@@ -1,0 +1,27 @@
+#pragma once
+
+// One of the two pop-up notices of the trading screen (order and deal notices, the update
+// notice), as the central object drives them: the window classes come with the trading screen,
+// which installs a factory for them (CNoticePopups::SetWindowFactory). Until then no pop-up is
+// made and the notices show nothing. UI thread.
+#include "Platform/Win32Types.h"
+
+#include <string>
+
+class INoticeWindow {
+public:
+    virtual ~INoticeWindow() = default;
+
+    [[nodiscard]] virtual bool HasWindow() const = 0;
+    // A visible pop-up with border and system menu, owned by owner (null: none), of the given
+    // size, at the bottom-right corner of the owner's client area. False when it cannot be made.
+    virtual bool Create(const std::string& title, int width, int height, HWND owner) = 0;
+    // The content the trading view hands over (its records, opaque here): the notice window
+    // takes first alone; the update window takes the notice, then the tips.
+    virtual void SetContent(const void* first, const void* second) = 0;
+    // Shows the window and brings it to the top.
+    virtual void ShowOnTop() = 0;
+    // Back to the bottom-right corner of owner's client area, size unchanged.
+    virtual void MoveToCornerOf(HWND owner) = 0;
+    virtual void DestroyWindow() = 0;
+};

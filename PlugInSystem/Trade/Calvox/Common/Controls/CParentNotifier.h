@@ -1,0 +1,24 @@
+#pragma once
+
+// How a control of ours reaches its window: it is registered there under its id (so the
+// window finds it as a dialog item) and its notices go to the window by handle, so that a
+// notice after the window has gone is dropped. UI thread.
+#include "Platform/Win32Types.h"
+
+class CWidgetWnd;
+class QWidget;
+
+class CParentNotifier {
+public:
+    void Attach(int id, CWidgetWnd* parent, QWidget* control);
+
+    [[nodiscard]] int Id() const { return m_id; }
+    [[nodiscard]] bool HasParent() const { return m_parent != kNullHwnd; }
+    // Posted or sent to the window while it exists; nothing without one.
+    void Post(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+    void Send(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+
+private:
+    HWND m_parent{};
+    int m_id = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+// A modeless progress dialog ("执行进度"): a line of text over a progress bar, for batch work
+// of the conditional-order windows. The text is control 1211, the bar control 1597. UI thread.
+#include "Platform/Widgets/CDialog.h"
+
+#include <QRect>
+#include <QSize>
+
+class QProgressBar;
+
+// The dialog's layout at a dpi: 227 × 46 dialog units of "宋体" 9, the text at 7,7 (213 × 13)
+// above the bar at 7,25 (213 × 14).
+struct SProcessDlgLayout {
+    QSize client;
+    QRect text;
+    QRect bar;
+};
+[[nodiscard]] SProcessDlgLayout ProcessDlgLayout(int dpi);
+
+class CProcessDlg : public CDialog {
+public:
+    static constexpr int kTextId = 1211;
+    static constexpr int kProgressId = 1597;
+
+    explicit CProcessDlg(CWnd* parent = nullptr);
+    ~CProcessDlg() override;
+
+    void SetRange(short lower, short upper);
+    void SetProgress(const char* text, int position);
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    // The bar while the window exists.
+    [[nodiscard]] QProgressBar* Bar() const;
+};

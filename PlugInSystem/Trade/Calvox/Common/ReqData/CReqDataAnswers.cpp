@@ -1,0 +1,369 @@
+// CReqData: what arrives for the owner window (answers, error answers, time-outs) and where
+// it goes.
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/ReqData/CReqData.h"
+#include "Common/Utility/LittleEndian.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/GbkCodec.h"
+#include "Platform/Presenter.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The first data row of an answer table.
+constexpr int kFirstRow = 1;
+// The position detail comes in pages of this many rows; a full page asks for the next one.
+constexpr int kDetailPageRows = 100;
+// A document answer: u32 payload length at 0, i32 error code at 20, payload or error text
+// from 24. The payload is handed to the answer parser as a text answer (text from byte 20).
+constexpr std::size_t kDocumentErrorOffset = 20;
+constexpr std::size_t kDocumentPayloadOffset = 24;
+// The status text of a failed document answer is built in a 301-byte line.
+constexpr std::size_t kDocumentStatusBytes = 300;
+// How much of a first-trade-record error the success and failure words are looked for in.
+constexpr std::size_t kRecordErrorProbeBytes = 49;
+
+const char* OrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+// The zero-terminated code-page text at offset of an answer, bounded by its length.
+std::string AnswerGbkText(const TradeEventRecord& record, std::size_t offset)
+{
+    if (record.data == nullptr || record.dataLength < 0 || static_cast<std::size_t>(record.dataLength) <= offset)
+        return {};
+    const auto* begin = reinterpret_cast<const char*>(record.data + offset);
+    const std::size_t room = static_cast<std::size_t>(record.dataLength) - offset;
+    return std::string(begin, ::strnlen(begin, room));
+}
+
+std::span<const BYTE> AnswerData(const TradeEventRecord& record)
+{
+    if (record.data == nullptr || record.dataLength <= 0)
+        return {};
+    return {record.data, static_cast<std::size_t>(record.dataLength)};
+}
+
+}  // namespace
+
+LRESULT CReqData::OnTradeEvent(WPARAM recordParam, LPARAM)
+{
+    const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
+    // Ids start at 1; an event without one (a push, a lost channel) matches no slot, while a
+    // comparison with 0 would match every idle one.
+    if (record == nullptr || record->requestId == 0)
+        return 0;
+    if (record->event == KyvernEventAnswer)
+        DispatchAnswer(*record);
+    else if (record->event == KyvernEventTimeout)
+        HandleTimeout(record->requestId);
+    // A dropped request keeps its slot until the next request of its kind overwrites it.
+    return 0;
+}
+
+void CReqData::HandleTimeout(unsigned requestId)
+{
+    enum class Report { Box, ErrorText, BoxAndErrorText };
+    struct STimeout {
+        unsigned CReqData::*slot;
+        const char* text;
+        Report report;
+    };
+    // The synchronous steps' slots also keep their text as the last error, so that a step whose
+    // request times out in the channel fails instead of succeeding with nothing.
+    static constexpr std::array kTimeouts{
+        STimeout{&CReqData::m_positionsId, "请求持仓信息超时！", Report::Box},
+        STimeout{&CReqData::m_positionDetailId, "请求持仓明细超时！", Report::Box},
+        STimeout{&CReqData::m_fundsId, "请求资金超时", Report::Box},
+        STimeout{&CReqData::m_repoDaysId, "请求回购资金占用天数超时!", Report::Box},
+        STimeout{&CReqData::m_riskSignId, "签署风险揭示书流水超时！", Report::BoxAndErrorText},
+        STimeout{&CReqData::m_customerPropertyId, "查询客户属性超时", Report::BoxAndErrorText},
+        STimeout{&CReqData::m_firstTradeCheckId, "首次交易校验超时", Report::BoxAndErrorText},
+        STimeout{&CReqData::m_firstTradeRecordId, "记录首次交易风险揭示书签署流水号", Report::BoxAndErrorText},
+        STimeout{&CReqData::m_priceLimitStatusId, "REITs基金涨跌幅状态", Report::Box},
+        STimeout{&CReqData::m_fundSummaryId, "基金概要信息超时!", Report::Box},
+        STimeout{&CReqData::m_fundAttachmentId, "基金产品附件信息超时!", Report::Box},
+        STimeout{&CReqData::m_reitsExpansionId, "查询基础设施基金扩募交易超时!", Report::ErrorText},
+        STimeout{&CReqData::m_fundTradeAttributesId, "查询基金申购赎回交易属性超时!", Report::ErrorText},
+    };
+    for (const STimeout& entry : kTimeouts) {
+        if (this->*entry.slot != requestId)
+            continue;
+        this->*entry.slot = 0;
+        if (entry.report != Report::Box)
+            m_lastError = entry.text;
+        if (entry.report != Report::ErrorText)
+            ShowBox(entry.text, "信息", MB_OK);
+        return;
+    }
+    // The quote, security, maximum-quantity, order, stock-maximum and watched-list slots stay
+    // set: a late answer is still welcome.
+}
+
+void CReqData::DispatchAnswer(const TradeEventRecord& record)
+{
+    if (record.window != GetOwnerHwnd() || m_manager == nullptr)
+        return;
+    const unsigned id = record.requestId;
+    switch (record.functionCode) {
+    case RequestKindQuote:
+        if (id == m_quoteId) {
+            OnQuoteAnswer(AnswerData(record));
+            m_quoteId = 0;
+        }
+        break;
+    case RequestKindStockInterestList:
+        if (id == m_stockInterestListId) {
+            OnStockInterestList(AnswerData(record));
+            m_stockInterestListId = 0;
+        }
+        break;
+    case RequestKindStockInterestUpdate:
+        if (id == m_stockInterestUpdateId) {
+            OnStockInterestUpdated(AnswerData(record));
+            m_stockInterestUpdateId = 0;
+        }
+        break;
+    case RequestKindBinaryDocument: DispatchDocumentAnswer(record); break;
+    case RequestKindErrorText: DispatchErrorAnswer(record); break;
+    case RequestKindTextTable: DispatchTextAnswer(record); break;
+    default: break;
+    }
+}
+
+bool CReqData::ParseExpected(const TradeEventRecord& record, CTextTable& table,
+                             std::initializer_list<const char*> functions, bool append)
+{
+    std::string parsed;
+    if (!m_manager->ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
+        return false;
+    for (const char* expected : functions)
+        if (plat::EqualsNoCase(parsed, expected))
+            return true;
+    return false;
+}
+
+void CReqData::UpdateTotalMarketValue(const CTextTable& table)
+{
+    m_totalMarketValue = 0.0;
+    for (int row = kFirstRow; row < table.GetRowCount(); ++row) {
+        const char* moneytype = table.GetValue(row, "moneytype");
+        const char* calcflag = table.GetValue(row, "mtkcalflag");
+        if (moneytype != nullptr && std::strcmp(moneytype, "0") == 0 && calcflag != nullptr &&
+            std::strcmp(calcflag, "1") == 0)
+            m_totalMarketValue += std::atof(OrEmpty(table.GetValue(row, "mktval")));
+    }
+}
+
+void CReqData::DispatchTextAnswer(const TradeEventRecord& record)
+{
+    const unsigned id = record.requestId;
+    // A slot cleared "after" the answer operation is cleared only while it still holds this
+    // answer's id: the operation may have asked again, and that request is still out.
+    auto clearAfter = [id](unsigned& slot) {
+        if (slot == id)
+            slot = 0;
+    };
+
+    if (id == m_fundsId) {
+        if (ParseExpected(record, m_fundsTable, {"410502"}))
+            OnFundsAnswer();
+        clearAfter(m_fundsId);
+    } else if (id == m_positionsId) {
+        if (ParseExpected(record, m_positionsTable, {"410504"})) {
+            UpdateTotalMarketValue(m_positionsTable);
+            OnPositionsAnswer();
+        }
+        clearAfter(m_positionsId);
+    } else if (id == m_positionDetailId) {
+        HandlePositionDetailAnswer(record);
+    } else if (id == m_maxQuantityId) {
+        CTextTable table(kTableBlock);
+        if (ParseExpected(record, table, {"410410", "410614"}))
+            OnMaxQuantityAnswer(&table);
+        clearAfter(m_maxQuantityId);
+    } else if (id == m_stockMaxId) {
+        m_stockMaxId = 0;
+        (void)ParseExpected(record, m_stockMaxTable, {"410409"});
+    } else if (id == m_orderId) {
+        HandleOrderAnswer(record);
+    } else if (id == m_securityInfoId) {
+        m_securityInfoId = 0;
+        m_securityTable.RemoveAll();
+        if (ParseExpected(record, m_securityTable, {"410203"})) {
+            OnSecurityInfoAnswer();
+            m_autoFillPrice = 1;
+        }
+    } else if (id == m_repoDaysId) {
+        m_repoDaysId = 0;
+        if (ParseExpected(record, m_repoDaysTable, {"410462"}))
+            OnRepoDaysAnswer();
+    } else if (id == m_riskSignId) {
+        m_riskSignId = 0;
+        CTextTable table(kTableBlock);
+        if (ParseExpected(record, table, {"411017"}) && table.GetRowCount() > kFirstRow)
+            m_riskSignSerial = std::atoi(OrEmpty(table.GetValue(kFirstRow, "risksignsno")));
+    } else if (id == m_customerPropertyId) {
+        m_customerPropertyId = 0;
+        CTextTable table(kTableBlock);
+        if (ParseExpected(record, table, {"410453"}) && table.GetRowCount() > kFirstRow)
+            m_customerProperty = std::atoi(OrEmpty(table.GetValue(kFirstRow, "custprop")));
+    } else if (id == m_firstTradeCheckId) {
+        m_firstTradeCheckId = 0;
+        if (ParseExpected(record, m_firstTradeCheckTable, {"411022"}) &&
+            m_firstTradeCheckTable.GetRowCount() > kFirstRow)
+            m_firstTradeResult = std::atoi(OrEmpty(m_firstTradeCheckTable.GetValue(kFirstRow, "resultcode")));
+    } else if (id == m_firstTradeRecordId) {
+        m_firstTradeRecordId = 0;
+        (void)ParseExpected(record, m_firstTradeRecordTable, {"411023"});
+    } else if (id == m_priceLimitStatusId) {
+        m_priceLimitStatusId = 0;
+        CTextTable table(kTableBlock);
+        if (ParseExpected(record, table, {"410214"}) && table.GetRowCount() > kFirstRow)
+            m_priceLimitStatus = OrEmpty(table.GetValue(kFirstRow, "status"));
+    } else if (id == m_reitsExpansionId) {
+        m_reitsExpansionId = 0;
+        if (ParseExpected(record, m_reitsExpansionTable, {"411091"}))
+            OnReitsExpansionParams();
+    } else if (id == m_fundTradeAttributesId) {
+        m_fundTradeAttributesId = 0;
+        if (ParseExpected(record, m_fundTradeAttributesTable, {"410205"}))
+            OnFundTradeAttributes();
+    }
+}
+
+void CReqData::HandlePositionDetailAnswer(const TradeEventRecord& record)
+{
+    m_positionDetailId = 0;
+    if (!m_positionDetailTable)
+        return;
+    CTextTable& table = *m_positionDetailTable;
+    const int rowsBefore = table.GetRowCount();
+    if (ParseExpected(record, table, {"410503"}, true)) {
+        const int rows = table.GetRowCount();
+        // A full page may have a next one: ask from the last row's position on, and answer
+        // once the last page is in.
+        if (rows != rowsBefore && rows > 1 && (rows - 1) % kDetailPageRows == 0) {
+            const char* poststr = table.GetValue(rows - 1, "poststr");
+            if (poststr != nullptr && *poststr != '\0') {
+                RequestPositionDetail(std::string(poststr).c_str());
+                return;
+            }
+        }
+    }
+    UpdateTotalMarketValue(table);
+    OnPositionDetailAnswer();
+}
+
+void CReqData::HandleOrderAnswer(const TradeEventRecord& record)
+{
+    CTextTable table(kTableBlock);
+    if (!ParseExpected(record, table, {"410411", "410611"}))
+        return;
+    m_orderId = 0;
+    if (table.GetRowCount() <= kFirstRow)
+        return;
+    const std::string text = std::string(" 委托成功：\r\n 委托序号：") +
+                             OrEmpty(table.GetValue(kFirstRow, "ordersno")) + " \r\n 合同编号：" +
+                             OrEmpty(table.GetValue(kFirstRow, "orderid")) + " \r\n 委托批号：" +
+                             OrEmpty(table.GetValue(kFirstRow, "ordergroup")) + " 。";
+    m_noBoxOpen = 0;
+    (void)plat::MessageBox(GetOwnerHwnd(), text, "消息", MB_OK);
+    OnOrderAnswer();
+    if (m_requeryAfterOrder != 0) {
+        RequestFunds();
+        RequestPositions();
+    }
+    m_noBoxOpen = 1;
+}
+
+void CReqData::DispatchErrorAnswer(const TradeEventRecord& record)
+{
+    if (record.data == nullptr)
+        return;
+    const unsigned id = record.requestId;
+    const std::string errorGbk = AnswerGbkText(record, kErrorAnswerTextOffset);
+    std::string prefix;
+    if (id == m_orderId) {
+        m_orderId = 0;
+        prefix = "委托已提交，证券系统返回的原因：\r\n";
+    } else if (id == m_maxQuantityId) {
+        m_maxQuantityId = 0;
+        CTextTable empty(kTableBlock);
+        OnMaxQuantityAnswer(&empty);
+    } else if (id == m_stockMaxId) {
+        m_stockMaxId = 0;
+        prefix = "证券信息请求超时！";
+    } else if (id == m_repoDaysId) {
+        m_repoDaysId = 0;
+    } else if (id == m_positionsId) {
+        m_positionsId = 0;
+    } else if (id == m_positionDetailId) {
+        m_positionDetailId = 0;
+    } else if (id == m_riskSignId) {
+        m_riskSignId = 0;
+        prefix = "签署风险揭示书流水错误：";
+    } else if (id == m_customerPropertyId) {
+        m_customerPropertyId = 0;
+        prefix = "查询客户属性错误:";
+    } else if (id == m_firstTradeCheckId) {
+        m_firstTradeCheckId = 0;
+        prefix = "首次交易校验错误:";
+    } else if (id == m_firstTradeRecordId) {
+        m_firstTradeRecordId = 0;
+        // The server reports a recorded serial through the error channel too; only a text that
+        // says it failed is an error.
+        const std::string probe = plat::GbkToUtf8(
+            std::string_view(errorGbk).substr(0, plat::GbkPrefixLength(errorGbk, kRecordErrorProbeBytes)));
+        const bool succeeded = probe.find("成功") != std::string::npos || probe.find("ErrCode=0") != std::string::npos;
+        if (!succeeded && probe.find("失败") != std::string::npos)
+            prefix = "记录首次交易风险揭示书签署流水错误:";
+    } else if (id == m_priceLimitStatusId) {
+        m_priceLimitStatusId = 0;
+        prefix = "REITs价格风险警示授权错误:";
+    } else if (id == m_reitsExpansionId) {
+        m_reitsExpansionId = 0;
+    } else if (id == m_fundTradeAttributesId) {
+        m_fundTradeAttributesId = 0;
+    }
+    if (prefix.empty())
+        return;
+    m_lastError = prefix + plat::GbkToUtf8(errorGbk);
+    ShowBox(m_lastError, "提示", MB_ICONWARNING);
+}
+
+void CReqData::DispatchDocumentAnswer(const TradeEventRecord& record)
+{
+    const unsigned id = record.requestId;
+    const bool summary = id == m_fundSummaryId;
+    if ((!summary && id != m_fundAttachmentId) || record.data == nullptr ||
+        record.dataLength < static_cast<std::int32_t>(kDocumentPayloadOffset))
+        return;
+    const std::size_t available = static_cast<std::size_t>(record.dataLength) - kDocumentPayloadOffset;
+    const std::size_t payloadLength = std::min<std::size_t>(le::Get32(record.data), available);
+    const auto errorCode = static_cast<std::int32_t>(le::Get32(record.data + kDocumentErrorOffset));
+    if (errorCode == 0) {
+        // The payload as a text answer: its length at 0, the text from byte 20 and a terminator
+        // after it, which the parser reads up to.
+        std::vector<BYTE> answer(kTextAnswerTextOffset + payloadLength + 1, 0);
+        le::Put32(answer.data(), static_cast<DWORD>(payloadLength));
+        std::memcpy(answer.data() + kTextAnswerTextOffset, record.data + kDocumentPayloadOffset, payloadLength);
+        const TradeEventRecord rebuilt{record.event,        record.requestId, record.window,
+                                       record.functionCode, answer.data(),    static_cast<std::int32_t>(answer.size())};
+        CTextTable& table = summary ? m_fundSummaryTable : m_fundAttachmentTable;
+        const bool parsed = ParseExpected(rebuilt, table, {summary ? "ZEZO.S710069" : "ZEZO.710028"});
+        m_lastError = parsed ? "" : "功能号解析不匹配";
+    } else {
+        const std::string gbk =
+            "ErrCode=" + std::to_string(errorCode) + ";" + AnswerGbkText(record, kDocumentPayloadOffset);
+        m_lastError =
+            plat::GbkToUtf8(std::string_view(gbk).substr(0, plat::GbkPrefixLength(gbk, kDocumentStatusBytes)));
+    }
+    (summary ? m_fundSummaryId : m_fundAttachmentId) = 0;
+}

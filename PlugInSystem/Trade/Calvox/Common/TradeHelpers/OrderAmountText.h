@@ -1,0 +1,12 @@
+#pragma once
+
+// The amount line shown under an order's quantity: "100股  金额：1050.00元",
+// "2000股  金额：2.10万元", "10张  金额：1000.00元".
+#include "Platform/Win32Types.h"
+
+#include <string>
+
+// FALSE (out untouched) when quantity <= 0 or price < 0. A stock's amount is quantity × price;
+// a bond's is quantity × 100, its face value per 张. Amounts of 10,000 and more are shown in
+// 万元.
+BOOL FormatOrderAmountText(int quantity, double price, std::string* out, bool isStock);

@@ -1,0 +1,140 @@
+#include "peers/TradingServer/TradingPeerServices.h"
+
+#include "Platform/GbkCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace peers::trading {
+namespace {
+
+constexpr std::uint16_t kCodeTableKind = 22;
+
+// The value of key in a request text of "key=value" parts joined by '&'.
+std::string PartValue(const std::string& text, const std::string& key)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('&', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (part.rfind(key + "=", 0) == 0)
+            return part.substr(key.size() + 1);
+        start = end + 1;
+    }
+    return {};
+}
+
+// Table values travel with ',' ';' '&' '=' '#' and line breaks written as '#' and a letter.
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '#': out += "##"; break;
+        case '&': out += "#A"; break;
+        case ',': out += "#C"; break;
+        case '=': out += "#E"; break;
+        case '\n': out += "#N"; break;
+        case '\r': out += "#R"; break;
+        case ';': out += "#S"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void PutU16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+std::string FunctionOf(const std::string& text)
+{
+    const std::string function = PartValue(text, "FUN");
+    return function.empty() ? PartValue(text, "PUBLICID") : function;
+}
+
+std::string FirstTableValue(const std::string& text)
+{
+    const std::string table = PartValue(text, "TBL_IN");
+    const std::size_t rowStart = table.find(';');
+    if (rowStart == std::string::npos)
+        return {};
+    const std::size_t end = table.find_first_of(",;", rowStart + 1);
+    return table.substr(rowStart + 1, end == std::string::npos ? std::string::npos : end - rowStart - 1);
+}
+
+Bytes TextAnswer(const std::string& gbkText)
+{
+    Bytes body(20 + gbkText.size() + 1, 0);
+    PutU32(body.data(), static_cast<std::uint32_t>(gbkText.size()));
+    std::memcpy(body.data() + 20, gbkText.data(), gbkText.size());
+    return body;
+}
+
+Bytes CodeTableAnswer(const Bytes& request, const SPeerCodeTable* table)
+{
+    Bytes answer(kCodeAnswerHeadBytes, 0);
+    if (request.size() >= kCodeRequestBytes)
+        std::memcpy(answer.data(), request.data(), 4);
+    PutU16(answer.data() + 4, kCodeTableKind);
+    if (table == nullptr)
+        return answer;
+    const std::uint32_t count = static_cast<std::uint32_t>(table->codes.size());
+    PutU32(answer.data() + 13, table->version);
+    PutU32(answer.data() + 17, count);
+    // A client that has this version already gets no table again.
+    if (request.size() >= kCodeRequestBytes && GetU32(request.data() + 6) == table->version && table->version != 0)
+        return answer;
+    answer[6] = 1;
+    PutU32(answer.data() + 9, count);
+    const std::string market(reinterpret_cast<const char*>(answer.data()), 4);
+    answer.resize(kCodeAnswerHeadBytes + count * kCodeEntryBytes, 0);
+    std::uint8_t* entry = answer.data() + kCodeAnswerHeadBytes;
+    for (const SPeerCode& code : table->codes) {
+        const std::string key = (market + code.code).substr(0, 37);
+        std::memcpy(entry, market.data(), 4);
+        std::memcpy(entry + 4, key.data(), key.size());
+        PutU32(entry + 42, static_cast<std::uint32_t>(code.value));
+        if (code.suffixFlags) {
+            entry[47] |= 0x80;
+            entry[52] |= 0x02;
+        }
+        entry += kCodeEntryBytes;
+    }
+    return answer;
+}
+
+std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content)
+{
+    const std::string content = plat::Utf8ToGbk(utf8Content);
+    const std::string size = std::to_string(content.size());
+    return "FUN=PUB0001&TBL_OUT=filename,filecontent,position,totalsize;" + Escaped(plat::Utf8ToGbk(name)) + "," +
+           Escaped(content) + "," + size + "," + size + ";";
+}
+
+Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed)
+{
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+    if (fixed) {
+        date = fixed->first;
+        time = fixed->second;
+    } else {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ::localtime_r(&now, &local);
+        date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+        time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+    }
+    Bytes body(8, 0);
+    PutU32(body.data(), static_cast<std::uint32_t>(date));
+    PutU32(body.data() + 4, static_cast<std::uint32_t>(time));
+    return body;
+}
+
+}  // namespace peers::trading

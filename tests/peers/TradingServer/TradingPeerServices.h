@@ -1,0 +1,35 @@
+#pragma once
+
+// The trading server's answers beyond the text functions: the code table of a market (503),
+// public files (2016) and the server time (601), and what the server reads of a request text.
+// Written from the wire layout, independently of the client's codecs.
+#include "peers/TradingServer/TradingPeerFixtures.h"
+
+#include <string>
+
+namespace peers::trading {
+
+// 503 request: market word at 0 (4), u16 kind at 4, five u32 values from 6; 42 bytes.
+// 503 answer: market word at 0, u16 kind at 4, byte 6 = 1 with a table, u32 count at 9, the five
+// u32 values from 13, the 56-byte entries from 45 (key text "<market><code>" at 4, i32 value at
+// 42, the suffix flags as bit 7 of byte 47 and bit 1 of byte 52).
+inline constexpr std::size_t kCodeRequestBytes = 42;
+inline constexpr std::size_t kCodeAnswerHeadBytes = 45;
+inline constexpr std::size_t kCodeEntryBytes = 56;
+
+// The answer to a 503 request (table: null when the market has none).
+[[nodiscard]] Bytes CodeTableAnswer(const Bytes& request, const SPeerCodeTable* table);
+
+// The function of a request text: its "FUN" value, else its "PUBLICID" value.
+[[nodiscard]] std::string FunctionOf(const std::string& text);
+// The first value of the first row of the request's table ("TBL_IN"); empty without one.
+[[nodiscard]] std::string FirstTableValue(const std::string& text);
+
+// A text answer body: u32 text length at 0, the text from 20, terminated.
+[[nodiscard]] Bytes TextAnswer(const std::string& gbkText);
+// The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
+[[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
+// 601: i32 date and i32 time; the peer's local clock without a fixed time.
+[[nodiscard]] Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
+
+}  // namespace peers::trading
