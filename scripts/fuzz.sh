@@ -31,7 +31,10 @@ work="build-fuzz/corpus/$target"
 findings="build-fuzz/findings/$target/"
 mkdir -p "$work" "$findings"
 export QT_QPA_PLATFORM=offscreen
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# llvm-symbolizer names the lines of a finding's report.
+symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_OPTIONS=$symbolizer
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
 program="build-fuzz/fuzz/fuzz_$target"
 "$program" -max_total_time="$seconds" -artifact_prefix="$findings" -print_final_stats=1 "$@" "$work" \
   "fuzz/corpus/$target"

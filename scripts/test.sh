@@ -24,6 +24,8 @@ case "$mode" in
 esac
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# A sanitizer's report names files and lines through this program (setup.sh --clang installs it).
+symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 
 # The readers of outside bytes: their labels, and the test programs that carry them (with the
 # channel library, which a channel test loads).
@@ -63,7 +65,8 @@ sanitize_suite() {
   fi
   # A finding ends the test it happens in (UBSan's too: -fno-sanitize-recover), with its stack;
   # leaks are reported when a test program ends, except system libraries' own (tests/lsan.supp).
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export ASAN_OPTIONS=$symbolizer
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   ctest --test-dir build-asan --output-on-failure -j "$jobs" ${labels:+-L "$labels"}
 }
@@ -72,7 +75,7 @@ tsan_suite() {
   sanitizer_build build-tsan thread "${transport_channel_targets[@]}"
   # Qt's own event hand-offs between threads are not instrumented; tests/tsan.supp names
   # exactly those, so every report left is ours.
-  export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+  export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:$symbolizer"
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'transport|channel'
 }
 
