@@ -205,6 +205,12 @@ inline constexpr UINT SB_ENDSCROLL = 8;
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
 
+// Answers to WM_MOUSEACTIVATE: whether the press activates the window and whether it is eaten.
+inline constexpr LRESULT MA_ACTIVATE = 1;
+inline constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+inline constexpr LRESULT MA_NOACTIVATE = 3;
+inline constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
+
 // A scroll bar's state; the mask says which fields a call reads or writes.
 inline constexpr UINT SIF_RANGE = 0x1;
 inline constexpr UINT SIF_PAGE = 0x2;

@@ -1,7 +1,9 @@
 #include "Common/Controls/Grid/CGenericGridWnd.h"
 
+#include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
+#include "Common/Interfaces/InterfaceIds.h"
 
 #include <QImage>
 #include <QTest>
@@ -17,7 +19,7 @@ namespace {
 // A subclass that only builds its columns, plus what a test wants to see.
 class OrdersWindow final : public QWidget, public CGenericGridWnd {
 public:
-    explicit OrdersWindow(bool multi = false) : m_multi(multi)
+    explicit OrdersWindow(bool multi = false, bool tips = false) : m_multi(multi), m_tips(tips)
     {
         resize(400, 200);
         SetOwnerWindow(this);
@@ -33,6 +35,11 @@ public:
         columns.push_back({2, "状态", 100});
     }
     bool IsMultiSelect() override { return m_multi; }
+    bool WantsTooltips() override { return m_tips; }
+    void OnCellHoverTip(int row, int col, int, int) override
+    {
+        Tooltip()->UpdateTipText(Grid(), QString("%1,%2").arg(row).arg(col));
+    }
     bool AllowColumnMove() override { return true; }
     bool GetEmptyText(QString* text, COLORREF* colour, int*) override
     {
@@ -49,6 +56,7 @@ public:
 
 private:
     bool m_multi;
+    bool m_tips;
 };
 
 TEST(GenericGrid, BuildsOneHeaderRowAndOneDataRowFromItsColumns)
@@ -68,6 +76,31 @@ TEST(GenericGrid, BuildsOneHeaderRowAndOneDataRowFromItsColumns)
     const int extent = window.VertBar()->width();
     EXPECT_EQ(grid.geometry(), QRect(0, 0, 400 - extent, 200 - extent));
     EXPECT_EQ(window.HorzBar()->geometry(), QRect(0, 200 - extent, 400 - extent, extent));
+}
+
+TEST(GenericGrid, AnswersTheCommandItemQueryAsAProviderOnly)
+{
+    OrdersWindow window;
+    ICommandItemProvider* provider = &window;
+    EXPECT_EQ(window.QueryInterface(InterfaceId::kPluginObject), provider);
+    EXPECT_EQ(window.QueryInterface(InterfaceId::kCommandItemProvider), provider);
+    EXPECT_EQ(window.QueryInterface(InterfaceId::kCommandItem), nullptr);
+    EXPECT_EQ(window.QueryInterface(InterfaceId::kPlugin), nullptr);
+}
+
+TEST(GenericGrid, AWindowThatWantsTipsGetsOneToolOverTheGridThatFollowsTheCells)
+{
+    OrdersWindow plain;
+    EXPECT_EQ(plain.Tooltip(), nullptr);
+    OrdersWindow window(false, true);
+    CGridView& grid = *window.Grid();
+    ASSERT_NE(window.Tooltip(), nullptr);
+    EXPECT_TRUE(grid.toolTip().isEmpty());
+    window.show();
+    QTest::mouseMove(&grid, grid.GetCellRect(1, 2).center());
+    EXPECT_EQ(grid.toolTip(), "1,2");
+    QTest::mouseMove(&grid, grid.GetCellRect(0, 0).center());
+    EXPECT_EQ(grid.toolTip(), "0,0");
 }
 
 TEST(GenericGrid, ARightClickMovesTheHighlightToItsRow)

@@ -350,4 +350,135 @@ TEST_F(GridView, ARefusedTargetEndsTheDragWithoutADrop)
     EXPECT_TRUE(mover.drops.empty());
 }
 
+TEST_F(GridView, LosingTheMouseMidDragEndsItWithoutADropAndStopsTheTicks)
+{
+    FakeClockScope clock;
+    RowMover mover;
+    grid.SetDragInterface(&mover);
+    grid.resize(350, 325);
+    grid.RecalcScroll();
+    grid.show();
+    const QPoint from = grid.GetCellRect(6, 1).center();
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&grid, from + QPoint(0, 5));
+    QTest::mouseMove(&grid, QPoint(150, 160));           // an allowed target
+    ASSERT_EQ(grid.findChildren<QWidget*>().size(), 2);  // the floating copy and the marker
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&grid, &deactivate);
+    EXPECT_TRUE(grid.findChildren<QWidget*>().isEmpty());
+    QTest::mouseMove(&grid, QPoint(150, 300));
+    clock.Advance(CGridViewDragLoop::kTickMs);
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(150, 300));
+    EXPECT_TRUE(mover.drops.empty());
+    EXPECT_EQ(grid.GetTopRow(), 1);  // neither the moves nor the ticks scrolled after the loss
+}
+
+TEST_F(GridView, OwnerTimersTickIntoTheCallbackOnlyWhileTheGridHasAnOwner)
+{
+    FakeClockScope clock;
+    std::vector<UINT_PTR> ticks;
+    grid.Callbacks().timer = [&ticks](CGridView&, UINT_PTR id) { ticks.push_back(id); };
+    grid.SetTimer(7, 100);
+    grid.SetTimer(8, 250);
+    clock.Advance(100);
+    clock.Advance(100);
+    EXPECT_EQ(ticks, (std::vector<UINT_PTR>{7, 7}));
+    clock.Advance(50);
+    EXPECT_EQ(ticks.back(), 8U);
+    grid.SetUserData(nullptr);
+    clock.Advance(100);
+    EXPECT_EQ(ticks.size(), 3U);
+    grid.SetUserData(this);
+    grid.KillTimer(7);
+    grid.KillTimer(8);
+    clock.Advance(500);
+    EXPECT_EQ(ticks.size(), 3U);
+}
+
+TEST_F(GridView, TheEventHookSeesEventsFirstAndMayEndTheirHandling)
+{
+    std::vector<int> keys;
+    grid.Callbacks().windowProcHook = [&keys](CGridView&, QEvent& event) {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        keys.push_back(static_cast<QKeyEvent&>(event).key());
+        return static_cast<QKeyEvent&>(event).key() == Qt::Key_Down;  // the owner takes Down
+    };
+    ASSERT_TRUE(grid.SetFocusRow(2, false));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid.GetFocusRow(), 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Up}));
+    grid.SetUserData(nullptr);  // without an owner the hook is not asked
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid.GetFocusRow(), 2);
+    EXPECT_EQ(keys.size(), 2U);
+}
+
+// What a press does with the owner's activation answer: whether the press goes on to the cell
+// and whether the grid takes the focus.
+struct ActivateCase {
+    const char* name;
+    bool styleOn;
+    std::optional<LRESULT> answer;  // none: the owner does not answer
+    bool pressHandled;
+    bool focusTaken;
+};
+constexpr ActivateCase kActivateCases[] = {
+    {"NoOwnerAnswer", true, std::nullopt, true, true},
+    {"OwnerActivates", true, MA_ACTIVATE, true, false},
+    {"OwnerDoesNotActivate", true, MA_NOACTIVATE, true, false},
+    {"OwnerEatsAndActivates", true, MA_ACTIVATEANDEAT, false, false},
+    {"OwnerEats", true, MA_NOACTIVATEANDEAT, false, false},
+    {"StyleOff", false, MA_NOACTIVATEANDEAT, true, false},
+};
+
+class GridMouseActivate : public ::testing::TestWithParam<ActivateCase> {};
+
+TEST_P(GridMouseActivate, DecidesThePressAndTheFocus)
+{
+    const ActivateCase& c = GetParam();
+    CGridView grid;
+    grid.SetUserData(&grid);
+    grid.resize(350, 125);
+    grid.RecalcScroll();
+    if (!c.styleOn)
+        grid.ModifyStyle(CGridView::kMouseActivate, 0);
+    int presses = 0;
+    grid.Callbacks().cellMouseDown = [&presses](CGridView&, int, int) { ++presses; };
+    grid.Callbacks().mouseActivate = [&c](CGridView&, LRESULT* result) {
+        if (c.answer)
+            *result = *c.answer;
+        return c.answer.has_value();
+    };
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, grid.GetCellRect(2, 1).center());
+    EXPECT_EQ(presses, c.pressHandled ? 1 : 0);
+    EXPECT_EQ(grid.focusWidget() == &grid, c.focusTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, GridMouseActivate, ::testing::ValuesIn(kActivateCases),
+                         [](const ::testing::TestParamInfo<ActivateCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(GridView, AnOwnerCellRectangleDecidesWhereAHeaderEdgeStartsAResize)
+{
+    // Column 0 spans 0..100 for the grid; the owner's cell is 0..80 or the grid's own.
+    for (const int ownerRight : {80, 100}) {
+        SCOPED_TRACE(ownerRight);
+        grid.SetColumnWidth(0, 100);
+        grid.Callbacks().queryCellRect = [ownerRight](CGridView& g, int row, int col) {
+            QRect cell = g.Geometry().CellRect(row, col);
+            if (col == 0)
+                cell.setRight(ownerRight - 1);
+            return cell;
+        };
+        QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(98, 10));
+        QTest::mouseMove(&grid, QPoint(138, 10));
+        QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(138, 10));
+        EXPECT_EQ(grid.GetColumnWidth(0), ownerRight == 100 ? 140 : 100);
+    }
+}
+
 }  // namespace

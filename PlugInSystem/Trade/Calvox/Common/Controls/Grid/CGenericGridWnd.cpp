@@ -1,9 +1,11 @@
 #include "Common/Controls/Grid/CGenericGridWnd.h"
 
+#include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Controls/Grid/CSklineUITheme.h"
 #include "Common/Controls/Grid/GridColumnMove.h"
 #include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
+#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/Fonts.h"
 
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kRowHeight96 = 25;
+constexpr int kTipWidth = 400;  // grid tips wrap here (96-dpi pixels)
 constexpr int kFontPixels96 = 12;
 constexpr int kTextInset = 5;
 constexpr QColor kGradientTop(250, 250, 250);
@@ -67,6 +70,17 @@ bool CGenericGridWnd::DrawCellCustom(QPainter&, int, int, const QRect&, bool)
     return false;
 }
 void CGenericGridWnd::OnCellHoverTip(int, int, int, int) {}
+
+void* CGenericGridWnd::QueryInterface(int id)
+{
+    if (id == InterfaceId::kPluginObject || id == InterfaceId::kCommandItemProvider)
+        return static_cast<ICommandItemProvider*>(this);
+    return nullptr;
+}
+
+void CGenericGridWnd::Callback1(void*) {}
+void CGenericGridWnd::Callback2(ICommandItem*) {}
+void CGenericGridWnd::ExecuteCommandItem(ICommandItem*) {}
 void CGenericGridWnd::OnCellHover(int, int, int, int) {}
 void CGenericGridWnd::OnCellMouseDown(int, int) {}
 void CGenericGridWnd::OnCellClick(int, int) {}
@@ -145,8 +159,14 @@ int CGenericGridWnd::CreateGrid()
     for (std::size_t c = 0; c < m_columns.size(); ++c)
         m_grid->SetColumnWidth(static_cast<int>(c), m_columns[c].width, false, false, false);
     m_grid->RecalcScroll();
-    if (tips)
+    if (tips) {
         m_grid->setMouseTracking(true);
+        m_tooltip = std::make_unique<CToolTipCtrl>();
+        m_tooltip->Create(m_grid);
+        m_tooltip->Activate(true);
+        m_tooltip->SetMaxTipWidth(kTipWidth);
+        m_tooltip->AddTool(m_grid, QString());
+    }
     return 0;
 }
 

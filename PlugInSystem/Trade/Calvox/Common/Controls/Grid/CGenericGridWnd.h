@@ -8,6 +8,7 @@
 // every resize RecalcLayout. UI thread.
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/Grid/SGridColItem.h"
+#include "Common/Interfaces/ICommandItemProvider.h"
 #include "Platform/Win32Types.h"
 
 #include <QRect>
@@ -19,10 +20,11 @@
 class CColorScrollBarEx;
 class CGridView;
 class CSklineUITheme;
+class CToolTipCtrl;
 class QPainter;
 class QWidget;
 
-class CGenericGridWnd {
+class CGenericGridWnd : public ICommandItemProvider {
 public:
     static constexpr int kHorzBarId = 101;
     static constexpr int kVertBarId = 102;
@@ -64,6 +66,12 @@ public:
     [[nodiscard]] virtual COLORREF GetCellBkColor(int row, int col);
     virtual int CreateGrid();
 
+    // Command items: the window answers the query as a provider and adds none of its own.
+    void* QueryInterface(int id) override;
+    void Callback1(void* unused) override;
+    void Callback2(ICommandItem* item) override;
+    void ExecuteCommandItem(ICommandItem* item) override;
+
     void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
     void ClearColumns();
     void CreateScrollBars(QWidget* parent);
@@ -77,6 +85,9 @@ public:
     void MoveColumn(int from, int to);
 
     [[nodiscard]] CGridView* Grid() const { return m_grid; }
+    // The tip over the grid, made by CreateGrid when the subclass wants tips; the subclass sets
+    // its text as the pointer moves over cells.
+    [[nodiscard]] CToolTipCtrl* Tooltip() const { return m_tooltip.get(); }
     [[nodiscard]] CColorScrollBarEx* HorzBar() const { return m_horz; }
     [[nodiscard]] CColorScrollBarEx* VertBar() const { return m_vert; }
     [[nodiscard]] const std::vector<SGridColItem>& Columns() const { return m_columns; }
@@ -102,4 +113,5 @@ private:
     bool m_sortAscending = true;
     QWidget* m_owner = nullptr;
     std::unique_ptr<CSklineUITheme> m_theme;
+    std::unique_ptr<CToolTipCtrl> m_tooltip;
 };

@@ -1,11 +1,13 @@
 #include "Common/Controls/Grid/CGridView.h"
 
+#include "Common/Controls/CControlTimer.h"
 #include "Common/Controls/Grid/CGridViewDragInterfaceHelper.h"
 #include "Common/Controls/Grid/CGridViewDragLoop.h"
 #include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
 #include "Platform/RegistryStore.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,7 +40,8 @@ CGridView::CGridView(DWORD style, QWidget* parent)
     : QWidget(parent), m_style(style | kDefaultStyle), m_ownDrag(std::make_unique<CGridViewDragInterfaceHelper>(*this)),
       m_font(QApplication::font()), m_wheelLines(ReadWheelLines())
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab moves the focus here; a click gives it only through the grid's own activation.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (SCROLLINFO& info : m_scroll)
@@ -46,6 +49,59 @@ CGridView::CGridView(DWORD style, QWidget* parent)
 }
 
 CGridView::~CGridView() = default;
+
+bool CGridView::event(QEvent* event)
+{
+    if (m_userData != nullptr && m_callbacks.windowProcHook && m_callbacks.windowProcHook(*this, *event))
+        return true;
+    if (LosesMouse(*event))
+        CancelDrag();
+    return QWidget::event(event);
+}
+
+bool CGridView::LosesMouse(const QEvent& event) const
+{
+    // The window losing activation, a pop-up taking the focus, the grid hidden or disabled: the
+    // button's release will not come back here.
+    switch (event.type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide: return true;
+    case QEvent::EnabledChange: return !isEnabled();
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    }
+    default: return false;
+    }
+}
+
+void CGridView::CancelDrag()
+{
+    // Without a drop: the timer stops and the floating windows go with the loop.
+    if (m_dragLoop) {
+        m_dragLoop.reset();
+        update();
+    }
+    m_press.down = false;
+}
+
+void CGridView::SetTimer(UINT_PTR id, UINT ms)
+{
+    std::unique_ptr<CControlTimer>& timer = m_timers[id];
+    if (!timer) {
+        timer = std::make_unique<CControlTimer>([this, id] {
+            if (m_userData != nullptr && m_callbacks.timer)
+                m_callbacks.timer(*this, id);
+        });
+    }
+    timer->Start(id, ms);
+}
+
+void CGridView::KillTimer(UINT_PTR id)
+{
+    if (const auto it = m_timers.find(id); it != m_timers.end())
+        it->second->Stop();
+}
 
 // ---- size -------------------------------------------------------------------------------
 

@@ -13,9 +13,11 @@
 #include <QFont>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+class CControlTimer;
 class CGridViewDragLoop;
 class IGridViewDragInterface;
 
@@ -149,7 +151,13 @@ public:
     // Recomputes the scroll sizes and the bars after a change of size or widths.
     void RecalcScroll();
 
+    // Owner timers on the platform's timers: each tick goes to the timer callback while the grid
+    // has an owner. Starting an id again restarts it.
+    void SetTimer(UINT_PTR id, UINT ms);
+    void KillTimer(UINT_PTR id);
+
 protected:
+    bool event(QEvent* event) override;
     // Painting steps a subclass may replace.
     virtual void FillEmptyArea(QPainter& painter);
     virtual void DrawGridLines(QPainter& painter);
@@ -167,6 +175,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The activation a press asks for; false when the press is eaten.
+    bool MouseActivate();
+    [[nodiscard]] bool NearOwnerCellEdge(const SGridHit& hit, int x);
+    [[nodiscard]] bool LosesMouse(const QEvent& event) const;
+    void CancelDrag();
     int ScrollRows(int delta);
     void UpdateScrollBars();
     void PushScrollBar(int bar);
@@ -208,4 +221,5 @@ private:
         int guideX = -1;
     } m_press;
     std::unique_ptr<CGridViewDragLoop> m_dragLoop;
+    std::map<UINT_PTR, std::unique_ptr<CControlTimer>> m_timers;
 };

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 void CGridView::AfterMove(bool scrolled)
@@ -120,9 +121,27 @@ void CGridView::keyPressEvent(QKeyEvent* event)
 
 // ---- mouse --------------------------------------------------------------------------------
 
+bool CGridView::MouseActivate()
+{
+    if (!Has(kMouseActivate))
+        return true;
+    LRESULT result = MA_ACTIVATE;
+    if (m_callbacks.mouseActivate && m_callbacks.mouseActivate(*this, &result))
+        return result != MA_ACTIVATEANDEAT && result != MA_NOACTIVATEANDEAT;
+    if (hasFocus()) {
+        if (m_callbacks.focusGained)
+            m_callbacks.focusGained(*this);
+    } else {
+        setFocus(Qt::MouseFocusReason);
+    }
+    return true;
+}
+
 void CGridView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
+    if (!MouseActivate())
+        return;
     if (event->button() == Qt::RightButton) {
         if (Has(kRightDownReports) && m_callbacks.rightButtonDown) {
             const SGridHit hit = m_geo.HitTest(point);
@@ -143,13 +162,10 @@ void CGridView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton || !Has(kLeftDown))
         return;
-    if (hasFocus() && m_callbacks.focusGained)
-        m_callbacks.focusGained(*this);
-    setFocus(Qt::MouseFocusReason);
     const SGridHit hit = m_geo.HitTest(point);
     if (hit.row < 0 || hit.col < 0)
         return;
-    if (Has(kColumnResize) && hit.row < HeaderRowCount() && hit.colEdge != 0) {
+    if (Has(kColumnResize) && hit.row < HeaderRowCount() && hit.colEdge != 0 && NearOwnerCellEdge(hit, point.x())) {
         int col = hit.col;
         if (hit.colEdge < 0)
             col = hit.col == m_geo.leftCol && hit.col >= m_geo.fixedCols ? m_geo.fixedCols - 1 : hit.col - 1;
@@ -170,6 +186,17 @@ void CGridView::mousePressEvent(QMouseEvent* event)
     m_press.col = hit.col;
     if (m_callbacks.cellMouseDown)
         m_callbacks.cellMouseDown(*this, hit.row, hit.col);
+}
+
+bool CGridView::NearOwnerCellEdge(const SGridHit& hit, int x)
+{
+    // An owner that draws its own cell shapes decides where their borders are: the grid's edge
+    // alone would let a press inside the owner's cell start a resize.
+    if (!m_callbacks.queryCellRect)
+        return true;
+    const QRect cell = m_callbacks.queryCellRect(*this, hit.row, hit.col);
+    const int right = cell.left() + cell.width();
+    return std::abs(x - cell.left()) <= GridGeometry::kEdgeSlop || std::abs(x - right) <= GridGeometry::kEdgeSlop;
 }
 
 bool CGridView::StartDrag(QPoint point, Qt::KeyboardModifiers modifiers)

@@ -15,6 +15,7 @@
 class CColorScrollBarEx;
 class CGridView;
 class QCursor;
+class QEvent;
 class QPainter;
 class QWidget;
 
@@ -30,6 +31,8 @@ struct SGridCallbacks {
     std::function<void(CGridView&, int row, int col)> cellClick;
     std::function<void(CGridView&, int row, int col)> activate;
     std::function<void(CGridView&, int row)> focusRowChanged;
+    // A timer the owner started on the grid (CGridView::SetTimer) ticked.
+    std::function<void(CGridView&, UINT_PTR id)> timer;
     // true ends the handling.
     std::function<bool(CGridView&, QPoint global)> contextMenu;
     std::function<void(CGridView&, int col)> headerColumnClick;
@@ -41,6 +44,9 @@ struct SGridCallbacks {
     std::function<bool(CGridView&, int row, int col, int x, int y)> rightButtonUp;
     std::function<void(CGridView&, int col)> columnResized;
     std::function<void(CGridView&)> focusGained;
+    // A mouse button went down on the grid: true answers in the grid's place with *result, one
+    // of the MA_* codes (the two that eat drop the press); the grid then takes no focus itself.
+    std::function<bool(CGridView&, LRESULT* result)> mouseActivate;
     // A cursor of the owner's over a point; none keeps the grid's.
     std::function<std::optional<QCursor>(CGridView&, QPoint point)> queryCursor;
     std::function<CColorScrollBarEx*(CGridView&, int bar)> queryScrollBar;
@@ -53,6 +59,8 @@ struct SGridCallbacks {
     std::function<void(CGridView&)> scrolledVertically;
     std::function<void(CGridView&, QPainter&)> beforePaint;
     std::function<void(CGridView&, QPainter&)> afterPaint;
+    // Sees every event before the grid while the grid has an owner; true ends its handling.
+    std::function<bool(CGridView&, QEvent& event)> windowProcHook;
     std::function<void(CGridView&, int row, int col)> selectionChanged;
     std::function<void(CGridView&)> pageUpAtTop;
     std::function<void(CGridView&)> pageDownAtBottom;
