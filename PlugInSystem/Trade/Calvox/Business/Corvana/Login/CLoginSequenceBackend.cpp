@@ -62,6 +62,11 @@ BOOL CLoginSequenceBackend::FetchVerificationCode(const std::string& host, int p
     return m_sequence.FetchVerificationCode(host, port, width, height, message);
 }
 
+void CLoginSequenceBackend::ArmVerificationFetch()
+{
+    m_sequence.ArmVerificationFetch();
+}
+
 void CLoginSequenceBackend::AbortVerificationFetch()
 {
     m_sequence.AbortVerificationFetch();
