@@ -1,6 +1,7 @@
 // The central object as the host and the plug-ins meet it: its interfaces, its start and end,
 // and the export that makes it.
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/Login/CLoginSequenceBackend.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
@@ -345,6 +346,26 @@ TEST_F(Wired, TheExitDialogOffersTheUpdateThatIsReady)
     });
     EXPECT_EQ(object->Manager()->ShowExitDialog(), ExitChoiceRestart);
     EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 1);
+}
+
+// "No" to the login dialog's update offer postpones the update to the end of the session: the
+// host is told to install it, and the exit dialog still offers it rather than clearing the flag.
+TEST_F(Wired, AnUpdatePostponedAtLoginIsInstalledOnExitUnlessTheExitDialogDeclinesIt)
+{
+    CLoginSequenceBackend backend(object->Login(), *object);
+    backend.SetExitUpdateFlag();
+    EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 1);
+
+    presenter.RunNextDialog([](CDialog& dlg) {
+        auto* box = static_cast<QAbstractButton*>(dlg.GetDlgItem(CDlgExit::kUpdateCheckId));
+        EXPECT_FALSE(box->isHidden());
+        EXPECT_TRUE(box->isChecked());
+        box->click();  // the user declines it after all
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(CDlgExit::kRestartId))->click();
+        return -1;
+    });
+    EXPECT_EQ(object->Manager()->ShowExitDialog(), ExitChoiceRestart);
+    EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 0);
 }
 
 TEST_F(Wired, UninitialisingClosesTheBusinessWindowsAndFreesWhatWasDownloaded)

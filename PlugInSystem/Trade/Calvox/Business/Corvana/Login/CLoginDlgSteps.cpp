@@ -84,6 +84,8 @@ void CLoginDlg::StartWorkerFetch()
     ILoginDlgBackend& backend = m_backend;
     m_fetchStartTick = now != 0 ? now : 1;
     (void)SetTimer(kFetchWatchdogTimer, kFetchWatchdogMs);
+    // Armed here, not by the worker: a close right after the start must still stop the fetch.
+    m_backend.ArmVerificationFetch();
     const bool started = m_worker.Start(
         [&backend, host, port, width, height](std::string& message) {
             return backend.FetchVerificationCode(host, port, width, height, message) != FALSE;

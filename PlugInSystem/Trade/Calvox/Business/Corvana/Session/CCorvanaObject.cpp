@@ -6,6 +6,7 @@
 #include "Business/Corvana/Session/CentralLog.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/CZeltLinkWorker.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
@@ -161,7 +162,9 @@ void CCorvanaObject::CreateTradeView()
         return;
     }
     // The view forgets itself here when the host destroys it with the frame.
-    auto* view = new CTradeView(*this);
+    // The link's session copy is made when the view starts its link, on the UI thread with this
+    // object initialised, and goes with the link.
+    auto* view = new CTradeView(*this, [] { return std::make_unique<CZeltLinkWorker>(); });
     m_tradeView = view;
     (void)m_host->AddView(view, 0);
 }

@@ -212,7 +212,9 @@ public:
     [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
     // Set by the login dialog and the trading view: an updated program is ready to install.
     void SetUpdateReady(bool ready) { m_updateReady = ready ? 1 : 0; }
-    // Set by the exit dialog: the user asked to install the downloaded update on exit.
+    // Set by the exit dialog, and by the login dialog when the user postpones a downloaded
+    // update: install the update on exit.
+    void SetExitWithUpdate(bool exitWithUpdate) { m_exitWithUpdate = exitWithUpdate ? 1 : 0; }
     [[nodiscard]] int ExitWithUpdate() const { return m_exitWithUpdate; }
     int ShowExitDialog() { return m_dialogs.ShowExitDialog(m_updateReady != 0, m_exitWithUpdate); }
     [[nodiscard]] CManagerDialogs& Dialogs() { return m_dialogs; }

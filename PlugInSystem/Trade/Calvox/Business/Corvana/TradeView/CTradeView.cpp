@@ -194,7 +194,9 @@ void CTradeView::StartLinkWorker(int& answer)
     m_worker = m_makeWorker();
     if (m_worker == nullptr)
         return;
-    if (m_worker->Start() && m_worker->State() >= IZeltLinkWorker::kRunning)
+    // Start returns only once the worker runs; a look at its state right after a start that
+    // returns early would race with the thread.
+    if (m_worker->Start())
         answer = 1;
 }
 

@@ -14,7 +14,8 @@ public:
     static constexpr int kEnded = 9;
 
     virtual ~IZeltLinkWorker() = default;
-    // Starts the thread; false when it could not be started.
+    // Starts the thread and returns once the worker runs (state kRunning or on); false when it
+    // could not be started.
     [[nodiscard]] virtual bool Start() = 0;
     [[nodiscard]] virtual int State() const = 0;
     virtual void RequestStop() = 0;
