@@ -17,8 +17,14 @@ public:
     using Summary = std::function<void(double measured, double baseline, const char* suffix)>;
 
     CBaselineReporter(std::string measured, std::string baseline, Summary summary)
-        : m_measured(std::move(measured)), m_baseline(std::move(baseline)), m_summary(std::move(summary))
     {
+        AlsoCompare(std::move(measured), std::move(baseline), std::move(summary));
+    }
+
+    // Another pair of the same run, summarised after the first.
+    void AlsoCompare(std::string measured, std::string baseline, Summary summary)
+    {
+        m_pairs.push_back({std::move(measured), std::move(baseline), std::move(summary)});
     }
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -32,19 +38,29 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        for (const Pair& pair : m_pairs)
+            Summarise(pair);
+    }
+
+private:
+    struct Pair {
+        std::string measured;
+        std::string baseline;
+        Summary summary;
+    };
+
+    void Summarise(const Pair& pair) const
+    {
         for (const char* suffix : {"_median", ""}) {
-            const auto measured = m_times.find(m_measured + suffix);
-            const auto baseline = m_times.find(m_baseline + suffix);
+            const auto measured = m_times.find(pair.measured + suffix);
+            const auto baseline = m_times.find(pair.baseline + suffix);
             if (measured != m_times.end() && baseline != m_times.end() && baseline->second > 0) {
-                m_summary(measured->second, baseline->second, suffix);
+                pair.summary(measured->second, baseline->second, suffix);
                 return;
             }
         }
     }
 
-private:
-    std::string m_measured;
-    std::string m_baseline;
-    Summary m_summary;
+    std::vector<Pair> m_pairs;
     std::map<std::string, double> m_times;
 };

@@ -6,6 +6,7 @@
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
+#include "ChannelBenchPeer.h"
 #include "Common/Messages/CommonMessages.h"
 #include "CountingWindow.h"
 #include "Platform/CWnd.h"
@@ -31,23 +32,11 @@
 
 namespace {
 
-constexpr const char* kModulus = "F603E5E50C0963881F306329AE827A369199F6157A4E9BC1DE37DE39C31B0FD4F0FAFB01D93";
-constexpr Sm4Block kIv = {0x48, 0x40, 0x36, 0xf5, 0xe1, 0xac, 0x6b, 0x34,
-                          0x35, 0x2c, 0xcb, 0x22, 0x26, 0xbe, 0x95, 0x21};
-constexpr const char* kRequestText = "FUN=410502";
-constexpr const char* kAnswerText = "FUN=410502&TBL_OUT=fundid,moneytype,fundavl;100200300,0,185320.50;";
+using namespace channel_bench;
+
 constexpr int kInFlight = 1'000;
 // A cap on each benchmark's waits, so that a broken channel ends the run instead of hanging it.
 constexpr std::uint32_t kWaitCapMs = 120'000;
-
-std::vector<BYTE> RequestBody()
-{
-    const std::string text = kRequestText;
-    std::vector<BYTE> body(728 + text.size(), 0);
-    body[707] = static_cast<BYTE>(text.size() + 1);
-    std::memcpy(body.data() + 727, text.data(), text.size());
-    return body;
-}
 
 // Sizes on the wire: header plus the enciphered (padded) body.
 std::size_t RequestPacketBytes()
@@ -65,18 +54,7 @@ class CChannel {
 public:
     CChannel()
     {
-        peers::trading::STradingServerPeerOptions options;
-        options.modulusText = kModulus;
-        std::copy(kIv.begin(), kIv.end(), options.iv.begin());
-        options.keepReceived = false;
-        peers::trading::SPeerAccount account;
-        account.password = "123456";
-        account.records.resize(1);
-        account.records[0].market = "1";
-        account.records[0].fundAccount = 100200300;
-        options.fixtures.accounts["100200300"] = account;
-        options.fixtures.answers["410502"] = kAnswerText;
-        m_peer = std::make_unique<peers::trading::CTradingServerPeer>(std::move(options));
+        m_peer = std::make_unique<peers::trading::CTradingServerPeer>(PeerOptions());
         std::string error;
         if (!m_peer->Start(error))
             std::fprintf(stderr, "peer: %s\n", error.c_str());
@@ -99,7 +77,7 @@ public:
         (void)h->Init();
         h->SetServer("127.0.0.1", m_peer->Port(), nullptr);
         const BYTE digest[16] = {};
-        h->SetLoginInfo("Z", "1", "100200300", "123456", 0, "", "", digest, window.GetSafeHwnd());
+        h->SetLoginInfo("Z", "1", kAccount, kPassword, 0, "", "", digest, window.GetSafeHwnd());
         char* records = nullptr;
         int count = 0;
         if (h->Connect() != 1 || h->Login(&records, &count) != 1)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need from Debian's packages.
 # Does nothing when all of it is already there.
+#   --clang  also Debian's clang, its runtimes (libFuzzer, the sanitizers) and llvm-symbolizer
+#            (a sanitizer's report names files and lines with it), for the fuzz targets and
+#            the sanitizer runs; the normal build and the tests do not need them.
 set -euo pipefail
 
 packages=(
@@ -10,6 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming
 )
+if [ "${1:-}" = "--clang" ]; then
+  packages+=(clang libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,90 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless; ends with ctest's summary.
+# Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
+# script fails when a suite does.
+#   scripts/test.sh             the normal build and every test, then the readers of outside
+#                               bytes under AddressSanitizer and UBSan (CI; see below)
+#   scripts/test.sh --normal    the normal build and every test only
+#   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
+#                               every test
+#   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/), the transport and channel tests
+# The default run keeps CI short: under the sanitizers it builds and runs only the tests of the
+# areas that read bytes from outside (labels channel, transport, settings, common, platform
+# and the fuzz corpora); --sanitize runs everything. The sanitizer builds use Debian's clang
+# (installed by setup.sh --clang), which compiles the instrumented code in a third of the time
+# g++ takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+mode=${1:-all}
+case "$mode" in
+  all | --normal | --sanitize | --tsan) ;;
+  *)
+    echo "usage: scripts/test.sh [--normal | --sanitize | --tsan]" >&2
+    exit 2
+    ;;
+esac
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+# A sanitizer's report names files and lines through this program (setup.sh --clang installs it).
+symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
+
+# The readers of outside bytes: their labels, and the test programs that carry them (with the
+# channel library, which a channel test loads).
+outside_labels='channel|transport|settings|common|platform|fuzz'
+outside_targets=(PlatformTests CommonTests SettingsTests TransportTests ChannelTests FaultyNetworkTests Kyvern
+  replay_answer_table replay_profile_file replay_settings_file replay_channel_receive
+  replay_proxy_reply replay_ntlm_challenge replay_local_message)
+transport_channel_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern)
+
+normal_suite() {
+  bash scripts/build.sh
+  ctest --test-dir build --output-on-failure -j "$jobs"
+}
+
+# A build with clang and the given sanitizer in its own folder, of the given targets (all when
+# none). -O1 and line tables keep the instrumented build fast to compile while stack traces
+# still name every line.
+sanitizer_build() {
+  local folder=$1 sanitizer=$2
+  shift 2
+  bash scripts/setup.sh --clang
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+  CC=clang CXX=clang++ cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=OFF
+  cmake --build "$folder" ${1:+--target "$@"}
+}
+
+# labels: empty for every test, else a ctest label expression (and only its programs are built).
+sanitize_suite() {
+  local labels=${1:-}
+  if [ -n "$labels" ]; then
+    sanitizer_build build-asan address "${outside_targets[@]}"
+  else
+    sanitizer_build build-asan address
+  fi
+  # A finding ends the test it happens in (UBSan's too: -fno-sanitize-recover), with its stack;
+  # leaks are reported when a test program ends, except system libraries' own (tests/lsan.supp).
+  export ASAN_OPTIONS=$symbolizer
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" ${labels:+-L "$labels"}
+}
+
+tsan_suite() {
+  sanitizer_build build-tsan thread "${transport_channel_targets[@]}"
+  # Qt's own event hand-offs between threads are not instrumented; tests/tsan.supp names
+  # exactly those, so every report left is ours.
+  export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:$symbolizer"
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'transport|channel'
+}
+
+case "$mode" in
+  --normal) normal_suite ;;
+  --sanitize) sanitize_suite ;;
+  --tsan) tsan_suite ;;
+  all)
+    normal_suite
+    sanitize_suite "$outside_labels"
+    ;;
+esac

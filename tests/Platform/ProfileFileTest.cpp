@@ -132,6 +132,9 @@ const ProfileCase kCases[] = {
     {"writeRefusesSectionLikeKey", std::nullopt, Op::Write, "s", " [k", "1", "<none>", false},
     {"writeRefusesSectionWithBracket", std::nullopt, Op::Write, "s]", "k", "1", "<none>", false},
     {"writeRefusesBlankSection", std::nullopt, Op::Write, " \t", "k", "1", "<none>", false},
+    // The reader would know these names without their tab, so the same call could not read them.
+    {"writeRefusesKeyEndingInTab", std::nullopt, Op::Write, "s", "k\t ", "1", "<none>", false},
+    {"writeRefusesSectionStartingWithTab", std::nullopt, Op::Write, "\ts", "k", "1", "<none>", false},
     {"writeStruct", std::nullopt, Op::WriteStruct, "s", "k", "\x01\x02\xAB", "[s]\r\nk=0102ABAE\r\n"},
     {"deleteKey", "[s]\r\na=1\r\nB=2\r\n", Op::DeleteKey, "S", "b", "", "[s]\r\na=1\r\n"},
     {"deleteSection", "[s]\r\na=1\r\n[t]\r\nb=2\r\n", Op::DeleteSection, "S", "", "", "[t]\r\nb=2\r\n"},

@@ -145,14 +145,20 @@ std::string BuiltFile(const std::string& nameInBin)
 
 void DeliverEvent(HWND window, int event, unsigned requestId, WORD functionCode, const std::vector<BYTE>& data)
 {
+    DeliverEventTo(window, window, event, requestId, functionCode, data);
+}
+
+void DeliverEventTo(HWND receiver, HWND named, int event, unsigned requestId, WORD functionCode,
+                    const std::vector<BYTE>& data)
+{
     TradeEventRecord record;
     record.event = event;
     record.requestId = requestId;
-    record.window = window;
+    record.window = named;
     record.functionCode = functionCode;
     record.data = data.empty() ? nullptr : data.data();
     record.dataLength = static_cast<std::int32_t>(data.size());
-    (void)plat::SendMessage(window, WM_KYVERN_EVENT, reinterpret_cast<WPARAM>(&record), 0);
+    (void)plat::SendMessage(receiver, WM_KYVERN_EVENT, reinterpret_cast<WPARAM>(&record), 0);
 }
 
 std::vector<BYTE> TwoIntegers(std::int32_t first, std::int32_t second)

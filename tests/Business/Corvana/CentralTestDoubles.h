@@ -173,6 +173,13 @@ public:
     BOOL GetPath(int kind, char* buf, int size) override;
     HWND GetMainHwnd() override { return mainWindow; }
     int GetDpi() override { return dpi; }
+    // Keeps the views it is given; creating them is left to the test.
+    std::vector<IView*> views;
+    IMainFrame* AddView(IView* view, int) override
+    {
+        views.push_back(view);
+        return nullptr;
+    }
 };
 
 // A login answer record of a fund account: market, shareholder account, fund account,
@@ -200,6 +207,9 @@ struct SCodeRow {
 
 // Sends window a "WM_KYVERN_EVENT" record as the channel does (handled before this returns).
 void DeliverEvent(HWND window, int event, unsigned requestId, WORD functionCode, const std::vector<BYTE>& data);
+// The same sent to receiver for a request that named another window (named) as reply window.
+void DeliverEventTo(HWND receiver, HWND named, int event, unsigned requestId, WORD functionCode,
+                    const std::vector<BYTE>& data);
 // A body of two 32-bit integers (the server-time answer).
 [[nodiscard]] std::vector<BYTE> TwoIntegers(std::int32_t first, std::int32_t second);
 // A text answer body (function code 2015) of a UTF-8 text, as the peer writes it.

@@ -6,31 +6,25 @@
 #include "Common/TradeHelpers/PolicyGroupWarning.h"
 #include "Common/TradeHelpers/SendRequestTable.h"
 #include "Common/Utility/PluginGlobals.h"
-#include "support/StubMainApp.h"
+#include "support/DpiHostScope.h"
 #include "support/StubTradeBusiWndManager.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DpiHost final : public StubMainApp {
-public:
-    int dpi = 96;
-    int GetDpi() override { return dpi; }
-};
-
 TEST(DeflateRectByDpi, GrowsByOneScaledPixelWhereThereIsRoom)
 {
-    DpiHost host;
-    SetPluginHost(&host);
-    RECT atOrigin{0, 0, 50, 20};
-    DeflateRectByDpi(&atOrigin);
-    EXPECT_EQ(atOrigin, (RECT{0, 0, 51, 21}));
-    host.dpi = 192;
-    RECT inside{1, 5, 50, 20};
-    DeflateRectByDpi(&inside);
-    EXPECT_EQ(inside, (RECT{1, 3, 52, 22}));  // left 1 < step 2 stays
-    SetPluginHost(nullptr);
+    {
+        DpiHostScope host(96);
+        RECT atOrigin{0, 0, 50, 20};
+        DeflateRectByDpi(&atOrigin);
+        EXPECT_EQ(atOrigin, (RECT{0, 0, 51, 21}));
+        host.SetDpi(192);
+        RECT inside{1, 5, 50, 20};
+        DeflateRectByDpi(&inside);
+        EXPECT_EQ(inside, (RECT{1, 3, 52, 22}));  // left 1 < step 2 stays
+    }
     EXPECT_EQ(PluginDpi(), 96);
 }
 

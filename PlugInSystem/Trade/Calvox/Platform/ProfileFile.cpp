@@ -233,23 +233,33 @@ std::optional<std::string> ReadValue(const std::string& file, std::string_view s
 
 // Names and values that would change the file's structure are refused rather than written:
 // a line break would start a new line, '=' in a key or ']' in a section would be read back
-// differently, and a key starting with ';' or '[' (after the blanks the reader drops) would
-// read as a comment or a section.
+// differently (so would a name with a tab at an end, below), and a key starting with ';' or
+// '[' (after the blanks the reader drops) would read as a comment or a section.
 bool HasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// A name asked for loses spaces only, the file's names lose every blank: a name with another
+// blank at an end (a tab, a vertical tab, a form feed) would be written under a name that no
+// call could ask for again, while a call without that blank would find and change it.
+bool HasOtherBlankAtEnd(std::string_view s)
+{
+    const std::string_view t = TrimSpaces(s);
+    return !t.empty() && (IsBlank(t.front()) || IsBlank(t.back()));
+}
+
 bool ValidSectionName(std::string_view s)
 {
-    return !TrimBlanks(s).empty() && !HasLineBreak(s) && s.find(']') == std::string_view::npos;
+    return !TrimBlanks(s).empty() && !HasLineBreak(s) && s.find(']') == std::string_view::npos &&
+           !HasOtherBlankAtEnd(s);
 }
 
 bool ValidKeyName(std::string_view s)
 {
     const std::string_view t = TrimBlanks(s);
     return !t.empty() && !HasLineBreak(s) && s.find('=') == std::string_view::npos && t.front() != ';' &&
-           t.front() != '[';
+           t.front() != '[' && !HasOtherBlankAtEnd(s);
 }
 
 // One change to the loaded bytes: [begin, end) becomes text.

@@ -20,14 +20,16 @@ const QEvent::Type kSendWakeEvent = static_cast<QEvent::Type>(QEvent::registerEv
 const QEvent::Type kTimerCheckEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 struct PostedMessage final : QEvent {
-    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l)
-        : QEvent(kPostedMessageEvent), hwnd(h), message(m), wParam(w), lParam(l)
+    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l, std::shared_ptr<const void> r)
+        : QEvent(kPostedMessageEvent), hwnd(h), message(m), wParam(w), lParam(l), record(std::move(r))
     {
     }
     HWND hwnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    // A record lParam points to: it goes with the event, delivered or dropped.
+    std::shared_ptr<const void> record;
 };
 
 // Owns the calling thread's dispatcher; the main thread's goes when Qt shuts down, before
@@ -95,9 +97,9 @@ void ThreadDispatcher::ClockAdvanced()
         self->CheckTimers();
 }
 
-void ThreadDispatcher::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+void ThreadDispatcher::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const void> record)
 {
-    QCoreApplication::postEvent(this, new PostedMessage(hwnd, message, wParam, lParam));
+    QCoreApplication::postEvent(this, new PostedMessage(hwnd, message, wParam, lParam, std::move(record)));
 }
 
 void ThreadDispatcher::QueueSend(const std::shared_ptr<PendingSend>& send)

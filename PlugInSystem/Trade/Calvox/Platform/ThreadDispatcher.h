@@ -35,7 +35,7 @@ public:
     [[nodiscard]] std::thread::id ThreadId() const { return m_thread; }
 
     // any thread; the registry lock is held by the caller so the dispatcher stays alive.
-    void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const void> record = {});
     void QueueSend(const std::shared_ptr<PendingSend>& send);
     void RequestTimerCheck();
 

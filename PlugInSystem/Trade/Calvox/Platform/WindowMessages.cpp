@@ -1,5 +1,6 @@
 #include "Platform/WindowMessages.h"
 
+#include "Platform/PostedRecord.h"
 #include "Platform/ThreadDispatcher.h"
 #include "Platform/WindowRegistry.h"
 
@@ -67,6 +68,15 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return detail::WindowRegistry::Instance().WithDispatcherOf(
                hwnd, [&](detail::ThreadDispatcher& d) { d.Post(hwnd, message, wParam, lParam); })
+               ? TRUE
+               : FALSE;
+}
+
+BOOL PostMessageWithRecord(HWND hwnd, UINT message, WPARAM wParam, std::shared_ptr<const void> record)
+{
+    const auto lParam = reinterpret_cast<LPARAM>(record.get());
+    return detail::WindowRegistry::Instance().WithDispatcherOf(
+               hwnd, [&](detail::ThreadDispatcher& d) { d.Post(hwnd, message, wParam, lParam, std::move(record)); })
                ? TRUE
                : FALSE;
 }

@@ -167,7 +167,9 @@ TEST_F(Downloads, WaitForEveryItemInSendingOrderAndKeepWhatCame)
     EXPECT_EQ(status->orderDate, 20260303);
     EXPECT_EQ(status->status, '0');
     EXPECT_STREQ(status->nightRemark, "夜市");
-    EXPECT_EQ(status->systemTime, 93000);
+    // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
+    // to it would be misaligned.
+    EXPECT_EQ(std::int32_t{status->systemTime}, 93000);
     EXPECT_TRUE(object.Downloads().CodeTable().Contains("BJHQ600000"));
 }
 
@@ -267,7 +269,9 @@ TEST_F(Downloads, TheStatusRecordTakesTheColumnsThereAreAndCutsTheRemark)
     EXPECT_EQ(status->systemDate, 0);
     EXPECT_EQ(status->status, '9');
     EXPECT_EQ(std::string(status->nightRemark), remark.substr(0, 30));
-    EXPECT_EQ(status->systemTime, 150000);
+    // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
+    // to it would be misaligned.
+    EXPECT_EQ(std::int32_t{status->systemTime}, 150000);
 }
 
 }  // namespace

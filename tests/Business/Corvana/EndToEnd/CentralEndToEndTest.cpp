@@ -190,7 +190,9 @@ TEST_F(AgainstThePeer, TheDownloadsAfterALoginFetchEveryKindOfItem)
     const SSystemStatusInfo* status = m.GetSystemStatus();
     EXPECT_EQ(status->systemDate, 20260302);
     EXPECT_EQ(status->status, '0');
-    EXPECT_EQ(status->systemTime, 93000);
+    // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
+    // to it would be misaligned.
+    EXPECT_EQ(std::int32_t{status->systemTime}, 93000);
     EXPECT_STREQ(m.GetStockNameSuffix("688981", "1"), "-U");
     EXPECT_STREQ(m.GetStockNameSuffix("600000", "1"), "");
     EXPECT_TRUE(object->Downloads().CodeTable().Contains("BJHQ430047"));

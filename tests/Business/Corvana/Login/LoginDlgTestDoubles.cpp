@@ -84,7 +84,6 @@ BOOL CFakeLoginBackend::StoreVerificationCode(const void* data, int length)
 BOOL CFakeLoginBackend::FetchVerificationCode(const std::string&, int, std::uint32_t, std::uint32_t,
                                               std::string& message)
 {
-    aborted = false;
     message.clear();
     ++fetches;
     // The test's thread waits for this in its event loop.

@@ -77,6 +77,7 @@ public:
     // the test set); with blockFetch it runs until aborted.
     BOOL FetchVerificationCode(const std::string& host, int port, std::uint32_t width, std::uint32_t height,
                                std::string& message) override;
+    void ArmVerificationFetch() override { aborted = false; }
     void AbortVerificationFetch() override
     {
         ++aborts;

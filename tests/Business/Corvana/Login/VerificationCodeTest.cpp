@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -253,6 +254,31 @@ TEST_F(FetchingTheCode, EndsWithItsTimeOutWhenTheServerSaysNothing)
         }));
         EXPECT_EQ(message, "获取验证码超时。");
     }
+}
+
+// The dialog arms the fetch before it starts its worker and aborts it when it closes: a close
+// that comes before the worker has begun its fetch ends that fetch before it asks anything.
+TEST_F(FetchingTheCode, AnAbortBetweenArmingAndTheFetchIsKept)
+{
+    peer.SetMode(Peer::Mode::Stall);
+    object.Login().ArmVerificationFetch();
+    object.Login().AbortVerificationFetch();
+    std::string message = "untouched";
+    // A lost abort would wait for the stalled server under the standing fake clock: the cap
+    // releases it, and the server's request shows the fault.
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    EXPECT_FALSE(FetchOnWorker(message, [&] {
+        if (std::chrono::steady_clock::now() > cap)
+            object.Login().AbortVerificationFetch();
+        std::this_thread::yield();
+    }));
+    EXPECT_EQ(message, "");
+    EXPECT_TRUE(peer.Requests().empty());
+
+    // Armed again, the next fetch runs.
+    peer.SetMode(Peer::Mode::Answer, Peer::Answer(Peer::Record("VC-7", 0, TinyBitmap())));
+    object.Login().ArmVerificationFetch();
+    EXPECT_TRUE(Fetch(message, peer.Port())) << message;
 }
 
 TEST_F(FetchingTheCode, AnAbortFromAnotherThreadEndsItWithoutAMessage)

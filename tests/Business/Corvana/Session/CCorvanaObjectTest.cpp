@@ -1,6 +1,7 @@
 // The central object as the host and the plug-ins meet it: its interfaces, its start and end,
 // and the export that makes it.
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/Login/CLoginSequenceBackend.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
@@ -8,6 +9,7 @@
 #include "Business/Corvana/Dialogs/CDlgExit.h"
 #include "Common/Interfaces/ExitChoice.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Platform/FileIo.h"
@@ -161,20 +163,20 @@ TEST_F(Starting, BindsLoadsMakesTheLogFolderAndTheFontsForTheScreensDpi)
     EXPECT_EQ(CCorvanaObject::Instance(), nullptr);
 }
 
-TEST_F(Starting, TheFrameEventMakesAnInterimViewAndRaisesALinkedOne)
+TEST_F(Starting, TheFrameEventMakesTheTradingViewOnceAndThenRaisesIt)
 {
     PlaceChannelLibrary("Kyvern.so");
     auto* object = new CCorvanaObject(settings);
     object->OnHostEvent(HostEventMainFrameCreated);  // no host yet: nothing
     EXPECT_EQ(object->TradeView(), nullptr);
     ASSERT_TRUE(object->Initialize(&host));
-    // Until the trading screen exists, the object's own view takes the logins' events.
     object->OnHostEvent(HostEventMainFrameCreated);
-    ITradeViewLink* interim = object->TradeView();
-    ASSERT_NE(interim, nullptr);
-    EXPECT_NE(object->TradeViewWindow(), kNullHwnd);
-    object->OnHostEvent(HostEventMainFrameCreated);
-    EXPECT_EQ(object->TradeView(), interim);
+    ASSERT_EQ(host.views.size(), 1u);
+    EXPECT_EQ(object->TradeView(), dynamic_cast<ITradeViewLink*>(host.views[0]));
+    // The host destroys the view with its frame; the object forgets it.
+    host.views[0]->Destroy();
+    EXPECT_EQ(object->TradeView(), nullptr);
+
     CStandInTradeView view;
     object->SetTradeView(&view);
     object->OnHostEvent(HostEventMainFrameCreated);
@@ -344,6 +346,26 @@ TEST_F(Wired, TheExitDialogOffersTheUpdateThatIsReady)
     });
     EXPECT_EQ(object->Manager()->ShowExitDialog(), ExitChoiceRestart);
     EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 1);
+}
+
+// "No" to the login dialog's update offer postpones the update to the end of the session: the
+// host is told to install it, and the exit dialog still offers it rather than clearing the flag.
+TEST_F(Wired, AnUpdatePostponedAtLoginIsInstalledOnExitUnlessTheExitDialogDeclinesIt)
+{
+    CLoginSequenceBackend backend(object->Login(), *object);
+    backend.SetExitUpdateFlag();
+    EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 1);
+
+    presenter.RunNextDialog([](CDialog& dlg) {
+        auto* box = static_cast<QAbstractButton*>(dlg.GetDlgItem(CDlgExit::kUpdateCheckId));
+        EXPECT_FALSE(box->isHidden());
+        EXPECT_TRUE(box->isChecked());
+        box->click();  // the user declines it after all
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(CDlgExit::kRestartId))->click();
+        return -1;
+    });
+    EXPECT_EQ(object->Manager()->ShowExitDialog(), ExitChoiceRestart);
+    EXPECT_EQ(object->Manager()->GetExitUpdateFlag(), 0);
 }
 
 TEST_F(Wired, UninitialisingClosesTheBusinessWindowsAndFreesWhatWasDownloaded)

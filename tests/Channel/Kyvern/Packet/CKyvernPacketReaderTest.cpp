@@ -1,6 +1,7 @@
 #include "Channel/Kyvern/Packet/CKyvernPacketReader.h"
 
 #include "Channel/Kyvern/Packet/KyvernState.h"
+#include "LargestAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,19 @@ TEST(KyvernPacketReader, StopsAtTheEndOfEachPacketSoTheLimitCanChangeBetweenThem
     ASSERT_EQ(reader.Feed(rest, used, kBodyLimitLoggedIn), CKyvernPacketReader::Status::PacketReady);
     EXPECT_EQ(used, rest.size());
     EXPECT_EQ(reader.TakePacket().body.size(), 51'201u);
+}
+
+TEST(KyvernPacketReader, AHeaderClaimingTheLimitCostsOnlyWhatArrived)
+{
+    // A logged-in channel takes bodies of 5 MB; a header that says so and stops after a few
+    // bytes must not have the reader hold 5 MB meanwhile.
+    auto bytes = Packet(2015, kBodyLimitLoggedIn);
+    bytes.resize(kPacketHeaderSize + 100);
+    CKyvernPacketReader reader;
+    std::size_t used = 0;
+    const LargestAllocation largest;
+    ASSERT_EQ(reader.Feed(bytes, used, kBodyLimitLoggedIn), CKyvernPacketReader::Status::NeedMore);
+    EXPECT_LT(largest.Bytes(), 64u * 1024u);
 }
 
 TEST(KyvernPacketReader, DeliversAnEmptyBodyWithItsHeader)

@@ -9,18 +9,6 @@
 class CWnd;
 class QScrollBar;
 
-// Scroll-bar commands (Win32 values).
-inline constexpr UINT SB_LINEUP = 0;
-inline constexpr UINT SB_LINELEFT = 0;
-inline constexpr UINT SB_LINEDOWN = 1;
-inline constexpr UINT SB_LINERIGHT = 1;
-inline constexpr UINT SB_PAGEUP = 2;
-inline constexpr UINT SB_PAGELEFT = 2;
-inline constexpr UINT SB_PAGEDOWN = 3;
-inline constexpr UINT SB_PAGERIGHT = 3;
-inline constexpr UINT SB_THUMBPOSITION = 4;
-inline constexpr UINT SB_THUMBTRACK = 5;
-
 class CFormScrollHelper {
 public:
     CFormScrollHelper() = default;

@@ -11,14 +11,17 @@ void CParentNotifier::Attach(int id, CWidgetWnd* parent, QWidget* control)
         parent->AddControl(id, control);
 }
 
-void CParentNotifier::Post(UINT message, WPARAM wParam, LPARAM lParam) const
+BOOL CParentNotifier::Post(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    if (m_parent != kNullHwnd)
-        (void)plat::PostMessage(m_parent, message, wParam, lParam);
+    return m_parent != kNullHwnd ? plat::PostMessage(m_parent, message, wParam, lParam) : FALSE;
 }
 
-void CParentNotifier::Send(UINT message, WPARAM wParam, LPARAM lParam) const
+LRESULT CParentNotifier::Send(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    if (m_parent != kNullHwnd && plat::IsWindow(m_parent))
-        (void)plat::SendMessage(m_parent, message, wParam, lParam);
+    return ParentAlive() ? plat::SendMessage(m_parent, message, wParam, lParam) : 0;
+}
+
+bool CParentNotifier::ParentAlive() const
+{
+    return m_parent != kNullHwnd && plat::IsWindow(m_parent);
 }

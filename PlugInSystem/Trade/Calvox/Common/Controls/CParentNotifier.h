@@ -14,9 +14,12 @@ public:
 
     [[nodiscard]] int Id() const { return m_id; }
     [[nodiscard]] bool HasParent() const { return m_parent != kNullHwnd; }
-    // Posted or sent to the window while it exists; nothing without one.
-    void Post(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
-    void Send(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+    // Posted or sent to the window while it exists; nothing without one. Post tells whether
+    // the message was queued (a caller that handed over a text frees it when not).
+    BOOL Post(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+    // The window exists now.
+    [[nodiscard]] bool ParentAlive() const;
 
 private:
     HWND m_parent{};

@@ -1,8 +1,8 @@
 #include "Common/Controls/CStaticBtn.h"
 
+#include "Common/Controls/CControlTimer.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Utility/PluginGlobals.h"
-#include "Platform/CWnd.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,34 +21,12 @@ constexpr COLORREF kNoStateColor = 0xF0F0F0;
 
 }  // namespace
 
-// The wait for a second press runs on the platform's timers, which the tests' clock drives.
-class CStaticBtn::ClickTimer final : public CWnd {
-public:
-    explicit ClickTimer(CStaticBtn& button) : m_button(button) { (void)CreateMessageWindow(); }
-    ~ClickTimer() override { DestroyWindow(); }
-
-    void Start() { m_pending = SetTimer(kClickTimerId, kDoubleClickWaitMs) != 0; }
-    void Cancel()
-    {
-        m_pending = false;
-        KillTimer(kClickTimerId);
-    }
-    [[nodiscard]] bool Pending() const { return m_pending; }
-
-protected:
-    void OnTimer(UINT_PTR) override
-    {
-        Cancel();
-        m_button.Advance();
-    }
-
-private:
-    CStaticBtn& m_button;
-    bool m_pending = false;
-};
-
 CStaticBtn::CStaticBtn(QWidget* parent)
-    : QWidget(parent), m_current(m_states.end()), m_clickTimer(std::make_unique<ClickTimer>(*this))
+    : QWidget(parent), m_current(m_states.end()), m_clickTimer(std::make_unique<CControlTimer>([this] {
+          // The wait for a second press ran out: one advance.
+          m_clickTimer->Stop();
+          Advance();
+      }))
 {
 }
 
@@ -81,8 +59,8 @@ void CStaticBtn::mousePressEvent(QMouseEvent* event)
         return;
     // The second press of a double click comes before its double-click event: it belongs to
     // the double click, which advances by itself.
-    if (!m_clickTimer->Pending())
-        m_clickTimer->Start();
+    if (!m_clickTimer->Running())
+        m_clickTimer->Start(kClickTimerId, kDoubleClickWaitMs);
 }
 
 void CStaticBtn::mouseDoubleClickEvent(QMouseEvent* event)
@@ -90,7 +68,7 @@ void CStaticBtn::mouseDoubleClickEvent(QMouseEvent* event)
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    m_clickTimer->Cancel();
+    m_clickTimer->Stop();
     Advance();
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+class CControlTimer;
 class CWidgetWnd;
 
 struct SStaticBtnState {
@@ -61,8 +62,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class ClickTimer;
-
     void Advance();
 
     std::map<int, SStaticBtnState> m_states;
@@ -72,5 +71,5 @@ private:
     int m_tag = 0;
     Alignment m_alignment = AlignCenter;
     CParentNotifier m_notifier;
-    std::unique_ptr<ClickTimer> m_clickTimer;
+    std::unique_ptr<CControlTimer> m_clickTimer;  // the wait for a second press, on the platform's timers
 };

@@ -39,6 +39,16 @@ void CToolTipCtrl::AddTool(QWidget* tool, const QString& text)
     Apply(m_tools.back());
 }
 
+void CToolTipCtrl::UpdateTipText(QWidget* tool, const QString& text)
+{
+    for (STool& entry : m_tools) {
+        if (entry.widget == tool) {
+            entry.text = text;
+            Apply(entry);
+        }
+    }
+}
+
 QString CToolTipCtrl::TipText(const QString& text) const
 {
     const int width = m_maxWidth * PluginDpi() / 96;

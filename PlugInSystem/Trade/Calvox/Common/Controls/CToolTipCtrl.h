@@ -18,6 +18,8 @@ public:
     void SetAutoPopDelay(int milliseconds);
     void SetMaxTipWidth(int pixels);
     void AddTool(QWidget* tool, const QString& text);
+    // A tool's new text, such as the cell under the pointer; an unknown tool is left alone.
+    void UpdateTipText(QWidget* tool, const QString& text);
 
     // The text a tool shows: as given when it fits the width, else wrapped to it.
     [[nodiscard]] QString TipText(const QString& text) const;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The host and the central plug-in's manager as the deliverable that compiles this library
-// knows them. The shared helpers that the specification ties to "the plug-in's" manager or
+// knows them. The shared helpers that work with "the plug-in's" manager or
 // host (the table-request sender, the date and status tests of answer tables, the dpi step of
 // the controls) read them here. Each deliverable has its own copy of the static library and so
 // its own pair; its IPlugin::Initialize sets them and Uninitialize clears them.

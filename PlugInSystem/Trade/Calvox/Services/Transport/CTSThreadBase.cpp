@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -122,6 +123,16 @@ int CTSThreadBase::GetState()
 {
     std::lock_guard lock(m_lock);
     return m_state;
+}
+
+int CTSThreadBase::WaitUntilEnded(int pollMs)
+{
+    for (;;) {
+        const int state = GetState();
+        if (state == kStateNotStarted || state == kStateEnded)
+            return state;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
 }
 
 void CTSThreadBase::PostCommand(int command, DWORD arg1, DWORD arg2)

@@ -56,6 +56,9 @@ public:
     // The name the trading view uses for Stop.
     void SetRunMode(int level) { Stop(level); }
     [[nodiscard]] int GetState();
+    // Waits, looking every pollMs, until the worker has ended (9) or never ran (0); that state.
+    // Call after Stop(3): only then is the object free to be deleted.
+    int WaitUntilEnded(int pollMs);
     void PostCommand(int command, DWORD arg1, DWORD arg2);
     // Makes an idle worker run a pass now. Owners that queue work of their own for OnPoll
     // call it after queueing.

@@ -1,5 +1,6 @@
 #include "Business/Corvana/Answers/COwnAnswers.h"
 
+#include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr WORD kErrorAnswerCode = 2009;
-
-// The error text from byte 8, bounded by the record's data.
-std::string ErrorText(const TradeEventRecord& record)
-{
-    if (record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const char* text = reinterpret_cast<const char*>(record.data) + kErrorAnswerTextOffset;
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(text, ::strnlen(text, room)));
-}
 
 }  // namespace
 
@@ -70,7 +61,7 @@ BOOL COwnAnswers::OnKyvernEvent(const TradeEventRecord* record)
             m_clock.OnFailed();
         if (m_publicFile.IsRequest(id))
             m_publicFile.OnFailed();
-        (void)plat::MessageBox(host->GetMainHwnd(), ErrorText(*record), "错误", MB_OK);
+        (void)plat::MessageBox(host->GetMainHwnd(), ErrorAnswerText(*record), "错误", MB_OK);
         return TRUE;
     case CPublicFileDownload::kPublicFileFunctionCode:
         if (m_publicFile.IsRequest(id))

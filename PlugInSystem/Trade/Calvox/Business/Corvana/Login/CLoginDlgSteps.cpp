@@ -3,6 +3,7 @@
 // end of a login (finished, failed, or an update offered meanwhile).
 #include "Business/Corvana/Login/CLoginDlg.h"
 
+#include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Login/CVerifyPicture.h"
 #include "Business/Corvana/Login/ILoginDlgBackend.h"
 #include "Business/Corvana/Login/LoginMessages.h"
@@ -11,7 +12,6 @@
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
-#include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
@@ -23,16 +23,6 @@ namespace {
 
 constexpr WORD kErrorAnswerFunction = 2009;
 constexpr const char* kShareholderListFunction = "410501";
-
-// The server's text of an error answer, bounded by the record's data.
-std::string ErrorAnswerText(const TradeEventRecord& record)
-{
-    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const char* text = reinterpret_cast<const char*>(record.data) + kErrorAnswerTextOffset;
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(text, ::strnlen(text, room)));
-}
 
 }  // namespace
 
@@ -94,6 +84,8 @@ void CLoginDlg::StartWorkerFetch()
     ILoginDlgBackend& backend = m_backend;
     m_fetchStartTick = now != 0 ? now : 1;
     (void)SetTimer(kFetchWatchdogTimer, kFetchWatchdogMs);
+    // Armed here, not by the worker: a close right after the start must still stop the fetch.
+    m_backend.ArmVerificationFetch();
     const bool started = m_worker.Start(
         [&backend, host, port, width, height](std::string& message) {
             return backend.FetchVerificationCode(host, port, width, height, message) != FALSE;

@@ -223,8 +223,11 @@ BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, st
                                            std::string& message)
 {
     ClearVerificationRecord();
-    m_abortFetch = false;
     message.clear();
+    // The flag was cleared when the fetch was armed: an abort since then (the dialog closed
+    // right after starting its worker) ends the fetch before it asks anything.
+    if (m_abortFetch)
+        return FALSE;
 
     CTSSocketMap socketMap;
     CVerifyCodeSocket socket(&socketMap, width, height);
@@ -278,6 +281,11 @@ BOOL CLoginSequence::FetchVerificationCode(const std::string& host, int port, st
     std::lock_guard lock(m_recordLock);
     m_record = std::move(record);
     return TRUE;
+}
+
+void CLoginSequence::ArmVerificationFetch()
+{
+    m_abortFetch = false;
 }
 
 void CLoginSequence::AbortVerificationFetch()

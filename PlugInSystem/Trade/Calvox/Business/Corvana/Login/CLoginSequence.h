@@ -63,7 +63,11 @@ public:
     // it was aborted (nothing is to be shown then).
     BOOL FetchVerificationCode(const std::string& host, int port, std::uint32_t width, std::uint32_t height,
                                std::string& message);
-    // any thread: a running fetch stops within one poll, without a message.
+    // UI thread, before the worker that fetches starts: clears the abort flag, so that an abort
+    // that comes between the start and the fetch is kept.
+    void ArmVerificationFetch();
+    // any thread: a running fetch stops within one poll, an armed one that has not begun yet
+    // at once, both without a message.
     void AbortVerificationFetch();
     [[nodiscard]] bool IsVerificationFetchAborted() const;
     // A copy of the held record, if any.

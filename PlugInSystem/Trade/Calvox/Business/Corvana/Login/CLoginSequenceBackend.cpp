@@ -62,6 +62,11 @@ BOOL CLoginSequenceBackend::FetchVerificationCode(const std::string& host, int p
     return m_sequence.FetchVerificationCode(host, port, width, height, message);
 }
 
+void CLoginSequenceBackend::ArmVerificationFetch()
+{
+    m_sequence.ArmVerificationFetch();
+}
+
 void CLoginSequenceBackend::AbortVerificationFetch()
 {
     m_sequence.AbortVerificationFetch();
@@ -89,7 +94,9 @@ BOOL CLoginSequenceBackend::PostLoginDownloads(IDownloadProgress* dialog)
 
 void CLoginSequenceBackend::SetExitUpdateFlag()
 {
-    // The session keeps one flag for an update waiting to be installed; the exit dialog offers
-    // it (checked) when the program ends.
+    // The host installs the update when the program ends. The exit dialog decides that flag
+    // again from what it offers, so the update stays ready too: the dialog then offers it
+    // (checked) instead of clearing the flag.
+    m_object.SetExitWithUpdate(true);
     m_object.SetUpdateReady(true);
 }

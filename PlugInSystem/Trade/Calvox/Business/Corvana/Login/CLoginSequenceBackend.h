@@ -24,6 +24,7 @@ public:
     std::optional<SVerifyCodeRecord> VerificationRecord() override;
     BOOL FetchVerificationCode(const std::string& host, int port, std::uint32_t width, std::uint32_t height,
                                std::string& message) override;
+    void ArmVerificationFetch() override;
     void AbortVerificationFetch() override;
     BOOL RequestShareholderList(HWND replyWnd, unsigned* requestIdOut) override;
     BOOL ParseAnswer(const void* body, std::string* function, CTextTable* table) override;

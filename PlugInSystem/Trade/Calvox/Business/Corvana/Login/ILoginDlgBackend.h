@@ -44,6 +44,8 @@ public:
     // worker thread: FALSE with the text to show, or an empty text when aborted.
     virtual BOOL FetchVerificationCode(const std::string& host, int port, std::uint32_t width, std::uint32_t height,
                                        std::string& message) = 0;
+    // UI thread, before the worker starts: an abort from then on is kept.
+    virtual void ArmVerificationFetch() = 0;
     // any thread
     virtual void AbortVerificationFetch() = 0;
 

@@ -1,11 +1,12 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
-#include "Business/Corvana/Session/CInterimTradeView.h"
-
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
+#include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
 #include "Business/Corvana/Session/CentralLog.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/CZeltLinkWorker.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
@@ -132,6 +133,9 @@ BOOL CCorvanaObject::Initialize(IMainApp* host)
     host->GetAppDir(dir, kAppDirBytes);
     m_appDir.assign(dir, ::strnlen(dir, sizeof dir));
     m_settings.Load(m_appDir);
+    // With the automatic server choice on, every look-up of the current server runs the speed
+    // test over the server list.
+    m_settings.SetServerChooser(&ChooseFastestEndpoint);
     // Documents are shown by the platform's browser component, which needs no registration:
     // nothing to do, and nothing here ever depended on the outcome.
 
@@ -157,10 +161,12 @@ void CCorvanaObject::CreateTradeView()
         m_tradeView->BringToTop();
         return;
     }
-    // Until the trading screen exists, a view of our own receives the logins' events and the
-    // answers of the downloads, so that a user can log in.
-    m_interimView = std::make_unique<CInterimTradeView>(*this);
-    m_tradeView = m_interimView.get();
+    // The view forgets itself here when the host destroys it with the frame.
+    // The link's session copy is made when the view starts its link, on the UI thread with this
+    // object initialised, and goes with the link.
+    auto* view = new CTradeView(*this, [] { return std::make_unique<CZeltLinkWorker>(); });
+    m_tradeView = view;
+    (void)m_host->AddView(view, 0);
 }
 
 void CCorvanaObject::Uninitialize()
@@ -174,9 +180,6 @@ void CCorvanaObject::Uninitialize()
     m_lookups.FlagNames().clear();
     UnbindChannelLibrary();
     m_downloads.ClearDownloadList();
-    if (m_tradeView == m_interimView.get())
-        m_tradeView = nullptr;
-    m_interimView.reset();
     if (g_object == this)
         g_object = nullptr;
     delete this;

@@ -42,7 +42,6 @@
 class CSettings;
 class CTextTable;
 class IDownloadProgress;
-class CInterimTradeView;
 class IFlashOrerDlg;
 class IKyvernHelper;
 class ITrade2ZeltClientManager2;
@@ -213,7 +212,9 @@ public:
     [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
     // Set by the login dialog and the trading view: an updated program is ready to install.
     void SetUpdateReady(bool ready) { m_updateReady = ready ? 1 : 0; }
-    // Set by the exit dialog: the user asked to install the downloaded update on exit.
+    // Set by the exit dialog, and by the login dialog when the user postpones a downloaded
+    // update: install the update on exit.
+    void SetExitWithUpdate(bool exitWithUpdate) { m_exitWithUpdate = exitWithUpdate ? 1 : 0; }
     [[nodiscard]] int ExitWithUpdate() const { return m_exitWithUpdate; }
     int ShowExitDialog() { return m_dialogs.ShowExitDialog(m_updateReady != 0, m_exitWithUpdate); }
     [[nodiscard]] CManagerDialogs& Dialogs() { return m_dialogs; }
@@ -227,7 +228,6 @@ private:
     IMainApp* m_host = nullptr;
     ITrade2ZeltClientManager2* m_stockBridge = nullptr;
     ITradeViewLink* m_tradeView = nullptr;
-    std::unique_ptr<CInterimTradeView> m_interimView;  // the view until the trading screen exists
     IFlashOrerDlg* m_flashOrderDlg = nullptr;
     std::unique_ptr<QFont> m_smallFont;
     std::unique_ptr<QFont> m_normalFont;

@@ -5,25 +5,17 @@
 
 namespace {
 
-constexpr std::size_t kKindOffset = 0;
-constexpr std::size_t kSizeOffset = 4;
 constexpr std::size_t kValueOffset = 8;
 constexpr std::size_t kProductIdOffset = 8;
 
 template <std::size_t Size> std::array<BYTE, Size> NoticePacket(DWORD kind)
 {
     std::array<BYTE, Size> packet{};
-    le::Put32(packet.data() + kKindOffset, kind);
-    le::Put32(packet.data() + kSizeOffset, static_cast<DWORD>(Size));
+    WriteZeltPacketHead(SZeltPacketHead{kind, static_cast<DWORD>(Size)}, packet.data());
     return packet;
 }
 
 }  // namespace
-
-SZeltPacketHead ReadZeltPacketHead(const BYTE* packet)
-{
-    return {le::Get32(packet + kKindOffset), le::Get32(packet + kSizeOffset)};
-}
 
 std::array<BYTE, kValueNoticePacketSize> BuildValueNoticePacket(DWORD value)
 {
@@ -39,8 +31,8 @@ std::array<BYTE, kQueryNoticePacketSize> BuildQueryNoticePacket()
 
 void ReadZeltClientVersionInfo(std::span<const BYTE, kZeltClientVersionInfoSize> in, SZeltClientVersionInfo& out)
 {
-    out.kind = le::Get32(in.data() + kKindOffset);
-    out.size = le::Get32(in.data() + kSizeOffset);
+    out.kind = le::Get32(in.data() + kZeltKindOffset);
+    out.size = le::Get32(in.data() + kZeltSizeOffset);
     out.productId = static_cast<std::int32_t>(le::Get32(in.data() + kProductIdOffset));
     out.clientName = GetRecordText(in.subspan(kZeltClientNameOffset));
 }

@@ -5,6 +5,7 @@
 //   0 u32 kind   4 u32 total size, head included
 // The version record (126 bytes): 0 u32 kind  4 u32 size  8 i32 product id  12 the client's
 // name, code-page text up to a terminator or the record's end.
+#include "Common/Records/ZeltPacketHead.h"
 #include "Platform/Win32Types.h"
 
 #include <array>
@@ -12,8 +13,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-
-inline constexpr std::size_t kZeltPacketHeadSize = 8;
 
 namespace zelt_kind {
 inline constexpr DWORD kVersionInfo = 8030;
@@ -25,15 +24,6 @@ inline constexpr DWORD kCommand = 8200;          // opens the conditional-order 
 inline constexpr DWORD kCommandNoWindow = 8201;  // only for a window already open
 inline constexpr DWORD kCommandCancel = 8202;    // byte 8 non-zero: pending requests are dropped first
 }  // namespace zelt_kind
-
-struct SZeltPacketHead {
-    DWORD kind = 0;
-    DWORD size = 0;
-    bool operator==(const SZeltPacketHead&) const = default;
-};
-
-// The head of a packet the link passes on; the link has received at least the head.
-[[nodiscard]] SZeltPacketHead ReadZeltPacketHead(const BYTE* packet);
 
 // The notices the plug-in queues for the view itself.
 inline constexpr std::size_t kValueNoticePacketSize = 28;  // head, u32 value, 16 zero bytes

@@ -68,7 +68,15 @@ CDhKeyAgreement::CDhKeyAgreement(std::string_view modulusText)
     m_numbers = std::move(numbers);
 }
 
-CDhKeyAgreement::~CDhKeyAgreement() = default;
+CDhKeyAgreement::~CDhKeyAgreement()
+{
+    SecureWipe(m_fixedPrivateHex.data(), m_fixedPrivateHex.size());
+}
+
+void CDhKeyAgreement::FixPrivateExponentForTesting(std::string_view privateHex)
+{
+    m_fixedPrivateHex.assign(privateHex);
+}
 
 bool CDhKeyAgreement::HasModulus() const
 {
@@ -86,9 +94,14 @@ bool CDhKeyAgreement::MakeKey(std::string& privateHex, std::string& publicHex) c
     Bn y(BN_new());
     if (!ctx || !x || !y)
         return false;
-    // BN_rand draws from OpenSSL's CSPRNG; TOP_ONE fixes the length at exactly 120 bits.
-    if (!BN_priv_rand(x.get(), kPrivateExponentBits, BN_RAND_TOP_ONE, BN_RAND_BOTTOM_ANY))
+    if (!m_fixedPrivateHex.empty()) {
+        x = BnFromHexText(m_fixedPrivateHex);
+        if (!x)
+            return false;
+    } else if (!BN_priv_rand(x.get(), kPrivateExponentBits, BN_RAND_TOP_ONE, BN_RAND_BOTTOM_ANY)) {
+        // BN_rand draws from OpenSSL's CSPRNG; TOP_ONE fixes the length at exactly 120 bits.
         return false;
+    }
     BN_set_flags(x.get(), BN_FLG_CONSTTIME);
     if (!BN_mod_exp(y.get(), m_numbers->generator.get(), x.get(), m_numbers->modulus.get(), ctx.get()))
         return false;

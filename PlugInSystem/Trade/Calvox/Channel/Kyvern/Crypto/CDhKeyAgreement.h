@@ -36,9 +36,16 @@ public:
     // text is not a positive number, or when z comes out as 0 or 1.
     [[nodiscard]] bool Agree(std::string_view peerHex, std::string_view privateHex, std::string& sharedHex) const;
 
+    // A seam for the fuzz targets and tests only; nothing in the product calls it. From now on
+    // MakeKey takes this exponent (hex text) instead of a fresh random one, so that a scripted
+    // server knows the session key in advance and the bytes after the key agreement mean the
+    // same on every run. Set it before the object is shared between threads.
+    void FixPrivateExponentForTesting(std::string_view privateHex);
+
 private:
     struct Numbers;
     std::unique_ptr<Numbers> m_numbers;  // null without a usable modulus
+    std::string m_fixedPrivateHex;       // empty: a fresh exponent for every key
 };
 
 // The 16-byte session key: MD5 (RFC 1321) of the shared value's hex text, without terminator.

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The first room a body gets; it doubles from there as the bytes come. Most answers fit.
+constexpr std::size_t kFirstBodyRoom = 16'384;
+
+}  // namespace
+
 CKyvernPacketReader::Status CKyvernPacketReader::Feed(std::span<const BYTE> data, std::size_t& consumed,
                                                       DWORD bodyLimit)
 {
@@ -24,15 +31,15 @@ CKyvernPacketReader::Status CKyvernPacketReader::Feed(std::span<const BYTE> data
             m_failed = true;
             return Status::BodyTooLong;
         }
-        m_packet.body.assign(m_packet.header.bodyLength, 0);
-        m_bodyCount = 0;
+        m_packet.body.clear();
+        m_packet.body.reserve(std::min<std::size_t>(m_packet.header.bodyLength, kFirstBodyRoom));
     }
-    const std::size_t take = std::min(m_packet.body.size() - m_bodyCount, data.size() - consumed);
-    if (take != 0)
-        std::memcpy(m_packet.body.data() + m_bodyCount, data.data() + consumed, take);
-    m_bodyCount += take;
+    const std::size_t bodyLength = m_packet.header.bodyLength;
+    const std::size_t take = std::min(bodyLength - m_packet.body.size(), data.size() - consumed);
+    m_packet.body.insert(m_packet.body.end(), data.begin() + static_cast<std::ptrdiff_t>(consumed),
+                         data.begin() + static_cast<std::ptrdiff_t>(consumed + take));
     consumed += take;
-    if (m_bodyCount < m_packet.body.size())
+    if (m_packet.body.size() < bodyLength)
         return Status::NeedMore;
     m_ready = true;
     return Status::PacketReady;
@@ -43,7 +50,6 @@ KyvernPacket CKyvernPacketReader::TakePacket()
     KyvernPacket packet = std::move(m_packet);
     m_packet = {};
     m_headerCount = 0;
-    m_bodyCount = 0;
     m_ready = false;
     return packet;
 }
@@ -52,7 +58,6 @@ void CKyvernPacketReader::Reset()
 {
     m_packet = {};
     m_headerCount = 0;
-    m_bodyCount = 0;
     m_ready = false;
     m_failed = false;
 }

@@ -4,7 +4,8 @@
 // pieces; the reader takes bytes up to the end of the packet being read and stops there, so
 // the caller can move the channel state (and with it the body limit) before the next header
 // is read. The body limit is checked when the header is complete, before the body buffer is
-// made.
+// made, and the buffer grows as the body arrives: a header's length is the peer's word, and
+// a packet that never comes costs only what did.
 #include "Channel/Kyvern/Packet/KyvernPacketHeader.h"
 
 #include <array>
@@ -38,7 +39,6 @@ private:
     std::array<BYTE, kPacketHeaderSize> m_headerBytes{};
     std::size_t m_headerCount = 0;
     KyvernPacket m_packet;
-    std::size_t m_bodyCount = 0;
     bool m_ready = false;
     bool m_failed = false;
 };

@@ -6,9 +6,7 @@
 
 #include <cstring>
 
-namespace {
-
-std::vector<BYTE> Frame(const KyvernPacketHeader& header, std::span<const BYTE> body)
+std::vector<BYTE> FramePacket(const KyvernPacketHeader& header, std::span<const BYTE> body)
 {
     std::vector<BYTE> packet(kPacketHeaderSize + body.size());
     WritePacketHeader(header, std::span<BYTE, kPacketHeaderSize>(packet.data(), kPacketHeaderSize));
@@ -16,6 +14,8 @@ std::vector<BYTE> Frame(const KyvernPacketHeader& header, std::span<const BYTE> 
         std::memcpy(packet.data() + kPacketHeaderSize, body.data(), body.size());
     return packet;
 }
+
+namespace {
 
 std::optional<std::vector<BYTE>> BuildPacket(KyvernPacketHeader header, std::span<const BYTE> body,
                                              const CKyvernSessionCipher* cipher, bool encrypt)
@@ -26,7 +26,7 @@ std::optional<std::vector<BYTE>> BuildPacket(KyvernPacketHeader header, std::spa
     if (!encrypt || body.empty()) {
         if (body.size() > kMaxOutgoingBody)
             return std::nullopt;
-        return Frame(header, body);
+        return FramePacket(header, body);
     }
     if (cipher == nullptr || Sm4PaddedLength(body.size()) > kMaxOutgoingBody)
         return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<std::vector<BYTE>> BuildPacket(KyvernPacketHeader header, std::spa
     header.encrypted = 1;
     std::vector<BYTE> sealed = cipher->EncryptPadded(body);
     header.bodyLength = static_cast<DWORD>(sealed.size());
-    return Frame(header, sealed);
+    return FramePacket(header, sealed);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::vector<BYTE> BuildKeepAlivePacket()
     header.functionCode = kKyvernCodeServerPair;
     header.bodyLength = sizeof kZeros;
     header.unpackedLength = sizeof kZeros;
-    return Frame(header, kZeros);
+    return FramePacket(header, kZeros);
 }
 
 std::vector<BYTE> BuildClientKeyPacket(std::string_view publicHex, int productId)
@@ -77,5 +77,5 @@ std::vector<BYTE> BuildClientKeyPacket(std::string_view publicHex, int productId
     header.functionCode = kKyvernCodeKeyAgreement;
     header.bodyLength = static_cast<DWORD>(body.size());
     header.unpackedLength = static_cast<DWORD>(body.size());
-    return Frame(header, body);
+    return FramePacket(header, body);
 }

@@ -11,6 +11,9 @@
 
 class CKyvernSessionCipher;
 
+// The header (written as it stands) and the body in one buffer.
+[[nodiscard]] std::vector<BYTE> FramePacket(const KyvernPacketHeader& header, std::span<const BYTE> body);
+
 // A request: the header carries the code, the body length, the id, no compression, unpacked
 // length = body length and the content checksum over the plain body plus the code. The body
 // is enciphered (plain checksum and plain length in the header, the body padded with zero

@@ -1,0 +1,30 @@
+#pragma once
+
+// Where the market-data client announces its address: a local endpoint of this program (a
+// process of another user is turned away by the endpoint itself) whose copy-data messages are
+// handed to the link. Made by the link's owner on the UI thread, which runs its messages.
+#include "Platform/CLocalEndpoint.h"
+
+#include <string>
+
+class CZeltClientThread;
+
+class CZeltAnnouncementEndpoint {
+public:
+    static constexpr const char* kEndpointName = "calvox-market-data-link";
+
+    explicit CZeltAnnouncementEndpoint(CZeltClientThread& link) : m_link(link) {}
+
+    // False when the name is taken or the socket cannot be made (the link then waits).
+    [[nodiscard]] bool Listen(const std::string& name = kEndpointName);
+    void Close() { m_endpoint.Close(); }
+    // Announcements taken and turned away so far.
+    [[nodiscard]] int Accepted() const { return m_accepted; }
+    [[nodiscard]] int Refused() const { return m_refused; }
+
+private:
+    CZeltClientThread& m_link;
+    CLocalEndpoint m_endpoint;
+    int m_accepted = 0;
+    int m_refused = 0;
+};

@@ -1,0 +1,21 @@
+#include "Business/Corvana/TradeView/CMyTreeCtrl.h"
+
+#include <QHeaderView>
+#include <QPalette>
+
+CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setExpandsOnDoubleClick(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    // The selection keeps its colours when the focus is elsewhere (the business window).
+    QPalette p = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, QColor(kSelectedBack));
+        p.setColor(group, QPalette::HighlightedText, QColor(kSelectedText));
+    }
+    setPalette(p);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The function tree's tree control: a tree with lines and root lines whose selected item is
+// drawn light text on blue, also while the tree has no focus; a double click neither expands
+// nor collapses. Images come from the tree's image strip (TreeImages). UI thread.
+#include <QTreeWidget>
+
+class CMyTreeCtrl final : public QTreeWidget {
+public:
+    static constexpr int kControlId = 1000;
+    static constexpr QRgb kSelectedText = qRgb(235, 235, 235);
+    static constexpr QRgb kSelectedBack = qRgb(0, 131, 235);
+
+    explicit CMyTreeCtrl(QWidget* parent = nullptr);
+};

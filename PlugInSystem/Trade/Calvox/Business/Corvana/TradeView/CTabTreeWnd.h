@@ -1,0 +1,80 @@
+#pragma once
+
+// The function tree: a strip of tab pages above a tree of business functions. A tab click
+// selects the page and tells the view its page code, which rebuilds the tree; choosing a leaf
+// (by mouse or keyboard) tells the view its relative and full menu path. Paths are found item
+// by item with a depth-first search from the item found before. UI thread.
+#include "Platform/Win32Types.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CMyTreeCtrl;
+class QTreeWidgetItem;
+
+struct STabPageItem {
+    std::string name;
+    RECT rect{};
+    int width = -1;  // text width plus 5; -1 until laid out
+    bool selected = false;
+};
+
+class CTabTreeWnd final : public QWidget {
+public:
+    using PageChangedSink = std::function<void(int pageCode)>;
+    using ItemChosenSink = std::function<void(const std::string& relativePath, const std::string& fullPath)>;
+
+    // dpi: the host's, read anew at each layout.
+    explicit CTabTreeWnd(std::function<int()> dpi, QWidget* parent = nullptr);
+
+    void SetPageChangedSink(PageChangedSink sink) { m_pageChanged = std::move(sink); }
+    void SetItemChosenSink(ItemChosenSink sink) { m_itemChosen = std::move(sink); }
+
+    // The page code of a tab index: 0 "股票", 1 "债券", 3 "基金" (index 2); others 0.
+    [[nodiscard]] static int PageCodeOfTab(int index);
+
+    void AddTabPage(const std::string& name);
+    // Ignored outside the pages.
+    void SetCurTabPage(int index);
+    [[nodiscard]] const STabPageItem* GetCurTabPage() const;
+    [[nodiscard]] const std::vector<STabPageItem>& Pages() const { return m_pages; }
+    [[nodiscard]] RECT TabStripArea() const { return m_tabArea; }
+    [[nodiscard]] RECT TreeArea() const { return m_treeArea; }
+
+    QTreeWidgetItem* InsertTreeItem(const std::string& text, QTreeWidgetItem* parent, int image, int selectedImage);
+    void DeleteAllTreeItems();
+    void SelectTreeItem(QTreeWidgetItem* item);
+    // path relative to the page ("查询\当日委托", a leading and a trailing "\" allowed); false,
+    // selecting nothing, when a segment is missing.
+    bool SelectItemByPath(std::string path);
+    [[nodiscard]] QTreeWidgetItem* FindTreeItem(QTreeWidgetItem* start, const std::string& text) const;
+    // The path of an item relative to its page ("查询\当日委托").
+    [[nodiscard]] static std::string RelativePath(const QTreeWidgetItem* item);
+
+    void LayoutTabPages();
+    [[nodiscard]] CMyTreeCtrl* Tree() const { return m_tree; }
+    // A click at a point of the tab strip (client coordinates).
+    void ClickAt(const QPoint& point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void OnCurrentItemChanged(QTreeWidgetItem* current);
+    void OnItemClicked(QTreeWidgetItem* item);
+
+    std::function<int()> m_dpi;
+    std::vector<STabPageItem> m_pages;
+    RECT m_tabArea{};
+    RECT m_treeArea{};
+    QFont m_tabFont;
+    CMyTreeCtrl* m_tree;
+    PageChangedSink m_pageChanged;
+    ItemChosenSink m_itemChosen;
+};

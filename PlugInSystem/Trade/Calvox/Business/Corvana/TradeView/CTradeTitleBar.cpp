@@ -1,0 +1,308 @@
+#include "Business/Corvana/TradeView/CTradeTitleBar.h"
+
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/RectGeometry.h"
+#include "Business/Corvana/TradeView/TitleBarArtwork.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Widgets/Fonts.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleFontPixelsAt96 = 14;
+constexpr int kButtonFontPixelsAt96 = 12;
+// The least drop-down width of the account selector.
+constexpr int kMinimumDropWidth = 200;
+constexpr QRgb kBuyRed = qRgb(200, 0, 0);
+constexpr QRgb kSellGreen = qRgb(0, 200, 0);
+constexpr int kStockPage = 0;
+constexpr int kFundPage = 3;
+constexpr int kLockId = 1;
+constexpr int kSystemId = 2;
+
+// Which page button a business window selects, by its path relative to the page.
+struct SSelection {
+    int page;
+    const char* text;
+    int id;
+};
+constexpr SSelection kSelections[] = {
+    {kStockPage, "买入", 7},
+    {kStockPage, "担保品买入", 7},
+    {kStockPage, "卖出", 8},
+    {kStockPage, "担保品卖出", 8},
+    {kStockPage, "撤单", 9},
+    {kStockPage, "查询\\当日成交", 10},
+    {kStockPage, "查询\\资金股份", 11},
+    {kFundPage, "场外基金\\基金申购", 100},
+    {kFundPage, "场外基金\\基金认购", 101},
+    {kFundPage, "场外基金\\基金赎回", 102},
+};
+
+QFont BarFont(int pixels, QFont::Weight weight)
+{
+    QFont font = plat::SongFontPixels(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+}  // namespace
+
+CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, CCorvanaObject* central, QWidget* parent)
+    : CTradeBaseWnd(nullptr, parent), m_dpi(std::move(dpi)), m_central(central),
+      m_background(TitleBarBitmap(kTitleBackgroundBitmap)), m_buttons(InitialTitleBarButtons()),
+      m_accounts(new QComboBox(this))
+{
+    const int dpiNow = Dpi();
+    // The bar's title is the heaviest weight the font offers.
+    m_titleFont = BarFont(dpiNow * kTitleFontPixelsAt96 / 96, QFont::Black);
+    m_buttonFont = BarFont(dpiNow * kButtonFontPixelsAt96 / 96, QFont::Medium);
+    for (auto* group : {&m_buttons.stock, &m_buttons.fund, &m_buttons.window})
+        for (const SButtonItem& b : *group)
+            m_bitmaps.emplace(b.bitmap, TitleBarBitmap(b.bitmap));
+    m_bitmaps.emplace(m_buttons.refresh.bitmap, TitleBarBitmap(m_buttons.refresh.bitmap));
+    m_accounts->setObjectName("AccountSelector");
+    m_accounts->setGeometry(0, 0, 1, 1);
+    if (m_central != nullptr && m_central->NormalFont() != nullptr)
+        m_accounts->setFont(*m_central->NormalFont());
+    QObject::connect(m_accounts, &QComboBox::activated, this, [this](int) { OnAccountSelChange(); });
+}
+
+int CTradeTitleBar::Dpi() const
+{
+    const int dpi = m_dpi ? m_dpi() : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+void CTradeTitleBar::SetTitle(const std::string& text)
+{
+    m_title = text;
+    update();
+}
+
+std::string CTradeTitleBar::ShownTitle() const
+{
+    const std::size_t last = m_title.rfind('\\');
+    return last == std::string::npos ? m_title : m_title.substr(last + 1);
+}
+
+void CTradeTitleBar::RecalcLayout()
+{
+    LayoutTitleBar(m_buttons, RECT{0, 0, width(), height()}, Dpi());
+    m_accounts->setGeometry(ToQRect(m_buttons.accountSelector));
+    m_accounts->setVisible(!RectIsEmpty(m_buttons.accountSelector));
+}
+
+void CTradeTitleBar::resizeEvent(QResizeEvent* event)
+{
+    CTradeBaseWnd::resizeEvent(event);
+    RecalcLayout();
+}
+
+void CTradeTitleBar::OnPageChanged(int pageCode)
+{
+    m_pageCode = pageCode;
+    const bool titled = !m_title.empty();
+    for (SButtonItem& b : m_buttons.stock)
+        b.visible = pageCode == kStockPage && titled ? 1 : 0;
+    for (SButtonItem& b : m_buttons.fund)
+        b.visible = pageCode == kFundPage && titled ? 1 : 0;
+    RecalcLayout();
+    repaint();
+}
+
+void CTradeTitleBar::OnBusiWndOpening(bool show)
+{
+    std::vector<SButtonItem>* group = m_pageCode == kStockPage  ? &m_buttons.stock
+                                      : m_pageCode == kFundPage ? &m_buttons.fund
+                                                                : nullptr;
+    if (group != nullptr)
+        for (SButtonItem& b : *group)
+            b.visible = show ? 1 : 0;
+    RecalcLayout();
+    if (group != nullptr) {
+        int selected = 0;
+        for (const SSelection& s : kSelections)
+            if (s.page == m_pageCode && plat::EqualsNoCase(m_title, s.text))
+                selected = s.id;
+        for (SButtonItem& b : *group)
+            b.state = b.id == selected ? 1 : 0;
+    }
+    update();
+}
+
+void CTradeTitleBar::FillAccountList()
+{
+    if (m_central == nullptr)
+        return;
+    m_accounts->clear();
+    const CAccountList& list = m_central->Accounts();
+    const SAccountInfo* current = m_central->GetCurrentAccount();
+    int currentEntry = 0;
+    int widest = 0;
+    const QFontMetrics metrics(m_accounts->font());
+    for (int i = 0; i < list.Count(); ++i) {
+        const SAccountInfo* account = list.At(i);
+        if (account == nullptr || account->RecordCount() < 1)
+            continue;
+        const SKyvernAccountRecord first = account->LoginRecord(0);
+        const std::string text =
+            account->LoginKind() + " " + account->AccountText() + " " + first.customerName + " " + first.branchCode;
+        if (account == current)
+            currentEntry = m_accounts->count();
+        // The entry keeps the account's own index: accounts without login records are not
+        // listed, so an entry's position need not be the account's.
+        m_accounts->addItem(QString::fromStdString(text), i);
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+    }
+    m_accounts->view()->setMinimumWidth(std::max(widest, kMinimumDropWidth));
+    if (m_accounts->count() > 0) {
+        m_accounts->setCurrentIndex(currentEntry);
+        OnAccountSelChange();
+    }
+}
+
+void CTradeTitleBar::OnAccountSelChange()
+{
+    const QVariant account = m_accounts->currentData();
+    if (account.isValid() && m_switchAccount)
+        m_switchAccount(account.toInt());
+}
+
+void CTradeTitleBar::SendCommand(const SButtonItem& button, bool withRect)
+{
+    if (!m_command)
+        return;
+    if (!withRect) {
+        m_command(button.id, nullptr);
+        return;
+    }
+    const QPoint topLeft = mapToGlobal(QPoint(button.rect.left, button.rect.top));
+    const RECT onScreen{topLeft.x(), topLeft.y(), topLeft.x() + button.rect.right - button.rect.left,
+                        topLeft.y() + button.rect.bottom - button.rect.top};
+    m_command(button.id, &onScreen);
+}
+
+void CTradeTitleBar::RedrawButton(const SButtonItem& button)
+{
+    repaint(ToQRect(button.rect));
+}
+
+void CTradeTitleBar::ButtonDown(const QPoint& p)
+{
+    if (RectContains(m_buttons.refresh.rect, p)) {
+        m_buttons.refresh.state = 1;
+        update();
+        return;
+    }
+    SButtonItem& test = m_buttons.test;
+    if (test.visible != 0 && RectContains(test.rect, p)) {
+        test.state = 1;
+        RedrawButton(test);
+        SendCommand(test, true);
+        test.state = 0;
+        RedrawButton(test);
+        return;
+    }
+    for (auto* group : {&m_buttons.stock, &m_buttons.fund})
+        for (const SButtonItem& b : *group)
+            if (b.visible != 0 && RectContains(b.rect, p)) {
+                SendCommand(b, false);
+                break;
+            }
+    for (SButtonItem& b : m_buttons.window) {
+        if (!RectContains(b.rect, p))
+            continue;
+        b.state = 1;
+        RedrawButton(b);
+        if (b.id == kSystemId || b.id == kAccountButtonId) {
+            // The view runs its menu before the send returns; the button shows pressed meanwhile.
+            SendCommand(b, true);
+            b.state = 0;
+            RedrawButton(b);
+        }
+        break;
+    }
+}
+
+void CTradeTitleBar::ButtonUp(const QPoint& p)
+{
+    m_buttons.refresh.state = 0;
+    m_buttons.test.state = 0;
+    if (RectContains(m_buttons.refresh.rect, p))
+        SendCommand(m_buttons.refresh, false);
+    for (SButtonItem& b : m_buttons.window)
+        if (b.id == kLockId || b.id >= 4)
+            b.state = 0;
+    for (const SButtonItem& b : m_buttons.window)
+        if (RectContains(b.rect, p)) {
+            SendCommand(b, true);
+            break;
+        }
+    update();
+}
+
+void CTradeTitleBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        ButtonDown(event->position().toPoint());
+    CTradeBaseWnd::mousePressEvent(event);
+}
+
+void CTradeTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        ButtonUp(event->position().toPoint());
+    CTradeBaseWnd::mouseReleaseEvent(event);
+}
+
+void CTradeTitleBar::DrawButton(QPainter& painter, const SButtonItem& button, const QColor& caption)
+{
+    const auto it = m_bitmaps.find(button.bitmap);
+    if (it != m_bitmaps.end() && !it->second.isNull()) {
+        const int half = it->second.height() / 2;
+        painter.drawPixmap(ToQRect(button.rect), it->second,
+                           QRect(0, button.state == 1 ? half : 0, it->second.width(), half));
+    }
+    painter.setPen(caption);
+    painter.drawText(ToQRect(button.rect), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(button.text));
+}
+
+void CTradeTitleBar::DrawContent(QPainter& painter)
+{
+    const int dpi = Dpi();
+    const RECT client{0, 0, width(), height()};
+    painter.drawPixmap(rect(), m_background);
+    if (!m_title.empty()) {
+        painter.setFont(m_titleFont);
+        painter.setPen(Qt::black);
+        painter.drawText(ToQRect(TitleBand(m_buttons, client, dpi)), Qt::AlignCenter | Qt::TextSingleLine,
+                         QString::fromStdString(ShownTitle()));
+    }
+    painter.setFont(m_buttonFont);
+    for (const SButtonItem& b : m_buttons.stock) {
+        if (b.visible == 0)
+            continue;
+        const bool selected = b.state == 1;
+        const QColor caption = selected && b.id == 7   ? QColor(kBuyRed)
+                               : selected && b.id == 8 ? QColor(kSellGreen)
+                                                       : QColor(Qt::black);
+        DrawButton(painter, b, caption);
+    }
+    for (const SButtonItem& b : m_buttons.fund)
+        if (b.visible != 0)
+            DrawButton(painter, b, b.state == 1 && b.id == 100 ? QColor(kBuyRed) : QColor(Qt::black));
+    DrawButton(painter, m_buttons.refresh, Qt::black);
+    for (const SButtonItem& b : m_buttons.window)
+        if (!RectIsEmpty(b.rect))
+            DrawButton(painter, b, b.id == kLockId ? QColor(kBuyRed) : QColor(Qt::black));
+    if (m_buttons.test.visible != 0)
+        DrawButton(painter, m_buttons.test, Qt::black);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The bar across the top of the business area: the quick buttons of the current tree page
+// (stock: 买入 卖出 撤单 成交 持仓; fund: 申购 认购 赎回), "刷新", the name of the open business
+// window centred in the free space, and right-aligned 锁定, 系统, the account selector, 多账号
+// and three icon buttons. Every button is a command to the view; the account selector lists
+// the logged-in fund accounts and switches the current one through the view. UI thread.
+#include "Business/Corvana/TradeView/CTradeBaseWnd.h"
+#include "Business/Corvana/TradeView/TitleBarLayout.h"
+
+#include <QFont>
+#include <QPixmap>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class CCorvanaObject;
+class QComboBox;
+
+class CTradeTitleBar final : public CTradeBaseWnd {
+public:
+    static constexpr int kAccountSelectorId = 1000;
+    // command, and the pressed button's rectangle on the screen for the window buttons.
+    using CommandSink = std::function<void(int command, const RECT* buttonOnScreen)>;
+    // The index of the account in the central object's account list.
+    using SwitchAccountSink = std::function<void(int accountIndex)>;
+
+    // central: the accounts; may be null (no accounts are listed then).
+    CTradeTitleBar(std::function<int()> dpi, CCorvanaObject* central, QWidget* parent = nullptr);
+
+    void SetCommandSink(CommandSink sink) { m_command = std::move(sink); }
+    void SetSwitchAccountSink(SwitchAccountSink sink) { m_switchAccount = std::move(sink); }
+
+    // The open business window's path relative to its page ("查询\资金股份").
+    void SetTitle(const std::string& text);
+    [[nodiscard]] const std::string& Title() const { return m_title; }
+    // The text drawn: after the last '\'.
+    [[nodiscard]] std::string ShownTitle() const;
+
+    void OnPageChanged(int pageCode);
+    void OnBusiWndOpening(bool show);
+    void FillAccountList();
+    void OnAccountSelChange();
+    void RecalcLayout();
+
+    [[nodiscard]] const STitleBarButtons& Buttons() const { return m_buttons; }
+    [[nodiscard]] int PageCode() const { return m_pageCode; }
+    [[nodiscard]] QComboBox* AccountSelector() const { return m_accounts; }
+
+    // Mouse handling at a point of the bar (client coordinates).
+    void ButtonDown(const QPoint& point);
+    void ButtonUp(const QPoint& point);
+
+protected:
+    // The bar draws its whole picture in DrawContent; there is nothing to erase.
+    void DrawBackground(QPainter&) override {}
+    void DrawContent(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    [[nodiscard]] int Dpi() const;
+    void SendCommand(const SButtonItem& button, bool withRect);
+    void DrawButton(QPainter& painter, const SButtonItem& button, const QColor& caption);
+    void RedrawButton(const SButtonItem& button);
+
+    std::function<int()> m_dpi;
+    CCorvanaObject* m_central;
+    QPixmap m_background;
+    QFont m_titleFont;
+    QFont m_buttonFont;
+    STitleBarButtons m_buttons;
+    std::map<int, QPixmap> m_bitmaps;  // by resource
+    QComboBox* m_accounts;
+    int m_pageCode = 0;
+    std::string m_title;
+    CommandSink m_command;
+    SwitchAccountSink m_switchAccount;
+};

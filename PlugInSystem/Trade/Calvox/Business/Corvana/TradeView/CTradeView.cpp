@@ -1,0 +1,600 @@
+#include "Business/Corvana/TradeView/CTradeView.h"
+
+#include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/BusinessMenus.h"
+#include "Business/Corvana/TradeView/CMyTreeCtrl.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeTitleBar.h"
+#include "Business/Corvana/TradeView/CTradeViewWidget.h"
+#include "Business/Corvana/TradeView/RectGeometry.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/IMainFrame.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Messages/ExitUpdateMessages.h"
+#include "Common/Records/SChangeWndItemData.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Clock.h"
+#include "Platform/PostedRecord.h"
+#include "Platform/Presenter.h"
+#include "Platform/Widgets/WindowActivation.h"
+#include "Platform/WindowMessages.h"
+#include "Services/Settings/CSettings.h"
+
+#include <QCursor>
+#include <QPoint>
+#include <QPointer>
+#include <QTreeWidgetItem>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The login type the login dialog records for a margin account.
+constexpr int kMarginLoginType = 1;
+constexpr WORD kErrorAnswerFunction = 2009;
+constexpr WORD kCodeTableAnswerFunction = 503;
+constexpr unsigned kMillisecondsPerMinute = 60'000;
+
+void MoveWidget(QWidget* widget, const RECT& r)
+{
+    if (widget != nullptr)
+        widget->setGeometry(ToQRect(r));
+}
+
+}  // namespace
+
+bool STradeViewRequests::IsOwn(unsigned id) const
+{
+    if (id == 0)
+        return false;
+    return id == tradePoll || id == orderScan || id == test ||
+           std::find(std::begin(others), std::end(others), id) != std::end(others);
+}
+
+bool STradeViewRequests::Clear(unsigned id)
+{
+    if (id == 0)
+        return false;
+    for (unsigned* slot : {&tradePoll, &orderScan, &test})
+        if (*slot == id) {
+            *slot = 0;
+            return true;
+        }
+    for (unsigned& slot : others)
+        if (slot == id) {
+            slot = 0;
+            return true;
+        }
+    return false;
+}
+
+CTradeView::CTradeView(CCorvanaObject& central, LinkWorkerFactory makeWorker, std::string profile)
+    : m_central(central), m_makeWorker(std::move(makeWorker)), m_profile(std::move(profile)), m_business(*this)
+{
+    m_settings = ReadTradeViewSettings(m_profile, Dpi());
+    m_lastActivity = plat::GetTickCount();
+}
+
+CTradeView::~CTradeView() = default;
+
+int CTradeView::Dpi() const
+{
+    IMainApp* host = m_central.Host();
+    const int dpi = host != nullptr ? host->GetDpi() : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+void* CTradeView::QueryInterface(int id)
+{
+    return id == InterfaceId::kPluginObject || id == InterfaceId::kView ? static_cast<IView*>(this) : nullptr;
+}
+
+BOOL CTradeView::Create(IMainFrame* frame, int)
+{
+    if (frame == nullptr)
+        return FALSE;
+    CWnd* parent = CWnd::FromHandle(frame->GetHwnd());
+    if (GetSafeHwnd() == kNullHwnd) {
+        m_widget = new CTradeViewWidget(this);
+        if (!CreateWidgetWindow(m_widget, parent)) {
+            m_widget = nullptr;
+            return FALSE;
+        }
+        SetWindowText("CTradeView");
+        BindMessages();
+        if (!CreateChildren()) {
+            DestroyWindow();
+            m_widget = nullptr;
+            return FALSE;
+        }
+        m_widget->setGeometry(0, 0, 1, 1);
+        m_widget->show();
+    }
+    if (m_worker != nullptr)
+        return -1;
+    int answer = -1;
+    StartLinkWorker(answer);
+    return answer;
+}
+
+bool CTradeView::CreateChildren()
+{
+    if (m_tree == nullptr) {
+        m_tree = new CTabTreeWnd([this] { return Dpi(); }, m_widget);
+        m_tree->setObjectName("CTabTreeWnd");
+        m_tree->SetPageChangedSink([this](int code) { OnPageChanged(code); });
+        m_tree->SetItemChosenSink(
+            [this](const std::string& relative, const std::string& full) { OnTreeItemChosen(relative, full); });
+        AddControl(kTreeControlId, m_tree);
+    }
+    if (m_titleBar == nullptr) {
+        m_titleBar = new CTradeTitleBar([this] { return Dpi(); }, &m_central, m_widget);
+        m_titleBar->SetCommandSink([this](int command, const RECT* rect) { OnCommand(command, rect); });
+        m_titleBar->SetSwitchAccountSink([this](int index) { SwitchAccount(index); });
+        AddControl(kTitleBarControlId, m_titleBar);
+    }
+    SetTimer(kTradePollTimer, kTradePollMs);
+    SetTimer(kOrderScanTimer, kOrderScanMs);
+    SetTimer(kLockIdleTimer, kLockIdleMs);
+    m_tradeCursor = ReadTradeCursor(m_profile);
+    return true;
+}
+
+void CTradeView::BindMessages()
+{
+    OnMessage(WM_TRADEVIEW_OPENBUSIWND, [this](WPARAM w, LPARAM l) {
+        const char* path = reinterpret_cast<const char*>(w);
+        OpenBusinessWindow(path != nullptr ? path : "", reinterpret_cast<ITradeBusiWnd*>(l));
+        return LRESULT{0};
+    });
+    OnMessage(WM_TRADEVIEW_PAGECHANGED, [this](WPARAM, LPARAM l) {
+        OnPageChanged(static_cast<int>(l));
+        return LRESULT{0};
+    });
+    OnMessage(WM_TRADEVIEW_COMMAND, [this](WPARAM w, LPARAM l) {
+        OnCommand(static_cast<int>(w), reinterpret_cast<const RECT*>(l));
+        return LRESULT{0};
+    });
+    OnMessage(WM_TRADEVIEW_SWITCHACCOUNT, [this](WPARAM, LPARAM l) {
+        SwitchAccount(static_cast<int>(l));
+        return LRESULT{0};
+    });
+    OnMessage(WM_TRADEVIEW_ACCOUNTSCHANGED, [this](WPARAM, LPARAM) {
+        if (m_titleBar != nullptr)
+            m_titleBar->FillAccountList();
+        return LRESULT{0};
+    });
+    OnMessage(WM_TRADEVIEW_LOGGEDIN, [this](WPARAM, LPARAM) {
+        OnLoggedIn();
+        return LRESULT{0};
+    });
+    OnMessage(WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
+        OnKyvernEvent(reinterpret_cast<const TradeEventRecord*>(w));
+        return LRESULT{0};
+    });
+    OnMessage(WM_RECVPACKET_MESSAGE, [this](WPARAM w, LPARAM l) {
+        (void)m_business.Send(WM_RECVPACKET_MESSAGE, w, l);
+        return LRESULT{0};
+    });
+}
+
+void CTradeView::StartLinkWorker(int& answer)
+{
+    if (!m_makeWorker)
+        return;
+    m_worker = m_makeWorker();
+    if (m_worker == nullptr)
+        return;
+    // Start returns only once the worker runs; a look at its state right after a start that
+    // returns early would race with the thread.
+    if (m_worker->Start())
+        answer = 1;
+}
+
+void CTradeView::StopLinkWorker()
+{
+    if (m_worker == nullptr)
+        return;
+    // The worker looks at the shared stop state between its steps; joining (rather than
+    // polling for a while and leaving a live thread behind) means nothing of it runs once the
+    // view is gone.
+    m_worker->RequestStop();
+    m_worker->Join();
+    m_worker.reset();
+}
+
+void CTradeView::Destroy()
+{
+    StopLinkWorker();
+    KillTimer(kUpdateCheckTimer);
+    WriteTradeViewSettings(m_profile, m_settings);
+    if (m_requests.test != 0)
+        m_central.Manager()->CancelRequest(&m_requests.test);
+    m_business.CloseActive();
+    delete std::exchange(m_titleBar, nullptr);
+    m_central.CloseAllBusinessWnds();
+    delete std::exchange(m_tree, nullptr);
+    QPointer<CTradeViewWidget> widget = m_widget;
+    if (widget != nullptr)
+        widget->Detach();
+    DestroyWindow();
+    // A window's widget is normally deleted later, but this one's code lives in the plug-in,
+    // which the host unloads right after destroying its views: deleted later, it would run
+    // code that is gone. The host calls this outside the widget's own events.
+    delete widget.data();
+    m_widget = nullptr;
+    if (m_central.TradeView() == this)
+        m_central.SetTradeView(nullptr);
+    delete this;
+}
+
+BOOL CTradeView::PreTranslateMessage(MSG* msg)
+{
+    if (msg == nullptr)
+        return TRUE;
+    constexpr UINT kMouseMove = 0x0200;
+    if (msg->message == WM_KEYDOWN || msg->message == kMouseMove)
+        m_business.PreTranslateMessage(msg);
+    if (msg->message == kMouseMove || msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)
+        m_activitySeen = true;
+    return TRUE;
+}
+
+void CTradeView::BringToTop()
+{
+    if (CWnd* parent = GetParent())
+        plat::BringWindowToForeground(parent->GetSafeHwnd());
+}
+
+void CTradeView::SetZeltClientFundId(DWORD low, DWORD high)
+{
+    if (m_worker != nullptr)
+        m_worker->SetFundId(low, high);
+}
+
+BOOL CTradeView::SendToZeltClient(void* packet)
+{
+    if (packet == nullptr)
+        return FALSE;
+    if (m_worker == nullptr) {
+        std::free(packet);
+        return FALSE;
+    }
+    m_worker->QueuePacket(packet);
+    return TRUE;
+}
+
+ICommandItem* CTradeView::GetMenuCommandItem(int)
+{
+    // The view's owner-drawn menus come with the system and test menus.
+    return nullptr;
+}
+
+RECT CTradeView::ClientRect() const
+{
+    if (m_widget == nullptr)
+        return RECT{};
+    return RECT{0, 0, m_widget->width(), m_widget->height()};
+}
+
+void CTradeView::OnSize(UINT, int, int)
+{
+    RecalcLayout();
+}
+
+void CTradeView::RecalcLayout(std::optional<int> dragX)
+{
+    if (m_widget == nullptr)
+        return;
+    m_areas = ComputeTradeViewLayout(ClientRect(), Dpi(), m_settings.leftWidth, dragX);
+    m_settings.leftWidth = m_areas.leftWidth;
+    m_widget->SetSplitter(ToQRect(m_areas.splitter));
+    if (dragX)
+        m_widget->update();
+    MoveWidget(m_tree, m_areas.tree);
+    MoveWidget(m_titleBar, m_areas.title);
+    m_business.Place(m_areas.business);
+    m_widget->update();
+}
+
+void CTradeView::OnLButtonDown(const QPoint& point)
+{
+    if (!RectContains(m_areas.splitter, point) || m_widget == nullptr)
+        return;
+    m_dragging = true;
+    m_widget->setCursor(Qt::SizeHorCursor);
+    m_widget->grabMouse();
+}
+
+void CTradeView::OnMouseMove(const QPoint& point)
+{
+    if (m_widget == nullptr)
+        return;
+    if (RectContains(m_areas.splitter, point) || m_dragging)
+        m_widget->setCursor(Qt::SizeHorCursor);
+    else
+        m_widget->unsetCursor();
+    if (!m_dragging)
+        return;
+    m_widget->ShowDragLine(point.x(), m_areas.tree.top, m_areas.tree.bottom);
+}
+
+void CTradeView::OnLButtonUp(const QPoint& point)
+{
+    if (!m_dragging || m_widget == nullptr)
+        return;
+    m_widget->HideDragLine();
+    RecalcLayout(point.x());
+    m_dragging = false;
+    m_widget->releaseMouse();
+    m_widget->unsetCursor();
+}
+
+void CTradeView::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case kTradePollTimer: break;  // the trade poll belongs to the notices
+    case kOrderScanTimer: KillTimer(kOrderScanTimer); break;
+    case kLockIdleTimer: OnIdleTick(); break;
+    default: break;
+    }
+    CWidgetWnd::OnTimer(id);
+}
+
+void CTradeView::OnIdleTick()
+{
+    const DWORD now = plat::GetTickCount();
+    if (m_activitySeen) {
+        m_activitySeen = false;
+        m_lastActivity = now;
+        m_lockPosted = false;
+        return;
+    }
+    // Ask once per idle period; the lock itself ends it.
+    if (!m_lockPosted && m_locked == 0 && now - m_lastActivity >= m_settings.lockMinutes * kMillisecondsPerMinute) {
+        m_lockPosted = true;
+        PostMessage(WM_TRADEVIEW_COMMAND, TradeViewCommandLock, 0);
+    }
+}
+
+void CTradeView::OnCommand(int command, const RECT*)
+{
+    const bool margin = IsMarginLogin();
+    switch (command) {
+    case TradeViewCommandBuy: (void)OpenBusinessFunction(margin ? "\\信用\\担保品买入" : "\\股票\\买入\\", 0); break;
+    case TradeViewCommandSell: (void)SelectOnCurrentPage(margin ? "\\担保品卖出\\" : "\\卖出\\"); break;
+    case TradeViewCommandCancel: (void)SelectOnCurrentPage("\\撤单\\"); break;
+    case TradeViewCommandTodayTrades: (void)SelectOnCurrentPage("\\查询\\当日成交\\"); break;
+    case TradeViewCommandFundsAndPositions: (void)SelectOnCurrentPage("\\查询\\资金股份\\"); break;
+    case TradeViewCommandRefresh: m_business.Refresh(); break;
+    case TradeViewCommandFundPurchase: (void)SelectOnCurrentPage("\\场外基金\\基金申购\\"); break;
+    case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
+    case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
+    case TradeViewCommandExit:
+        if (IMainApp* host = m_central.Host())
+            (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
+        break;
+    default: break;  // the lock, the system, account and test menus come with their windows
+    }
+}
+
+bool CTradeView::SelectOnCurrentPage(const char* path)
+{
+    return m_tree != nullptr && m_tree->SelectItemByPath(path);
+}
+
+bool CTradeView::IsMarginLogin() const
+{
+    return m_central.LoginTypeIndex() == kMarginLoginType;
+}
+
+void CTradeView::SwitchAccount(int accountIndex)
+{
+    (void)m_business.Send(WM_ACCOUNT_SWITCH_BEFORE, 0, 0);
+    m_central.SetCurrAccSel(accountIndex);
+    (void)m_business.Send(WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    m_business.Refresh();
+}
+
+void CTradeView::OnLoggedIn()
+{
+    if (!m_menusBuilt) {
+        m_menusBuilt = true;
+        if (IsMarginLogin())
+            BuildCreditPage();
+        else
+            BuildTabPages();
+    }
+    (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
+}
+
+void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiWnd* prototype)
+{
+    if (prototype == nullptr)
+        return;
+    if (m_titleBar != nullptr)
+        m_titleBar->SetTitle(relativePath);
+    m_business.CloseActive();
+    if (m_titleBar != nullptr)
+        m_titleBar->OnBusiWndOpening(true);
+    const bool hidden = m_locked != 0;
+    if (m_business.Open(prototype, m_areas.business, hidden) != CBusinessWndHost::OpenOutcome::CreateFailed)
+        return;
+    // The buy window stands in for one that cannot be made, once: when it fails too, the
+    // business area stays empty rather than trying again and again. It opens after this
+    // handling, since the tree that chose the failed item may be rebuilt for the stock page
+    // while it is still telling us of its choice.
+    if (m_fallingBack || m_widget == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        m_widget,
+        [this] {
+            m_fallingBack = true;
+            (void)OpenBusinessFunction(kFallbackPath, 0);
+            m_fallingBack = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
+{
+    if (record == nullptr)
+        return;
+    if (RouteCentralAnswer(m_central, record, &m_statusRequest))
+        return;
+    if (record->event == KyvernEventTimeout) {
+        (void)m_requests.Clear(record->requestId);
+        return;
+    }
+    if (record->event != KyvernEventAnswer)
+        return;
+    const unsigned id = record->requestId;
+    if (record->functionCode == kErrorAnswerFunction && record->data != nullptr) {
+        if (id != 0 && id == m_requests.tradePoll) {
+            m_requests.tradePoll = 0;
+            KillTimer(kTradePollTimer);
+        }
+        (void)plat::MessageBox(GetSafeHwnd(), ErrorAnswerText(*record), "错误", MB_OK);
+        return;
+    }
+    if (id != 0 && id == m_requests.test) {
+        m_requests.test = 0;
+        if (m_ownAnswer)
+            m_ownAnswer(*record);
+        return;
+    }
+    if (m_requests.IsOwn(id) || m_central.IsPendingDownloadRequest(id) || m_central.IsPendingRightsRequest(id)) {
+        if (m_ownAnswer)
+            m_ownAnswer(*record);
+        return;
+    }
+    if (record->functionCode == kCodeTableAnswerFunction && m_ownAnswer)
+        m_ownAnswer(*record);
+    if (record->window == GetSafeHwnd())
+        (void)m_business.RelayAnswer(*record);
+}
+
+void CTradeView::OnPageChanged(int pageCode)
+{
+    m_business.Show(false);
+    if (m_titleBar != nullptr)
+        m_titleBar->OnPageChanged(pageCode);
+    switch (pageCode) {
+    case 0: BuildStockPage(true); break;
+    case 1: BuildBondPage(); break;
+    case 3: BuildFundPage(); break;
+    default: break;
+    }
+}
+
+void CTradeView::OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath)
+{
+    ITradeBusiWnd* prototype = m_central.FindBusinessWnd(fullPath.c_str());
+    if (prototype == nullptr) {
+        (void)plat::AfxMessageBox("没有找到此项业务对应的窗口！", MB_OK);
+        return;
+    }
+    OpenBusinessWindow(relativePath, prototype);
+}
+
+namespace {
+
+void InsertEntries(CTabTreeWnd& tree, const std::vector<SMenuEntry>& entries, QTreeWidgetItem* parent)
+{
+    for (const SMenuEntry& entry : entries)
+        if (QTreeWidgetItem* item = tree.InsertTreeItem(entry.text, parent, entry.image, entry.image))
+            InsertEntries(tree, entry.children, item);
+}
+
+// Page names and what selecting them by name means: the tab and the page code.
+struct SPageName {
+    const char* name;
+    int tab;
+    int code;
+};
+constexpr SPageName kPages[] = {{"股票", 0, 0}, {"债券", 1, 1}, {"基金", 2, 3}};
+
+}  // namespace
+
+void CTradeView::BuildTabPages()
+{
+    if (m_tree == nullptr)
+        return;
+    for (const SPageName& page : kPages)
+        m_tree->AddTabPage(page.name);
+    m_tree->SetCurTabPage(0);
+    BuildStockPage(false);
+    m_tree->update();
+}
+
+void CTradeView::BuildCreditPage()
+{
+    if (m_tree == nullptr)
+        return;
+    m_tree->AddTabPage("信用");
+    m_tree->SetCurTabPage(0);
+    FillTree(CreditMenu(), nullptr);
+    m_tree->update();
+}
+
+void CTradeView::BuildStockPage(bool selectFirst)
+{
+    FillTree(StockMenu(m_central.Settings().ProductId()), selectFirst ? "买入" : nullptr);
+}
+
+void CTradeView::BuildBondPage()
+{
+    FillTree(BondMenu(), "债券买入");
+}
+
+void CTradeView::BuildFundPage()
+{
+    FillTree(FundMenu(), nullptr);
+}
+
+void CTradeView::FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst)
+{
+    if (m_tree == nullptr)
+        return;
+    m_tree->DeleteAllTreeItems();
+    InsertEntries(*m_tree, menu, nullptr);
+    // Selecting opens the item's window, which only a shown screen does.
+    if (selectFirst != nullptr && m_widget != nullptr && m_widget->isVisible())
+        m_tree->SelectTreeItem(m_tree->FindTreeItem(m_tree->Tree()->topLevelItem(0), selectFirst));
+}
+
+BOOL CTradeView::OpenBusinessFunction(const char* menuPath, int itemData)
+{
+    const STabPageItem* current = m_tree != nullptr ? m_tree->GetCurTabPage() : nullptr;
+    if (current == nullptr || menuPath == nullptr)
+        return FALSE;
+    const std::string path(menuPath);
+    const std::size_t pageEnd = path.size() > 1 ? path.find('\\', 1) : std::string::npos;
+    const std::string pageName =
+        path.substr(path.empty() ? 0 : 1, pageEnd == std::string::npos ? std::string::npos : pageEnd - 1);
+    if (!plat::EqualsNoCase(pageName, current->name)) {
+        SPageName target{"", 0, 0};
+        for (const SPageName& page : kPages)
+            if (plat::EqualsNoCase(pageName, page.name))
+                target = page;
+        m_tree->SetCurTabPage(target.tab);
+        OnPageChanged(target.code);
+        m_tree->update();
+    }
+    const std::string rest = pageEnd == std::string::npos ? std::string() : path.substr(pageEnd + 1);
+    if (!m_tree->SelectItemByPath(rest))
+        return FALSE;
+    if (CWnd* window = m_business.ActiveWindow())
+        (void)plat::PostMessageWithRecord(window->GetSafeHwnd(), WM_CHANGEWND_ITEMDATA, 0,
+                                          std::make_shared<const SChangeWndItemData>(SChangeWndItemData{itemData}));
+    return TRUE;
+}

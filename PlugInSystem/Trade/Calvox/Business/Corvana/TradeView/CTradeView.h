@@ -1,0 +1,159 @@
+#pragma once
+
+// The trading screen: the view the central plug-in adds to the host's frame once the frame
+// exists. Four regions: the function tree on the left, a splitter, the title bar across the
+// top of the right side and, under it, the business area with at most one business window.
+// The view keeps the tree width and the lock minutes in the user's profile, tracks activity for
+// the lock timer, routes the secure channel's events (the central object first) and relays the
+// answers meant for the active business window. It owns the worker of the market-data link and
+// joins it when it goes. UI thread.
+//
+// Lifecycle: made by the central object → IView::Create (window, children, timers, link) →
+// tree filled at the first login → IView::Destroy, which frees the object and makes the
+// central object forget it.
+#include "Business/Corvana/Session/ITradeViewLink.h"
+#include "Business/Corvana/TradeView/CBusinessWndHost.h"
+#include "Business/Corvana/TradeView/IZeltLinkWorker.h"
+#include "Business/Corvana/TradeView/TradeViewLayout.h"
+#include "Business/Corvana/TradeView/TradeViewSettings.h"
+#include "Common/Interfaces/IView.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CCorvanaObject;
+class CTabTreeWnd;
+class CTradeTitleBar;
+class CTradeViewWidget;
+class ITradeBusiWnd;
+struct SMenuEntry;
+class QPoint;
+struct TradeEventRecord;
+
+// The ids of the view's own requests (trade notices, voting reminder, test menu); an answer or
+// a time-out for one of them is the view's, never relayed.
+struct STradeViewRequests {
+    unsigned tradePoll = 0;  // today's trades, every 30 s while orders are open
+    unsigned orderScan = 0;  // today's orders, once after the start
+    unsigned test = 0;       // the developer test menu's request
+    unsigned others[6] = {};
+    [[nodiscard]] bool IsOwn(unsigned id) const;
+    // Clears the slot holding id; false when none does.
+    bool Clear(unsigned id);
+};
+
+class CTradeView final : public CWidgetWnd, public IView, public ITradeViewLink {
+public:
+    using LinkWorkerFactory = std::function<std::unique_ptr<IZeltLinkWorker>()>;
+    // The handler of the view's own answers (the trade and order notices).
+    using OwnAnswerHandler = std::function<void(const TradeEventRecord&)>;
+
+    static constexpr int kViewControlId = 1;
+    static constexpr int kTreeControlId = 3001;
+    static constexpr int kTitleBarControlId = 3002;
+    // Opened when a business window cannot be created.
+    static constexpr const char* kFallbackPath = "\\股票\\买入";
+
+    // profile: the user's profile file the settings are read from now and written to at the end.
+    CTradeView(CCorvanaObject& central, LinkWorkerFactory makeWorker = {},
+               std::string profile = TradeViewProfilePath());
+
+    // IView, in slot order
+    void* QueryInterface(int id) override;
+    BOOL Create(IMainFrame* frame, int param) override;
+    void Destroy() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    HWND GetHwnd() override { return GetSafeHwnd(); }
+    void Reserved5() override {}
+
+    // ITradeViewLink
+    void BringToTop() override;
+    void SetZeltClientFundId(DWORD low, DWORD high) override;
+    BOOL OpenBusinessFunction(const char* menuPath, int itemData) override;
+    int GetLockState() override { return m_locked; }
+    ICommandItem* GetMenuCommandItem(int menu) override;
+    BOOL SendToZeltClient(void* packet) override;
+    unsigned* StatusRequestSlot() override { return &m_statusRequest; }
+
+    // Layout: after every resize without a point, at the end of a splitter drag with its x.
+    void RecalcLayout(std::optional<int> dragX = std::nullopt);
+    // Opens a business window from its prototype (the tree chose relativePath).
+    void OpenBusinessWindow(const std::string& relativePath, ITradeBusiWnd* prototype);
+    // The channel's event record: the central object first, then the view's own requests, then
+    // the relay to the active business window.
+    void OnKyvernEvent(const TradeEventRecord* record);
+    void OnCommand(int command, const RECT* buttonOnScreen);
+    void OnPageChanged(int pageCode);
+    void SwitchAccount(int accountIndex);
+
+    // Splitter (client coordinates of the view).
+    void OnLButtonDown(const QPoint& point);
+    void OnMouseMove(const QPoint& point);
+    void OnLButtonUp(const QPoint& point);
+
+    void SetOwnAnswerHandler(OwnAnswerHandler handler) { m_ownAnswer = std::move(handler); }
+    [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
+
+    // Function tree pages, built after the first login.
+    void BuildTabPages();
+    void BuildCreditPage();
+    void BuildStockPage(bool selectFirst);
+    void BuildBondPage();
+    void BuildFundPage();
+
+    [[nodiscard]] const STradeViewAreas& Areas() const { return m_areas; }
+    [[nodiscard]] const STradeViewSettings& Settings() const { return m_settings; }
+    [[nodiscard]] ITradeBusiWnd* ActiveBusinessWnd() const { return m_business.Active(); }
+    [[nodiscard]] CTabTreeWnd* TreeWnd() const { return m_tree; }
+    [[nodiscard]] CTradeTitleBar* TitleBar() const { return m_titleBar; }
+    [[nodiscard]] bool ActivitySeen() const { return m_activitySeen; }
+    [[nodiscard]] DWORD LastActivity() const { return m_lastActivity; }
+    [[nodiscard]] bool IsDragging() const { return m_dragging; }
+    [[nodiscard]] bool MenusBuilt() const { return m_menusBuilt; }
+    [[nodiscard]] int Dpi() const;
+
+protected:
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+private:
+    ~CTradeView() override;
+    bool CreateChildren();
+    void BindMessages();
+    void StartLinkWorker(int& answer);
+    void StopLinkWorker();
+    void OnLoggedIn();
+    void OnIdleTick();
+    [[nodiscard]] bool IsMarginLogin() const;
+    [[nodiscard]] bool SelectOnCurrentPage(const char* path);
+    // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
+    void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
+    void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
+    [[nodiscard]] RECT ClientRect() const;
+
+    CCorvanaObject& m_central;
+    LinkWorkerFactory m_makeWorker;
+    std::string m_profile;
+    CTradeViewWidget* m_widget = nullptr;
+    CTabTreeWnd* m_tree = nullptr;
+    CBusinessWndHost m_business;
+    CTradeTitleBar* m_titleBar = nullptr;
+    bool m_dragging = false;
+    STradeViewAreas m_areas{};
+    STradeViewRequests m_requests;
+    unsigned m_statusRequest = 0;
+    std::string m_tradeCursor;
+    bool m_activitySeen = false;
+    DWORD m_lastActivity = 0;
+    bool m_lockPosted = false;
+    STradeViewSettings m_settings;
+    bool m_menusBuilt = false;
+    bool m_fallingBack = false;
+    int m_locked = 0;
+    std::unique_ptr<IZeltLinkWorker> m_worker;
+    OwnAnswerHandler m_ownAnswer;
+};

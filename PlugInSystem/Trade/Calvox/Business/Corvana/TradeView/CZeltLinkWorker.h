@@ -1,0 +1,45 @@
+#pragma once
+
+// The trading view's link worker for the running program: the market-data link's worker
+// thread together with the session state it reads and the local endpoint where the
+// market-data client announces its address. The view starts it, hands it the fund id and the
+// packets for the client, and stops and joins it when it goes. UI thread.
+#include "Business/Corvana/MarketLink/CZeltAnnouncementEndpoint.h"
+#include "Business/Corvana/TradeView/IZeltLinkWorker.h"
+
+#include <memory>
+#include <string>
+
+class CZeltClientThread;
+class CZeltLinkSession;
+
+class CZeltLinkWorker final : public IZeltLinkWorker {
+public:
+    // Makes the copy of the session state the link's worker reads (the central object must be
+    // initialised); it goes with the worker, after it. endpointName: where the client announces
+    // itself.
+    explicit CZeltLinkWorker(std::string endpointName = CZeltAnnouncementEndpoint::kEndpointName);
+    ~CZeltLinkWorker() override;
+    CZeltLinkWorker(const CZeltLinkWorker&) = delete;
+    CZeltLinkWorker& operator=(const CZeltLinkWorker&) = delete;
+
+    // IZeltLinkWorker
+    [[nodiscard]] bool Start() override;
+    [[nodiscard]] int State() const override;
+    void RequestStop() override;
+    void Join() override;
+    void SetFundId(DWORD low, DWORD high) override;
+    void QueuePacket(void* packet) override;
+
+    // Whether announcements reach the link (false when the endpoint's name was taken).
+    [[nodiscard]] bool IsListening() const { return m_listening; }
+    // For tests that move a fake clock and wake the link's worker.
+    [[nodiscard]] CZeltClientThread& Link() { return *m_link; }
+
+private:
+    std::unique_ptr<CZeltLinkSession> m_session;
+    std::unique_ptr<CZeltClientThread> m_link;
+    CZeltAnnouncementEndpoint m_endpoint;
+    std::string m_endpointName;
+    bool m_listening = false;
+};

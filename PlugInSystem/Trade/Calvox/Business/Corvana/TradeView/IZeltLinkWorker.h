@@ -1,0 +1,29 @@
+#pragma once
+
+// What the trading view needs of the worker thread of its local link to the market-data
+// client. The worker and the view share a stop state: RequestStop sets it, the worker's thread
+// ends at its next look at it, and Join waits for that, so nothing of the worker runs once the
+// view that owns it is gone. Every operation may be called from the UI thread while the
+// worker's thread runs.
+#include "Platform/Win32Types.h"
+
+class IZeltLinkWorker {
+public:
+    // Link states: from kRunning on the worker works, from kEnded on its thread has finished.
+    static constexpr int kRunning = 4;
+    static constexpr int kEnded = 9;
+
+    virtual ~IZeltLinkWorker() = default;
+    // Starts the thread and returns once the worker runs (state kRunning or on); false when it
+    // could not be started.
+    [[nodiscard]] virtual bool Start() = 0;
+    [[nodiscard]] virtual int State() const = 0;
+    virtual void RequestStop() = 0;
+    // Waits until the thread has ended (at once when it never started).
+    virtual void Join() = 0;
+    // The fund account the link works for; 0, 0 for none.
+    virtual void SetFundId(DWORD low, DWORD high) = 0;
+    // Takes a packet allocated with std::malloc (u32 kind, u32 size, body) into the send queue;
+    // the worker frees it.
+    virtual void QueuePacket(void* packet) = 0;
+};

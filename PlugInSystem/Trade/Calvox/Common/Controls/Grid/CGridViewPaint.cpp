@@ -1,0 +1,125 @@
+// The grid's painting: the empty area, the lines, then the owner's cells in four passes (the
+// fixed corner, the header band, the title band and the scrolling cells), only those shown.
+#include "Common/Controls/Grid/CGridView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+void CGridView::FillEmptyArea(QPainter& painter)
+{
+    const COLORREF colour = m_callbacks.queryEmptyColour ? m_callbacks.queryEmptyColour(*this) : m_emptyColour;
+    const QColor fill = ColorFromRef(colour);
+    const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
+    const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
+    const int right =
+        m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, std::min(m_geo.cols, m_geo.leftCol + shownCols));
+    const int bottom =
+        m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, std::min(m_geo.rows, m_geo.topRow + shownRows));
+    if (right < width())
+        painter.fillRect(QRect(right, 0, width() - right, height()), fill);
+    if (bottom < height())
+        painter.fillRect(QRect(0, bottom, width(), height() - bottom), fill);
+}
+
+void CGridView::DrawGridLines(QPainter& painter)
+{
+    const int fixedW = m_geo.FixedWidth();
+    const int fixedH = m_geo.FixedHeight();
+    const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
+    const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
+    const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
+    const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
+    const int right = std::min(width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
+    const int bottom = std::min(height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
+    painter.save();
+    painter.setClipRect(QRect(0, 0, right + 1, bottom + 1));
+    painter.setPen(ColorFromRef(m_fixedLineColour));
+    if (Has(kOuterFrame))
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_geo.fixedCols > 0)
+        painter.drawLine(fixedW - 1, 0, fixedW - 1, bottom);
+    if (m_geo.fixedRows > 0)
+        painter.drawLine(0, fixedH - 1, right, fixedH - 1);
+    // Each line runs along the first pixel of the next cell: cells that keep their lines visible
+    // start one pixel in from their left and top edges.
+    painter.setPen(ColorFromRef(m_lineColour));
+    const bool stop = Has(kLinesStopAtFixed);
+    const int vTop = stop ? fixedH : 0;
+    const int hLeft = stop ? fixedW : 0;
+    if (m_geo.fixedCols == 0)
+        painter.drawLine(0, vTop, 0, bottom);  // the first column's left edge
+    for (int c = 0, x = 0; c < lastCol; ++c) {
+        if (c == m_geo.fixedCols)
+            c = std::max(c, m_geo.leftCol);
+        if (c >= lastCol)
+            break;
+        x += m_geo.ColWidth(c);
+        painter.drawLine(x, vTop, x, bottom);
+    }
+    for (int r = 0, y = 0; r < lastRow; ++r) {
+        if (r == m_geo.fixedRows)
+            r = std::max(r, m_geo.topRow);
+        if (r >= lastRow)
+            break;
+        y += m_geo.RowHeight(r);
+        painter.drawLine(hLeft, y, right, y);
+    }
+    painter.restore();
+}
+
+void CGridView::paintEvent(QPaintEvent* event)
+{
+    if (!Has(kPaint) || m_userData == nullptr)
+        return;
+    QPainter painter(this);
+    FillEmptyArea(painter);
+    if (Has(kGridLines))
+        DrawGridLines(painter);
+    const auto& drawEx = m_callbacks.drawCellEx;
+    const auto& draw = m_callbacks.drawCell;
+    if (drawEx || draw) {
+        painter.setFont(m_font);
+        if (m_callbacks.beforePaint)
+            m_callbacks.beforePaint(*this, painter);
+        const QRect clip = event->rect();
+        if (drawEx || !clip.isEmpty()) {
+            const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
+            const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
+            const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
+            const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
+            auto paintBand = [&](int row0, int row1, int col0, int col1) {
+                for (int r = row0; r < row1; ++r)
+                    for (int c = col0; c < col1; ++c) {
+                        const QRect cell = GetCellRect(r, c);
+                        const bool visible = !cell.isNull() && cell.intersects(clip);
+                        painter.save();
+                        if (drawEx)
+                            drawEx(*this, painter, r, c, CellState(r, c), cell, visible);
+                        else if (visible)
+                            draw(*this, painter, r, c, CellState(r, c), cell);
+                        painter.restore();
+                    }
+            };
+            paintBand(0, m_geo.fixedRows, 0, m_geo.fixedCols);
+            paintBand(0, m_geo.fixedRows, m_geo.leftCol, lastCol);
+            paintBand(m_geo.topRow, lastRow, 0, m_geo.fixedCols);
+            paintBand(m_geo.topRow, lastRow, m_geo.leftCol, lastCol);
+        }
+    }
+    if (Has(kFocusFrame) && m_focusRow >= m_geo.fixedRows) {
+        const QRect row = GetRowsRect(m_focusRow, 1);
+        painter.setPen(QPen(ColorFromRef(m_focusColour), 1, m_focusPen));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(row.adjusted(1, 1, -2, -2));
+    }
+    if (m_press.resizing && m_press.guideX >= 0) {
+        // The guide line of a resize without live widths.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(Qt::white);
+        painter.drawLine(m_press.guideX, 0, m_press.guideX, m_geo.FixedHeight() + m_geo.ScrollHeight());
+    }
+    if (m_callbacks.afterPaint)
+        m_callbacks.afterPaint(*this, painter);
+}

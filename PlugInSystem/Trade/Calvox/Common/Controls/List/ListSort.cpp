@@ -1,0 +1,167 @@
+#include "Common/Controls/List/ListSort.h"
+
+#include "Platform/GbkCodec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr std::string_view kFullWidthColon = "\xEF\xBC\x9A";  // '：'
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The leading whitespace, sign and digits of a text, as the C library reads a number.
+std::string_view SkipSpace(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
+        ++i;
+    return text.substr(i);
+}
+
+template <class T> int ThreeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int Sign(int c)
+{
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int CompareBytes(const std::string& a, const std::string& b)
+{
+    // char_traits<char> compares as unsigned bytes, as the code page's order needs.
+    return Sign(a.compare(b));
+}
+
+std::string GbkKey(std::string_view utf8)
+{
+    return plat::IsAscii(utf8) ? std::string(utf8) : plat::Utf8ToGbk(utf8);
+}
+
+// Sorts the rows by one key per row. Entries start in the current order and the sort is
+// stable, so equal keys keep it.
+template <class Key, class Compare>
+std::vector<int> SortByKeys(const std::vector<int>& order, const std::function<Key(int row)>& key,
+                            const SListSortRequest& request, Compare compare)
+{
+    struct Entry {
+        int primary;
+        Key key;
+        int row;
+    };
+    const bool usePrimary = static_cast<bool>(request.primaryKey);
+    std::vector<Entry> entries;
+    entries.reserve(order.size());
+    for (int row : order)
+        entries.push_back({usePrimary ? request.primaryKey(row) : 0, key(row), row});
+    const int direction = request.ascending ? 1 : -1;
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (usePrimary && a.primary != b.primary)
+            return a.primary > b.primary;
+        return compare(a.key, b.key) * direction < 0;
+    });
+    std::vector<int> sorted;
+    sorted.reserve(entries.size());
+    for (const Entry& e : entries)
+        sorted.push_back(e.row);
+    return sorted;
+}
+
+}  // namespace
+
+int ListIntegerValue(std::string_view text)
+{
+    text = SkipSpace(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // Saturates instead of overflowing, as the C library's strtol does.
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{INT_MAX} + 1);
+    }
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+double ListFloatValue(std::string_view text)
+{
+    text = SkipSpace(text);
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    (void)std::from_chars(text.data(), text.data() + text.size(), value);
+    // A "nan" text compares equal to everything, which no order can hold; it counts as 0.
+    return std::isnan(value) ? 0.0 : value;
+}
+
+int ListTimeValue(std::string_view text)
+{
+    std::string digits;
+    digits.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ':') {
+            ++i;
+        } else if (text.substr(i, kFullWidthColon.size()) == kFullWidthColon) {
+            i += kFullWidthColon.size();
+        } else {
+            digits += text[i++];
+        }
+    }
+    return ListIntegerValue(digits);
+}
+
+int CompareListTexts(const SListSortRequest& request, std::string_view a, std::string_view b)
+{
+    switch (request.sortType) {
+    case kSortInteger: return ThreeWay(ListIntegerValue(a), ListIntegerValue(b));
+    case kSortFloat: return ThreeWay(ListFloatValue(a), ListFloatValue(b));
+    case kSortTime: return ThreeWay(ListTimeValue(a), ListTimeValue(b));
+    case kSortCustom: return request.compare ? Sign(request.compare(std::string(a), std::string(b))) : 0;
+    default: {
+        const int c = CompareBytes(GbkKey(a), GbkKey(b));
+        return request.invertText ? -c : c;
+    }
+    }
+}
+
+std::vector<int> SortListRows(const std::vector<int>& order, const std::function<std::string_view(int row)>& text,
+                              const SListSortRequest& request)
+{
+    switch (request.sortType) {
+    case kSortInteger:
+        return SortByKeys<int>(
+            order, [&](int row) { return ListIntegerValue(text(row)); }, request, ThreeWay<int>);
+    case kSortTime:
+        return SortByKeys<int>(
+            order, [&](int row) { return ListTimeValue(text(row)); }, request, ThreeWay<int>);
+    case kSortFloat:
+        return SortByKeys<double>(
+            order, [&](int row) { return ListFloatValue(text(row)); }, request, ThreeWay<double>);
+    case kSortCustom:
+        return SortByKeys<std::string>(
+            order, [&](int row) { return std::string(text(row)); }, request,
+            [&](const std::string& a, const std::string& b) {
+                return request.compare ? Sign(request.compare(a, b)) : 0;
+            });
+    default: {
+        const int sign = request.invertText ? -1 : 1;
+        return SortByKeys<std::string>(
+            order, [&](int row) { return GbkKey(text(row)); }, request,
+            [sign](const std::string& a, const std::string& b) { return CompareBytes(a, b) * sign; });
+    }
+    }
+}

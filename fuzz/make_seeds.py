@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/seed-*) from the test
+fixtures and the demo deployment, in each target's script format (see the comment at the top
+of each target). Reproducers of findings (crash-*) are kept as they are.
+
+    python3 fuzz/make_seeds.py [--cipher build/bin/settings-cipher]
+"""
+import argparse
+import base64
+import glob
+import os
+import re
+import struct
+import subprocess
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def chunk(data):
+    return struct.pack("<H", len(data)) + data
+
+
+def c_literals(path, pattern):
+    """The C string literals of the lines matching pattern, decoded to bytes."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not re.search(pattern, line):
+                continue
+            for literal in re.findall(r'"((?:[^"\\]|\\.)*)"', line):
+                raw = literal.encode("utf-8").decode("unicode_escape").encode("latin-1", "replace")
+                out.append(raw)
+    return out
+
+
+class Corpus:
+    def __init__(self, target):
+        self.folder = os.path.join(CORPUS, target)
+        os.makedirs(self.folder, exist_ok=True)
+        for old in glob.glob(os.path.join(self.folder, "seed-*")):
+            os.remove(old)
+        self.count = 0
+
+    def add(self, name, data):
+        self.count += 1
+        with open(os.path.join(self.folder, "seed-%03d-%s" % (self.count, name)), "wb") as f:
+            f.write(data)
+
+
+def fixture_answers():
+    texts = []
+    for path in sorted(glob.glob(os.path.join(ROOT, "tests/peers/TradingServer/fixtures/demo/answers/*.txt"))):
+        with open(path, encoding="utf-8") as f:
+            texts.append(gbk(f.read().strip()))
+    return texts
+
+
+def answer_table():
+    c = Corpus("answer_table")
+    answers = fixture_answers()
+    for i, text in enumerate(answers):
+        c.add("fixture%d" % i, bytes([0x01]) + text)
+        table = text.split(b"TBL_OUT=", 1)[1]
+        c.add("fixtureTable%d" % i, bytes([0x30 | (i % 8)]) + table)
+    tests = glob.glob(os.path.join(ROOT, "tests/Common/Request/*.cpp")) + glob.glob(
+        os.path.join(ROOT, "tests/Services/Parser/*.cpp"))
+    seen = set()
+    for path in sorted(tests):
+        for literal in c_literals(path, r";"):
+            if b";" not in literal or literal in seen:
+                continue
+            seen.add(literal)
+            c.add("test", bytes([len(seen) & 0xFF]) + literal)
+    # A table long enough for the wide paths to run whole blocks, with escapes and GBK cells.
+    rows = b"".join(b"%d,\xd6\xd0\xce\xc4#C%d,x#Sy;" % (i, i) for i in range(40))
+    c.add("longTable", b"\x01code,name,memo;" + rows)
+
+
+PROFILE_ROWS = r'^\s*\{"[A-Za-z0-9]+", "'
+
+
+def profile_file():
+    c = Corpus("profile_file")
+    files = []
+    for literal_row in open(os.path.join(ROOT, "tests/Platform/ProfileFileTest.cpp"), encoding="utf-8"):
+        if re.search(PROFILE_ROWS, literal_row):
+            literals = c_literals_line(literal_row)
+            if len(literals) >= 2:
+                files.append(literals[1])
+    for name in ("Product.ini", "Deployment.ini"):
+        with open(os.path.join(ROOT, "deploy/Settings", name), "rb") as f:
+            files.append(f.read())
+    writes = [(b"s", b"k", b"v"), (b"New", b"key", b'"  quoted "'), (b"\xe4\xb8\xad", b"\xe6\x96\x87", b"1"),
+              (b"Common", b"ID", b"5"), (b" s ", b"k2", b"0x1F")]
+    for i, content in enumerate(dict.fromkeys(files)):
+        section, key, value = writes[i % len(writes)]
+        switches = 1 if i % 3 == 0 else 0
+        c.add("file", bytes([switches]) + chunk(section) + chunk(key) + chunk(value) + content)
+    # A struct value: 4 bytes and their checksum.
+    c.add("struct", b"\x00" + chunk(b"s") + chunk(b"blob") + chunk(b"0102030406") + b"[s]\r\nblob=0102030406\r\n")
+
+
+def c_literals_line(line):
+    return [l.encode("utf-8").decode("unicode_escape").encode("latin-1", "replace")
+            for l in re.findall(r'"((?:[^"\\]|\\.)*)"', line)]
+
+
+def settings_file(cipher):
+    c = Corpus("settings_file")
+    with open(os.path.join(ROOT, "deploy/Settings/Connect.ini"), "rb") as f:
+        c.add("connectEnciphered", b"\x00" + f.read())
+    if cipher:
+        with tempfile.TemporaryDirectory() as tmp:
+            plain = os.path.join(tmp, "plain")
+            subprocess.run([cipher, "decrypt", os.path.join(ROOT, "deploy/Settings/Connect.ini"), plain], check=True)
+            with open(plain, "rb") as f:
+                c.add("connectPlain", b"\x04" + f.read().rstrip(b"\0"))
+    c.add("connectPlainSections", b"\x04" + gbk(
+        "[TRADEHOST]\r\nHostNum=2\r\nHostName1=主站\r\nIPAddress1=10.0.0.1\r\nPort1=7708\r\n"
+        "HostName2=备用\r\nIPAddress2=trade.example\r\nPort2=7709;comment\r\n[AplicationInfo]\r\n"
+        "BrokerId=PLRH\r\n[Empty]\r\n=novalue\r\nk=[x]\r\n"))
+    with open(os.path.join(ROOT, "deploy/Settings/DataListCfg.xml"), "rb") as f:
+        xml = f.read()
+    c.add("layoutsPlain", b"\x01" + xml)
+    c.add("layoutsBom", b"\x01" + b"\xef\xbb\xbf" + xml)
+    c.add("layoutsEnciphered", b"\x05" + xml)
+    # User layouts: a 256-byte path field, the header {count, id}, 162-byte columns.
+    def item(title, width, key):
+        t = gbk(title)[:50].ljust(50, b"\0")
+        return t + struct.pack("<iii", width, 1, 0) + gbk("0").ljust(50, b"\0") + key.ljust(50, b"\0")
+
+    entry = gbk("\\股票\\卖出").ljust(256, b"\0") + struct.pack("<i", 2) + b"HOLD".ljust(20, b"\0")
+    entry += item("证券代码", 70, b"stkcode") + item("证券名称", 80, b"stkname")
+    second = gbk("\\查询\\资金").ljust(256, b"\0") + struct.pack("<i", 1) + b"".ljust(20, b"\0") + item("可用", 90, b"fundavl")
+    c.add("userLayouts", b"\x02" + entry + second)
+    c.add("userLayoutsCut", b"\x02" + entry + second[:300])
+
+
+# The channel script (ChannelReceiveFuzz.cpp): op bytes with their operands.
+KEY, SEALED, LOGIN, WRITTEN = 1, 2, 4, 5
+CODE_INDEX = {101: 0, 110: 1, 112: 2, 153: 3, 154: 4, 2010: 5, 2015: 6, 2009: 7, 502: 8, 503: 9, 7001: 10, 15001: 11}
+
+
+def server_key(hello=0, piece=0):
+    head = bytes([127, 0, 0, 1, 0, 0, hello, 0]) + struct.pack("<I", 51234)
+    return bytes([KEY | (piece << 3)]) + head + b"\x00"
+
+
+def sealed(code, request_id, flags, skew, body, piece=0, gzip=0, field=b""):
+    """A packet the script seals; with flags bit 1 (gzip) the members' shape follows: gzip bits
+    0x01 reserved flag, 0x02 header CRC, 0x04 extra, 0x08 name, 0x10 comment, 0x20 bad CRC,
+    0x40 bad size, 0x80 padding after the last member (field: the optional fields' bytes)."""
+    shape = b""
+    if flags & 0x02:
+        shape = bytes([gzip]) + (chunk(field) if gzip & 0x9C else b"")
+    return (bytes([SEALED | (piece << 3), CODE_INDEX[code]]) + struct.pack("<I", request_id) +
+            bytes([flags, skew]) + shape + chunk(body))
+
+
+def account_record(market, secuid, name, fund, customer, branch):
+    r = bytearray(414)
+    def put(offset, width, data):
+        data = data[:width - 1]
+        r[offset:offset + len(data)] = data
+    put(2, 2, market.encode())
+    put(4, 11, secuid.encode())
+    put(15, 17, gbk(name))
+    r[32:40] = struct.pack("<q", fund)
+    r[40:48] = struct.pack("<q", customer)
+    put(48, 17, gbk(name))
+    put(65, 5, branch.encode())
+    return bytes(r)
+
+
+def login_answer(records, flags=0x01, skew=0):
+    how = (len(records) & 7) << 1
+    return bytes([LOGIN, how]) + b"".join(chunk(r) for r in records) + bytes([flags, skew])
+
+
+def text_answer(text):
+    return struct.pack("<I", len(text)) + bytes(16) + text + b"\0"
+
+
+def channel_receive():
+    c = Corpus("channel_receive")
+    records = [account_record("1", "A100200300", "演示客户", 100200300, 880001, "0001"),
+               account_record("0", "0100200300", "演示客户", 100200300, 880001, "0001")]
+    login = server_key() + bytes([WRITTEN]) + login_answer(records)
+    c.add("keyAgreement", server_key())
+    c.add("keyAgreementInPieces", server_key(piece=3))
+    c.add("login", login)
+    c.add("loginGzip", server_key() + bytes([WRITTEN]) + login_answer(records, flags=0x03))
+    c.add("loginRefused", server_key() + bytes([WRITTEN, LOGIN, 0x01]) + chunk(gbk("该资金账号已冻结")) + b"\x01\x00")
+    pair = sealed(110, 0, 0x40, 0, struct.pack("<ii", 7, 9))
+    for i, text in enumerate(fixture_answers()):
+        body = text_answer(text)
+        c.add("answer%d" % i, login + pair + sealed(2015, 1 + i, 0x01, 0, body))
+        c.add("answerGzip%d" % i, login + sealed(2015, 1 + i, 0x03 | (i << 2), 37, body, piece=5))
+    body = text_answer(fixture_answers()[1])
+    for name, gzip in (("Extra", 0x04), ("Name", 0x08), ("Comment", 0x10), ("HeaderCrc", 0x02), ("AllFields", 0x1E),
+                       ("BadCrc", 0x20), ("BadSize", 0x40), ("Padding", 0x80), ("ReservedFlag", 0x01)):
+        c.add("gzip" + name, login + sealed(2015, 7, 0x07, 60, body, gzip=gzip, field=b"demo.txt"))
+    error = b"\0" * 8 + gbk("-410999\n演示服务器不提供此功能")
+    c.add("errorAnswer", login + sealed(2009, 4, 0x01, 0, error))
+    c.add("push", login + sealed(153, 0, 0x03, 0, b"push body") + sealed(502, 5, 0x00, 0, b"quote"))
+    c.add("verification", server_key(hello=1) + bytes([WRITTEN | 8]) + sealed(112, 1, 0x00, 0, b"VC-0001\0code"))
+    c.add("plrhAnswer", login + sealed(2015, 9, 0x01, 0, text_answer(
+        b"FUN=304101&TBL_OUT=100,599,719,684;x,SH,110030,5;")))
+
+
+def ntlm_challenge_message(flags=0x628A8215, info=True, timestamp=True):
+    def pair(av, value):
+        return struct.pack("<HH", av, len(value)) + value
+    target = "Domain".encode("utf-16-le")
+    target_info = b""
+    if info:
+        target_info = pair(2, target) + pair(1, "Server".encode("utf-16-le"))
+        if timestamp:
+            target_info += pair(7, struct.pack("<Q", 133000000000000000))
+        target_info += pair(0, b"")
+    m = bytearray(48)
+    m[0:8] = b"NTLMSSP\0"
+    m[8:12] = struct.pack("<I", 2)
+    m[12:20] = struct.pack("<HHI", len(target), len(target), 48)
+    m[20:24] = struct.pack("<I", flags)
+    m[24:32] = bytes([1, 2, 3, 4, 5, 6, 7, 8])
+    m[40:48] = struct.pack("<HHI", len(target_info), len(target_info), 48 + len(target))
+    return bytes(m) + target + target_info
+
+
+def ntlm_challenge():
+    c = Corpus("ntlm_challenge")
+    c.add("challenge", b"\x01" + ntlm_challenge_message())
+    c.add("challengeDomainUser", b"\x07" + ntlm_challenge_message(timestamp=False))
+    c.add("challengeOem", b"\x09" + ntlm_challenge_message(flags=0x00008202, info=False))
+    c.add("challengeShort", b"\x01" + ntlm_challenge_message()[:32])
+    c.add("header", b"\x00" + b"NTLM " + base64.b64encode(ntlm_challenge_message()))
+    c.add("headerLowerCase", b"\x02" + b"ntlm   " + base64.b64encode(ntlm_challenge_message()) + b"\r\nX: y")
+    c.add("headerNotNtlm", b"\x00" + b"Basic realm=\"corp\"")
+
+
+def reply(data, control=0):
+    return bytes([control]) + chunk(data)
+
+
+def proxy_reply():
+    c = Corpus("proxy_reply")
+    socks4_ok = b"\x00\x5a\x48\xa8\x7f\x00\x00\x01"
+    c.add("socks4", b"\x00\x00" + reply(socks4_ok))
+    c.add("socks4Refused", b"\x00\x00" + reply(b"\x00\x5b\x00\x00\x00\x00\x00\x00"))
+    c.add("socks4aByName", b"\x01\x10" + reply(socks4_ok, control=2))
+    c.add("socks5", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x01\x7f\x00\x00\x01\x48\xa8"))
+    c.add("socks5Auth", b"\x02\x05" + reply(b"\x05\x02") + reply(b"\x01\x00") +
+          reply(b"\x05\x00\x00\x01\x7f\x00\x00\x01\x48\xa8"))
+    c.add("socks5DomainReply", b"\x02\x10" + reply(b"\x05\x00") +
+          reply(b"\x05\x00\x00\x03\x0dtrade.example\x48\xa8", control=2))
+    c.add("socks5Ipv6Reply", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x04" + bytes(16) + b"\x48\xa8"))
+    c.add("relay", b"\x04\x00" + reply(b"\x05\x02") + reply(b"\x01\x00") +
+          reply(b"\x05\x00\x00\x01\x7f\x00\x00\x01\x48\xa8"))
+    ok = b"HTTP/1.1 200 Connection established\r\n\r\n"
+    c.add("http", b"\x03\x00" + reply(ok))
+    c.add("httpByName", b"\x03\x10" + reply(ok, control=2))
+    c.add("httpBasicClose", b"\x03\x01" + reply(
+        b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"corp\"\r\n"
+        b"Proxy-Connection: close\r\n\r\n", control=1) + reply(ok))
+    c.add("httpBasicBody", b"\x03\x01" + reply(
+        b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: BASIC\r\ncontent-length: 12\r\n\r\n"
+        b"hello, world") + reply(ok))
+    challenge = base64.b64encode(ntlm_challenge_message())
+    c.add("httpNtlm", b"\x03\x03" + reply(
+        b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Negotiate\r\n"
+        b"Proxy-Authenticate: NTLM\r\n\r\n") + reply(
+        b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge + b"\r\n\r\n") +
+          reply(ok))
+    c.add("httpNoCredentials", b"\x03\x00" + reply(
+        b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\n\r\n"))
+    c.add("http502", b"\x03\x00" + reply(b"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 3\r\n\r\nbad", control=1) +
+          reply(ok))
+    c.add("httpGarbage", b"\x03\x00" + reply(b"SSH-2.0-OpenSSH\r\n\r\n"))
+    c.add("httpCut", b"\x03\x00" + reply(b"HTTP/1.1 200 OK\r\nVia", control=1))
+    auth407 = b"HTTP/1.1 407 Proxy Authentication Required\r\n"
+    c.add("httpBasicTwice", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: Basic\r\n\r\n"))
+    c.add("httpNoScheme", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Digest realm=x\r\n\r\n"))
+    c.add("httpConnectionClose", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nConnection: close\r\n\r\n",
+                                                    control=1) + reply(b"HTTP/1.0 200 OK\r\n\r\n"))
+    c.add("httpNtlmOnlyNegotiate", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: Negotiate " + challenge + b"\r\n\r\n") + reply(ok))
+    c.add("httpNtlmEmptyChallenge", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: NTLM\r\n\r\n"))
+    c.add("httpNtlmRefused", b"\x03\x03" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: NTLM " + challenge + b"\r\n\r\n") + reply(auth407 + b"\r\n"))
+    c.add("http502Twice", b"\x03\x00" + reply(b"HTTP/1.1 502 Bad Gateway\r\n\r\n") +
+          reply(b"HTTP/1.1 502 Bad Gateway\r\n\r\n"))
+    c.add("httpStatusFirst", b"\x03\x00" + reply(b"200 Connection established\r\n\r\n"))
+    c.add("httpNoStatus", b"\x03\x00" + reply(b"HTTP/1.1 OK\r\n\r\n"))
+    c.add("httpMoved", b"\x03\x00" + reply(b"HTTP/1.1 301 Moved\r\nLocation: x\r\n\r\n"))
+    c.add("httpBodyInPieces", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nContent-Length: 20\r\n\r\n"
+                                                 + b"0123456789", control=2) + reply(b"0123456789") + reply(ok))
+    c.add("httpReset", b"\x03\x00" + reply(b"HTTP/1.1 2", control=8))
+    c.add("httpRelayType", b"\x05\x00" + reply(ok))
+    c.add("socks4Reset", b"\x00\x00" + reply(b"\x00\x5a", control=8))
+    c.add("socks4Cut", b"\x00\x00" + reply(b"\x00\x5a\x00", control=1))
+    c.add("socks5Refused", b"\x02\x00" + reply(b"\x05\xff"))
+    c.add("socks5AuthRefused", b"\x02\x05" + reply(b"\x05\x02") + reply(b"\x01\x01"))
+    c.add("socks5ConnectRefused", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x05\x05\x00\x01" + bytes(6)))
+    c.add("socks5Version4", b"\x02\x00" + reply(b"\x04\x00"))
+    c.add("socks5Reset", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x05\x00\x00", control=8))
+    c.add("relayRefused", b"\x04\x00" + reply(b"\x05\x02") + reply(b"\x01\x02"))
+
+
+def frame(name=b"", ident=0, wparam=0, lparam=0, data=b""):
+    return (struct.pack("<IHHIQqI", 0x4D585643, 1, len(name), ident, wparam, lparam, len(data)) + name + data)
+
+
+def local_message():
+    c = Corpus("local_message")
+    activate = frame(b"OSTREL_ACTIVATE_INSTANCE", data=b"Ostrel\0" + gbk("用户登录").decode("gbk").encode("utf-8"))
+    command = "Ostrel /selwnd=\\股票\\买入".encode("utf-8")
+    c.add("activate", b"\x00\x00" + chunk(command) + activate)
+    c.add("activateInPieces", b"\x01\x07" + chunk(command) + activate)
+    c.add("exit", b"\x00\x00" + chunk(b"Ostrel") + frame(b"WM_CALVOX_EXIT_SETUP"))
+    c.add("restartAndCopyData", b"\x00\x05" + chunk(b"Ostrel\0Login") + frame(b"WM_CALVOX_SETUP_RESTART") +
+          frame(ident=0x4A, wparam=7, lparam=-1, data=b"cmd=open&path=\\x"))
+    c.add("unknownName", b"\x00\x00" + chunk(b"") + frame(b"WM_SOMETHING_ELSE", data=b"x"))
+    c.add("cutFrame", b"\x00\x03" + chunk(b"") + activate[:40])
+    c.add("badMagic", b"\x00\x00" + chunk(b"") + b"XXXX" + activate[4:])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
+    args = parser.parse_args()
+    cipher = args.cipher if os.path.exists(args.cipher) else None
+    answer_table()
+    profile_file()
+    settings_file(cipher)
+    channel_receive()
+    ntlm_challenge()
+    proxy_reply()
+    local_message()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A fuzzing campaign on one target of fuzz/:
+#   scripts/fuzz.sh TARGET SECONDS [libFuzzer options, e.g. -jobs=2 -workers=2]
+# Builds the targets with Debian's clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
+# Sanitizer) into build-fuzz/, fuzzes TARGET for SECONDS starting from its corpus in the
+# repository, and prints the runs and the coverage, in all and by function. New inputs go to
+# build-fuzz/corpus/TARGET and findings to build-fuzz/findings/TARGET/; the repository's corpus
+# is not touched (a finding, once fixed, is copied there as crash-<what> by hand).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -lt 2 ]; then
+  echo "usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options]" >&2
+  echo "targets: $(ls fuzz/corpus | tr '\n' ' ')" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+if [ ! -d "fuzz/corpus/$target" ]; then
+  echo "fuzz: no target '$target' (targets: $(ls fuzz/corpus | tr '\n' ' '))" >&2
+  exit 2
+fi
+
+bash scripts/setup.sh --clang
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVOX_FUZZ=ON \
+  -DCALVOX_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target "fuzz_$target"
+
+work="build-fuzz/corpus/$target"
+findings="build-fuzz/findings/$target/"
+mkdir -p "$work" "$findings"
+export QT_QPA_PLATFORM=offscreen
+# llvm-symbolizer names the lines of a finding's report.
+symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_OPTIONS=$symbolizer
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
+program="build-fuzz/fuzz/fuzz_$target"
+"$program" -max_total_time="$seconds" -artifact_prefix="$findings" -print_final_stats=1 "$@" "$work" \
+  "fuzz/corpus/$target"
+
+echo "fuzz: coverage of $target by function (edges covered/all), over $work and the seeds:"
+"$program" -runs=0 -print_coverage=1 "$work" "fuzz/corpus/$target" 2>&1 | sed -n 's/^COVERED_FUNC: //p'

@@ -1,0 +1,151 @@
+#include "Business/Corvana/TradeView/CTradeView.h"
+
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeTitleBar.h"
+#include "Business/Corvana/TradeView/CTradeViewWidget.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Interfaces/InterfaceIds.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/WindowMessages.h"
+#include "support/FakeClockScope.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tradeview_test {
+namespace {
+
+using TradeViewLifecycle = TradeViewFixture;
+
+TEST_F(TradeViewLifecycle, CreateMakesTheWindowTheChildrenAndARunningLink)
+{
+    EXPECT_EQ(tradeView->QueryInterface(0), static_cast<IView*>(tradeView));
+    EXPECT_EQ(tradeView->QueryInterface(InterfaceId::kView), static_cast<IView*>(tradeView));
+    EXPECT_EQ(tradeView->QueryInterface(1), nullptr);
+    EXPECT_EQ(tradeView->GetWindowText(), "CTradeView");
+    EXPECT_EQ(tradeView->GetDlgItem(CTradeView::kTreeControlId), tradeView->TreeWnd());
+    EXPECT_EQ(tradeView->GetDlgItem(CTradeView::kTitleBarControlId), tradeView->TitleBar());
+    EXPECT_EQ(link->calls, std::vector<std::string>({"start"}));
+    // A second Create finds the worker and answers -1 without starting another.
+    EXPECT_EQ(tradeView->Create(frame.get(), 0), -1);
+    EXPECT_EQ(tradeView->Create(nullptr, 0), FALSE);
+
+    // The regions follow the window's size.
+    EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 170, 600));
+    EXPECT_EQ(tradeView->TitleBar()->geometry(), QRect(173, 0, 627, 30));
+}
+
+TEST_F(TradeViewLifecycle, AWorkerThatDoesNotStartAnswersMinusOne)
+{
+    CTradeView* second = new CTradeView(
+        *object, [shared = link] { return std::make_unique<CTestLinkWorker>(shared, false); }, Profile());
+    EXPECT_EQ(second->Create(frame.get(), 0), -1);
+    second->Destroy();
+    CTradeView* third = new CTradeView(*object, {}, Profile());
+    EXPECT_EQ(third->Create(frame.get(), 0), -1);
+    // Without a link, a packet is freed at once (the sanitizers would see a leak).
+    EXPECT_EQ(third->SendToZeltClient(std::malloc(8)), FALSE);
+    third->Destroy();
+    EXPECT_EQ(object->TradeView(), tradeView);
+}
+
+TEST_F(TradeViewLifecycle, DestroyStopsJoinsSavesClosesAndIsForgotten)
+{
+    const auto log = std::make_shared<SBusinessLog>();
+    Register("\\股票\\买入", log);
+    tradeView->OpenBusinessWindow("买入", prototypes.back().get());
+    // The splitter dragged to 50 keeps 48 for the next start.
+    tradeView->RecalcLayout(50);
+    const QPointer<QWidget> widget = tradeView->GetWidget();
+    DestroyView();
+    // Gone at once: the host unloads the plug-in right after, so nothing of it may wait.
+    EXPECT_TRUE(widget.isNull());
+
+    EXPECT_EQ(link->calls, std::vector<std::string>({"start", "stop", "join"}));
+    EXPECT_TRUE(link->threadEnded);
+    EXPECT_EQ(plat::GetProfileString(Profile(), "CTradeView", "LeftWndWidth", ""), "48");
+    EXPECT_EQ(plat::GetProfileString(Profile(), "CTradeView", "LockMinute", ""), "30");
+    // The active instance goes first, then every registered prototype.
+    EXPECT_EQ(log->events, std::vector<std::string>({"new \\股票\\买入#1", "create \\股票\\买入#1",
+                                                     "close \\股票\\买入#1", "close \\股票\\买入"}));
+    EXPECT_EQ(object->TradeView(), nullptr);
+    EXPECT_EQ(object->TradeViewWindow(), kNullHwnd);
+}
+
+TEST_F(TradeViewLifecycle, TimersAreArmedAndTheOrderScanStopsItself)
+{
+    FakeClockScope clock;
+    // The timers were set on the real clock; a fresh view arms them on the fake one.
+    DestroyView();
+    tradeView = new CTradeView(*object, {}, Profile());
+    (void)tradeView->Create(frame.get(), 0);
+    int locks = 0;
+    tradeView->OnMessage(WM_TRADEVIEW_COMMAND, [&](WPARAM w, LPARAM) -> LRESULT {
+        locks += w == TradeViewCommandLock ? 1 : 0;
+        return 0;
+    });
+    clock.Advance(30 * 60'000 - 1'000);
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(locks, 0);
+    // Idle for the lock minutes: the lock is asked for once.
+    clock.Advance(1'000);
+    plat::ProcessPendingMessages();
+    clock.Advance(5'000);
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(locks, 1);
+}
+
+TEST_F(TradeViewLifecycle, KeysAndMovesCountAsActivityAndReachTheActiveWindow)
+{
+    const auto log = std::make_shared<SBusinessLog>();
+    Register("\\股票\\买入", log);
+    tradeView->OpenBusinessWindow("买入", prototypes.back().get());
+    log->events.clear();
+
+    MSG msg;
+    msg.message = WM_KEYUP;
+    EXPECT_EQ(tradeView->PreTranslateMessage(&msg), TRUE);
+    EXPECT_TRUE(tradeView->ActivitySeen());
+    EXPECT_TRUE(log->events.empty());  // only key-down and mouse moves are offered
+    msg.message = WM_KEYDOWN;
+    (void)tradeView->PreTranslateMessage(&msg);
+    msg.message = 0x0200;  // mouse move
+    (void)tradeView->PreTranslateMessage(&msg);
+    EXPECT_EQ(log->events, std::vector<std::string>({"key \\股票\\买入#1 256", "key \\股票\\买入#1 512"}));
+}
+
+TEST_F(TradeViewLifecycle, DraggingTheSplitterMovesTheRegionsOnRelease)
+{
+    Resize(800, 600);
+    tradeView->OnLButtonDown(QPoint(100, 300));  // not on the splitter
+    EXPECT_FALSE(tradeView->IsDragging());
+    tradeView->OnLButtonDown(QPoint(171, 300));
+    ASSERT_TRUE(tradeView->IsDragging());
+    tradeView->OnMouseMove(QPoint(120, 310));
+    tradeView->OnMouseMove(QPoint(50, 310));
+    // Only the drag line moves until the release.
+    const auto* widget = static_cast<CTradeViewWidget*>(tradeView->GetWidget());
+    EXPECT_TRUE(widget->IsDragLineShown());
+    EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 170, 600));
+    tradeView->OnLButtonUp(QPoint(50, 310));
+    EXPECT_FALSE(tradeView->IsDragging());
+    EXPECT_FALSE(widget->IsDragLineShown());
+    EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 48, 600));
+    EXPECT_EQ(tradeView->TitleBar()->geometry(), QRect(51, 0, 749, 30));
+    EXPECT_EQ(tradeView->Areas().splitter, (RECT{48, 0, 51, 600}));
+    EXPECT_EQ(tradeView->Settings().leftWidth, 48);
+
+    // A narrow window then takes the tree down to its width less 6.
+    Resize(40, 600);
+    EXPECT_EQ(tradeView->Settings().leftWidth, 34);
+}
+
+}  // namespace
+}  // namespace tradeview_test

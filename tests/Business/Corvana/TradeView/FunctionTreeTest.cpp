@@ -1,0 +1,235 @@
+#include "Business/Corvana/Login/LoginMessages.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/BusinessMenus.h"
+#include "Business/Corvana/TradeView/CMyTreeCtrl.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeTitleBar.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TabPageLayout.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Platform/WindowMessages.h"
+
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+namespace tradeview_test {
+namespace {
+
+struct TabCase {
+    const char* name;
+    std::vector<int> widths;
+    int width;
+    STabRows expected;
+};
+
+const TabCase kTabCases[] = {
+    {"threePagesInTwoRows", {45, 45, 45}, 100, {{{0, 0, 50, 20}, {50, 0, 100, 20}, {0, 21, 100, 41}}, 42}},
+    {"oneRowDropsTheRemainder", {33, 33, 33}, 100, {{{0, 0, 33, 20}, {33, 0, 66, 20}, {66, 0, 99, 20}}, 21}},
+    {"aLonePageIsWidened", {30}, 100, {{{0, 0, 100, 20}}, 21}},
+    {"aLonePageWiderThanTheWindowIsCut", {150}, 100, {{{0, 0, 100, 20}}, 21}},
+    {"aWidePageAfterANarrowOne", {30, 150}, 100, {{{0, 0, 100, 20}, {0, 21, 100, 41}}, 42}},
+    {"noPages", {}, 100, {{}, 0}},
+};
+
+class TabPageRows : public ::testing::TestWithParam<TabCase> {};
+
+TEST_P(TabPageRows, FollowTheRowRule)
+{
+    const TabCase& c = GetParam();
+    EXPECT_EQ(LayoutTabRows(c.widths, c.width, 20), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tree, TabPageRows, ::testing::ValuesIn(kTabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> TopLevelTexts(const CTabTreeWnd& tree)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < tree.Tree()->topLevelItemCount(); ++i)
+        texts.push_back(tree.Tree()->topLevelItem(i)->text(0).toStdString());
+    return texts;
+}
+
+std::vector<std::string> PageNames(const CTabTreeWnd& tree)
+{
+    std::vector<std::string> names;
+    for (const STabPageItem& page : tree.Pages())
+        names.push_back(page.name);
+    return names;
+}
+
+std::string CurrentText(const CTabTreeWnd& tree)
+{
+    const QTreeWidgetItem* item = tree.Tree()->currentItem();
+    return item != nullptr ? CTabTreeWnd::RelativePath(item) : std::string();
+}
+
+class FunctionTree : public TradeViewFixture {
+protected:
+    void SetUp() override
+    {
+        TradeViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Register("\\股票\\买入", buy);
+        Register("\\股票\\卖出", sell);
+        Register("\\股票\\查询\\当日委托", orders);
+        Register("\\基金\\场外基金", fund);
+    }
+    void LogIn() { (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0); }
+    CTabTreeWnd& Tree() { return *tradeView->TreeWnd(); }
+
+    std::shared_ptr<SBusinessLog> buy = std::make_shared<SBusinessLog>();
+    std::shared_ptr<SBusinessLog> sell = std::make_shared<SBusinessLog>();
+    std::shared_ptr<SBusinessLog> orders = std::make_shared<SBusinessLog>();
+    std::shared_ptr<SBusinessLog> fund = std::make_shared<SBusinessLog>();
+};
+
+TEST_F(FunctionTree, TheFirstLoginBuildsThePagesOnceByLoginKind)
+{
+    EXPECT_TRUE(Tree().Pages().empty());
+    LogIn();
+    LogIn();
+    EXPECT_EQ(PageNames(Tree()), std::vector<std::string>({"股票", "债券", "基金"}));
+    ASSERT_NE(Tree().GetCurTabPage(), nullptr);
+    EXPECT_EQ(Tree().GetCurTabPage()->name, "股票");
+    // The stock page of the conditional-order edition, nothing selected yet.
+    EXPECT_EQ(TopLevelTexts(Tree())[4], "条件下单");
+    EXPECT_EQ(buy->instances, 0);
+
+    DestroyView();
+    object->SetLoginTypeIndex(1);
+    tradeView = new CTradeView(*object, {}, Profile());
+    (void)tradeView->Create(frame.get(), 0);
+    LogIn();
+    EXPECT_EQ(PageNames(Tree()), std::vector<std::string>({"信用"}));
+    EXPECT_EQ(TopLevelTexts(Tree()).front(), "担保品买入");
+
+    // After a margin login the buy and sell buttons reach the collateral functions.
+    const auto collateral = std::make_shared<SBusinessLog>();
+    Register("\\信用\\担保品买入", collateral);
+    Register("\\信用\\担保品卖出", collateral);
+    tradeView->OnCommand(TradeViewCommandBuy, nullptr);
+    tradeView->OnCommand(TradeViewCommandSell, nullptr);
+    EXPECT_EQ(collateral->events, std::vector<std::string>({"new \\信用\\担保品买入#1", "create \\信用\\担保品买入#1",
+                                                            "close \\信用\\担保品买入#1", "new \\信用\\担保品卖出#2",
+                                                            "create \\信用\\担保品卖出#2"}));
+}
+
+TEST(BusinessMenus, TheConditionalOrderEntryFollowsTheProduct)
+{
+    const auto has = [](const std::vector<SMenuEntry>& menu, const std::string& text) {
+        for (const SMenuEntry& e : menu)
+            if (e.text == text)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(StockMenu(3), "条件下单"));
+    EXPECT_FALSE(has(StockMenu(5), "条件下单"));
+    EXPECT_EQ(StockMenu(5).size() + 1, StockMenu(3).size());
+    EXPECT_EQ(BondMenu().back().children.size(), 9u);
+    EXPECT_EQ(FundMenu().front().children.size(), 6u);
+    EXPECT_EQ(CreditMenu().size(), 18u + 1 + 1 + 1 + 1 + 5);
+}
+
+TEST_F(FunctionTree, PathsAreFoundSegmentBySegment)
+{
+    LogIn();
+    EXPECT_TRUE(Tree().SelectItemByPath("\\查询\\当日委托\\"));
+    EXPECT_EQ(orders->instances, 1);
+    EXPECT_EQ(tradeView->TitleBar()->Title(), "查询\\当日委托");
+
+    // The second segment matches the group itself before its item of the same name.
+    EXPECT_TRUE(Tree().SelectItemByPath("新股申购\\新股申购"));
+    EXPECT_EQ(CurrentText(Tree()), "新股申购");
+
+    // A missing segment selects nothing.
+    EXPECT_FALSE(Tree().SelectItemByPath("查询\\不存在"));
+    EXPECT_EQ(CurrentText(Tree()), "新股申购");
+
+    // The empty path is the first item.
+    EXPECT_TRUE(Tree().SelectItemByPath(""));
+    EXPECT_EQ(CurrentText(Tree()), "买入");
+    EXPECT_EQ(buy->instances, 1);
+}
+
+TEST_F(FunctionTree, AnUnregisteredFunctionSaysSoAndKeepsTheOpenWindow)
+{
+    LogIn();
+    ASSERT_TRUE(Tree().SelectItemByPath("买入"));
+    ITradeBusiWnd* open = tradeView->ActiveBusinessWnd();
+    presenter.AnswerNextBox(IDOK);
+    EXPECT_TRUE(Tree().SelectItemByPath("撤单"));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "没有找到此项业务对应的窗口！");
+    EXPECT_EQ(tradeView->ActiveBusinessWnd(), open);
+}
+
+TEST_F(FunctionTree, OpenBusinessFunctionSwitchesPagesAndHandsOverTheItemData)
+{
+    EXPECT_FALSE(tradeView->OpenBusinessFunction("\\股票\\买入", 0));  // no pages before the login
+    LogIn();
+    EXPECT_TRUE(tradeView->OpenBusinessFunction("\\股票\\买入\\", 5));
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(buy->itemData, std::vector<int>({5}));
+
+    // Already the selected item: no new window, the data still arrives.
+    EXPECT_TRUE(tradeView->OpenBusinessFunction("\\股票\\买入", 6));
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(buy->instances, 1);
+    EXPECT_EQ(buy->itemData, std::vector<int>({5, 6}));
+
+    EXPECT_TRUE(tradeView->OpenBusinessFunction("\\基金\\场外基金", 0));
+    EXPECT_EQ(Tree().GetCurTabPage()->name, "基金");
+    EXPECT_EQ(TopLevelTexts(Tree()).front(), "场内基金");
+    EXPECT_EQ(fund->instances, 1);
+    EXPECT_EQ(tradeView->TitleBar()->PageCode(), 3);
+
+    EXPECT_FALSE(tradeView->OpenBusinessFunction("\\基金\\没有", 0));
+}
+
+TEST_F(FunctionTree, ItemDataPostedToAWindowThatClosesIsFreedWithTheMessage)
+{
+    LogIn();
+    ASSERT_TRUE(tradeView->OpenBusinessFunction("\\股票\\买入", 9));
+    // The window goes before the message is delivered: nothing reads the record.
+    ASSERT_TRUE(tradeView->OpenBusinessFunction("\\股票\\卖出", 0));
+    plat::ProcessPendingMessages();
+    EXPECT_TRUE(buy->itemData.empty());
+    EXPECT_EQ(sell->itemData, std::vector<int>({0}));
+}
+
+TEST_F(FunctionTree, TabClicksChangeThePageOnlyWhenItIsAnother)
+{
+    LogIn();
+    ASSERT_TRUE(Tree().SelectItemByPath("买入"));
+    const RECT stock = Tree().Pages()[0].rect;
+    Tree().ClickAt(QPoint(stock.left + 1, stock.top + 1));
+    EXPECT_EQ(TopLevelTexts(Tree()).front(), "买入");
+    EXPECT_EQ(buy->instances, 1);
+
+    const RECT bond = Tree().Pages()[1].rect;
+    presenter.AnswerNextBox(IDOK);  // the bond page selects its first item, registered by nobody here
+    Tree().ClickAt(QPoint(bond.left + 1, bond.top + 1));
+    EXPECT_EQ(Tree().GetCurTabPage()->name, "债券");
+    EXPECT_EQ(TopLevelTexts(Tree()).front(), "债券买入");
+}
+
+TEST_F(FunctionTree, TitleBarCommandsSelectOnTheCurrentPage)
+{
+    LogIn();
+    tradeView->OnCommand(TradeViewCommandSell, nullptr);
+    EXPECT_EQ(sell->instances, 1);
+    tradeView->OnCommand(TradeViewCommandBuy, nullptr);
+    EXPECT_EQ(buy->instances, 1);
+    tradeView->OnCommand(TradeViewCommandRefresh, nullptr);
+    EXPECT_EQ(buy->events.back(), "refresh \\股票\\买入#1");
+    // The fund commands look for items the fund page does not have.
+    tradeView->OnCommand(TradeViewCommandFundPurchase, nullptr);
+    EXPECT_EQ(fund->instances, 0);
+}
+
+}  // namespace
+}  // namespace tradeview_test

@@ -1,0 +1,158 @@
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTradeTitleBar.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TitleBarLayout.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace tradeview_test {
+namespace {
+
+TEST(TitleBarLayout, NarrowBarDropsTheButtonsFromTheCross)
+{
+    STitleBarButtons b = InitialTitleBarButtons();
+    // At 96 dpi: gap 5, buttons 20 high from y 5. The stock buttons and refresh end at 234; the
+    // trial pass from 244 reaches 多账号 at 322, and with the selector's 200 it passes 500.
+    LayoutTitleBar(b, RECT{0, 0, 500, 30}, 96);
+    EXPECT_EQ(b.window[0].rect, (RECT{422, 5, 456, 25}));
+    EXPECT_EQ(b.window[1].rect, (RECT{461, 5, 495, 25}));
+    for (std::size_t i = 2; i < b.window.size(); ++i)
+        EXPECT_EQ(b.window[i].rect, RECT{}) << i;
+    EXPECT_EQ(b.accountSelector, RECT{});
+    // The title band runs from the refresh button to 锁定.
+    EXPECT_EQ(TitleBand(b, RECT{0, 0, 500, 30}, 96), (RECT{239, 0, 417, 30}));
+}
+
+TEST(TitleBarLayout, WideBarAt96And120)
+{
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        const int g = dpi * 5 / 96;
+        const int h = dpi * 20 / 96;
+        const int text = dpi * 34 / 96;
+        const int wide = dpi * 44 / 96;
+        const int icon = dpi * 20 / 96;
+        const int right = 1000;
+        STitleBarButtons b = InitialTitleBarButtons();
+        LayoutTitleBar(b, RECT{0, 0, right, dpi * 30 / 96}, dpi);
+        // From the right edge: cross, rectangle, minus, 多账号, the selector, 系统, 锁定.
+        int xr = right - g;
+        for (int i = 5; i >= 0; --i) {
+            const int w = i >= 3 ? icon : i == 2 ? wide : text;
+            EXPECT_EQ(b.window[static_cast<std::size_t>(i)].rect, (RECT{xr - w, g, xr, g + h})) << i;
+            xr -= w + g;
+            if (i == 2) {
+                EXPECT_EQ(b.accountSelector, (RECT{xr - 200 + g, g, xr, g + h}));
+                xr -= 200;
+            }
+        }
+        // The stock buttons and refresh from the left, the test button left of 锁定.
+        EXPECT_EQ(b.stock[0].rect, (RECT{g, g, g + text, g + h}));
+        EXPECT_EQ(b.refresh.rect.left, g + 5 * (text + g));
+        EXPECT_EQ(b.test.rect.right, b.window[0].rect.left - g);
+    }
+}
+
+using TitleBar = TradeViewFixture;
+
+TEST_F(TitleBar, PageButtonsFollowThePageAndTheOpenWindow)
+{
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    const auto visible = [](const std::vector<SButtonItem>& group) {
+        int n = 0;
+        for (const SButtonItem& b : group)
+            n += b.visible;
+        return n;
+    };
+    // Without a window name both groups hide on any page.
+    bar.OnPageChanged(0);
+    EXPECT_EQ(visible(bar.Buttons().stock) + visible(bar.Buttons().fund), 0);
+
+    struct Case {
+        int page;
+        const char* title;
+        int selected;  // id, 0 for none
+    };
+    for (const Case& c : {Case{0, "担保品买入", 7}, Case{0, "卖出", 8}, Case{0, "查询\\资金股份", 11},
+                          Case{0, "当日委托", 0}, Case{3, "场外基金\\基金赎回", 102}}) {
+        SCOPED_TRACE(c.title);
+        bar.SetTitle(c.title);
+        bar.OnPageChanged(c.page);
+        bar.OnBusiWndOpening(true);
+        const std::vector<SButtonItem>& group = c.page == 0 ? bar.Buttons().stock : bar.Buttons().fund;
+        EXPECT_EQ(visible(group), static_cast<int>(group.size()));
+        for (const SButtonItem& b : group)
+            EXPECT_EQ(b.state, b.id == c.selected ? 1 : 0) << b.id;
+    }
+    EXPECT_EQ(bar.ShownTitle(), "基金赎回");
+    bar.SetTitle("买入");
+    EXPECT_EQ(bar.ShownTitle(), "买入");
+
+    // The bond page has no buttons, and an opening changes nothing there.
+    bar.OnPageChanged(1);
+    const STitleBarButtons before = bar.Buttons();
+    bar.OnBusiWndOpening(true);
+    EXPECT_EQ(visible(bar.Buttons().stock) + visible(bar.Buttons().fund), 0);
+    for (std::size_t i = 0; i < before.stock.size(); ++i)
+        EXPECT_EQ(bar.Buttons().stock[i].state, before.stock[i].state);
+}
+
+TEST_F(TitleBar, ButtonsSendTheirCommands)
+{
+    std::vector<std::pair<int, bool>> sent;
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    bar.SetCommandSink([&](int id, const RECT* rect) { sent.emplace_back(id, rect != nullptr); });
+    bar.SetTitle("买入");
+    bar.OnPageChanged(0);
+    const STitleBarButtons& b = bar.Buttons();
+    const auto at = [](const SButtonItem& item) { return QPoint(item.rect.left + 2, item.rect.top + 2); };
+
+    bar.ButtonDown(at(b.stock[1]));  // 卖出 on the press
+    bar.ButtonUp(at(b.stock[1]));
+    bar.ButtonDown(at(b.refresh));  // 刷新 on the release inside it
+    bar.ButtonUp(at(b.refresh));
+    bar.ButtonDown(at(b.window[1]));  // 系统 on the press and on the release
+    EXPECT_EQ(bar.Buttons().window[1].state, 0);
+    bar.ButtonUp(at(b.window[1]));
+    bar.ButtonDown(at(b.stock[0]));  // a press elsewhere, released over 锁定
+    bar.ButtonUp(at(b.window[0]));
+    bar.ButtonDown(at(b.test));  // the test button is never shown
+    EXPECT_EQ(sent, (std::vector<std::pair<int, bool>>{
+                        {8, false}, {12, false}, {2, true}, {2, true}, {7, false}, {1, true}}));
+}
+
+TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
+{
+    // Three accounts; the first has no login record and is not listed.
+    object->LoginParam().SetLoginKind("Z");
+    object->LoginParam().SetAccount("A0");
+    ASSERT_TRUE(object->AddLoginAccount({}));
+    object->LoginParam().SetAccount("A1");
+    ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A111", 111)}));
+    object->LoginParam().SetAccount("A2");
+    ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A222", 222)}));
+    std::vector<int> switched;
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    bar.SetSwitchAccountSink([&](int index) { switched.push_back(index); });
+
+    bar.FillAccountList();
+    QComboBox& selector = *bar.AccountSelector();
+    ASSERT_EQ(selector.count(), 2);
+    EXPECT_EQ(selector.itemText(0).toStdString(), "Z A1 测试客户 0001");
+    // The current account (the last added) is selected and switched to at once.
+    EXPECT_EQ(selector.currentIndex(), 1);
+    selector.setCurrentIndex(0);
+    bar.OnAccountSelChange();
+    EXPECT_EQ(switched, std::vector<int>({2, 1}));
+
+    // Through the view the switch reaches the central object.
+    tradeView->SwitchAccount(1);
+    EXPECT_EQ(object->Accounts().CurrentIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tradeview_test

@@ -1,0 +1,132 @@
+#include "Business/Corvana/TradeView/TradeViewLayout.h"
+#include "Business/Corvana/TradeView/TradeViewSettings.h"
+#include "Platform/ProfileFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    RECT client;
+    int dpi;
+    int leftWidth;
+    std::optional<int> dragX;
+    STradeViewAreas expected;
+};
+
+// Title bar 30 high at 96 dpi, 37 at 120; the splitter always 3 wide.
+const LayoutCase kLayoutCases[] = {
+    {"keptWidth96",
+     {0, 0, 800, 600},
+     96,
+     170,
+     std::nullopt,
+     {{0, 0, 170, 600}, {170, 0, 173, 600}, {173, 0, 800, 30}, {173, 30, 800, 600}, 170}},
+    {"keptWidth120",
+     {0, 0, 800, 600},
+     120,
+     212,
+     std::nullopt,
+     {{0, 0, 212, 600}, {212, 0, 215, 600}, {215, 0, 800, 37}, {215, 37, 800, 600}, 212}},
+    {"treeWiderThanClientShrinks",
+     {0, 0, 100, 400},
+     96,
+     300,
+     std::nullopt,
+     {{0, 0, 94, 400}, {94, 0, 97, 400}, {97, 0, 100, 30}, {97, 30, 100, 400}, 94}},
+    {"clientOfSixKeepsWidth",
+     {0, 0, 6, 400},
+     96,
+     300,
+     std::nullopt,
+     {{0, 0, 300, 400}, {300, 0, 303, 400}, {303, 0, 6, 30}, {303, 30, 6, 400}, 300}},
+    {"dragToFifty",
+     {0, 0, 800, 600},
+     96,
+     170,
+     50,
+     {{0, 0, 48, 600}, {48, 0, 51, 600}, {51, 0, 800, 30}, {51, 30, 800, 600}, 48}},
+    {"dragIsNotLimited",
+     {0, 0, 800, 600},
+     96,
+     170,
+     900,
+     {{0, 0, 898, 600}, {898, 0, 901, 600}, {901, 0, 800, 30}, {901, 30, 800, 600}, 898}},
+};
+
+class TradeViewLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(TradeViewLayout, PlacesTheFourRegions)
+{
+    const LayoutCase& c = GetParam();
+    EXPECT_EQ(ComputeTradeViewLayout(c.client, c.dpi, c.leftWidth, c.dragX), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(View, TradeViewLayout, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SettingsCase {
+    const char* name;
+    const char* leftWidth;  // null: key missing
+    const char* lockMinute;
+    int dpi;
+    STradeViewSettings expected;
+};
+
+const SettingsCase kSettingsCases[] = {
+    {"missingKeysGiveDefaults", nullptr, nullptr, 96, {170, 30}},
+    {"defaultsScaleWithDpi", nullptr, nullptr, 120, {212, 30}},
+    {"widthAtLowerBoundIsReplaced", "30", "1", 96, {170, 1}},
+    {"widthJustAboveLowerBoundStays", "31", "1440", 96, {31, 1440}},
+    {"widthAtUpperBoundStays", "10000", "30", 96, {10000, 30}},
+    {"widthAboveUpperBoundIsReplaced", "10001", "30", 96, {170, 30}},
+    {"lowerBoundScalesAt120", "37", "30", 120, {212, 30}},
+    {"lockOfZeroBecomesThirty", "200", "0", 96, {200, 30}},
+    {"lockOf1441BecomesThirty", "200", "1441", 96, {200, 30}},
+    {"negativeLockBecomesThirty", "200", "-5", 96, {200, 30}},
+    {"negativeWidthIsReplaced", "-200", "5", 96, {170, 5}},
+};
+
+class TradeViewSettingsRead : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(TradeViewSettingsRead, ClampsToTheAcceptedRanges)
+{
+    const SettingsCase& c = GetParam();
+    TempFolder temp;
+    const std::string profile = temp.File("win.ini");
+    if (c.leftWidth != nullptr) {
+        ASSERT_TRUE(plat::WriteProfileString(profile, "CTradeView", "LeftWndWidth", c.leftWidth));
+    }
+    if (c.lockMinute != nullptr) {
+        ASSERT_TRUE(plat::WriteProfileString(profile, "CTradeView", "LockMinute", c.lockMinute));
+    }
+    EXPECT_EQ(ReadTradeViewSettings(profile, c.dpi), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(View, TradeViewSettingsRead, ::testing::ValuesIn(kSettingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TradeViewSettings, WritesTheValuesAsTheyAreAndReadsTheCursorBounded)
+{
+    TempFolder temp;
+    const std::string profile = temp.File("win.ini");
+    // A dragged width outside the range is kept until the next start corrects it.
+    WriteTradeViewSettings(profile, STradeViewSettings{12, 45});
+    EXPECT_EQ(plat::GetProfileString(profile, "CTradeView", "LeftWndWidth", ""), "12");
+    EXPECT_EQ(plat::GetProfileString(profile, "CTradeView", "LockMinute", ""), "45");
+
+    EXPECT_EQ(ReadTradeCursor(profile), "");
+    // 130 two-byte characters are 260 code-page bytes: one is cut so the buffer keeps its end.
+    std::string long_;
+    for (int i = 0; i < 130; ++i)
+        long_ += "游";
+    ASSERT_TRUE(plat::WriteProfileString(profile, "DealReport", "poststr", long_));
+    EXPECT_EQ(ReadTradeCursor(profile), long_.substr(0, 129 * 3));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/RelayPacket.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SChangeWndItemData.h"
+#include "Platform/WindowMessages.h"
+
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace tradeview_test {
+
+CStubFrame::CStubFrame()
+{
+    (void)m_window.CreateWidgetWindow(nullptr);
+    m_window.GetWidget()->resize(800, 600);
+    m_window.GetWidget()->show();
+}
+
+CStubFrame::~CStubFrame()
+{
+    m_window.DestroyWindow();
+}
+
+CTestBusinessWnd::CTestBusinessWnd(std::shared_ptr<SBusinessLog> log, std::string name, bool prototype)
+    : m_log(std::move(log)), m_name(std::move(name)), m_prototype(prototype)
+{
+}
+
+CTestBusinessWnd::~CTestBusinessWnd()
+{
+    if (m_window != nullptr)
+        m_window->DestroyWindow();
+}
+
+void* CTestBusinessWnd::QueryInterface(int id)
+{
+    return id == 5621 ? static_cast<ITradeBusiWnd*>(this) : nullptr;
+}
+
+ITradeBusiWnd* CTestBusinessWnd::NewInstance()
+{
+    ++m_log->instances;
+    const std::string name = m_name + "#" + std::to_string(m_log->instances);
+    m_log->events.push_back("new " + name);
+    return new CTestBusinessWnd(m_log, name, false);
+}
+
+BOOL CTestBusinessWnd::Create(IView* host)
+{
+    m_log->events.push_back("create " + m_name);
+    if (m_log->failCreate)
+        return FALSE;
+    m_window = std::make_unique<CWidgetWnd>();
+    if (!m_window->CreateWidgetWindow(nullptr, CWnd::FromHandle(host->GetHwnd())))
+        return FALSE;
+    const std::shared_ptr<SBusinessLog> log = m_log;
+    m_window->OnMessage(WM_RECVPACKET_MESSAGE, [log](WPARAM, LPARAM l) -> LRESULT {
+        const auto* packet = reinterpret_cast<const BYTE*>(l);
+        log->relayed.emplace_back(packet, packet + kRelayPacketHeadSize + log->relayBodyBytes);
+        return 0;
+    });
+    m_window->OnMessage(WM_CHANGEWND_ITEMDATA, [log](WPARAM, LPARAM l) -> LRESULT {
+        log->itemData.push_back(reinterpret_cast<const SChangeWndItemData*>(l)->itemData);
+        return 0;
+    });
+    for (const UINT message : {WM_RELOGIN_MESSAGE, WM_ACCOUNT_SWITCH_BEFORE, WM_ACCOUNT_SWITCH_AFTER})
+        m_window->OnMessage(message, [log, message](WPARAM, LPARAM) -> LRESULT {
+            log->messages.push_back(message);
+            return 0;
+        });
+    return TRUE;
+}
+
+void CTestBusinessWnd::Close()
+{
+    m_log->events.push_back("close " + m_name);
+    if (!m_prototype)
+        delete this;
+}
+
+BOOL CTestBusinessWnd::PreTranslateMessage(MSG* msg)
+{
+    m_log->events.push_back("key " + m_name + " " + std::to_string(msg->message));
+    return FALSE;
+}
+
+CTestLinkWorker::~CTestLinkWorker()
+{
+    // A worker that was never joined would end the test program here.
+    if (m_thread.joinable()) {
+        RequestStop();
+        m_thread.join();
+    }
+}
+
+bool CTestLinkWorker::Start()
+{
+    m_shared->calls.push_back("start");
+    if (!m_startable)
+        return false;
+    m_thread = std::thread([shared = m_shared] {
+        std::unique_lock lock(shared->mutex);
+        shared->changed.wait(lock, [&] { return shared->stop; });
+        shared->threadEnded = true;
+    });
+    return true;
+}
+
+int CTestLinkWorker::State() const
+{
+    if (m_shared->threadEnded)
+        return kEnded;
+    return m_thread.joinable() ? kRunning : 0;
+}
+
+void CTestLinkWorker::RequestStop()
+{
+    m_shared->calls.push_back("stop");
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
+    }
+    m_shared->changed.notify_all();
+}
+
+void CTestLinkWorker::Join()
+{
+    m_shared->calls.push_back("join");
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CTestLinkWorker::QueuePacket(void* packet)
+{
+    m_shared->calls.push_back("packet");
+    std::free(packet);
+}
+
+void TradeViewFixture::SetUp()
+{
+    CentralWithHost::SetUp();
+    if (HasFatalFailure())
+        return;
+    frame = std::make_unique<CStubFrame>();
+    const auto shared = link;
+    tradeView = new CTradeView(
+        *object, [shared] { return std::make_unique<CTestLinkWorker>(shared); }, Profile());
+    object->SetTradeView(tradeView);
+    tradeView->SetOwnAnswerHandler([this](const TradeEventRecord& r) { ownAnswers.push_back(r); });
+    ASSERT_EQ(tradeView->Create(frame.get(), 0), 1);
+    Resize(800, 600);
+}
+
+void TradeViewFixture::TearDown()
+{
+    DestroyView();
+    frame.reset();
+    CentralWithHost::TearDown();
+    prototypes.clear();
+}
+
+void TradeViewFixture::DestroyView()
+{
+    if (tradeView != nullptr)
+        std::exchange(tradeView, nullptr)->Destroy();
+}
+
+void TradeViewFixture::Resize(int width, int height)
+{
+    tradeView->MoveWindow(0, 0, width, height);
+    plat::ProcessPendingMessages();
+}
+
+CTestBusinessWnd* TradeViewFixture::Register(const std::string& path, const std::shared_ptr<SBusinessLog>& log)
+{
+    prototypes.push_back(std::make_unique<CTestBusinessWnd>(log, path));
+    object->BusinessWnds().Register(path.c_str(), prototypes.back().get());
+    return prototypes.back().get();
+}
+
+void TradeViewFixture::Answer(unsigned requestId, WORD functionCode, const std::vector<BYTE>& data, HWND window)
+{
+    central_test::DeliverEventTo(tradeView->GetHwnd(), window, KyvernEventAnswer, requestId, functionCode, data);
+}
+
+}  // namespace tradeview_test

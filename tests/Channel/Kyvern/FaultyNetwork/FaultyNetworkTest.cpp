@@ -1,0 +1,321 @@
+// The channel over a faulty network: 10,000 requests through a relay that drops connections
+// at any byte, stalls, splits, duplicates, changes and delays the bytes between the helper and
+// the trading-server peer, by a seeded plan. Whatever the network does:
+// - every request ends in exactly one event (answer, error answer, time-out or dropped);
+// - nothing crashes or hangs: once the network is sound again, every open request ends
+//   within its time-out on the fake clock;
+// - the helper's memory comes back to what it held before the run;
+// - after every loss of a logged-in channel the window hears event 100 with the fund account,
+//   and the session connects and logs in again, as the trading view's relogin does.
+// The seed is printed; CALVOX_FAULT_SEED=<n> repeats a run.
+#include "Channel/Kyvern/Connection/CKyvernConnection.h"
+#include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Platform/Wait.h"
+#include "peers/FaultRelay/CFaultRelay.h"
+
+#include <gtest/gtest.h>
+
+#include "support/SanitizerAllocator.h"
+#if defined(CALVOX_SANITIZER_ALLOCATOR)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+using namespace kyvern_test;
+
+namespace {
+
+constexpr int kRequests = 10'000;
+// Requests before the faults begin: the first ones build what a channel keeps for good (thread
+// arenas, tables), so that the memory compared afterwards is what the requests themselves cost.
+constexpr int kWarmUpRequests = 200;
+constexpr int kInFlight = 16;
+constexpr int kTimeoutSeconds = 30;
+// Once the network is sound again, every open request has ended after its time-out, the
+// one-second timer's step, and the time a stalled connection needs to be given up (30 s
+// without a byte) while its requests wait.
+constexpr std::uint64_t kSoundNetworkBoundMs = 2 * (kTimeoutSeconds + 1) * 1000;
+// A stretch without any movement (no byte through the relay, no packet at the peer, no event)
+// after which the fake clock moves on a second: the network waits for a time-out then.
+constexpr auto kQuiet = std::chrono::milliseconds(2);
+// Caps in real time, so a channel that hangs fails the test instead of hanging it.
+constexpr int kRunCapMs = 600'000;
+constexpr int kLoginAttemptsPerRequest = 2;
+
+std::uint64_t Seed()
+{
+    if (const char* text = std::getenv("CALVOX_FAULT_SEED"))
+        return std::strtoull(text, nullptr, 0);
+    return std::random_device{}() * 0x100000001ull ^ std::random_device{}();
+}
+
+std::size_t HeapInUse()
+{
+#if defined(CALVOX_SANITIZER_ALLOCATOR)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Faults per forwarded read of each direction.
+peers::SFaultPlan Plan()
+{
+    peers::SFaultPlan plan;
+    plan.drop = 0.002;
+    plan.stall = 0.001;
+    plan.split = 0.05;
+    plan.duplicate = 0.002;
+    plan.corrupt = 0.004;
+    plan.delay = 0.05;
+    plan.maxDelayMs = 2;
+    return plan;
+}
+
+struct SRequest {
+    int events = 0;
+    int lastEvent = 0;
+};
+
+// The requests' ledger: room for every id is made before the memory is first measured.
+class CLedger {
+public:
+    // Ids count from 1; the run sends one more request at its end.
+    CLedger() : m_requests(kWarmUpRequests + kRequests + 2) {}
+
+    void Sent(unsigned id)
+    {
+        ASSERT_LT(id, m_requests.size());
+        ++m_sent;
+    }
+    void Seen(const SSeenEvent& e)
+    {
+        if (e.event == KyvernEventChannelLost) {
+            ++channelLost;
+            return;
+        }
+        ASSERT_LT(e.requestId, m_requests.size());
+        SRequest& r = m_requests[e.requestId];
+        ++r.events;
+        r.lastEvent = e.event;
+        ++m_ended;
+        ++byEvent[e.event];
+    }
+    [[nodiscard]] int Open() const { return m_sent - m_ended; }
+    [[nodiscard]] int Sent() const { return m_sent; }
+    [[nodiscard]] const SRequest& Request(unsigned id) const { return m_requests[id]; }
+
+    std::map<int, int> byEvent;
+    int channelLost = 0;
+
+private:
+    std::vector<SRequest> m_requests;
+    int m_sent = 0;
+    int m_ended = 0;
+};
+
+}  // namespace
+
+TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
+{
+    const std::uint64_t seed = Seed();
+    std::printf("faulty network: seed %llu (CALVOX_FAULT_SEED=%llu repeats it)\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    RecordProperty("seed", std::to_string(seed));
+
+    // Anything that moves counts as progress; the clock waits while something does. Declared
+    // before the peer and the relay, whose threads report to it until they have ended.
+    std::atomic<std::uint64_t> progress{0};
+    const auto moved = [&progress] {
+        ++progress;
+        plat::WakeWaiters();
+    };
+
+    peers::trading::STradingServerPeerOptions options;
+    options.keepReceived = false;
+    CKyvernChannelRig rig(options);
+    peers::CFaultRelay relay(rig.peer.Port(), seed);
+    std::string error;
+    ASSERT_TRUE(relay.Start(error)) << error;
+    rig.helper->SetServer("127.0.0.1", relay.Port(), nullptr);
+    relay.SetObserver(moved);
+    rig.peer.SetObserver(moved);
+
+    CLedger ledger;
+    bool loggedIn = false;
+    int logins = 0;
+    int loginAttempts = 0;
+    bool reloginDue = false;  // a logged-in channel was lost and no login has followed yet
+    int relogins = 0;
+    int lostWithoutAccount = 0;
+    rig.window.onEvent = [&](const TradeEventRecord&) {
+        const SSeenEvent e = rig.window.events.back();
+        rig.window.events.clear();  // the ledger keeps what counts; the copies would pile up
+        ledger.Seen(e);
+        if (e.event == KyvernEventChannelLost) {
+            // The event names the account whose channel fell, as the relogin needs it.
+            std::int64_t account = 0;
+            for (std::size_t i = 0; i < e.data.size() && i < 8; ++i)
+                account |= static_cast<std::int64_t>(e.data[i]) << (8 * i);
+            lostWithoutAccount += e.data.size() == 8 && account == kFundAccount ? 0 : 1;
+            loggedIn = false;
+            reloginDue = true;
+        }
+        ++progress;
+    };
+
+    // While the network is faulty (and while it settles), the fake clock moves a second
+    // whenever everything has been quiet for a moment: the helper then waits for one of its
+    // time-outs, which only the clock can bring. On a sound network it stands still, so that a
+    // slow machine cannot make the baseline, the login again or the last answer time out.
+    std::atomic<bool> running{true};
+    std::atomic<bool> clockMoves{false};
+    std::atomic<std::uint64_t> fakeMs{0};
+    // Whichever way the test ends, the clock's thread ends before what it uses goes.
+    struct SStopClock {
+        std::atomic<bool>& running;
+        CKyvernChannelRig& rig;
+        ~SStopClock()
+        {
+            running = false;
+            rig.Join();
+        }
+    } stopClock{running, rig};
+    rig.Drive([&] {
+        std::uint64_t seen = progress.load();
+        while (running.load()) {
+            std::this_thread::sleep_for(kQuiet);
+            const std::uint64_t now = progress.load();
+            if (now == seen && running.load() && clockMoves.load()) {
+                rig.Advance(1000);
+                fakeMs += 1000;
+            }
+            seen = progress.load();
+        }
+    });
+
+    const auto login = [&] {
+        ++loginAttempts;
+        rig.SetLogin(kAccount);
+        if ((rig.helper->Connect() & 1) == 0)
+            return;
+        char* records = nullptr;
+        int count = 0;
+        if (rig.helper->Login(&records, &count) == 1) {
+            EXPECT_EQ(count, 2);
+            rig.helper->FreeBuffer(records);
+            loggedIn = true;
+            ++logins;
+            relogins += reloginDue ? 1 : 0;
+            reloginDue = false;
+        }
+    };
+    const auto send = [&] {
+        const unsigned id = rig.SendText(ledger.Sent() % 3 == 2 ? "410999" : "410502", kTimeoutSeconds);
+        ledger.Sent(id);
+    };
+    // Sends until target requests are out, logging in again whenever the channel is down.
+    const auto run = [&](int target) {
+        while (ledger.Sent() < target) {
+            if (rig.helper->State() == 0) {
+                ASSERT_LT(loginAttempts, kLoginAttemptsPerRequest * (ledger.Sent() + 10))
+                    << "the helper does not log in";
+                login();
+                continue;
+            }
+            while (ledger.Sent() < target && ledger.Open() < kInFlight && rig.helper->IsLoggedIn())
+                send();
+            const std::uint64_t before = progress.load();
+            ASSERT_TRUE(rig.WaitUntil([&] { return progress.load() != before; }, kRunCapMs)) << "nothing moves";
+        }
+    };
+    const auto finish = [&] {
+        ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+        if (rig.helper->State() == 0)
+            login();
+    };
+
+    // A sound network first, then the baseline.
+    relay.SetPlans({}, {});
+    login();
+    ASSERT_TRUE(loggedIn);
+    run(kWarmUpRequests);
+    finish();
+    ASSERT_TRUE(loggedIn);
+    const std::size_t heapBefore = HeapInUse();
+    const int loginsBefore = logins;
+    const int lostBefore = ledger.channelLost;
+
+    relay.SetPlans(Plan(), Plan());
+    clockMoves = true;
+    run(kWarmUpRequests + kRequests);
+    // The network is sound again: what is still open ends within its time-out.
+    relay.SetPlans({}, {});
+    const std::uint64_t soundFrom = fakeMs.load();
+    ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+    const std::uint64_t soundFor = fakeMs.load() - soundFrom;
+    // A connection a stall silenced would only end by a time-out: every connection ends now,
+    // the clock stands still, and the helper logs in again over the sound network.
+    relay.CutConnections();
+    clockMoves = false;
+    ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
+    while (!loggedIn) {
+        ASSERT_LT(loginAttempts, kLoginAttemptsPerRequest * (ledger.Sent() + 10)) << "the helper does not log in";
+        login();
+    }
+    // The channel answers again.
+    send();
+    finish();
+    running = false;
+    rig.Join();
+    const std::size_t heapAfter = HeapInUse();
+
+    const peers::SFaultCounts faults = relay.Counts();
+    int moreThanOne = 0;
+    int none = 0;
+    for (unsigned id = 1; id <= static_cast<unsigned>(ledger.Sent()); ++id) {
+        moreThanOne += ledger.Request(id).events > 1 ? 1 : 0;
+        none += ledger.Request(id).events == 0 ? 1 : 0;
+    }
+    std::printf("faulty network: %d requests (%d in the faulty part); events: %d answers, %d time-outs, %d dropped; "
+                "%d channels lost\n",
+                ledger.Sent(), kRequests, ledger.byEvent[KyvernEventAnswer], ledger.byEvent[KyvernEventTimeout],
+                ledger.byEvent[KyvernEventDropped], ledger.channelLost);
+    std::printf("faulty network: faults injected %llu (drops %llu, stalls %llu, splits %llu, duplicates %llu, "
+                "corruptions %llu, delays %llu) over %llu connections\n",
+                static_cast<unsigned long long>(faults.Faults()), static_cast<unsigned long long>(faults.drops),
+                static_cast<unsigned long long>(faults.stalls), static_cast<unsigned long long>(faults.splits),
+                static_cast<unsigned long long>(faults.duplicates), static_cast<unsigned long long>(faults.corruptions),
+                static_cast<unsigned long long>(faults.delays), static_cast<unsigned long long>(faults.connections));
+    std::printf("faulty network: events per request: %d with one, %d with more, %d with none; logins again %d (%d "
+                "attempts); fake time %.0f s (%.0f s to settle); heap %zu bytes before, %zu after (%+.1f%%)\n",
+                ledger.Sent() - moreThanOne - none, moreThanOne, none, logins - loginsBefore, loginAttempts,
+                static_cast<double>(fakeMs.load()) / 1000, static_cast<double>(soundFor) / 1000, heapBefore, heapAfter,
+                100.0 * (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) /
+                    static_cast<double>(heapBefore));
+
+    EXPECT_EQ(moreThanOne, 0);
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(faults.Faults(), 0u);
+    EXPECT_LE(soundFor, kSoundNetworkBoundMs);
+    EXPECT_EQ(lostWithoutAccount, 0);
+    // A channel is lost at most once: one event 100 per connection at most.
+    EXPECT_LE(static_cast<std::uint64_t>(ledger.channelLost), faults.connections);
+    // Every loss of a logged-in channel was followed by a login again. A loss right after the
+    // login answer may come before Login saw the state it reached, so there can be more losses
+    // than logins again, never fewer.
+    EXPECT_FALSE(reloginDue);
+    EXPECT_GE(ledger.channelLost - lostBefore, logins - loginsBefore);
+    EXPECT_EQ(ledger.Request(static_cast<unsigned>(ledger.Sent())).lastEvent, KyvernEventAnswer);
+    EXPECT_LE(static_cast<double>(heapAfter), 1.10 * static_cast<double>(heapBefore));
+    relay.Stop();
+}
