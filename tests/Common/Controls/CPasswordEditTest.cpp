@@ -125,3 +125,39 @@ TEST_F(PasswordEdit, ADisabledFieldClosesItsKeyboardAndOffersNone)
 }
 
 }  // namespace
+
+// At a fractional scale (125 %) a field whose place falls between pixels gets its inner edit's
+// rectangle rounded outwards onto the field's frame; the frame must stay whole all the same.
+TEST_F(PasswordEdit, TheFrameStaysWholeAtAFractionalScale)
+{
+    constexpr qreal kRatio = 1.25;
+    const QRgb frame = field->palette().color(QPalette::Mid).rgb();
+    const QRgb outside = owner.palette().color(QPalette::Window).rgb();
+    // 1.25 puts a field at 21, 22, 23 a quarter, a half and three quarters into a pixel.
+    for (const QPoint place : {QPoint(21, 201), QPoint(22, 202), QPoint(23, 203), QPoint(24, 204)}) {
+        field->move(place);
+        QImage image((owner.size() * kRatio).grownBy({0, 0, 1, 1}), QImage::Format_RGB32);
+        image.setDevicePixelRatio(kRatio);
+        owner.render(&image);
+        const QRectF onImage(QPointF(field->pos()) * kRatio, QSizeF(field->size()) * kRatio);
+        const QPoint middle = onImage.toRect().center() - QPoint(onImage.width() / 6, 0);
+        const struct {
+            const char* side;
+            QPoint from;
+            QPoint step;
+        } sides[] = {{"left", {static_cast<int>(onImage.left()) - 2, middle.y()}, {1, 0}},
+                     {"top", {middle.x(), static_cast<int>(onImage.top()) - 2}, {0, 1}},
+                     {"right", {static_cast<int>(onImage.right()) + 2, middle.y() - 3}, {-1, 0}},
+                     {"bottom", {middle.x(), static_cast<int>(onImage.bottom()) + 2}, {0, -1}}};
+        for (const auto& side : sides) {
+            // Walking in from outside, one of the field's first three pixels is the frame's.
+            QPoint at = side.from;
+            while (image.pixel(at) == outside && image.rect().contains(at + side.step))
+                at += side.step;
+            bool framed = false;
+            for (int i = 0; i < 3 && !framed; ++i, at += side.step)
+                framed = image.pixel(at) == frame;
+            EXPECT_TRUE(framed) << side.side << " at " << place.x() << "," << place.y();
+        }
+    }
+}

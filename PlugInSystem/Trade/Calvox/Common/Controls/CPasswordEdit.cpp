@@ -57,6 +57,11 @@ CPasswordEdit::CPasswordEdit(QWidget* parent, int dpi)
     setAutoFillBackground(false);
     m_edit->setObjectName(QStringLiteral("passwordInnerEdit"));
     m_edit->setFrame(false);
+    // The field paints the ground itself. At a fractional scale the inner edit's rectangle
+    // rounds outwards by a pixel, so a ground of its own would cover the field's frame there.
+    QPalette clear = m_edit->palette();
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    m_edit->setPalette(clear);
     SetStarMasked(m_edit, true);
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
@@ -175,10 +180,12 @@ void CPasswordEdit::resizeEvent(QResizeEvent*)
 void CPasswordEdit::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor ground = m_edit->palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+    const QColor ground = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
     painter.fillRect(rect(), ground);
     painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Through the pixel centres: at a fractional scale a line on the widget's edge itself can
+    // fall just outside the pixels the widget owns.
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     if (m_iconArea.isEmpty())
         return;
     const int inset = ScaledToDpi(kIconInset, m_dpi);
