@@ -142,6 +142,8 @@ void CGridView::mousePressEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (!MouseActivate())
         return;
+    if (!ClientRect().contains(point))
+        return;  // the square between the own bars is no cell's
     if (event->button() == Qt::RightButton) {
         if (Has(kRightDownReports) && m_callbacks.rightButtonDown) {
             const SGridHit hit = m_geo.HitTest(point);
@@ -357,7 +359,8 @@ void CGridView::OnRowRelease(int row, Qt::KeyboardModifiers modifiers)
 
 void CGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !Has(kDoubleClick) || !m_callbacks.activate)
+    if (event->button() != Qt::LeftButton || !Has(kDoubleClick) || !m_callbacks.activate ||
+        !ClientRect().contains(event->position().toPoint()))
         return;
     const SGridHit hit = m_geo.HitTest(event->position().toPoint());
     if (hit.row < 0)
