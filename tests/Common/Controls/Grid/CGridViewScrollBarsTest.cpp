@@ -3,6 +3,7 @@
 #include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <gtest/gtest.h>
@@ -89,9 +90,17 @@ TEST_F(GridOwnBars, AVerticalBarThatNeedsAHorizontalOneShowsBothUntilTheRowsFit)
     // at the end.
     EXPECT_EQ(Bar(CGridView::kHorz)->value(), Bar(CGridView::kHorz)->maximum());
 
-    // The square where the bars meet shows the empty area.
+    // The square where the bars meet shows the empty area, though the last column and the last
+    // row, partly shown from the start of the grid, reach into it.
+    grid.OnVScroll(SB_TOP, 0);
+    grid.OnHScroll(SB_LEFT, 0);
     grid.SetEmptyAreaColor(0x00FF00);
-    EXPECT_EQ(grid.grab().toImage().pixelColor(310 - e / 2, 125 - e / 2), QColor(0, 255, 0));
+    grid.Callbacks().drawCell = [](CGridView&, QPainter& painter, int, int, int, const QRect& cell) {
+        painter.fillRect(cell, Qt::red);
+    };
+    const QImage image = grid.grab().toImage();
+    EXPECT_EQ(image.pixelColor(310 - e, 125 - e), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(310 - e - 1, 125 - e - 1), QColor(Qt::red));
 
     grid.SetGridSize(3, 3);  // two rows fit, so the columns fit the whole width again
     EXPECT_FALSE(Shown(CGridView::kVert));

@@ -40,7 +40,7 @@ void CGridView::DrawGridLines(QPainter& painter)
     const int right = std::min(client.width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
     const int bottom = std::min(client.height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
     painter.save();
-    painter.setClipRect(QRect(0, 0, right + 1, bottom + 1));
+    painter.setClipRect(QRect(0, 0, right + 1, bottom + 1), Qt::IntersectClip);
     painter.setPen(ColorFromRef(m_fixedLineColour));
     if (Has(kOuterFrame))
         painter.drawRect(client.adjusted(0, 0, -1, -1));
@@ -86,6 +86,8 @@ void CGridView::paintEvent(QPaintEvent* event)
         painter.fillRect(QRect(client.width(), client.height(), width() - client.width(), height() - client.height()),
                          EmptyAreaColour());
     }
+    // Nothing of the cells' painting reaches under the own bars or into the square between them.
+    painter.setClipRect(ClientRect());
     FillEmptyArea(painter);
     if (Has(kGridLines))
         DrawGridLines(painter);
