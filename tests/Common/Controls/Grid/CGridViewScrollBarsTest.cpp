@@ -2,10 +2,12 @@
 
 #include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,14 @@ TEST_F(GridOwnBars, AVerticalBarNarrowsTheCellsAreaAndTheGridDecidesWhereItStand
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(grid.GetTopRow(), 15);
     EXPECT_EQ(bar->value(), 280);
+    // A wheel notch over the bar scrolls by the grid's setting (here a page), not by the bar's.
+    grid.SetWheelLines(-1);
+    QWheelEvent up(QPointF(5, 50), bar->mapToGlobal(QPointF(5, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &up);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetTopRow(), 10);
+    EXPECT_EQ(bar->value(), 180);
 }
 
 TEST_F(GridOwnBars, AVerticalBarThatNeedsAHorizontalOneShowsBothUntilTheRowsFit)

@@ -251,7 +251,8 @@ void CGridView::mouseMoveEvent(QMouseEvent* event)
         (void)StartDrag(point, event->modifiers());
         return;
     }
-    const SGridHit hit = m_geo.HitTest(point);
+    // Over the square between the own bars the pointer is over no cell.
+    const SGridHit hit = ClientRect().contains(point) ? m_geo.HitTest(point) : SGridHit{};
     // The sizing cursor over a header column's edge, unless the owner gives its own.
     std::optional<QCursor> cursor;
     if (m_callbacks.queryCursor)
