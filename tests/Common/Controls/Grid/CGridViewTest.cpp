@@ -27,7 +27,9 @@ protected:
     void SetUp() override
     {
         grid.SetUserData(this);
-        grid.ModifyStyle(CGridView::kFitRowHeight, 0);  // the rows keep 20 pixels when shown
+        // The rows keep 20 pixels when shown, and the figures below take the whole widget as
+        // the cells' area: no bars of the grid's own.
+        grid.ModifyStyle(CGridView::kFitRowHeight | CGridView::kOwnScrollBars, 0);
         grid.SetFixedColumnCount(0);
         grid.SetGridSize(21, 4);
         grid.SetFixedRowHeight(25);

@@ -3,7 +3,6 @@
 #include "Common/Controls/CControlTimer.h"
 #include "Common/Controls/Grid/CGridViewDragInterfaceHelper.h"
 #include "Common/Controls/Grid/CGridViewDragLoop.h"
-#include "Common/Controls/ScrollBar/CColorScrollBarEx.h"
 #include "Platform/RegistryStore.h"
 
 #include <QApplication>
@@ -378,79 +377,6 @@ void CGridView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void CGridView::RecalcScroll()
-{
-    if (m_geo.rows == 0 || m_geo.cols == 0)
-        return;
-    m_geo.clientWidth = width();
-    m_geo.clientHeight = height();
-    UpdateScrollBars();
-}
-
-void CGridView::UpdateScrollBars()
-{
-    const bool horz = Has(kHorzScroll) && m_geo.AreaWidth() < m_geo.ScrollWidth() && m_geo.cols - m_geo.fixedCols > 1;
-    if (horz) {
-        m_scroll[kHorz] = SCROLLINFO{28,
-                                     SIF_ALL,
-                                     0,
-                                     m_geo.ScrollWidth(),
-                                     static_cast<UINT>(std::max(m_geo.AreaWidth(), 0)),
-                                     m_geo.HorzPosition(),
-                                     0};
-    } else {
-        m_scroll[kHorz] = SCROLLINFO{28, SIF_ALL, 0, 0, 0, 0, 0};
-        m_geo.leftCol = m_geo.fixedCols;
-    }
-    const bool vert = Has(kVertScroll) && m_geo.AreaHeight() < m_geo.ScrollHeight() && m_geo.rows - m_geo.fixedRows > 1;
-    if (vert) {
-        m_scroll[kVert] = SCROLLINFO{28,
-                                     SIF_ALL,
-                                     0,
-                                     m_geo.ScrollHeight(),
-                                     static_cast<UINT>(std::max(m_geo.AreaHeight(), 0)),
-                                     m_geo.VertPosition(),
-                                     0};
-    } else {
-        m_scroll[kVert] = SCROLLINFO{28, SIF_ALL, 0, 0, 0, 0, 0};
-        m_geo.topRow = m_geo.fixedRows;
-    }
-    // Without the style the grid's own bars stay hidden whatever their state.
-    m_barShown[kHorz] = horz && Has(kOwnScrollBars);
-    m_barShown[kVert] = vert && Has(kOwnScrollBars);
-    PushScrollBar(kHorz);
-    PushScrollBar(kVert);
-}
-
-void CGridView::PushScrollBar(int bar)
-{
-    if (!m_callbacks.queryScrollBar)
-        return;
-    if (CColorScrollBarEx* scrollBar = m_callbacks.queryScrollBar(*this, bar))
-        (void)scrollBar->SetScrollInfo(m_scroll[bar], TRUE);
-}
-
-void CGridView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (!Has(kSizeHandling))
-        return;
-    m_geo.clientWidth = width();
-    m_geo.clientHeight = height();
-    if (Has(kFitRowHeight)) {
-        const int fitted = GridGeometry::FittedRowHeight(m_geo.AreaHeight());
-        if (fitted > 0)
-            SetDefaultRowHeight(fitted);
-    }
-    RecalcScroll();
-    if (m_geo.AreaHeight() >= 0 && m_geo.AreaWidth() >= 0) {
-        m_geo.leftCol = std::max(m_geo.fixedCols, std::min(m_geo.leftCol, m_geo.LastPageLeftColumn()));
-        m_geo.topRow = std::max(m_geo.fixedRows, std::min(m_geo.topRow, m_geo.LastPageTopRow()));
-        m_scroll[kHorz].nPos = m_geo.HorzPosition();
-        m_scroll[kVert].nPos = m_geo.VertPosition();
-    }
-}
-
 // ---- geometry -------------------------------------------------------------------------------
 
 QRect CGridView::GetCellRect(int row, int col)
@@ -465,14 +391,14 @@ QRect CGridView::GetRowsRect(int row, int count)
     const QRect first = GetCellRect(row, 0);
     const int top = first.isNull() ? m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, row) : first.top();
     const int left = Has(kFixedColumnsSelectRow) ? 0 : m_geo.FixedWidth();
-    return QRect(left, top, width() - left, m_geo.RowsHeight(row, row + count));
+    return QRect(left, top, ClientRect().width() - left, m_geo.RowsHeight(row, row + count));
 }
 
 QRect CGridView::GetColumnsRect(int col, int count)
 {
     const int left =
         col < m_geo.fixedCols ? m_geo.ColsWidth(0, col) : m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, col);
-    return QRect(left, 0, m_geo.ColsWidth(col, col + count), height());
+    return QRect(left, 0, m_geo.ColsWidth(col, col + count), ClientRect().height());
 }
 
 QRect CGridView::GetExtent(int fromRow, int fromCol) const

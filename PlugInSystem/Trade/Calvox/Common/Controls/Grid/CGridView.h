@@ -17,9 +17,11 @@
 #include <memory>
 #include <vector>
 
+class CColorScrollBarEx;
 class CControlTimer;
 class CGridViewDragLoop;
 class IGridViewDragInterface;
+class QScrollBar;
 
 class CGridView : public QWidget {
     Q_OBJECT
@@ -130,6 +132,11 @@ public:
     void OnHScroll(UINT code, int position);
     [[nodiscard]] const SCROLLINFO& ScrollInfo(int bar) const { return m_scroll[bar]; }
     [[nodiscard]] bool IsScrollBarShown(int bar) const { return m_barShown[bar]; }
+    // The bar that scrolls the grid: the owner's when it gives one, else the grid's own (none
+    // until the grid first needed it).
+    [[nodiscard]] QWidget* GetScrollBarCtrl(int bar);
+    // What the cells may cover: the widget less the grid's own bars that are shown.
+    [[nodiscard]] QRect ClientRect() const;
     // The wheel setting read when the grid was built (lines per notch, -1 for a page).
     [[nodiscard]] int WheelLines() const { return m_wheelLines; }
     void SetWheelLines(int lines) { m_wheelLines = lines; }
@@ -158,6 +165,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // An extension slot of the grid's interface that the grid itself never calls; subclasses
+    // written against that interface may override it, and the base answers 0.
+    virtual LRESULT Reserved(WPARAM first, LPARAM second);
     // Painting steps a subclass may replace.
     virtual void FillEmptyArea(QPainter& painter);
     virtual void DrawGridLines(QPainter& painter);
@@ -181,8 +192,20 @@ private:
     [[nodiscard]] bool LosesMouse(const QEvent& event) const;
     void CancelDrag();
     int ScrollRows(int delta);
+    [[nodiscard]] bool ScrollNeeded(int bar) const;
     void UpdateScrollBars();
     void PushScrollBar(int bar);
+    // Own bars: used for a bar the owner does not give while the style asks for them.
+    [[nodiscard]] CColorScrollBarEx* OwnerBar(int bar);
+    [[nodiscard]] bool UsesOwnBar(int bar);
+    [[nodiscard]] int OwnBarExtent() const;
+    QScrollBar* OwnBar(int bar);
+    void FitClientToOwnBars();
+    void LayoutOwnBars();
+    void SyncOwnBar(int bar);
+    void OnOwnBarAction(int bar, int action);
+    void Scroll(int bar, UINT code, int position);
+    [[nodiscard]] QColor EmptyAreaColour();
     void AfterMove(bool scrolled);
     void OnRowRelease(int row, Qt::KeyboardModifiers modifiers);
     void EndResize(QPoint point);
@@ -207,6 +230,8 @@ private:
     int m_wheelLines = 3;
     SCROLLINFO m_scroll[2]{};
     bool m_barShown[2]{};
+    QScrollBar* m_ownBar[2]{};  // children of the grid, made when first needed
+    bool m_ownBarShown[2]{};
     bool m_mouseInside = false;
 
     // Left button.

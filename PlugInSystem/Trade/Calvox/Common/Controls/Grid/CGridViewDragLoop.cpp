@@ -72,7 +72,7 @@ CGridViewDragLoop::CGridViewDragLoop(CGridView& grid, IGridViewDragInterface& ta
 {
     m_source = grid.GetCellRect(row, col);
     if (type == IGridViewDragInterface::kDragRow)
-        m_source = QRect(0, m_source.top(), grid.width(), m_source.height());
+        m_source = QRect(0, m_source.top(), grid.ClientRect().width(), m_source.height());
     m_copyWnd = std::make_unique<CGridViewDragWnd>(grid, row, col, type);
     m_copyWnd->setGeometry(m_source);
     m_copyWnd->show();
@@ -123,13 +123,13 @@ void CGridViewDragLoop::AutoScroll(QPoint point)
 {
     const GridGeometry& geo = m_grid.Geometry();
     if (m_type != IGridViewDragInterface::kDragRow) {
-        if (point.x() > m_grid.width() - kAutoScrollMargin)
+        if (point.x() > m_grid.ClientRect().width() - kAutoScrollMargin)
             m_grid.OnHScroll(SB_LINERIGHT, 0);
         else if (point.x() < geo.FixedWidth() + kAutoScrollMargin)
             m_grid.OnHScroll(SB_LINELEFT, 0);
     }
     if (m_type != IGridViewDragInterface::kDragColumn) {
-        if (point.y() > m_grid.height() - kAutoScrollMargin)
+        if (point.y() > m_grid.ClientRect().height() - kAutoScrollMargin)
             m_grid.OnVScroll(SB_LINEDOWN, 0);
         else if (point.y() < geo.FixedHeight() + kAutoScrollMargin)
             m_grid.OnVScroll(SB_LINEUP, 0);
@@ -186,7 +186,7 @@ void CGridViewDragLoop::FindRowTarget(QPoint point)
         m_targetCol = m_col;
         if (effect != IGridViewDragInterface::kEffectNone) {
             const int y = (after ? cell.top() + cell.height() : cell.top()) - 1;
-            m_marker->setGeometry(0, y, m_grid.width(), kMarkerThickness);
+            m_marker->setGeometry(0, y, m_grid.ClientRect().width(), kMarkerThickness);
             m_marker->show();
             m_marker->raise();
         }

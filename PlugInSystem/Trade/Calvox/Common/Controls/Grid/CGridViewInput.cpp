@@ -142,6 +142,8 @@ void CGridView::mousePressEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (!MouseActivate())
         return;
+    if (!ClientRect().contains(point))
+        return;  // the square between the own bars is no cell's
     if (event->button() == Qt::RightButton) {
         if (Has(kRightDownReports) && m_callbacks.rightButtonDown) {
             const SGridHit hit = m_geo.HitTest(point);
@@ -249,7 +251,8 @@ void CGridView::mouseMoveEvent(QMouseEvent* event)
         (void)StartDrag(point, event->modifiers());
         return;
     }
-    const SGridHit hit = m_geo.HitTest(point);
+    // Over the square between the own bars the pointer is over no cell.
+    const SGridHit hit = ClientRect().contains(point) ? m_geo.HitTest(point) : SGridHit{};
     // The sizing cursor over a header column's edge, unless the owner gives its own.
     std::optional<QCursor> cursor;
     if (m_callbacks.queryCursor)
@@ -357,7 +360,8 @@ void CGridView::OnRowRelease(int row, Qt::KeyboardModifiers modifiers)
 
 void CGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !Has(kDoubleClick) || !m_callbacks.activate)
+    if (event->button() != Qt::LeftButton || !Has(kDoubleClick) || !m_callbacks.activate ||
+        !ClientRect().contains(event->position().toPoint()))
         return;
     const SGridHit hit = m_geo.HitTest(event->position().toPoint());
     if (hit.row < 0)

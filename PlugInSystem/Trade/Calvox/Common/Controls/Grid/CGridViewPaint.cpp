@@ -7,20 +7,25 @@
 
 #include <algorithm>
 
+QColor CGridView::EmptyAreaColour()
+{
+    return ColorFromRef(m_callbacks.queryEmptyColour ? m_callbacks.queryEmptyColour(*this) : m_emptyColour);
+}
+
 void CGridView::FillEmptyArea(QPainter& painter)
 {
-    const COLORREF colour = m_callbacks.queryEmptyColour ? m_callbacks.queryEmptyColour(*this) : m_emptyColour;
-    const QColor fill = ColorFromRef(colour);
+    const QColor fill = EmptyAreaColour();
+    const QRect client = ClientRect();
     const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
     const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
     const int right =
         m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, std::min(m_geo.cols, m_geo.leftCol + shownCols));
     const int bottom =
         m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, std::min(m_geo.rows, m_geo.topRow + shownRows));
-    if (right < width())
-        painter.fillRect(QRect(right, 0, width() - right, height()), fill);
-    if (bottom < height())
-        painter.fillRect(QRect(0, bottom, width(), height() - bottom), fill);
+    if (right < client.width())
+        painter.fillRect(QRect(right, 0, client.width() - right, client.height()), fill);
+    if (bottom < client.height())
+        painter.fillRect(QRect(0, bottom, client.width(), client.height() - bottom), fill);
 }
 
 void CGridView::DrawGridLines(QPainter& painter)
@@ -31,13 +36,14 @@ void CGridView::DrawGridLines(QPainter& painter)
     const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
     const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
     const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
-    const int right = std::min(width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
-    const int bottom = std::min(height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
+    const QRect client = ClientRect();
+    const int right = std::min(client.width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
+    const int bottom = std::min(client.height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
     painter.save();
-    painter.setClipRect(QRect(0, 0, right + 1, bottom + 1));
+    painter.setClipRect(QRect(0, 0, right + 1, bottom + 1), Qt::IntersectClip);
     painter.setPen(ColorFromRef(m_fixedLineColour));
     if (Has(kOuterFrame))
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(client.adjusted(0, 0, -1, -1));
     if (m_geo.fixedCols > 0)
         painter.drawLine(fixedW - 1, 0, fixedW - 1, bottom);
     if (m_geo.fixedRows > 0)
@@ -74,6 +80,14 @@ void CGridView::paintEvent(QPaintEvent* event)
     if (!Has(kPaint) || m_userData == nullptr)
         return;
     QPainter painter(this);
+    if (m_ownBarShown[kHorz] && m_ownBarShown[kVert]) {
+        // The square where the own bars meet belongs to neither; it shows the empty area.
+        const QRect client = ClientRect();
+        painter.fillRect(QRect(client.width(), client.height(), width() - client.width(), height() - client.height()),
+                         EmptyAreaColour());
+    }
+    // Nothing of the cells' painting reaches under the own bars or into the square between them.
+    painter.setClipRect(ClientRect());
     FillEmptyArea(painter);
     if (Has(kGridLines))
         DrawGridLines(painter);
