@@ -232,14 +232,24 @@ def gzip_seeds(c, login):
     add("RawAfterMembers", whole + b"\x05\x00\x00\x00", unpacked=size + 4)
     add("RawAfterMembersTooLong", whole + b"\x05\x00\x00\x00", unpacked=size)
     add("OneByteAfterMembers", whole + b"\x00", unpacked=size + 1)
+    add("HalfMagicAfterMembers", whole + b"\x1f\x00\x00\x00", unpacked=size + 4)
     add("NotMagic", b"\x1f\x8c" + whole[2:])
     add("MethodStored", gzip_member(text, method=0))
     add("ReservedFlag", gzip_member(text, reserved=0x20))
-    add("HeaderCut", whole[:6] + struct.pack("<I", 0))
-    add("ExtraBeyondEnd", bytes([0x1f, 0x8b, 8, 0x04]) + bytes(6) + b"\xff\x00ab" + struct.pack("<I", 0))
-    add("ExtraLengthCut", bytes([0x1f, 0x8b, 8, 0x04]) + bytes(6) + b"\x05")
-    add("NameUnterminated", bytes([0x1f, 0x8b, 8, 0x08]) + bytes(6) + b"name" + struct.pack("<I", 0))
-    add("HeaderCrcCut", bytes([0x1f, 0x8b, 8, 0x02]) + bytes(6) + b"\x01")
+    # Damaged headers. The reader first takes the last four bytes as the size, which must not
+    # exceed the expected one, so each of these ends in bytes that read as a small size.
+    fixed = bytes([0x1f, 0x8b, 8])
+    add("TwoBytes", b"\x1f\x8b")
+    add("HeaderCut", fixed + bytes(5))
+    add("ExtraBeyondEnd", fixed + b"\x04" + bytes(6) + b"\xff\x00ab" + struct.pack("<I", 0))
+    add("ExtraLengthCut", fixed + b"\x04" + bytes(6) + b"\x00")
+    add("HeaderCrcCut", fixed + b"\x02" + bytes(6) + b"\x00")
+    # No terminating zero at all: the size then reads large, and the body must be large enough
+    # to be allowed to unpack to it.
+    unterminated = fixed + b"\x08" + b"\x01" * 6 + b"n" * 16400 + b"\x01" * 4
+    add("NameUnterminated", unterminated, unpacked=0x01010101)
+    add("CommentUnterminated", fixed + b"\x18" + b"\x01" * 6 + b"name\x00" + b"c" * 16400 + b"\x01" * 4,
+        unpacked=0x01010101)
     add("BadDeflate", gzip_member(text, raw=b"\xff" * 12))
     big = (text * 600)[:300000]
     add("LargeDynamic", gzip_member(big, raw=deflate(big, level=9)), unpacked=len(big))
