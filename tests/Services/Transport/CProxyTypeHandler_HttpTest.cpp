@@ -107,6 +107,34 @@ TEST_F(Http, A407BodyIsSkippedBeforeTheSameConnectionIsUsedAgain)
     EXPECT_EQ(AuthorizationToken(requests[1].text, "Basic"), "dXNlcjpwYXNz");
 }
 
+TEST_F(Http, AChunked407PageIsSkippedBeforeTheSameConnectionIsUsedAgain)
+{
+    // Extensions, upper-case digits, a trailer field, a length the chunks override, a coding
+    // before "chunked", and a page that comes a piece per chunk.
+    const std::string bodies[][2] = {
+        {"Transfer-Encoding: chunked\r\nContent-Length: 3\r\n",
+         "5;name=value\r\nhello\r\n1A\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nX-Trailer: y\r\n\r\n"},
+        {"transfer-encoding: gzip, Chunked\r\n", std::string("FA0 \r\n") + std::string(4000, 'p') + "\r\n0\r\n\r\n"},
+    };
+    for (const auto& [headers, body] : bodies) {
+        peers::CFakeHttpProxy proxy({{"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                      "Proxy-Authenticate: Basic\r\n" +
+                                          headers + "\r\n" + body,
+                                      false}});
+        SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
+        settings.szUser = "user";
+        settings.szPassword = "pass";
+        RecordingProxySocket socket(&map);
+        Run(socket, settings);
+        ASSERT_TRUE(socket.ready) << (socket.errors.empty() ? "" : socket.errors[0].message);
+        const auto requests = proxy.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].connection, 0);
+        EXPECT_EQ(AuthorizationToken(requests[1].text, "Basic"), "dXNlcjpwYXNz");
+        EXPECT_TRUE(EchoThrough(map, socket, "after a chunked page"));
+    }
+}
+
 TEST_F(Http, Ntlm407IsAnsweredInTwoSteps)
 {
     std::string challenge;
@@ -230,6 +258,8 @@ const std::string k502 = "HTTP/1.1 502 Bad Gateway\r\n\r\n";
 const std::string kBasic407 = "HTTP/1.1 407 Denied\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n";
 const std::string kOther407 = "HTTP/1.1 407 Denied\r\nProxy-Authenticate: Digest realm=\"x\"\r\n\r\n";
 const std::string kNotHttp = "SSH-2.0-Server\r\n\r\n";
+const std::string kChunked407 =
+    "HTTP/1.1 407 Denied\r\nProxy-Authenticate: Basic\r\nTransfer-Encoding: chunked\r\n\r\n";
 // A header that never ends: given up after 64 KiB, its start shown.
 const std::string kEndless = "HTTP/1.1 200 " + std::string(70'000, 'a');
 
@@ -245,6 +275,13 @@ const HttpFailureCase kHttpFailures[] = {
     {"noStatus", {{"HTTP/1.1 OK\r\n\r\n", false}}, 2, "从代理服务器收到异常的响应：\r\nHTTP/1.1 OK\r\n\r\n"},
     {"endlessHeader", {{kEndless, false}}, 2, "从代理服务器收到异常的响应：\r\n" + kEndless.substr(0, 1024)},
     {"closedMidAnswer", {{"HTTP/1.1 200 Conn", true}}, 2, "接收代理响应时异常断开：HTTP/1.1 200 Conn"},
+    {"chunkSizeNotHex", {{kChunked407 + "zz\r\n", false}}, 2, "从代理服务器收到异常的响应：\r\n" + kChunked407},
+    {"chunkDataRunsOn", {{kChunked407 + "2\r\nabc\r\n", false}}, 2, "从代理服务器收到异常的响应：\r\n" + kChunked407},
+    {"chunkSizeTooLarge",
+     {{kChunked407 + "10000000000000000\r\n", false}},
+     2,
+     "从代理服务器收到异常的响应：\r\n" + kChunked407},
+    {"closedMidChunk", {{kChunked407 + "5\r\nhe", true}}, 2, "接收代理响应时异常断开：" + kChunked407},
 };
 
 INSTANTIATE_TEST_SUITE_P(Http, HttpFailure, ::testing::ValuesIn(kHttpFailures),
