@@ -468,9 +468,9 @@ def proxy_reply_more(c, ok, auth407, challenge):
     c.add("httpHeaderInBytes", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\n\r\n", control=2) +
           reply(ok, control=2))
     long_line = b"X-Filler: " + b"f" * 8000 + b"\r\n"
-    # The header limit is 64 KiB; a reply carries at most 8 KiB.
-    c.add("httpHeaderTooLong", b"\x03\x00" + reply(b"HTTP/1.1 200 OK\r\n" + long_line) +
-          b"".join(reply(long_line, control=4) for _ in range(8)))
+    # No seed runs past the 64 KiB header limit: libFuzzer takes the longest seed as its
+    # length limit, and inputs that long cut the campaign's runs by a third. The unit tests
+    # cover that limit.
     c.add("httpHeaderLong", b"\x03\x00" + reply(b"HTTP/1.1 200 OK\r\n" + long_line[:4000] + b"\r\n\r\n"))
     for name, line in (("Http10", b"HTTP/1.0 200 OK"), ("NoReason", b"HTTP/1.1 200"), ("Lower", b"http/1.1 200 ok"),
                        ("Status0", b"HTTP/1.1 000 Zero"), ("Huge", b"HTTP/1.1 99999999999 Big"),
