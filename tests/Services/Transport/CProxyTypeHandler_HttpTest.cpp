@@ -51,6 +51,15 @@ protected:
         ASSERT_TRUE(StartConnect(socket, host, echo.Port()));
         ASSERT_TRUE(PumpSockets(map, [&] { return socket.Finished(); }));
     }
+    // The same as the user "user" with the password "pass".
+    void RunAsUser(RecordingProxySocket& socket, const peers::CFakeHttpProxy& proxy)
+    {
+        userSettings = LoopbackProxy(ProxyType::Http, proxy.Port());
+        userSettings.szUser = "user";
+        userSettings.szPassword = "pass";
+        Run(socket, userSettings);
+    }
+    SProxySettings userSettings;
 };
 
 TEST_F(Http, A200ToTheFirstRequestOpensTheTunnel)
@@ -72,11 +81,8 @@ TEST_F(Http, Basic407WithCloseRetriesOnANewConnectionWithCredentials)
                                   "Proxy-Authenticate: Basic realm=\"corp\"\r\n"
                                   "Proxy-Connection: close\r\n\r\n",
                                   true}});
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    settings.szUser = "user";
-    settings.szPassword = "pass";
     RecordingProxySocket socket(&map);
-    Run(socket, settings);
+    RunAsUser(socket, proxy);
     ASSERT_TRUE(socket.ready) << (socket.errors.empty() ? "" : socket.errors[0].message);
     const auto requests = proxy.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -89,49 +95,27 @@ TEST_F(Http, Basic407WithCloseRetriesOnANewConnectionWithCredentials)
 
 TEST_F(Http, A407BodyIsSkippedBeforeTheSameConnectionIsUsedAgain)
 {
-    const std::string body(3000, 'b');
-    peers::CFakeHttpProxy proxy({{"HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                  "Proxy-Authenticate: BASIC\r\n"
-                                  "content-length: 3000\r\n\r\n" +
-                                      body,
-                                  false}});
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    settings.szUser = "user";
-    settings.szPassword = "pass";
-    RecordingProxySocket socket(&map);
-    Run(socket, settings);
-    ASSERT_TRUE(socket.ready);
-    const auto requests = proxy.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].connection, 0);
-    EXPECT_EQ(AuthorizationToken(requests[1].text, "Basic"), "dXNlcjpwYXNz");
-}
-
-TEST_F(Http, AChunked407PageIsSkippedBeforeTheSameConnectionIsUsedAgain)
-{
-    // Extensions, upper-case digits, a trailer field, a length the chunks override, a coding
-    // before "chunked", and a page that comes a piece per chunk.
+    // By its length; in chunks with extensions, upper-case digits, a trailer field and a length
+    // the chunks override; after another coding, in a chunk larger than one read.
     const std::string bodies[][2] = {
+        {"content-length: 3000\r\n", std::string(3000, 'b')},
         {"Transfer-Encoding: chunked\r\nContent-Length: 3\r\n",
          "5;name=value\r\nhello\r\n1A\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nX-Trailer: y\r\n\r\n"},
-        {"transfer-encoding: gzip, Chunked\r\n", std::string("FA0 \r\n") + std::string(4000, 'p') + "\r\n0\r\n\r\n"},
+        {"transfer-encoding: gzip, Chunked\r\n", "1388 \r\n" + std::string(5000, 'p') + "\r\n0\r\n\r\n"},
     };
     for (const auto& [headers, body] : bodies) {
         peers::CFakeHttpProxy proxy({{"HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                      "Proxy-Authenticate: Basic\r\n" +
+                                      "Proxy-Authenticate: BASIC\r\n" +
                                           headers + "\r\n" + body,
                                       false}});
-        SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-        settings.szUser = "user";
-        settings.szPassword = "pass";
         RecordingProxySocket socket(&map);
-        Run(socket, settings);
-        ASSERT_TRUE(socket.ready) << (socket.errors.empty() ? "" : socket.errors[0].message);
+        RunAsUser(socket, proxy);
+        ASSERT_TRUE(socket.ready) << headers << (socket.errors.empty() ? "" : socket.errors[0].message);
         const auto requests = proxy.Requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[1].connection, 0);
         EXPECT_EQ(AuthorizationToken(requests[1].text, "Basic"), "dXNlcjpwYXNz");
-        EXPECT_TRUE(EchoThrough(map, socket, "after a chunked page"));
+        EXPECT_TRUE(EchoThrough(map, socket, "after the page"));
     }
 }
 
@@ -241,11 +225,8 @@ TEST_P(HttpFailure, ClosesAndReportsTheAnswer)
 {
     const HttpFailureCase& c = GetParam();
     peers::CFakeHttpProxy proxy(c.script);
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    settings.szUser = "user";
-    settings.szPassword = "pass";
     RecordingProxySocket socket(&map);
-    Run(socket, settings);
+    RunAsUser(socket, proxy);
     ASSERT_EQ(socket.errors.size(), 1u);
     EXPECT_FALSE(socket.ready);
     EXPECT_EQ(socket.errors[0].code, 1);
