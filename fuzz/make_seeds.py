@@ -454,6 +454,15 @@ def proxy_reply_more(c, ok, auth407, challenge):
     c.add("http407ChunkedClose", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nTransfer-Encoding: "
                                                      b"chunked\r\nProxy-Connection: close\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
                                                      control=1) + reply(ok))
+    chunked407 = auth407 + b"Proxy-Authenticate: Basic\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+    for name, page in (("Extensions", b"5;a=b ; c\r\nhello\r\nA \r\n0123456789\r\n0\r\n\r\n"),
+                       ("Trailer", b"3\r\nabc\r\n0\r\nX-A: 1\r\nX-B: 2\r\n\r\n"),
+                       ("BareLf", b"3\nabc\n0\n\n"), ("UpperHex", b"1F\r\n" + b"x" * 31 + b"\r\n0\r\n\r\n"),
+                       ("NotHex", b"zz\r\n"), ("DataRunsOn", b"2\r\nabc\r\n"), ("Huge", b"F" * 17 + b"\r\n"),
+                       ("NoSize", b";x\r\n")):
+        c.add("http407Chunked" + name, b"\x03\x01" + reply(chunked407 + page) + reply(ok))
+    c.add("http407ChunkedInBytes", b"\x03\x01" + reply(chunked407 + b"4\r\nwxyz\r\n0\r\n\r\n", control=2) +
+          reply(ok))
     c.add("http407NtlmBodyLength", b"\x03\x03" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\nContent-Length: 5\r\n\r\n"
                                                        b"abcde") + reply(auth407 + b"Proxy-Authenticate: NTLM " +
                                                                           challenge + b"\r\nContent-Length: 2\r\n\r\nok") +
