@@ -314,4 +314,23 @@ TEST_F(Http, TheOwnersTrafficWaitsWhileTheTunnelIsNegotiated)
     EXPECT_EQ(socket.Send("late", 4), 4);
 }
 
+TEST_F(Http, BytesAfterA200AreTheTunnelsWhateverLengthOrCodingItsHeaderNames)
+{
+    for (const char* field : {"Content-Length: 5\r\n", "Transfer-Encoding: chunked\r\n"}) {
+        peers::CScriptedPeer proxy;
+        SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
+        RecordingProxySocket socket(&map);
+        socket.SetProxySettings(&settings);
+        ASSERT_TRUE(StartConnect(socket, "127.0.0.1", 4242));
+        ASSERT_TRUE(proxy.Accept());
+        ASSERT_TRUE(PumpSockets(map, [&] { return proxy.HasPending(); }));
+        (void)proxy.ReadHeader();
+        ASSERT_TRUE(proxy.Write(std::string("HTTP/1.1 200 Connection established\r\n") + field + "\r\nowner bytes"));
+        ASSERT_TRUE(PumpSockets(map, [&] { return socket.ready; })) << field;
+        EXPECT_TRUE(PumpSockets(
+            map, [&] { return socket.received == "owner bytes"; }, 2'000))
+            << field << socket.received;
+    }
+}
+
 }  // namespace

@@ -124,6 +124,18 @@ std::uint64_t ContentLength(const std::string& header)
     return 0;
 }
 
+// The status of the answer's first line: the number after the version, or at its start.
+std::optional<unsigned> StatusCode(const std::string& firstLine)
+{
+    std::optional<unsigned> status = LeadingNumber(firstLine, 0);
+    if (!status) {
+        const std::size_t space = firstLine.find(' ');
+        if (space != std::string::npos)
+            status = LeadingNumber(firstLine, space + 1);
+    }
+    return status;
+}
+
 // Whether the body comes in chunks: "chunked" is the last coding Transfer-Encoding names.
 bool IsChunked(const std::string& header)
 {
@@ -261,7 +273,13 @@ bool CTSProxySocket::CProxyTypeHandler_Http::ReadHeader()
         return false;
     }
     m_headerDone = true;
-    // A chunked body says where it ends itself; a length beside it does not count.
+    // A 2xx answer to CONNECT has no body: what follows is the tunnel, whatever length or
+    // coding the header names. Otherwise a chunked body says where it ends itself; a length
+    // beside it does not count.
+    const std::size_t lineEnd = m_response.find('\n');
+    const std::optional<unsigned> status = StatusCode(m_response.substr(0, lineEnd));
+    if (status && *status / 100 == 2)
+        return true;
     if (IsChunked(m_response))
         m_chunked = Chunked::Size;
     else
@@ -381,12 +399,7 @@ void CTSProxySocket::CProxyTypeHandler_Http::Examine()
         Abnormal();
         return;
     }
-    std::optional<unsigned> status = LeadingNumber(lines[0], 0);
-    if (!status) {
-        const std::size_t space = lines[0].find(' ');
-        if (space != std::string::npos)
-            status = LeadingNumber(lines[0], space + 1);
-    }
+    const std::optional<unsigned> status = StatusCode(lines[0]);
     if (!status || *status == 0) {
         Abnormal();
         return;
