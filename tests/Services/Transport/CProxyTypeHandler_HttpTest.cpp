@@ -288,13 +288,10 @@ TEST_F(Http, AnNtlmProxyWithoutAUserNameIsToldNothingAndEndsTheNegotiation)
 
 TEST_F(Http, TheOwnersTrafficWaitsWhileTheTunnelIsNegotiated)
 {
-    peers::CScriptedPeer proxy;
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    RecordingProxySocket socket(&map);
-    socket.SetProxySettings(&settings);
-    ASSERT_TRUE(StartConnect(socket, "127.0.0.1", 4242));
-    ASSERT_TRUE(proxy.Accept());
-    ASSERT_TRUE(PumpSockets(map, [&] { return proxy.HasPending(); }));
+    ScriptedNegotiation n(map, ProxyType::Http);
+    ASSERT_TRUE(n.started);
+    auto& proxy = n.proxy;
+    auto& socket = n.socket;
     EXPECT_EQ(proxy.ReadHeader(), ConnectRequest("127.0.0.1:4242"));
 
     plat::WSASetLastError(0);
@@ -317,13 +314,10 @@ TEST_F(Http, TheOwnersTrafficWaitsWhileTheTunnelIsNegotiated)
 TEST_F(Http, BytesAfterA200AreTheTunnelsWhateverLengthOrCodingItsHeaderNames)
 {
     for (const char* field : {"Content-Length: 5\r\n", "Transfer-Encoding: chunked\r\n"}) {
-        peers::CScriptedPeer proxy;
-        SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-        RecordingProxySocket socket(&map);
-        socket.SetProxySettings(&settings);
-        ASSERT_TRUE(StartConnect(socket, "127.0.0.1", 4242));
-        ASSERT_TRUE(proxy.Accept());
-        ASSERT_TRUE(PumpSockets(map, [&] { return proxy.HasPending(); }));
+        ScriptedNegotiation n(map, ProxyType::Http);
+        ASSERT_TRUE(n.started);
+        auto& proxy = n.proxy;
+        auto& socket = n.socket;
         (void)proxy.ReadHeader();
         ASSERT_TRUE(proxy.Write(std::string("HTTP/1.1 200 Connection established\r\n") + field + "\r\nowner bytes"));
         ASSERT_TRUE(PumpSockets(map, [&] { return socket.ready; })) << field;
