@@ -5,10 +5,13 @@
 # and a finding of either ends the test it happens in, so a report cannot scroll past unseen.
 # CALVOX_SANITIZE=thread: ThreadSanitizer.
 # CALVOX_FUZZ=ON: the libFuzzer targets of fuzz/ (clang only), with every library built for
-# coverage feedback and under AddressSanitizer and UndefinedBehaviorSanitizer.
+# coverage feedback and, unless CALVOX_FUZZ_SANITIZE=OFF, under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Without them a campaign runs several times as many inputs a second
+# (throughput), but only crashes and the targets' own checks count as findings.
 set(CALVOX_SANITIZE "" CACHE STRING "Sanitizers for the whole build: empty, address or thread")
 set_property(CACHE CALVOX_SANITIZE PROPERTY STRINGS "" address thread)
 option(CALVOX_FUZZ "Build the libFuzzer targets of fuzz/ (needs clang)" OFF)
+option(CALVOX_FUZZ_SANITIZE "Fuzz targets under AddressSanitizer and UBSan" ON)
 
 # Stack traces that name every frame, without costing the optimised build its speed.
 set(CALVOX_SANITIZER_COMMON -fno-omit-frame-pointer -fno-optimize-sibling-calls)
@@ -18,8 +21,11 @@ if(CALVOX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "CALVOX_FUZZ needs clang (CC=clang CXX=clang++); scripts/fuzz.sh sets it up")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link ${CALVOX_ASAN_UBSAN} ${CALVOX_SANITIZER_COMMON})
-  add_link_options(${CALVOX_ASAN_UBSAN})
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  if(CALVOX_FUZZ_SANITIZE)
+    add_compile_options(${CALVOX_ASAN_UBSAN} ${CALVOX_SANITIZER_COMMON})
+    add_link_options(${CALVOX_ASAN_UBSAN})
+  endif()
 elseif(CALVOX_SANITIZE STREQUAL "address")
   add_compile_options(${CALVOX_ASAN_UBSAN} ${CALVOX_SANITIZER_COMMON})
   add_link_options(${CALVOX_ASAN_UBSAN})
@@ -36,7 +42,7 @@ endif()
 # call. AddressSanitizer stays out of them too: its checks in front of the faulting store move
 # it past the place the report's tests expect it at. The code under test keeps every check.
 function(calvox_allow_deliberate_faults)
-  if(CALVOX_FUZZ OR CALVOX_SANITIZE STREQUAL "address")
+  if((CALVOX_FUZZ AND CALVOX_FUZZ_SANITIZE) OR CALVOX_SANITIZE STREQUAL "address")
     set(checks address,null,integer-divide-by-zero)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       string(APPEND checks ",function")

@@ -7,7 +7,8 @@
 // the script is one operation:
 //   raw bytes, in pieces                 the server's key packet (101)
 //   a packet the script seals            a login answer (2010) with account records
-//   the client's own writes (2010, 112)  a new connection
+//   a packed body as the script gives it the client's own writes (2010, 112)
+//   a new connection
 // The properties: the state is one of the five and has a session key exactly from 20 on; a
 // delivered body is plain, unpacked and as long as its header says; login records are whole.
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
@@ -241,6 +242,20 @@ std::vector<BYTE> ServerKeyPacket(CFuzzInput& input)
     return FramePacket(header, body);
 }
 
+// The packet on the wire: enciphered when flags bit 0 says so (bit 4: with a wrong checksum of
+// the enciphered bytes).
+std::vector<BYTE> Framed(KyvernPacketHeader& header, std::vector<BYTE> body, std::uint8_t flags)
+{
+    if ((flags & 0x01) != 0 && !body.empty()) {
+        header.encrypted = 1;
+        header.plainLength = static_cast<DWORD>(body.size());
+        header.plainChecksum = ByteSum(body) + ((flags & 0x10) != 0 ? 1 : 0);
+        body = g_session->cipher->EncryptPadded(body);
+    }
+    header.bodyLength = static_cast<DWORD>(body.size());
+    return FramePacket(header, body);
+}
+
 // A packet as the server builds it, with the faults the flags ask for.
 std::vector<BYTE> SealedPacket(WORD code, DWORD requestId, std::uint8_t flags, std::uint8_t skew,
                                std::span<const BYTE> plain, const SGzipShape& gzip = {})
@@ -272,14 +287,21 @@ std::vector<BYTE> SealedPacket(WORD code, DWORD requestId, std::uint8_t flags, s
         body = std::move(packed);
         header.compression = kCompressionGzip;
     }
-    if ((flags & 0x01) != 0 && !body.empty()) {
-        header.encrypted = 1;
-        header.plainLength = static_cast<DWORD>(body.size());
-        header.plainChecksum = ByteSum(body) + ((flags & 0x10) != 0 ? 1 : 0);
-        body = g_session->cipher->EncryptPadded(body);
-    }
-    header.bodyLength = static_cast<DWORD>(body.size());
-    return FramePacket(header, body);
+    return Framed(header, std::move(body), flags);
+}
+
+// A packed packet whose gzip members the script writes itself, byte for byte (header fields,
+// block types, trailers, what follows the last member), framed as above. The unpacked length
+// is the script's too; the content checksum is left out (0: not checked).
+std::vector<BYTE> PackedAsGiven(WORD code, DWORD requestId, std::uint8_t flags, DWORD unpackedLength,
+                                std::span<const BYTE> members)
+{
+    KyvernPacketHeader header;
+    header.functionCode = code;
+    header.requestId = requestId;
+    header.unpackedLength = unpackedLength;
+    header.compression = kCompressionGzip;
+    return Framed(header, std::vector<BYTE>(members.begin(), members.end()), flags);
 }
 
 std::vector<BYTE> LoginAnswer(CFuzzInput& input)
@@ -310,16 +332,18 @@ std::vector<BYTE> LoginAnswer(CFuzzInput& input)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     auto* session = new SSession;
-    session->client = std::make_unique<CDhKeyAgreement>(kModulus);
-    session->client->FixPrivateExponentForTesting(kClientExponent);
     CDhKeyAgreement server(kModulus);
     server.FixPrivateExponentForTesting(kServerExponent);
     std::string serverPrivate;
+    if (!server.MakeKey(serverPrivate, session->serverPublicHex))
+        std::abort();
+    // The client agrees with the scripted server's key in most runs: computed once here.
+    session->client = std::make_unique<CDhKeyAgreement>(kModulus);
+    session->client->FixPrivateExponentForTesting(kClientExponent, session->serverPublicHex);
     std::string clientPrivate;
     std::string clientPublic;
     std::string shared;
-    if (!server.MakeKey(serverPrivate, session->serverPublicHex) ||
-        !session->client->MakeKey(clientPrivate, clientPublic) || !server.Agree(clientPublic, serverPrivate, shared))
+    if (!session->client->MakeKey(clientPrivate, clientPublic) || !server.Agree(clientPublic, serverPrivate, shared))
         std::abort();
     const auto key = SessionKeyFromSharedText(shared);
     session->cipher = std::make_unique<CKyvernSessionCipher>(key, kIv);
@@ -350,6 +374,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const WORD code = which < 0xF0 ? kCodes[which % std::size(kCodes)] : input.U16();
             const DWORD requestId = input.U32();
             const std::uint8_t flags = input.Byte();
+            if (op % 8 == 3) {
+                const DWORD unpacked = input.U32();
+                Feed(codec, events, PackedAsGiven(code, requestId, flags, unpacked, input.Chunk()), op >> 3);
+                break;
+            }
             const std::uint8_t skew = input.Byte();
             SGzipShape gzip;
             if ((flags & 0x02) != 0) {

@@ -13,6 +13,7 @@ import re
 import struct
 import subprocess
 import tempfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
@@ -143,7 +144,7 @@ def settings_file(cipher):
 
 
 # The channel script (ChannelReceiveFuzz.cpp): op bytes with their operands.
-KEY, SEALED, LOGIN, WRITTEN = 1, 2, 4, 5
+KEY, SEALED, PACKED, LOGIN, WRITTEN = 1, 2, 3, 4, 5
 CODE_INDEX = {101: 0, 110: 1, 112: 2, 153: 3, 154: 4, 2010: 5, 2015: 6, 2009: 7, 502: 8, 503: 9, 7001: 10, 15001: 11}
 
 
@@ -161,6 +162,99 @@ def sealed(code, request_id, flags, skew, body, piece=0, gzip=0, field=b""):
         shape = bytes([gzip]) + (chunk(field) if gzip & 0x9C else b"")
     return (bytes([SEALED | (piece << 3), CODE_INDEX[code]]) + struct.pack("<I", request_id) +
             bytes([flags, skew]) + shape + chunk(body))
+
+
+def packed(code, request_id, flags, unpacked, members, piece=0):
+    """A packet whose gzip bytes are given as they are (op 3); flags bit 0 enciphers it."""
+    return (bytes([PACKED | (piece << 3), CODE_INDEX[code]]) + struct.pack("<I", request_id) + bytes([flags]) +
+            struct.pack("<I", unpacked) + chunk(members))
+
+
+def deflate(data, level=6, strategy=zlib.Z_DEFAULT_STRATEGY):
+    c = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
+    return c.compress(data) + c.flush()
+
+
+def gzip_member(data, extra=None, name=None, comment=None, hcrc=None, reserved=0, method=8, raw=None,
+                crc_delta=0, size_delta=0):
+    """One RFC 1952 member; hcrc: None (no FHCRC), True (right CRC16) or False (wrong)."""
+    flags = reserved
+    flags |= 0x04 if extra is not None else 0
+    flags |= 0x08 if name is not None else 0
+    flags |= 0x10 if comment is not None else 0
+    flags |= 0x02 if hcrc is not None else 0
+    head = bytes([0x1f, 0x8b, method, flags, 0, 0, 0, 0, 0, 3])
+    if extra is not None:
+        head += struct.pack("<H", len(extra)) + extra
+    for text in (name, comment):
+        if text is not None:
+            head += text + b"\0"
+    if hcrc is not None:
+        head += struct.pack("<H", (zlib.crc32(head) & 0xFFFF) ^ (0 if hcrc else 0x5A5A))
+    body = raw if raw is not None else deflate(data)
+    trailer = struct.pack("<II", (zlib.crc32(data) + crc_delta) & 0xFFFFFFFF, (len(data) + size_delta) & 0xFFFFFFFF)
+    return head + body + trailer
+
+
+def gzip_seeds(c, login):
+    """Packed bodies written byte for byte: every optional header field (names of each length
+    modulo 4, since the reader scans them four bytes at a time), both header checksums, the
+    three block types, several members, and each way a member can be damaged or cut short."""
+    text = text_answer(fixture_answers()[1])
+    size = len(text)
+    def add(name, members, unpacked=size, flags=0x01):
+        c.add("gz" + name, login + packed(2015, 11, flags, unpacked, members))
+
+    add("Stored", gzip_member(text, raw=deflate(text, level=0)))
+    add("Fixed", gzip_member(text, raw=deflate(text, strategy=zlib.Z_FIXED)), flags=0x00)
+    add("Dynamic", gzip_member(text * 4, raw=deflate(text * 4, level=9)), unpacked=4 * size)
+    add("ExtraEmpty", gzip_member(text, extra=b""))
+    add("ExtraLong", gzip_member(text, extra=bytes(range(256)) + b"AP\x04\x00data"))
+    for n in range(6):
+        add("Name%d" % n, gzip_member(text, name=b"answer.txt"[:n]))
+        add("Comment%d" % n, gzip_member(text, comment=b"\xd1\xdd\xca\xbe" * 2 + b"txt"[:n % 4], hcrc=n % 2 == 0))
+    add("AllFieldsRightHcrc", gzip_member(text, extra=b"xy", name=b"a.txt", comment=b"c", hcrc=True))
+    add("HeaderCrcWrong", gzip_member(text, hcrc=False))
+    three = text[:50], text[50:120], text[120:]
+    add("ThreeBlockTypes", gzip_member(three[0], raw=deflate(three[0], level=0)) +
+        gzip_member(three[1], raw=deflate(three[1], strategy=zlib.Z_FIXED), name=b"b") +
+        gzip_member(three[2], comment=b"c"))
+    add("EmptyMemberFirst", gzip_member(b"") + gzip_member(text))
+    whole = gzip_member(text)
+    add("CutInData", whole[:len(whole) // 2] + struct.pack("<I", 4))
+    add("CutInTrailer", whole[:-6] + struct.pack("<I", 4))
+    add("SecondMemberCut", whole + whole[:12] + struct.pack("<I", 4), unpacked=2 * size)
+    add("CrcWrong", gzip_member(text, crc_delta=1))
+    add("SizeAboveExpected", gzip_member(text, size_delta=1))
+    add("SizeBelowInFirst", gzip_member(text[:40], size_delta=-3) + gzip_member(text[40:]))
+    add("ExpectedFullBeforeEnd", gzip_member(text[:40]) + gzip_member(text[40:], size_delta=-(size - 40)),
+        unpacked=size - 20)
+    add("RawAfterMembers", whole + b"\x05\x00\x00\x00", unpacked=size + 4)
+    add("RawAfterMembersTooLong", whole + b"\x05\x00\x00\x00", unpacked=size)
+    add("OneByteAfterMembers", whole + b"\x00", unpacked=size + 1)
+    add("HalfMagicAfterMembers", whole + b"\x1f\x00\x00\x00", unpacked=size + 4)
+    add("NotMagic", b"\x1f\x8c" + whole[2:])
+    add("MethodStored", gzip_member(text, method=0))
+    add("ReservedFlag", gzip_member(text, reserved=0x20))
+    # Damaged headers. The reader first takes the last four bytes as the size, which must not
+    # exceed the expected one, so each of these ends in bytes that read as a small size.
+    fixed = bytes([0x1f, 0x8b, 8])
+    add("TwoBytes", b"\x1f\x8b")
+    add("HeaderCut", fixed + bytes(5))
+    add("ExtraBeyondEnd", fixed + b"\x04" + bytes(6) + b"\xff\x00ab" + struct.pack("<I", 0))
+    add("ExtraLengthCut", fixed + b"\x04" + bytes(6) + b"\x00")
+    add("HeaderCrcCut", fixed + b"\x02" + bytes(6) + b"\x00")
+    # No terminating zero at all: the size then reads large, and the body must be large enough
+    # to be allowed to unpack to it.
+    unterminated = fixed + b"\x08" + b"\x01" * 6 + b"n" * 16400 + b"\x01" * 4
+    add("NameUnterminated", unterminated, unpacked=0x01010101)
+    add("CommentUnterminated", fixed + b"\x18" + b"\x01" * 6 + b"name\x00" + b"c" * 16400 + b"\x01" * 4,
+        unpacked=0x01010101)
+    add("BadDeflate", gzip_member(text, raw=b"\xff" * 12))
+    big = (text * 600)[:300000]
+    add("LargeDynamic", gzip_member(big, raw=deflate(big, level=9)), unpacked=len(big))
+    stored = bytes(range(256)) * 100
+    add("LargeStored", gzip_member(stored, raw=deflate(stored, level=0)), unpacked=len(stored), flags=0x00)
 
 
 def account_record(market, secuid, name, fund, customer, branch):
@@ -210,6 +304,7 @@ def channel_receive():
     c.add("errorAnswer", login + sealed(2009, 4, 0x01, 0, error))
     c.add("push", login + sealed(153, 0, 0x03, 0, b"push body") + sealed(502, 5, 0x00, 0, b"quote"))
     c.add("verification", server_key(hello=1) + bytes([WRITTEN | 8]) + sealed(112, 1, 0x00, 0, b"VC-0001\0code"))
+    gzip_seeds(c, login)
     c.add("plrhAnswer", login + sealed(2015, 9, 0x01, 0, text_answer(
         b"FUN=304101&TBL_OUT=100,599,719,684;x,SH,110030,5;")))
 
@@ -313,6 +408,108 @@ def proxy_reply():
     c.add("socks5Version4", b"\x02\x00" + reply(b"\x04\x00"))
     c.add("socks5Reset", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x05\x00\x00", control=8))
     c.add("relayRefused", b"\x04\x00" + reply(b"\x05\x02") + reply(b"\x01\x02"))
+    proxy_reply_more(c, ok, auth407, challenge)
+
+
+def proxy_reply_more(c, ok, auth407, challenge):
+    """Each reply code and address type, replies in pieces, cut and reset, and the HTTP answers
+    a proxy may give besides the plain ones: bodies, split and over-long headers, odd status
+    lines."""
+    # SOCKS4 and 4A: granted, refused, no identd, identd disagreed, unknown; wrong version.
+    for code in (0x5a, 0x5b, 0x5c, 0x5d, 0x00):
+        c.add("socks4Code%02x" % code, b"\x00\x00" + reply(bytes([0, code]) + bytes(6)))
+    c.add("socks4Version4", b"\x00\x00" + reply(b"\x04\x5a" + bytes(6)))
+    c.add("socks4InBytes", b"\x00\x00" + reply(b"\x00\x5a\x48\xa8\x7f\x00\x00\x01", control=2))
+    c.add("socks4Short", b"\x00\x00" + reply(b"\x00", control=1))
+    c.add("socks4Silent", b"\x00\x00")
+    c.add("socks4aRefused", b"\x01\x11" + reply(b"\x00\x5b" + bytes(6)))
+    c.add("socks4LongReply", b"\x00\x00" + reply(b"\x00\x5a" + bytes(6) + b"tunnel data"))
+    # SOCKS5: the method choices, the credential answer, every reply code, every address type.
+    connect_ok = b"\x05\x00\x00\x01\x7f\x00\x00\x01\x48\xa8"
+    for method in (0x01, 0x03, 0x80):
+        c.add("socks5Method%02x" % method, b"\x02\x00" + reply(bytes([5, method])))
+    c.add("socks5PasswordWithoutCredentials", b"\x02\x00" + reply(b"\x05\x02"))
+    c.add("socks5AuthVersion5", b"\x02\x05" + reply(b"\x05\x02") + reply(b"\x05\x00") + reply(connect_ok))
+    c.add("socks5AuthCut", b"\x02\x05" + reply(b"\x05\x02") + reply(b"\x01", control=1))
+    c.add("socks5AuthDomainUser", b"\x02\x0f" + reply(b"\x05\x02") + reply(b"\x01\x00") + reply(connect_ok))
+    for code in range(1, 10):
+        c.add("socks5Reply%d" % code, b"\x02\x00" + reply(b"\x05\x00") + reply(bytes([5, code, 0, 1]) + bytes(6)))
+    c.add("socks5AddressType2", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x02" + bytes(6)))
+    c.add("socks5EmptyName", b"\x02\x10" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x03\x00\x48\xa8"))
+    c.add("socks5LongName", b"\x02\x10" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x03\xff" + b"n" * 255 + b"\x48\xa8"))
+    c.add("socks5NameCut", b"\x02\x10" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x03\x0dtrade", control=1))
+    c.add("socks5Ipv6InBytes", b"\x02\x00" + reply(b"\x05\x00", control=2) +
+          reply(b"\x05\x00\x00\x04" + bytes(16) + b"\x48\xa8", control=2))
+    c.add("socks5ReplyVersion4", b"\x02\x00" + reply(b"\x05\x00") + reply(b"\x04\x00\x00\x01" + bytes(6)))
+    c.add("socks5ChoiceReset", b"\x02\x00" + reply(b"\x05", control=8))
+    c.add("socks5AuthReset", b"\x02\x05" + reply(b"\x05\x02") + reply(b"\x01", control=8))
+    c.add("socks5Silent", b"\x02\x00")
+    c.add("relayInBytes", b"\x04\x00" + reply(b"\x05\x02", control=2) + reply(b"\x01\x00", control=2) +
+          reply(b"\x05\x00\x00\x03\x0dtrade.example\x48\xa8", control=2))
+    c.add("relayMethodNone", b"\x04\x00" + reply(b"\x05\x00") + reply(b"\x05\x00\x00\x01" + bytes(6)))
+    # HTTP: a 407 whose page comes chunked (no length: nothing is skipped), header split across
+    # reads, over-long headers, odd status lines, the answer sent before the request.
+    c.add("http407Chunked", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nTransfer-Encoding: chunked"
+                                                b"\r\n\r\n5\r\nhello\r\n0\r\n\r\n") + reply(ok))
+    c.add("http407ChunkedClose", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nTransfer-Encoding: "
+                                                     b"chunked\r\nProxy-Connection: close\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+                                                     control=1) + reply(ok))
+    chunked407 = auth407 + b"Proxy-Authenticate: Basic\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+    for name, page in (("Extensions", b"5;a=b ; c\r\nhello\r\nA \r\n0123456789\r\n0\r\n\r\n"),
+                       ("Trailer", b"3\r\nabc\r\n0\r\nX-A: 1\r\nX-B: 2\r\n\r\n"),
+                       ("BareLf", b"3\nabc\n0\n\n"), ("UpperHex", b"1F\r\n" + b"x" * 31 + b"\r\n0\r\n\r\n"),
+                       ("NotHex", b"zz\r\n"), ("DataRunsOn", b"2\r\nabc\r\n"), ("Huge", b"F" * 17 + b"\r\n"),
+                       ("NoSize", b";x\r\n")):
+        c.add("http407Chunked" + name, b"\x03\x01" + reply(chunked407 + page) + reply(ok))
+    c.add("http407ChunkedInBytes", b"\x03\x01" + reply(chunked407 + b"4\r\nwxyz\r\n0\r\n\r\n", control=2) +
+          reply(ok))
+    c.add("http407NtlmBodyLength", b"\x03\x03" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\nContent-Length: 5\r\n\r\n"
+                                                       b"abcde") + reply(auth407 + b"Proxy-Authenticate: NTLM " +
+                                                                          challenge + b"\r\nContent-Length: 2\r\n\r\nok") +
+          reply(ok))
+    c.add("http407BodyCut", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nContent-Length: 900\r\n\r\n"
+                                                b"short", control=1))
+    c.add("http407HugeLength", b"\x03\x01" + reply(auth407 + b"Content-Length: 99999999999999999999\r\n\r\n", control=1))
+    c.add("http407LengthNotNumber", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nContent-Length: x\r\n"
+                                                        b"\r\n") + reply(ok))
+    c.add("httpHeaderSplit", b"\x03\x00" + reply(b"HTTP/1.1 200 Connection est") + reply(b"ablished\r\n\r", control=4) +
+          reply(b"\n", control=4))
+    c.add("httpHeaderInBytes", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\n\r\n", control=2) +
+          reply(ok, control=2))
+    long_line = b"X-Filler: " + b"f" * 8000 + b"\r\n"
+    # No seed runs past the 64 KiB header limit: libFuzzer takes the longest seed as its
+    # length limit, and inputs that long cut the campaign's runs by a third. The unit tests
+    # cover that limit.
+    c.add("httpHeaderLong", b"\x03\x00" + reply(b"HTTP/1.1 200 OK\r\n" + long_line[:4000] + b"\r\n\r\n"))
+    for name, line in (("Http10", b"HTTP/1.0 200 OK"), ("NoReason", b"HTTP/1.1 200"), ("Lower", b"http/1.1 200 ok"),
+                       ("Status0", b"HTTP/1.1 000 Zero"), ("Huge", b"HTTP/1.1 99999999999 Big"),
+                       ("Letters", b"HTTP/1.1 abc def"), ("OnlyVersion", b"HTTP/1.1"), ("Tab", b"HTTP/1.1\t200 OK"),
+                       ("Empty", b""), ("Status100", b"HTTP/1.1 100 Continue"), ("Status403", b"HTTP/1.1 403 Forbidden")):
+        c.add("httpStatus" + name, b"\x03\x00" + reply(line + b"\r\n\r\n"))
+    c.add("httpBareLf", b"\x03\x00" + reply(b"HTTP/1.1 200 OK\n\n", control=1))
+    c.add("httpBeforeRequest", b"\x03\x00" + reply(ok, control=4))
+    c.add("http407ThenClosed", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\nConnection: close\r\n\r\n",
+                                                   control=1) + reply(b"", control=1))
+    c.add("http407BasicThen502", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\n\r\n") +
+          reply(b"HTTP/1.1 502 Bad Gateway\r\nProxy-Connection: close\r\n\r\n", control=1) + reply(ok))
+    c.add("http407SchemesListed", b"\x03\x03" + reply(auth407 + b"Proxy-Authenticate: Digest realm=x\r\n"
+                                                      b"proxy-authenticate:   ntlm\r\nPROXY-AUTHENTICATE: basic\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: Basic realm=y\r\nProxy-Authenticate: NTLM " + challenge + b"\r\n\r\n") +
+          reply(ok))
+    c.add("http407NtlmBadChallenge", b"\x03\x03" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: NTLM !!!notbase64\r\n\r\n") + reply(auth407 + b"\r\n"))
+    c.add("http407NtlmNoCredentials", b"\x03\x00" + reply(auth407 + b"Proxy-Authenticate: NTLM\r\n\r\n") +
+          reply(auth407 + b"Proxy-Authenticate: NTLM " + challenge + b"\r\n\r\n") + reply(ok))
+    c.add("httpRelay502", b"\x05\x00" + reply(b"HTTP/1.1 502 Bad Gateway\r\n\r\n") +
+          reply(b"HTTP/1.1 502 Bad Gateway\r\n\r\n"))
+    # Several schemes before the one answered: the search over them runs four lines a step.
+    for n in range(4, 8):
+        schemes = b"".join(b"Proxy-Authenticate: Scheme%d\r\n" % i for i in range(n))
+        c.add("http407Schemes%d" % n, b"\x03\x03" + reply(auth407 + schemes + b"Proxy-Authenticate: NTLM\r\n\r\n") +
+              reply(auth407 + schemes + b"Proxy-Authenticate: NTLM " + challenge + b"\r\n\r\n") + reply(ok))
+    c.add("socks4BeforeRequest", b"\x00\x00" + reply(b"\x00\x5a" + bytes(6), control=4))
+    c.add("socks5BeforeRequest", b"\x02\x00" + reply(b"\x05\x00", control=4) + reply(connect_ok, control=4))
+    c.add("httpReset407", b"\x03\x01" + reply(auth407 + b"Proxy-Authenticate: Basic\r\n", control=8))
 
 
 def frame(name=b"", ident=0, wparam=0, lparam=0, data=b""):

@@ -131,11 +131,13 @@ private:
     unsigned m_nextId = 100;
 };
 
-// The request part with its members in view and its answer operations logged.
+// The request part with its members in view and its answer operations logged. Tests derive
+// from it to act inside an answer operation, and OwnerWindow deletes it through unique_ptr, so
+// its destructor is virtual (the product's base is never deleted through itself).
 class LoggingReqData : public CReqData {
 public:
     explicit LoggingReqData(CWnd* owner) : CReqData(owner) {}
-    ~LoggingReqData() = default;
+    virtual ~LoggingReqData() = default;
 
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> maxQuantityTables;  // rows of each table handed over

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -232,6 +234,32 @@ TEST(UserLayouts, SaveWritesPathFieldHeaderAndColumns)
     const SListColCfg* cfg = loaded.GetUserListLayout("\\股票\\卖出");
     ASSERT_NE(cfg, nullptr);
     EXPECT_EQ(*cfg, *store.GetUserListLayout("\\股票\\卖出"));
+}
+
+TEST(UserLayouts, PathsThatShareAFieldAreSavedOnceAndReadBackAsSaved)
+{
+    // Characters the code page cannot hold become '?', and a path is cut at the field's end.
+    const std::string longPath(300, 'p');
+    const std::vector<std::pair<std::string, std::string>> collisions = {{"\\list\\\U0001F600", "\\list\\\U0001F601"},
+                                                                         {longPath + "a", longPath + "b"}};
+    for (const auto& [first, second] : collisions) {
+        SettingsTestFolder folder;
+        const std::string path = folder.Program() + "DataListCfgUserSet.dat";
+        CListLayoutStore store;
+        store.SetUserListLayout(first, Columns(1));
+        store.SetUserListLayout(second, Columns(2));
+        ASSERT_TRUE(store.SaveUserListLayouts(path));
+        const std::string saved = SettingsTestFolder::ReadBytes(path);
+        EXPECT_EQ(saved.size(), 256u + 24u + 2 * 162u) << second;
+
+        CListLayoutStore loaded;
+        loaded.LoadUserListLayouts(path);
+        const std::string cutSecond = plat::GbkToUtf8(plat::Utf8ToGbkCut(second, 255));
+        ASSERT_NE(loaded.GetUserListLayout(cutSecond), nullptr) << second;
+        EXPECT_EQ(loaded.GetUserListLayout(cutSecond)->Count(), 2);
+        ASSERT_TRUE(loaded.SaveUserListLayouts(path));
+        EXPECT_TRUE(SettingsTestFolder::ReadBytes(path) == saved) << second;  // the same bytes again
+    }
 }
 
 TEST(UserLayouts, ShortOrMissingFileLeavesTheLayoutsOfTheEarlierLogin)

@@ -51,6 +51,15 @@ protected:
         ASSERT_TRUE(StartConnect(socket, host, echo.Port()));
         ASSERT_TRUE(PumpSockets(map, [&] { return socket.Finished(); }));
     }
+    // The same as the user "user" with the password "pass".
+    void RunAsUser(RecordingProxySocket& socket, const peers::CFakeHttpProxy& proxy)
+    {
+        userSettings = LoopbackProxy(ProxyType::Http, proxy.Port());
+        userSettings.szUser = "user";
+        userSettings.szPassword = "pass";
+        Run(socket, userSettings);
+    }
+    SProxySettings userSettings;
 };
 
 TEST_F(Http, A200ToTheFirstRequestOpensTheTunnel)
@@ -72,11 +81,8 @@ TEST_F(Http, Basic407WithCloseRetriesOnANewConnectionWithCredentials)
                                   "Proxy-Authenticate: Basic realm=\"corp\"\r\n"
                                   "Proxy-Connection: close\r\n\r\n",
                                   true}});
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    settings.szUser = "user";
-    settings.szPassword = "pass";
     RecordingProxySocket socket(&map);
-    Run(socket, settings);
+    RunAsUser(socket, proxy);
     ASSERT_TRUE(socket.ready) << (socket.errors.empty() ? "" : socket.errors[0].message);
     const auto requests = proxy.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -89,22 +95,28 @@ TEST_F(Http, Basic407WithCloseRetriesOnANewConnectionWithCredentials)
 
 TEST_F(Http, A407BodyIsSkippedBeforeTheSameConnectionIsUsedAgain)
 {
-    const std::string body(3000, 'b');
-    peers::CFakeHttpProxy proxy({{"HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                  "Proxy-Authenticate: BASIC\r\n"
-                                  "content-length: 3000\r\n\r\n" +
-                                      body,
-                                  false}});
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    settings.szUser = "user";
-    settings.szPassword = "pass";
-    RecordingProxySocket socket(&map);
-    Run(socket, settings);
-    ASSERT_TRUE(socket.ready);
-    const auto requests = proxy.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].connection, 0);
-    EXPECT_EQ(AuthorizationToken(requests[1].text, "Basic"), "dXNlcjpwYXNz");
+    // By its length; in chunks with extensions, upper-case digits, a trailer field and a length
+    // the chunks override; after another coding, in a chunk larger than one read.
+    const std::string bodies[][2] = {
+        {"content-length: 3000\r\n", std::string(3000, 'b')},
+        {"Transfer-Encoding: chunked\r\nContent-Length: 3\r\n",
+         "5;name=value\r\nhello\r\n1A\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nX-Trailer: y\r\n\r\n"},
+        {"transfer-encoding: gzip, Chunked\r\n", "1388 \r\n" + std::string(5000, 'p') + "\r\n0\r\n\r\n"},
+    };
+    for (const auto& [headers, body] : bodies) {
+        peers::CFakeHttpProxy proxy({{"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                      "Proxy-Authenticate: BASIC\r\n" +
+                                          headers + "\r\n" + body,
+                                      false}});
+        RecordingProxySocket socket(&map);
+        RunAsUser(socket, proxy);
+        ASSERT_TRUE(socket.ready) << headers << (socket.errors.empty() ? "" : socket.errors[0].message);
+        const auto requests = proxy.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].connection, 0);
+        EXPECT_EQ(AuthorizationToken(requests[1].text, "Basic"), "dXNlcjpwYXNz");
+        EXPECT_TRUE(EchoThrough(map, socket, "after the page"));
+    }
 }
 
 TEST_F(Http, Ntlm407IsAnsweredInTwoSteps)
@@ -213,11 +225,8 @@ TEST_P(HttpFailure, ClosesAndReportsTheAnswer)
 {
     const HttpFailureCase& c = GetParam();
     peers::CFakeHttpProxy proxy(c.script);
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    settings.szUser = "user";
-    settings.szPassword = "pass";
     RecordingProxySocket socket(&map);
-    Run(socket, settings);
+    RunAsUser(socket, proxy);
     ASSERT_EQ(socket.errors.size(), 1u);
     EXPECT_FALSE(socket.ready);
     EXPECT_EQ(socket.errors[0].code, 1);
@@ -230,6 +239,8 @@ const std::string k502 = "HTTP/1.1 502 Bad Gateway\r\n\r\n";
 const std::string kBasic407 = "HTTP/1.1 407 Denied\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n";
 const std::string kOther407 = "HTTP/1.1 407 Denied\r\nProxy-Authenticate: Digest realm=\"x\"\r\n\r\n";
 const std::string kNotHttp = "SSH-2.0-Server\r\n\r\n";
+const std::string kChunked407 =
+    "HTTP/1.1 407 Denied\r\nProxy-Authenticate: Basic\r\nTransfer-Encoding: chunked\r\n\r\n";
 // A header that never ends: given up after 64 KiB, its start shown.
 const std::string kEndless = "HTTP/1.1 200 " + std::string(70'000, 'a');
 
@@ -245,6 +256,13 @@ const HttpFailureCase kHttpFailures[] = {
     {"noStatus", {{"HTTP/1.1 OK\r\n\r\n", false}}, 2, "从代理服务器收到异常的响应：\r\nHTTP/1.1 OK\r\n\r\n"},
     {"endlessHeader", {{kEndless, false}}, 2, "从代理服务器收到异常的响应：\r\n" + kEndless.substr(0, 1024)},
     {"closedMidAnswer", {{"HTTP/1.1 200 Conn", true}}, 2, "接收代理响应时异常断开：HTTP/1.1 200 Conn"},
+    {"chunkSizeNotHex", {{kChunked407 + "zz\r\n", false}}, 2, "从代理服务器收到异常的响应：\r\n" + kChunked407},
+    {"chunkDataRunsOn", {{kChunked407 + "2\r\nabc\r\n", false}}, 2, "从代理服务器收到异常的响应：\r\n" + kChunked407},
+    {"chunkSizeTooLarge",
+     {{kChunked407 + "10000000000000000\r\n", false}},
+     2,
+     "从代理服务器收到异常的响应：\r\n" + kChunked407},
+    {"closedMidChunk", {{kChunked407 + "5\r\nhe", true}}, 2, "接收代理响应时异常断开：" + kChunked407},
 };
 
 INSTANTIATE_TEST_SUITE_P(Http, HttpFailure, ::testing::ValuesIn(kHttpFailures),
@@ -270,13 +288,10 @@ TEST_F(Http, AnNtlmProxyWithoutAUserNameIsToldNothingAndEndsTheNegotiation)
 
 TEST_F(Http, TheOwnersTrafficWaitsWhileTheTunnelIsNegotiated)
 {
-    peers::CScriptedPeer proxy;
-    SProxySettings settings = LoopbackProxy(ProxyType::Http, proxy.Port());
-    RecordingProxySocket socket(&map);
-    socket.SetProxySettings(&settings);
-    ASSERT_TRUE(StartConnect(socket, "127.0.0.1", 4242));
-    ASSERT_TRUE(proxy.Accept());
-    ASSERT_TRUE(PumpSockets(map, [&] { return proxy.HasPending(); }));
+    ScriptedNegotiation n(map, ProxyType::Http);
+    ASSERT_TRUE(n.started);
+    auto& proxy = n.proxy;
+    auto& socket = n.socket;
     EXPECT_EQ(proxy.ReadHeader(), ConnectRequest("127.0.0.1:4242"));
 
     plat::WSASetLastError(0);
@@ -294,6 +309,22 @@ TEST_F(Http, TheOwnersTrafficWaitsWhileTheTunnelIsNegotiated)
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.ready; }));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.received == "owner bytes"; }));
     EXPECT_EQ(socket.Send("late", 4), 4);
+}
+
+TEST_F(Http, BytesAfterA200AreTheTunnelsWhateverLengthOrCodingItsHeaderNames)
+{
+    for (const char* field : {"Content-Length: 5\r\n", "Transfer-Encoding: chunked\r\n"}) {
+        ScriptedNegotiation n(map, ProxyType::Http);
+        ASSERT_TRUE(n.started);
+        auto& proxy = n.proxy;
+        auto& socket = n.socket;
+        (void)proxy.ReadHeader();
+        ASSERT_TRUE(proxy.Write(std::string("HTTP/1.1 200 Connection established\r\n") + field + "\r\nowner bytes"));
+        ASSERT_TRUE(PumpSockets(map, [&] { return socket.ready; })) << field;
+        EXPECT_TRUE(PumpSockets(
+            map, [&] { return socket.received == "owner bytes"; }, 2'000))
+            << field << socket.received;
+    }
 }
 
 }  // namespace

@@ -173,13 +173,10 @@ TEST_F(Socks5, AnUnresolvableDestinationIsNamedUpperCased)
 
 TEST_F(Socks5, TheMethodChoiceIsActedOnOnlyWhenBothBytesAreThere)
 {
-    peers::CScriptedPeer proxy;
-    SProxySettings settings = LoopbackProxy(ProxyType::Socks5, proxy.Port());
-    RecordingProxySocket socket(&map);
-    socket.SetProxySettings(&settings);
-    ASSERT_TRUE(StartConnect(socket, "127.0.0.1", 4242));
-    ASSERT_TRUE(proxy.Accept());
-    ASSERT_TRUE(PumpSockets(map, [&] { return proxy.HasPending(); }));
+    ScriptedNegotiation n(map, ProxyType::Socks5);
+    ASSERT_TRUE(n.started);
+    auto& proxy = n.proxy;
+    auto& socket = n.socket;
     EXPECT_EQ(proxy.Read(3), (Bytes{5, 1, 0}));
 
     ASSERT_TRUE(proxy.Write(Bytes{5}));
@@ -206,13 +203,10 @@ TEST_F(Socks5, TheMethodChoiceIsActedOnOnlyWhenBothBytesAreThere)
 
 TEST_F(Socks5, AProxyThatClosesBeforeItsConnectReplyEndsTheNegotiation)
 {
-    peers::CScriptedPeer proxy;
-    SProxySettings settings = LoopbackProxy(ProxyType::Socks5, proxy.Port());
-    RecordingProxySocket socket(&map);
-    socket.SetProxySettings(&settings);
-    ASSERT_TRUE(StartConnect(socket, "127.0.0.1", 4242));
-    ASSERT_TRUE(proxy.Accept());
-    ASSERT_TRUE(PumpSockets(map, [&] { return proxy.HasPending(); }));
+    ScriptedNegotiation n(map, ProxyType::Socks5);
+    ASSERT_TRUE(n.started);
+    auto& proxy = n.proxy;
+    auto& socket = n.socket;
     ASSERT_TRUE(proxy.Read(3).size() == 3);
     ASSERT_TRUE(proxy.Write(Bytes{5, 0}));
     // The proxy closes after its choice: the connect reply never comes.

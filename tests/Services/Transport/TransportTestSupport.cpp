@@ -125,6 +125,14 @@ bool StartConnect(CTSProxySocket& socket, const char* host, unsigned port)
     return socket.Connect(host, port) != FALSE || plat::WSAGetLastError() == WSAEWOULDBLOCK;
 }
 
+ScriptedNegotiation::ScriptedNegotiation(CTSSocketMap& map, ProxyType type)
+    : settings(LoopbackProxy(type, proxy.Port())), socket(&map)
+{
+    socket.SetProxySettings(&settings);
+    started = StartConnect(socket, "127.0.0.1", 4242) && proxy.Accept() &&
+              PumpSockets(map, [this] { return proxy.HasPending(); });
+}
+
 bool EchoThrough(CTSSocketMap& map, RecordingProxySocket& socket, const std::string& text)
 {
     socket.received.clear();

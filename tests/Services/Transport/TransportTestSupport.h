@@ -6,6 +6,7 @@
 #include "Services/Transport/CTSHostResolver.h"
 #include "Services/Transport/CTSProxySocket.h"
 #include "Services/Transport/CTSSocketMap.h"
+#include "peers/Proxies/CScriptedPeer.h"
 
 #include <arpa/inet.h>
 
@@ -72,6 +73,18 @@ SProxySettings LoopbackProxy(ProxyType type, std::uint16_t port);
 bool StartConnect(CTSProxySocket& socket, const char* host, unsigned port);
 // Sends through an open tunnel and pumps until the echo came back.
 bool EchoThrough(CTSSocketMap& map, RecordingProxySocket& socket, const std::string& text);
+
+// A negotiation with a proxy the test drives itself: the socket connects through it to
+// 127.0.0.1:4242; started when the proxy has taken the connection and the client's first
+// message waits there to be read.
+struct ScriptedNegotiation {
+    ScriptedNegotiation(CTSSocketMap& map, ProxyType type);
+
+    peers::CScriptedPeer proxy;
+    SProxySettings settings;
+    RecordingProxySocket socket;
+    bool started = false;
+};
 std::uint32_t Loopback();
 
 }  // namespace transport_test

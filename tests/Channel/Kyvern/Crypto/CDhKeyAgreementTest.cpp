@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -70,6 +71,35 @@ TEST_F(DhKeyAgreement, PublicValueIsThreeToTheExponentAndBothSidesAgree)
     ASSERT_TRUE(dh.Agree(ya, xb, fromB));
     EXPECT_EQ(za, fromB);
     EXPECT_EQ(za, ModExpHex(yb, xa, kTestModulus));
+}
+
+TEST(DhFixedExponent, KeysAndSharedValuesAreThoseOfTheExponentForEveryPeer)
+{
+    const std::string x = "A3F1C2B4D5E6F708192A3B4C5D6E7F";
+    const std::string peerX = "9E8D7C6B5A49382716051F2E3D4C5B";
+    const std::string peer = ModExpHex("3", peerX, kTestModulus);
+    const std::string otherPeer = ModExpHex("3", "8000000000000000000000000000AB", kTestModulus);
+    // Without a known peer, with one, and with one that is no valid peer value.
+    for (const std::string& known : {std::string(), peer, std::string("1")}) {
+        CDhKeyAgreement dh(kTestModulus);
+        dh.FixPrivateExponentForTesting(x, known);
+        for (int i = 0; i < 2; ++i) {
+            std::string privateHex, publicHex;
+            ASSERT_TRUE(dh.MakeKey(privateHex, publicHex)) << known;
+            EXPECT_EQ(privateHex, x);
+            EXPECT_EQ(publicHex, ModExpHex("3", x, kTestModulus));
+            for (const std::string& p : {peer, otherPeer}) {
+                std::string shared;
+                ASSERT_TRUE(dh.Agree(p, privateHex, shared)) << known;
+                EXPECT_EQ(shared, ModExpHex(p, x, kTestModulus)) << known;
+            }
+            // The known peer with another private text is no shortcut.
+            std::string shared;
+            ASSERT_TRUE(dh.Agree(peer, peerX, shared));
+            EXPECT_EQ(shared, ModExpHex(peer, peerX, kTestModulus));
+            EXPECT_FALSE(dh.Agree("1", privateHex, shared));
+        }
+    }
 }
 
 TEST_F(DhKeyAgreement, AcceptsTheServersLowerCaseText)

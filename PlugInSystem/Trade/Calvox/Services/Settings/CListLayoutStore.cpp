@@ -183,13 +183,19 @@ void CListLayoutStore::LoadUserListLayouts(const std::string& path)
 
 bool CListLayoutStore::SaveUserListLayouts(const std::string& path) const
 {
-    std::string bytes;
+    // Paths the code page cannot hold, or longer than the field, can come out as the same
+    // field: write each field once, with the layout a reading would keep (the last).
+    std::map<std::string, const SListColCfg*> byField;
     for (const auto& [listPath, cfg] : m_user) {
         if (!cfg || cfg->items.empty())
             continue;
         std::string field(kUserLayoutPathBytes, '\0');
         const std::string gbk = plat::Utf8ToGbkCut(listPath, kUserLayoutPathBytes - 1);
         std::memcpy(field.data(), gbk.data(), gbk.size());
+        byField[std::move(field)] = cfg.get();
+    }
+    std::string bytes;
+    for (const auto& [field, cfg] : byField) {
         bytes += field;
         bytes += EncodeListColCfg(*cfg);
     }

@@ -39,6 +39,8 @@ public:
     // stops at the first entry the file does not hold whole.
     void LoadUserListLayouts(const std::string& path);
     // Writes every user layout; false when the file could not be written (callers stay silent).
+    // Paths that come out as the same field in the code page are written once, with the layout
+    // of the last of them, so that the file reads back as it was saved.
     bool SaveUserListLayouts(const std::string& path) const;
 
     void ClearListLayouts() { m_defaults.clear(); }

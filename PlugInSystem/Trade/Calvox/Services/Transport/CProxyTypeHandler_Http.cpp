@@ -11,6 +11,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <strings.h>
@@ -24,6 +25,8 @@ constexpr int kStatusBadGateway = 502;
 constexpr int kRelayHttpsPort = 443;
 constexpr std::size_t kSkipChunk = 4096;
 constexpr std::size_t kShownResponse = 1024;
+// A chunk's size line (with its extensions) or a trailer line longer than this is no framing.
+constexpr std::size_t kMaxChunkLine = 8192;
 
 constexpr const char* kWrongStateText = "从代理服务器收到响应，状态错误";
 constexpr const char* kBase64FailedText = "对帐号密码进行Base64编码失败";
@@ -121,6 +124,52 @@ std::uint64_t ContentLength(const std::string& header)
     return 0;
 }
 
+// The status of the answer's first line: the number after the version, or at its start.
+std::optional<unsigned> StatusCode(const std::string& firstLine)
+{
+    std::optional<unsigned> status = LeadingNumber(firstLine, 0);
+    if (!status) {
+        const std::size_t space = firstLine.find(' ');
+        if (space != std::string::npos)
+            status = LeadingNumber(firstLine, space + 1);
+    }
+    return status;
+}
+
+// Whether the body comes in chunks: "chunked" is the last coding Transfer-Encoding names.
+bool IsChunked(const std::string& header)
+{
+    for (const std::string& line : SplitLines(header)) {
+        if (!plat::StartsWithNoCase(line, "Transfer-Encoding:"))
+            continue;
+        const std::string value = HeaderValue(line, 18);
+        const std::size_t comma = value.rfind(',');
+        return strcasecmp(Trim(comma == std::string::npos ? value : value.substr(comma + 1)).c_str(), "chunked") == 0;
+    }
+    return false;
+}
+
+// The size a chunk's size line gives (hex digits, then blanks and extensions after ';'), or
+// nothing when the line is not one.
+std::optional<std::uint64_t> ChunkSize(const std::string& line)
+{
+    std::uint64_t value = 0;
+    std::size_t at = 0;
+    for (; at < line.size() && std::isxdigit(static_cast<unsigned char>(line[at])) != 0; ++at) {
+        if (value > (UINT64_MAX >> 4))
+            return std::nullopt;
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[at])));
+        value = value * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    if (at == 0)
+        return std::nullopt;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (at < line.size() && line[at] != ';')
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 void CTSProxySocket::CProxyTypeHandler_Http::Reset()
@@ -129,6 +178,8 @@ void CTSProxySocket::CProxyTypeHandler_Http::Reset()
     m_response.clear();
     m_headerDone = false;
     m_bodyLeft = 0;
+    m_chunked = Chunked::None;
+    m_chunkLine.clear();
 }
 
 void CTSProxySocket::CProxyTypeHandler_Http::Start()
@@ -191,6 +242,8 @@ void CTSProxySocket::CProxyTypeHandler_Http::OnReceive(int)
     }
     if (!m_headerDone && !ReadHeader())
         return;
+    if (m_chunked != Chunked::None && !SkipChunkedBody())
+        return;
     if (m_bodyLeft > 0 && !SkipBody())
         return;
     if (m_response.rfind("HTTP/", 0) != 0) {
@@ -220,8 +273,80 @@ bool CTSProxySocket::CProxyTypeHandler_Http::ReadHeader()
         return false;
     }
     m_headerDone = true;
-    m_bodyLeft = ContentLength(m_response);
+    // A 2xx answer to CONNECT has no body: what follows is the tunnel, whatever length or
+    // coding the header names. Otherwise a chunked body says where it ends itself; a length
+    // beside it does not count.
+    const std::size_t lineEnd = m_response.find('\n');
+    const std::optional<unsigned> status = StatusCode(m_response.substr(0, lineEnd));
+    if (status && *status / 100 == 2)
+        return true;
+    if (IsChunked(m_response))
+        m_chunked = Chunked::Size;
+    else
+        m_bodyLeft = ContentLength(m_response);
     return true;
+}
+
+bool CTSProxySocket::CProxyTypeHandler_Http::SkipChunkedBody()
+{
+    // A proxy may send its 407 page in chunks on a connection it keeps: all of it goes before
+    // the next request's answer can be read. The framing lines are read a byte at a time, like
+    // the header, so that nothing past the body is taken; the chunks' data in bulk.
+    for (;;) {
+        if (m_chunked == Chunked::None)
+            return true;
+        if (m_chunked == Chunked::Data) {
+            if (!SkipBody())
+                return false;
+            m_chunked = Chunked::DataEnd;
+            continue;
+        }
+        if (!ReadChunkLine())
+            return false;
+        const std::string line = std::move(m_chunkLine);
+        m_chunkLine.clear();
+        if (m_chunked == Chunked::Size) {
+            const std::optional<std::uint64_t> size = ChunkSize(line);
+            if (!size) {
+                Abnormal();
+                return false;
+            }
+            m_bodyLeft = *size;
+            m_chunked = *size == 0 ? Chunked::Trailer : Chunked::Data;
+        } else if (m_chunked == Chunked::DataEnd) {
+            if (!line.empty()) {
+                Abnormal();
+                return false;
+            }
+            m_chunked = Chunked::Size;
+        } else if (line.empty()) {
+            m_chunked = Chunked::None;  // the empty line after the trailer fields
+        }
+    }
+}
+
+// One line of a chunked body's framing into m_chunkLine, without its end; false while it is
+// still under way or when the connection failed (reported).
+bool CTSProxySocket::CProxyTypeHandler_Http::ReadChunkLine()
+{
+    for (;;) {
+        char c = 0;
+        const int n = m_owner.CTSSocket::Receive(&c, 1);
+        if (n != 1) {
+            ReceiveStopped(n);
+            return false;
+        }
+        if (c == '\n') {
+            if (!m_chunkLine.empty() && m_chunkLine.back() == '\r')
+                m_chunkLine.pop_back();
+            return true;
+        }
+        if (m_chunkLine.size() >= kMaxChunkLine) {
+            Abnormal();
+            return false;
+        }
+        m_chunkLine.push_back(c);
+    }
 }
 
 bool CTSProxySocket::CProxyTypeHandler_Http::SkipBody()
@@ -274,12 +399,7 @@ void CTSProxySocket::CProxyTypeHandler_Http::Examine()
         Abnormal();
         return;
     }
-    std::optional<unsigned> status = LeadingNumber(lines[0], 0);
-    if (!status) {
-        const std::size_t space = lines[0].find(' ');
-        if (space != std::string::npos)
-            status = LeadingNumber(lines[0], space + 1);
-    }
+    const std::optional<unsigned> status = StatusCode(lines[0]);
     if (!status || *status == 0) {
         Abnormal();
         return;

@@ -31,6 +31,8 @@ public:
 private:
     [[nodiscard]] bool ReadHeader();
     [[nodiscard]] bool SkipBody();
+    [[nodiscard]] bool SkipChunkedBody();
+    [[nodiscard]] bool ReadChunkLine();
     void ReceiveStopped(int received);
     void Examine();
     void Retry(bool newConnection);
@@ -39,7 +41,12 @@ private:
     void Unexpected();
     void Abnormal();
 
+    // Where the framing of a chunked body (Transfer-Encoding: chunked) stands.
+    enum class Chunked { None, Size, Data, DataEnd, Trailer };
+
     std::string m_response;
     bool m_headerDone = false;
-    std::uint64_t m_bodyLeft = 0;
+    std::uint64_t m_bodyLeft = 0;  // of the body, or of the current chunk
+    Chunked m_chunked = Chunked::None;
+    std::string m_chunkLine;  // the framing line read so far
 };

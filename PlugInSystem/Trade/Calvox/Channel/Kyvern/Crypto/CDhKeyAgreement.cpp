@@ -70,12 +70,25 @@ CDhKeyAgreement::CDhKeyAgreement(std::string_view modulusText)
 
 CDhKeyAgreement::~CDhKeyAgreement()
 {
-    SecureWipe(m_fixedPrivateHex.data(), m_fixedPrivateHex.size());
+    for (std::string* secret : {&m_fixedPrivateHex, &m_fixedKeyPrivateHex, &m_knownSharedHex})
+        SecureWipe(secret->data(), secret->size());
 }
 
-void CDhKeyAgreement::FixPrivateExponentForTesting(std::string_view privateHex)
+void CDhKeyAgreement::FixPrivateExponentForTesting(std::string_view privateHex, std::string_view knownPeerHex)
 {
     m_fixedPrivateHex.assign(privateHex);
+    m_fixedKeyPrivateHex.clear();
+    m_fixedPublicHex.clear();
+    m_knownPeerHex.clear();
+    m_knownSharedHex.clear();
+    std::string keyPrivate;
+    std::string keyPublic;
+    if (!ComputeKey(keyPrivate, keyPublic))
+        return;
+    if (!knownPeerHex.empty() && ComputeShared(knownPeerHex, keyPrivate, m_knownSharedHex))
+        m_knownPeerHex.assign(knownPeerHex);
+    m_fixedKeyPrivateHex = std::move(keyPrivate);
+    m_fixedPublicHex = std::move(keyPublic);
 }
 
 bool CDhKeyAgreement::HasModulus() const
@@ -84,6 +97,16 @@ bool CDhKeyAgreement::HasModulus() const
 }
 
 bool CDhKeyAgreement::MakeKey(std::string& privateHex, std::string& publicHex) const
+{
+    if (!m_fixedPublicHex.empty()) {
+        privateHex = m_fixedKeyPrivateHex;
+        publicHex = m_fixedPublicHex;
+        return true;
+    }
+    return ComputeKey(privateHex, publicHex);
+}
+
+bool CDhKeyAgreement::ComputeKey(std::string& privateHex, std::string& publicHex) const
 {
     privateHex.clear();
     publicHex.clear();
@@ -111,6 +134,15 @@ bool CDhKeyAgreement::MakeKey(std::string& privateHex, std::string& publicHex) c
 }
 
 bool CDhKeyAgreement::Agree(std::string_view peerHex, std::string_view privateHex, std::string& sharedHex) const
+{
+    if (!m_knownPeerHex.empty() && peerHex == m_knownPeerHex && privateHex == m_fixedKeyPrivateHex) {
+        sharedHex = m_knownSharedHex;
+        return true;
+    }
+    return ComputeShared(peerHex, privateHex, sharedHex);
+}
+
+bool CDhKeyAgreement::ComputeShared(std::string_view peerHex, std::string_view privateHex, std::string& sharedHex) const
 {
     sharedHex.clear();
     if (!m_numbers)

@@ -40,12 +40,25 @@ public:
     // MakeKey takes this exponent (hex text) instead of a fresh random one, so that a scripted
     // server knows the session key in advance and the bytes after the key agreement mean the
     // same on every run. Set it before the object is shared between threads.
-    void FixPrivateExponentForTesting(std::string_view privateHex);
+    // The key pair is then the same every time and is computed here, once; so is the shared
+    // value with knownPeerHex (the scripted server's key), when given: a fuzz target agrees
+    // keys thousands of times a second, and the exponentiations would cost most of its time.
+    void FixPrivateExponentForTesting(std::string_view privateHex, std::string_view knownPeerHex = {});
 
 private:
+    // The exponentiations, without the fixed values' shortcuts.
+    bool ComputeKey(std::string& privateHex, std::string& publicHex) const;
+    bool ComputeShared(std::string_view peerHex, std::string_view privateHex, std::string& sharedHex) const;
+
     struct Numbers;
     std::unique_ptr<Numbers> m_numbers;  // null without a usable modulus
     std::string m_fixedPrivateHex;       // empty: a fresh exponent for every key
+    // With a fixed exponent: its key pair as MakeKey gives it, and the shared value with the
+    // known peer (each empty when not computed).
+    std::string m_fixedKeyPrivateHex;
+    std::string m_fixedPublicHex;
+    std::string m_knownPeerHex;
+    std::string m_knownSharedHex;
 };
 
 // The 16-byte session key: MD5 (RFC 1321) of the shared value's hex text, without terminator.
