@@ -255,23 +255,8 @@ void CTSProxySocket::CProxyTypeHandler_Http::OnReceive(int)
 
 bool CTSProxySocket::CProxyTypeHandler_Http::ReadHeader()
 {
-    for (;;) {
-        char c = 0;
-        const int n = m_owner.CTSSocket::Receive(&c, 1);
-        if (n == 1) {
-            m_response.push_back(c);
-            if (m_response.size() >= 4 && m_response.compare(m_response.size() - 4, 4, "\r\n\r\n") == 0)
-                break;
-            if (m_response.size() > kMaxResponseHeader) {
-                m_response.resize(kShownResponse);  // enough to tell the user what answered
-                Abnormal();
-                return false;
-            }
-            continue;
-        }
-        ReceiveStopped(n);
+    if (!ReceiveThrough(m_response, "\r\n\r\n", kMaxResponseHeader))
         return false;
-    }
     m_headerDone = true;
     // A 2xx answer to CONNECT has no body: what follows is the tunnel, whatever length or
     // coding the header names. Otherwise a chunked body says where it ends itself; a length
@@ -290,8 +275,8 @@ bool CTSProxySocket::CProxyTypeHandler_Http::ReadHeader()
 bool CTSProxySocket::CProxyTypeHandler_Http::SkipChunkedBody()
 {
     // A proxy may send its 407 page in chunks on a connection it keeps: all of it goes before
-    // the next request's answer can be read. The framing lines are read a byte at a time, like
-    // the header, so that nothing past the body is taken; the chunks' data in bulk.
+    // the next request's answer can be read. The framing lines are read like the header, so
+    // that nothing past the body is taken; the chunks' data in bulk.
     for (;;) {
         if (m_chunked == Chunked::None)
             return true;
@@ -301,10 +286,13 @@ bool CTSProxySocket::CProxyTypeHandler_Http::SkipChunkedBody()
             m_chunked = Chunked::DataEnd;
             continue;
         }
-        if (!ReadChunkLine())
+        if (!ReceiveThrough(m_chunkLine, "\n", kMaxChunkLine))
             return false;
-        const std::string line = std::move(m_chunkLine);
+        std::string line = std::move(m_chunkLine);
         m_chunkLine.clear();
+        line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (m_chunked == Chunked::Size) {
             const std::optional<std::uint64_t> size = ChunkSize(line);
             if (!size) {
@@ -325,9 +313,11 @@ bool CTSProxySocket::CProxyTypeHandler_Http::SkipChunkedBody()
     }
 }
 
-// One line of a chunked body's framing into m_chunkLine, without its end; false while it is
-// still under way or when the connection failed (reported).
-bool CTSProxySocket::CProxyTypeHandler_Http::ReadChunkLine()
+// Takes the answer a byte at a time into text until text ends with end, so that nothing past
+// it leaves the socket (the tunnel's first bytes may follow at once). False while the rest is
+// still under way, and when the connection stopped or more than limit bytes came without the
+// end (both reported; the text then keeps only its start, enough to tell what answered).
+bool CTSProxySocket::CProxyTypeHandler_Http::ReceiveThrough(std::string& text, std::string_view end, std::size_t limit)
 {
     for (;;) {
         char c = 0;
@@ -336,16 +326,14 @@ bool CTSProxySocket::CProxyTypeHandler_Http::ReadChunkLine()
             ReceiveStopped(n);
             return false;
         }
-        if (c == '\n') {
-            if (!m_chunkLine.empty() && m_chunkLine.back() == '\r')
-                m_chunkLine.pop_back();
+        text.push_back(c);
+        if (text.ends_with(end))
             return true;
-        }
-        if (m_chunkLine.size() >= kMaxChunkLine) {
+        if (text.size() > limit) {
+            text.resize(std::min(text.size(), kShownResponse));
             Abnormal();
             return false;
         }
-        m_chunkLine.push_back(c);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CTSProxySocket::CProxyTypeHandler_Http final : public CTSProxySocket::CProxyTypeHandlerBase {
 public:
@@ -32,7 +33,7 @@ private:
     [[nodiscard]] bool ReadHeader();
     [[nodiscard]] bool SkipBody();
     [[nodiscard]] bool SkipChunkedBody();
-    [[nodiscard]] bool ReadChunkLine();
+    [[nodiscard]] bool ReceiveThrough(std::string& text, std::string_view end, std::size_t limit);
     void ReceiveStopped(int received);
     void Examine();
     void Retry(bool newConnection);
