@@ -1,8 +1,7 @@
 #include "peers/FaultRelay/CFaultRelay.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include "peers/Proxies/PeerIo.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -21,51 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 // One read takes at most this much; the ends' packets are far smaller.
 constexpr std::size_t kReadBytes = 64 * 1024;
-
-void CloseFd(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-void NoDelay(int fd)
-{
-    // Split reads go out a byte per segment instead of being gathered again by the stack.
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
-int ConnectTo(std::uint16_t port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    NoDelay(fd);
-    return fd;
-}
-
-bool SendAll(int fd, const std::uint8_t* data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // A read on its way: forwarded once due, after every read before it.
 struct SHeld {
@@ -93,30 +47,22 @@ CFaultRelay::~CFaultRelay()
 
 bool CFaultRelay::Start(std::string& error)
 {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listener = std::make_unique<CPeerListener>();
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    const int on = 1;
-    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listenFd < 0 || m_wakeFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(m_listenFd, 64) != 0 ||
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (m_listener->Handle() < 0 || m_wakeFd < 0) {
         error = std::string("fault relay: cannot listen: ") + std::strerror(errno);
-        CloseFd(m_listenFd);
+        m_listener.reset();
         CloseFd(m_wakeFd);
         return false;
     }
-    m_port = ntohs(address.sin_port);
+    m_port = m_listener->Port();
     m_acceptThread = std::thread([this] { AcceptLoop(); });
     return true;
 }
 
 void CFaultRelay::Stop()
 {
-    if (m_stopping.exchange(true) || m_listenFd < 0)
+    if (m_stopping.exchange(true) || !m_listener)
         return;
     const std::uint64_t one = 1;
     (void)::write(m_wakeFd, &one, sizeof one);
@@ -129,7 +75,7 @@ void CFaultRelay::Stop()
     }
     for (SConnection& c : connections)
         c.thread.join();
-    CloseFd(m_listenFd);
+    m_listener.reset();
     CloseFd(m_wakeFd);
 }
 
@@ -167,17 +113,16 @@ void CFaultRelay::AcceptLoop()
 {
     std::uint64_t number = 0;
     while (!m_stopping.load()) {
-        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd fds[2] = {{m_listener->Handle(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR)
             return;
         if (m_stopping.load())
             return;
         if ((fds[0].revents & POLLIN) == 0)
             continue;
-        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = m_listener->Accept(0);
         if (client < 0)
             continue;
-        NoDelay(client);
         std::lock_guard lock(m_mutex);
         ++m_counts.connections;
         // Connections that ended are joined here, so a long run keeps only the live ones.
@@ -212,7 +157,9 @@ void CFaultRelay::CutConnections()
 
 void CFaultRelay::Serve(int client, std::uint64_t number, SLive& live)
 {
-    int server = ConnectTo(m_serverPort);
+    // Both ends have TCP_NODELAY (the peers' helpers set it on every connection): a split read
+    // goes out a byte per segment instead of being gathered again by the stack.
+    int server = ConnectLoopback(m_serverPort);
     {
         std::lock_guard lock(m_mutex);
         live.server = server;
@@ -244,9 +191,9 @@ void CFaultRelay::Serve(int client, std::uint64_t number, SLive& live)
                 bool sent = true;
                 if (h.split) {
                     for (std::size_t i = 0; sent && i < h.bytes.size(); ++i)
-                        sent = SendAll(*d.to, &h.bytes[i], 1);
+                        sent = WriteAll(*d.to, &h.bytes[i], 1);
                 } else {
-                    sent = SendAll(*d.to, h.bytes.data(), h.bytes.size());
+                    sent = WriteAll(*d.to, h.bytes.data(), h.bytes.size());
                 }
                 {
                     std::lock_guard lock(m_mutex);
@@ -290,7 +237,7 @@ void CFaultRelay::Serve(int client, std::uint64_t number, SLive& live)
                 // them: those are lost with the connection), then both ends lose it.
                 bytes.resize(pick(bytes.size()));
                 if (d.held.empty())
-                    (void)SendAll(*d.to, bytes.data(), bytes.size());
+                    (void)WriteAll(*d.to, bytes.data(), bytes.size());
                 fault.drops = 1;
                 open = false;
             } else if (d.stalled || chance(plan.stall)) {

@@ -17,6 +17,8 @@
 
 namespace peers {
 
+class CPeerListener;
+
 // What happens to the bytes of one direction. Each chance applies to one forwarded read, which
 // is about one packet when the two ends take turns.
 struct SFaultPlan {
@@ -76,8 +78,8 @@ private:
 
     std::uint16_t m_serverPort;
     std::uint64_t m_seed;
-    int m_listenFd = -1;
-    int m_wakeFd = -1;  // an eventfd: readable once Stop begins
+    std::unique_ptr<CPeerListener> m_listener;  // from Start on
+    int m_wakeFd = -1;                          // an eventfd: readable once Stop begins
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
