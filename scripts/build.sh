@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Sets up the machine (Debian packages) and builds everything into build/.
+# Sets up the machine (Debian packages) and builds.
+#   scripts/build.sh                everything into build/
+#   scripts/build.sh --clang FOLDER [TARGET...] [-- CMAKE_OPTION...]
+#                                   with Debian's clang (setup.sh --clang) into FOLDER, only the
+#                                   TARGETs when some are named, configured with the options
+#                                   given: the sanitizer and fuzz builds of test.sh and fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+folder=build
+setup=()
+targets=()
+options=()
+if [ "${1:-}" = "--clang" ]; then
+  setup=(--clang)
+  export CC=clang CXX=clang++
+  folder=$2
+  shift 2
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    targets+=("$1")
+    shift
+  done
+  if [ $# -gt 0 ]; then shift; fi
+  options=("$@")
+fi
+bash scripts/setup.sh "${setup[@]}"
 # Let ccache share results between clones of the repository in different folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+cmake --build "$folder" ${targets[@]:+--target "${targets[@]}"}

@@ -32,11 +32,8 @@ if [ ! -d "fuzz/corpus/$target" ]; then
   exit 2
 fi
 
-bash scripts/setup.sh --clang
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVOX_FUZZ=ON \
-  -DCALVOX_FUZZ_SANITIZE="$sanitize" -DCALVOX_BENCH=OFF >/dev/null
-cmake --build "$build" --target "fuzz_$target"
+bash scripts/build.sh --clang "$build" "fuzz_$target" -- -DCALVOX_FUZZ=ON -DCALVOX_FUZZ_SANITIZE="$sanitize" \
+  -DCALVOX_BENCH=OFF
 
 work="$build/corpus/$target"
 findings="$build/findings/$target/"

@@ -46,13 +46,10 @@ normal_suite() {
 sanitizer_build() {
   local folder=$1 sanitizer=$2
   shift 2
-  bash scripts/setup.sh --clang
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-  CC=clang CXX=clang++ cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  bash scripts/build.sh --clang "$folder" "$@" -- \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=OFF
-  cmake --build "$folder" ${1:+--target "$@"}
 }
 
 # labels: empty for every test, else a ctest label expression (and only its programs are built).
