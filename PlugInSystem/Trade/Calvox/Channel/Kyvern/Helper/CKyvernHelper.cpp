@@ -14,9 +14,7 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -25,7 +23,7 @@ constexpr std::size_t kMaxHostBytes = 255;
 // Buckets of the pending-request set: requests in flight rarely exceed a few thousand.
 constexpr std::size_t kPendingBuckets = 3011;
 // How often Release looks whether the stopped worker has ended.
-constexpr auto kWorkerEndPoll = std::chrono::milliseconds(1);
+constexpr int kWorkerEndPollMs = 1;
 
 constexpr const char* kConnectTimeoutText = "连接超时！";
 constexpr const char* kLoginTimeoutText = "登录超时，连接关闭！";
@@ -44,8 +42,7 @@ CKyvernHelper::~CKyvernHelper()
     if (m_connection) {
         // The worker may still be calling into the helper: it ends before anything goes.
         m_connection->Stop(3);
-        while (m_connection->GetState() != CTSThreadBase::kStateEnded)
-            std::this_thread::sleep_for(kWorkerEndPoll);
+        (void)m_connection->WaitUntilEnded(kWorkerEndPollMs);
         m_connection.reset();
     }
     m_sink.reset();
