@@ -1,19 +1,8 @@
 #include "ChannelBenchPeer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 namespace channel_bench {
-
-std::vector<BYTE> RequestBody()
-{
-    const std::string text = kRequestText;
-    std::vector<BYTE> body(728 + text.size(), 0);
-    body[707] = static_cast<BYTE>(text.size() + 1);
-    std::memcpy(body.data() + 727, text.data(), text.size());
-    return body;
-}
 
 peers::trading::STradingServerPeerOptions PeerOptions()
 {

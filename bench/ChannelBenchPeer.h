@@ -2,11 +2,9 @@
 
 // What the channel benchmarks share: the deployment values of their channel, the trading-server
 // peer's options (one account, 100200300 with password 123456, and the answer of one function)
-// and the request they send through it.
+// and the text of the request they send through it.
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
-
-#include <vector>
 
 namespace channel_bench {
 
@@ -18,8 +16,6 @@ inline constexpr const char* kPassword = "123456";
 inline constexpr const char* kRequestText = "FUN=410502";
 inline constexpr const char* kAnswerText = "FUN=410502&TBL_OUT=fundid,moneytype,fundavl;100200300,0,185320.50;";
 
-// A 2015 request: a zero head of 727 bytes, the text length + 1 at 707, the text at 727.
-[[nodiscard]] std::vector<BYTE> RequestBody();
 [[nodiscard]] peers::trading::STradingServerPeerOptions PeerOptions();
 
 }  // namespace channel_bench

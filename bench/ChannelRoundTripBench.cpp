@@ -8,6 +8,7 @@
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "ChannelBenchPeer.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
 #include "CountingWindow.h"
 #include "Platform/CWnd.h"
 #include "Platform/Wait.h"
@@ -41,7 +42,7 @@ constexpr std::uint32_t kWaitCapMs = 120'000;
 // Sizes on the wire: header plus the enciphered (padded) body.
 std::size_t RequestPacketBytes()
 {
-    return 32 + Sm4PaddedLength(RequestBody().size());
+    return 32 + Sm4PaddedLength(MakeTextRequestBuffer(kRequestText).size());
 }
 
 std::size_t AnswerPacketBytes()
@@ -110,7 +111,7 @@ private:
 void BM_ChannelRoundTrip(benchmark::State& state)
 {
     CChannel channel;
-    const std::vector<BYTE> body = RequestBody();
+    const std::vector<BYTE> body = MakeTextRequestBuffer(kRequestText);
     const HWND window = channel.window.GetSafeHwnd();
     for (auto _ : state) {
         unsigned id = 0;
@@ -184,7 +185,7 @@ BENCHMARK(BM_RawTcpPingPong)->UseRealTime();
 void BM_ThousandRequestsInFlight(benchmark::State& state)
 {
     CChannel channel;
-    const std::vector<BYTE> body = RequestBody();
+    const std::vector<BYTE> body = MakeTextRequestBuffer(kRequestText);
     const HWND window = channel.window.GetSafeHwnd();
     for (auto _ : state) {
         const std::size_t before = channel.window.answers + channel.window.failures;
@@ -210,7 +211,7 @@ void BM_PendingRequestMemory(benchmark::State& state)
 {
     CChannel channel;
     channel.Peer().SetFault(peers::trading::PeerStage::Answers, peers::trading::PeerFault::Stall);
-    const std::vector<BYTE> body = RequestBody();
+    const std::vector<BYTE> body = MakeTextRequestBuffer(kRequestText);
     const HWND window = channel.window.GetSafeHwnd();
     double perRequest = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "ChannelBenchPeer.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
 #include "Platform/CWnd.h"
 #include "Platform/Wait.h"
 #include "peers/FaultRelay/CFaultRelay.h"
@@ -19,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -78,7 +78,7 @@ public:
     // false when a wait ran into its cap.
     bool Run(std::size_t count)
     {
-        const std::vector<BYTE> body = RequestBody();
+        const std::vector<BYTE> body = MakeTextRequestBuffer(kRequestText);
         const std::size_t target = answered + failed + count;
         std::size_t sent = answered + failed;
         bool expired = false;
