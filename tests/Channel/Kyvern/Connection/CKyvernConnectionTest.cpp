@@ -18,14 +18,6 @@ std::string ErrorText(CKyvernHelper* helper)
     return text;
 }
 
-std::int64_t AccountIn(const SSeenEvent& e)
-{
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | e.data[static_cast<std::size_t>(i)];
-    return static_cast<std::int64_t>(v);
-}
-
 // Sends a request that is answered at once and waits for its answer: everything the worker
 // had to do before it is done.
 void Sync(CKyvernChannelRig& rig)

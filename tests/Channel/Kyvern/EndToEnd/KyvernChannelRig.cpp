@@ -4,6 +4,7 @@
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
 #include "Channel/Kyvern/Terminal/IHardwareProbe.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Utility/LittleEndian.h"
 #include "Platform/Wait.h"
 
 #include <QTimer>
@@ -105,6 +106,11 @@ std::vector<BYTE> TextRequest(const std::string& text)
         body[707 + i] = static_cast<BYTE>(length >> (8 * i));
     std::memcpy(body.data() + 727, text.data(), text.size());
     return body;
+}
+
+std::int64_t AccountIn(const SSeenEvent& e)
+{
+    return static_cast<std::int64_t>(le::Get64(e.data.data()));
 }
 
 // ---- CEventWindow --------------------------------------------------------------------------

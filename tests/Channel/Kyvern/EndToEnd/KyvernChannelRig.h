@@ -54,6 +54,9 @@ struct SSeenEvent {
     bool dataWasNull = true;
 };
 
+// The fund account a lost channel's event names: its 8 data bytes, little-endian.
+[[nodiscard]] std::int64_t AccountIn(const SSeenEvent& e);
+
 // A window that receives channel events and keeps a copy of each.
 class CEventWindow final : public CWnd {
 public:

@@ -163,10 +163,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
         ledger.Seen(e);
         if (e.event == KyvernEventChannelLost) {
             // The event names the account whose channel fell, as the relogin needs it.
-            std::int64_t account = 0;
-            for (std::size_t i = 0; i < e.data.size() && i < 8; ++i)
-                account |= static_cast<std::int64_t>(e.data[i]) << (8 * i);
-            lostWithoutAccount += e.data.size() == 8 && account == kFundAccount ? 0 : 1;
+            lostWithoutAccount += e.data.size() == 8 && AccountIn(e) == kFundAccount ? 0 : 1;
             loggedIn = false;
             reloginDue = true;
         }
