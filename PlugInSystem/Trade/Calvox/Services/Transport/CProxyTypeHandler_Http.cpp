@@ -2,6 +2,7 @@
 #include "Platform/AsciiCase.h"
 
 #include "Platform/GbkCodec.h"
+#include "Platform/HexDigits.h"
 #include "Platform/SocketErrors.h"
 #include "Services/Settings/Base64.h"
 #include "Services/Settings/SProxySettings.h"
@@ -11,7 +12,6 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <strings.h>
@@ -155,11 +155,13 @@ std::optional<std::uint64_t> ChunkSize(const std::string& line)
 {
     std::uint64_t value = 0;
     std::size_t at = 0;
-    for (; at < line.size() && std::isxdigit(static_cast<unsigned char>(line[at])) != 0; ++at) {
+    for (; at < line.size(); ++at) {
+        const int digit = plat::HexDigitValue(line[at]);
+        if (digit < 0)
+            break;
         if (value > (UINT64_MAX >> 4))
             return std::nullopt;
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[at])));
-        value = value * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+        value = value * 16 + static_cast<std::uint64_t>(digit);
     }
     if (at == 0)
         return std::nullopt;
