@@ -104,24 +104,28 @@ std::optional<unsigned> LeadingNumber(const std::string& text, std::size_t at)
     return value;
 }
 
-// The announced body length, 0 when there is none (the name in any case, as HTTP allows).
+// The value of the header's first line with the given name (colon included), the name in any
+// case as HTTP allows; nothing when no line has it.
+std::optional<std::string> FieldValue(const std::string& header, std::string_view name)
+{
+    for (const std::string& line : SplitLines(header))
+        if (plat::StartsWithNoCase(line, name))
+            return HeaderValue(line, name.size());
+    return std::nullopt;
+}
+
+// The announced body length, 0 when there is none.
 std::uint64_t ContentLength(const std::string& header)
 {
-    for (const std::string& line : SplitLines(header)) {
-        if (!plat::StartsWithNoCase(line, "Content-Length:"))
-            continue;
-        std::size_t at = 15;
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
-            ++at;
-        std::uint64_t value = 0;
-        for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
-            if (value > (UINT64_MAX - 9) / 10)
-                return UINT64_MAX;
-            value = value * 10 + static_cast<std::uint64_t>(line[at] - '0');
-        }
-        return value;
+    std::uint64_t value = 0;
+    for (const char c : FieldValue(header, "Content-Length:").value_or(std::string())) {
+        if (c < '0' || c > '9')
+            break;
+        if (value > (UINT64_MAX - 9) / 10)
+            return UINT64_MAX;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    return 0;
+    return value;
 }
 
 // The status of the answer's first line: the number after the version, or at its start.
@@ -139,14 +143,11 @@ std::optional<unsigned> StatusCode(const std::string& firstLine)
 // Whether the body comes in chunks: "chunked" is the last coding Transfer-Encoding names.
 bool IsChunked(const std::string& header)
 {
-    for (const std::string& line : SplitLines(header)) {
-        if (!plat::StartsWithNoCase(line, "Transfer-Encoding:"))
-            continue;
-        const std::string value = HeaderValue(line, 18);
-        const std::size_t comma = value.rfind(',');
-        return strcasecmp(Trim(comma == std::string::npos ? value : value.substr(comma + 1)).c_str(), "chunked") == 0;
-    }
-    return false;
+    const std::optional<std::string> field = FieldValue(header, "Transfer-Encoding:");
+    if (!field)
+        return false;
+    const std::size_t comma = field->rfind(',');
+    return strcasecmp(Trim(comma == std::string::npos ? *field : field->substr(comma + 1)).c_str(), "chunked") == 0;
 }
 
 // The size a chunk's size line gives (hex digits, then blanks and extensions after ';'), or
