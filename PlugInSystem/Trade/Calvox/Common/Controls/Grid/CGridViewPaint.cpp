@@ -41,28 +41,37 @@ void CGridView::DrawGridLines(QPainter& painter)
     const int bottom = std::min(client.height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
     painter.save();
     painter.setClipRect(QRect(0, 0, right + 1, bottom + 1), Qt::IntersectClip);
-    painter.setPen(ColorFromRef(m_fixedLineColour));
-    if (Has(kOuterFrame))
-        painter.drawRect(client.adjusted(0, 0, -1, -1));
+    // Lines are one-pixel fills, not pen strokes: a fill's edges round to device pixels as the
+    // cells' own fills do, so at a fractional scale a line still meets the cell beside it
+    // without a gap and without the cell covering it.
+    QColor colour = ColorFromRef(m_fixedLineColour);
+    auto vertical = [&](int x, int top, int last) { painter.fillRect(QRect(x, top, 1, last - top + 1), colour); };
+    auto horizontal = [&](int y, int left, int last) { painter.fillRect(QRect(left, y, last - left + 1, 1), colour); };
+    if (Has(kOuterFrame)) {
+        vertical(client.left(), client.top(), client.bottom());
+        vertical(client.right(), client.top(), client.bottom());
+        horizontal(client.top(), client.left(), client.right());
+        horizontal(client.bottom(), client.left(), client.right());
+    }
     if (m_geo.fixedCols > 0)
-        painter.drawLine(fixedW - 1, 0, fixedW - 1, bottom);
+        vertical(fixedW - 1, 0, bottom);
     if (m_geo.fixedRows > 0)
-        painter.drawLine(0, fixedH - 1, right, fixedH - 1);
+        horizontal(fixedH - 1, 0, right);
     // Each line runs along the first pixel of the next cell: cells that keep their lines visible
     // start one pixel in from their left and top edges.
-    painter.setPen(ColorFromRef(m_lineColour));
+    colour = ColorFromRef(m_lineColour);
     const bool stop = Has(kLinesStopAtFixed);
     const int vTop = stop ? fixedH : 0;
     const int hLeft = stop ? fixedW : 0;
     if (m_geo.fixedCols == 0)
-        painter.drawLine(0, vTop, 0, bottom);  // the first column's left edge
+        vertical(0, vTop, bottom);  // the first column's left edge
     for (int c = 0, x = 0; c < lastCol; ++c) {
         if (c == m_geo.fixedCols)
             c = std::max(c, m_geo.leftCol);
         if (c >= lastCol)
             break;
         x += m_geo.ColWidth(c);
-        painter.drawLine(x, vTop, x, bottom);
+        vertical(x, vTop, bottom);
     }
     for (int r = 0, y = 0; r < lastRow; ++r) {
         if (r == m_geo.fixedRows)
@@ -70,7 +79,7 @@ void CGridView::DrawGridLines(QPainter& painter)
         if (r >= lastRow)
             break;
         y += m_geo.RowHeight(r);
-        painter.drawLine(hLeft, y, right, y);
+        horizontal(y, hLeft, right);
     }
     painter.restore();
 }
