@@ -180,7 +180,7 @@ void CGridView::SetRowSelected(int row, bool selected)
 void CGridView::ClearSelection(bool invalidate)
 {
     if (invalidate) {
-        const int last = m_geo.topRow + std::max(m_geo.VisibleRowCount(), 0);
+        const int last = m_geo.ShownRowsEnd();
         for (int r = m_geo.topRow; r < last && r < static_cast<int>(m_selected.size()); ++r)
             if (m_selected[static_cast<std::size_t>(r)] != 0)
                 InvalidateRow(r);

@@ -16,12 +16,8 @@ void CGridView::FillEmptyArea(QPainter& painter)
 {
     const QColor fill = EmptyAreaColour();
     const QRect client = ClientRect();
-    const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
-    const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
-    const int right =
-        m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, std::min(m_geo.cols, m_geo.leftCol + shownCols));
-    const int bottom =
-        m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, std::min(m_geo.rows, m_geo.topRow + shownRows));
+    const int right = m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, m_geo.ShownColumnsEnd());
+    const int bottom = m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, m_geo.ShownRowsEnd());
     if (right < client.width())
         painter.fillRect(QRect(right, 0, client.width() - right, client.height()), fill);
     if (bottom < client.height())
@@ -32,10 +28,8 @@ void CGridView::DrawGridLines(QPainter& painter)
 {
     const int fixedW = m_geo.FixedWidth();
     const int fixedH = m_geo.FixedHeight();
-    const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
-    const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
-    const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
-    const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
+    const int lastCol = m_geo.ShownColumnsEnd();
+    const int lastRow = m_geo.ShownRowsEnd();
     const QRect client = ClientRect();
     const int right = std::min(client.width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
     const int bottom = std::min(client.height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
@@ -108,10 +102,8 @@ void CGridView::paintEvent(QPaintEvent* event)
             m_callbacks.beforePaint(*this, painter);
         const QRect clip = event->rect();
         if (drawEx || !clip.isEmpty()) {
-            const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
-            const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
-            const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
-            const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
+            const int lastCol = m_geo.ShownColumnsEnd();
+            const int lastRow = m_geo.ShownRowsEnd();
             auto paintBand = [&](int row0, int row1, int col0, int col1) {
                 for (int r = row0; r < row1; ++r)
                     for (int c = col0; c < col1; ++c) {

@@ -68,6 +68,16 @@ int GridGeometry::VisibleRowCount() const
     return std::max(count, 1);
 }
 
+int GridGeometry::ShownColumnsEnd() const
+{
+    return std::min(cols, leftCol + std::max(VisibleColumnCount(), 0));
+}
+
+int GridGeometry::ShownRowsEnd() const
+{
+    return std::min(rows, topRow + std::max(VisibleRowCount(), 0));
+}
+
 int GridGeometry::LastPageLeftColumn() const
 {
     const int area = AreaWidth();
@@ -133,12 +143,12 @@ int GridGeometry::FittedRowHeight(int areaHeight)
 
 bool GridGeometry::RowShown(int row) const
 {
-    return row < fixedRows || (row >= topRow && row < topRow + std::max(VisibleRowCount(), 0));
+    return row < fixedRows || (row >= topRow && row < ShownRowsEnd());
 }
 
 bool GridGeometry::ColShown(int col) const
 {
-    return col < fixedCols || (col >= leftCol && col < leftCol + std::max(VisibleColumnCount(), 0));
+    return col < fixedCols || (col >= leftCol && col < ShownColumnsEnd());
 }
 
 QRect GridGeometry::CellRect(int row, int col) const

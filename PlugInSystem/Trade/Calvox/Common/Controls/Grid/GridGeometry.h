@@ -54,6 +54,10 @@ public:
     // last one included; at least 1, -1 when the area is empty.
     [[nodiscard]] int VisibleColumnCount() const;
     [[nodiscard]] int VisibleRowCount() const;
+    // One past the last shown scrolling column (row): the left column (top row) plus the
+    // visible count, within the grid.
+    [[nodiscard]] int ShownColumnsEnd() const;
+    [[nodiscard]] int ShownRowsEnd() const;
     // The smallest index from which the columns (rows) to the end still fit in the area.
     [[nodiscard]] int LastPageLeftColumn() const;
     [[nodiscard]] int LastPageTopRow() const;
