@@ -163,4 +163,45 @@ TEST(GenericGrid, AnEmptyTextCoversTheWholeFirstDataRowInGrey)
     EXPECT_EQ(image.pixelColor(first.left() + 3, first.top() + 3), ColorFromRef(CGenericGridWnd::kGreyColour));
 }
 
+TEST(GenericGrid, KeepsEveryLineAndLeavesNoPixelUnpaintedAtAFractionalScale)
+{
+    // At 125 % a logical pixel is not a whole device pixel: a line and the cell one pixel
+    // inside it must still meet without a gap (which would show whatever the screen held
+    // before, the grid being opaque) and without the cell covering the line.
+    OrdersWindow window;
+    CGridView& grid = *window.Grid();
+    grid.SetGridSize(8, 3);
+    window.show();
+    constexpr qreal kRatio = 1.25;
+    const QColor stale(255, 0, 255);
+    QImage image((grid.size() * kRatio).grownBy({0, 0, 1, 1}), QImage::Format_RGB32);
+    image.setDevicePixelRatio(kRatio);
+    image.fill(stale);
+    grid.render(&image);
+    const QRect client(QPoint(0, 0), grid.ClientRect().size() * kRatio);
+    int unpainted = 0;
+    for (int y = client.top(); y < client.bottom(); ++y)
+        for (int x = client.left(); x < client.right(); ++x)
+            unpainted += image.pixelColor(x, y) == stale ? 1 : 0;
+    EXPECT_EQ(unpainted, 0);
+    // Down the middle of the second column, one line below each data row and right of each
+    // column along the middle of the first data row.
+    const QColor line = ColorFromRef(CGenericGridWnd::kLineColour);
+    auto lineNear = [&](QPointF from, QPoint step) {
+        const QPoint at = (from * kRatio).toPoint();
+        for (int i = -2; i <= 2; ++i)
+            if (image.pixelColor(at + i * step) == line)
+                return true;
+        return false;
+    };
+    for (int row = 1; row < 7; ++row) {
+        const QRect cell = grid.GetCellRect(row, 1);
+        EXPECT_TRUE(lineNear(QPointF(cell.center().x(), cell.top() + cell.height()), {0, 1})) << "below row " << row;
+    }
+    for (int col = 0; col < 2; ++col) {
+        const QRect cell = grid.GetCellRect(1, col);
+        EXPECT_TRUE(lineNear(QPointF(cell.left() + cell.width(), cell.center().y()), {1, 0})) << "right of " << col;
+    }
+}
+
 }  // namespace

@@ -49,6 +49,21 @@ TEST(GridGeometry, TheLastPageStartsWhereTheRemainingRowsStillFit)
     EXPECT_EQ(shortGrid.LastPageLeftColumn(), 1);
 }
 
+TEST(GridGeometry, APageBackTakesWhatFitsBeforeTheTopRowOrLeftColumn)
+{
+    GridGeometry g = Grid(20, 10);
+    g.topRow = 8;
+    g.leftCol = 6;
+    EXPECT_EQ(g.RowsFittingAboveTop(), 5);       // rows 3..7 fill the 100 pixels
+    EXPECT_EQ(g.ColumnsFittingLeftOfLeft(), 3);  // columns 3..5 fill the 300 pixels
+    g.topRow = 3;                                // only the scrolling rows count
+    g.leftCol = 2;
+    EXPECT_EQ(g.RowsFittingAboveTop(), 2);
+    EXPECT_EQ(g.ColumnsFittingLeftOfLeft(), 1);
+    g.colWidths[1] = 400;  // wider than the area: none fits
+    EXPECT_EQ(g.ColumnsFittingLeftOfLeft(), 0);
+}
+
 TEST(GridGeometry, EnsuringARowVisibleMovesTheViewOnlyAsFarAsNeeded)
 {
     GridGeometry g = Grid(20, 10);

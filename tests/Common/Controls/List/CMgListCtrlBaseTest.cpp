@@ -8,6 +8,7 @@
 #include "Platform/MessageText.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
+#include "support/DpiHostScope.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -381,6 +382,23 @@ TEST_F(ReportList, FrozenColumnsStayPackedAtTheLeftWhileTheRestScrolls)
     // Columns 2 and 3 scrolled to 60 and 140: column 3 shows right of the frozen pair.
     EXPECT_EQ(image.pixelColor(165, 5), QColor(0, 0, 255));
     EXPECT_EQ(list->HitTest(QPoint(85, 5)), std::make_pair(0, static_cast<int>(kQuantity)));
+}
+
+TEST(ReportListColumns, ScaleTheirWidthsWithTheDpiOnceWhateverIsAddedLater)
+{
+    DpiHostScope dpi(120);
+    CMgListCtrlBase list;
+    ColumnLayout layout;
+    layout.Append({"code", "代码", 80, kListFormatLeft, kSortText, "", true});
+    layout.Append({"qty", "数量", 96, kListFormatRight, kSortInteger, "", true});
+    list.SetColumns(layout);
+    list.InsertColumn(1, {"time", "时间", 40, kListFormatCentre, kSortTime, "", true});
+    list.InsertColumn(3, {"price", "价格", 64, kListFormatRight, kSortFloat, "", true});
+    const int expected[] = {100, 50, 120, 80};
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(list.GetColumn(col).width, expected[col]) << col;
+        EXPECT_EQ(list.Header()->sectionSize(col), expected[col]) << col;
+    }
 }
 
 }  // namespace

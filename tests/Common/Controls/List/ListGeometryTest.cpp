@@ -38,6 +38,9 @@ TEST(ListGeometry, CellsScrollSidewaysAndDown)
     EXPECT_EQ(ListCellRect(g, 12, 1), QRect(10, 40, 80, 20));
     EXPECT_EQ(ListFrozenCellRect(g, 12, 1), QRect(60, 40, 80, 20));
     EXPECT_EQ(ListTotalWidth(g), 360);
+    EXPECT_EQ(ListRowRect(g, 12), QRect(-50, 40, 360, 20));
+    g.widths.clear();
+    EXPECT_TRUE(ListRowRect(g, 12).isEmpty());
 }
 
 TEST(ListGeometry, HitTestsPreferFrozenCellsAndFindNothingOffTheRows)

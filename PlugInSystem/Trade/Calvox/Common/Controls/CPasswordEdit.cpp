@@ -1,10 +1,10 @@
 #include "Common/Controls/CPasswordEdit.h"
 
+#include "Common/Controls/CControlTimer.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/PasswordCharacter.h"
 #include "Common/Controls/SoftKeyBoardLayout.h"
-#include "Platform/CWnd.h"
 #include "Platform/Widgets/ControlKinds.h"
 
 #include <QCoreApplication>
@@ -31,24 +31,6 @@ void RegisterPasswordEditKind()
 
 }  // namespace
 
-// The field's check for a moved owner runs on the platform's timers, which the tests' clock
-// drives.
-class CPasswordEdit::FollowTimer final : public CWnd {
-public:
-    explicit FollowTimer(CPasswordEdit& field) : m_field(field)
-    {
-        (void)CreateMessageWindow();
-        (void)SetTimer(kFollowTimerId, kFollowIntervalMs);
-    }
-    ~FollowTimer() override { DestroyWindow(); }
-
-protected:
-    void OnTimer(UINT_PTR) override { m_field.CheckKeyboardPlace(); }
-
-private:
-    CPasswordEdit& m_field;
-};
-
 CPasswordEdit::CPasswordEdit(QWidget* parent, int dpi)
     : QWidget(parent), m_dpi(dpi > 0 ? dpi : 96), m_edit(new QLineEdit(this)), m_icon(KeyboardIcon())
 {
@@ -66,7 +48,9 @@ CPasswordEdit::CPasswordEdit(QWidget* parent, int dpi)
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
     m_keyboard = new CSoftKeyBoardWnd(this, this, m_dpi);
-    m_followTimer = std::make_unique<FollowTimer>(*this);
+    // The check for a moved owner runs on the platform's timers, which the tests' clock drives.
+    m_followTimer = std::make_unique<CControlTimer>([this] { CheckKeyboardPlace(); });
+    m_followTimer->Start(kFollowTimerId, kFollowIntervalMs);
 }
 
 CPasswordEdit::~CPasswordEdit()

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CControlTimer;
 class CSoftKeyBoardWnd;
 class QLineEdit;
 
@@ -55,8 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class FollowTimer;
-
     [[nodiscard]] QString TextQ() const;
     void SetTextQ(const QString& text);
     void PlaceKeyboard();
@@ -70,5 +69,5 @@ private:
     QRect m_editArea;
     QRect m_iconArea;
     QRect m_lastEditOnScreen;
-    std::unique_ptr<FollowTimer> m_followTimer;
+    std::unique_ptr<CControlTimer> m_followTimer;
 };

@@ -2,17 +2,10 @@
 
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Utility/PluginGlobals.h"
-#include "Platform/Widgets/Fonts.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
-
-namespace {
-
-constexpr int kBaseDpi = 96;
-
-}  // namespace
 
 SProcessDlgLayout ProcessDlgLayout(int dpi)
 {
@@ -29,7 +22,7 @@ bool CProcessDlg::OnInitDialog()
     const int dpi = PluginDpi();
     const SProcessDlgLayout layout = ProcessDlgLayout(dpi);
     form->setWindowTitle(QStringLiteral("执行进度"));
-    form->setFont(plat::SongFontPixels(kDialogFontPixels96 * dpi / kBaseDpi));
+    form->setFont(DialogUnitsFont(dpi));
     form->setFixedSize(layout.client);
     auto* text = new QLabel(form);
     text->setGeometry(layout.text);

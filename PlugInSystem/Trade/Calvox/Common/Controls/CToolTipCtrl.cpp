@@ -1,5 +1,6 @@
 #include "Common/Controls/CToolTipCtrl.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QFontMetrics>
@@ -51,7 +52,7 @@ void CToolTipCtrl::UpdateTipText(QWidget* tool, const QString& text)
 
 QString CToolTipCtrl::TipText(const QString& text) const
 {
-    const int width = m_maxWidth * PluginDpi() / 96;
+    const int width = ScaledToDpi(m_maxWidth, PluginDpi());
     if (QFontMetrics(QToolTip::font()).horizontalAdvance(text) <= width)
         return text;
     // A rich-text tip wraps at its table's width.

@@ -1,5 +1,8 @@
 #include "Common/Controls/DialogUnits.h"
 
+#include "Common/Controls/DpiScale.h"
+#include "Platform/Widgets/Fonts.h"
+
 namespace {
 
 constexpr int kBaseDpi = 96;
@@ -28,4 +31,9 @@ QRect DialogUnitsRect(int x, int y, int w, int h, int dpi)
 QSize DialogUnitsSize(int w, int h, int dpi)
 {
     return QSize(DialogUnitsX(w, dpi), DialogUnitsY(h, dpi));
+}
+
+QFont DialogUnitsFont(int dpi)
+{
+    return plat::SongFontPixels(ScaledToDpi(kDialogFontPixels96, dpi));
 }

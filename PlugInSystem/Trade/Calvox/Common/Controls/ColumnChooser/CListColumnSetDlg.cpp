@@ -2,7 +2,6 @@
 
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Utility/PluginGlobals.h"
-#include "Platform/Widgets/Fonts.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -10,7 +9,6 @@
 
 namespace {
 
-constexpr int kBaseDpi = 96;
 constexpr int kSourceIndexRole = Qt::UserRole;
 
 }  // namespace
@@ -48,7 +46,7 @@ bool CListColumnSetDlg::OnInitDialog()
         return false;
     const int dpi = PluginDpi();
     form->setWindowTitle(QStringLiteral("列设置"));
-    form->setFont(plat::SongFontPixels(kDialogFontPixels96 * dpi / kBaseDpi));
+    form->setFont(DialogUnitsFont(dpi));
     form->setFixedSize(DialogUnitsSize(151, 195, dpi));
 
     auto* list = new QListWidget(form);

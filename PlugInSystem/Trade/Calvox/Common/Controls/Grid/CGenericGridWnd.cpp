@@ -1,6 +1,7 @@
 #include "Common/Controls/Grid/CGenericGridWnd.h"
 
 #include "Common/Controls/CToolTipCtrl.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Controls/Grid/CSklineUITheme.h"
 #include "Common/Controls/Grid/GridColumnMove.h"
@@ -147,7 +148,7 @@ int CGenericGridWnd::CreateGrid()
     if (AllowColumnMove())
         cb.columnMoved = [this](CGridView&, int, int from, int to) { MoveColumn(from, to); };
 
-    const int height = PluginDpi() * kRowHeight96 / 96;
+    const int height = ScaledToDpi(kRowHeight96, PluginDpi());
     m_grid->SetFixedRowHeight(height);
     m_grid->SetDefaultRowHeight(height);
     m_grid->setGeometry(0, 0, 100, 100);
@@ -261,7 +262,7 @@ void CGenericGridWnd::OnRightButtonDown(int row)
 
 void CGenericGridWnd::PaintCell(QPainter& painter, int row, int col, int state, const QRect& given)
 {
-    painter.setFont(plat::SongFontPixels(PluginDpi() * kFontPixels96 / 96));
+    painter.setFont(plat::SongFontPixels(ScaledToDpi(kFontPixels96, PluginDpi())));
     painter.setBackgroundMode(Qt::TransparentMode);
     const bool headerStyled = IsHeaderStyled();
     const bool fixedRow = row < m_grid->GetFixedRowCount();

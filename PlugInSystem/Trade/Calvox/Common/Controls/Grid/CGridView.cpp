@@ -180,7 +180,7 @@ void CGridView::SetRowSelected(int row, bool selected)
 void CGridView::ClearSelection(bool invalidate)
 {
     if (invalidate) {
-        const int last = m_geo.topRow + std::max(m_geo.VisibleRowCount(), 0);
+        const int last = m_geo.ShownRowsEnd();
         for (int r = m_geo.topRow; r < last && r < static_cast<int>(m_selected.size()); ++r)
             if (m_selected[static_cast<std::size_t>(r)] != 0)
                 InvalidateRow(r);
@@ -330,14 +330,7 @@ void CGridView::OnHScroll(UINT code, int position)
     switch (code) {
     case SB_LINELEFT: --left; break;
     case SB_LINERIGHT: ++left; break;
-    case SB_PAGELEFT: {
-        int fit = 0;
-        for (int c = left - 1, sum = 0; c >= m_geo.fixedCols && sum + m_geo.ColWidth(c) <= m_geo.AreaWidth();
-             --c, ++fit)
-            sum += m_geo.ColWidth(c);
-        left -= std::max(fit, 1);
-        break;
-    }
+    case SB_PAGELEFT: left -= std::max(m_geo.ColumnsFittingLeftOfLeft(), 1); break;
     case SB_PAGERIGHT: left += std::max(m_geo.VisibleColumnCount() - 1, 1); break;
     case SB_LEFT: left = m_geo.fixedCols; break;
     case SB_RIGHT: left = lastPage; break;

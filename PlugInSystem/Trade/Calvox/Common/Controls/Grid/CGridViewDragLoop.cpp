@@ -49,7 +49,7 @@ void CGridViewDragWnd::paintEvent(QPaintEvent*)
         const GridGeometry& geo = m_grid.Geometry();
         for (int c = 0; c < geo.fixedCols; ++c)
             paint(m_row, c, CGridView::kStateFixed);
-        for (int c = geo.leftCol; c < geo.leftCol + std::max(geo.VisibleColumnCount(), 0) && c < geo.cols; ++c)
+        for (int c = geo.leftCol; c < geo.ShownColumnsEnd(); ++c)
             paint(m_row, c, 0);
     }
 }
@@ -143,7 +143,7 @@ void CGridViewDragLoop::FindColumnTarget(QPoint point)
     const int y = m_source.center().y();
     const bool fixed = centre < geo.FixedWidth();
     const int first = fixed ? 0 : geo.leftCol;
-    const int last = fixed ? geo.fixedCols : std::min(geo.cols, geo.leftCol + std::max(geo.VisibleColumnCount(), 0));
+    const int last = fixed ? geo.fixedCols : geo.ShownColumnsEnd();
     for (int c = first; c < last; ++c) {
         const QRect cell = m_grid.GetCellRect(m_row, c);
         if (cell.isNull() || !cell.contains(centre, y))
@@ -172,7 +172,7 @@ void CGridViewDragLoop::FindRowTarget(QPoint point)
     const int x = m_grid.GetCellRect(m_row, m_col).center().x();
     const bool fixed = centre < geo.FixedHeight();
     const int first = fixed ? 0 : geo.topRow;
-    const int last = fixed ? geo.fixedRows : std::min(geo.rows, geo.topRow + std::max(geo.VisibleRowCount(), 0));
+    const int last = fixed ? geo.fixedRows : geo.ShownRowsEnd();
     for (int r = first; r < last; ++r) {
         const QRect cell = m_grid.GetCellRect(r, m_col);
         if (cell.isNull() || !cell.contains(x, centre))

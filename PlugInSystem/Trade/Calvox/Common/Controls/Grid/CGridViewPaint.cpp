@@ -16,12 +16,8 @@ void CGridView::FillEmptyArea(QPainter& painter)
 {
     const QColor fill = EmptyAreaColour();
     const QRect client = ClientRect();
-    const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
-    const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
-    const int right =
-        m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, std::min(m_geo.cols, m_geo.leftCol + shownCols));
-    const int bottom =
-        m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, std::min(m_geo.rows, m_geo.topRow + shownRows));
+    const int right = m_geo.FixedWidth() + m_geo.ColsWidth(m_geo.leftCol, m_geo.ShownColumnsEnd());
+    const int bottom = m_geo.FixedHeight() + m_geo.RowsHeight(m_geo.topRow, m_geo.ShownRowsEnd());
     if (right < client.width())
         painter.fillRect(QRect(right, 0, client.width() - right, client.height()), fill);
     if (bottom < client.height())
@@ -32,37 +28,44 @@ void CGridView::DrawGridLines(QPainter& painter)
 {
     const int fixedW = m_geo.FixedWidth();
     const int fixedH = m_geo.FixedHeight();
-    const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
-    const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
-    const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
-    const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
+    const int lastCol = m_geo.ShownColumnsEnd();
+    const int lastRow = m_geo.ShownRowsEnd();
     const QRect client = ClientRect();
     const int right = std::min(client.width(), fixedW + m_geo.ColsWidth(m_geo.leftCol, lastCol));
     const int bottom = std::min(client.height(), fixedH + m_geo.RowsHeight(m_geo.topRow, lastRow));
     painter.save();
     painter.setClipRect(QRect(0, 0, right + 1, bottom + 1), Qt::IntersectClip);
-    painter.setPen(ColorFromRef(m_fixedLineColour));
-    if (Has(kOuterFrame))
-        painter.drawRect(client.adjusted(0, 0, -1, -1));
+    // Lines are one-pixel fills, not pen strokes: a fill's edges round to device pixels as the
+    // cells' own fills do, so at a fractional scale a line still meets the cell beside it
+    // without a gap and without the cell covering it.
+    QColor colour = ColorFromRef(m_fixedLineColour);
+    auto vertical = [&](int x, int top, int last) { painter.fillRect(QRect(x, top, 1, last - top + 1), colour); };
+    auto horizontal = [&](int y, int left, int last) { painter.fillRect(QRect(left, y, last - left + 1, 1), colour); };
+    if (Has(kOuterFrame)) {
+        vertical(client.left(), client.top(), client.bottom());
+        vertical(client.right(), client.top(), client.bottom());
+        horizontal(client.top(), client.left(), client.right());
+        horizontal(client.bottom(), client.left(), client.right());
+    }
     if (m_geo.fixedCols > 0)
-        painter.drawLine(fixedW - 1, 0, fixedW - 1, bottom);
+        vertical(fixedW - 1, 0, bottom);
     if (m_geo.fixedRows > 0)
-        painter.drawLine(0, fixedH - 1, right, fixedH - 1);
+        horizontal(fixedH - 1, 0, right);
     // Each line runs along the first pixel of the next cell: cells that keep their lines visible
     // start one pixel in from their left and top edges.
-    painter.setPen(ColorFromRef(m_lineColour));
+    colour = ColorFromRef(m_lineColour);
     const bool stop = Has(kLinesStopAtFixed);
     const int vTop = stop ? fixedH : 0;
     const int hLeft = stop ? fixedW : 0;
     if (m_geo.fixedCols == 0)
-        painter.drawLine(0, vTop, 0, bottom);  // the first column's left edge
+        vertical(0, vTop, bottom);  // the first column's left edge
     for (int c = 0, x = 0; c < lastCol; ++c) {
         if (c == m_geo.fixedCols)
             c = std::max(c, m_geo.leftCol);
         if (c >= lastCol)
             break;
         x += m_geo.ColWidth(c);
-        painter.drawLine(x, vTop, x, bottom);
+        vertical(x, vTop, bottom);
     }
     for (int r = 0, y = 0; r < lastRow; ++r) {
         if (r == m_geo.fixedRows)
@@ -70,7 +73,7 @@ void CGridView::DrawGridLines(QPainter& painter)
         if (r >= lastRow)
             break;
         y += m_geo.RowHeight(r);
-        painter.drawLine(hLeft, y, right, y);
+        horizontal(y, hLeft, right);
     }
     painter.restore();
 }
@@ -99,10 +102,8 @@ void CGridView::paintEvent(QPaintEvent* event)
             m_callbacks.beforePaint(*this, painter);
         const QRect clip = event->rect();
         if (drawEx || !clip.isEmpty()) {
-            const int shownCols = std::max(m_geo.VisibleColumnCount(), 0);
-            const int shownRows = std::max(m_geo.VisibleRowCount(), 0);
-            const int lastCol = std::min(m_geo.cols, m_geo.leftCol + shownCols);
-            const int lastRow = std::min(m_geo.rows, m_geo.topRow + shownRows);
+            const int lastCol = m_geo.ShownColumnsEnd();
+            const int lastRow = m_geo.ShownRowsEnd();
             auto paintBand = [&](int row0, int row1, int col0, int col1) {
                 for (int r = row0; r < row1; ++r)
                     for (int c = col0; c < col1; ++c) {

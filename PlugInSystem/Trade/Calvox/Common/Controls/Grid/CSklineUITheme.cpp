@@ -1,5 +1,6 @@
 #include "Common/Controls/Grid/CSklineUITheme.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/Fonts.h"
 
@@ -50,7 +51,7 @@ COLORREF CSklineUITheme::GetColor(int id)
 BOOL CSklineUITheme::GetFont(QFont* font)
 {
     if (font != nullptr)
-        *font = plat::SongFontPixels(PluginDpi() * kListFontPixels / 96);
+        *font = plat::SongFontPixels(ScaledToDpi(kListFontPixels, PluginDpi()));
     return TRUE;
 }
 

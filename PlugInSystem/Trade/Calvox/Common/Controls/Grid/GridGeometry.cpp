@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// Walking back from the item before `end` to `first`, how many items fit in `area` together.
+template <class SizeOf> int FittingBefore(int end, int first, int area, SizeOf sizeOf)
+{
+    int fit = 0;
+    for (int i = end - 1, sum = 0; i >= first && sum + sizeOf(i) <= area; --i, ++fit)
+        sum += sizeOf(i);
+    return fit;
+}
+
+}  // namespace
+
 int GridGeometry::RowHeight(int row) const
 {
     if (row < fixedRows)
@@ -68,35 +81,39 @@ int GridGeometry::VisibleRowCount() const
     return std::max(count, 1);
 }
 
+int GridGeometry::ShownColumnsEnd() const
+{
+    return std::min(cols, leftCol + std::max(VisibleColumnCount(), 0));
+}
+
+int GridGeometry::ShownRowsEnd() const
+{
+    return std::min(rows, topRow + std::max(VisibleRowCount(), 0));
+}
+
 int GridGeometry::LastPageLeftColumn() const
 {
-    const int area = AreaWidth();
-    int first = cols;
-    for (int sum = 0; first - 1 >= fixedCols && sum + ColWidth(first - 1) <= area; --first)
-        sum += ColWidth(first - 1);
+    const int first = cols - FittingBefore(cols, fixedCols, AreaWidth(), [this](int c) { return ColWidth(c); });
     return std::max(fixedCols, std::min(first, cols - 1));
 }
 
 int GridGeometry::LastPageTopRow() const
 {
     const int area = AreaHeight();
-    int first = rows;
-    if (rowHeights.empty() && rowHeight > 0) {
-        first = rows - std::max(0, area) / rowHeight;
-    } else {
-        for (int sum = 0; first - 1 >= fixedRows && sum + RowHeight(first - 1) <= area; --first)
-            sum += RowHeight(first - 1);
-    }
+    const int first = rowHeights.empty() && rowHeight > 0
+                          ? rows - std::max(0, area) / rowHeight
+                          : rows - FittingBefore(rows, fixedRows, area, [this](int r) { return RowHeight(r); });
     return std::max(fixedRows, std::min(first, rows - 1));
 }
 
 int GridGeometry::RowsFittingAboveTop() const
 {
-    const int area = AreaHeight();
-    int fit = 0;
-    for (int r = topRow - 1, sum = 0; r >= fixedRows && sum + RowHeight(r) <= area; --r, ++fit)
-        sum += RowHeight(r);
-    return fit;
+    return FittingBefore(topRow, fixedRows, AreaHeight(), [this](int r) { return RowHeight(r); });
+}
+
+int GridGeometry::ColumnsFittingLeftOfLeft() const
+{
+    return FittingBefore(leftCol, fixedCols, AreaWidth(), [this](int c) { return ColWidth(c); });
 }
 
 int GridGeometry::TopRowShowing(int row) const
@@ -108,10 +125,9 @@ int GridGeometry::TopRowShowing(int row) const
     const int shown = VisibleRowCount();
     if (row < topRow + shown - 1)
         return topRow;
-    const int area = AreaHeight();
-    int top = row;
-    for (int sum = RowHeight(row); top - 1 >= fixedRows && sum + RowHeight(top - 1) <= area; --top)
-        sum += RowHeight(top - 1);
+    // The rows above it that fit in what the row itself leaves of the area.
+    const int top =
+        row - FittingBefore(row, fixedRows, AreaHeight() - RowHeight(row), [this](int r) { return RowHeight(r); });
     return std::min(top, LastPageTopRow());
 }
 
@@ -133,12 +149,12 @@ int GridGeometry::FittedRowHeight(int areaHeight)
 
 bool GridGeometry::RowShown(int row) const
 {
-    return row < fixedRows || (row >= topRow && row < topRow + std::max(VisibleRowCount(), 0));
+    return row < fixedRows || (row >= topRow && row < ShownRowsEnd());
 }
 
 bool GridGeometry::ColShown(int col) const
 {
-    return col < fixedCols || (col >= leftCol && col < leftCol + std::max(VisibleColumnCount(), 0));
+    return col < fixedCols || (col >= leftCol && col < ShownColumnsEnd());
 }
 
 QRect GridGeometry::CellRect(int row, int col) const

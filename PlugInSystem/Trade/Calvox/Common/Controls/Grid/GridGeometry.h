@@ -54,11 +54,17 @@ public:
     // last one included; at least 1, -1 when the area is empty.
     [[nodiscard]] int VisibleColumnCount() const;
     [[nodiscard]] int VisibleRowCount() const;
+    // One past the last shown scrolling column (row): the left column (top row) plus the
+    // visible count, within the grid.
+    [[nodiscard]] int ShownColumnsEnd() const;
+    [[nodiscard]] int ShownRowsEnd() const;
     // The smallest index from which the columns (rows) to the end still fit in the area.
     [[nodiscard]] int LastPageLeftColumn() const;
     [[nodiscard]] int LastPageTopRow() const;
-    // Rows above the top row that fit in the area (what a page up scrolls).
+    // Rows above the top row that fit in the area (what a page up scrolls); columns before the
+    // left column likewise (what a page left scrolls).
     [[nodiscard]] int RowsFittingAboveTop() const;
+    [[nodiscard]] int ColumnsFittingLeftOfLeft() const;
     // The top row that shows row: itself when above the view, the highest row from which the
     // rows down to it fit when at or below the last shown row, else the top row as it is.
     [[nodiscard]] int TopRowShowing(int row) const;

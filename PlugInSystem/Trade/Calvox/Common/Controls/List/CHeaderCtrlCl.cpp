@@ -2,6 +2,7 @@
 
 #include "Common/Controls/CMemDC.h"
 #include "Common/Controls/CToolTipCtrl.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CListCtrlComboBox.h"
 #include "Common/Controls/List/ColumnLayout.h"
 #include "Common/Controls/List/HeaderLayout.h"
@@ -29,9 +30,14 @@ const QString kAscendingMark = QStringLiteral("↑");
 const QString kDescendingMark = QStringLiteral("↓");
 const QString kFilterMark = QStringLiteral("▼");
 
+int GradientHeight()
+{
+    return ScaledToDpi(kGradientHeight96, PluginDpi());
+}
+
 QLinearGradient HeaderGradient()
 {
-    QLinearGradient gradient(0, 0, 0, PluginDpi() * kGradientHeight96 / 96);
+    QLinearGradient gradient(0, 0, 0, GradientHeight());
     gradient.setColorAt(0, QColor(kGradientTop, kGradientTop, kGradientTop));
     gradient.setColorAt(1, QColor(kGradientBottom, kGradientBottom, kGradientBottom));
     return gradient;
@@ -287,7 +293,7 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent* event)
     QPainter& painter = memory.Painter();
     const QRect client = viewport()->rect();
     const QLinearGradient gradient = HeaderGradient();
-    painter.fillRect(QRect(0, 0, client.width(), PluginDpi() * kGradientHeight96 / 96), gradient);
+    painter.fillRect(QRect(0, 0, client.width(), GradientHeight()), gradient);
     for (int column = 0; column < count(); ++column) {
         const QRect item(sectionViewportPosition(column), 0, sectionSize(column), client.height());
         if (item.x() + item.width() <= 0 || item.x() >= client.width())

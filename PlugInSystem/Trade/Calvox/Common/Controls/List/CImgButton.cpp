@@ -1,5 +1,6 @@
 #include "Common/Controls/List/CImgButton.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QPainter>
@@ -27,7 +28,7 @@ void CImgButton::SetTextColor(COLORREF color)
 
 QSize CImgButton::ScaledBitmapSize(QSize bitmap, int dpi)
 {
-    return QSize(dpi * bitmap.width() / 96, dpi * bitmap.height() / 96);
+    return QSize(ScaledToDpi(bitmap.width(), dpi), ScaledToDpi(bitmap.height(), dpi));
 }
 
 QRect CImgButton::BitmapPaintRect(const QRect& item, int dpi)

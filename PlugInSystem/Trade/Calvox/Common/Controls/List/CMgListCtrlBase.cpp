@@ -1,5 +1,6 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CListCtrlEdit.h"
 #include "Common/Controls/List/IListCellText.h"
@@ -169,16 +170,25 @@ bool CMgListCtrlBase::SetItemText(int row, int col, const std::string& text)
 
 // ---- columns ------------------------------------------------------------------------------
 
+ListColumn CMgListCtrlBase::OnScreen(ListColumn column)
+{
+    // Once, as a column enters the list: from here on its width is the header's, in pixels.
+    column.width = ScaledToDpi(column.width, PluginDpi());
+    return column;
+}
+
 void CMgListCtrlBase::SetColumns(const ColumnLayout& layout)
 {
-    m_columns = layout.Shown();
+    m_columns.clear();
+    for (const ListColumn& column : layout.Shown())
+        m_columns.push_back(OnScreen(column));
     SyncHeader();
 }
 
 int CMgListCtrlBase::InsertColumn(int index, const ListColumn& column)
 {
     index = std::clamp(index, 0, GetColumnCount());
-    m_columns.insert(m_columns.begin() + index, column);
+    m_columns.insert(m_columns.begin() + index, OnScreen(column));
     SyncHeader();
     return index;
 }
@@ -190,7 +200,7 @@ void CMgListCtrlBase::SyncHeader()
     for (int col = 0; col < GetColumnCount(); ++col) {
         const ListColumn& column = m_columns[static_cast<std::size_t>(col)];
         m_header->SetColumnRecord(col, column.title, column.format);
-        m_header->resizeSection(col, column.width * PluginDpi() / 96);
+        m_header->resizeSection(col, column.width);
         m_columns[static_cast<std::size_t>(col)].width = m_header->sectionSize(col);
     }
     m_header->SetFrozenCount(m_frozen);

@@ -54,7 +54,9 @@ public:
     // Registers the list under id in its window, which then receives its messages.
     void SubclassDlgItem(int id, CWidgetWnd* parent);
 
-    // Content: the model is the window's (not owned); the columns come from the layout.
+    // Content: the model is the window's (not owned); the columns come from the layout. A
+    // column's 96-dpi width is scaled with the dpi as it enters the list; GetColumn answers
+    // the width on the screen.
     void SetModel(QAbstractItemModel* model);
     [[nodiscard]] QAbstractItemModel* GetModel() const { return m_model; }
     void SetColumns(const ColumnLayout& layout);
@@ -168,6 +170,8 @@ protected:
 
 private:
     using RowKey = qint64;
+
+    [[nodiscard]] static ListColumn OnScreen(ListColumn column);
 
     // Model and order.
     void ConnectModel();

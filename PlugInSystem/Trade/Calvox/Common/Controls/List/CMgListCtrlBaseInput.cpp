@@ -2,6 +2,7 @@
 // in-place editors that clicks open and their ends.
 #include "Common/Controls/List/CMgListCtrlBase.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CListCtrlComboBox.h"
 #include "Common/Controls/List/CListCtrlEdit.h"
@@ -28,6 +29,11 @@ constexpr double kComboEntryShare = 0.8;
 // The editors' font: "宋体" of 12 pixels at 96 dpi.
 constexpr int kEditorFontPixels96 = 12;
 
+QFont EditorFont()
+{
+    return plat::SongFontPixels(ScaledToDpi(kEditorFontPixels96, PluginDpi()));
+}
+
 }  // namespace
 
 // ---- editing ------------------------------------------------------------------------------
@@ -52,7 +58,7 @@ CListCtrlComboBox* CMgListCtrlBase::ComboBox()
 {
     if (m_combo == nullptr) {
         m_combo = new CListCtrlComboBox(viewport());
-        m_combo->setFont(plat::SongFontPixels(kEditorFontPixels96 * PluginDpi() / 96));
+        m_combo->setFont(EditorFont());
         m_combo->hide();
         connect(m_combo, &CListCtrlComboBox::ChoiceEnded, this, &CMgListCtrlBase::OnComboEnded, Qt::QueuedConnection);
     }
@@ -63,7 +69,7 @@ void CMgListCtrlBase::ShowCellEdit(bool show, int row, int col, const QRect& cel
 {
     if (m_edit == nullptr) {
         m_edit = new CListCtrlEdit(viewport());
-        m_edit->setFont(plat::SongFontPixels(kEditorFontPixels96 * PluginDpi() / 96));
+        m_edit->setFont(EditorFont());
         m_edit->hide();
         connect(m_edit, &CListCtrlEdit::EditEnded, this, &CMgListCtrlBase::OnEditEnded);
     }

@@ -42,10 +42,7 @@ int CMgListCtrlBase::DrawFocusFrame(int variant, QPainter* painter, int row)
         return -1;
     if (!m_focusFrame)
         return 0;
-    const int view = ViewRowOf(row);
-    QRect bounds = ListCellRect(Geometry(), view, 0);
-    bounds.setLeft(-Geometry().scrollX);
-    bounds.setWidth(ListTotalWidth(Geometry()));
+    const QRect bounds = ListRowRect(Geometry(), ViewRowOf(row));
     painter->save();
     painter->setPen(QPen(ColorFromRef(variant == 1 ? m_colors.focusFrame2 : m_colors.focusFrame), 0, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
@@ -58,10 +55,7 @@ int CMgListCtrlBase::DrawSelectionFill(QPainter* painter, int row)
 {
     if (painter == nullptr)
         return -1;
-    QRect bounds = ListCellRect(Geometry(), ViewRowOf(row), 0);
-    bounds.setLeft(-Geometry().scrollX);
-    bounds.setWidth(ListTotalWidth(Geometry()));
-    painter->fillRect(Deflated(bounds), ColorFromRef(m_colors.selection));
+    painter->fillRect(Deflated(ListRowRect(Geometry(), ViewRowOf(row))), ColorFromRef(m_colors.selection));
     return 1;
 }
 

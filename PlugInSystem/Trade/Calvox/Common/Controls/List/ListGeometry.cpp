@@ -34,6 +34,13 @@ QRect ListCellRect(const SListGeometry& g, int viewRow, int col)
                  g.widths[static_cast<std::size_t>(col)], g.rowHeight);
 }
 
+QRect ListRowRect(const SListGeometry& g, int viewRow)
+{
+    if (ColumnCount(g) == 0)
+        return {};
+    return QRect(-g.scrollX, (viewRow - g.topRow) * g.rowHeight, ListTotalWidth(g), g.rowHeight);
+}
+
 QRect ListFrozenCellRect(const SListGeometry& g, int viewRow, int col)
 {
     return ListCellRect(g, viewRow, col).translated(g.scrollX, 0);

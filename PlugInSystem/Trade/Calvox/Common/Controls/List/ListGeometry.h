@@ -33,6 +33,8 @@ struct SListHit {
 
 // A cell at its scrolled place (rows above the top row lie above the viewport).
 [[nodiscard]] QRect ListCellRect(const SListGeometry& g, int viewRow, int col);
+// A whole row across every column, scrolled like its cells; empty without columns.
+[[nodiscard]] QRect ListRowRect(const SListGeometry& g, int viewRow);
 // A frozen cell where it is painted: packed from the left edge in column order.
 [[nodiscard]] QRect ListFrozenCellRect(const SListGeometry& g, int viewRow, int col);
 // The rows that show any pixel in the viewport; a paint touches only these.

@@ -1,5 +1,7 @@
 #include "Common/Controls/ScrollBar/ScrollBarLayout.h"
 
+#include "Common/Controls/ScrollBar/ScrollBarState.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,11 +16,6 @@ constexpr int kEmptyRangeThumbLength = 20;
 QRect Part(bool vertical, int start, int length, int across, int thickness)
 {
     return vertical ? QRect(across, start, thickness, length) : QRect(start, across, length, thickness);
-}
-
-int LimitPosition(int position, const SCROLLINFO& info)
-{
-    return std::max(info.nMin, std::min(position, info.nMax - static_cast<int>(info.nPage) + 1));
 }
 
 }  // namespace
@@ -66,16 +63,16 @@ int ThumbDragPosition(int along, int offset, const SScrollBarParts& parts, QSize
     const int firstEnd = vertical ? parts.first.y() + parts.first.height() : parts.first.x() + parts.first.width();
     const int span = length - 2 * arrow;
     if (span <= 0)
-        return LimitPosition(info.nMin, info);
+        return LimitScrollPosition(info, info.nMin);
     const long long moved = static_cast<long long>(along - offset - firstEnd) * (info.nMax - info.nMin) / span;
-    return LimitPosition(info.nMin + static_cast<int>(moved), info);
+    return LimitScrollPosition(info, info.nMin + static_cast<int>(moved));
 }
 
 int ScrollHerePosition(int along, const SScrollBarParts& parts, bool vertical, const SCROLLINFO& info)
 {
     const int length = vertical ? parts.client.height() : parts.client.width();
     if (length <= 0)
-        return LimitPosition(info.nMin, info);
+        return LimitScrollPosition(info, info.nMin);
     const long long moved = static_cast<long long>(along) * (info.nMax - info.nMin) / length;
-    return LimitPosition(info.nMin + static_cast<int>(moved), info);
+    return LimitScrollPosition(info, info.nMin + static_cast<int>(moved));
 }

@@ -13,9 +13,9 @@ int Page(const SCROLLINFO& info)
 
 }  // namespace
 
-int ScrollBarState::Limit(int position) const
+int LimitScrollPosition(const SCROLLINFO& info, int position)
 {
-    return std::max(m_info.nMin, std::min(position, m_info.nMax - Page(m_info) + 1));
+    return std::max(info.nMin, std::min(position, info.nMax - Page(info) + 1));
 }
 
 bool ScrollBarState::SetPos(int position)

@@ -6,6 +6,9 @@
 // scroll bars do. Plain value, testable without a screen.
 #include "Platform/Win32Types.h"
 
+// A position limited to minimum .. maximum - page + 1, the furthest a bar with a page reaches.
+[[nodiscard]] int LimitScrollPosition(const SCROLLINFO& info, int position);
+
 class ScrollBarState {
 public:
     // The position limited to maximum - page, then to at least the minimum; true when it changed.
@@ -27,8 +30,7 @@ public:
     // maximum - page + 1. True when the position moved.
     bool Scroll(UINT code);
 
-    // minimum .. maximum - page + 1.
-    [[nodiscard]] int Limit(int position) const;
+    [[nodiscard]] int Limit(int position) const { return LimitScrollPosition(m_info, position); }
     [[nodiscard]] int Range() const { return m_info.nMax - m_info.nMin + 1; }
 
 private:
