@@ -482,7 +482,8 @@ void CLoginDlg::ShowHelpMenu()
 
 void CLoginDlg::OpenCommunicationSettings()
 {
-    CComunicationSetDlg settings(m_backend.Settings(), m_dpi);
+    // Owned by the login dialog: it opens centred over it and stays above it.
+    CComunicationSetDlg settings(m_backend.Settings(), m_dpi, this);
     if (settings.DoModal() != IDOK)
         return;
     // The new server and proxy are used at once, with a new picture.
