@@ -253,7 +253,9 @@ void CTabTreeWnd::ClickAt(const QPoint& point)
             previous = static_cast<int>(i);
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i].selected = static_cast<int>(i) == clicked;
+    // Painted before the view hears of it: the new page may open a window or a message box
+    // at once, and the strip must not show the old page meanwhile.
+    update();
     if (previous != clicked && m_pageChanged)
         m_pageChanged(PageCodeOfTab(clicked));
-    update();
 }
