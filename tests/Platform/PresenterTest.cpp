@@ -3,9 +3,15 @@
 
 #include "support/ScriptedPresenter.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -93,6 +99,44 @@ TEST(Presenter, WithoutTheWidgetsLibraryABoxGetsItsDefaultButton)
     CodeDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     plat::SetDefaultPresenter(real);
+}
+
+// The real box: its buttons read in Chinese, and the one pressed is the answer.
+TEST(Presenter, TheRealBoxNamesItsButtonsInChinese)
+{
+    struct Case {
+        UINT type;
+        std::set<std::string> captions;
+        const char* pressed;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, {"确定"}, "确定", IDOK},
+        {MB_OKCANCEL, {"确定", "取消"}, "取消", IDCANCEL},
+        {MB_YESNOCANCEL, {"是", "否", "取消"}, "否", IDNO},
+        {MB_ABORTRETRYIGNORE, {"中止", "重试", "忽略"}, "重试", IDRETRY},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> shown;
+        QTimer pressWhenShown;
+        QObject::connect(&pressWhenShown, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            pressWhenShown.stop();
+            for (QAbstractButton* button : box->buttons())
+                shown.insert(button->text().toStdString());
+            // Some button is pressed whatever the captions, so a wrong one fails rather than hangs.
+            QAbstractButton* press = box->buttons().front();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().toStdString() == c.pressed)
+                    press = button;
+            press->click();
+        });
+        pressWhenShown.start(1);
+        EXPECT_EQ(plat::MessageBox(kNullHwnd, "网络连接已断开", "提示", c.type), c.answer) << c.type;
+        EXPECT_EQ(shown, c.captions) << c.type;
+    }
 }
 
 }  // namespace

@@ -574,7 +574,9 @@ TEST_F(LoginDlg, CommunicationSettingsReconnectOnlyAfterOk)
         const auto clickSettings = [&] {
             (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kCommSettingsId, BN_CLICKED), 0);
         };
-        presenter.RunNextDialog([](CDialog& settings) {
+        presenter.RunNextDialog([&](CDialog& settings) {
+            // Over the login dialog, not somewhere on the screen behind it.
+            EXPECT_EQ(settings.GetOwner(), &d);
             (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
             return IDCANCEL;
         });

@@ -7,6 +7,7 @@
 #include "Platform/WindowMessages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <vector>
@@ -24,6 +25,21 @@ QMessageBox::StandardButton StandardButtonOf(int id)
     case IDYES: return QMessageBox::Yes;
     case IDNO: return QMessageBox::No;
     default: return QMessageBox::Ok;
+    }
+}
+
+// The program speaks Chinese and ships no Qt translation: without these the buttons would
+// read "OK", "Cancel", "Yes" and "No".
+QString ButtonText(int id)
+{
+    switch (id) {
+    case IDCANCEL: return QString::fromUtf8("取消");
+    case IDABORT: return QString::fromUtf8("中止");
+    case IDRETRY: return QString::fromUtf8("重试");
+    case IDIGNORE: return QString::fromUtf8("忽略");
+    case IDYES: return QString::fromUtf8("是");
+    case IDNO: return QString::fromUtf8("否");
+    default: return QString::fromUtf8("确定");
     }
 }
 
@@ -46,7 +62,7 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
                     QMessageBox::NoButton, CWidgetWnd::WidgetOf(CWnd::FromHandle(call.owner)));
     const std::vector<int> buttons = MessageBoxButtons(call.type);
     for (int id : buttons)
-        box.addButton(StandardButtonOf(id));
+        box.addButton(StandardButtonOf(id))->setText(ButtonText(id));
     box.setDefaultButton(StandardButtonOf(DefaultButton(call.type)));
     if ((call.type & MB_TOPMOST) != 0)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);

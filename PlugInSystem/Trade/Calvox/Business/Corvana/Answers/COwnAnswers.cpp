@@ -6,6 +6,7 @@
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 #include "Business/Corvana/Session/CServerClock.h"
 #include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -15,8 +16,6 @@
 #include <utility>
 
 namespace {
-
-constexpr WORD kErrorAnswerCode = 2009;
 
 }  // namespace
 
@@ -53,7 +52,7 @@ BOOL COwnAnswers::OnKyvernEvent(const TradeEventRecord* record)
             m_clock.OnAnswer(std::span<const BYTE>(record->data, length));
         }
         return FALSE;
-    case kErrorAnswerCode:
+    case RequestKindErrorText:
         if (record->data == nullptr)
             return FALSE;
         // The wait for the request ends with the server's answer: no time or file will come.

@@ -1,5 +1,6 @@
 #include "Business/Corvana/Login/CComunicationSetDlg.h"
 
+#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/Dialogs/DialogWidgets.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Platform/Presenter.h"
@@ -48,7 +49,7 @@ void CComunicationSetDlg::BuildForm()
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(new QLabel(Q("普通交易："), widget));
     auto* servers = new QComboBox(widget);
-    servers->setMinimumWidth(kServerListWidth * m_dpi / 96);
+    servers->setMinimumWidth(ScaleByDpi(kServerListWidth, m_dpi));
     servers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     serverRow->addWidget(servers, 1);
     AddControl(kServerListId, servers);

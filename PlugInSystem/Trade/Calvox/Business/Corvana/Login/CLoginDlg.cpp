@@ -2,6 +2,7 @@
 // connect, picture, login and answer steps are in CLoginDlgSteps.cpp.
 #include "Business/Corvana/Login/CLoginDlg.h"
 
+#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/Dialogs/DialogWidgets.h"
 #include "Business/Corvana/Login/CComunicationSetDlg.h"
 #include "Business/Corvana/Login/CLoginDlgView.h"
@@ -131,9 +132,9 @@ private:
 CLoginDlg::CLoginDlg(ILoginDlgBackend& backend, CWnd* parent)
     : CDialog(parent), m_backend(backend), m_dpi(backend.Dpi() > 0 ? backend.Dpi() : 96)
 {
-    m_normalFont = std::make_unique<QFont>(plat::SongFontPixels(kNormalFontPixels * m_dpi / 96));
+    m_normalFont = std::make_unique<QFont>(plat::SongFontPixels(ScaleByDpi(kNormalFontPixels, m_dpi)));
     m_normalFont->setWeight(static_cast<QFont::Weight>(kNormalFontWeight));
-    m_headingFont = std::make_unique<QFont>(plat::SongFontPixels(kHeadingFontPixels * m_dpi / 96));
+    m_headingFont = std::make_unique<QFont>(plat::SongFontPixels(ScaleByDpi(kHeadingFontPixels, m_dpi)));
     m_headingFont->setWeight(QFont::Black);
     g_bLoginDialogOpen = 1;
 
@@ -481,7 +482,8 @@ void CLoginDlg::ShowHelpMenu()
 
 void CLoginDlg::OpenCommunicationSettings()
 {
-    CComunicationSetDlg settings(m_backend.Settings(), m_dpi);
+    // Owned by the login dialog: it opens centred over it and stays above it.
+    CComunicationSetDlg settings(m_backend.Settings(), m_dpi, this);
     if (settings.DoModal() != IDOK)
         return;
     // The new server and proxy are used at once, with a new picture.

@@ -8,6 +8,7 @@
 #include "Business/Corvana/Login/ILoginDlgBackend.h"
 #include "Business/Corvana/Login/LoginMessages.h"
 #include "Common/Interfaces/IKyvernHelper.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "Platform/AsciiCase.h"
@@ -18,13 +19,6 @@
 #include "Services/Settings/CSettings.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr WORD kErrorAnswerFunction = 2009;
-constexpr const char* kShareholderListFunction = "410501";
-
-}  // namespace
 
 void CLoginDlg::Connect()
 {
@@ -177,7 +171,7 @@ void CLoginDlg::OnAnswer(const TradeEventRecord& record)
     const unsigned id = record.requestId;
     const bool verify = id != 0 && id == m_verifyRequestId;
     const bool shareholders = id != 0 && id == m_shareholderRequestId;
-    if (record.functionCode == kErrorAnswerFunction) {
+    if (record.functionCode == RequestKindErrorText) {
         if (record.data == nullptr)
             return;
         if (verify) {

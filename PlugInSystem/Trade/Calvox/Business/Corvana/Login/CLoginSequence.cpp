@@ -28,10 +28,6 @@
 
 namespace {
 
-// The product whose trading view checks disclosures to sign after a login.
-constexpr int kConditionalOrderProduct = 3;
-// The function of the shareholder list, and how many rows a page has.
-constexpr const char* kShareholderListFunction = "410501";
 // The fetch's pass over its socket writes poll entries into a buffer of this size.
 constexpr int kVerifyPollBufferBytes = 4096;
 

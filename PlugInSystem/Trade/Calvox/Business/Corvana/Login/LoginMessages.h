@@ -14,6 +14,9 @@ inline constexpr UINT WM_TRADEVIEW_LOGGEDIN = WM_USER + 109;
 // To the trading view after a login of the conditional-order edition: look for disclosures to sign.
 inline constexpr UINT WM_TRADEVIEW_CAPITALFLOWCHECK = WM_USER + 113;
 
+// The text function of the shareholder list the login asks for and the dialog takes back.
+inline constexpr const char* kShareholderListFunction = "410501";
+
 // wParam of "WM_COMMERROR_MESSAGE" for a failed login (lParam: the error text, UTF-8,
 // valid until the next login attempt). 101 is read the same way.
 inline constexpr WPARAM kCommErrorLogin = 102;

@@ -11,16 +11,14 @@ CZeltClientSocket::CZeltClientSocket(CTSSocketMap* socketMap, CZeltClientThread*
 
 CZeltClientSocket::~CZeltClientSocket()
 {
-    Close();
-    Reset();
+    Drop();
 }
 
 void CZeltClientSocket::OnConnect(int error)
 {
     if (error != 0) {
         // The next link check connects again.
-        Close();
-        Reset();
+        Drop();
         return;
     }
     const int size = kSocketBufferBytes;
@@ -32,8 +30,7 @@ void CZeltClientSocket::OnConnect(int error)
 
 void CZeltClientSocket::OnLinkError(int)
 {
-    Close();
-    Reset();
+    Drop();
     if (m_owner != nullptr)
         m_owner->OnLinkError(*this);
 }

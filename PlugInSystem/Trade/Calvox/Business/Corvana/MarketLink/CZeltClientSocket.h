@@ -20,6 +20,12 @@ public:
     void OnConnect(int error) override;
     void OnLinkError(int error) override;
     [[nodiscard]] bool OnPacket(ZeltPacket packet, int* stop) override;
+    // Closes the connection and drops the packets on their way, for a new connect or for good.
+    void Drop()
+    {
+        Close();
+        Reset();
+    }
 
     [[nodiscard]] CZeltClientThread* Owner() const { return m_owner; }
     [[nodiscard]] const std::string& Host() const { return m_host; }

@@ -147,8 +147,7 @@ void CZeltClientThread::OnSecondTimer(DWORD, DWORD nowTick)
 void CZeltClientThread::OnThreadStopping()
 {
     if (m_socket) {
-        m_socket->Close();
-        m_socket->Reset();
+        m_socket->Drop();
     }
     m_socket.reset();
     m_retired.reset();
@@ -187,8 +186,7 @@ void CZeltClientThread::RetireSocket()
 {
     if (!m_socket)
         return;
-    m_socket->Close();
-    m_socket->Reset();
+    m_socket->Drop();
     m_retired = std::move(m_socket);
 }
 
@@ -233,17 +231,14 @@ void CZeltClientThread::CheckSocket()
 void CZeltClientThread::Reconnect()
 {
     ++m_connectAttempts;
-    m_socket->Close();
-    m_socket->Reset();
+    m_socket->Drop();
     if (!m_socket->Create(0, kTSSockStream, nullptr, kTSFamilyIPv4)) {
-        m_socket->Close();
-        m_socket->Reset();
+        m_socket->Drop();
         return;
     }
     if (!m_socket->Connect(m_socket->Host().c_str(), static_cast<unsigned>(m_socket->Port())) &&
         plat::WSAGetLastError() != WSAEWOULDBLOCK) {
-        m_socket->Close();
-        m_socket->Reset();
+        m_socket->Drop();
     }
 }
 

@@ -38,12 +38,7 @@ CBusinessWndHost::OpenOutcome CBusinessWndHost::Open(ITradeBusiWnd* prototype, c
     m_active = prototype != nullptr ? prototype->NewInstance() : nullptr;
     if (m_active == nullptr)
         return OpenOutcome::NoInstance;
-    if (CWnd* window = ActiveWindow()) {
-        MoveTo(*window, area);
-        window->ShowWindow(hidden ? SW_HIDE : SW_SHOW);
-        return OpenOutcome::Shown;
-    }
-    if (!m_active->Create(&m_view)) {
+    if (ActiveWindow() == nullptr && !m_active->Create(&m_view)) {
         CloseActive();
         return OpenOutcome::CreateFailed;
     }

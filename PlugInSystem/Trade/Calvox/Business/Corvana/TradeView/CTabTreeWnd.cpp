@@ -1,5 +1,6 @@
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 
+#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/RectGeometry.h"
@@ -50,7 +51,7 @@ void SetImages(QTreeWidgetItem* item, int image, int selectedImage)
 CTabTreeWnd::CTabTreeWnd(std::function<int()> dpi, QWidget* parent)
     : QWidget(parent), m_dpi(std::move(dpi)), m_tree(new CMyTreeCtrl(this))
 {
-    m_tabFont = plat::SongFontPixels(m_dpi() * kTabFontPixelsAt96 / 96);
+    m_tabFont = plat::SongFontPixels(ScaleByDpi(kTabFontPixelsAt96, m_dpi()));
     m_tabFont.setWeight(QFont::Medium);
     m_tree->setGeometry(0, 0, 1, 1);
     QObject::connect(m_tree, &QTreeWidget::currentItemChanged, this,
@@ -195,7 +196,7 @@ void CTabTreeWnd::LayoutTabPages()
         page.width = metrics.horizontalAdvance(QString::fromStdString(page.name)) + kTabTextExtra;
         widths.push_back(page.width);
     }
-    const STabRows rows = LayoutTabRows(widths, width(), m_dpi() * kRowHeightAt96 / 96);
+    const STabRows rows = LayoutTabRows(widths, width(), ScaleByDpi(kRowHeightAt96, m_dpi()));
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i].rect = rows.pages[i];
     m_tabArea = RECT{0, 0, width(), rows.stripBottom};
@@ -216,8 +217,7 @@ void CTabTreeWnd::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().window());
     painter.setFont(m_tabFont);
     for (const STabPageItem& page : m_pages) {
-        const QRect r(page.rect.left, page.rect.top, page.rect.right - page.rect.left,
-                      page.rect.bottom - page.rect.top);
+        const QRect r = ToQRect(page.rect);
         painter.setPen(QColor(kTabOutline));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
@@ -253,7 +253,9 @@ void CTabTreeWnd::ClickAt(const QPoint& point)
             previous = static_cast<int>(i);
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i].selected = static_cast<int>(i) == clicked;
+    // Painted before the view hears of it: the new page may open a window or a message box
+    // at once, and the strip must not show the old page meanwhile.
+    update();
     if (previous != clicked && m_pageChanged)
         m_pageChanged(PageCodeOfTab(clicked));
-    update();
 }

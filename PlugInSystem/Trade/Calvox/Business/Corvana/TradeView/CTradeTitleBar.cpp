@@ -1,8 +1,10 @@
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 
+#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TitleBarArtwork.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Widgets/Fonts.h"
 
@@ -24,8 +26,6 @@ constexpr QRgb kBuyRed = qRgb(200, 0, 0);
 constexpr QRgb kSellGreen = qRgb(0, 200, 0);
 constexpr int kStockPage = 0;
 constexpr int kFundPage = 3;
-constexpr int kLockId = 1;
-constexpr int kSystemId = 2;
 
 // Which page button a business window selects, by its path relative to the page.
 struct SSelection {
@@ -34,16 +34,16 @@ struct SSelection {
     int id;
 };
 constexpr SSelection kSelections[] = {
-    {kStockPage, "买入", 7},
-    {kStockPage, "担保品买入", 7},
-    {kStockPage, "卖出", 8},
-    {kStockPage, "担保品卖出", 8},
-    {kStockPage, "撤单", 9},
-    {kStockPage, "查询\\当日成交", 10},
-    {kStockPage, "查询\\资金股份", 11},
-    {kFundPage, "场外基金\\基金申购", 100},
-    {kFundPage, "场外基金\\基金认购", 101},
-    {kFundPage, "场外基金\\基金赎回", 102},
+    {kStockPage, "买入", TradeViewCommandBuy},
+    {kStockPage, "担保品买入", TradeViewCommandBuy},
+    {kStockPage, "卖出", TradeViewCommandSell},
+    {kStockPage, "担保品卖出", TradeViewCommandSell},
+    {kStockPage, "撤单", TradeViewCommandCancel},
+    {kStockPage, "查询\\当日成交", TradeViewCommandTodayTrades},
+    {kStockPage, "查询\\资金股份", TradeViewCommandFundsAndPositions},
+    {kFundPage, "场外基金\\基金申购", TradeViewCommandFundPurchase},
+    {kFundPage, "场外基金\\基金认购", TradeViewCommandFundSubscribe},
+    {kFundPage, "场外基金\\基金赎回", TradeViewCommandFundRedeem},
 };
 
 QFont BarFont(int pixels, QFont::Weight weight)
@@ -62,8 +62,8 @@ CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, CCorvanaObject* central
 {
     const int dpiNow = Dpi();
     // The bar's title is the heaviest weight the font offers.
-    m_titleFont = BarFont(dpiNow * kTitleFontPixelsAt96 / 96, QFont::Black);
-    m_buttonFont = BarFont(dpiNow * kButtonFontPixelsAt96 / 96, QFont::Medium);
+    m_titleFont = BarFont(ScaleByDpi(kTitleFontPixelsAt96, dpiNow), QFont::Black);
+    m_buttonFont = BarFont(ScaleByDpi(kButtonFontPixelsAt96, dpiNow), QFont::Medium);
     for (auto* group : {&m_buttons.stock, &m_buttons.fund, &m_buttons.window})
         for (const SButtonItem& b : *group)
             m_bitmaps.emplace(b.bitmap, TitleBarBitmap(b.bitmap));
@@ -222,7 +222,7 @@ void CTradeTitleBar::ButtonDown(const QPoint& p)
             continue;
         b.state = 1;
         RedrawButton(b);
-        if (b.id == kSystemId || b.id == kAccountButtonId) {
+        if (b.id == TradeViewCommandSystemMenu || b.id == TradeViewCommandAccountMenu) {
             // The view runs its menu before the send returns; the button shows pressed meanwhile.
             SendCommand(b, true);
             b.state = 0;
@@ -239,7 +239,7 @@ void CTradeTitleBar::ButtonUp(const QPoint& p)
     if (RectContains(m_buttons.refresh.rect, p))
         SendCommand(m_buttons.refresh, false);
     for (SButtonItem& b : m_buttons.window)
-        if (b.id == kLockId || b.id >= 4)
+        if (b.id == TradeViewCommandLock || b.id >= TradeViewCommandMinimise)
             b.state = 0;
     for (const SButtonItem& b : m_buttons.window)
         if (RectContains(b.rect, p)) {
@@ -291,18 +291,19 @@ void CTradeTitleBar::DrawContent(QPainter& painter)
         if (b.visible == 0)
             continue;
         const bool selected = b.state == 1;
-        const QColor caption = selected && b.id == 7   ? QColor(kBuyRed)
-                               : selected && b.id == 8 ? QColor(kSellGreen)
-                                                       : QColor(Qt::black);
+        const QColor caption = selected && b.id == TradeViewCommandBuy    ? QColor(kBuyRed)
+                               : selected && b.id == TradeViewCommandSell ? QColor(kSellGreen)
+                                                                          : QColor(Qt::black);
         DrawButton(painter, b, caption);
     }
     for (const SButtonItem& b : m_buttons.fund)
         if (b.visible != 0)
-            DrawButton(painter, b, b.state == 1 && b.id == 100 ? QColor(kBuyRed) : QColor(Qt::black));
+            DrawButton(painter, b,
+                       b.state == 1 && b.id == TradeViewCommandFundPurchase ? QColor(kBuyRed) : QColor(Qt::black));
     DrawButton(painter, m_buttons.refresh, Qt::black);
     for (const SButtonItem& b : m_buttons.window)
         if (!RectIsEmpty(b.rect))
-            DrawButton(painter, b, b.id == kLockId ? QColor(kBuyRed) : QColor(Qt::black));
+            DrawButton(painter, b, b.id == TradeViewCommandLock ? QColor(kBuyRed) : QColor(Qt::black));
     if (m_buttons.test.visible != 0)
         DrawButton(painter, m_buttons.test, Qt::black);
 }

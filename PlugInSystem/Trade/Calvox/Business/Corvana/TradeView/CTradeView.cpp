@@ -2,6 +2,7 @@
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
+#include "Business/Corvana/Downloads/CodeTableRecords.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
@@ -14,6 +15,7 @@
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
@@ -40,8 +42,6 @@ namespace {
 
 // The login type the login dialog records for a margin account.
 constexpr int kMarginLoginType = 1;
-constexpr WORD kErrorAnswerFunction = 2009;
-constexpr WORD kCodeTableAnswerFunction = 503;
 constexpr unsigned kMillisecondsPerMinute = 60'000;
 
 void MoveWidget(QWidget* widget, const RECT& r)
@@ -458,7 +458,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
     if (record->event != KyvernEventAnswer)
         return;
     const unsigned id = record->requestId;
-    if (record->functionCode == kErrorAnswerFunction && record->data != nullptr) {
+    if (record->functionCode == RequestKindErrorText && record->data != nullptr) {
         if (id != 0 && id == m_requests.tradePoll) {
             m_requests.tradePoll = 0;
             KillTimer(kTradePollTimer);
@@ -477,7 +477,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
             m_ownAnswer(*record);
         return;
     }
-    if (record->functionCode == kCodeTableAnswerFunction && m_ownAnswer)
+    if (record->functionCode == kCodeTableFunctionCode && m_ownAnswer)
         m_ownAnswer(*record);
     if (record->window == GetSafeHwnd())
         (void)m_business.RelayAnswer(*record);

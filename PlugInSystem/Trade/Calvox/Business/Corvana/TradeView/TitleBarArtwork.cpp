@@ -77,11 +77,11 @@ QPixmap TitleBarBitmap(int resource)
 {
     switch (resource) {
     case kTitleBackgroundBitmap: return Background();
-    case 7013: return Faces(34);
-    case 7014: return Faces(44);
-    case 7012: return Icons(Sign::Minus);
-    case 7011: return Icons(Sign::Rectangle);
-    case 7010: return Icons(Sign::Cross);
+    case kTitleFaceBitmap: return Faces(34);
+    case kTitleWideFaceBitmap: return Faces(44);
+    case kTitleMinusBitmap: return Icons(Sign::Minus);
+    case kTitleRectangleBitmap: return Icons(Sign::Rectangle);
+    case kTitleCrossBitmap: return Icons(Sign::Cross);
     default: return {};
     }
 }

@@ -35,7 +35,6 @@ struct STitleBarButtons {
 
 // The account selector's room beside "多账号", not scaled.
 inline constexpr int kAccountSelectorRoom = 200;
-inline constexpr int kAccountButtonId = 3;
 
 // Places every button (hidden page buttons keep their rectangles) and the account selector.
 void LayoutTitleBar(STitleBarButtons& buttons, RECT client, int dpi);

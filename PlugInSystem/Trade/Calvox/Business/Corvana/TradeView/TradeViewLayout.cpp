@@ -1,5 +1,7 @@
 #include "Business/Corvana/TradeView/TradeViewLayout.h"
 
+#include "Business/Corvana/Dialogs/DialogGeometry.h"
+
 namespace {
 
 constexpr int kTitleHeightAt96 = 30;
@@ -14,7 +16,7 @@ constexpr int kDragRight = 1;
 
 int TradeTitleBarHeight(int dpi)
 {
-    return dpi * kTitleHeightAt96 / 96;
+    return ScaleByDpi(kTitleHeightAt96, dpi);
 }
 
 STradeViewAreas ComputeTradeViewLayout(RECT client, int dpi, int leftWidth, std::optional<int> dragX)

@@ -1,5 +1,6 @@
 #include "Business/Corvana/TradeView/TradeViewSettings.h"
 
+#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/ProfileFile.h"
@@ -32,9 +33,9 @@ std::string TradeViewProfilePath()
 STradeViewSettings ReadTradeViewSettings(const std::string& profile, int dpi)
 {
     STradeViewSettings s;
-    const int defaultWidth = dpi * kDefaultLeftWidthAt96 / 96;
+    const int defaultWidth = ScaleByDpi(kDefaultLeftWidthAt96, dpi);
     s.leftWidth = plat::GetProfileInt(profile, kSection, kLeftWidthKey, defaultWidth);
-    if (s.leftWidth <= dpi * kMinimumLeftWidthAt96 / 96 || s.leftWidth > dpi * kMaximumLeftWidthAt96 / 96)
+    if (s.leftWidth <= ScaleByDpi(kMinimumLeftWidthAt96, dpi) || s.leftWidth > ScaleByDpi(kMaximumLeftWidthAt96, dpi))
         s.leftWidth = defaultWidth;
     // Read as unsigned, as it is written: a negative text is a huge number, out of range.
     const auto minutes =
