@@ -102,7 +102,7 @@ TEST_F(TradeViewMarketLink, APacketTheViewSendsReachesTheClient)
         Second(link);
     ASSERT_TRUE(client.WaitForPackets(2));
 
-    ZeltPacket packet = AllocateZeltPacket(kZeltKindClientPacket, 16);
+    ZeltPacket packet = AllocateZeltPacket(zelt_kind::kClientPacket, 16);
     ASSERT_TRUE(packet);
     const BYTE body[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     std::memcpy(packet.get() + 8, body, sizeof body);

@@ -492,9 +492,9 @@ TEST_F(PentrixPlugin, BridgeDoesItsWindowWorkOnTheUiThread)
 TEST_F(PentrixPlugin, VersionRecordIsOverwrittenByTheNextOne)
 {
     Make();
-    std::array<BYTE, kZeltClientVersionInfoSize> first{};
+    std::array<BYTE, kZeltVersionPacketSize> first{};
     first.fill(1);
-    std::array<BYTE, kZeltClientVersionInfoSize> second{};
+    std::array<BYTE, kZeltVersionPacketSize> second{};
     second[0] = 0x5E;
     second[1] = 0x1F;
     EXPECT_EQ(object->SendVersionInfoToCalvox(nullptr, nullptr), 0);

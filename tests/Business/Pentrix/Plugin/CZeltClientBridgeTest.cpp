@@ -117,11 +117,11 @@ TEST(ZeltBridge, KeepsOnlyTheLastVersionRecord)
 {
     CZeltClientBridge bridge({[] { return true; }, [] {}});
     EXPECT_EQ(bridge.StoreVersionInfo(nullptr), 0);
-    EXPECT_EQ(bridge.VersionRecord(), (std::array<BYTE, kZeltClientVersionInfoSize>{}));
+    EXPECT_EQ(bridge.VersionRecord(), (std::array<BYTE, kZeltVersionPacketSize>{}));
 
-    std::array<BYTE, kZeltClientVersionInfoSize + 10> first{};
+    std::array<BYTE, kZeltVersionPacketSize + 10> first{};
     first.fill(0xAA);
-    std::array<BYTE, kZeltClientVersionInfoSize> second{};
+    std::array<BYTE, kZeltVersionPacketSize> second{};
     for (std::size_t i = 0; i < second.size(); ++i)
         second[i] = static_cast<BYTE>(i);
     EXPECT_EQ(bridge.StoreVersionInfo(first.data()), 1);

@@ -27,15 +27,15 @@ TEST(ZeltClientPackets, VersionRecordCarriesProductIdAndName)
 {
     // The name is code-page text: "行情终端" in GBK, then a terminator and bytes left as sent.
     std::vector<BYTE> record = FromHex("5e1f0000 7e000000 feffffff d0d0 c7e9 d6d5 b6cb 00 4142");
-    record.resize(kZeltClientVersionInfoSize, 0x7F);
+    record.resize(kZeltVersionPacketSize, 0x7F);
     SZeltClientVersionInfo info;
-    ReadZeltClientVersionInfo(std::span<const BYTE, kZeltClientVersionInfoSize>(record.data(), record.size()), info);
+    ReadZeltClientVersionInfo(std::span<const BYTE, kZeltVersionPacketSize>(record.data(), record.size()), info);
     EXPECT_EQ(info, (SZeltClientVersionInfo{8030, 126, -2, "行情终端"}));
 
     // A name without a terminator ends with the record.
-    std::vector<BYTE> full(kZeltClientVersionInfoSize, 'A');
-    ReadZeltClientVersionInfo(std::span<const BYTE, kZeltClientVersionInfoSize>(full.data(), full.size()), info);
-    EXPECT_EQ(info.clientName, std::string(kZeltClientVersionInfoSize - kZeltClientNameOffset, 'A'));
+    std::vector<BYTE> full(kZeltVersionPacketSize, 'A');
+    ReadZeltClientVersionInfo(std::span<const BYTE, kZeltVersionPacketSize>(full.data(), full.size()), info);
+    EXPECT_EQ(info.clientName, std::string(kZeltVersionPacketSize - kZeltVersionTextOffset, 'A'));
 }
 
 }  // namespace

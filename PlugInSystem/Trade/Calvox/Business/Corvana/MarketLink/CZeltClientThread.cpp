@@ -296,7 +296,7 @@ void CZeltClientThread::Notify(std::string_view text)
 void CZeltClientThread::DispatchPacket(ZeltPacket packet)
 {
     const SZeltPacketHead head = ReadZeltPacketHead(packet.get());
-    if (m_session != nullptr && head.kind != kZeltKindAccount) {
+    if (m_session != nullptr && head.kind != zelt_kind::kAccount) {
         if (!m_session->IsLoggedIn()) {
             Notify(kNoticeLoggedOut);
             return;
@@ -315,22 +315,22 @@ void CZeltClientThread::DispatchPacket(ZeltPacket packet)
     std::array<BYTE, kBridgeScratchBytes> scratch{};
     const BYTE* p = packet.get();
     switch (head.kind) {
-    case kZeltKindVersion:
+    case zelt_kind::kVersionInfo:
         if (head.size >= kVersionPacketBytes)
             (void)bridge->SendVersionInfoToCalvox(p, scratch.data());
         break;
-    case kZeltKindClientPacket: (void)bridge->PostClientPacket(low, high, p, scratch.data()); break;
-    case kZeltKindValueNotice:
+    case zelt_kind::kClientPacket: (void)bridge->PostClientPacket(low, high, p, scratch.data()); break;
+    case zelt_kind::kValueNotice:
         if (head.size >= kValuePacketBytes) {
             if (const DWORD value = le::Get32(p + kZeltValueOffset); value != 0)
                 (void)bridge->PostValueNotice(low, high, 0, value, scratch.data());
         }
         break;
-    case kZeltKindQueryNotice: (void)bridge->PostQueryNotice(low, high, 0, scratch.data()); break;
-    case kZeltKindClientPacket2: (void)bridge->PostClientPacket2(low, high, p, scratch.data()); break;
-    case kZeltKindCommandFirst:
-    case kZeltKindCommandFirst + 1:
-    case kZeltKindCommandLast: (void)bridge->PostCommandPacket(low, high, 0, p, scratch.data()); break;
+    case zelt_kind::kQueryNotice: (void)bridge->PostQueryNotice(low, high, 0, scratch.data()); break;
+    case zelt_kind::kClientPacket2: (void)bridge->PostClientPacket2(low, high, p, scratch.data()); break;
+    case zelt_kind::kCommand:
+    case zelt_kind::kCommand + 1:
+    case zelt_kind::kCommandCancel: (void)bridge->PostCommandPacket(low, high, 0, p, scratch.data()); break;
     default: break;
     }
 }

@@ -21,7 +21,7 @@ ZeltPacket AllocateZeltPacket(DWORD kind, DWORD size)
 
 ZeltPacket BuildZeltAccountPacket(const SYSTEMTIME& now, DWORD fundLow, DWORD fundHigh)
 {
-    ZeltPacket packet = AllocateZeltPacket(kZeltKindAccount, kZeltAccountPacketSize);
+    ZeltPacket packet = AllocateZeltPacket(zelt_kind::kAccount, kZeltAccountPacketSize);
     if (!packet)
         return nullptr;
     BYTE* p = packet.get();
@@ -34,7 +34,7 @@ ZeltPacket BuildZeltAccountPacket(const SYSTEMTIME& now, DWORD fundLow, DWORD fu
 
 ZeltPacket BuildZeltVersionPacket(std::string_view nameVersion)
 {
-    ZeltPacket packet = AllocateZeltPacket(kZeltKindVersion, kZeltVersionPacketSize);
+    ZeltPacket packet = AllocateZeltPacket(zelt_kind::kVersionInfo, kZeltVersionPacketSize);
     if (!packet)
         return nullptr;
     const std::string text = plat::Utf8ToGbkCut(nameVersion, kZeltVersionTextMaxBytes);

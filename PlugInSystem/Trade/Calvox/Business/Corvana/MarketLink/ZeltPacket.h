@@ -14,15 +14,6 @@
 // The largest packet the link accepts: a bound on what a peer can make us allocate.
 inline constexpr DWORD kZeltMaxPacketSize = 104'857'600;
 
-inline constexpr DWORD kZeltKindAccount = 8020;  // also the keep-alive
-inline constexpr DWORD kZeltKindVersion = 8030;
-inline constexpr DWORD kZeltKindClientPacket = 8040;
-inline constexpr DWORD kZeltKindValueNotice = 8050;
-inline constexpr DWORD kZeltKindQueryNotice = 8130;
-inline constexpr DWORD kZeltKindClientPacket2 = 8150;
-inline constexpr DWORD kZeltKindCommandFirst = 8200;
-inline constexpr DWORD kZeltKindCommandLast = 8202;
-
 // 8020: local date YYYYMMDD at 8, time HHMMSS at 12, the fund id's low and high halves at 16
 // and 20.
 inline constexpr std::size_t kZeltAccountPacketSize = 40;
@@ -30,10 +21,8 @@ inline constexpr std::size_t kZeltAccountDateOffset = 8;
 inline constexpr std::size_t kZeltAccountTimeOffset = 12;
 inline constexpr std::size_t kZeltAccountFundLowOffset = 16;
 inline constexpr std::size_t kZeltAccountFundHighOffset = 20;
-// 8030: the login name and version in the code page at 12 (63 bytes and a terminator), the
-// link's version number at 110.
-inline constexpr std::size_t kZeltVersionPacketSize = 126;
-inline constexpr std::size_t kZeltVersionTextOffset = 12;
+// 8030 (size and text offset in the head's header): the login name and version, 63 bytes and a
+// terminator; the link's version number at 110.
 inline constexpr std::size_t kZeltVersionTextMaxBytes = 63;
 inline constexpr std::size_t kZeltVersionNumberOffset = 110;
 inline constexpr DWORD kZeltLinkVersion = 20230526;

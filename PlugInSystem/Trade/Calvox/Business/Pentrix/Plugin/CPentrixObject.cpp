@@ -272,7 +272,7 @@ void CPentrixObject::RegisterBusinessWindows(std::span<const SBusinessWindowEntr
     manager->RegisterFlashOrderDlg(static_cast<IFlashOrerDlg*>(this));
 }
 
-std::array<BYTE, kZeltClientVersionInfoSize> CPentrixObject::GetZeltClientVersionRecord() const
+std::array<BYTE, kZeltVersionPacketSize> CPentrixObject::GetZeltClientVersionRecord() const
 {
     return m_bridge.VersionRecord();
 }

@@ -92,7 +92,7 @@ public:
     void RegisterBusinessWindows(std::span<const SBusinessWindowEntry> table = BusinessWindowTable());
 
     // any thread: the market-data client's last version record (zero before the first).
-    [[nodiscard]] std::array<BYTE, kZeltClientVersionInfoSize> GetZeltClientVersionRecord() const;
+    [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const;
 
 private:
     void OpenFlashOrderDialog(const SFlashOrderCommand& command);

@@ -86,7 +86,7 @@ int CZeltClientBridge::StoreVersionInfo(const BYTE* record)
     return 1;
 }
 
-std::array<BYTE, kZeltClientVersionInfoSize> CZeltClientBridge::VersionRecord() const
+std::array<BYTE, kZeltVersionPacketSize> CZeltClientBridge::VersionRecord() const
 {
     std::lock_guard lock(m_versionMutex);
     return m_version;

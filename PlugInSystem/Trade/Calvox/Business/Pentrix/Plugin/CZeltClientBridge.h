@@ -40,7 +40,7 @@ public:
     [[nodiscard]] int StoreVersionInfo(const BYTE* record);
 
     // any thread
-    [[nodiscard]] std::array<BYTE, kZeltClientVersionInfoSize> VersionRecord() const;
+    [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> VersionRecord() const;
 
 private:
     // The link's thread: hands the packet (its head's size long) to the open view, if any.
@@ -53,5 +53,5 @@ private:
     mutable std::mutex m_viewMutex;
     IConditionalOrderView* m_view = nullptr;
     mutable std::mutex m_versionMutex;
-    std::array<BYTE, kZeltClientVersionInfoSize> m_version{};
+    std::array<BYTE, kZeltVersionPacketSize> m_version{};
 };

@@ -29,10 +29,10 @@ std::array<BYTE, kQueryNoticePacketSize> BuildQueryNoticePacket()
     return NoticePacket<kQueryNoticePacketSize>(zelt_kind::kQueryNotice);
 }
 
-void ReadZeltClientVersionInfo(std::span<const BYTE, kZeltClientVersionInfoSize> in, SZeltClientVersionInfo& out)
+void ReadZeltClientVersionInfo(std::span<const BYTE, kZeltVersionPacketSize> in, SZeltClientVersionInfo& out)
 {
     out.kind = le::Get32(in.data() + kZeltKindOffset);
     out.size = le::Get32(in.data() + kZeltSizeOffset);
     out.productId = static_cast<std::int32_t>(le::Get32(in.data() + kProductIdOffset));
-    out.clientName = GetRecordText(in.subspan(kZeltClientNameOffset));
+    out.clientName = GetRecordText(in.subspan(kZeltVersionTextOffset));
 }

@@ -14,25 +14,11 @@
 #include <span>
 #include <string>
 
-namespace zelt_kind {
-inline constexpr DWORD kVersionInfo = 8030;
-inline constexpr DWORD kClientPacket = 8040;
-inline constexpr DWORD kValueNotice = 8050;
-inline constexpr DWORD kQueryNotice = 8130;
-inline constexpr DWORD kClientPacket2 = 8150;
-inline constexpr DWORD kCommand = 8200;          // opens the conditional-order window first
-inline constexpr DWORD kCommandNoWindow = 8201;  // only for a window already open
-inline constexpr DWORD kCommandCancel = 8202;    // byte 8 non-zero: pending requests are dropped first
-}  // namespace zelt_kind
-
 // The notices the plug-in queues for the view itself.
 inline constexpr std::size_t kValueNoticePacketSize = 28;  // head, u32 value, 16 zero bytes
 inline constexpr std::size_t kQueryNoticePacketSize = 24;  // head, 16 zero bytes
 [[nodiscard]] std::array<BYTE, kValueNoticePacketSize> BuildValueNoticePacket(DWORD value);
 [[nodiscard]] std::array<BYTE, kQueryNoticePacketSize> BuildQueryNoticePacket();
-
-inline constexpr std::size_t kZeltClientVersionInfoSize = 126;
-inline constexpr std::size_t kZeltClientNameOffset = 12;
 
 struct SZeltClientVersionInfo {
     DWORD kind = 0;
@@ -42,4 +28,4 @@ struct SZeltClientVersionInfo {
     bool operator==(const SZeltClientVersionInfo&) const = default;
 };
 
-void ReadZeltClientVersionInfo(std::span<const BYTE, kZeltClientVersionInfoSize> in, SZeltClientVersionInfo& out);
+void ReadZeltClientVersionInfo(std::span<const BYTE, kZeltVersionPacketSize> in, SZeltClientVersionInfo& out);
