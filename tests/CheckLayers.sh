@@ -11,8 +11,10 @@
 #   Host                Platform, Common, Host
 #   Business/<name>     Platform, Common, Services, its own folder (other plug-ins and the
 #                       channel only through the interfaces in Common/Interfaces)
-# A wrong include fails here; the channel library and the settings tool are also checked for
-# what they link.
+# An include is checked in every form that compiles: root-relative ("Platform/CWnd.h"),
+# relative to the including file ("../../Services/..."), and in angle brackets
+# (<Services/...>). A wrong include fails here; the channel library and the settings tool are
+# also checked for what they link.
 set -euo pipefail
 root=$1        # PlugInSystem/Trade/Calvox
 bin=${2:-}     # the build's bin/ folder (optional: the link check)
@@ -78,20 +80,47 @@ is_gui_header() {
     return 1
 }
 
+# The root-relative path of a name that leaves or names its folder ("../x", "./x", "a/../b"),
+# looked up beside the including file as the compiler does, in REPLY; empty when that is not a
+# file under the root.
+fold_relative() {  # fold_relative FILE NAME
+    REPLY=
+    local path=${1%/*}/$2
+    [[ -e $path ]] || return 0
+    REPLY=$(realpath -m --relative-to=. "$path")
+    [[ $REPLY == ../* ]] && REPLY=
+    return 0
+}
+
+check_include() {  # check_include FILE FROM_LAYER TARGET WRITTEN
+    local file=$1 from=$2 target=$3 written=$4
+    layer_of "$target"
+    local to=$REPLY
+    allowed "$from" "$to" || fail "$file: $from may not include $written ($to)"
+}
+
 cd "$root"
 while IFS= read -r file; do
     layer_of "$file"
     from=$REPLY
     while IFS= read -r line; do
         if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-            target=${BASH_REMATCH[1]}
-            [[ -e $target ]] || continue  # a header beside the file, or generated
-            layer_of "$target"
-            to=$REPLY
-            allowed "$from" "$to" || fail "$file: $from may not include $target ($to)"
-        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[^>]+)\> ]]; then
+            name=${BASH_REMATCH[1]}
+            target=
+            if [[ $name == ./* || $name == ../* || $name == */./* || $name == */../* ]]; then
+                fold_relative "$file" "$name"
+                target=$REPLY
+            elif [[ -e $name ]]; then
+                target=$name
+            elif [[ -e ${file%/*}/$name ]]; then
+                target=${file%/*}/$name  # a header beside the file
+            fi
+            [[ -n $target ]] && check_include "$file" "$from" "$target" "\"$name\""
+        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
             header=${BASH_REMATCH[1]}
-            if without_gui "$from" && is_gui_header "$header"; then
+            if [[ $header == */* && -e $header ]]; then
+                check_include "$file" "$from" "$header" "<$header>"
+            elif [[ $header == Q* ]] && without_gui "$from" && is_gui_header "$header"; then
                 fail "$file: $from may not include the Qt Gui/Widgets header <$header>"
             fi
         fi
