@@ -1,6 +1,5 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -33,7 +32,7 @@ CStandInTradeView::CStandInTradeView()
     });
     m_window.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
         const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
-        if (central == nullptr || !RouteCentralAnswer(*central, record, &statusSlot))
+        if (central == nullptr || !central->OnKyvernEvent(record))
             relayed.push_back(record->functionCode);
         return 0;
     });

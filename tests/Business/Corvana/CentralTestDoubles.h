@@ -103,8 +103,8 @@ public:
 };
 
 // A trading view with a window of its own, which counts the notices that its account selector
-// is out of date. With a central object attached, its window routes the channel's events as
-// the trading view does (RouteCentralAnswer); the records it does not take are kept.
+// is out of date. With a central object attached, its window offers the channel's events to the
+// object first as the trading view does; the records it does not take are kept.
 class CStandInTradeView final : public ITradeViewLink {
 public:
     CStandInTradeView();
@@ -113,7 +113,6 @@ public:
     int accountsChanged = 0;
     std::vector<std::pair<DWORD, DWORD>> fundIds;
     int raised = 0;
-    unsigned statusSlot = 0;
     int lockState = 0;
     std::array<ICommandItem*, 3> menus{};
     std::vector<std::string> opened;             // menu paths
@@ -132,7 +131,6 @@ public:
     int GetLockState() override { return lockState; }
     ICommandItem* GetMenuCommandItem(int menu) override { return menus[static_cast<std::size_t>(menu)]; }
     BOOL SendToZeltClient(void* packet) override;
-    unsigned* StatusRequestSlot() override { return &statusSlot; }
 
 private:
     CWnd m_window;

@@ -3,8 +3,8 @@
 // leave behind. The whole flow against the trading-server peer is in EndToEnd/.
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Session/CCentralAnswerRouter.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -70,7 +70,7 @@ protected:
             record.functionCode = static_cast<WORD>(request.functionCode);
             record.data = body.data();
             record.dataLength = static_cast<std::int32_t>(body.size());
-            if (!RouteCentralAnswer(object, &record, &view.statusSlot))
+            if (!object.OnKyvernEvent(&record))
                 ADD_FAILURE() << "not taken: " << TextOf(request);
         }
     }
@@ -133,7 +133,7 @@ TEST_P(LoginTypes, DecideTheDictionariesAndTheStatusRequest)
         EXPECT_EQ(channel.sent[i].body.size(), 42u);
     }
     for (const SSentRequest& request : channel.sent)
-        EXPECT_EQ(request.replyWnd, view.GetHwnd());
+        EXPECT_EQ(request.replyWnd, object.ReplyWindow());
     // The list stays for the answers still on their way.
     EXPECT_EQ(object.Downloads().List().Size(), channel.sent.size());
 }
@@ -152,7 +152,8 @@ TEST_F(Downloads, WaitForEveryItemInSendingOrderAndKeepWhatCame)
                      "HQStcFile下载完成。", "HQStcFile下载完成。", "下载数据完成。"});
     EXPECT_EQ(progress.texts, expected);
     EXPECT_TRUE(object.Downloads().List().Empty());
-    EXPECT_EQ(view.statusSlot, 0u);
+    for (const SSentRequest& request : channel.sent)
+        EXPECT_FALSE(object.Downloads().IsStatusRequest(request.id));
 
     ITradeBusiWndManager& m = *object.Manager();
     EXPECT_STREQ(m.GetBsFlagName("B"), "名0");    // the business-flag names ("Emmlb")

@@ -144,7 +144,9 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     }
 
     auto* dialog = dynamic_cast<ILoginDialogSteps*>(CWnd::FromHandle(dialogWnd));
-    if (dialog == nullptr || dialog->FetchShareholderList() == FALSE) {
+    const BOOL listed = dialog != nullptr ? dialog->FetchShareholderList() : FALSE;
+    m_object.EndAdoptedLogin();
+    if (listed == FALSE) {
         m_object.UndoAdoptedLogin(*adopted);
         m_lastError = kShareholderListFailed;
         Post(dialogWnd, WM_COMMERROR_MESSAGE, kCommErrorLogin, reinterpret_cast<LPARAM>(m_lastError.c_str()));

@@ -11,6 +11,8 @@
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Folders.h"
@@ -73,13 +75,14 @@ CCorvanaObject::CCorvanaObject(CSettings& settings)
       m_columns(m_settings, [this] { return m_userListConfigPath; }),
       m_dialogs([this] { return m_host != nullptr ? m_host->GetDpi() : 0; },
                 [this] { return m_host != nullptr ? m_host->GetMainHwnd() : kNullHwnd; }),
-      m_clock(m_sender, [this] { return m_tradeView; }),
+      m_clock(m_sender, [this] { return ReplyWindow(); }),
       m_logs([this](int* date, int* time) { m_clock.GetServerDateTime(date, time); },
              [this] { return m_settings.GetCapitalFlowInfo()->useTestLog; }),
-      m_downloads(m_sender, m_accounts, m_lookups, [this] { return m_tradeView; }),
+      m_downloads(m_sender, m_accounts, m_lookups, [this] { return ReplyWindow(); }),
       m_publicFile(
-          m_sender, [this] { return m_tradeView; }, [this] { return m_host; }),
-      m_ownAnswers(m_clock, m_publicFile, m_downloads, [this] { return m_host; }),
+          m_sender, [this] { return ReplyWindow(); }, [this] { return m_host; }),
+      m_router(
+          m_clock, m_publicFile, m_downloads, [this] { return m_host; }, [this] { return m_replyWnd.GetSafeHwnd(); }),
       m_notices([this] { return m_host != nullptr ? m_host->GetDpi() : 0; }, [this] { return TradeViewWindow(); })
 {
     m_channels.SetReleaseObserver([this](IKyvernHelper* channel) { m_sender.ForgetChannel(channel); });
@@ -93,8 +96,23 @@ CCorvanaObject::~CCorvanaObject()
     m_channels.SetReleaseObserver(nullptr);
     m_accounts.Clear();
     m_channels.Unbind();
+    m_replyWnd.DestroyWindow();
     if (g_object == this)
         g_object = nullptr;
+}
+
+HWND CCorvanaObject::ReplyWindow()
+{
+    if (m_tradeView == nullptr)
+        return kNullHwnd;
+    if (m_replyWnd.GetSafeHwnd() == kNullHwnd && m_replyWnd.CreateMessageWindow()) {
+        m_replyWnd.SetWindowText("CorvanaReply");
+        m_replyWnd.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+            (void)m_router.Route(reinterpret_cast<const TradeEventRecord*>(wParam));
+            return 0;
+        });
+    }
+    return m_replyWnd.GetSafeHwnd();
 }
 
 void* CCorvanaObject::QueryInterface(int id)
@@ -220,7 +238,7 @@ bool CCorvanaObject::AddLoginAccountBlock(std::span<const BYTE> block)
 void CCorvanaObject::MergeShareholderList(const CTextTable* answer)
 {
     if (answer != nullptr)
-        (void)m_accounts.MergeShareholderList(*answer);
+        (void)m_accounts.MergeShareholderList(*answer, m_loginRecord >= 0 ? m_loginRecord : m_accounts.CurrentIndex());
 }
 
 void CCorvanaObject::SetCurrAccSel(int index)
@@ -281,6 +299,7 @@ std::optional<SAdoptedLogin> CCorvanaObject::AdoptLoggedInChannel(IKyvernHelper*
                                    g_strLoginVersion);
     adopted.previousAccountIndex = m_accounts.CurrentIndex();
     adopted.accountIndex = AddAccountOfLogin(decoded).index;
+    m_loginRecord = adopted.accountIndex;
     return adopted;
 }
 
@@ -291,6 +310,7 @@ void CCorvanaObject::UndoAdoptedLogin(const SAdoptedLogin& adopted)
         m_channels.ClearPending();
     if (adopted.accountIndex >= 0)
         m_accounts.RemoveLogin(adopted.accountIndex, adopted.previousAccountIndex);
+    EndAdoptedLogin();
 }
 
 int CCorvanaObject::DownloadPublicFile(const std::string* fileName, IDownloadProgress* dialog)

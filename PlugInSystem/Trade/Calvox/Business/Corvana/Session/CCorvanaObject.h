@@ -14,7 +14,6 @@
 // thread throughout.
 #include "Business/Corvana/Accounts/CAccountList.h"
 #include "Business/Corvana/Accounts/SLoginParam.h"
-#include "Business/Corvana/Answers/COwnAnswers.h"
 #include "Business/Corvana/Channel/CChannelBinding.h"
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
@@ -27,10 +26,12 @@
 #include "Business/Corvana/Requests/CRequestSender.h"
 #include "Business/Corvana/Requests/CTerminalRecord.h"
 #include "Business/Corvana/Session/CBusinessWndRegistry.h"
+#include "Business/Corvana/Session/CCentralAnswerRouter.h"
 #include "Business/Corvana/Session/CServerClock.h"
 #include "Business/Corvana/Session/CTimerHold.h"
 #include "Business/Corvana/Session/CTradeBusiWndManager.h"
 #include "Business/Corvana/Session/ICorvanaPlugin.h"
+#include "Platform/CWnd.h"
 
 #include <cstdint>
 #include <memory>
@@ -128,6 +129,8 @@ public:
     // The same from a block: a 32-bit value, the 32-bit record count, the 414-byte records.
     // False (nothing changed) when the block is shorter than its count says.
     bool AddLoginAccountBlock(std::span<const BYTE> block);
+    // Into the record of the login under way (see AdoptLoggedInChannel), which a relogin of an
+    // account that is not the current one leaves where it stood; else into the current record.
     void MergeShareholderList(const CTextTable* answer);
     // Makes another account current, hands its fund account to the market-data link and notes
     // the change in the fund-account change log.
@@ -158,6 +161,8 @@ public:
     // Undoes an adoption (its login failed afterwards): the channel is released, the account
     // record goes, and the account current before is current again.
     void UndoAdoptedLogin(const SAdoptedLogin& adopted);
+    // The login's last step is over: later merges go to the current record again.
+    void EndAdoptedLogin() { m_loginRecord = -1; }
 
     // Requests
     [[nodiscard]] CRequestSender& Requests() { return m_sender; }
@@ -165,10 +170,13 @@ public:
     // Adds to the quantity of orders placed in this session, which never goes below 0.
     void AdjustOpenOrderQuantity(int delta) { m_sender.AdjustOpenOrderQuantity(delta); }
 
-    // Answers to the central object's own requests (see COwnAnswers): the trading view offers
-    // every record here first, and routes the downloads' answers to Downloads().
-    BOOL OnKyvernEvent(const TradeEventRecord* record) { return m_ownAnswers.OnKyvernEvent(record); }
-    [[nodiscard]] BOOL IsOwnRequest(unsigned requestId) const { return m_ownAnswers.IsOwnRequest(requestId); }
+    // Answers to the central object's own requests (see CCentralAnswerRouter): they all come to
+    // the session's reply window; the trading view offers every record of its own here first.
+    BOOL OnKyvernEvent(const TradeEventRecord* record) { return m_router.Route(record); }
+    [[nodiscard]] BOOL IsOwnRequest(unsigned requestId) const { return m_router.IsOwnRequest(requestId); }
+    // The reply window of every own request, a message window the session owns (made when first
+    // asked for); null while there is no trading view, since the session sends nothing then.
+    [[nodiscard]] HWND ReplyWindow();
     [[nodiscard]] BOOL IsPendingDownloadRequest(unsigned id) const { return m_downloads.IsPendingDownloadRequest(id); }
     [[nodiscard]] BOOL IsPendingRightsRequest(unsigned id) const { return m_downloads.IsPendingRightsRequest(id); }
 
@@ -235,6 +243,7 @@ private:
     std::string m_userListConfigPath;
     SLoginParam m_loginParam;
     int m_loginTypeIndex = 0;
+    int m_loginRecord = -1;  // the record of the login under way, -1 outside a login
     CBusinessWndRegistry m_businessWnds;
     CAccountList m_accounts;
     CChannelBinding m_channels;
@@ -247,7 +256,8 @@ private:
     CSessionLogs m_logs;
     CPostLoginDownloads m_downloads;
     CPublicFileDownload m_publicFile;
-    COwnAnswers m_ownAnswers;
+    CWnd m_replyWnd;
+    CCentralAnswerRouter m_router;
     CNoticePopups m_notices;
     CLoginSequence m_login{*this};
     int m_updateReady = 0;

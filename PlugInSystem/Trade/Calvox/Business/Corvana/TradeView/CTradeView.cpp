@@ -1,7 +1,6 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
@@ -449,7 +448,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
 {
     if (record == nullptr)
         return;
-    if (RouteCentralAnswer(m_central, record, &m_statusRequest))
+    if (m_central.OnKyvernEvent(record))
         return;
     if (record->event == KyvernEventTimeout) {
         (void)m_requests.Clear(record->requestId);
@@ -472,11 +471,14 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
             m_ownAnswer(*record);
         return;
     }
-    if (m_requests.IsOwn(id) || m_central.IsPendingDownloadRequest(id) || m_central.IsPendingRightsRequest(id)) {
+    // The session's own requests name its own reply window, so none of their answers is here.
+    if (m_requests.IsOwn(id)) {
         if (m_ownAnswer)
             m_ownAnswer(*record);
         return;
     }
+    // A code table is the view's own answer and, when a business window asked for it through
+    // the view, that window's as well.
     if (record->functionCode == kCodeTableFunctionCode && m_ownAnswer)
         m_ownAnswer(*record);
     if (record->window == GetSafeHwnd())

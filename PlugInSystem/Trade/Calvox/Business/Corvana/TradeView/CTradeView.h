@@ -77,7 +77,6 @@ public:
     int GetLockState() override { return m_locked; }
     ICommandItem* GetMenuCommandItem(int menu) override;
     BOOL SendToZeltClient(void* packet) override;
-    unsigned* StatusRequestSlot() override { return &m_statusRequest; }
 
     // Layout: after every resize without a point, at the end of a splitter drag with its x.
     void RecalcLayout(std::optional<int> dragX = std::nullopt);
@@ -145,7 +144,6 @@ private:
     bool m_dragging = false;
     STradeViewAreas m_areas{};
     STradeViewRequests m_requests;
-    unsigned m_statusRequest = 0;
     std::string m_tradeCursor;
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;
