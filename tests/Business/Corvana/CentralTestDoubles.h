@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,7 +225,13 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 // The trading-server peer with the deployment of programFolder's Settings and the demo
 // fixtures, started on loopback and waking waiters after everything it does; null (with a
 // failure of the test) when it cannot start.
-[[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::string& programFolder);
+// rawBodies: what the peer answers to requests of other channel codes.
+[[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer>
+StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {});
+// Logs the demo account in on a new channel to the peer at port as the login step does, with
+// eventWindow as the channel's event window, and takes the channel into the session; null when
+// any step fails.
+[[nodiscard]] IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow);
 // Pumps messages until condition holds; a real-time cap of ten seconds only keeps a broken
 // channel from hanging the run, no outcome depends on it.
 bool PumpUntilOrCap(const std::function<bool()>& condition);
