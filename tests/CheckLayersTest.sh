@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check itself: on a small tree of its own, each way of writing a wrong include must
-# fail it (root-relative, relative to the including file, in angle brackets), and the same
-# tree with allowed includes only must pass.
+# fail it (root-relative, relative to the including file, in angle brackets, and between the
+# central plug-in's folders against their table), and the same tree with allowed includes only
+# must pass.
 set -euo pipefail
 check=$1  # tests/CheckLayers.sh
 
@@ -41,4 +42,12 @@ expect FAIL "relative include of a higher layer" Common/Utility/Text.cpp '#inclu
 expect FAIL "relative include through a folder" Common/Utility/Text.cpp \
     '#include "../Utility/../../Services/Parser/Split.h"'
 expect FAIL "angle-bracket include of a higher layer" Common/Utility/Text.cpp '#include <Services/Parser/Split.h>'
+expect FAIL "Corvana folder against its table" Business/Corvana/Requests/List.cpp \
+    '#include "Business/Corvana/Session/Object.h"'
+expect FAIL "Corvana folder against its table, relative" Business/Corvana/Requests/List.cpp \
+    '#include "../Session/Object.h"'
+expect FAIL "Corvana folder against its table, in angle brackets" Business/Corvana/Requests/List.cpp \
+    '#include <Business/Corvana/Session/Object.h>'
+expect FAIL "Corvana folder missing from the table" Business/Corvana/Extra/New.cpp \
+    '#include "Business/Corvana/Base/CentralLog.h"'
 exit $status

@@ -3,8 +3,8 @@
 // Stand-ins for what the central object talks to: a channel that records what it is asked, a
 // trading view, a login dialog's progress, a host, and login answer records as the channel
 // hands them over.
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Records/SKyvernAccountRecord.h"

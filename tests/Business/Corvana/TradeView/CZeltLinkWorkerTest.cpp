@@ -81,7 +81,7 @@ TEST_F(TradeViewMarketLink, APacketTheViewSendsReachesTheClient)
     auto* view = new CTradeView(
         *object,
         [&] {
-            auto made = std::make_unique<CZeltLinkWorker>("trade-view-link-test");
+            auto made = std::make_unique<CZeltLinkWorker>(*object, "trade-view-link-test");
             worker = made.get();
             return made;
         },
@@ -117,11 +117,11 @@ TEST_F(TradeViewMarketLink, APacketTheViewSendsReachesTheClient)
 // not it was ever started.
 TEST_F(TradeViewMarketLink, TheWorkerRunsWhenStartReturnsAndHasEndedWhenJoinReturns)
 {
-    CZeltLinkWorker never("zelt-worker-never");
+    CZeltLinkWorker never(*object, "zelt-worker-never");
     never.Join();
     EXPECT_EQ(never.State(), 0);
 
-    CZeltLinkWorker worker("zelt-worker-test");
+    CZeltLinkWorker worker(*object, "zelt-worker-test");
     ASSERT_TRUE(worker.Start());
     EXPECT_EQ(worker.State(), IZeltLinkWorker::kRunning);
     EXPECT_TRUE(worker.IsListening());

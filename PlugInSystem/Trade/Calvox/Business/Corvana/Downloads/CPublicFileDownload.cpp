@@ -1,9 +1,9 @@
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Requests/CRequestSender.h"
-#include "Business/Corvana/Session/CentralLog.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"

@@ -1,10 +1,10 @@
 #include "Business/Corvana/Requests/CRequestSender.h"
 
 #include "Business/Corvana/Accounts/CAccountList.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Channel/CChannelBinding.h"
 #include "Business/Corvana/Requests/CTerminalRecord.h"
 #include "Business/Corvana/Requests/RequestVetting.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"

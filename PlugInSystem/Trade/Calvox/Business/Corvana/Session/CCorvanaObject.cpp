@@ -1,10 +1,10 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
+#include "Business/Corvana/Base/CentralLog.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
-#include "Business/Corvana/Session/CentralLog.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
 #include "Common/Interfaces/IKyvernHelper.h"
@@ -182,7 +182,7 @@ void CCorvanaObject::CreateTradeView()
     // The view forgets itself here when the host destroys it with the frame.
     // The link's session copy is made when the view starts its link, on the UI thread with this
     // object initialised, and goes with the link.
-    auto* view = new CTradeView(*this, [] { return std::make_unique<CZeltLinkWorker>(); });
+    auto* view = new CTradeView(*this, [this] { return std::make_unique<CZeltLinkWorker>(*this); });
     m_tradeView = view;
     (void)m_host->AddView(view, 0);
 }
@@ -201,6 +201,12 @@ void CCorvanaObject::Uninitialize()
     if (g_object == this)
         g_object = nullptr;
     delete this;
+}
+
+void CCorvanaObject::ForgetTradeView(ITradeViewLink* view)
+{
+    if (m_tradeView == view)
+        m_tradeView = nullptr;
 }
 
 HWND CCorvanaObject::TradeViewWindow() const

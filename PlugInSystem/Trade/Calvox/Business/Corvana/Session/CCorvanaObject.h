@@ -14,6 +14,15 @@
 // thread throughout.
 #include "Business/Corvana/Accounts/CAccountList.h"
 #include "Business/Corvana/Accounts/SLoginParam.h"
+#include "Business/Corvana/Base/ILoginSession.h"
+#include "Business/Corvana/Base/IMarketLinkSession.h"
+#include "Business/Corvana/Base/ISessionAccounts.h"
+#include "Business/Corvana/Base/ISessionChannels.h"
+#include "Business/Corvana/Base/ISessionFonts.h"
+#include "Business/Corvana/Base/ISessionLogs.h"
+#include "Business/Corvana/Base/ISessionSending.h"
+#include "Business/Corvana/Base/ISessionSettings.h"
+#include "Business/Corvana/Base/ISessionWindows.h"
 #include "Business/Corvana/Channel/CChannelBinding.h"
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
@@ -51,20 +60,23 @@ class ITradeViewLink;
 class QFont;
 struct TradeEventRecord;
 
-// What taking a logged-in channel into the session did, so that it can be undone when the
-// login's last step fails.
-struct SAdoptedLogin {
-    std::int64_t fundAccount = 0;
-    IKyvernHelper* channel = nullptr;
-    int previousAccountIndex = 0;
-    int accountIndex = -1;  // the record the login added or replaced; -1 when none could be made
-};
-
-class CCorvanaObject final : public ICorvanaPlugin {
+// Each part of the plug-in is handed the narrow interfaces of the session it uses (Base/); only
+// the export makes the object itself.
+class CCorvanaObject final : public ICorvanaPlugin,
+                             public ISessionSettings,
+                             public ISessionAccounts,
+                             public ISessionChannels,
+                             public ISessionFonts,
+                             public ISessionLogs,
+                             public ISessionSending,
+                             public ISessionWindows,
+                             public ILoginSession,
+                             public IMarketLinkSession {
 public:
     // Private message to the trading view: its account selector is out of date.
     static constexpr UINT kAccountsChangedMessage = WM_USER + 106;
-    // The object that Initialize made the plug-in's own; null before and after.
+    // The object that Initialize made the plug-in's own; null before and after. No part of the
+    // plug-in reaches the object through it: each is handed the interfaces it uses.
     [[nodiscard]] static CCorvanaObject* Instance();
 
     // settings: the store Initialize loads from the program folder (tests give their own).
@@ -84,45 +96,49 @@ public:
     // ICorvanaPlugin
     int DownloadPublicFile(const std::string* fileName, IDownloadProgress* dialog) override;
 
-    [[nodiscard]] ITradeBusiWndManager* Manager() { return &m_manager; }
-    [[nodiscard]] IMainApp* Host() const { return m_host; }
-    [[nodiscard]] CSettings& Settings() const { return m_settings; }
+    [[nodiscard]] ITradeBusiWndManager* Manager() override { return &m_manager; }
+    [[nodiscard]] IMainApp* Host() const override { return m_host; }
+    [[nodiscard]] CSettings& Settings() const override { return m_settings; }
     // The stock plug-in's bridge (query id 5637), found by Initialize.
-    [[nodiscard]] ITrade2ZeltClientManager2* StockBridge() const { return m_stockBridge; }
+    [[nodiscard]] ITrade2ZeltClientManager2* StockBridge() const override { return m_stockBridge; }
     // The program folder as the host gives it (ending with '/'), and "<it>LOG/".
-    [[nodiscard]] const std::string& AppDir() const { return m_appDir; }
+    [[nodiscard]] const std::string& AppDir() const override { return m_appDir; }
     [[nodiscard]] std::string LogFolder() const { return m_logs.GetLogFolder(); }
     // "宋体" at 12 and 14 × dpi / 96 pixels; null before Initialize.
-    [[nodiscard]] const QFont* SmallFont() const { return m_smallFont.get(); }
-    [[nodiscard]] const QFont* NormalFont() const { return m_normalFont.get(); }
+    [[nodiscard]] const QFont* SmallFont() const override { return m_smallFont.get(); }
+    [[nodiscard]] const QFont* NormalFont() const override { return m_normalFont.get(); }
     // The central plug-in's timer service; never handed out by a query.
     [[nodiscard]] ITimerHold& Timers() { return m_timers; }
 
     // The trading view (not owned). Host event 80000 raises it when it exists.
     void SetTradeView(ITradeViewLink* view) { m_tradeView = view; }
-    [[nodiscard]] ITradeViewLink* TradeView() const { return m_tradeView; }
+    [[nodiscard]] ITradeViewLink* TradeView() const override { return m_tradeView; }
+    void ForgetTradeView(ITradeViewLink* view) override;
     // Its window, or null without a view or before the view has one.
-    [[nodiscard]] HWND TradeViewWindow() const;
+    [[nodiscard]] HWND TradeViewWindow() const override;
     void CreateTradeView();
     // 1 while the trading screen is locked; 0 without a view.
-    [[nodiscard]] int GetTradingViewLockState() const;
+    [[nodiscard]] int GetTradingViewLockState() const override;
 
     // Business windows by menu path (registered by the plug-ins, opened by the trading view).
     [[nodiscard]] CBusinessWndRegistry& BusinessWnds() { return m_businessWnds; }
-    [[nodiscard]] ITradeBusiWnd* FindBusinessWnd(const char* menuPath) const { return m_businessWnds.Find(menuPath); }
+    [[nodiscard]] ITradeBusiWnd* FindBusinessWnd(const char* menuPath) const override
+    {
+        return m_businessWnds.Find(menuPath);
+    }
     // Closes every registered window (the paths stay); also when the trading view goes.
-    void CloseAllBusinessWnds() { m_businessWnds.CloseAll(); }
+    void CloseAllBusinessWnds() override { m_businessWnds.CloseAll(); }
 
     // Accounts
-    [[nodiscard]] SAccountInfo* GetCurrentAccount() const { return m_accounts.Current(); }
-    [[nodiscard]] const CAccountList& Accounts() const { return m_accounts; }
+    [[nodiscard]] SAccountInfo* GetCurrentAccount() const override { return m_accounts.Current(); }
+    [[nodiscard]] const CAccountList& Accounts() const override { return m_accounts; }
     // The login: the dialog's entry points, connect, login, shareholder list, verification record.
     [[nodiscard]] CLoginSequence& Login() { return m_login; }
     // The parameters of the login under way: the account record takes kind, text and password.
-    [[nodiscard]] SLoginParam& LoginParam() { return m_loginParam; }
+    [[nodiscard]] SLoginParam& LoginParam() override { return m_loginParam; }
     // The login type of the login under way (0 the common login); the downloads depend on it.
-    void SetLoginTypeIndex(int index) { m_loginTypeIndex = index; }
-    [[nodiscard]] int LoginTypeIndex() const { return m_loginTypeIndex; }
+    void SetLoginTypeIndex(int index) override { m_loginTypeIndex = index; }
+    [[nodiscard]] int LoginTypeIndex() const override { return m_loginTypeIndex; }
     // The record of a login from its answer records (appended and current, or replacing the
     // record of the same account text); the trading view hears of it. False when memory ran out.
     bool AddLoginAccount(std::span<const SKyvernAccountRecord> records);
@@ -131,38 +147,38 @@ public:
     bool AddLoginAccountBlock(std::span<const BYTE> block);
     // Into the record of the login under way (see AdoptLoggedInChannel), which a relogin of an
     // account that is not the current one leaves where it stood; else into the current record.
-    void MergeShareholderList(const CTextTable* answer);
+    void MergeShareholderList(const CTextTable* answer) override;
     // Makes another account current, hands its fund account to the market-data link and notes
     // the change in the fund-account change log.
-    void SetCurrAccSel(int index);
+    void SetCurrAccSel(int index) override;
     void ClearAccounts() { m_accounts.Clear(); }
     void UpdateCurrentAccountCredentials(const char* custCert, const char* password);
     // Where the user's list layouts are saved at the end (set by the login).
-    void SetUserListConfigPath(std::string path) { m_userListConfigPath = std::move(path); }
+    void SetUserListConfigPath(std::string path) override { m_userListConfigPath = std::move(path); }
 
     // Channels
     // Loads "<program folder>Kyvern.so"; false when it or its factory is missing.
     [[nodiscard]] bool BindChannelLibrary();
     void UnbindChannelLibrary();
-    [[nodiscard]] IKyvernHelper* CreateChannel() { return m_channels.CreateChannel(); }
+    [[nodiscard]] IKyvernHelper* CreateChannel() override { return m_channels.CreateChannel(); }
     // The channel of the current account's fund account (its login record 0); null without.
     [[nodiscard]] IKyvernHelper* GetCurrentChannel() const { return m_sender.CurrentChannel(); }
-    [[nodiscard]] BOOL IsCurrentAccountLoggedIn() const;
+    [[nodiscard]] BOOL IsCurrentAccountLoggedIn() const override;
     // Frees every account, then releases the pending channel and every logged-in channel.
     void ReleaseChannels();
-    [[nodiscard]] CChannelBinding& Channels() { return m_channels; }
+    [[nodiscard]] CChannelBinding& Channels() override { return m_channels; }
     // Takes a channel that has just logged in (records: the count 414-byte records of its
     // login answer) into the session: it becomes the channel of the fund account of record 0
     // (an older channel of that account is released), its terminal record is copied with the
     // login version, and the login's account record is added. Nothing without a record: the
     // caller keeps and releases the channel then.
     [[nodiscard]] std::optional<SAdoptedLogin> AdoptLoggedInChannel(IKyvernHelper* channel, const char* records,
-                                                                    int count);
+                                                                    int count) override;
     // Undoes an adoption (its login failed afterwards): the channel is released, the account
     // record goes, and the account current before is current again.
-    void UndoAdoptedLogin(const SAdoptedLogin& adopted);
+    void UndoAdoptedLogin(const SAdoptedLogin& adopted) override;
     // The login's last step is over: later merges go to the current record again.
-    void EndAdoptedLogin() { m_loginRecord = -1; }
+    void EndAdoptedLogin() override { m_loginRecord = -1; }
 
     // Requests
     [[nodiscard]] CRequestSender& Requests() { return m_sender; }
@@ -172,7 +188,7 @@ public:
 
     // Answers to the central object's own requests (see CCentralAnswerRouter): they all come to
     // the session's reply window; the trading view offers every record of its own here first.
-    BOOL OnKyvernEvent(const TradeEventRecord* record) { return m_router.Route(record); }
+    BOOL OnKyvernEvent(const TradeEventRecord* record) override { return m_router.Route(record); }
     [[nodiscard]] BOOL IsOwnRequest(unsigned requestId) const { return m_router.IsOwnRequest(requestId); }
     // The reply window of every own request, a message window the session owns (made when first
     // asked for); null while there is no trading view, since the session sends nothing then.
@@ -182,7 +198,7 @@ public:
 
     // The downloads after a login (the login dialog runs them before it closes), with the
     // rights, the system status and the code table they bring.
-    BOOL PostLoginDownloads(IDownloadProgress* dialog) { return m_downloads.Run(dialog, m_loginTypeIndex); }
+    BOOL PostLoginDownloads(IDownloadProgress* dialog) override { return m_downloads.Run(dialog, m_loginTypeIndex); }
     [[nodiscard]] CPostLoginDownloads& Downloads() { return m_downloads; }
     [[nodiscard]] CManagerLookups& Lookups() { return m_lookups; }
     [[nodiscard]] CListColumnConfig& ColumnConfig() { return m_columns; }
@@ -193,12 +209,12 @@ public:
 
     // The logs: the daily diagnostic log and the fund-account change log (nothing without a
     // host). Never a password, a request buffer or a credential.
-    void WriteLog(std::string_view text);
-    void LogFundIdChange(std::string_view text, const SAccountInfo* account);
+    void WriteLog(std::string_view text) override;
+    void LogFundIdChange(std::string_view text, const SAccountInfo* account) override;
 
     // The market-data client: a text notice (packet 8010) that also clears the link's fund
     // account; nothing for an empty text or without a trading view.
-    void NotifyZeltClientText(std::string_view text);
+    void NotifyZeltClientText(std::string_view text) override;
     // Hands a packet (allocated with std::malloc) to the market-data link, which frees it;
     // FALSE (the caller keeps it) for a null packet or without a trading view.
     BOOL SendToZeltClient(void* packet);
@@ -219,10 +235,10 @@ public:
     void SetFlashOrderDlg(IFlashOrerDlg* dlg) { m_flashOrderDlg = dlg; }
     [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
     // Set by the login dialog and the trading view: an updated program is ready to install.
-    void SetUpdateReady(bool ready) { m_updateReady = ready ? 1 : 0; }
+    void SetUpdateReady(bool ready) override { m_updateReady = ready ? 1 : 0; }
     // Set by the exit dialog, and by the login dialog when the user postpones a downloaded
     // update: install the update on exit.
-    void SetExitWithUpdate(bool exitWithUpdate) { m_exitWithUpdate = exitWithUpdate ? 1 : 0; }
+    void SetExitWithUpdate(bool exitWithUpdate) override { m_exitWithUpdate = exitWithUpdate ? 1 : 0; }
     [[nodiscard]] int ExitWithUpdate() const { return m_exitWithUpdate; }
     int ShowExitDialog() { return m_dialogs.ShowExitDialog(m_updateReady != 0, m_exitWithUpdate); }
     [[nodiscard]] CManagerDialogs& Dialogs() { return m_dialogs; }

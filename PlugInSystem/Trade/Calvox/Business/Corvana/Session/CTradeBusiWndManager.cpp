@@ -3,8 +3,8 @@
 #include "Business/Corvana/PricePanel/CreatePricePanel.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"

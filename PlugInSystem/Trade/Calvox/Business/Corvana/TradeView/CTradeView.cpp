@@ -2,7 +2,6 @@
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
@@ -13,6 +12,7 @@
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -76,8 +76,8 @@ bool STradeViewRequests::Clear(unsigned id)
     return false;
 }
 
-CTradeView::CTradeView(CCorvanaObject& central, LinkWorkerFactory makeWorker, std::string profile)
-    : m_central(central), m_makeWorker(std::move(makeWorker)), m_profile(std::move(profile)), m_business(*this)
+CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, std::string profile)
+    : m_session(session), m_makeWorker(std::move(makeWorker)), m_profile(std::move(profile)), m_business(*this)
 {
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
@@ -87,7 +87,7 @@ CTradeView::~CTradeView() = default;
 
 int CTradeView::Dpi() const
 {
-    IMainApp* host = m_central.Host();
+    IMainApp* host = m_session.settings.Host();
     const int dpi = host != nullptr ? host->GetDpi() : 0;
     return dpi > 0 ? dpi : 96;
 }
@@ -136,7 +136,8 @@ bool CTradeView::CreateChildren()
         AddControl(kTreeControlId, m_tree);
     }
     if (m_titleBar == nullptr) {
-        m_titleBar = new CTradeTitleBar([this] { return Dpi(); }, &m_central, m_widget);
+        m_titleBar = new CTradeTitleBar([this] { return Dpi(); }, &m_session.accounts.Accounts(),
+                                        m_session.fonts.NormalFont(), m_widget);
         m_titleBar->SetCommandSink([this](int command, const RECT* rect) { OnCommand(command, rect); });
         m_titleBar->SetSwitchAccountSink([this](int index) { SwitchAccount(index); });
         AddControl(kTitleBarControlId, m_titleBar);
@@ -217,10 +218,10 @@ void CTradeView::Destroy()
     KillTimer(kUpdateCheckTimer);
     WriteTradeViewSettings(m_profile, m_settings);
     if (m_requests.test != 0)
-        m_central.Manager()->CancelRequest(&m_requests.test);
+        m_session.sending.Manager()->CancelRequest(&m_requests.test);
     m_business.CloseActive();
     delete std::exchange(m_titleBar, nullptr);
-    m_central.CloseAllBusinessWnds();
+    m_session.windows.CloseAllBusinessWnds();
     delete std::exchange(m_tree, nullptr);
     QPointer<CTradeViewWidget> widget = m_widget;
     if (widget != nullptr)
@@ -231,8 +232,7 @@ void CTradeView::Destroy()
     // code that is gone. The host calls this outside the widget's own events.
     delete widget.data();
     m_widget = nullptr;
-    if (m_central.TradeView() == this)
-        m_central.SetTradeView(nullptr);
+    m_session.windows.ForgetTradeView(this);
     delete this;
 }
 
@@ -379,7 +379,7 @@ void CTradeView::OnCommand(int command, const RECT*)
     case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
     case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
     case TradeViewCommandExit:
-        if (IMainApp* host = m_central.Host())
+        if (IMainApp* host = m_session.settings.Host())
             (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
         break;
     default: break;  // the lock, the system, account and test menus come with their windows
@@ -393,13 +393,13 @@ bool CTradeView::SelectOnCurrentPage(const char* path)
 
 bool CTradeView::IsMarginLogin() const
 {
-    return m_central.LoginTypeIndex() == kMarginLoginType;
+    return m_session.accounts.LoginTypeIndex() == kMarginLoginType;
 }
 
 void CTradeView::SwitchAccount(int accountIndex)
 {
     (void)m_business.Send(WM_ACCOUNT_SWITCH_BEFORE, 0, 0);
-    m_central.SetCurrAccSel(accountIndex);
+    m_session.accounts.SetCurrAccSel(accountIndex);
     (void)m_business.Send(WM_ACCOUNT_SWITCH_AFTER, 0, 0);
     m_business.Refresh();
 }
@@ -448,7 +448,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
 {
     if (record == nullptr)
         return;
-    if (m_central.OnKyvernEvent(record))
+    if (m_session.windows.OnKyvernEvent(record))
         return;
     if (record->event == KyvernEventTimeout) {
         (void)m_requests.Clear(record->requestId);
@@ -500,7 +500,7 @@ void CTradeView::OnPageChanged(int pageCode)
 
 void CTradeView::OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath)
 {
-    ITradeBusiWnd* prototype = m_central.FindBusinessWnd(fullPath.c_str());
+    ITradeBusiWnd* prototype = m_session.windows.FindBusinessWnd(fullPath.c_str());
     if (prototype == nullptr) {
         (void)plat::AfxMessageBox("没有找到此项业务对应的窗口！", MB_OK);
         return;
@@ -550,7 +550,7 @@ void CTradeView::BuildCreditPage()
 
 void CTradeView::BuildStockPage(bool selectFirst)
 {
-    FillTree(StockMenu(m_central.Settings().ProductId()), selectFirst ? "买入" : nullptr);
+    FillTree(StockMenu(m_session.settings.Settings().ProductId()), selectFirst ? "买入" : nullptr);
 }
 
 void CTradeView::BuildBondPage()

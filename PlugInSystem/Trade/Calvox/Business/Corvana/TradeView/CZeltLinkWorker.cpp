@@ -1,14 +1,15 @@
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
 
+#include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/MarketLink/CZeltClientThread.h"
 #include "Business/Corvana/MarketLink/CZeltLinkSession.h"
-#include "Business/Corvana/Session/CentralLog.h"
 
 #include <utility>
 
-CZeltLinkWorker::CZeltLinkWorker(std::string endpointName)
-    : m_session(std::make_unique<CZeltLinkSession>()), m_link(std::make_unique<CZeltClientThread>(m_session.get())),
-      m_endpoint(*m_link), m_endpointName(std::move(endpointName))
+CZeltLinkWorker::CZeltLinkWorker(IMarketLinkSession& session, std::string endpointName)
+    : m_session(std::make_unique<CZeltLinkSession>(session)),
+      m_link(std::make_unique<CZeltClientThread>(m_session.get())), m_endpoint(*m_link),
+      m_endpointName(std::move(endpointName))
 {
 }
 

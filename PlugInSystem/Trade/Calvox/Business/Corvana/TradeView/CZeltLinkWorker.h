@@ -12,13 +12,15 @@
 
 class CZeltClientThread;
 class CZeltLinkSession;
+class IMarketLinkSession;
 
 class CZeltLinkWorker final : public IZeltLinkWorker {
 public:
-    // Makes the copy of the session state the link's worker reads (the central object must be
+    // Makes the copy of the session state the link's worker reads (the session must be
     // initialised); it goes with the worker, after it. endpointName: where the client announces
     // itself.
-    explicit CZeltLinkWorker(std::string endpointName = CZeltAnnouncementEndpoint::kEndpointName);
+    explicit CZeltLinkWorker(IMarketLinkSession& session,
+                             std::string endpointName = CZeltAnnouncementEndpoint::kEndpointName);
     ~CZeltLinkWorker() override;
     CZeltLinkWorker(const CZeltLinkWorker&) = delete;
     CZeltLinkWorker& operator=(const CZeltLinkWorker&) = delete;
