@@ -70,7 +70,7 @@ CCorvanaObject* CCorvanaObject::Instance()
 CCorvanaObject::CCorvanaObject() : CCorvanaObject(g_Settings) {}
 
 CCorvanaObject::CCorvanaObject(CSettings& settings)
-    : m_settings(settings), m_manager(*this), m_timers([this](int id) { return QueryInterface(id); }),
+    : m_settings(settings), m_timers([this](int id) { return QueryInterface(id); }),
       m_sender(m_accounts, m_channels, m_terminal, [this] { return m_tradeView; }),
       m_columns(m_settings, [this] { return m_userListConfigPath; }),
       m_dialogs([this] { return m_host != nullptr ? m_host->GetDpi() : 0; },

@@ -15,6 +15,7 @@
 #include "Business/Corvana/Accounts/CAccountList.h"
 #include "Business/Corvana/Accounts/SLoginParam.h"
 #include "Business/Corvana/Base/ILoginSession.h"
+#include "Business/Corvana/Base/IManagerSession.h"
 #include "Business/Corvana/Base/IMarketLinkSession.h"
 #include "Business/Corvana/Base/ISessionAccounts.h"
 #include "Business/Corvana/Base/ISessionChannels.h"
@@ -71,7 +72,8 @@ class CCorvanaObject final : public ICorvanaPlugin,
                              public ISessionSending,
                              public ISessionWindows,
                              public ILoginSession,
-                             public IMarketLinkSession {
+                             public IMarketLinkSession,
+                             public IManagerSession {
 public:
     // Private message to the trading view: its account selector is out of date.
     static constexpr UINT kAccountsChangedMessage = WM_USER + 106;
@@ -152,7 +154,7 @@ public:
     // the change in the fund-account change log.
     void SetCurrAccSel(int index) override;
     void ClearAccounts() { m_accounts.Clear(); }
-    void UpdateCurrentAccountCredentials(const char* custCert, const char* password);
+    void UpdateCurrentAccountCredentials(const char* custCert, const char* password) override;
     // Where the user's list layouts are saved at the end (set by the login).
     void SetUserListConfigPath(std::string path) override { m_userListConfigPath = std::move(path); }
 
@@ -162,7 +164,7 @@ public:
     void UnbindChannelLibrary();
     [[nodiscard]] IKyvernHelper* CreateChannel() override { return m_channels.CreateChannel(); }
     // The channel of the current account's fund account (its login record 0); null without.
-    [[nodiscard]] IKyvernHelper* GetCurrentChannel() const { return m_sender.CurrentChannel(); }
+    [[nodiscard]] IKyvernHelper* GetCurrentChannel() const override { return m_sender.CurrentChannel(); }
     [[nodiscard]] BOOL IsCurrentAccountLoggedIn() const override;
     // Frees every account, then releases the pending channel and every logged-in channel.
     void ReleaseChannels();
@@ -217,7 +219,7 @@ public:
     void NotifyZeltClientText(std::string_view text) override;
     // Hands a packet (allocated with std::malloc) to the market-data link, which frees it;
     // FALSE (the caller keeps it) for a null packet or without a trading view.
-    BOOL SendToZeltClient(void* packet);
+    BOOL SendToZeltClient(void* packet) override;
 
     // The two pop-up notices of the trading screen.
     [[nodiscard]] CNoticePopups& Notices() { return m_notices; }
@@ -232,22 +234,21 @@ public:
     void ApplySelWndArgument();
 
     // The stock plug-in's flash-order commands (not owned).
-    void SetFlashOrderDlg(IFlashOrerDlg* dlg) { m_flashOrderDlg = dlg; }
+    void SetFlashOrderDlg(IFlashOrerDlg* dlg) override { m_flashOrderDlg = dlg; }
     [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
     // Set by the login dialog and the trading view: an updated program is ready to install.
     void SetUpdateReady(bool ready) override { m_updateReady = ready ? 1 : 0; }
     // Set by the exit dialog, and by the login dialog when the user postpones a downloaded
     // update: install the update on exit.
     void SetExitWithUpdate(bool exitWithUpdate) override { m_exitWithUpdate = exitWithUpdate ? 1 : 0; }
-    [[nodiscard]] int ExitWithUpdate() const { return m_exitWithUpdate; }
-    int ShowExitDialog() { return m_dialogs.ShowExitDialog(m_updateReady != 0, m_exitWithUpdate); }
+    [[nodiscard]] int ExitWithUpdate() const override { return m_exitWithUpdate; }
+    int ShowExitDialog() override { return m_dialogs.ShowExitDialog(m_updateReady != 0, m_exitWithUpdate); }
     [[nodiscard]] CManagerDialogs& Dialogs() { return m_dialogs; }
 
 private:
     CAccountList::SAdded AddAccountOfLogin(std::span<const SKyvernAccountRecord> records);
 
     CSettings& m_settings;
-    CTradeBusiWndManager m_manager;
     CTimerHold m_timers;
     IMainApp* m_host = nullptr;
     ITrade2ZeltClientManager2* m_stockBridge = nullptr;
@@ -276,6 +277,9 @@ private:
     CCentralAnswerRouter m_router;
     CNoticePopups m_notices;
     CLoginSequence m_login{*this};
+    // After the parts it hands positions to.
+    CTradeBusiWndManager m_manager{SManagerParts{*this, *this, *this, *this, m_sender, m_clock, m_lookups, m_columns,
+                                                 m_dialogs, m_downloads, m_businessWnds, m_login}};
     int m_updateReady = 0;
     int m_exitWithUpdate = 0;
 };
