@@ -124,6 +124,19 @@ TEST_F(ServerTimeRequest, AnErrorAnswerEndsTheWaitAtOnceWithTheServersText)
     EXPECT_TRUE(view.relayed.empty());
 }
 
+// The answer comes to the session's own window, so the session takes it even when the trading
+// view went away while the request was out.
+TEST_F(ServerTimeRequest, TheAnswerReachesTheSessionAfterTheTradingViewWent)
+{
+    const HWND reply = object->ReplyWindow();
+    const auto now = AskWhile([this, reply](unsigned id) {
+        object->SetTradeView(nullptr);
+        DeliverEvent(reply, KyvernEventAnswer, id, 601, TwoIntegers(20260302, 93000));
+    });
+    EXPECT_EQ(now, std::pair(20260302, 93000));
+    EXPECT_TRUE(object->ServerClock().HasBase());
+}
+
 TEST_F(ServerTimeRequest, ADroppedRequestEndsTheWaitToo)
 {
     const auto now =
