@@ -248,7 +248,7 @@ void CPostLoginDownloads::OnSystemStatusAnswer(unsigned requestId, const CTextTa
 
 void CPostLoginDownloads::OnCodeTableAnswer(const TradeEventRecord* record)
 {
-    if (record == nullptr || record->window == kNullHwnd || record->window != m_replyWindow())
+    if (record == nullptr)
         return;
     MarkDownloadDone(record->requestId);
     const std::size_t length = record->data != nullptr && record->dataLength > 0 ? record->dataLength : 0;

@@ -56,7 +56,8 @@ public:
     void HandleDictionaryAnswer(unsigned requestId, const void* body);
     void HandleShareholderRights(unsigned requestId, const void* body);
     void OnSystemStatusAnswer(unsigned requestId, const CTextTable* table);
-    // Only for records addressed to the session's reply window.
+    // Only for records addressed to the session's reply window (the router sees to that), also
+    // after the trading view went.
     void OnCodeTableAnswer(const TradeEventRecord* record);
 
     [[nodiscard]] BOOL IsPendingDownloadRequest(unsigned requestId) const;
