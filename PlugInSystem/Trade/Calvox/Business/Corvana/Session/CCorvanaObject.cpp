@@ -283,7 +283,7 @@ BOOL CCorvanaObject::IsCurrentAccountLoggedIn() const
 
 void CCorvanaObject::ReleaseChannels()
 {
-    m_accounts.Clear();
+    ClearAccounts();
     m_channels.ReleaseAll();
 }
 

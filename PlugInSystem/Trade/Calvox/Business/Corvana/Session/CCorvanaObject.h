@@ -153,7 +153,12 @@ public:
     // Makes another account current, hands its fund account to the market-data link and notes
     // the change in the fund-account change log.
     void SetCurrAccSel(int index) override;
-    void ClearAccounts() { m_accounts.Clear(); }
+    // The record of a login under way goes with the rest.
+    void ClearAccounts()
+    {
+        m_accounts.Clear();
+        EndAdoptedLogin();
+    }
     void UpdateCurrentAccountCredentials(const char* custCert, const char* password) override;
     // Where the user's list layouts are saved at the end (set by the login).
     void SetUserListConfigPath(std::string path) override { m_userListConfigPath = std::move(path); }
