@@ -1,6 +1,7 @@
 #include "Business/Corvana/Dialogs/DialogWidgets.h"
 
 #include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
 
 #include <QGuiApplication>

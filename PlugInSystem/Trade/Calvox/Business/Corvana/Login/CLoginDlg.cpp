@@ -2,7 +2,6 @@
 // connect, picture, login and answer steps are in CLoginDlgSteps.cpp.
 #include "Business/Corvana/Login/CLoginDlg.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/Dialogs/DialogWidgets.h"
 #include "Business/Corvana/Login/CComunicationSetDlg.h"
 #include "Business/Corvana/Login/CLoginDlgView.h"
@@ -19,6 +18,7 @@
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPwdCombobox.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/PasswordCharacter.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
