@@ -1,7 +1,7 @@
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
 
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
+#include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "support/ScriptedPresenter.h"
 

@@ -2,7 +2,6 @@
 // connect, picture, login and answer steps are in CLoginDlgSteps.cpp.
 #include "Business/Corvana/Login/CLoginDlg.h"
 
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
 #include "Business/Corvana/Login/CComunicationSetDlg.h"
 #include "Business/Corvana/Login/CLoginDlgView.h"
 #include "Business/Corvana/Login/CVerifyPicture.h"
@@ -18,6 +17,8 @@
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPwdCombobox.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/PasswordCharacter.h"
 #include "Common/Messages/CommonMessages.h"
