@@ -313,7 +313,7 @@ void CLoginDlg::LoadChoices()
 
     auto* tradeKind = static_cast<QComboBox*>(GetDlgItem(kTradeKindId));
     if (tradeKind->count() > 0)
-        tradeKind->setCurrentIndex(settings.ProductId() == CSettings::kMarginProductId ? 1 : 0);
+        tradeKind->setCurrentIndex(settings.ProductId() == kMarginProductId ? 1 : 0);
 
     CheckDlgButton(kProtectId, item.bProtectAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kRememberId, item.bRememberAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
