@@ -12,6 +12,7 @@
 #include "Services/Settings/CSettings.h"
 #include "support/StubMainApp.h"
 #include "support/TempFolder.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -227,9 +228,6 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 // fixtures, started on loopback and waking waiters after everything it does; null (with a
 // failure of the test) when it cannot start.
 [[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::string& programFolder);
-// Pumps messages until condition holds; a real-time cap of ten seconds only keeps a broken
-// channel from hanging the run, no outcome depends on it.
-bool PumpUntilOrCap(const std::function<bool()>& condition);
 
 // A central object initialised as the host does it: a program folder with the built channel
 // library and a Settings folder, the user's folders redirected, a host (GetPath kind 2 is the

@@ -17,7 +17,6 @@
 
 #include <cstring>
 
-using network_test::WaitUntil;
 using peers::Bytes;
 using peers::CMarketDataClientPeer;
 

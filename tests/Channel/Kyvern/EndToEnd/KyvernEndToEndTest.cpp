@@ -79,7 +79,7 @@ TEST(KyvernEndToEnd, TwoChannelsOnOneThreadKeepTheirAnswersApart)
 
     const unsigned a = rig.SendText("410502");
     const unsigned b = rig.SendText("410501", 30, otherWindow.GetSafeHwnd(), other);
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.events.size() == 1 && otherWindow.events.size() == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.events.size() == 1 && otherWindow.events.size() == 1; }));
     EXPECT_EQ(rig.window.events[0].requestId, a);
     EXPECT_EQ(otherWindow.events[0].requestId, b);
     EXPECT_EQ(AnswerText(otherWindow.events[0]), "FUN=410501&TBL_OUT=market,secuid,name;1,A100200300,测试客户;");

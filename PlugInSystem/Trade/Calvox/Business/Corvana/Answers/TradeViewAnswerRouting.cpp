@@ -3,8 +3,8 @@
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
-#include "Business/Corvana/Requests/CRequestSender.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CTextTable.h"
 
@@ -22,7 +22,7 @@ BOOL RouteCentralAnswer(CCorvanaObject& central, const TradeEventRecord* record,
         downloads.OnCodeTableAnswer(record);
         return TRUE;
     }
-    if (record->functionCode != CRequestSender::kTextRequestCode || record->data == nullptr)
+    if (record->functionCode != RequestKindTextTable || record->data == nullptr)
         return FALSE;
     if (downloads.IsPendingDownloadRequest(id)) {
         downloads.HandleDictionaryAnswer(id, record->data);

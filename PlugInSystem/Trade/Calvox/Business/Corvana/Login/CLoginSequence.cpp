@@ -4,11 +4,11 @@
 #include "Business/Corvana/Login/CVerifyCodeSocket.h"
 #include "Business/Corvana/Login/ILoginDialogSteps.h"
 #include "Business/Corvana/Login/LoginMessages.h"
-#include "Business/Corvana/Requests/CRequestSender.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CRequestTable.h"
@@ -198,7 +198,7 @@ BOOL CLoginSequence::SendTextRequest(const std::string& text, unsigned* requestI
     if (text.empty())
         return FALSE;
     const std::vector<BYTE> buffer = MakeTextRequestBuffer(text);
-    return m_object.Manager()->SendRequestDefault(requestIdOut, CRequestSender::kTextRequestCode, buffer.data(),
+    return m_object.Manager()->SendRequestDefault(requestIdOut, RequestKindTextTable, buffer.data(),
                                                   static_cast<unsigned>(buffer.size()), replyWnd);
 }
 

@@ -1,11 +1,11 @@
 #include "Business/Corvana/PricePanel/CDlgPrice.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/PricePanel/CMyStatic.h"
 #include "Business/Corvana/PricePanel/CPricePanelView.h"
 #include "Business/Corvana/PricePanel/LimitTips.h"
 #include "Business/Corvana/PricePanel/PriceFieldTexts.h"
 #include "Business/Corvana/PricePanel/PricePanelLayout.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Platform/Widgets/Fonts.h"
