@@ -134,8 +134,9 @@ TEST(KyvernEndToEnd, TheDemoFixturesServeTheDemoAccount)
 TEST(KyvernEndToEnd, TheLibraryExportsOnlyItsFactoryAndItWorks)
 {
     const std::string path = BuiltLibrary();
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is not built";
+    // The test program depends on the library: a missing one is a broken build, not a reason
+    // to pass.
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is not built";
     // The library reads the deployment beside the program: a program folder of our own.
     TempFolder folder;
     std::filesystem::create_directories(folder.Path() + "Settings");
