@@ -285,15 +285,4 @@ StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, st
     return peer;
 }
 
-bool PumpUntilOrCap(const std::function<bool()>& condition)
-{
-    bool expired = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
-    cap.start(10'000);
-    (void)plat::PumpUntil([&] { return expired || condition(); }, plat::kWaitForever);
-    return condition();
-}
-
 }  // namespace central_test

@@ -12,6 +12,7 @@
 #include "Services/Settings/CSettings.h"
 #include "support/StubMainApp.h"
 #include "support/TempFolder.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -232,9 +233,6 @@ StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, st
 // eventWindow as the channel's event window, and takes the channel into the session; null when
 // any step fails.
 [[nodiscard]] IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow);
-// Pumps messages until condition holds; a real-time cap of ten seconds only keeps a broken
-// channel from hanging the run, no outcome depends on it.
-bool PumpUntilOrCap(const std::function<bool()>& condition);
 
 // A central object initialised as the host does it: a program folder with the built channel
 // library and a Settings folder, the user's folders redirected, a host (GetPath kind 2 is the

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace central_test;
 
 namespace {
@@ -167,7 +169,7 @@ TEST_F(Downloads, WaitForEveryItemInSendingOrderAndKeepWhatCame)
     EXPECT_EQ(status->systemDate, 20260302);
     EXPECT_EQ(status->orderDate, 20260303);
     EXPECT_EQ(status->status, '0');
-    EXPECT_STREQ(status->nightRemark, "夜市");
+    EXPECT_EQ(status->NightRemark(), "夜市");
     // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
     // to it would be misaligned.
     EXPECT_EQ(std::int32_t{status->systemTime}, 93000);
@@ -258,21 +260,65 @@ TEST_F(Downloads, AnswersThatDoNotFitAreMarkedDoneAndIgnored)
         EXPECT_TRUE(entry.done);
 }
 
-TEST_F(Downloads, TheStatusRecordTakesTheColumnsThereAreAndCutsTheRemark)
+TEST_F(Downloads, TheStatusRecordTakesTheColumnsThereAre)
 {
     CTextTable table;
-    std::string remark;
-    for (int i = 0; i < 12; ++i)
-        remark += "夜";  // 36 bytes of UTF-8: ten characters fit the 32
-    ASSERT_TRUE(table.Parse(plat::Utf8ToGbk("status,nightremark,systime;9," + remark + ",150000;")));
+    ASSERT_TRUE(table.Parse("status,systime;9,150000;"));
     object.Downloads().OnSystemStatusAnswer(0, &table);
     const SSystemStatusInfo* status = object.Manager()->GetSystemStatus();
     EXPECT_EQ(status->systemDate, 0);
     EXPECT_EQ(status->status, '9');
-    EXPECT_EQ(std::string(status->nightRemark), remark.substr(0, 30));
+    EXPECT_EQ(status->NightRemark(), "");
     // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
     // to it would be misaligned.
     EXPECT_EQ(std::int32_t{status->systemTime}, 150000);
 }
+
+// The remark's field is 32 code-page bytes and a terminator at offset 10: sixteen Chinese
+// characters, never half of one.
+struct RemarkCase {
+    const char* name;
+    std::string remark;
+    std::string fieldHex;  // the code-page bytes the field starts with; zeros follow
+    std::string shown;
+};
+
+void PrintTo(const RemarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+const RemarkCase kRemarks[] = {
+    {"short", "夜市", "d2b9 cad0", "夜市"},
+    {"sixteenCharactersFill", Repeat("夜", 16), Repeat("d2b9", 16), Repeat("夜", 16)},
+    {"cutAfterSixteenCharacters", Repeat("夜", 20), Repeat("d2b9", 16), Repeat("夜", 16)},
+    {"neverHalfACharacter", "A" + Repeat("夜", 16), "41" + Repeat("d2b9", 15), "A" + Repeat("夜", 15)},
+};
+
+class StatusRemark : public Downloads, public ::testing::WithParamInterface<RemarkCase> {};
+
+TEST_P(StatusRemark, IsKeptInTheCodePageAtItsOffset)
+{
+    CTextTable table;
+    ASSERT_TRUE(table.Parse(plat::Utf8ToGbk("status,nightremark;0," + GetParam().remark + ";")));
+    object.Downloads().OnSystemStatusAnswer(0, &table);
+    const SSystemStatusInfo* status = object.Manager()->GetSystemStatus();
+    const auto* record = reinterpret_cast<const BYTE*>(status);
+    std::vector<BYTE> expected = FromHex(GetParam().fieldHex);
+    expected.resize(kNightRemarkBytes, 0);
+    EXPECT_EQ(std::vector<BYTE>(record + 10, record + 10 + kNightRemarkBytes), expected);
+    EXPECT_EQ(status->NightRemark(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, StatusRemark, ::testing::ValuesIn(kRemarks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(Starting, BindsLoadsMakesTheLogFolderAndTheFontsForTheScreensDpi)
     EXPECT_EQ(object->SmallFont()->pixelSize(), 18);
     EXPECT_EQ(object->NormalFont()->pixelSize(), 21);
     EXPECT_EQ(object->SmallFont()->weight(), QFont::Medium);
-    EXPECT_EQ(object->Manager()->GetProductId(), CSettings::kDefaultProductId);
+    EXPECT_EQ(object->Manager()->GetProductId(), kDefaultProductId);
 
     // A real channel from the library, released with the object.
     IKyvernHelper* channel = object->CreateChannel();

@@ -109,13 +109,13 @@ TEST_P(TradeViewAnswerRouting, FollowsTheViewsOrderForEachCode)
     const RouteCase& c = GetParam();
     if (c.dropped) {
         peer->DropConnections();
-        ASSERT_TRUE(central_test::PumpUntilOrCap([&] { return channel->IsLoggedIn() == FALSE; }));
+        ASSERT_TRUE(PumpUntilOrCap([&] { return channel->IsLoggedIn() == FALSE; }));
     }
     if (c.box)
         presenter.AnswerNextBox(IDOK);
     const unsigned id = Send(c.code, tradeView->GetHwnd());
     (void)Send(601, probe.GetSafeHwnd());
-    ASSERT_TRUE(central_test::PumpUntilOrCap([&] { return probe.records > 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return probe.records > 0; }));
 
     EXPECT_EQ(ownAnswers.size(), c.ownAnswer ? 1u : 0u);
     EXPECT_EQ(presenter.Boxes().size(), c.box ? 1u : 0u);

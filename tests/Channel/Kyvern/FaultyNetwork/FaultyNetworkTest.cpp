@@ -232,11 +232,11 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
             while (ledger.Sent() < target && ledger.Open() < kInFlight && rig.helper->IsLoggedIn())
                 send();
             const std::uint64_t before = progress.load();
-            ASSERT_TRUE(rig.WaitUntil([&] { return progress.load() != before; }, kRunCapMs)) << "nothing moves";
+            ASSERT_TRUE(PumpUntilOrCap([&] { return progress.load() != before; }, kRunCapMs)) << "nothing moves";
         }
     };
     const auto finish = [&] {
-        ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+        ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
         if (rig.helper->State() == 0)
             login();
     };
@@ -258,13 +258,13 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     // The network is sound again: what is still open ends within its time-out.
     relay.SetPlans({}, {});
     const std::uint64_t soundFrom = fakeMs.load();
-    ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
     const std::uint64_t soundFor = fakeMs.load() - soundFrom;
     // A connection a stall silenced would only end by a time-out: every connection ends now,
     // the clock stands still, and the helper logs in again over the sound network.
     relay.CutConnections();
     clockMoves = false;
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
     while (!loggedIn) {
         ASSERT_LT(loginAttempts, kLoginAttemptsPerRequest * (ledger.Sent() + 10)) << "the helper does not log in";
         login();

@@ -10,13 +10,11 @@
 #include "Common/Request/CTextTable.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
-#include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -240,10 +238,8 @@ void CPostLoginDownloads::OnSystemStatusAnswer(unsigned requestId, const CTextTa
         m_status.systemTime = std::atoi(value);
     if (const char* value = table->GetValue(1, "status"))
         m_status.status = value[0];
-    if (const char* value = table->GetValue(1, "nightremark")) {
-        const std::size_t length = plat::Utf8PrefixLength(value, kNightRemarkBytes - 1);
-        std::memcpy(m_status.nightRemark, value, length);
-    }
+    if (const char* value = table->GetValue(1, "nightremark"))
+        m_status.SetNightRemark(value);
 }
 
 void CPostLoginDownloads::OnCodeTableAnswer(const TradeEventRecord* record)

@@ -6,10 +6,10 @@
 #include "Business/Corvana/Login/CVerifyCodeSocket.h"
 #include "Business/Corvana/Login/ILoginDialogSteps.h"
 #include "Business/Corvana/Login/LoginMessages.h"
-#include "Business/Corvana/Requests/CRequestSender.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -202,8 +202,8 @@ BOOL CLoginSequence::SendTextRequest(const std::string& text, unsigned* requestI
     if (text.empty())
         return FALSE;
     const std::vector<BYTE> buffer = MakeTextRequestBuffer(text);
-    return m_session.sending.Manager()->SendRequestDefault(
-        requestIdOut, CRequestSender::kTextRequestCode, buffer.data(), static_cast<unsigned>(buffer.size()), replyWnd);
+    return m_session.sending.Manager()->SendRequestDefault(requestIdOut, RequestKindTextTable, buffer.data(),
+                                                           static_cast<unsigned>(buffer.size()), replyWnd);
 }
 
 BOOL CLoginSequence::StoreVerificationCode(const void* data, int length)

@@ -4,7 +4,6 @@
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
-#include "Business/Corvana/Requests/CRequestSender.h"
 #include "Business/Corvana/Session/CServerClock.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/RequestKinds.h"
@@ -95,7 +94,7 @@ BOOL CCentralAnswerRouter::RouteOwn(const TradeEventRecord& record)
                                MB_OK);
         return TRUE;
     }
-    case CRequestSender::kTextRequestCode: return RouteTextAnswer(record);
+    case RequestKindTextTable: return RouteTextAnswer(record);
     default: return FALSE;
     }
 }

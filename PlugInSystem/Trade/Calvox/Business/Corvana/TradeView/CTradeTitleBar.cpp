@@ -1,10 +1,10 @@
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 
 #include "Business/Corvana/Accounts/CAccountList.h"
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TitleBarArtwork.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Widgets/Fonts.h"
 

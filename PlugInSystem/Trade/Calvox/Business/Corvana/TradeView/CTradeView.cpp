@@ -23,6 +23,7 @@
 #include "Platform/Clock.h"
 #include "Platform/PostedRecord.h"
 #include "Platform/Presenter.h"
+#include "Platform/Wait.h"
 #include "Platform/Widgets/WindowActivation.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Settings/CSettings.h"
@@ -202,14 +203,14 @@ void CTradeView::StartLinkWorker(int& answer)
 
 void CTradeView::StopLinkWorker()
 {
-    if (m_worker == nullptr)
+    // Taken out first: nothing handled during the wait hands the ending worker more work.
+    const std::unique_ptr<IZeltLinkWorker> worker = std::move(m_worker);
+    if (worker == nullptr)
         return;
-    // The worker looks at the shared stop state between its steps; joining (rather than
-    // polling for a while and leaving a live thread behind) means nothing of it runs once the
-    // view is gone.
-    m_worker->RequestStop();
-    m_worker->Join();
-    m_worker.reset();
+    // The worker may be inside a send to this thread, so the wait keeps handling messages; it
+    // has no deadline, because a live worker left behind would run code the host unloads.
+    worker->RequestStop();
+    (void)plat::PumpUntil([&worker] { return worker->HasEnded(); }, plat::kWaitForever);
 }
 
 void CTradeView::Destroy()

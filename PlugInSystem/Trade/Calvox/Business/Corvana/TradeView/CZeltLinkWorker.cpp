@@ -15,8 +15,11 @@ CZeltLinkWorker::CZeltLinkWorker(IMarketLinkSession& session, std::string endpoi
 
 CZeltLinkWorker::~CZeltLinkWorker()
 {
-    // The link's worker reads the session: it must have ended before either goes.
-    Join();
+    // The link's worker reads the session: it must have ended before either goes. The owner
+    // has waited for the end already; this join is immediate then, and only guards a worker
+    // deleted without that wait.
+    CloseEndpoint();
+    m_link->StopAndWait();
 }
 
 bool CZeltLinkWorker::Start()
@@ -40,16 +43,20 @@ int CZeltLinkWorker::State() const
 void CZeltLinkWorker::RequestStop()
 {
     // No announcement may reach a link that is ending.
-    m_endpoint.Close();
-    m_listening = false;
+    CloseEndpoint();
     m_link->Stop(3);
 }
 
-void CZeltLinkWorker::Join()
+bool CZeltLinkWorker::HasEnded() const
+{
+    const int state = m_link->GetState();
+    return state == CTSThreadBase::kStateNotStarted || state == CTSThreadBase::kStateEnded;
+}
+
+void CZeltLinkWorker::CloseEndpoint()
 {
     m_endpoint.Close();
     m_listening = false;
-    m_link->StopAndWait();
 }
 
 void CZeltLinkWorker::SetFundId(DWORD low, DWORD high)
