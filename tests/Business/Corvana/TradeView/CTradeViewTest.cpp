@@ -1,6 +1,5 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 
-#include "Business/Corvana/NetworkTestSupport.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
@@ -12,6 +11,7 @@
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
 #include "support/HangWatch.h"
+#include "support/Waits.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -101,7 +101,7 @@ TEST_F(TradeViewLifecycle, ADestroyWhileTheWorkerSendsToTheUiThreadEnds)
     }
     link->changed.notify_all();
     // Nothing is pumped here, so the send stays pending until the destroy.
-    ASSERT_TRUE(network_test::WaitUntil([&] { return link->sending.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return link->sending.load(); }));
 
     {
         HangWatch watch("the trading view's destroy while its link worker sends to it");
