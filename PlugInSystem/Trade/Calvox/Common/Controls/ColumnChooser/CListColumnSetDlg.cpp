@@ -34,11 +34,6 @@ void CListColumnSetDlg::AddEntry(const std::string& text, bool checked, int sour
     }
 }
 
-QListWidget* CListColumnSetDlg::List() const
-{
-    return qobject_cast<QListWidget*>(GetDlgItem(kListId));
-}
-
 bool CListColumnSetDlg::OnInitDialog()
 {
     QWidget* form = GetWidget();
@@ -49,11 +44,11 @@ bool CListColumnSetDlg::OnInitDialog()
     form->setFont(DialogUnitsFont(dpi));
     form->setFixedSize(DialogUnitsSize(151, 195, dpi));
 
-    auto* list = new QListWidget(form);
-    list->setGeometry(DialogUnitsRect(10, 7, 86, 178, dpi));
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    AddControl(kListId, list);
+    m_list = new QListWidget(form);
+    m_list->setGeometry(DialogUnitsRect(10, 7, 86, 178, dpi));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AddControl(kListId, m_list);
     auto* ok = new QPushButton(QStringLiteral("确定"), form);
     ok->setGeometry(DialogUnitsRect(104, 153, 39, 14, dpi));
     ok->setDefault(true);
@@ -67,9 +62,15 @@ bool CListColumnSetDlg::OnInitDialog()
     for (const Entry& e : entries)
         AddEntry(e.text, e.checked, e.sourceIndex);
     // A tick and a change of the selected entry both count as a change of the list.
-    QObject::connect(list, &QListWidget::itemChanged, form, [this] { OnSelChange(); });
-    QObject::connect(list, &QListWidget::itemSelectionChanged, form, [this] { OnSelChange(); });
+    QObject::connect(m_list, &QListWidget::itemChanged, form, [this] { OnSelChange(); });
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, form, [this] { OnSelChange(); });
     return true;
+}
+
+void CListColumnSetDlg::OnDestroy()
+{
+    m_list = nullptr;
+    CDialog::OnDestroy();
 }
 
 void CListColumnSetDlg::OnSelChange()
