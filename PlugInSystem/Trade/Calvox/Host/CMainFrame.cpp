@@ -369,6 +369,12 @@ void CMainFrame::OnSetFocus()
         widget->setFocus();
 }
 
+void CMainFrame::CloseFromKeyboard()
+{
+    m_systemClose = true;
+    OnClose();
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
     for (IView* view : std::vector<IView*>(m_views))
@@ -394,8 +400,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == kSysCommandClose) {
         // A close without a mouse position came from the keyboard (Alt+F4).
         if (lParam == 0)
-            m_systemClose = true;
-        OnClose();
+            CloseFromKeyboard();
+        else
+            OnClose();
         return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
