@@ -7,6 +7,8 @@
 #include "HostTestFolder.h"
 #include "Platform/WindowMessages.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ protected:
         return *m_frame;
     }
     void AddUpdater(const char* name) const { std::ofstream(m_folder.Program() + name) << "updater"; }
-    // Lets the frame handle what it posted itself (the deferred destruction).
+    // Lets the frame run its deferred destruction.
     static void Settle() { plat::ProcessPendingMessages(); }
     static bool Journaled(const std::string& event)
     {
@@ -283,6 +285,20 @@ TEST_F(MainFrame, KeyboardCloseEndsWithoutTheExitDialog)
     CMainFrame& frame = MakeFrame();
     const HWND hwnd = frame.GetSafeHwnd();
     frame.SendMessage(WM_SYSCOMMAND, CMainFrame::kSysCommandClose, 0);
+    Settle();
+    EXPECT_TRUE(Journaled("manager:systemClose:1"));
+    EXPECT_FALSE(Journaled("manager:exitDialog"));
+    EXPECT_FALSE(plat::IsWindow(hwnd));
+    EXPECT_EQ(m_quits, 1);
+}
+
+TEST_F(MainFrame, AltF4InTheFrameIsTheKeyboardClose)
+{
+    CMainFrame& frame = MakeFrame();
+    const HWND hwnd = frame.GetSafeHwnd();
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QApplication::sendEvent(frame.GetWidget(), &altF4);
+    EXPECT_TRUE(plat::IsWindow(hwnd));  // destroyed after the key's handling
     Settle();
     EXPECT_TRUE(Journaled("manager:systemClose:1"));
     EXPECT_FALSE(Journaled("manager:exitDialog"));

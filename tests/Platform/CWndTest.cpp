@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -161,12 +162,43 @@ TEST(WindowControls, ById)
     EXPECT_FALSE(button->isEnabled());
     wnd.EnableDlgItem(1, true);
 
+    std::vector<std::pair<UINT, UINT>> notices;
+    wnd.OnClicked(1, [&] { notices.emplace_back(1, BN_CLICKED); });
+    wnd.OnNotice(1001, EN_CHANGE, [&] { notices.emplace_back(1001, EN_CHANGE); });
+    wnd.OnNotice(1001, BN_CLICKED, [&] { notices.emplace_back(1001, BN_CLICKED); });  // never reported
+    wnd.OnClicked(4242, [&] { notices.emplace_back(4242, BN_CLICKED); });             // no such control
     wnd.commands.clear();
     button->click();
-    ASSERT_FALSE(wnd.commands.empty());
-    EXPECT_EQ(wnd.commands.back(), (std::pair<UINT, UINT>{1, BN_CLICKED}));
     edit->setText("600001");
-    EXPECT_EQ(wnd.commands.back(), (std::pair<UINT, UINT>{1001, EN_CHANGE}));
+    EXPECT_EQ(notices, (std::vector<std::pair<UINT, UINT>>{{1, BN_CLICKED}, {1001, EN_CHANGE}}));
+    // A click inside the window is a call to its code, not a command to the window itself.
+    EXPECT_TRUE(wnd.commands.empty());
+}
+
+TEST(WindowControls, NothingReachesAWindowThatHasGoneThoughItsControlsLinger)
+{
+    FormWnd wnd;
+    ASSERT_TRUE(wnd.CreateWidgetWindow(nullptr));
+    const QPointer<QPushButton> button = new QPushButton;
+    wnd.AddControl(1, button);
+    int notices = 0;
+    int connected = 0;
+    int later = 0;
+    wnd.OnClicked(1, [&] { ++notices; });
+    QObject::connect(button, &QPushButton::clicked, wnd.GetWidget(), [&] { ++connected; });
+    wnd.CallLater([&] { ++later; });
+    button->click();
+    EXPECT_EQ(later, 0);  // not inside the current event
+    plat::ProcessPendingMessages();
+    EXPECT_EQ((std::vector<int>{notices, connected, later}), (std::vector<int>{1, 1, 1}));
+
+    wnd.CallLater([&] { ++later; });
+    wnd.DestroyWindow();
+    // The widget and its controls are deleted later; until then a click finds no window.
+    ASSERT_FALSE(button.isNull());
+    button->click();
+    plat::ProcessPendingMessages();
+    EXPECT_EQ((std::vector<int>{notices, connected, later}), (std::vector<int>{1, 1, 1}));
 }
 
 TEST(WindowWidget, SizeCloseAndChildren)

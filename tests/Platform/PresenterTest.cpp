@@ -1,5 +1,6 @@
 #include "Platform/Presenter.h"
 #include "Platform/Widgets/CDialog.h"
+#include "Platform/WindowMessages.h"
 
 #include "support/ScriptedPresenter.h"
 
@@ -73,6 +74,20 @@ TEST(Presenter, AScriptedDialogIsDrivenThroughItsControls)
     CodeDialog second;
     EXPECT_EQ(second.DoModal(), IDCANCEL);
     EXPECT_TRUE(second.accepted.empty());
+
+    // Cancel pressed ends the dialog as cancelled; an IDOK command from outside it as accepted.
+    for (const auto& [press, expected] : {std::pair{true, IDCANCEL}, std::pair{false, IDOK}}) {
+        presenter.RunNextDialog([press = press](CDialog& dlg) {
+            if (press)
+                static_cast<QPushButton*>(dlg.GetDlgItem(IDCANCEL))->click();
+            else
+                (void)plat::PostMessage(dlg.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+            plat::ProcessPendingMessages();
+            return -1;
+        });
+        CodeDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), expected) << press;
+    }
 }
 
 // With nobody to ask (no widgets library, no presenter installed) a box is answered with the

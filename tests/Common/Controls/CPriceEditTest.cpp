@@ -17,17 +17,14 @@ namespace {
 
 constexpr int kEditId = 1105;
 
-// A window that counts its edit's EN_CHANGE commands.
+// A window that counts its edit's EN_CHANGE notices.
 class CountingWindow final : public CWidgetWnd {
 public:
     int enChanges = 0;
 
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    void Hear()
     {
-        if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE)
-            ++enChanges;
-        return TRUE;
+        OnNotice(kEditId, EN_CHANGE, [this] { ++enChanges; });
     }
 };
 
@@ -47,6 +44,7 @@ protected:
         });
         edit = new Edit;
         edit->SubclassDlgItem(kEditId, &window);
+        window.Hear();
         window.GetWidget()->show();
         edit->setFocus();
     }
@@ -177,7 +175,7 @@ TEST_F(PriceEdit, WheelTurnsAreToldOrSwallowed)
     EXPECT_TRUE(again.isAccepted());
 }
 
-TEST_F(PriceEdit, TheWindowsCommandsFollowTheNotices)
+TEST_F(PriceEdit, TheWindowsChangeNoticesFollowThePostedNotices)
 {
     Type("1.999");
     edit->SetValue(2, FALSE);

@@ -17,11 +17,9 @@ class Form : public CWidgetWnd {
 public:
     std::vector<UINT> notifications;
 
-protected:
-    BOOL OnCommand(WPARAM w, LPARAM) override
+    void Hear(int id)
     {
-        notifications.push_back(HIWORD(w));
-        return TRUE;
+        OnNotice(id, CBN_SELCHANGE, [this] { notifications.push_back(CBN_SELCHANGE); });
     }
 };
 
@@ -43,6 +41,8 @@ TEST(AccountCombo, AChosenAccountIsNoNoticeToTheWindowUnlikeAPlainCombo)
     auto* plain = new QComboBox;
     form.AddControl(kAccountId, accounts);
     form.AddControl(kPlainComboId, plain);
+    form.Hear(kAccountId);
+    form.Hear(kPlainComboId);
     for (QComboBox* combo : {static_cast<QComboBox*>(accounts), plain})
         combo->addItems({QStringLiteral("100200300"), QStringLiteral("400500600")});
     form.GetWidget()->show();

@@ -39,13 +39,12 @@ constexpr UINT kPickedNotification = 0x0700;
 
 class Form : public CWidgetWnd {
 public:
-    std::vector<std::pair<UINT, UINT>> commands;  // id, notification
+    std::vector<std::pair<UINT, UINT>> notices;  // id, notification
 
-protected:
-    BOOL OnCommand(WPARAM w, LPARAM) override
+    // Records the notices of code from the control added under id.
+    void Hear(int id, UINT code)
     {
-        commands.emplace_back(LOWORD(w), HIWORD(w));
-        return TRUE;
+        OnNotice(id, code, [this, id, code] { notices.emplace_back(id, code); });
     }
 };
 
@@ -60,13 +59,14 @@ TEST(ControlKinds, AKindRegisteredOnceGivesTextAndNotificationsToEveryWindow)
     ASSERT_TRUE(form.CreateWidgetWindow(nullptr));
     auto* picker = new CodePicker;
     form.AddControl(2001, picker);
+    form.Hear(2001, kPickedNotification);
 
     form.SetDlgItemText(2001, "600000");
     EXPECT_EQ(picker->Code(), "600000");
     picker->Pick("000001");
     EXPECT_EQ(form.GetDlgItemText(2001), "000001");
-    ASSERT_EQ(form.commands.size(), 1u);
-    EXPECT_EQ(form.commands.back(), (std::pair<UINT, UINT>{2001, kPickedNotification}));
+    ASSERT_EQ(form.notices.size(), 1u);
+    EXPECT_EQ(form.notices.back(), (std::pair<UINT, UINT>{2001, kPickedNotification}));
 }
 
 TEST(ControlKinds, DerivedKindsInheritAndUnknownKindsUseTheirUserPropertyOrTitle)
@@ -82,10 +82,12 @@ TEST(ControlKinds, DerivedKindsInheritAndUnknownKindsUseTheirUserPropertyOrTitle
     form.AddControl(2, notes);
     form.AddControl(3, plain);
     form.AddControl(4, combo);
+    form.Hear(1, EN_CHANGE);
+    form.Hear(4, CBN_SELCHANGE);
 
     price->setText("9.99");
     EXPECT_EQ(form.GetDlgItemText(1), "9.99");
-    EXPECT_EQ(form.commands.back(), (std::pair<UINT, UINT>{1, EN_CHANGE}));
+    EXPECT_EQ(form.notices.back(), (std::pair<UINT, UINT>{1, EN_CHANGE}));
     form.SetDlgItemText(2, "第一行\n第二行");
     EXPECT_EQ(notes->toPlainText(), "第一行\n第二行");
     form.SetDlgItemText(3, "标题");
@@ -93,10 +95,10 @@ TEST(ControlKinds, DerivedKindsInheritAndUnknownKindsUseTheirUserPropertyOrTitle
     EXPECT_EQ(form.GetDlgItemText(3), "标题");
 
     // A program's change of a drop-down is not the user's choice: no notification.
-    const std::size_t seen = form.commands.size();
+    const std::size_t seen = form.notices.size();
     form.SetDlgItemText(4, "卖出");
     EXPECT_EQ(combo->currentIndex(), 1);
-    EXPECT_EQ(form.commands.size(), seen);
+    EXPECT_EQ(form.notices.size(), seen);
     // A check on a control without a check state changes nothing.
     form.CheckDlgButton(1, BST_CHECKED);
     EXPECT_EQ(form.IsDlgButtonChecked(1), BST_UNCHECKED);

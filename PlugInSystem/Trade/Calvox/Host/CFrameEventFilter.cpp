@@ -75,7 +75,7 @@ bool CFrameEventFilter::eventFilter(QObject* watched, QEvent* event)
             break;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::AltModifier) != 0) {
-            m_frame.SendMessage(WM_SYSCOMMAND, CMainFrame::kSysCommandClose, 0);
+            m_frame.CloseFromKeyboard();
             return true;
         }
         OfferInput(watched, event);

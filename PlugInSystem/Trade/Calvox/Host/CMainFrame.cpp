@@ -24,10 +24,6 @@
 
 namespace {
 
-// Posted to ourselves: the exit paths destroy the frame once the message that decided it has
-// returned.
-constexpr UINT kDestroyAndQuitMessage = WM_APP + 0x101;
-
 // Folders below the program folder by GetPath kind.
 constexpr std::array<const char*, 6> kPathKinds = {"",         "plugins/",         "Settings/",
                                                    "private/", "plugins/private/", "Settings/private/"};
@@ -80,10 +76,6 @@ bool CMainFrame::Create(int width, int height)
     OnMessage(WM_MAINFRM_EXIT_WITHOUT_EXITDLG, [this](WPARAM, LPARAM) { return OnExitWithoutDialog(); });
     OnMessage(WM_CALVOX_EXIT_SETUP, [this](WPARAM, LPARAM) { return OnExitSetup(); });
     OnMessage(WM_CALVOX_SETUP_RESTART, [this](WPARAM, LPARAM) { return OnSetupRestart(); });
-    OnMessage(kDestroyAndQuitMessage, [this](WPARAM, LPARAM) {
-        DestroyAndQuit();
-        return LRESULT{0};
-    });
 
     // The window exists before the plug-ins are loaded, so their Initialize already finds it.
     m_plugins.LoadPlugins(m_env.programFolder, static_cast<IMainApp*>(this));
@@ -327,7 +319,7 @@ void CMainFrame::CloseFrame()
     if (m_closing)
         return;
     m_closing = true;
-    PostMessage(kDestroyAndQuitMessage);
+    CallLater([this] { DestroyAndQuit(); });
 }
 
 void CMainFrame::DestroyAndQuit()
@@ -377,6 +369,12 @@ void CMainFrame::OnSetFocus()
         widget->setFocus();
 }
 
+void CMainFrame::CloseFromKeyboard()
+{
+    m_systemClose = true;
+    OnClose();
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
     for (IView* view : std::vector<IView*>(m_views))
@@ -384,6 +382,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
+// Menu and accelerator commands: the active view hears each first, across the plug-in boundary.
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (IView* view = ActiveView())
@@ -401,8 +400,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == kSysCommandClose) {
         // A close without a mouse position came from the keyboard (Alt+F4).
         if (lParam == 0)
-            m_systemClose = true;
-        OnClose();
+            CloseFromKeyboard();
+        else
+            OnClose();
         return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);

@@ -75,6 +75,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg);
     void OnMoved(int x, int y);
     void OnSetFocus();
+    // Alt+F4: the close of the system menu, which asks the manager without the exit dialog.
+    void CloseFromKeyboard();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

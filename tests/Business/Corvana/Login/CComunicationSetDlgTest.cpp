@@ -7,6 +7,7 @@
 #include "Services/Settings/CUserSecretStore.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <gtest/gtest.h>
 
@@ -129,9 +130,18 @@ protected:
         return dialog.DoModal();
     }
 
-    static void Click(CWnd& d, int id)
+    static void Click(CWidgetWnd& d, int id)
     {
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        auto* button = qobject_cast<QAbstractButton*>(d.GetDlgItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    }
+    // The delete button is hidden and disabled; it is pressed as a form that offers it would let
+    // the user press it.
+    static void Delete(CWidgetWnd& d)
+    {
+        d.EnableDlgItem(CComunicationSetDlg::kDeleteId, true);
+        Click(d, CComunicationSetDlg::kDeleteId);
     }
 
     login_test::CLoginTestFolder folder;
@@ -148,7 +158,7 @@ TEST_F(CommSettingsDialog, ShowsTheServersAndDeletesIntoTheWorkingCopyOnly)
         EXPECT_EQ(list->currentIndex(), 2);
         EXPECT_FALSE(d.GetDlgItem(CComunicationSetDlg::kDeleteId)->isVisibleTo(d.GetWidget()));
         list->setCurrentIndex(1);
-        Click(d, CComunicationSetDlg::kDeleteId);
+        Delete(d);
         EXPECT_EQ(list->count(), 2);
         EXPECT_EQ(list->currentIndex(), -1);
         EXPECT_EQ(d.SelectedIndex(), 1);
@@ -169,7 +179,7 @@ TEST_F(CommSettingsDialog, LastServerCannotBeDeleted)
     backend.settings.SetServerList({{"A", "10.0.0.1", 7708}}, 0);
     presenter.AnswerNextBox(IDOK);
     const int result = Run([&](CComunicationSetDlg& d) {
-        Click(d, CComunicationSetDlg::kDeleteId);
+        Delete(d);
         EXPECT_EQ(static_cast<QComboBox*>(d.GetDlgItem(CComunicationSetDlg::kServerListId))->count(), 1);
         Click(d, IDCANCEL);
     });
@@ -186,10 +196,9 @@ TEST_F(CommSettingsDialog, OkStoresProxyAndSwitchAndThePasswordStaysOutOfLoginDa
         EXPECT_EQ(d.IsDlgButtonChecked(CComunicationSetDlg::kAutoChooseId), static_cast<UINT>(BST_CHECKED));
         // Off: every proxy field is disabled.
         EXPECT_FALSE(d.GetDlgItem(CComunicationSetDlg::kAddressId)->isEnabled());
-        d.CheckDlgButton(CComunicationSetDlg::kUseProxyId, BST_CHECKED);
         Click(d, CComunicationSetDlg::kUseProxyId);
+        EXPECT_EQ(d.IsDlgButtonChecked(CComunicationSetDlg::kUseProxyId), static_cast<UINT>(BST_CHECKED));
         EXPECT_FALSE(d.GetDlgItem(CComunicationSetDlg::kPasswordId)->isEnabled());  // SOCKS4
-        d.CheckDlgButton(CComunicationSetDlg::kSocks5Id, BST_CHECKED);
         Click(d, CComunicationSetDlg::kSocks5Id);
         EXPECT_TRUE(d.GetDlgItem(CComunicationSetDlg::kPasswordId)->isEnabled());
         d.SetDlgItemText(CComunicationSetDlg::kAddressId, "127.0.0.1");

@@ -20,6 +20,7 @@
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -44,6 +45,13 @@ using login_test::CLoginTestFolder;
 constexpr std::uint32_t kStepsLimitMs = 10000;
 
 const char* const kShareholderFailed = "请求股东列表失败！";
+
+QAbstractButton* Button(CWidgetWnd& window, int id)
+{
+    auto* button = qobject_cast<QAbstractButton*>(window.GetDlgItem(id));
+    EXPECT_NE(button, nullptr) << id;
+    return button;
+}
 
 class LoginDlg : public ::testing::Test {
 protected:
@@ -71,7 +79,25 @@ protected:
         d.SetDlgItemText(CLoginDlg::kCodeId, code);
     }
 
-    static void PressOk(CLoginDlg& d) { (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDOK, 0); }
+    static void Press(CWidgetWnd& d, int id) { Button(d, id)->click(); }
+    static void PressOk(CLoginDlg& d) { Press(d, IDOK); }
+
+    // The dialog's picture, clicked as the user asks for a new one.
+    static void ClickPicture(CLoginDlg& d)
+    {
+        QWidget* picture = d.GetDlgItem(CLoginDlg::kPictureId);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), picture->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &press);
+    }
+
+    // The dialog shown (again), as it opens: it connects once the showing is done.
+    static void Show(CLoginDlg& d)
+    {
+        d.GetWidget()->hide();
+        d.GetWidget()->show();
+        plat::ProcessPendingMessages();
+    }
 
     // Lets the posted steps run until the condition holds.
     static void RunStepsUntil(const std::function<bool()>& condition)
@@ -289,7 +315,7 @@ TEST_F(LoginDlg, PictureOverTheChannelKeepsTheControlsUntilItsAnswer)
     backend.connectResult = kKyvernConnectedVerify;
     backend.dpi = 120;
     (void)Run([&](CLoginDlg& d) {
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        Show(d);
         ASSERT_EQ(channel.sent.size(), 1u);
         const central_test::SSentRequest& sent = channel.sent[0];
         EXPECT_EQ(sent.functionCode, 112);
@@ -304,7 +330,7 @@ TEST_F(LoginDlg, PictureOverTheChannelKeepsTheControlsUntilItsAnswer)
         central_test::DeliverEvent(d.GetSafeHwnd(), KyvernEventDropped, sent.id, 112, {});
         EXPECT_FALSE(d.AreControlsEnabled());
 
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        Show(d);
         ASSERT_EQ(channel.sent.size(), 2u);
         central_test::DeliverEvent(d.GetSafeHwnd(), KyvernEventAnswer, channel.sent[1].id, 112,
                                    login_test::ChannelRecordBytes("ID-NEW"));
@@ -323,7 +349,7 @@ TEST_F(LoginDlg, PictureRequestTimedOutGivesTheControlsBack)
     backend.connectResult = kKyvernConnectedVerify;
     presenter.AnswerNextBox(IDOK);
     (void)Run([&](CLoginDlg& d) {
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        ClickPicture(d);
         ASSERT_EQ(channel.sent.size(), 1u);
         central_test::DeliverEvent(d.GetSafeHwnd(), KyvernEventTimeout, channel.sent[0].id, 112, {});
         EXPECT_TRUE(d.AreControlsEnabled());
@@ -338,7 +364,7 @@ TEST_F(LoginDlg, FailedConnectSaysSoAndGivesTheControlsBack)
 {
     backend.connectResult = kKyvernConnectFailed;
     (void)Run([&](CLoginDlg& d) {
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_LOGIN_CONNECT);
+        ClickPicture(d);
         EXPECT_EQ(d.StatusText(), "连接服务器失败！");
         EXPECT_TRUE(d.AreControlsEnabled());
     });
@@ -349,11 +375,6 @@ TEST_F(LoginDlg, FailedConnectSaysSoAndGivesTheControlsBack)
 CVerifyPicture* Picture(CLoginDlg& d)
 {
     return static_cast<CVerifyPicture*>(d.GetDlgItem(CLoginDlg::kPictureId));
-}
-
-void ClickPicture(CLoginDlg& d)
-{
-    (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kPictureId, STN_CLICKED), 0);
 }
 
 TEST_F(LoginDlg, ServerPictureStaysValidForItsIntervalThenIsFetchedAgain)
@@ -399,9 +420,11 @@ TEST_F(LoginDlg, WatchdogStopsAFetchThatRunsTooLongWithoutABox)
         EXPECT_EQ(backend.aborts, 1);
         // Once the stopped fetch has ended, a click fetches again.
         backend.blockFetch = false;
+        // The click runs the fetch at once on the worker: a later click may start a third
+        // before this condition looks again, so more than two counts as well.
         RunStepsUntil([&] {
             ClickPicture(d);
-            return backend.fetches == 2;
+            return backend.fetches >= 2;
         });
     });
     EXPECT_TRUE(presenter.Boxes().empty());
@@ -474,7 +497,7 @@ TEST_F(LoginDlg, ProposedAccountIsPickedFromTheRememberedList)
     dialog.SetAccountText(4294967296001);
     presenter.RunNextDialog([&](CDialog& d) {
         EXPECT_EQ(Combo(static_cast<CLoginDlg&>(d), CLoginDlg::kAccountId)->currentIndex(), 1);
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        Press(d, IDCANCEL);
         return IDOK;
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -559,13 +582,12 @@ TEST_F(LoginDlg, ProtectBoxMasksTheAccountAndIsRemembered)
 {
     (void)Run([&](CLoginDlg& d) {
         auto* account = static_cast<CPwdCombobox*>(Combo(d, CLoginDlg::kAccountId));
-        d.CheckDlgButton(CLoginDlg::kProtectId, BST_CHECKED);
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kProtectId, BN_CLICKED), 0);
+        Press(d, CLoginDlg::kProtectId);
+        EXPECT_EQ(d.IsDlgButtonChecked(CLoginDlg::kProtectId), static_cast<UINT>(BST_CHECKED));
         EXPECT_EQ(account->lineEdit()->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(account->IsMasked());
         EXPECT_EQ(backend.settings.LoginItem().bProtectAccount, 1);
-        d.CheckDlgButton(CLoginDlg::kProtectId, BST_UNCHECKED);
-        (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kProtectId, BN_CLICKED), 0);
+        Press(d, CLoginDlg::kProtectId);
         EXPECT_EQ(account->lineEdit()->echoMode(), QLineEdit::Normal);
         EXPECT_FALSE(account->IsMasked());
     });
@@ -575,20 +597,18 @@ TEST_F(LoginDlg, CommunicationSettingsReconnectOnlyAfterOk)
 {
     backend.settings.SetServerList({{"A", "10.0.0.1", 7708}, {"B", "10.0.0.2", 7708}}, 0);
     (void)Run([&](CLoginDlg& d) {
-        const auto clickSettings = [&] {
-            (void)plat::SendMessage(d.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CLoginDlg::kCommSettingsId, BN_CLICKED), 0);
-        };
+        const auto clickSettings = [&] { Press(d, CLoginDlg::kCommSettingsId); };
         presenter.RunNextDialog([&](CDialog& settings) {
             // Over the login dialog, not somewhere on the screen behind it.
             EXPECT_EQ(settings.GetOwner(), &d);
-            (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+            Press(settings, IDCANCEL);
             return IDCANCEL;
         });
         clickSettings();
         EXPECT_EQ(backend.connects, 0);
         presenter.RunNextDialog([](CDialog& settings) {
             static_cast<QComboBox*>(static_cast<CWidgetWnd&>(settings).GetDlgItem(7062))->setCurrentIndex(1);
-            (void)plat::SendMessage(settings.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+            Press(settings, IDOK);
             return IDOK;
         });
         clickSettings();

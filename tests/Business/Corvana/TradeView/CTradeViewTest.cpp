@@ -121,20 +121,15 @@ TEST_F(TradeViewLifecycle, TimersAreArmedAndTheOrderScanStopsItself)
     DestroyView();
     tradeView = new CTradeView(*object, {}, Profile());
     (void)tradeView->Create(frame.get(), 0);
-    int locks = 0;
-    tradeView->OnMessage(WM_TRADEVIEW_COMMAND, [&](WPARAM w, LPARAM) -> LRESULT {
-        locks += w == TradeViewCommandLock ? 1 : 0;
-        return 0;
-    });
     clock.Advance(30 * 60'000 - 1'000);
     plat::ProcessPendingMessages();
-    EXPECT_EQ(locks, 0);
+    EXPECT_EQ(tradeView->LockRequests(), 0);
     // Idle for the lock minutes: the lock is asked for once.
     clock.Advance(1'000);
     plat::ProcessPendingMessages();
     clock.Advance(5'000);
     plat::ProcessPendingMessages();
-    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(tradeView->LockRequests(), 1);
 }
 
 TEST_F(TradeViewLifecycle, KeysAndMovesCountAsActivityAndReachTheActiveWindow)
@@ -159,22 +154,24 @@ TEST_F(TradeViewLifecycle, KeysAndMovesCountAsActivityAndReachTheActiveWindow)
 TEST_F(TradeViewLifecycle, DraggingTheSplitterMovesTheRegionsOnRelease)
 {
     Resize(800, 600);
-    tradeView->OnLButtonDown(QPoint(100, 300));  // not on the splitter
-    EXPECT_FALSE(tradeView->IsDragging());
-    tradeView->OnLButtonDown(QPoint(171, 300));
-    ASSERT_TRUE(tradeView->IsDragging());
-    tradeView->OnMouseMove(QPoint(120, 310));
-    tradeView->OnMouseMove(QPoint(50, 310));
+    auto* widget = dynamic_cast<CTradeViewWidget*>(tradeView->GetWidget());
+    ASSERT_NE(widget, nullptr);
+    Mouse(widget, MouseStep::Press, QPoint(100, 300));  // not on the splitter
+    EXPECT_FALSE(widget->IsDragging());
+    Mouse(widget, MouseStep::Release, QPoint(100, 300));
+    Mouse(widget, MouseStep::Press, QPoint(171, 300));
+    ASSERT_TRUE(widget->IsDragging());
+    Mouse(widget, MouseStep::Move, QPoint(120, 310));
+    Mouse(widget, MouseStep::Move, QPoint(50, 310));
     // Only the drag line moves until the release.
-    const auto* widget = static_cast<CTradeViewWidget*>(tradeView->GetWidget());
     EXPECT_TRUE(widget->IsDragLineShown());
     EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 170, 600));
-    tradeView->OnLButtonUp(QPoint(50, 310));
-    EXPECT_FALSE(tradeView->IsDragging());
+    Mouse(widget, MouseStep::Release, QPoint(50, 310));
+    EXPECT_FALSE(widget->IsDragging());
     EXPECT_FALSE(widget->IsDragLineShown());
     EXPECT_EQ(tradeView->TreeWnd()->geometry(), QRect(0, 0, 48, 600));
     EXPECT_EQ(tradeView->TitleBar()->geometry(), QRect(51, 0, 749, 30));
-    EXPECT_EQ(tradeView->Areas().splitter, (RECT{48, 0, 51, 600}));
+    EXPECT_EQ(tradeView->Areas().splitter, QRect(48, 0, 3, 600));
     EXPECT_EQ(tradeView->Settings().leftWidth, 48);
 
     // A narrow window then takes the tree down to its width less 6.

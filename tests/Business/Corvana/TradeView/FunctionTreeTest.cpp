@@ -5,6 +5,7 @@
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TabPageLayout.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
@@ -25,11 +26,17 @@ struct TabCase {
 };
 
 const TabCase kTabCases[] = {
-    {"threePagesInTwoRows", {45, 45, 45}, 100, {{{0, 0, 50, 20}, {50, 0, 100, 20}, {0, 21, 100, 41}}, 42}},
-    {"oneRowDropsTheRemainder", {33, 33, 33}, 100, {{{0, 0, 33, 20}, {33, 0, 66, 20}, {66, 0, 99, 20}}, 21}},
-    {"aLonePageIsWidened", {30}, 100, {{{0, 0, 100, 20}}, 21}},
-    {"aLonePageWiderThanTheWindowIsCut", {150}, 100, {{{0, 0, 100, 20}}, 21}},
-    {"aWidePageAfterANarrowOne", {30, 150}, 100, {{{0, 0, 100, 20}, {0, 21, 100, 41}}, 42}},
+    {"threePagesInTwoRows",
+     {45, 45, 45},
+     100,
+     {{FromEdges(0, 0, 50, 20), FromEdges(50, 0, 100, 20), FromEdges(0, 21, 100, 41)}, 42}},
+    {"oneRowDropsTheRemainder",
+     {33, 33, 33},
+     100,
+     {{FromEdges(0, 0, 33, 20), FromEdges(33, 0, 66, 20), FromEdges(66, 0, 99, 20)}, 21}},
+    {"aLonePageIsWidened", {30}, 100, {{FromEdges(0, 0, 100, 20)}, 21}},
+    {"aLonePageWiderThanTheWindowIsCut", {150}, 100, {{FromEdges(0, 0, 100, 20)}, 21}},
+    {"aWidePageAfterANarrowOne", {30, 150}, 100, {{FromEdges(0, 0, 100, 20), FromEdges(0, 21, 100, 41)}, 42}},
     {"noPages", {}, 100, {{}, 0}},
 };
 
@@ -111,8 +118,8 @@ TEST_F(FunctionTree, TheFirstLoginBuildsThePagesOnceByLoginKind)
     const auto collateral = std::make_shared<SBusinessLog>();
     Register("\\信用\\担保品买入", collateral);
     Register("\\信用\\担保品卖出", collateral);
-    tradeView->OnCommand(TradeViewCommandBuy, nullptr);
-    tradeView->OnCommand(TradeViewCommandSell, nullptr);
+    tradeView->OnCommand(TradeViewCommandBuy);
+    tradeView->OnCommand(TradeViewCommandSell);
     EXPECT_EQ(collateral->events, std::vector<std::string>({"new \\信用\\担保品买入#1", "create \\信用\\担保品买入#1",
                                                             "close \\信用\\担保品买入#1", "new \\信用\\担保品卖出#2",
                                                             "create \\信用\\担保品卖出#2"}));
@@ -205,14 +212,12 @@ TEST_F(FunctionTree, TabClicksChangeThePageOnlyWhenItIsAnother)
 {
     LogIn();
     ASSERT_TRUE(Tree().SelectItemByPath("买入"));
-    const RECT stock = Tree().Pages()[0].rect;
-    Tree().ClickAt(QPoint(stock.left + 1, stock.top + 1));
+    Mouse(&Tree(), MouseStep::Press, Tree().Pages()[0].rect.topLeft() + QPoint(1, 1));
     EXPECT_EQ(TopLevelTexts(Tree()).front(), "买入");
     EXPECT_EQ(buy->instances, 1);
 
-    const RECT bond = Tree().Pages()[1].rect;
     presenter.AnswerNextBox(IDOK);  // the bond page selects its first item, registered by nobody here
-    Tree().ClickAt(QPoint(bond.left + 1, bond.top + 1));
+    Mouse(&Tree(), MouseStep::Press, Tree().Pages()[1].rect.topLeft() + QPoint(1, 1));
     EXPECT_EQ(Tree().GetCurTabPage()->name, "债券");
     EXPECT_EQ(TopLevelTexts(Tree()).front(), "债券买入");
 }
@@ -220,14 +225,14 @@ TEST_F(FunctionTree, TabClicksChangeThePageOnlyWhenItIsAnother)
 TEST_F(FunctionTree, TitleBarCommandsSelectOnTheCurrentPage)
 {
     LogIn();
-    tradeView->OnCommand(TradeViewCommandSell, nullptr);
+    tradeView->OnCommand(TradeViewCommandSell);
     EXPECT_EQ(sell->instances, 1);
-    tradeView->OnCommand(TradeViewCommandBuy, nullptr);
+    tradeView->OnCommand(TradeViewCommandBuy);
     EXPECT_EQ(buy->instances, 1);
-    tradeView->OnCommand(TradeViewCommandRefresh, nullptr);
+    tradeView->OnCommand(TradeViewCommandRefresh);
     EXPECT_EQ(buy->events.back(), "refresh \\股票\\买入#1");
     // The fund commands look for items the fund page does not have.
-    tradeView->OnCommand(TradeViewCommandFundPurchase, nullptr);
+    tradeView->OnCommand(TradeViewCommandFundPurchase);
     EXPECT_EQ(fund->instances, 0);
 }
 

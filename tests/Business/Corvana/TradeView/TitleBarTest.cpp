@@ -1,6 +1,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TitleBarLayout.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tradeview_test {
@@ -20,14 +22,14 @@ TEST(TitleBarLayout, NarrowBarDropsTheButtonsFromTheCross)
     STitleBarButtons b = InitialTitleBarButtons();
     // At 96 dpi: gap 5, buttons 20 high from y 5. The stock buttons and refresh end at 234; the
     // trial pass from 244 reaches 多账号 at 322, and with the selector's 200 it passes 500.
-    LayoutTitleBar(b, RECT{0, 0, 500, 30}, 96);
-    EXPECT_EQ(b.window[0].rect, (RECT{422, 5, 456, 25}));
-    EXPECT_EQ(b.window[1].rect, (RECT{461, 5, 495, 25}));
+    LayoutTitleBar(b, FromEdges(0, 0, 500, 30), 96);
+    EXPECT_EQ(b.window[0].rect, FromEdges(422, 5, 456, 25));
+    EXPECT_EQ(b.window[1].rect, FromEdges(461, 5, 495, 25));
     for (std::size_t i = 2; i < b.window.size(); ++i)
-        EXPECT_EQ(b.window[i].rect, RECT{}) << i;
-    EXPECT_EQ(b.accountSelector, RECT{});
+        EXPECT_EQ(b.window[i].rect, QRect()) << i;
+    EXPECT_EQ(b.accountSelector, QRect());
     // The title band runs from the refresh button to 锁定.
-    EXPECT_EQ(TitleBand(b, RECT{0, 0, 500, 30}, 96), (RECT{239, 0, 417, 30}));
+    EXPECT_EQ(TitleBand(b, FromEdges(0, 0, 500, 30), 96), FromEdges(239, 0, 417, 30));
 }
 
 TEST(TitleBarLayout, WideBarAt96And120)
@@ -41,22 +43,22 @@ TEST(TitleBarLayout, WideBarAt96And120)
         const int icon = dpi * 20 / 96;
         const int right = 1000;
         STitleBarButtons b = InitialTitleBarButtons();
-        LayoutTitleBar(b, RECT{0, 0, right, dpi * 30 / 96}, dpi);
+        LayoutTitleBar(b, FromEdges(0, 0, right, dpi * 30 / 96), dpi);
         // From the right edge: cross, rectangle, minus, 多账号, the selector, 系统, 锁定.
         int xr = right - g;
         for (int i = 5; i >= 0; --i) {
             const int w = i >= 3 ? icon : i == 2 ? wide : text;
-            EXPECT_EQ(b.window[static_cast<std::size_t>(i)].rect, (RECT{xr - w, g, xr, g + h})) << i;
+            EXPECT_EQ(b.window[static_cast<std::size_t>(i)].rect, FromEdges(xr - w, g, xr, g + h)) << i;
             xr -= w + g;
             if (i == 2) {
-                EXPECT_EQ(b.accountSelector, (RECT{xr - 200 + g, g, xr, g + h}));
+                EXPECT_EQ(b.accountSelector, FromEdges(xr - 200 + g, g, xr, g + h));
                 xr -= 200;
             }
         }
         // The stock buttons and refresh from the left, the test button left of 锁定.
-        EXPECT_EQ(b.stock[0].rect, (RECT{g, g, g + text, g + h}));
-        EXPECT_EQ(b.refresh.rect.left, g + 5 * (text + g));
-        EXPECT_EQ(b.test.rect.right, b.window[0].rect.left - g);
+        EXPECT_EQ(b.stock[0].rect, FromEdges(g, g, g + text, g + h));
+        EXPECT_EQ(b.refresh.rect.left(), g + 5 * (text + g));
+        EXPECT_EQ(RightEdge(b.test.rect), b.window[0].rect.left() - g);
     }
 }
 
@@ -108,22 +110,24 @@ TEST_F(TitleBar, ButtonsSendTheirCommands)
 {
     std::vector<std::pair<int, bool>> sent;
     CTradeTitleBar& bar = *tradeView->TitleBar();
-    bar.SetCommandSink([&](int id, const RECT* rect) { sent.emplace_back(id, rect != nullptr); });
+    bar.SetCommandSink([&](int id, std::optional<QRect> rect) { sent.emplace_back(id, rect.has_value()); });
     bar.SetTitle("买入");
     bar.OnPageChanged(0);
     const STitleBarButtons& b = bar.Buttons();
-    const auto at = [](const SButtonItem& item) { return QPoint(item.rect.left + 2, item.rect.top + 2); };
+    const auto at = [](const SButtonItem& item) { return item.rect.topLeft() + QPoint(2, 2); };
+    const auto down = [&](const QPoint& p) { Mouse(&bar, MouseStep::Press, p); };
+    const auto up = [&](const QPoint& p) { Mouse(&bar, MouseStep::Release, p); };
 
-    bar.ButtonDown(at(b.stock[1]));  // 卖出 on the press
-    bar.ButtonUp(at(b.stock[1]));
-    bar.ButtonDown(at(b.refresh));  // 刷新 on the release inside it
-    bar.ButtonUp(at(b.refresh));
-    bar.ButtonDown(at(b.window[1]));  // 系统 on the press and on the release
+    down(at(b.stock[1]));  // 卖出 on the press
+    up(at(b.stock[1]));
+    down(at(b.refresh));  // 刷新 on the release inside it
+    up(at(b.refresh));
+    down(at(b.window[1]));  // 系统 on the press and on the release
     EXPECT_EQ(bar.Buttons().window[1].state, 0);
-    bar.ButtonUp(at(b.window[1]));
-    bar.ButtonDown(at(b.stock[0]));  // a press elsewhere, released over 锁定
-    bar.ButtonUp(at(b.window[0]));
-    bar.ButtonDown(at(b.test));  // the test button is never shown
+    up(at(b.window[1]));
+    down(at(b.stock[0]));  // a press elsewhere, released over 锁定
+    up(at(b.window[0]));
+    down(at(b.test));  // the test button is never shown
     EXPECT_EQ(sent, (std::vector<std::pair<int, bool>>{
                         {8, false}, {12, false}, {2, true}, {2, true}, {7, false}, {1, true}}));
 }

@@ -1,4 +1,5 @@
 #include "Business/Corvana/TradeView/TradeViewLayout.h"
+#include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TradeViewSettings.h"
 #include "Platform/ProfileFile.h"
 #include "support/TempFolder.h"
@@ -12,51 +13,55 @@ namespace {
 
 struct LayoutCase {
     const char* name;
-    RECT client;
+    QRect client;
     int dpi;
     int leftWidth;
     std::optional<int> dragX;
     STradeViewAreas expected;
 };
 
-// Title bar 30 high at 96 dpi, 37 at 120; the splitter always 3 wide.
+// Title bar 30 high at 96 dpi, 37 at 120; the splitter always 3 wide. Rectangles by their edges.
 const LayoutCase kLayoutCases[] = {
     {"keptWidth96",
-     {0, 0, 800, 600},
+     FromEdges(0, 0, 800, 600),
      96,
      170,
      std::nullopt,
-     {{0, 0, 170, 600}, {170, 0, 173, 600}, {173, 0, 800, 30}, {173, 30, 800, 600}, 170}},
+     {FromEdges(0, 0, 170, 600), FromEdges(170, 0, 173, 600), FromEdges(173, 0, 800, 30), FromEdges(173, 30, 800, 600),
+      170}},
     {"keptWidth120",
-     {0, 0, 800, 600},
+     FromEdges(0, 0, 800, 600),
      120,
      212,
      std::nullopt,
-     {{0, 0, 212, 600}, {212, 0, 215, 600}, {215, 0, 800, 37}, {215, 37, 800, 600}, 212}},
+     {FromEdges(0, 0, 212, 600), FromEdges(212, 0, 215, 600), FromEdges(215, 0, 800, 37), FromEdges(215, 37, 800, 600),
+      212}},
     {"treeWiderThanClientShrinks",
-     {0, 0, 100, 400},
+     FromEdges(0, 0, 100, 400),
      96,
      300,
      std::nullopt,
-     {{0, 0, 94, 400}, {94, 0, 97, 400}, {97, 0, 100, 30}, {97, 30, 100, 400}, 94}},
+     {FromEdges(0, 0, 94, 400), FromEdges(94, 0, 97, 400), FromEdges(97, 0, 100, 30), FromEdges(97, 30, 100, 400), 94}},
     {"clientOfSixKeepsWidth",
-     {0, 0, 6, 400},
+     FromEdges(0, 0, 6, 400),
      96,
      300,
      std::nullopt,
-     {{0, 0, 300, 400}, {300, 0, 303, 400}, {303, 0, 6, 30}, {303, 30, 6, 400}, 300}},
+     {FromEdges(0, 0, 300, 400), FromEdges(300, 0, 303, 400), FromEdges(303, 0, 6, 30), FromEdges(303, 30, 6, 400),
+      300}},
     {"dragToFifty",
-     {0, 0, 800, 600},
+     FromEdges(0, 0, 800, 600),
      96,
      170,
      50,
-     {{0, 0, 48, 600}, {48, 0, 51, 600}, {51, 0, 800, 30}, {51, 30, 800, 600}, 48}},
+     {FromEdges(0, 0, 48, 600), FromEdges(48, 0, 51, 600), FromEdges(51, 0, 800, 30), FromEdges(51, 30, 800, 600), 48}},
     {"dragIsNotLimited",
-     {0, 0, 800, 600},
+     FromEdges(0, 0, 800, 600),
      96,
      170,
      900,
-     {{0, 0, 898, 600}, {898, 0, 901, 600}, {901, 0, 800, 30}, {901, 30, 800, 600}, 898}},
+     {FromEdges(0, 0, 898, 600), FromEdges(898, 0, 901, 600), FromEdges(901, 0, 800, 30), FromEdges(901, 30, 800, 600),
+      898}},
 };
 
 class TradeViewLayout : public ::testing::TestWithParam<LayoutCase> {};

@@ -8,6 +8,8 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -182,6 +184,17 @@ void TradeViewFixture::DestroyView()
 {
     if (tradeView != nullptr)
         std::exchange(tradeView, nullptr)->Destroy();
+}
+
+void Mouse(QWidget* widget, MouseStep step, const QPoint& at)
+{
+    const QEvent::Type type = step == MouseStep::Press  ? QEvent::MouseButtonPress
+                              : step == MouseStep::Move ? QEvent::MouseMove
+                                                        : QEvent::MouseButtonRelease;
+    const Qt::MouseButton button = step == MouseStep::Move ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = step == MouseStep::Release ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 void TradeViewFixture::Resize(int width, int height)

@@ -21,6 +21,8 @@
 #include <vector>
 
 class CTradeView;
+class QPoint;
+class QWidget;
 
 namespace tradeview_test {
 
@@ -106,6 +108,11 @@ private:
 
 // A central object with a trading view created in a shown 800 × 600 frame, its profile in the
 // test's folder; message boxes are scripted. TearDown destroys a view the test left alive.
+// The left button as the user uses it on widget, at a point of its own: a press, a move with
+// the button held, or a release.
+enum class MouseStep { Press, Move, Release };
+void Mouse(QWidget* widget, MouseStep step, const QPoint& at);
+
 class TradeViewFixture : public central_test::CentralWithHost {
 protected:
     void SetUp() override;

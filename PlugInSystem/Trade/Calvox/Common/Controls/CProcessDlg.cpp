@@ -29,27 +29,28 @@ bool CProcessDlg::OnInitDialog()
     auto* text = new QLabel(form);
     text->setGeometry(layout.text);
     AddControl(kTextId, text);
-    auto* bar = new QProgressBar(form);
-    bar->setGeometry(layout.bar);
-    bar->setTextVisible(false);
-    AddControl(kProgressId, bar);
+    m_bar = new QProgressBar(form);
+    m_bar->setGeometry(layout.bar);
+    m_bar->setTextVisible(false);
+    AddControl(kProgressId, m_bar);
     return true;
 }
 
-QProgressBar* CProcessDlg::Bar() const
+void CProcessDlg::OnDestroy()
 {
-    return qobject_cast<QProgressBar*>(GetDlgItem(kProgressId));
+    m_bar = nullptr;
+    CDialog::OnDestroy();
 }
 
 void CProcessDlg::SetRange(short lower, short upper)
 {
-    if (QProgressBar* bar = Bar())
-        bar->setRange(lower, upper);
+    if (m_bar != nullptr)
+        m_bar->setRange(lower, upper);
 }
 
 void CProcessDlg::SetProgress(const char* text, int position)
 {
-    if (QProgressBar* bar = Bar())
-        bar->setValue(position);
+    if (m_bar != nullptr)
+        m_bar->setValue(position);
     SetDlgItemText(kTextId, text != nullptr ? text : "");
 }

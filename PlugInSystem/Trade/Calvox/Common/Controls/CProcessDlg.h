@@ -31,8 +31,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void OnDestroy() override;
 
 private:
-    // The bar while the window exists.
-    [[nodiscard]] QProgressBar* Bar() const;
+    QProgressBar* m_bar = nullptr;  // while the window exists
 };

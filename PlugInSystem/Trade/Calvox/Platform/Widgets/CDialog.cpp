@@ -17,7 +17,13 @@ bool CDialog::MakeWindow()
     auto* widget = new QWidget(ownerWidget, Qt::Dialog);
     if (!CreateWidgetWindow(widget))
         return false;
-    return OnInitDialog();
+    if (!OnInitDialog())
+        return false;
+    // The form's OK and Cancel buttons, whichever kind they are, end the dialog as Enter and
+    // Escape do.
+    OnClicked(IDOK, [this] { OnOK(); });
+    OnClicked(IDCANCEL, [this] { OnCancel(); });
+    return true;
 }
 
 int CDialog::DoModal()
@@ -63,6 +69,7 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
+// IDOK and IDCANCEL from outside the dialog (another deliverable, a posted command).
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
 {
     switch (LOWORD(wParam)) {

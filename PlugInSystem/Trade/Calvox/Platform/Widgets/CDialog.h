@@ -1,8 +1,9 @@
 #pragma once
 
 // A dialog: a top-level window whose form is built in code by OnInitDialog. DoModal runs it
-// through the presenter, so tests answer dialogs the way they answer message boxes. Enter
-// and Escape act as OK and Cancel, closing the window as Cancel.
+// through the presenter, so tests answer dialogs the way they answer message boxes. Enter,
+// the control added as IDOK and an IDOK command from outside act as OK; Escape, the IDCANCEL
+// control and closing the window as Cancel.
 #include "Platform/PlatformApi.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 

@@ -52,12 +52,36 @@ void CWidgetWnd::AddControl(int id, QWidget* control)
     if (control->parentWidget() == nullptr && GetWidget() != nullptr)
         control->setParent(GetWidget());
     m_controls->byId[id] = control;
+}
+
+void CWidgetWnd::OnNotice(int id, UINT code, std::function<void()> handler)
+{
+    QWidget* control = GetDlgItem(id);
     const plat::ControlKind* kind = plat::FindControlKind(control);
-    if (kind == nullptr || !kind->connect)
+    if (kind == nullptr || !kind->connect || !handler)
         return;
-    // The notification goes by handle: the control may outlive its window by a moment.
+    // The handle tells whether this object still exists: it is released before the object goes,
+    // and never given again.
     const HWND hwnd = GetSafeHwnd();
-    kind->connect(control, [hwnd, id](UINT code) { plat::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, code), 0); });
+    kind->connect(control, [hwnd, code, handler = std::move(handler)](UINT reported) {
+        if (reported == code && plat::IsWindow(hwnd))
+            handler();
+    });
+}
+
+void CWidgetWnd::CallLater(std::function<void()> call)
+{
+    QWidget* widget = GetWidget();
+    if (widget == nullptr || !call)
+        return;
+    const HWND hwnd = GetSafeHwnd();
+    QMetaObject::invokeMethod(
+        widget,
+        [hwnd, call = std::move(call)] {
+            if (plat::IsWindow(hwnd))
+                call();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* CWidgetWnd::GetDlgItem(int id) const

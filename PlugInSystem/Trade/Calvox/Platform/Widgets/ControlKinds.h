@@ -21,8 +21,9 @@ struct ControlKind {
     const char* textProperty = nullptr;
     // The property that holds its check state, if it has one.
     const char* checkProperty = nullptr;
-    // Connects the control's own change signals to notify(code); code is the notification a
-    // WM_COMMAND carries (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...). May be empty.
+    // Connects the control's own change signals to notify(code); code names the kind of notice
+    // in the Win32 vocabulary (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...), which the window's
+    // OnNotice handlers are registered for. May be empty.
     std::function<void(QWidget* control, const std::function<void(UINT code)>& notify)> connect;
 };
 

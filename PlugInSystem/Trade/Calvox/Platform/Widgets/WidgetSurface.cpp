@@ -15,6 +15,11 @@ WidgetSurface::~WidgetSurface()
 {
     if (m_widget) {
         m_widget->removeEventFilter(m_filter.get());
+        // A window connects its controls to its own code with its widget as the context. The
+        // widget lingers until it is deleted, and by then the window object may be gone: a
+        // control's signal meanwhile (or while the controls are deleted) must reach nothing.
+        for (QObject* child : m_widget->findChildren<QObject*>())
+            QObject::disconnect(child, nullptr, m_widget.data(), nullptr);
         m_widget->hide();
         m_widget->deleteLater();
     }

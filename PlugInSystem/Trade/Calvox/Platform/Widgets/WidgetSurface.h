@@ -1,8 +1,9 @@
 #pragma once
 
 // The surface of a widget window: the widget, and the filter that turns its events into the
-// window's standard messages. Destroying the surface hides the widget and deletes it later
-// (the destruction may run inside one of the widget's own events). Internal.
+// window's standard messages. Destroying the surface cuts the connections of the widget's
+// children to it, hides it and deletes it later (the destruction may run inside one of the
+// widget's own events). Internal.
 #include "Platform/IWindowSurface.h"
 #include "Platform/Win32Types.h"
 

@@ -104,15 +104,15 @@ bool CConfirmDlg::OnInitDialog()
     const SDialogBaseUnits base = DialogBaseUnits(dialogFont);
     widget->resize(MapDialogSize(kTemplateSize, base));
 
-    auto* ok = new QPushButton(QString::fromUtf8(m_okText.empty() ? "确定" : m_okText.c_str()), widget);
-    auto* cancel = new QPushButton(QString::fromUtf8("取消"), widget);
-    for (QPushButton* button : {ok, cancel})
+    m_ok = new QPushButton(QString::fromUtf8(m_okText.empty() ? "确定" : m_okText.c_str()), widget);
+    m_cancel = new QPushButton(QString::fromUtf8("取消"), widget);
+    for (QPushButton* button : {m_ok, m_cancel})
         button->setAutoDefault(true);
-    ok->setDefault(true);
-    ok->setGeometry(MapDialogRect(kOkButtonUnits, base));
-    cancel->setGeometry(MapDialogRect(kCancelButtonUnits, base));
-    AddControl(IDOK, ok);
-    AddControl(IDCANCEL, cancel);
+    m_ok->setDefault(true);
+    m_ok->setGeometry(MapDialogRect(kOkButtonUnits, base));
+    m_cancel->setGeometry(MapDialogRect(kCancelButtonUnits, base));
+    AddControl(IDOK, m_ok);
+    AddControl(IDCANCEL, m_cancel);
 
     // Measure the message in its own font.
     const QFont messageFont = MessageFont(ScaleByDpi(kMessagePixels96, m_dpi));
@@ -124,13 +124,13 @@ bool CConfirmDlg::OnInitDialog()
     m.lineCount = static_cast<int>(lines.size());
     for (const std::string& line : lines)
         m.widestLine = std::max(m.widestLine, metrics.horizontalAdvance(QString::fromStdString(line)));
-    m.button = ok->size();
+    m.button = m_ok->size();
     m.dpi = m_dpi;
     m.okOnly = m_okOnly;
     m_layout = LayOutConfirmDlg(m);
     widget->setFixedSize(m_layout.client);
     PlaceButtons(m_layout.buttons);
-    cancel->setVisible(!m_okOnly);
+    m_cancel->setVisible(!m_okOnly);
     m_laidOut = true;
 
     const int iconPixels = ScaleByDpi(kIconPixels96, m_dpi);
@@ -142,16 +142,16 @@ bool CConfirmDlg::OnInitDialog()
     view->lower();
 
     CentreDialog(widget, WidgetOf(GetOwner()));
-    ok->setFocus();
+    m_ok->setFocus();
     return true;
 }
 
 void CConfirmDlg::PlaceButtons(const SConfirmButtons& buttons)
 {
-    if (QWidget* ok = GetDlgItem(IDOK))
-        ok->setGeometry(buttons.ok);
-    if (QWidget* cancel = GetDlgItem(IDCANCEL); cancel != nullptr && !buttons.cancel.isEmpty())
-        cancel->setGeometry(buttons.cancel);
+    if (m_ok != nullptr)
+        m_ok->setGeometry(buttons.ok);
+    if (m_cancel != nullptr && !buttons.cancel.isEmpty())
+        m_cancel->setGeometry(buttons.cancel);
 }
 
 void CConfirmDlg::OnSize(UINT type, int cx, int cy)
@@ -161,8 +161,13 @@ void CConfirmDlg::OnSize(UINT type, int cx, int cy)
     // buttons, to the bottom.
     if (!m_laidOut || QSize(cx, cy) == m_layout.client)
         return;
-    const QWidget* ok = GetDlgItem(IDOK);
-    if (ok == nullptr)
+    if (m_ok == nullptr)
         return;
-    PlaceButtons(PlaceConfirmButtons(QSize(cx, cy), ok->size(), 0, m_okOnly, m_dpi));
+    PlaceButtons(PlaceConfirmButtons(QSize(cx, cy), m_ok->size(), 0, m_okOnly, m_dpi));
+}
+
+void CConfirmDlg::OnDestroy()
+{
+    m_ok = m_cancel = nullptr;
+    CDialog::OnDestroy();
 }

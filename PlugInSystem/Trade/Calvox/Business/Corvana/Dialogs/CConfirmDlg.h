@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class QPushButton;
+
 class CConfirmDlg final : public CDialog {
 public:
     static constexpr int kTemplateId = 7022;
@@ -27,6 +29,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
 
 private:
     void PlaceButtons(const SConfirmButtons& buttons);
@@ -39,4 +42,6 @@ private:
     int m_dpi;
     SConfirmDlgLayout m_layout;
     bool m_laidOut = false;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };

@@ -76,44 +76,37 @@ bool CDlgExit::OnInitDialog()
     auto* prompt = new QLabel(QString::fromUtf8("谢谢使用，请您选择："), widget);
     FitText(prompt, MapDialogRect(kPromptUnits, base), client.width());
 
-    auto* update = new QCheckBox(QString::fromUtf8("安装最新升级的版本"), widget);
-    FitText(update, MapDialogRect(kUpdateCheckUnits, base), client.width());
-    update->setChecked(m_installUpdate != FALSE);
-    update->setVisible(m_showUpdate != FALSE);
-    AddControl(kUpdateCheckId, update);
+    m_update = new QCheckBox(QString::fromUtf8("安装最新升级的版本"), widget);
+    FitText(m_update, MapDialogRect(kUpdateCheckUnits, base), client.width());
+    m_update->setChecked(m_installUpdate != FALSE);
+    m_update->setVisible(m_showUpdate != FALSE);
+    AddControl(kUpdateCheckId, m_update);
 
     struct SButton {
         int id;
         const char* text;
         QRect units;
+        int choice;
     };
-    for (const SButton& b : {SButton{kExitId, "退出系统", kExitUnits}, SButton{kRestartId, "重新登录", kRestartUnits},
-                             SButton{kMinimiseId, "最小化", kMinimiseUnits}}) {
+    QPushButton* exit = nullptr;
+    for (const SButton& b : {SButton{kExitId, "退出系统", kExitUnits, ExitChoiceExit},
+                             SButton{kRestartId, "重新登录", kRestartUnits, ExitChoiceRestart},
+                             SButton{kMinimiseId, "最小化", kMinimiseUnits, ExitChoiceMinimise}}) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), widget);
         button->setAutoDefault(true);
         button->setDefault(b.id == kExitId);
         button->setGeometry(MapDialogRect(b.units, base));
         AddControl(b.id, button);
+        OnClicked(b.id, [this, choice = b.choice] { Choose(choice); });
+        if (b.id == kExitId)
+            exit = button;
     }
 
     CentreDialog(widget, WidgetOf(CWnd::FromHandle(m_centreOver)));
-    GetDlgItem(kExitId)->setFocus();
+    exit->setFocus();
 
     g_openExitDialog = GetSafeHwnd();
     return true;
-}
-
-BOOL CDlgExit::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case kExitId: Choose(ExitChoiceExit); return TRUE;
-        case kRestartId: Choose(ExitChoiceRestart); return TRUE;
-        case kMinimiseId: Choose(ExitChoiceMinimise); return TRUE;
-        default: break;
-        }
-    }
-    return CDialog::OnCommand(wParam, lParam);
 }
 
 void CDlgExit::OnOK()
@@ -133,12 +126,13 @@ void CDlgExit::OnDestroy()
 {
     if (g_openExitDialog == GetSafeHwnd())
         g_openExitDialog = kNullHwnd;
+    m_update = nullptr;
     CDialog::OnDestroy();
 }
 
 void CDlgExit::Choose(int choice)
 {
-    m_installUpdate = IsDlgButtonChecked(kUpdateCheckId) == BST_CHECKED ? TRUE : FALSE;
+    m_installUpdate = m_update != nullptr && m_update->isChecked() ? TRUE : FALSE;
     m_choice = choice;
     EndDialog(IDOK);
 }

@@ -5,6 +5,8 @@
 // tells which. At most one is open at a time: OpenDialog() is the one that is. UI thread.
 #include "Platform/Widgets/CDialog.h"
 
+class QCheckBox;
+
 class CDlgExit final : public CDialog {
 public:
     static constexpr int kTemplateId = 7025;
@@ -31,7 +33,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
     void OnDestroy() override;
@@ -43,6 +44,7 @@ private:
     BOOL m_installUpdate = TRUE;
     int m_choice = 4;
     BOOL m_showUpdate = FALSE;
+    QCheckBox* m_update = nullptr;
     int m_dpi;
     HWND m_centreOver;
 };

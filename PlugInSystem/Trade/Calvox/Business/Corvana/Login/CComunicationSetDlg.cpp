@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <tuple>
+
 namespace {
 
 QString Q(const char* utf8)
@@ -49,11 +51,11 @@ void CComunicationSetDlg::BuildForm()
 
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(new QLabel(Q("普通交易："), widget));
-    auto* servers = new QComboBox(widget);
-    servers->setMinimumWidth(ScaleByDpi(kServerListWidth, m_dpi));
-    servers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    serverRow->addWidget(servers, 1);
-    AddControl(kServerListId, servers);
+    m_serverList = new QComboBox(widget);
+    m_serverList->setMinimumWidth(ScaleByDpi(kServerListWidth, m_dpi));
+    m_serverList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    serverRow->addWidget(m_serverList, 1);
+    AddControl(kServerListId, m_serverList);
     for (const auto& [id, text] : {std::pair{kAddId, "添加"}, {kModifyId, "修改"}, {kDeleteId, "删除"}}) {
         auto* button = new QPushButton(Q(text), widget);
         button->setAutoDefault(false);
@@ -66,44 +68,50 @@ void CComunicationSetDlg::BuildForm()
 
     auto* group = new QGroupBox(Q("代理设置"), widget);
     auto* grid = new QGridLayout(group);
-    auto* useProxy = new QCheckBox(Q("使用代理上网"), group);
-    grid->addWidget(useProxy, 0, 0, 1, 4);
-    AddControl(kUseProxyId, useProxy);
+    m_useProxy = new QCheckBox(Q("使用代理上网"), group);
+    grid->addWidget(m_useProxy, 0, 0, 1, 4);
+    AddControl(kUseProxyId, m_useProxy);
     auto* kinds = new QButtonGroup(group);
     int column = 0;
-    for (const auto& [id, text] :
-         {std::pair{kSocks4Id, "SOCKET4协议"}, {kSocks5Id, "SOCKET5协议"}, {kHttpId, "HTTP代理"}}) {
+    for (const auto& [id, text, member] : {std::tuple{kSocks4Id, "SOCKET4协议", &m_socks4},
+                                           {kSocks5Id, "SOCKET5协议", &m_socks5},
+                                           {kHttpId, "HTTP代理", &m_http}}) {
         auto* radio = new QRadioButton(Q(text), group);
         kinds->addButton(radio);
         grid->addWidget(radio, 1, column++);
         AddControl(id, radio);
+        *member = radio;
     }
     struct SField {
         int labelId;
         const char* label;
         int editId;
+        QLineEdit* edit;
         int row;
         int column;
     };
-    for (const SField& f :
-         {SField{kAddressLabelId, "地  址：", kAddressId, 2, 0}, SField{kPortLabelId, "端口：", kPortId, 2, 2},
-          SField{kUserLabelId, "用户名：", kUserId, 3, 0}, SField{kPasswordLabelId, "密码：", kPasswordId, 3, 2}}) {
+    m_address = new QLineEdit(group);
+    m_port = new CPriceEdit(group);
+    m_user = new QLineEdit(group);
+    m_password = new QLineEdit(group);
+    m_password->setEchoMode(QLineEdit::Password);
+    for (const SField& f : {SField{kAddressLabelId, "地  址：", kAddressId, m_address, 2, 0},
+                            SField{kPortLabelId, "端口：", kPortId, m_port, 2, 2},
+                            SField{kUserLabelId, "用户名：", kUserId, m_user, 3, 0},
+                            SField{kPasswordLabelId, "密码：", kPasswordId, m_password, 3, 2}}) {
         auto* label = new QLabel(Q(f.label), group);
-        QLineEdit* edit = f.editId == kPortId ? new CPriceEdit(group) : new QLineEdit(group);
-        if (f.editId == kPasswordId)
-            edit->setEchoMode(QLineEdit::Password);
         grid->addWidget(label, f.row, f.column);
-        grid->addWidget(edit, f.row, f.column + 1);
+        grid->addWidget(f.edit, f.row, f.column + 1);
         AddControl(f.labelId, label);
-        AddControl(f.editId, edit);
+        AddControl(f.editId, f.edit);
     }
     group->setVisible(false);
     outer->addWidget(group);
 
-    auto* autoChoose = new QCheckBox(Q("连接最快站点"), widget);
-    autoChoose->setVisible(false);
-    outer->addWidget(autoChoose);
-    AddControl(kAutoChooseId, autoChoose);
+    m_autoChoose = new QCheckBox(Q("连接最快站点"), widget);
+    m_autoChoose->setVisible(false);
+    outer->addWidget(m_autoChoose);
+    AddControl(kAutoChooseId, m_autoChoose);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -117,6 +125,12 @@ void CComunicationSetDlg::BuildForm()
     AddControl(IDCANCEL, cancel);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Adding and changing a server are offered by nothing yet; their buttons stay hidden.
+    OnClicked(kDeleteId, [this] { DeleteServer(); });
+    OnClicked(kUseProxyId, [this] { EnableProxyFields(m_useProxy->isChecked()); });
+    for (int kind : {kSocks4Id, kSocks5Id, kHttpId})
+        OnClicked(kind, [this] { EnableProxyFields(true); });
 }
 
 bool CComunicationSetDlg::OnInitDialog()
@@ -124,18 +138,17 @@ bool CComunicationSetDlg::OnInitDialog()
     if (GetWidget() == nullptr)
         return false;
     BuildForm();
-    auto* list = static_cast<QComboBox*>(GetDlgItem(kServerListId));
     int selected = 0;
     const std::vector<SServerInfo>& servers = m_settings.GetServerList(&selected);
     for (const SServerInfo& server : servers)
-        list->addItem(QString::fromStdString(ServerLine(server)));
+        m_serverList->addItem(QString::fromStdString(ServerLine(server)));
     if (!servers.empty()) {
-        list->setCurrentIndex(selected >= 0 && selected < static_cast<int>(servers.size()) ? selected : -1);
+        m_serverList->setCurrentIndex(selected >= 0 && selected < static_cast<int>(servers.size()) ? selected : -1);
         m_servers = servers;
         m_selected = selected;
     }
     LoadProxyFields();
-    CheckDlgButton(kAutoChooseId, m_settings.AutoChooseServer() ? BST_CHECKED : BST_UNCHECKED);
+    m_autoChoose->setChecked(m_settings.AutoChooseServer());
     // The layout gives the size only once asked; centring needs it.
     GetWidget()->adjustSize();
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
@@ -145,25 +158,25 @@ bool CComunicationSetDlg::OnInitDialog()
 void CComunicationSetDlg::LoadProxyFields()
 {
     const SProxyFields fields = ProxyFieldsOf(m_settings.ProxySettings());
-    CheckDlgButton(kUseProxyId, fields.useProxy ? BST_CHECKED : BST_UNCHECKED);
-    const int radio = fields.kind == ProxyKindChoice::Socks5 ? kSocks5Id
-                      : fields.kind == ProxyKindChoice::Http ? kHttpId
-                                                             : kSocks4Id;
-    CheckDlgButton(radio, BST_CHECKED);
-    SetDlgItemText(kAddressId, fields.address);
-    SetDlgItemText(kPortId, fields.port);
-    SetDlgItemText(kUserId, fields.user);
-    SetDlgItemText(kPasswordId, fields.password);
+    m_useProxy->setChecked(fields.useProxy);
+    QAbstractButton* radio = fields.kind == ProxyKindChoice::Socks5 ? m_socks5
+                             : fields.kind == ProxyKindChoice::Http ? m_http
+                                                                    : m_socks4;
+    radio->setChecked(true);
+    m_address->setText(QString::fromStdString(fields.address));
+    m_port->setText(QString::fromStdString(fields.port));
+    m_user->setText(QString::fromStdString(fields.user));
+    m_password->setText(QString::fromStdString(fields.password));
     EnableProxyFields(fields.useProxy);
 }
 
 ProxyKindChoice CComunicationSetDlg::CheckedKind() const
 {
-    if (IsDlgButtonChecked(kSocks4Id) == BST_CHECKED)
+    if (m_socks4->isChecked())
         return ProxyKindChoice::Socks4;
-    if (IsDlgButtonChecked(kSocks5Id) == BST_CHECKED)
+    if (m_socks5->isChecked())
         return ProxyKindChoice::Socks5;
-    if (IsDlgButtonChecked(kHttpId) == BST_CHECKED)
+    if (m_http->isChecked())
         return ProxyKindChoice::Http;
     return ProxyKindChoice::None;
 }
@@ -179,57 +192,39 @@ void CComunicationSetDlg::EnableProxyFields(bool on)
         EnableDlgItem(id, enables.credentials);
 }
 
-BOOL CComunicationSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case kDeleteId: DeleteServer(); return TRUE;
-        case kUseProxyId: EnableProxyFields(IsDlgButtonChecked(kUseProxyId) == BST_CHECKED); return TRUE;
-        case kSocks4Id:
-        case kSocks5Id:
-        case kHttpId: EnableProxyFields(true); return TRUE;
-        case kAddId:
-        case kModifyId: return TRUE;
-        default: break;
-        }
-    }
-    return CDialog::OnCommand(wParam, lParam);
-}
-
 void CComunicationSetDlg::DeleteServer()
 {
     if (m_servers.size() < 2) {
         (void)plat::MessageBox(GetSafeHwnd(), "最后一个站点，不能删除！", "提示", MB_OK);
         return;
     }
-    auto* list = static_cast<QComboBox*>(GetDlgItem(kServerListId));
-    const int index = list->currentIndex();
+    const int index = m_serverList->currentIndex();
     if (index < 0 || index >= static_cast<int>(m_servers.size()))
         return;
-    list->removeItem(index);
+    m_serverList->removeItem(index);
     m_servers.erase(m_servers.begin() + index);
     m_selected = index;
-    list->setCurrentIndex(-1);
+    m_serverList->setCurrentIndex(-1);
 }
 
 SProxyFields CComunicationSetDlg::ReadProxyFields() const
 {
     SProxyFields fields;
-    fields.useProxy = IsDlgButtonChecked(kUseProxyId) == BST_CHECKED;
+    fields.useProxy = m_useProxy->isChecked();
     fields.kind = CheckedKind();
-    fields.address = GetDlgItemText(kAddressId);
-    fields.port = GetDlgItemText(kPortId);
-    fields.user = GetDlgItemText(kUserId);
-    fields.password = GetDlgItemText(kPasswordId);
+    fields.address = m_address->text().toStdString();
+    fields.port = m_port->text().toStdString();
+    fields.user = m_user->text().toStdString();
+    fields.password = m_password->text().toStdString();
     return fields;
 }
 
 void CComunicationSetDlg::OnOK()
 {
-    m_selected = static_cast<QComboBox*>(GetDlgItem(kServerListId))->currentIndex();
+    m_selected = m_serverList->currentIndex();
     m_settings.SetServerList(m_servers, m_selected);
     const SProxySettings proxy = MakeProxySettings(ReadProxyFields());
     m_settings.SetProxySettings(&proxy);
-    m_settings.SetAutoChooseServer(IsDlgButtonChecked(kAutoChooseId) == BST_CHECKED);
+    m_settings.SetAutoChooseServer(m_autoChoose->isChecked());
     CDialog::OnOK();
 }

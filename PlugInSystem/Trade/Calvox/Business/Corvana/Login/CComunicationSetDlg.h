@@ -13,6 +13,9 @@
 #include <vector>
 
 class CSettings;
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
 
 class CComunicationSetDlg final : public CDialog {
 public:
@@ -43,7 +46,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
 
 private:
@@ -56,6 +58,17 @@ private:
 
     CSettings& m_settings;
     int m_dpi;
+    // The controls, made once by BuildForm and registered under their ids.
+    QComboBox* m_serverList = nullptr;
+    QAbstractButton* m_useProxy = nullptr;
+    QAbstractButton* m_socks4 = nullptr;
+    QAbstractButton* m_socks5 = nullptr;
+    QAbstractButton* m_http = nullptr;
+    QLineEdit* m_address = nullptr;
+    QLineEdit* m_port = nullptr;
+    QLineEdit* m_user = nullptr;
+    QLineEdit* m_password = nullptr;
+    QAbstractButton* m_autoChoose = nullptr;
     std::vector<SServerInfo> m_servers;
     int m_selected = 0;
 };

@@ -94,12 +94,12 @@ private:
     bool OnKey(int key)
     {
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if ((key != Qt::Key_Tab && !enter) || m_dialog.m_password == nullptr)
+        if ((key != Qt::Key_Tab && !enter) || m_dialog.m_password == nullptr || m_dialog.m_account == nullptr)
             return false;
         QWidget* focus = QApplication::focusWidget();
-        auto* account = static_cast<QComboBox*>(m_dialog.GetDlgItem(kAccountId));
-        auto* code = static_cast<QLineEdit*>(m_dialog.GetDlgItem(kCodeId));
-        if (focus != nullptr && account != nullptr && (focus == account || focus == account->lineEdit())) {
+        QComboBox* account = m_dialog.m_account;
+        QLineEdit* code = m_dialog.m_code;
+        if (focus != nullptr && (focus == account || focus == account->lineEdit())) {
             m_dialog.m_password->SetFocusSelectAll();
         } else if (focus != nullptr && (focus == m_dialog.m_password || focus == m_dialog.m_password->GetEdit())) {
             code->setFocus(Qt::TabFocusReason);
@@ -107,9 +107,10 @@ private:
             code->end(true);
             code->home(true);
         } else if (focus != nullptr && focus == code) {
+            // After this key has been handled: the login may show a box of its own.
             if (enter)
-                (void)m_dialog.PostMessage(WM_COMMAND, IDOK, 0);
-        } else if (account != nullptr) {
+                m_dialog.CallLater([dialog = &m_dialog] { dialog->OnOK(); });
+        } else {
             account->setFocus(Qt::TabFocusReason);
         }
         return true;
@@ -139,10 +140,6 @@ CLoginDlg::CLoginDlg(ILoginDlgBackend& backend, CWnd* parent)
     m_headingFont->setWeight(QFont::Black);
     g_bLoginDialogOpen = 1;
 
-    OnMessage(WM_LOGIN_CONNECT, [this](WPARAM, LPARAM) {
-        Connect();
-        return LRESULT{0};
-    });
     OnMessage(WM_LOGIN_FINISHED, [this](WPARAM, LPARAM) {
         OnLoginFinished();
         return LRESULT{0};
@@ -223,8 +220,8 @@ bool CLoginDlg::OnInitDialog()
     // Enter picks an entry.
     m_keyWalk = std::make_unique<KeyWalk>(*this);
     QList<QWidget*> walked = widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (int id : {kAccountTypeId, kAccountId})
-        walked.push_back(static_cast<QComboBox*>(GetDlgItem(id))->lineEdit());
+    walked.push_back(m_accountType->lineEdit());
+    walked.push_back(m_account->lineEdit());
     walked.push_back(m_password->GetEdit());
     walked.push_back(widget);
     for (QWidget* control : walked)
@@ -243,17 +240,18 @@ void CLoginDlg::BuildControls(const SLoginDlgLayout& layout)
         AddControl(id, control);
     };
 
-    auto* accountType = MakeCombo(widget, true);
-    place(kAccountTypeId, accountType, layout.accountType);
-    auto* tradeKind = MakeCombo(widget, true);
+    m_accountType = MakeCombo(widget, true);
+    place(kAccountTypeId, m_accountType, layout.accountType);
+    m_tradeKind = MakeCombo(widget, true);
     for (const char* text : kLoginTradeKinds)
-        tradeKind->addItem(Q(text));
-    tradeKind->setEnabled(false);
-    place(kTradeKindId, tradeKind, layout.tradeKind);
+        m_tradeKind->addItem(Q(text));
+    m_tradeKind->setEnabled(false);
+    place(kTradeKindId, m_tradeKind, layout.tradeKind);
 
-    auto* account = new CPwdCombobox(widget);
-    place(kAccountId, account, layout.account);
-    place(kProtectId, new QCheckBox(widget), layout.protect);
+    m_account = new CPwdCombobox(widget);
+    place(kAccountId, m_account, layout.account);
+    m_protect = new QCheckBox(widget);
+    place(kProtectId, m_protect, layout.protect);
 
     // The password is typed into the password field; the edit under it only holds its place.
     auto* holder = new QLineEdit(widget);
@@ -262,20 +260,21 @@ void CLoginDlg::BuildControls(const SLoginDlgLayout& layout)
     m_password = new CPasswordEdit(widget, m_dpi);
     m_password->GetEdit()->setMaxLength(30);
     place(kPasswordId, m_password, layout.password);
-    place(kRememberId, new QCheckBox(widget), layout.remember);
+    m_remember = new QCheckBox(widget);
+    place(kRememberId, m_remember, layout.remember);
 
-    auto* safetyMode = MakeCombo(widget, true);
+    m_safetyMode = MakeCombo(widget, true);
     for (const char* text : kLoginSafetyModes)
-        safetyMode->addItem(Q(text));
-    safetyMode->setEnabled(false);
-    place(kSafetyModeId, safetyMode, layout.safetyMode);
+        m_safetyMode->addItem(Q(text));
+    m_safetyMode->setEnabled(false);
+    place(kSafetyModeId, m_safetyMode, layout.safetyMode);
 
-    auto* code = new QLineEdit(widget);
-    code->setMaxLength(kCodeMaxLength);
-    place(kCodeId, code, layout.code);
-    auto* picture = new CVerifyPicture(widget);
-    picture->setToolTip(Q("看不清？点击换一张"));
-    place(kPictureId, picture, layout.picture);
+    m_code = new QLineEdit(widget);
+    m_code->setMaxLength(kCodeMaxLength);
+    place(kCodeId, m_code, layout.code);
+    m_picture = new CVerifyPicture(widget);
+    m_picture->setToolTip(Q("看不清？点击换一张"));
+    place(kPictureId, m_picture, layout.picture);
 
     struct SButton {
         int id;
@@ -294,9 +293,15 @@ void CLoginDlg::BuildControls(const SLoginDlgLayout& layout)
         place(b.id, button, b.rect);
     }
     // The fields take the focus in the order the user fills them.
-    QWidget::setTabOrder(accountType, account);
-    QWidget::setTabOrder(account, m_password);
-    QWidget::setTabOrder(m_password, code);
+    QWidget::setTabOrder(m_accountType, m_account);
+    QWidget::setTabOrder(m_account, m_password);
+    QWidget::setTabOrder(m_password, m_code);
+
+    OnClicked(kProtectId, [this] { ApplyProtect(); });
+    OnClicked(kHelpId, [this] { ShowHelpMenu(); });
+    OnClicked(kCommSettingsId, [this] { OpenCommunicationSettings(); });
+    // A click on the picture asks for a new one.
+    OnNotice(kPictureId, STN_CLICKED, [this] { Connect(); });
 }
 
 void CLoginDlg::LoadChoices()
@@ -304,21 +309,19 @@ void CLoginDlg::LoadChoices()
     CSettings& settings = m_backend.Settings();
     const SLoginItem& item = settings.LoginItem();
 
-    auto* accountType = static_cast<QComboBox*>(GetDlgItem(kAccountTypeId));
-    accountType->clear();
+    m_accountType->clear();
     for (const SLoginAccountType& type : kLoginAccountTypes)
-        accountType->addItem(Q(type.text), QVariant(static_cast<int>(type.typeCharacter)));
+        m_accountType->addItem(Q(type.text), QVariant(static_cast<int>(type.typeCharacter)));
     const auto typeCount = static_cast<std::int32_t>(kLoginAccountTypes.size());
-    accountType->setCurrentIndex(item.nAccountType >= 0 && item.nAccountType < typeCount ? item.nAccountType : -1);
+    m_accountType->setCurrentIndex(item.nAccountType >= 0 && item.nAccountType < typeCount ? item.nAccountType : -1);
 
-    auto* tradeKind = static_cast<QComboBox*>(GetDlgItem(kTradeKindId));
-    if (tradeKind->count() > 0)
-        tradeKind->setCurrentIndex(settings.ProductId() == kMarginProductId ? 1 : 0);
+    if (m_tradeKind->count() > 0)
+        m_tradeKind->setCurrentIndex(settings.ProductId() == kMarginProductId ? 1 : 0);
 
-    CheckDlgButton(kProtectId, item.bProtectAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kRememberId, item.bRememberAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
+    m_protect->setChecked(item.bProtectAccount != 0);
+    m_remember->setChecked(item.bRememberAccount != 0);
 
-    auto* account = static_cast<QComboBox*>(GetDlgItem(kAccountId));
+    QComboBox* account = m_account;
     account->setEditText(QString::fromStdString(m_accountText));
     if (item.bRememberAccount != 0) {
         const std::vector<std::string>& accounts = settings.FundIds();
@@ -339,9 +342,8 @@ void CLoginDlg::LoadChoices()
         }
     }
 
-    auto* safetyMode = static_cast<QComboBox*>(GetDlgItem(kSafetyModeId));
     const auto modeCount = static_cast<std::int32_t>(kLoginSafetyModes.size());
-    safetyMode->setCurrentIndex(item.nSecurityMode >= 0 && item.nSecurityMode < modeCount ? item.nSecurityMode : -1);
+    m_safetyMode->setCurrentIndex(item.nSecurityMode >= 0 && item.nSecurityMode < modeCount ? item.nSecurityMode : -1);
     ApplyProtect();
 }
 
@@ -350,39 +352,6 @@ void CLoginDlg::StartUpdater()
     const SUpdaterStart start =
         LoginUpdaterStart(m_backend.AppDir(), m_backend.Settings().GetUpdaterExeName(), GetSafeHwnd());
     (void)StartLoginUpdater(start, PlatformProgramLauncher());
-}
-
-BOOL CLoginDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const UINT code = HIWORD(wParam);
-    switch (LOWORD(wParam)) {
-    case kProtectId:
-        if (code == BN_CLICKED) {
-            ApplyProtect();
-            return TRUE;
-        }
-        break;
-    case kHelpId:
-        if (code == BN_CLICKED) {
-            ShowHelpMenu();
-            return TRUE;
-        }
-        break;
-    case kCommSettingsId:
-        if (code == BN_CLICKED) {
-            OpenCommunicationSettings();
-            return TRUE;
-        }
-        break;
-    case kPictureId:
-        if (code == STN_CLICKED) {
-            (void)SendMessage(WM_LOGIN_CONNECT);
-            return TRUE;
-        }
-        break;
-    default: break;
-    }
-    return CDialog::OnCommand(wParam, lParam);
 }
 
 void CLoginDlg::OnOK()
@@ -395,22 +364,20 @@ void CLoginDlg::OnOK()
         (void)plat::MessageBox(GetSafeHwnd(), "未获取到验证码，不能登录！", "登录", MB_OK);
         return;
     }
-    m_accountText = static_cast<QComboBox*>(GetDlgItem(kAccountId))->currentText().toStdString();
-    const std::string code = GetDlgItemText(kCodeId);
+    m_accountText = m_account->currentText().toStdString();
+    const std::string code = m_code->text().toStdString();
     if (code.empty()) {
         (void)plat::MessageBox(GetSafeHwnd(), "请输入验证码！", "登录", MB_OK);
         return;
     }
-    auto* tradeKind = static_cast<QComboBox*>(GetDlgItem(kTradeKindId));
-    if (tradeKind->count() > 0)
-        m_tradeKindIndex = tradeKind->currentIndex();
+    if (m_tradeKind->count() > 0)
+        m_tradeKindIndex = m_tradeKind->currentIndex();
     m_backend.SetLoginTypeIndex(m_tradeKindIndex);
 
-    const auto* accountType = static_cast<QComboBox*>(GetDlgItem(kAccountTypeId));
     SLoginFields fields;
-    fields.accountTypeIndex = ComboSelection(accountType);
+    fields.accountTypeIndex = ComboSelection(m_accountType);
     if (fields.accountTypeIndex >= 0)
-        fields.typeCharacter = static_cast<char>(accountType->itemData(fields.accountTypeIndex).toInt());
+        fields.typeCharacter = static_cast<char>(m_accountType->itemData(fields.accountTypeIndex).toInt());
     fields.account = m_accountText;
     fields.password = m_password->GetText();
     fields.verificationCode = code;
@@ -438,8 +405,9 @@ void CLoginDlg::OnCancel()
 void CLoginDlg::OnShowWindow(BOOL show, UINT status)
 {
     CDialog::OnShowWindow(show, status);
+    // The connect lets messages flow while it waits: it starts once the showing is done.
     if (show != FALSE)
-        (void)PostMessage(WM_LOGIN_CONNECT);
+        CallLater([this] { Connect(); });
 }
 
 bool CLoginDlg::AreControlsEnabled() const
@@ -457,21 +425,20 @@ void CLoginDlg::EnableControls(bool enable)
     // account, not closing the dialog.
     const QWidget* focus = QApplication::focusWidget();
     if (enable && (focus == nullptr || focus == GetDlgItem(IDCANCEL)) && GetWidget()->isActiveWindow())
-        GetDlgItem(kAccountId)->setFocus(Qt::OtherFocusReason);
+        m_account->setFocus(Qt::OtherFocusReason);
 }
 
 int CLoginDlg::AccountSelection() const
 {
-    return ComboSelection(static_cast<const QComboBox*>(GetDlgItem(kAccountId)));
+    return ComboSelection(m_account);
 }
 
 void CLoginDlg::ApplyProtect()
 {
-    const bool masked = IsDlgButtonChecked(kProtectId) == BST_CHECKED;
-    auto* account = static_cast<CPwdCombobox*>(GetDlgItem(kAccountId));
-    SetStarMasked(account->lineEdit(), masked);
-    account->SetMask(masked);
-    account->update();
+    const bool masked = m_protect->isChecked();
+    SetStarMasked(m_account->lineEdit(), masked);
+    m_account->SetMask(masked);
+    m_account->update();
     m_backend.Settings().LoginItem().bProtectAccount = masked ? 1 : 0;
 }
 
@@ -489,20 +456,20 @@ void CLoginDlg::OpenCommunicationSettings()
         return;
     // The new server and proxy are used at once, with a new picture.
     m_lastFetchTick = 0;
-    (void)SendMessage(WM_LOGIN_CONNECT);
+    Connect();
 }
 
 void CLoginDlg::SaveChoices()
 {
     CSettings& settings = m_backend.Settings();
     SLoginItem& item = settings.LoginItem();
-    item.nAccountType = ComboSelection(static_cast<const QComboBox*>(GetDlgItem(kAccountTypeId)));
+    item.nAccountType = ComboSelection(m_accountType);
     m_backend.SetLoginTypeIndex(m_tradeKindIndex);
-    item.bProtectAccount = IsDlgButtonChecked(kProtectId) == BST_CHECKED ? 1 : 0;
-    item.bRememberAccount = IsDlgButtonChecked(kRememberId) == BST_CHECKED ? 1 : 0;
-    const std::string account = static_cast<const QComboBox*>(GetDlgItem(kAccountId))->currentText().toStdString();
+    item.bProtectAccount = m_protect->isChecked() ? 1 : 0;
+    item.bRememberAccount = m_remember->isChecked() ? 1 : 0;
+    const std::string account = m_account->currentText().toStdString();
     item.nFundIdIndex = RememberAccount(settings.FundIds(), account, AccountSelection());
-    item.nSecurityMode = static_cast<const QComboBox*>(GetDlgItem(kSafetyModeId))->currentIndex();
+    item.nSecurityMode = m_safetyMode->currentIndex();
     // Login.dat keeps the account list only while the remember box is checked.
     settings.SaveLoginFile();
 }
@@ -518,8 +485,13 @@ void CLoginDlg::OnDestroy()
     m_worker.Join();
     if (m_password != nullptr)
         m_password->HideSoftKeyBoard();
-    m_password = nullptr;
     m_view = nullptr;
+    m_accountType = m_tradeKind = m_safetyMode = nullptr;
+    m_account = nullptr;
+    m_protect = m_remember = nullptr;
+    m_password = nullptr;
+    m_code = nullptr;
+    m_picture = nullptr;
     g_bLoginDialogOpen = 0;
     CDialog::OnDestroy();
 }

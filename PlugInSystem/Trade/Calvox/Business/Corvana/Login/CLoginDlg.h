@@ -19,8 +19,13 @@
 #include <string>
 
 class CLoginDlgView;
-class QFont;
 class CPasswordEdit;
+class CPwdCombobox;
+class CVerifyPicture;
+class QCheckBox;
+class QComboBox;
+class QFont;
+class QLineEdit;
 class ILoginDlgBackend;
 struct SLoginDlgLayout;
 struct TradeEventRecord;
@@ -79,7 +84,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
     void OnShowWindow(BOOL show, UINT status) override;
@@ -117,8 +121,18 @@ private:
     int m_dpi;
     std::unique_ptr<QFont> m_normalFont;
     std::unique_ptr<QFont> m_headingFont;
+    // The controls, made once by BuildControls and registered under their ids; null once the
+    // window has gone.
     CLoginDlgView* m_view = nullptr;
+    QComboBox* m_accountType = nullptr;
+    QComboBox* m_tradeKind = nullptr;
+    CPwdCombobox* m_account = nullptr;
+    QCheckBox* m_protect = nullptr;
+    QCheckBox* m_remember = nullptr;
     CPasswordEdit* m_password = nullptr;
+    QComboBox* m_safetyMode = nullptr;
+    QLineEdit* m_code = nullptr;
+    CVerifyPicture* m_picture = nullptr;
     std::unique_ptr<KeyWalk> m_keyWalk;
     std::string m_accountText;
     DWORD m_lastFetchTick = 0;   // the last successful fetch from the server; 0: none

@@ -22,10 +22,9 @@
 
 void CLoginDlg::Connect()
 {
-    CVerifyPicture* picture = static_cast<CVerifyPicture*>(GetDlgItem(kPictureId));
     SetStatusText("正在连接服务器......");
-    if (picture != nullptr)
-        picture->SetPicture(QImage());
+    if (m_picture != nullptr)
+        m_picture->SetPicture(QImage());
     EnableControls(false);
 
     const HWND self = GetSafeHwnd();
@@ -120,16 +119,15 @@ void CLoginDlg::OnWorkerFetchDone()
 
 void CLoginDlg::ShowPicture()
 {
-    auto* picture = static_cast<CVerifyPicture*>(GetDlgItem(kPictureId));
-    if (picture == nullptr)
+    if (m_picture == nullptr)
         return;
     const std::optional<SVerifyCodeRecord> record = m_backend.VerificationRecord();
     if (!record) {
-        picture->SetPicture(QImage());
+        m_picture->SetPicture(QImage());
         return;
     }
     const std::span<const BYTE> image = record->Image();
-    picture->SetPicture(DecodeVerifyPicture(image.data(), image.size()));
+    m_picture->SetPicture(DecodeVerifyPicture(image.data(), image.size()));
 }
 
 LRESULT CLoginDlg::OnKyvernEvent(const TradeEventRecord* record)
@@ -250,7 +248,7 @@ void CLoginDlg::OnLoginFailure(WPARAM kind, const char* text)
     EnableControls(true);
     // The next picture is fetched at once, whatever interval the last one gave.
     m_lastFetchTick = 0;
-    (void)PostMessage(WM_LOGIN_CONNECT);
+    CallLater([this] { Connect(); });
 }
 
 void CLoginDlg::OnUpdateDownloaded()

@@ -1,11 +1,9 @@
 #pragma once
 
-// The private messages of the login: the dialog's own steps and what the login tells the
-// trading view. The numbers are fixed (the trading view and the dialog agree on them).
+// The private messages of the login: what the login sequence tells the dialog and what the
+// login tells the trading view. The numbers are fixed (the trading view and the dialog agree on them).
 #include "Platform/Win32Types.h"
 
-// To the dialog: connect (again) and fetch a picture.
-inline constexpr UINT WM_LOGIN_CONNECT = WM_USER + 100;
 // To the dialog: the channel logged in and its shareholder list arrived (lParam: a record for
 // the account update, or 0).
 inline constexpr UINT WM_LOGIN_FINISHED = WM_USER + 104;

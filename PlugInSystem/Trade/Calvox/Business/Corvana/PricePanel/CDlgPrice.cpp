@@ -79,22 +79,22 @@ bool CDlgPrice::Create(CWnd* parent)
         return false;
     }
     m_view = view;
-    // A click reaches the panel by handle, as the message it stands for: the view may outlive
-    // this object by a moment (it is deleted later).
+    // The view may outlive this object by a moment (it is deleted later): a click then finds
+    // the handle gone and reaches nothing.
     const HWND self = GetSafeHwnd();
     for (const SPanelControl& control : PanelTemplate()) {
         if (control.id == 0)
             continue;
         if (CMyStatic* value = view->Value(control.id)) {
-            value->SetClickHandler([self](WPARAM price, LPARAM doubleClick) {
-                plat::SendMessage(self, WM_HQWND_PRICESEL_CHANGE, price, doubleClick);
+            value->SetClickHandler([this, self](WPARAM price, LPARAM doubleClick) {
+                if (plat::IsWindow(self))
+                    OnPriceSelected(price, doubleClick);
             });
             AddControl(control.id, value);
         } else {
             AddControl(control.id, view->Label(control.id));
         }
     }
-    OnMessage(WM_HQWND_PRICESEL_CHANGE, [this](WPARAM w, LPARAM l) { return OnPriceSelected(w, l); });
     const SPanelSize size = PanelSize(m_dpi);
     MoveWindow(0, 0, size.width, size.baseHeight);
     view->LayoutValueColumns();
@@ -327,9 +327,8 @@ void CDlgPrice::ShowControl(int id, bool show)
     ShowDlgItem(id, show);
 }
 
-LRESULT CDlgPrice::OnPriceSelected(WPARAM wParam, LPARAM lParam)
+void CDlgPrice::OnPriceSelected(WPARAM price, LPARAM doubleClick)
 {
     // Posted: the owner fills its price field after this click has been handled.
-    plat::PostMessage(m_owner, WM_HQWND_PRICESEL_CHANGE, wParam, lParam);
-    return 1;
+    plat::PostMessage(m_owner, WM_HQWND_PRICESEL_CHANGE, price, doubleClick);
 }

@@ -74,7 +74,8 @@ private:
     void SetValue(int id, const std::string& text, bool clickable, bool rightAligned, QRgb colour);
     void SetLabel(int id, const char* text);
     void ShowControl(int id, bool show);
-    LRESULT OnPriceSelected(WPARAM wParam, LPARAM lParam);
+    // A click on a price: the owner hears of it (doubleClick 1 for a double click).
+    void OnPriceSelected(WPARAM price, LPARAM doubleClick);
 
     HWND m_owner;
     int m_dpi;

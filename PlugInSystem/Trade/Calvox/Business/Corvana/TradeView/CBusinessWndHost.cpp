@@ -8,13 +8,15 @@
 #include "Platform/CWnd.h"
 #include "Platform/WindowMessages.h"
 
+#include <QRect>
+
 #include <utility>
 
 namespace {
 
-void MoveTo(CWnd& window, const RECT& area)
+void MoveTo(CWnd& window, const QRect& area)
 {
-    window.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    window.MoveWindow(area.x(), area.y(), area.width(), area.height());
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ CWnd* CBusinessWndHost::ActiveWindow() const
     return hwnd != kNullHwnd ? CWnd::FromHandle(hwnd) : nullptr;
 }
 
-CBusinessWndHost::OpenOutcome CBusinessWndHost::Open(ITradeBusiWnd* prototype, const RECT& area, bool hidden)
+CBusinessWndHost::OpenOutcome CBusinessWndHost::Open(ITradeBusiWnd* prototype, const QRect& area, bool hidden)
 {
     CloseActive();
     m_active = prototype != nullptr ? prototype->NewInstance() : nullptr;
@@ -55,7 +57,7 @@ void CBusinessWndHost::CloseActive()
         active->Close();
 }
 
-void CBusinessWndHost::Place(const RECT& area)
+void CBusinessWndHost::Place(const QRect& area)
 {
     if (CWnd* window = ActiveWindow())
         MoveTo(*window, area);

@@ -7,6 +7,7 @@
 #include "Platform/Win32Types.h"
 
 class CWnd;
+class QRect;
 class IView;
 class ITradeBusiWnd;
 struct TradeEventRecord;
@@ -26,10 +27,10 @@ public:
 
     // Makes the new instance active, creating its window unless it has one, and shows it in
     // area (hidden when hidden is set). A failed creation closes the instance and leaves none.
-    OpenOutcome Open(ITradeBusiWnd* prototype, const RECT& area, bool hidden);
+    OpenOutcome Open(ITradeBusiWnd* prototype, const QRect& area, bool hidden);
     void CloseActive();
 
-    void Place(const RECT& area);
+    void Place(const QRect& area);
     void Show(bool show);
     void Refresh();
     void PreTranslateMessage(MSG* msg);

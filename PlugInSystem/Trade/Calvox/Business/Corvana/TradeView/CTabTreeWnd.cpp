@@ -79,7 +79,7 @@ int CTabTreeWnd::PageCodeOfTab(int index)
 
 void CTabTreeWnd::AddTabPage(const std::string& name)
 {
-    m_pages.push_back(STabPageItem{name, RECT{}, -1, false});
+    m_pages.push_back(STabPageItem{name, QRect(), -1, false});
 }
 
 void CTabTreeWnd::SetCurTabPage(int index)
@@ -199,9 +199,9 @@ void CTabTreeWnd::LayoutTabPages()
     const STabRows rows = LayoutTabRows(widths, width(), ScaleByDpi(kRowHeightAt96, m_dpi()));
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i].rect = rows.pages[i];
-    m_tabArea = RECT{0, 0, width(), rows.stripBottom};
-    m_treeArea = RECT{0, rows.stripBottom + 1, width(), height()};
-    m_tree->setGeometry(0, m_treeArea.top, width(), std::max(0, height() - m_treeArea.top));
+    m_tabArea = QRect(0, 0, width(), rows.stripBottom);
+    m_treeArea = FromEdges(0, rows.stripBottom + 1, width(), height());
+    m_tree->setGeometry(0, m_treeArea.top(), width(), std::max(0, m_treeArea.height()));
     update();
 }
 
@@ -217,7 +217,7 @@ void CTabTreeWnd::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().window());
     painter.setFont(m_tabFont);
     for (const STabPageItem& page : m_pages) {
-        const QRect r = ToQRect(page.rect);
+        const QRect& r = page.rect;
         painter.setPen(QColor(kTabOutline));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
@@ -242,7 +242,7 @@ void CTabTreeWnd::ClickAt(const QPoint& point)
 {
     int clicked = -1;
     for (std::size_t i = 0; i < m_pages.size() && clicked < 0; ++i) {
-        if (RectContains(m_pages[i].rect, point))
+        if (m_pages[i].rect.contains(point))
             clicked = static_cast<int>(i);
     }
     if (clicked < 0)

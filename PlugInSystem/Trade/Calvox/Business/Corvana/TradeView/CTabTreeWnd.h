@@ -4,9 +4,8 @@
 // selects the page and tells the view its page code, which rebuilds the tree; choosing a leaf
 // (by mouse or keyboard) tells the view its relative and full menu path. Paths are found item
 // by item with a depth-first search from the item found before. UI thread.
-#include "Platform/Win32Types.h"
-
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +17,7 @@ class QTreeWidgetItem;
 
 struct STabPageItem {
     std::string name;
-    RECT rect{};
+    QRect rect;
     int width = -1;  // text width plus 5; -1 until laid out
     bool selected = false;
 };
@@ -42,8 +41,8 @@ public:
     void SetCurTabPage(int index);
     [[nodiscard]] const STabPageItem* GetCurTabPage() const;
     [[nodiscard]] const std::vector<STabPageItem>& Pages() const { return m_pages; }
-    [[nodiscard]] RECT TabStripArea() const { return m_tabArea; }
-    [[nodiscard]] RECT TreeArea() const { return m_treeArea; }
+    [[nodiscard]] QRect TabStripArea() const { return m_tabArea; }
+    [[nodiscard]] QRect TreeArea() const { return m_treeArea; }
 
     QTreeWidgetItem* InsertTreeItem(const std::string& text, QTreeWidgetItem* parent, int image, int selectedImage);
     void DeleteAllTreeItems();
@@ -57,8 +56,6 @@ public:
 
     void LayoutTabPages();
     [[nodiscard]] CMyTreeCtrl* Tree() const { return m_tree; }
-    // A click at a point of the tab strip (client coordinates).
-    void ClickAt(const QPoint& point);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,11 +65,13 @@ protected:
 private:
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void OnItemClicked(QTreeWidgetItem* item);
+    // A click at a point of the tab strip (client coordinates).
+    void ClickAt(const QPoint& point);
 
     std::function<int()> m_dpi;
     std::vector<STabPageItem> m_pages;
-    RECT m_tabArea{};
-    RECT m_treeArea{};
+    QRect m_tabArea;
+    QRect m_treeArea;
     QFont m_tabFont;
     CMyTreeCtrl* m_tree;
     PageChangedSink m_pageChanged;

@@ -96,9 +96,9 @@ std::string CTradeTitleBar::ShownTitle() const
 
 void CTradeTitleBar::RecalcLayout()
 {
-    LayoutTitleBar(m_buttons, RECT{0, 0, width(), height()}, Dpi());
-    m_accounts->setGeometry(ToQRect(m_buttons.accountSelector));
-    m_accounts->setVisible(!RectIsEmpty(m_buttons.accountSelector));
+    LayoutTitleBar(m_buttons, rect(), Dpi());
+    m_accounts->setGeometry(m_buttons.accountSelector);
+    m_accounts->setVisible(!m_buttons.accountSelector.isEmpty());
 }
 
 void CTradeTitleBar::resizeEvent(QResizeEvent* event)
@@ -182,29 +182,26 @@ void CTradeTitleBar::SendCommand(const SButtonItem& button, bool withRect)
     if (!m_command)
         return;
     if (!withRect) {
-        m_command(button.id, nullptr);
+        m_command(button.id, std::nullopt);
         return;
     }
-    const QPoint topLeft = mapToGlobal(QPoint(button.rect.left, button.rect.top));
-    const RECT onScreen{topLeft.x(), topLeft.y(), topLeft.x() + button.rect.right - button.rect.left,
-                        topLeft.y() + button.rect.bottom - button.rect.top};
-    m_command(button.id, &onScreen);
+    m_command(button.id, QRect(mapToGlobal(button.rect.topLeft()), button.rect.size()));
 }
 
 void CTradeTitleBar::RedrawButton(const SButtonItem& button)
 {
-    repaint(ToQRect(button.rect));
+    repaint(button.rect);
 }
 
 void CTradeTitleBar::ButtonDown(const QPoint& p)
 {
-    if (RectContains(m_buttons.refresh.rect, p)) {
+    if (m_buttons.refresh.rect.contains(p)) {
         m_buttons.refresh.state = 1;
         update();
         return;
     }
     SButtonItem& test = m_buttons.test;
-    if (test.visible != 0 && RectContains(test.rect, p)) {
+    if (test.visible != 0 && test.rect.contains(p)) {
         test.state = 1;
         RedrawButton(test);
         SendCommand(test, true);
@@ -214,12 +211,12 @@ void CTradeTitleBar::ButtonDown(const QPoint& p)
     }
     for (auto* group : {&m_buttons.stock, &m_buttons.fund})
         for (const SButtonItem& b : *group)
-            if (b.visible != 0 && RectContains(b.rect, p)) {
+            if (b.visible != 0 && b.rect.contains(p)) {
                 SendCommand(b, false);
                 break;
             }
     for (SButtonItem& b : m_buttons.window) {
-        if (!RectContains(b.rect, p))
+        if (!b.rect.contains(p))
             continue;
         b.state = 1;
         RedrawButton(b);
@@ -237,13 +234,13 @@ void CTradeTitleBar::ButtonUp(const QPoint& p)
 {
     m_buttons.refresh.state = 0;
     m_buttons.test.state = 0;
-    if (RectContains(m_buttons.refresh.rect, p))
+    if (m_buttons.refresh.rect.contains(p))
         SendCommand(m_buttons.refresh, false);
     for (SButtonItem& b : m_buttons.window)
         if (b.id == TradeViewCommandLock || b.id >= TradeViewCommandMinimise)
             b.state = 0;
     for (const SButtonItem& b : m_buttons.window)
-        if (RectContains(b.rect, p)) {
+        if (b.rect.contains(p)) {
             SendCommand(b, true);
             break;
         }
@@ -269,22 +266,20 @@ void CTradeTitleBar::DrawButton(QPainter& painter, const SButtonItem& button, co
     const auto it = m_bitmaps.find(button.bitmap);
     if (it != m_bitmaps.end() && !it->second.isNull()) {
         const int half = it->second.height() / 2;
-        painter.drawPixmap(ToQRect(button.rect), it->second,
-                           QRect(0, button.state == 1 ? half : 0, it->second.width(), half));
+        painter.drawPixmap(button.rect, it->second, QRect(0, button.state == 1 ? half : 0, it->second.width(), half));
     }
     painter.setPen(caption);
-    painter.drawText(ToQRect(button.rect), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(button.text));
+    painter.drawText(button.rect, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(button.text));
 }
 
 void CTradeTitleBar::DrawContent(QPainter& painter)
 {
     const int dpi = Dpi();
-    const RECT client{0, 0, width(), height()};
     painter.drawPixmap(rect(), m_background);
     if (!m_title.empty()) {
         painter.setFont(m_titleFont);
         painter.setPen(Qt::black);
-        painter.drawText(ToQRect(TitleBand(m_buttons, client, dpi)), Qt::AlignCenter | Qt::TextSingleLine,
+        painter.drawText(TitleBand(m_buttons, rect(), dpi), Qt::AlignCenter | Qt::TextSingleLine,
                          QString::fromStdString(ShownTitle()));
     }
     painter.setFont(m_buttonFont);
@@ -303,7 +298,7 @@ void CTradeTitleBar::DrawContent(QPainter& painter)
                        b.state == 1 && b.id == TradeViewCommandFundPurchase ? QColor(kBuyRed) : QColor(Qt::black));
     DrawButton(painter, m_buttons.refresh, Qt::black);
     for (const SButtonItem& b : m_buttons.window)
-        if (!RectIsEmpty(b.rect))
+        if (!b.rect.isEmpty())
             DrawButton(painter, b, b.id == TradeViewCommandLock ? QColor(kBuyRed) : QColor(Qt::black));
     if (m_buttons.test.visible != 0)
         DrawButton(painter, m_buttons.test, Qt::black);

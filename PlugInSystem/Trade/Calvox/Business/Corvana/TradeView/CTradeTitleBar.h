@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class CAccountList;
@@ -22,7 +23,7 @@ class CTradeTitleBar final : public CTradeBaseWnd {
 public:
     static constexpr int kAccountSelectorId = 1000;
     // command, and the pressed button's rectangle on the screen for the window buttons.
-    using CommandSink = std::function<void(int command, const RECT* buttonOnScreen)>;
+    using CommandSink = std::function<void(int command, std::optional<QRect> buttonOnScreen)>;
     // The index of the account in the session's account list.
     using SwitchAccountSink = std::function<void(int accountIndex)>;
 
@@ -50,10 +51,6 @@ public:
     [[nodiscard]] int PageCode() const { return m_pageCode; }
     [[nodiscard]] QComboBox* AccountSelector() const { return m_accounts; }
 
-    // Mouse handling at a point of the bar (client coordinates).
-    void ButtonDown(const QPoint& point);
-    void ButtonUp(const QPoint& point);
-
 protected:
     // The bar draws its whole picture in DrawContent; there is nothing to erase.
     void DrawBackground(QPainter&) override {}
@@ -64,6 +61,9 @@ protected:
 
 private:
     [[nodiscard]] int Dpi() const;
+    // The left button at a point of the bar (client coordinates).
+    void ButtonDown(const QPoint& point);
+    void ButtonUp(const QPoint& point);
     void SendCommand(const SButtonItem& button, bool withRect);
     void DrawButton(QPainter& painter, const SButtonItem& button, const QColor& caption);
     void RedrawButton(const SButtonItem& button);

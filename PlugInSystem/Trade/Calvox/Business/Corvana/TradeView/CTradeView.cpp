@@ -7,7 +7,6 @@
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
-#include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
@@ -44,10 +43,10 @@ namespace {
 constexpr int kMarginLoginType = 1;
 constexpr unsigned kMillisecondsPerMinute = 60'000;
 
-void MoveWidget(QWidget* widget, const RECT& r)
+void MoveWidget(QWidget* widget, const QRect& r)
 {
     if (widget != nullptr)
-        widget->setGeometry(ToQRect(r));
+        widget->setGeometry(r);
 }
 
 }  // namespace
@@ -104,7 +103,8 @@ BOOL CTradeView::Create(IMainFrame* frame, int)
         return FALSE;
     CWnd* parent = CWnd::FromHandle(frame->GetHwnd());
     if (GetSafeHwnd() == kNullHwnd) {
-        m_widget = new CTradeViewWidget(this);
+        m_widget = new CTradeViewWidget;
+        m_widget->SetSplitterDroppedSink([this](int x) { RecalcLayout(x); });
         if (!CreateWidgetWindow(m_widget, parent)) {
             m_widget = nullptr;
             return FALSE;
@@ -139,7 +139,7 @@ bool CTradeView::CreateChildren()
     if (m_titleBar == nullptr) {
         m_titleBar = new CTradeTitleBar([this] { return Dpi(); }, &m_session.accounts.Accounts(),
                                         m_session.fonts.NormalFont(), m_widget);
-        m_titleBar->SetCommandSink([this](int command, const RECT* rect) { OnCommand(command, rect); });
+        m_titleBar->SetCommandSink([this](int command, std::optional<QRect> rect) { OnCommand(command, rect); });
         m_titleBar->SetSwitchAccountSink([this](int index) { SwitchAccount(index); });
         AddControl(kTitleBarControlId, m_titleBar);
     }
@@ -161,8 +161,13 @@ void CTradeView::BindMessages()
         OnPageChanged(static_cast<int>(l));
         return LRESULT{0};
     });
+    // From outside the view: the lock window, the market-data client. The button's rectangle
+    // is the sender's RECT.
     OnMessage(WM_TRADEVIEW_COMMAND, [this](WPARAM w, LPARAM l) {
-        OnCommand(static_cast<int>(w), reinterpret_cast<const RECT*>(l));
+        std::optional<QRect> button;
+        if (const auto* r = reinterpret_cast<const RECT*>(l))
+            button = QRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
+        OnCommand(static_cast<int>(w), button);
         return LRESULT{0};
     });
     OnMessage(WM_TRADEVIEW_SWITCHACCOUNT, [this](WPARAM, LPARAM l) {
@@ -226,7 +231,7 @@ void CTradeView::Destroy()
     delete std::exchange(m_tree, nullptr);
     QPointer<CTradeViewWidget> widget = m_widget;
     if (widget != nullptr)
-        widget->Detach();
+        widget->SetSplitterDroppedSink({});
     DestroyWindow();
     // A window's widget is normally deleted later, but this one's code lives in the plug-in,
     // which the host unloads right after destroying its views: deleted later, it would run
@@ -279,13 +284,6 @@ ICommandItem* CTradeView::GetMenuCommandItem(int)
     return nullptr;
 }
 
-RECT CTradeView::ClientRect() const
-{
-    if (m_widget == nullptr)
-        return RECT{};
-    return RECT{0, 0, m_widget->width(), m_widget->height()};
-}
-
 void CTradeView::OnSize(UINT, int, int)
 {
     RecalcLayout();
@@ -295,48 +293,15 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
 {
     if (m_widget == nullptr)
         return;
-    m_areas = ComputeTradeViewLayout(ClientRect(), Dpi(), m_settings.leftWidth, dragX);
+    m_areas = ComputeTradeViewLayout(m_widget->rect(), Dpi(), m_settings.leftWidth, dragX);
     m_settings.leftWidth = m_areas.leftWidth;
-    m_widget->SetSplitter(ToQRect(m_areas.splitter));
+    m_widget->SetSplitter(m_areas.splitter);
     if (dragX)
         m_widget->update();
     MoveWidget(m_tree, m_areas.tree);
     MoveWidget(m_titleBar, m_areas.title);
     m_business.Place(m_areas.business);
     m_widget->update();
-}
-
-void CTradeView::OnLButtonDown(const QPoint& point)
-{
-    if (!RectContains(m_areas.splitter, point) || m_widget == nullptr)
-        return;
-    m_dragging = true;
-    m_widget->setCursor(Qt::SizeHorCursor);
-    m_widget->grabMouse();
-}
-
-void CTradeView::OnMouseMove(const QPoint& point)
-{
-    if (m_widget == nullptr)
-        return;
-    if (RectContains(m_areas.splitter, point) || m_dragging)
-        m_widget->setCursor(Qt::SizeHorCursor);
-    else
-        m_widget->unsetCursor();
-    if (!m_dragging)
-        return;
-    m_widget->ShowDragLine(point.x(), m_areas.tree.top, m_areas.tree.bottom);
-}
-
-void CTradeView::OnLButtonUp(const QPoint& point)
-{
-    if (!m_dragging || m_widget == nullptr)
-        return;
-    m_widget->HideDragLine();
-    RecalcLayout(point.x());
-    m_dragging = false;
-    m_widget->releaseMouse();
-    m_widget->unsetCursor();
 }
 
 void CTradeView::OnTimer(UINT_PTR id)
@@ -362,11 +327,13 @@ void CTradeView::OnIdleTick()
     // Ask once per idle period; the lock itself ends it.
     if (!m_lockPosted && m_locked == 0 && now - m_lastActivity >= m_settings.lockMinutes * kMillisecondsPerMinute) {
         m_lockPosted = true;
-        PostMessage(WM_TRADEVIEW_COMMAND, TradeViewCommandLock, 0);
+        ++m_lockRequests;
+        // The lock runs after this tick, as a press of the lock button would.
+        CallLater([this] { OnCommand(TradeViewCommandLock); });
     }
 }
 
-void CTradeView::OnCommand(int command, const RECT*)
+void CTradeView::OnCommand(int command, std::optional<QRect>)
 {
     const bool margin = IsMarginLogin();
     switch (command) {

@@ -20,6 +20,8 @@
 #include "Common/Interfaces/IView.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +33,6 @@ class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
 struct SMenuEntry;
-class QPoint;
 struct TradeEventRecord;
 
 // The ids of the view's own requests (trade notices, voting reminder, test menu); an answer or
@@ -85,14 +86,11 @@ public:
     // The channel's event record: the central object first, then the view's own requests, then
     // the relay to the active business window.
     void OnKyvernEvent(const TradeEventRecord* record);
-    void OnCommand(int command, const RECT* buttonOnScreen);
+    // A command of the title bar, the idle lock or one sent from outside (WM_TRADEVIEW_COMMAND);
+    // buttonOnScreen: the pressed window button, where a menu opens.
+    void OnCommand(int command, std::optional<QRect> buttonOnScreen = std::nullopt);
     void OnPageChanged(int pageCode);
     void SwitchAccount(int accountIndex);
-
-    // Splitter (client coordinates of the view).
-    void OnLButtonDown(const QPoint& point);
-    void OnMouseMove(const QPoint& point);
-    void OnLButtonUp(const QPoint& point);
 
     void SetOwnAnswerHandler(OwnAnswerHandler handler) { m_ownAnswer = std::move(handler); }
     [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
@@ -111,7 +109,8 @@ public:
     [[nodiscard]] CTradeTitleBar* TitleBar() const { return m_titleBar; }
     [[nodiscard]] bool ActivitySeen() const { return m_activitySeen; }
     [[nodiscard]] DWORD LastActivity() const { return m_lastActivity; }
-    [[nodiscard]] bool IsDragging() const { return m_dragging; }
+    // How often the idle time asked for the lock.
+    [[nodiscard]] int LockRequests() const { return m_lockRequests; }
     [[nodiscard]] bool MenusBuilt() const { return m_menusBuilt; }
     [[nodiscard]] int Dpi() const;
 
@@ -132,7 +131,6 @@ private:
     // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
     void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
-    [[nodiscard]] RECT ClientRect() const;
 
     STradeViewSession m_session;
     LinkWorkerFactory m_makeWorker;
@@ -141,13 +139,13 @@ private:
     CTabTreeWnd* m_tree = nullptr;
     CBusinessWndHost m_business;
     CTradeTitleBar* m_titleBar = nullptr;
-    bool m_dragging = false;
     STradeViewAreas m_areas{};
     STradeViewRequests m_requests;
     std::string m_tradeCursor;
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;
     bool m_lockPosted = false;
+    int m_lockRequests = 0;
     STradeViewSettings m_settings;
     bool m_menusBuilt = false;
     bool m_fallingBack = false;

@@ -1,7 +1,6 @@
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
 
 #include "Business/Corvana/TradeView/CTradeBaseWnd.h"
-#include "Business/Corvana/TradeView/CTradeView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,22 +30,10 @@ protected:
 
 }  // namespace
 
-CTradeViewWidget::CTradeViewWidget(CTradeView* view) : m_view(view), m_dragLine(new CDragLine(this))
+CTradeViewWidget::CTradeViewWidget(QWidget* parent) : QWidget(parent), m_dragLine(new CDragLine(this))
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CTradeViewWidget::ShowDragLine(int x, int top, int bottom)
-{
-    m_dragLine->setGeometry(x, top, 1, bottom - top);
-    m_dragLine->raise();
-    m_dragLine->show();
-}
-
-void CTradeViewWidget::HideDragLine()
-{
-    m_dragLine->hide();
 }
 
 bool CTradeViewWidget::IsDragLineShown() const
@@ -63,21 +50,39 @@ void CTradeViewWidget::paintEvent(QPaintEvent*)
 
 void CTradeViewWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (m_view != nullptr && event->button() == Qt::LeftButton)
-        m_view->OnLButtonDown(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && m_splitter.contains(event->position().toPoint())) {
+        m_dragging = true;
+        setCursor(Qt::SizeHorCursor);
+        grabMouse();
+    }
     QWidget::mousePressEvent(event);
 }
 
 void CTradeViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_view != nullptr)
-        m_view->OnMouseMove(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    if (m_dragging || m_splitter.contains(point))
+        setCursor(Qt::SizeHorCursor);
+    else
+        unsetCursor();
+    if (m_dragging) {
+        m_dragLine->setGeometry(point.x(), m_splitter.top(), 1, m_splitter.height());
+        m_dragLine->raise();
+        m_dragLine->show();
+    }
     QWidget::mouseMoveEvent(event);
 }
 
 void CTradeViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_view != nullptr && event->button() == Qt::LeftButton)
-        m_view->OnLButtonUp(event->position().toPoint());
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        m_dragLine->hide();
+        m_dragging = false;
+        releaseMouse();
+        unsetCursor();
+        // Last: the view lays out the children anew, and this widget's splitter with them.
+        if (m_dropped)
+            m_dropped(event->position().toPoint().x());
+    }
     QWidget::mouseReleaseEvent(event);
 }

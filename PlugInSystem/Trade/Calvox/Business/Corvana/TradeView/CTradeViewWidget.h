@@ -1,23 +1,27 @@
 #pragma once
 
 // The inside of the trading view's window: paints the screen's gradient and the splitter bar,
-// passes the mouse to the view for the splitter, and shows the dotted drag line over the
-// children while the splitter is dragged. The view detaches itself before it goes; the widget
-// is deleted later by its window. UI thread.
+// and is the splitter: the pointer turns into the sizing arrow over it, a drag with the left
+// button shows a dotted line over the children, and the release tells the view where the
+// splitter was dropped. The view clears its sink before it goes; the widget is deleted by its
+// window. UI thread.
+#include <QRect>
 #include <QWidget>
 
-class CTradeView;
+#include <functional>
 
 class CTradeViewWidget final : public QWidget {
 public:
-    explicit CTradeViewWidget(CTradeView* view);
+    // x: the release point of a splitter drag, in the widget's coordinates.
+    using SplitterDroppedSink = std::function<void(int x)>;
 
-    void Detach() { m_view = nullptr; }
-    // The dotted line at x over the whole height (the tree area's), or none.
-    void ShowDragLine(int x, int top, int bottom);
-    void HideDragLine();
-    [[nodiscard]] bool IsDragLineShown() const;
+    explicit CTradeViewWidget(QWidget* parent = nullptr);
+
+    void SetSplitterDroppedSink(SplitterDroppedSink sink) { m_dropped = std::move(sink); }
+    // Where the splitter bar lies now; the drag line spans its height.
     void SetSplitter(const QRect& splitter) { m_splitter = splitter; }
+    [[nodiscard]] bool IsDragging() const { return m_dragging; }
+    [[nodiscard]] bool IsDragLineShown() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,7 +30,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    CTradeView* m_view;
+    SplitterDroppedSink m_dropped;
     QRect m_splitter;
+    bool m_dragging = false;
     QWidget* m_dragLine;
 };

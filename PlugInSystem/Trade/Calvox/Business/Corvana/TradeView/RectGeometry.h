@@ -1,22 +1,20 @@
 #pragma once
 
-// The trading screen's rectangles (RECT, right and bottom exclusive) as Qt sees them.
-#include "Platform/Win32Types.h"
-
-#include <QPoint>
+// Rectangles by their edges, as the trading screen's layouts compute them: right and bottom
+// are the first column and row outside.
 #include <QRect>
 
-[[nodiscard]] inline QRect ToQRect(const RECT& r)
+[[nodiscard]] inline QRect FromEdges(int left, int top, int right, int bottom)
 {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return QRect(left, top, right - left, bottom - top);
 }
 
-[[nodiscard]] inline bool RectContains(const RECT& r, const QPoint& p)
+[[nodiscard]] inline int RightEdge(const QRect& r)
 {
-    return p.x() >= r.left && p.x() < r.right && p.y() >= r.top && p.y() < r.bottom;
+    return r.x() + r.width();
 }
 
-[[nodiscard]] inline bool RectIsEmpty(const RECT& r)
+[[nodiscard]] inline int BottomEdge(const QRect& r)
 {
-    return r.right <= r.left || r.bottom <= r.top;
+    return r.y() + r.height();
 }

@@ -1,5 +1,7 @@
 #include "Business/Corvana/TradeView/TabPageLayout.h"
 
+#include "Business/Corvana/TradeView/RectGeometry.h"
+
 #include <cstddef>
 
 STabRows LayoutTabRows(const std::vector<int>& widths, int width, int rowHeight)
@@ -15,8 +17,8 @@ STabRows LayoutTabRows(const std::vector<int>& widths, int width, int rowHeight)
         const int share = (width - x) / static_cast<int>(end - rowStart);
         int left = 0;
         for (std::size_t i = rowStart; i < end; ++i) {
-            rows.pages[i] = RECT{left, y, left + widths[i] + share, y + rowHeight};
-            left = rows.pages[i].right;
+            rows.pages[i] = QRect(left, y, widths[i] + share, rowHeight);
+            left = RightEdge(rows.pages[i]);
         }
     };
     for (std::size_t i = 0; i < widths.size(); ++i) {

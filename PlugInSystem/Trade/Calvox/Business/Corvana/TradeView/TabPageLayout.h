@@ -4,12 +4,12 @@
 // first page of a row always stays), and each closed row shares its spare width equally among
 // its pages (the remainder dropped; a page alone in its row ends at the width, also when it is
 // wider). A plain function, tested without a screen.
-#include "Platform/Win32Types.h"
+#include <QRect>
 
 #include <vector>
 
 struct STabRows {
-    std::vector<RECT> pages;
+    std::vector<QRect> pages;
     int stripBottom = 0;  // the tab strip ends here; the tree starts one pixel lower
     bool operator==(const STabRows&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "Business/Corvana/TradeView/TitleBarLayout.h"
 
+#include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TitleBarArtwork.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Controls/DpiScale.h"
@@ -22,7 +23,7 @@ SButtonItem Button(const char* text, int id, int bitmap, int width, int visible)
 
 void Place(SButtonItem& b, int left, int top, int dpi)
 {
-    b.rect = RECT{left, top, left + ScaleByDpi(b.bitmapWidth, dpi), top + ScaleByDpi(b.bitmapHeight / 2, dpi)};
+    b.rect = QRect(left, top, ScaleByDpi(b.bitmapWidth, dpi), ScaleByDpi(b.bitmapHeight / 2, dpi));
 }
 
 }  // namespace
@@ -49,45 +50,46 @@ STitleBarButtons InitialTitleBarButtons()
     return b;
 }
 
-void LayoutTitleBar(STitleBarButtons& buttons, RECT client, int dpi)
+void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi)
 {
     const int g = ScaleByDpi(kGapAt96, dpi);
-    const int top = client.top + g;
-    int x = client.left + g;
+    const int top = client.top() + g;
+    const int right = RightEdge(client);
+    int x = client.left() + g;
     for (auto* group : {&buttons.stock, &buttons.fund})
         for (SButtonItem& b : *group)
             if (b.visible != 0) {
                 Place(b, x, top, dpi);
-                x = b.rect.right + g;
+                x = RightEdge(b.rect) + g;
             }
     Place(buttons.refresh, x, top, dpi);
-    x = buttons.refresh.rect.right + 2 * g;
+    x = RightEdge(buttons.refresh.rect) + 2 * g;
 
     int lastFitting = -1;
     for (std::size_t i = 0; i < buttons.window.size(); ++i) {
         SButtonItem& b = buttons.window[i];
         Place(b, x, top, dpi);
-        x = b.rect.right + g;
+        x = RightEdge(b.rect) + g;
         if (b.id == TradeViewCommandAccountMenu)
             x += kAccountSelectorRoom;
-        if (x > client.right)
+        if (x > right)
             break;
         lastFitting = static_cast<int>(i);
     }
 
-    int xr = client.right - g;
+    int xr = right - g;
     for (int i = static_cast<int>(buttons.window.size()) - 1; i >= 0; --i) {
         SButtonItem& b = buttons.window[static_cast<std::size_t>(i)];
         if (i > lastFitting) {
-            b.rect = RECT{};
+            b.rect = QRect();
             if (b.id == TradeViewCommandAccountMenu)
-                buttons.accountSelector = RECT{};
+                buttons.accountSelector = QRect();
             continue;
         }
         Place(b, xr - ScaleByDpi(b.bitmapWidth, dpi), top, dpi);
-        xr = b.rect.left - g;
+        xr = b.rect.left() - g;
         if (b.id == TradeViewCommandAccountMenu) {
-            buttons.accountSelector = RECT{xr - kAccountSelectorRoom + g, b.rect.top, xr, b.rect.bottom};
+            buttons.accountSelector = FromEdges(xr - kAccountSelectorRoom + g, b.rect.top(), xr, BottomEdge(b.rect));
             xr -= kAccountSelectorRoom;
         }
     }
@@ -95,14 +97,14 @@ void LayoutTitleBar(STitleBarButtons& buttons, RECT client, int dpi)
         Place(buttons.test, xr - ScaleByDpi(buttons.test.bitmapWidth, dpi), top, dpi);
 }
 
-RECT TitleBand(const STitleBarButtons& buttons, RECT client, int dpi)
+QRect TitleBand(const STitleBarButtons& buttons, const QRect& client, int dpi)
 {
     const int g = ScaleByDpi(kGapAt96, dpi);
-    RECT band{buttons.refresh.rect.right + g, client.top, client.right, client.bottom};
+    int right = RightEdge(client);
     if (!buttons.window.empty()) {
-        const int right = buttons.window.front().rect.left - g;
-        if (right > 0)
-            band.right = right;
+        const int lockLeft = buttons.window.front().rect.left() - g;
+        if (lockLeft > 0)
+            right = lockLeft;
     }
-    return band;
+    return FromEdges(RightEdge(buttons.refresh.rect) + g, client.top(), right, BottomEdge(client));
 }

@@ -5,14 +5,14 @@
 // left of them. When the bar is too narrow the window buttons at the end of the list (the
 // cross first) are dropped. A plain function of the buttons, the client rectangle and the dpi;
 // sizes at 96 dpi scale as dpi × n / 96.
-#include "Platform/Win32Types.h"
+#include <QRect>
 
 #include <string>
 #include <vector>
 
 struct SButtonItem {
     std::string text;  // caption; empty for the icon buttons
-    RECT rect{};       // bar client coordinates; empty when not shown
+    QRect rect;        // bar client coordinates; empty when not shown
     int bitmap = 0;    // the artwork: its width and height hold two stacked images
     int bitmapWidth = 0;
     int bitmapHeight = 0;
@@ -27,7 +27,7 @@ struct STitleBarButtons {
     SButtonItem refresh;              // 12
     SButtonItem test;                 // 13
     std::vector<SButtonItem> window;  // 1 to 6
-    RECT accountSelector{};
+    QRect accountSelector;
 };
 
 // The buttons as the bar starts: captions, artwork sizes, ids and visibility.
@@ -37,8 +37,8 @@ struct STitleBarButtons {
 inline constexpr int kAccountSelectorRoom = 200;
 
 // Places every button (hidden page buttons keep their rectangles) and the account selector.
-void LayoutTitleBar(STitleBarButtons& buttons, RECT client, int dpi);
+void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi);
 
 // The band the title is centred in: from the refresh button's right edge + g to the lock
 // button's left edge − g, or to the client's right edge when that is 0 or less.
-[[nodiscard]] RECT TitleBand(const STitleBarButtons& buttons, RECT client, int dpi);
+[[nodiscard]] QRect TitleBand(const STitleBarButtons& buttons, const QRect& client, int dpi);

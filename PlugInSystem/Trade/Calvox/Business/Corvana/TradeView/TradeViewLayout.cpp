@@ -1,5 +1,6 @@
 #include "Business/Corvana/TradeView/TradeViewLayout.h"
 
+#include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Common/Controls/DpiScale.h"
 
 namespace {
@@ -19,27 +20,31 @@ int TradeTitleBarHeight(int dpi)
     return ScaleByDpi(kTitleHeightAt96, dpi);
 }
 
-STradeViewAreas ComputeTradeViewLayout(RECT client, int dpi, int leftWidth, std::optional<int> dragX)
+STradeViewAreas ComputeTradeViewLayout(const QRect& client, int dpi, int leftWidth, std::optional<int> dragX)
 {
-    STradeViewAreas a{client, client, client, client, leftWidth};
+    STradeViewAreas a{};
+    a.leftWidth = leftWidth;
+    const int left = client.left();
+    const int top = client.top();
+    const int right = RightEdge(client);
+    const int bottom = BottomEdge(client);
+    int treeRight = 0;
+    int businessLeft = 0;
     if (dragX) {
-        a.tree.right = *dragX - kDragLeft;
-        a.splitter.left = *dragX - kDragLeft;
-        a.splitter.right = *dragX + kDragRight;
-        a.business.left = *dragX + kDragRight;
-        a.leftWidth = a.tree.right - a.tree.left;
+        treeRight = *dragX - kDragLeft;
+        businessLeft = *dragX + kDragRight;
+        a.leftWidth = treeRight - left;
     } else {
-        const int width = client.right - client.left;
+        const int width = right - left;
         if (width > kMinimumBesideTree && a.leftWidth > width)
             a.leftWidth = width - kMinimumBesideTree;
-        a.tree.right = client.left + a.leftWidth;
-        a.splitter.left = a.tree.right;
-        a.business.left = a.tree.right + kSplitterWidth;
-        a.splitter.right = a.business.left;
+        treeRight = left + a.leftWidth;
+        businessLeft = treeRight + kSplitterWidth;
     }
-    const int titleBottom = client.top + TradeTitleBarHeight(dpi);
-    a.title = a.business;
-    a.title.bottom = titleBottom;
-    a.business.top = titleBottom;
+    const int titleBottom = top + TradeTitleBarHeight(dpi);
+    a.tree = FromEdges(left, top, treeRight, bottom);
+    a.splitter = FromEdges(treeRight, top, businessLeft, bottom);
+    a.title = FromEdges(businessLeft, top, right, titleBottom);
+    a.business = FromEdges(businessLeft, titleBottom, right, bottom);
     return a;
 }

@@ -4,15 +4,15 @@
 // the title bar across the top of the right side and the business area under it. A plain
 // function of the client rectangle, the dpi and the kept tree width, so that it is tested
 // without a screen; the view applies the rectangles.
-#include "Platform/Win32Types.h"
+#include <QRect>
 
 #include <optional>
 
 struct STradeViewAreas {
-    RECT tree;
-    RECT splitter;
-    RECT title;
-    RECT business;
+    QRect tree;
+    QRect splitter;
+    QRect title;
+    QRect business;
     int leftWidth = 0;  // the tree width to keep
     bool operator==(const STradeViewAreas&) const = default;
 };
@@ -20,7 +20,7 @@ struct STradeViewAreas {
 // dragX: the release point of a splitter drag, which sets the tree width without limit (a
 // value outside the accepted range is corrected only at the next start). Without it a tree
 // wider than the client less 6 pixels is narrowed to that, once the client is wider than 6.
-[[nodiscard]] STradeViewAreas ComputeTradeViewLayout(RECT client, int dpi, int leftWidth,
+[[nodiscard]] STradeViewAreas ComputeTradeViewLayout(const QRect& client, int dpi, int leftWidth,
                                                      std::optional<int> dragX = std::nullopt);
 
 // The title bar's height: 30 pixels at 96 dpi.

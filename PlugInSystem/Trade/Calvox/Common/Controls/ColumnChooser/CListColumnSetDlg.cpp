@@ -34,11 +34,6 @@ void CListColumnSetDlg::AddEntry(const std::string& text, bool checked, int sour
     }
 }
 
-QListWidget* CListColumnSetDlg::List() const
-{
-    return qobject_cast<QListWidget*>(GetDlgItem(kListId));
-}
-
 bool CListColumnSetDlg::OnInitDialog()
 {
     QWidget* form = GetWidget();
@@ -50,11 +45,11 @@ bool CListColumnSetDlg::OnInitDialog()
     const SDialogBaseUnits base = SongDialogBaseUnits(dpi);
     form->setFixedSize(MapDialogSize(QSize(151, 195), base));
 
-    auto* list = new QListWidget(form);
-    list->setGeometry(MapDialogRect(QRect(10, 7, 86, 178), base));
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    AddControl(kListId, list);
+    m_list = new QListWidget(form);
+    m_list->setGeometry(MapDialogRect(QRect(10, 7, 86, 178), base));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AddControl(kListId, m_list);
     auto* ok = new QPushButton(QStringLiteral("确定"), form);
     ok->setGeometry(MapDialogRect(QRect(104, 153, 39, 14), base));
     ok->setDefault(true);
@@ -68,9 +63,15 @@ bool CListColumnSetDlg::OnInitDialog()
     for (const Entry& e : entries)
         AddEntry(e.text, e.checked, e.sourceIndex);
     // A tick and a change of the selected entry both count as a change of the list.
-    QObject::connect(list, &QListWidget::itemChanged, form, [this] { OnSelChange(); });
-    QObject::connect(list, &QListWidget::itemSelectionChanged, form, [this] { OnSelChange(); });
+    QObject::connect(m_list, &QListWidget::itemChanged, form, [this] { OnSelChange(); });
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, form, [this] { OnSelChange(); });
     return true;
+}
+
+void CListColumnSetDlg::OnDestroy()
+{
+    m_list = nullptr;
+    CDialog::OnDestroy();
 }
 
 void CListColumnSetDlg::OnSelChange()

@@ -27,10 +27,11 @@ public:
     // The ticked columns in list order, as of the last change.
     [[nodiscard]] const std::vector<SListColItem>& Chosen() const { return m_chosen; }
     // The check list while the window exists.
-    [[nodiscard]] QListWidget* List() const;
+    [[nodiscard]] QListWidget* List() const { return m_list; }
 
 protected:
     bool OnInitDialog() override;
+    void OnDestroy() override;
 
 private:
     struct Entry {
@@ -45,4 +46,5 @@ private:
     int m_sourceCount = 0;
     std::vector<Entry> m_entries;
     std::vector<SListColItem> m_chosen;
+    QListWidget* m_list = nullptr;
 };
