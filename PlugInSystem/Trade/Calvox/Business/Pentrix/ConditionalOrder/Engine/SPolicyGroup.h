@@ -3,6 +3,7 @@
 // A conditional-order group: the 289-byte header and its 1 to 15 orders, held by count. Files
 // and packets keep the header and each order byte for byte; nothing here copies a block of
 // fifteen order slots, so a short group can never be read past its end.
+#include "Business/Pentrix/ConditionalOrder/Engine/EGroupKind.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/RecordField.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
 
@@ -15,8 +16,6 @@
 
 inline constexpr std::size_t kPolicyGroupHeadSize = 289;
 inline constexpr std::size_t kMaxGroupItems = 15;
-
-enum class EGroupKind : BYTE { Stock = 0, Repo = 1, Any = 255 };
 
 namespace policy_group_field {
 inline constexpr RecordField<std::int32_t> kGroupNo{0};
