@@ -232,7 +232,7 @@ TEST(TradeSignalItem, RepoOrderIsWrittenAtItsOffsetsAndReadBack)
     EXPECT_EQ(item.RepoStatus(), status);
 }
 
-TEST(TradeSignalItem, CountNibblesStayInsideTheirTables)
+TEST(TradeSignalItem, CountsAndEntriesStayInsideTheirTables)
 {
     STradeSignalItem item;
     ASSERT_TRUE(item.SetCondCount(ESellCondition::Overtime, 5));
@@ -247,6 +247,21 @@ TEST(TradeSignalItem, CountNibblesStayInsideTheirTables)
     EXPECT_EQ(item.CondCount(ESellCondition::StopLoss), 5);
     EXPECT_EQ(item.CondCount(ESellCondition::TakeProfit), 5);
     EXPECT_FALSE(item.Read(std::vector<BYTE>(kTradeSignalItemSize - 1)));
+
+    // An entry past its table is no entry at all, never a neighbour's bytes.
+    const STradeSignalItem before = item;
+    for (const int index : {-1, 5}) {
+        auto outside = item.Entry(ESellCondition::Overtime, index);
+        outside.Set(cond_entry_field::kEnabled, 1);
+        outside.SetPolicyId(495);
+        SPolicyStatus status;
+        status.state = 9;
+        outside.SetStatus(status);
+        outside.ClearStatus();
+        EXPECT_FALSE(outside.Enabled()) << index;
+        EXPECT_EQ(outside.Status(), SPolicyStatus{}) << index;
+    }
+    EXPECT_EQ(item, before);
 }
 
 // A sell order whose tables hold the entries a server status can reach.

@@ -79,9 +79,15 @@ public:
     [[nodiscard]] WORD PolicyId() const { return this->Get(PolicyIdField()); }
     void SetPolicyId(WORD id) { this->Set(PolicyIdField(), id); }
     [[nodiscard]] SPolicyStatus Status() const { return ReadPolicyStatus(StatusBytes()); }
-    void SetStatus(const SPolicyStatus& status) { WritePolicyStatus(status, MutableBytes().subspan(StatusAt())); }
+    void SetStatus(const SPolicyStatus& status)
+    {
+        if (HasStatus())
+            WritePolicyStatus(status, MutableBytes().subspan(StatusAt(), kPolicyStatusSize));
+    }
     void ClearStatus()
     {
+        if (!HasStatus())
+            return;
         const auto block = MutableBytes().subspan(StatusAt(), kPolicyStatusSize);
         std::fill(block.begin(), block.end(), BYTE{0});
     }
@@ -96,7 +102,12 @@ private:
 
     [[nodiscard]] RecordField<WORD> PolicyIdField() const { return {SellConditionTable(m_condition).policyIdAt}; }
     [[nodiscard]] std::size_t StatusAt() const { return SellConditionTable(m_condition).statusAt; }
-    [[nodiscard]] std::span<const BYTE> StatusBytes() const { return Bytes().subspan(StatusAt(), kPolicyStatusSize); }
+    // False for the view of an entry past its table, which holds no bytes.
+    [[nodiscard]] bool HasStatus() const { return m_bytes.size() >= StatusAt() + kPolicyStatusSize; }
+    [[nodiscard]] std::span<const BYTE> StatusBytes() const
+    {
+        return HasStatus() ? Bytes().subspan(StatusAt(), kPolicyStatusSize) : std::span<const BYTE>{};
+    }
 
     std::span<Byte> m_bytes;
     ESellCondition m_condition;

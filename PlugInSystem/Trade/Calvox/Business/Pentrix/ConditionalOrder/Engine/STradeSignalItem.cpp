@@ -61,14 +61,17 @@ bool STradeSignalItem::SetCondCount(ESellCondition condition, int count)
 
 std::span<const BYTE> STradeSignalItem::EntryBytes(ESellCondition condition, int index) const
 {
+    if (index < 0 || index >= kCondEntriesPerTable)
+        return {};
     const auto& table = SellConditionTable(condition);
-    const int bounded = std::clamp(index, 0, kCondEntriesPerTable - 1);
-    return Bytes().subspan(table.offset + static_cast<std::size_t>(bounded) * table.entrySize, table.entrySize);
+    return Bytes().subspan(table.offset + static_cast<std::size_t>(index) * table.entrySize, table.entrySize);
 }
 
 CSellConditionEntry STradeSignalItem::Entry(ESellCondition condition, int index)
 {
     const auto bytes = EntryBytes(condition, index);
+    if (bytes.empty())
+        return {std::span<BYTE>{}, condition};
     return {MutableBytes().subspan(static_cast<std::size_t>(bytes.data() - m_bytes.data()), bytes.size()), condition};
 }
 

@@ -123,7 +123,7 @@ public:
     [[nodiscard]] int RawCondCount(ESellCondition condition) const;
     // Refuses a count outside 0..5.
     bool SetCondCount(ESellCondition condition, int count);
-    // An index outside 0..4 is taken as the nearest entry of the table.
+    // An index outside 0..4 gives a view of no bytes: it reads zeros and writes nothing.
     [[nodiscard]] CSellConditionEntry Entry(ESellCondition condition, int index);
     [[nodiscard]] CConstSellConditionEntry Entry(ESellCondition condition, int index) const;
 
