@@ -100,6 +100,11 @@ TEST(TradeSignalItem, BuyOrderIsWrittenAtItsOffsetsAndReadBack)
     EXPECT_TRUE(item.IsBuy());
     EXPECT_TRUE(item.IsServerMarked());
     EXPECT_EQ(item.MarketByte(), '1');
+
+    // Nine bytes hold eight of text, cut where a character ends.
+    item.SetText(kStockName, "A浦发银行");
+    EXPECT_EQ(item.Text(kStockName), "A浦发银");
+    EXPECT_EQ(item.Bytes()[94], 0);
 }
 
 // A stock sell order with entries in five of its seven tables, the ones past entry 0 placed by
