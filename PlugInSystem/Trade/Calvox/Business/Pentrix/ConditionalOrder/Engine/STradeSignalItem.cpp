@@ -1,0 +1,103 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
+
+#include <algorithm>
+
+bool STradeSignalItem::Read(std::span<const BYTE> in)
+{
+    if (in.size() < kTradeSignalItemSize)
+        return false;
+    std::copy_n(in.begin(), kTradeSignalItemSize, m_bytes.begin());
+    return true;
+}
+
+EPositionType STradeSignalItem::PositionType() const
+{
+    const BYTE type = Get(signal_item_field::kPositionType);
+    return type == 0 ? EPositionType::First : static_cast<EPositionType>(type);
+}
+
+SPolicyStatus STradeSignalItem::BuyStatus() const
+{
+    return ReadPolicyStatus(Bytes().subspan(buy_field::kStatus, kPolicyStatusSize));
+}
+
+void STradeSignalItem::SetBuyStatus(const SPolicyStatus& status)
+{
+    WritePolicyStatus(status, MutableBytes().subspan(buy_field::kStatus, kPolicyStatusSize));
+}
+
+SPolicyStatus STradeSignalItem::RepoStatus() const
+{
+    return ReadPolicyStatus(Bytes().subspan(repo_field::kStatus, kPolicyStatusSize));
+}
+
+void STradeSignalItem::SetRepoStatus(const SPolicyStatus& status)
+{
+    WritePolicyStatus(status, MutableBytes().subspan(repo_field::kStatus, kPolicyStatusSize));
+}
+
+int STradeSignalItem::RawCondCount(ESellCondition condition) const
+{
+    const auto& table = SellConditionTable(condition);
+    const BYTE counts = m_bytes[table.countByte];
+    return table.highNibble ? counts >> 4 : counts & 0x0F;
+}
+
+int STradeSignalItem::CondCount(ESellCondition condition) const
+{
+    return std::min(RawCondCount(condition), kCondEntriesPerTable);
+}
+
+bool STradeSignalItem::SetCondCount(ESellCondition condition, int count)
+{
+    if (count < 0 || count > kCondEntriesPerTable)
+        return false;
+    const auto& table = SellConditionTable(condition);
+    BYTE& counts = m_bytes[table.countByte];
+    counts =
+        table.highNibble ? static_cast<BYTE>((counts & 0x0F) | count << 4) : static_cast<BYTE>((counts & 0xF0) | count);
+    return true;
+}
+
+std::span<const BYTE> STradeSignalItem::EntryBytes(ESellCondition condition, int index) const
+{
+    if (index < 0 || index >= kCondEntriesPerTable)
+        return {};
+    const auto& table = SellConditionTable(condition);
+    return Bytes().subspan(table.offset + static_cast<std::size_t>(index) * table.entrySize, table.entrySize);
+}
+
+CSellConditionEntry STradeSignalItem::Entry(ESellCondition condition, int index)
+{
+    const auto bytes = EntryBytes(condition, index);
+    if (bytes.empty())
+        return {std::span<BYTE>{}, condition};
+    return {MutableBytes().subspan(static_cast<std::size_t>(bytes.data() - m_bytes.data()), bytes.size()), condition};
+}
+
+CConstSellConditionEntry STradeSignalItem::Entry(ESellCondition condition, int index) const
+{
+    return {EntryBytes(condition, index), condition};
+}
+
+std::optional<int> STradeSignalItem::FindEntryIndex(WORD policyId) const
+{
+    const auto condition = ConditionOfPolicyId(policyId);
+    if (!condition)
+        return std::nullopt;
+    const int count = CondCount(*condition);
+    const auto find = [&](auto matches) -> std::optional<int> {
+        for (int i = 0; i < count; ++i) {
+            const auto entry = Entry(*condition, i);
+            if (entry.Enabled() && matches(entry.PolicyId()))
+                return i;
+        }
+        return std::nullopt;
+    };
+    if (const auto exact = find([&](WORD id) { return id == policyId; }))
+        return exact;
+    if (*condition != ESellCondition::ExtendedFallBack)
+        return std::nullopt;
+    const int number = static_cast<int>(*condition);
+    return find([&](WORD id) { return IsSamePolicySlot(number, id, policyId); });
+}
