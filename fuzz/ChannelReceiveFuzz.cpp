@@ -20,6 +20,7 @@
 #include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
 #include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
 #include "Channel/Kyvern/Terminal/ChannelLostFundAccount.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SKyvernAccountRecord.h"
@@ -59,7 +60,7 @@ constexpr WORD kCodes[] = {kKyvernCodeKeyAgreement,
                            kKyvernCodePushA,
                            kKyvernCodePushB,
                            kKyvernCodeLogin,
-                           kKyvernCodeText,
+                           RequestKindTextTable,
                            2009,
                            502,
                            503,
@@ -105,7 +106,7 @@ public:
             CALVOX_FUZZ_CHECK(header.encrypted == 0 && header.compression == kCompressionNone);
             CALVOX_FUZZ_CHECK(header.bodyLength == body.size());
         }
-        if (header.functionCode != kKyvernCodeText)
+        if (header.functionCode != RequestKindTextTable)
             return;
         // What the receivers make of a text answer: the broker build's adaptation, and the
         // answer read as the manager reads it (pairs, then the table).

@@ -11,8 +11,12 @@
 #   Host                Platform, Common, Host
 #   Business/<name>     Platform, Common, Services, its own folder (other plug-ins and the
 #                       channel only through the interfaces in Common/Interfaces)
-# A wrong include fails here; the channel library and the settings tool are also checked for
-# what they link.
+# Inside the central plug-in each folder includes only the folders the table below allows, so
+# that no include cycle between its folders can come back.
+# An include is checked in every form that compiles: root-relative ("Platform/CWnd.h"),
+# relative to the including file ("../../Services/..."), and in angle brackets
+# (<Services/...>). A wrong include fails here; the channel library and the settings tool are
+# also checked for what they link.
 set -euo pipefail
 root=$1        # PlugInSystem/Trade/Calvox
 bin=${2:-}     # the build's bin/ folder (optional: the link check)
@@ -42,6 +46,49 @@ layer_of() {
             ;;
         *) REPLY=Unknown ;;
     esac
+}
+
+# The central plug-in's folders, lowest first, each with the folders of the plug-in it may
+# include besides its own; every one of those must stand above it in the table, so the table
+# itself holds no cycle. A folder missing here may include none and be included by none.
+corvana_table=(
+    "Base:"
+    "Accounts:"
+    "Answers:"
+    "Dialogs:"
+    "Logs:"
+    "Lookups:"
+    "Notices:"
+    "ServerChoice:"
+    "Channel: Base"
+    "PricePanel: Dialogs"
+    "Requests: Base Accounts Channel Lookups"
+    "Downloads: Base Accounts Answers Lookups Requests"
+    "MarketLink: Base"
+    "Login: Base Accounts Answers Channel Dialogs Downloads Requests"
+    "TradeView: Base Accounts Answers Dialogs Downloads Login MarketLink"
+    "Session: Base Accounts Answers Channel Dialogs Downloads Login Logs Lookups MarketLink Notices PricePanel Requests
+     ServerChoice TradeView"
+    "Export: Session"
+)
+declare -A corvana_below=()
+for entry in "${corvana_table[@]}"; do
+    folder=${entry%%:*}
+    for below in ${entry#*:}; do
+        [[ -v corvana_below[$below] ]] || fail "CheckLayers.sh: Corvana's $folder may include $below, which is not above it"
+    done
+    corvana_below[$folder]=" ${entry#*:} "
+done
+
+corvana_allowed() {  # corvana_allowed FROM_PATH TO_PATH
+    [[ $2 == Business/Corvana/* ]] || return 0
+    local from=${1#Business/Corvana/} to=${2#Business/Corvana/}
+    [[ $from == */* && $to == */* ]] || return 0
+    from=${from%%/*}
+    to=${to%%/*}
+    [[ $from == "$to" ]] && return 0
+    [[ -v corvana_below[$from] ]] || return 1
+    [[ ${corvana_below[$from]//$'\n'/ } == *" $to "* ]]
 }
 
 allowed() {  # allowed FROM TO
@@ -78,20 +125,51 @@ is_gui_header() {
     return 1
 }
 
+# The root-relative path of a name that leaves or names its folder ("../x", "./x", "a/../b"),
+# looked up beside the including file as the compiler does, in REPLY; empty when that is not a
+# file under the root.
+fold_relative() {  # fold_relative FILE NAME
+    REPLY=
+    local path=${1%/*}/$2
+    [[ -e $path ]] || return 0
+    REPLY=$(realpath -m --relative-to=. "$path")
+    [[ $REPLY == ../* ]] && REPLY=
+    return 0
+}
+
+check_include() {  # check_include FILE FROM_LAYER TARGET WRITTEN
+    local file=$1 from=$2 target=$3 written=$4
+    layer_of "$target"
+    local to=$REPLY
+    if ! allowed "$from" "$to"; then
+        fail "$file: $from may not include $written ($to)"
+    elif [[ $from == Business/Corvana ]] && ! corvana_allowed "$file" "$target"; then
+        fail "$file: this folder of Corvana may not include $written"
+    fi
+}
+
 cd "$root"
 while IFS= read -r file; do
     layer_of "$file"
     from=$REPLY
     while IFS= read -r line; do
         if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-            target=${BASH_REMATCH[1]}
-            [[ -e $target ]] || continue  # a header beside the file, or generated
-            layer_of "$target"
-            to=$REPLY
-            allowed "$from" "$to" || fail "$file: $from may not include $target ($to)"
-        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[^>]+)\> ]]; then
+            name=${BASH_REMATCH[1]}
+            target=
+            if [[ $name == ./* || $name == ../* || $name == */./* || $name == */../* ]]; then
+                fold_relative "$file" "$name"
+                target=$REPLY
+            elif [[ -e $name ]]; then
+                target=$name
+            elif [[ -e ${file%/*}/$name ]]; then
+                target=${file%/*}/$name  # a header beside the file
+            fi
+            [[ -n $target ]] && check_include "$file" "$from" "$target" "\"$name\""
+        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
             header=${BASH_REMATCH[1]}
-            if without_gui "$from" && is_gui_header "$header"; then
+            if [[ $header == */* && -e $header ]]; then
+                check_include "$file" "$from" "$header" "<$header>"
+            elif [[ $header == Q* ]] && without_gui "$from" && is_gui_header "$header"; then
                 fail "$file: $from may not include the Qt Gui/Widgets header <$header>"
             fi
         fi

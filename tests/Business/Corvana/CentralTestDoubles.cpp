@@ -1,6 +1,5 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -33,7 +32,7 @@ CStandInTradeView::CStandInTradeView()
     });
     m_window.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
         const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
-        if (central == nullptr || !RouteCentralAnswer(*central, record, &statusSlot))
+        if (central == nullptr || !central->OnKyvernEvent(record))
             relayed.push_back(record->functionCode);
         return 0;
     });
@@ -236,7 +235,30 @@ void CentralWithHost::AdoptLogin(IKyvernHelper& channel, const std::vector<SKyve
     ASSERT_TRUE(object->AdoptLoggedInChannel(&channel, bytes.data(), static_cast<int>(records.size())));
 }
 
-std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::string& programFolder)
+IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow)
+{
+    IKyvernHelper* channel = central.CreateChannel();
+    if (channel == nullptr)
+        return nullptr;
+    channel->SetServer("127.0.0.1", port, nullptr);
+    const BYTE digest[16] = {};
+    channel->SetLoginInfo("Z", "", "100200300", "123456", 0, "", "", digest, eventWindow);
+    central.Channels().SetPending(channel);
+    char* records = nullptr;
+    int count = 0;
+    if ((channel->Connect() & 1) == 0 || channel->Login(&records, &count) != 1)
+        return nullptr;
+    central.LoginParam().SetLoginKind("Z");
+    central.LoginParam().SetAccount("100200300");
+    central.LoginParam().SetPassword("123456");
+    const auto adopted = central.AdoptLoggedInChannel(channel, records, count);
+    channel->FreeBuffer(records);
+    central.EndAdoptedLogin();
+    return adopted ? channel : nullptr;
+}
+
+std::unique_ptr<peers::trading::CTradingServerPeer>
+StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies)
 {
     peers::trading::STradingServerPeerOptions options;
     std::string error;
@@ -252,6 +274,8 @@ std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::str
     }
     options.fixtures = std::move(*fixtures);
     options.fixtures.serverTime = std::pair(20260302, 93000);
+    for (const auto& [code, body] : rawBodies)
+        options.fixtures.rawBodies[code] = peers::trading::Bytes(body.begin(), body.end());
     auto peer = std::make_unique<peers::trading::CTradingServerPeer>(options);
     if (!peer->Start(error)) {
         ADD_FAILURE() << error;
@@ -259,17 +283,6 @@ std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::str
     }
     peer->SetObserver([] { plat::WakeWaiters(); });
     return peer;
-}
-
-bool PumpUntilOrCap(const std::function<bool()>& condition)
-{
-    bool expired = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
-    cap.start(10'000);
-    (void)plat::PumpUntil([&] { return expired || condition(); }, plat::kWaitForever);
-    return condition();
 }
 
 }  // namespace central_test

@@ -3,8 +3,8 @@
 // Stand-ins for what the central object talks to: a channel that records what it is asked, a
 // trading view, a login dialog's progress, a host, and login answer records as the channel
 // hands them over.
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Records/SKyvernAccountRecord.h"
@@ -12,12 +12,14 @@
 #include "Services/Settings/CSettings.h"
 #include "support/StubMainApp.h"
 #include "support/TempFolder.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,8 +105,8 @@ public:
 };
 
 // A trading view with a window of its own, which counts the notices that its account selector
-// is out of date. With a central object attached, its window routes the channel's events as
-// the trading view does (RouteCentralAnswer); the records it does not take are kept.
+// is out of date. With a central object attached, its window offers the channel's events to the
+// object first as the trading view does; the records it does not take are kept.
 class CStandInTradeView final : public ITradeViewLink {
 public:
     CStandInTradeView();
@@ -113,7 +115,6 @@ public:
     int accountsChanged = 0;
     std::vector<std::pair<DWORD, DWORD>> fundIds;
     int raised = 0;
-    unsigned statusSlot = 0;
     int lockState = 0;
     std::array<ICommandItem*, 3> menus{};
     std::vector<std::string> opened;             // menu paths
@@ -132,7 +133,6 @@ public:
     int GetLockState() override { return lockState; }
     ICommandItem* GetMenuCommandItem(int menu) override { return menus[static_cast<std::size_t>(menu)]; }
     BOOL SendToZeltClient(void* packet) override;
-    unsigned* StatusRequestSlot() override { return &statusSlot; }
 
 private:
     CWnd m_window;
@@ -226,10 +226,13 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 // The trading-server peer with the deployment of programFolder's Settings and the demo
 // fixtures, started on loopback and waking waiters after everything it does; null (with a
 // failure of the test) when it cannot start.
-[[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer> StartDemoPeer(const std::string& programFolder);
-// Pumps messages until condition holds; a real-time cap of ten seconds only keeps a broken
-// channel from hanging the run, no outcome depends on it.
-bool PumpUntilOrCap(const std::function<bool()>& condition);
+// rawBodies: what the peer answers to requests of other channel codes.
+[[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer>
+StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {});
+// Logs the demo account in on a new channel to the peer at port as the login step does, with
+// eventWindow as the channel's event window, and takes the channel into the session; null when
+// any step fails.
+[[nodiscard]] IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow);
 
 // A central object initialised as the host does it: a program folder with the built channel
 // library and a Settings folder, the user's folders redirected, a host (GetPath kind 2 is the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace reqdata_test;
 
@@ -47,7 +48,7 @@ const StepCase kSteps[] = {
      true},
 };
 
-class SynchronousStep : public ::testing::TestWithParam<StepCase> {
+class StepFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,6 +75,8 @@ protected:
     std::vector<std::unique_ptr<Event>> events;
     std::string error = "untouched";
 };
+
+class SynchronousStep : public StepFixture, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(SynchronousStep, AnsweredInsideTheWaitSucceeds)
 {
@@ -135,7 +138,7 @@ TEST_P(SynchronousStep, TheOwnerClosedDuringTheWaitFailsAndTouchesNothing)
 INSTANTIATE_TEST_SUITE_P(ReqData, SynchronousStep, ::testing::ValuesIn(kSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using StepErrors = SynchronousStep;
+using StepErrors = StepFixture;
 
 TEST_F(StepErrors, AnErrorAnswerFailsWithItsPrefixedText)
 {
@@ -167,21 +170,74 @@ TEST_F(StepErrors, StepsWithoutTheirInputsFailWithTheErrorTextUntouched)
     EXPECT_TRUE(manager.sent.empty());
 }
 
-TEST_F(StepErrors, AStepStartedInsideAnotherStepsWaitIsRefused)
+// The owner's answer handler chains a second step as soon as the risk signing is answered,
+// while the signing still waits. Each step ends with its own answer, and only the signing
+// itself may not start again there.
+struct ChainCase {
+    const char* name;
+    const char* signError;   // the signing's error answer, or null for a success
+    bool chainSigningAgain;  // else the chained step is the customer-property query
+    const char* chainError;  // the chained step's error answer, or null
+    BOOL signResult;
+    std::string signErrorText;
+    BOOL chainResult;
+    std::string chainErrorText;
+    std::size_t sent;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os)
 {
-    BOOL inner = TRUE;
-    const std::uint64_t brokenBefore = plat::BrokenRuleCount();
-    manager.onSend = [this, &inner](const SentRequest& r) {
-        if (manager.sent.size() > 1)
-            return;
-        Later([this, &inner] { inner = owner.data->QueryCustomerProperty(nullptr); });
-        PostLater(TextAnswer(r.id, r.reply, "411022", "resultcode;0;"));
-    };
-    EXPECT_TRUE(owner.data->CheckFirstTrade("B", &error));
-    EXPECT_FALSE(inner);
-    EXPECT_EQ(manager.sent.size(), 1u);
-    EXPECT_EQ(plat::BrokenRuleCount(), brokenBefore + 1);
-    EXPECT_EQ(owner.data->m_firstTradeResult, 0);
+    *os << c.name;
 }
+
+const ChainCase kChains[] = {
+    {"bothAnswered", nullptr, false, nullptr, TRUE, "untouched", TRUE, "untouched", 2},
+    {"chainedStepFailsAlone", nullptr, false, "拒绝", TRUE, "untouched", FALSE, "查询客户属性错误:拒绝", 2},
+    {"signingKeepsItsFailure", "拒绝", false, nullptr, FALSE, "签署风险揭示书流水错误：拒绝", TRUE, "untouched", 2},
+    {"signingAgainRefused", nullptr, true, nullptr, TRUE, "untouched", FALSE, "untouched", 1},
+};
+
+class ChainedStep : public StepFixture, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(ChainedStep, EachStepEndsWithItsOwnAnswer)
+{
+    const ChainCase& c = GetParam();
+    manager.onSend = [this, &c](const SentRequest& r) {
+        const bool signing = r.text.rfind("FUN=411017", 0) == 0;
+        const char* failure = signing ? c.signError : c.chainError;
+        if (failure != nullptr)
+            PostLater(ErrorAnswer(r.id, r.reply, failure));
+        else
+            PostLater(TextAnswer(r.id, r.reply, signing ? "411017" : "410453",
+                                 signing ? "risksignsno;4711;" : "custprop;3;"));
+    };
+    for (const char* failure : {c.signError, c.chainError}) {
+        if (failure != nullptr)
+            presenter.AnswerNextBox(IDOK);
+    }
+    BOOL chainResult = -1;
+    std::string chainError = "untouched";
+    LoggingReqData* part = owner.data.get();
+    owner.window.OnMessage(::WM_KYVERN_EVENT, [&, part](WPARAM w, LPARAM l) {
+        const LRESULT result = part->OnTradeEvent(w, l);
+        if (reinterpret_cast<const TradeEventRecord*>(w)->requestId == manager.sent.at(0).id)
+            chainResult = c.chainSigningAgain ? part->SignRiskDisclosure("R1", "v2", "1", "508000", "B", &chainError)
+                                              : part->QueryCustomerProperty(&chainError);
+        return result;
+    });
+    const std::uint64_t brokenBefore = plat::BrokenRuleCount();
+
+    EXPECT_EQ(part->SignRiskDisclosure("R1", "v2", "1", "508000", "B", &error), c.signResult);
+    EXPECT_EQ(error, c.signErrorText);
+    EXPECT_EQ(chainResult, c.chainResult);
+    EXPECT_EQ(chainError, c.chainErrorText);
+    EXPECT_EQ(manager.sent.size(), c.sent);
+    EXPECT_EQ(plat::BrokenRuleCount(), brokenBefore + (c.chainSigningAgain ? 1 : 0));
+    EXPECT_EQ(part->m_riskSignSerial, c.signError == nullptr ? 4711 : 0);
+    EXPECT_EQ(presenter.PendingAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReqData, ChainedStep, ::testing::ValuesIn(kChains),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST(SafeWorkThread, EveryStartClearsAnEarlierStopRequest)
     item.started.Wait();
     EXPECT_FALSE(item.stopAtEntry);
     item.release.Open();
+    // The item lives on this stack frame below the worker: the job must have left it before
+    // the frame goes, or its gate is read after it was destroyed.
+    worker.WaitUntilIdle();
 }
 
 TEST(SafeWorkThread, DestructorStopsTheJobAndWaitsForItsReturn)

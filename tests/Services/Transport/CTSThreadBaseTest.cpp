@@ -1,12 +1,15 @@
 #include "Services/Transport/CTSThreadBase.h"
 
 #include "Platform/SocketErrors.h"
+#include "Platform/Wait.h"
 #include "Services/Transport/CTSSocket.h"
 #include "Services/Transport/CTSThread.h"
 #include "TransportTestSupport.h"
 #include "peers/Proxies/CEchoServer.h"
 #include "support/FakeClockScope.h"
+#include "support/HangWatch.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -405,6 +408,22 @@ TEST(CTSThreadBase, DeletesItselfWhenAskedTo)
     ASSERT_TRUE(WaitForState(*worker, CTSThreadBase::kStateRunning));
     worker->Stop(3);
     EXPECT_TRUE(WaitUntil([] { return destroyed.load() == 1; }));
+}
+
+// An owner on a UI thread waits for the end in its event loop, since the worker may be inside
+// a send to it; the end wakes that wait. The stop is asked from inside the wait, so the end
+// comes while the wait sleeps, and under the fake clock nothing else would wake it.
+TEST(CTSThreadBase, ItsEndWakesAThreadWaitingInItsEventLoop)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&worker] { worker.Stop(3); }, Qt::QueuedConnection);
+    HangWatch watch("a wait for a socket worker's end");
+    EXPECT_EQ(plat::PumpUntil([&] { return worker.GetState() == CTSThreadBase::kStateEnded; }, plat::kWaitForever),
+              plat::WaitOutcome::Done);
 }
 
 // A worker whose socket talks to an echo server; under a fake clock only the socket itself

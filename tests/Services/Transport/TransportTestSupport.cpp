@@ -45,17 +45,6 @@ int PollOnce(CTSSocketMap& map, int bufferBytes, int* idle)
     return calls;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int capMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(capMs);
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 struct ResolverScope::State {
     std::mutex mutex;
     std::map<std::string, std::string> names;

@@ -7,6 +7,7 @@
 #include "Services/Transport/CTSProxySocket.h"
 #include "Services/Transport/CTSSocketMap.h"
 #include "peers/Proxies/CScriptedPeer.h"
+#include "support/Waits.h"
 
 #include <arpa/inet.h>
 
@@ -22,8 +23,6 @@ namespace transport_test {
 bool PumpSockets(CTSSocketMap& map, const std::function<bool()>& done, int capMs = 10'000);
 // Exactly one pass; returns the number of poll calls it made.
 int PollOnce(CTSSocketMap& map, int bufferBytes = 64 * 1024, int* idle = nullptr);
-// Waits (in real time, capped) until a condition set by another thread holds.
-bool WaitUntil(const std::function<bool()>& condition, int capMs = 10'000);
 
 // Installs a name table in place of getaddrinfo for the life of the object; names not in
 // it do not resolve. Every name asked for is kept.

@@ -1,6 +1,6 @@
 // The central object's own answers among everything that reaches the trading view: which
 // records it consumes, what they change, and the risk tips it keeps from a public file.
-#include "Business/Corvana/Answers/COwnAnswers.h"
+#include "Business/Corvana/Session/CCentralAnswerRouter.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
@@ -99,7 +99,7 @@ TEST_P(OwnAnswers, AreConsumedAsTheTableSays)
     TradeEventRecord record;
     record.event = c.event;
     record.requestId = IdOf(c.id);
-    record.window = view.GetHwnd();
+    record.window = object->ReplyWindow();
     record.functionCode = c.code;
     record.data = c.data.empty() ? nullptr : c.data.data();
     record.dataLength = static_cast<std::int32_t>(c.data.size());
@@ -138,7 +138,7 @@ TEST_F(OwnRequests, ThePublicFileRequestNamesTheFileFromPositionZero)
     const SSentRequest& request = channel.sent.back();
     EXPECT_EQ(request.functionCode, 2016);
     EXPECT_EQ(RequestTextOf(request.body), "PUBLICID=PUB0001&TBL_IN=filename,md5,position;RiskTipInfo.ini,,0;");
-    EXPECT_EQ(request.replyWnd, view.GetHwnd());
+    EXPECT_EQ(request.replyWnd, object->ReplyWindow());
 }
 
 struct RiskTipCase {
@@ -162,7 +162,7 @@ TEST_P(RiskTips, AreKeptInTheSettingsFolderOnlyWhenTheyCameWhole)
     const RiskTipCase& c = GetParam();
     const std::string answer = std::string("FUN=PUB0001&TBL_OUT=filename,filecontent,position,totalsize;") +
                                c.fileName + ",[风险]#R#NTip#E1," + c.position + "," + c.total + ";";
-    DeliverEvent(view.GetHwnd(), KyvernEventAnswer, publicId, 2016, TextAnswerBody(answer));
+    DeliverEvent(object->ReplyWindow(), KyvernEventAnswer, publicId, 2016, TextAnswerBody(answer));
     EXPECT_FALSE(object->IsOwnRequest(publicId));
     const std::string path = Program() + "Settings/RiskTipInfo.ini";
     std::string bytes;
@@ -170,8 +170,8 @@ TEST_P(RiskTips, AreKeptInTheSettingsFolderOnlyWhenTheyCameWhole)
     if (c.written) {
         EXPECT_EQ(bytes, plat::Utf8ToGbk("[风险]\r\nTip=1"));
     }
-    // The view relays the answer all the same.
-    EXPECT_EQ(view.relayed, std::vector<WORD>{2016});
+    // The answer came to the session's window: the trading view has nothing to relay.
+    EXPECT_TRUE(view.relayed.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RiskTips, ::testing::ValuesIn(kRiskTips),

@@ -1,8 +1,8 @@
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
 
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/DpiScale.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 // leave behind. The whole flow against the trading-server peer is in EndToEnd/.
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Session/CCentralAnswerRouter.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -16,6 +16,8 @@
 
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace central_test;
 
@@ -70,7 +72,7 @@ protected:
             record.functionCode = static_cast<WORD>(request.functionCode);
             record.data = body.data();
             record.dataLength = static_cast<std::int32_t>(body.size());
-            if (!RouteCentralAnswer(object, &record, &view.statusSlot))
+            if (!object.OnKyvernEvent(&record))
                 ADD_FAILURE() << "not taken: " << TextOf(request);
         }
     }
@@ -133,7 +135,7 @@ TEST_P(LoginTypes, DecideTheDictionariesAndTheStatusRequest)
         EXPECT_EQ(channel.sent[i].body.size(), 42u);
     }
     for (const SSentRequest& request : channel.sent)
-        EXPECT_EQ(request.replyWnd, view.GetHwnd());
+        EXPECT_EQ(request.replyWnd, object.ReplyWindow());
     // The list stays for the answers still on their way.
     EXPECT_EQ(object.Downloads().List().Size(), channel.sent.size());
 }
@@ -152,7 +154,8 @@ TEST_F(Downloads, WaitForEveryItemInSendingOrderAndKeepWhatCame)
                      "HQStcFile下载完成。", "HQStcFile下载完成。", "下载数据完成。"});
     EXPECT_EQ(progress.texts, expected);
     EXPECT_TRUE(object.Downloads().List().Empty());
-    EXPECT_EQ(view.statusSlot, 0u);
+    for (const SSentRequest& request : channel.sent)
+        EXPECT_FALSE(object.Downloads().IsStatusRequest(request.id));
 
     ITradeBusiWndManager& m = *object.Manager();
     EXPECT_STREQ(m.GetBsFlagName("B"), "名0");    // the business-flag names ("Emmlb")
@@ -166,7 +169,7 @@ TEST_F(Downloads, WaitForEveryItemInSendingOrderAndKeepWhatCame)
     EXPECT_EQ(status->systemDate, 20260302);
     EXPECT_EQ(status->orderDate, 20260303);
     EXPECT_EQ(status->status, '0');
-    EXPECT_STREQ(status->nightRemark, "夜市");
+    EXPECT_EQ(status->NightRemark(), "夜市");
     // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
     // to it would be misaligned.
     EXPECT_EQ(std::int32_t{status->systemTime}, 93000);
@@ -257,21 +260,65 @@ TEST_F(Downloads, AnswersThatDoNotFitAreMarkedDoneAndIgnored)
         EXPECT_TRUE(entry.done);
 }
 
-TEST_F(Downloads, TheStatusRecordTakesTheColumnsThereAreAndCutsTheRemark)
+TEST_F(Downloads, TheStatusRecordTakesTheColumnsThereAre)
 {
     CTextTable table;
-    std::string remark;
-    for (int i = 0; i < 12; ++i)
-        remark += "夜";  // 36 bytes of UTF-8: ten characters fit the 32
-    ASSERT_TRUE(table.Parse(plat::Utf8ToGbk("status,nightremark,systime;9," + remark + ",150000;")));
+    ASSERT_TRUE(table.Parse("status,systime;9,150000;"));
     object.Downloads().OnSystemStatusAnswer(0, &table);
     const SSystemStatusInfo* status = object.Manager()->GetSystemStatus();
     EXPECT_EQ(status->systemDate, 0);
     EXPECT_EQ(status->status, '9');
-    EXPECT_EQ(std::string(status->nightRemark), remark.substr(0, 30));
+    EXPECT_EQ(status->NightRemark(), "");
     // A copy: the packed record's time sits at an odd offset, where EXPECT_EQ's reference
     // to it would be misaligned.
     EXPECT_EQ(std::int32_t{status->systemTime}, 150000);
 }
+
+// The remark's field is 32 code-page bytes and a terminator at offset 10: sixteen Chinese
+// characters, never half of one.
+struct RemarkCase {
+    const char* name;
+    std::string remark;
+    std::string fieldHex;  // the code-page bytes the field starts with; zeros follow
+    std::string shown;
+};
+
+void PrintTo(const RemarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+const RemarkCase kRemarks[] = {
+    {"short", "夜市", "d2b9 cad0", "夜市"},
+    {"sixteenCharactersFill", Repeat("夜", 16), Repeat("d2b9", 16), Repeat("夜", 16)},
+    {"cutAfterSixteenCharacters", Repeat("夜", 20), Repeat("d2b9", 16), Repeat("夜", 16)},
+    {"neverHalfACharacter", "A" + Repeat("夜", 16), "41" + Repeat("d2b9", 15), "A" + Repeat("夜", 15)},
+};
+
+class StatusRemark : public Downloads, public ::testing::WithParamInterface<RemarkCase> {};
+
+TEST_P(StatusRemark, IsKeptInTheCodePageAtItsOffset)
+{
+    CTextTable table;
+    ASSERT_TRUE(table.Parse(plat::Utf8ToGbk("status,nightremark;0," + GetParam().remark + ";")));
+    object.Downloads().OnSystemStatusAnswer(0, &table);
+    const SSystemStatusInfo* status = object.Manager()->GetSystemStatus();
+    const auto* record = reinterpret_cast<const BYTE*>(status);
+    std::vector<BYTE> expected = FromHex(GetParam().fieldHex);
+    expected.resize(kNightRemarkBytes, 0);
+    EXPECT_EQ(std::vector<BYTE>(record + 10, record + 10 + kNightRemarkBytes), expected);
+    EXPECT_EQ(status->NightRemark(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, StatusRemark, ::testing::ValuesIn(kRemarks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -78,26 +78,7 @@ protected:
     }
 
     // The login as the login step runs it, with the view as the channel's event window.
-    IKyvernHelper* LogIn()
-    {
-        IKyvernHelper* channel = object->CreateChannel();
-        if (channel == nullptr)
-            return nullptr;
-        channel->SetServer("127.0.0.1", peer->Port(), nullptr);
-        const BYTE digest[16] = {};
-        channel->SetLoginInfo("Z", "", "100200300", "123456", 0, "", "", digest, view.GetHwnd());
-        object->Channels().SetPending(channel);
-        char* records = nullptr;
-        int count = 0;
-        if ((channel->Connect() & 1) == 0 || channel->Login(&records, &count) != 1)
-            return nullptr;
-        object->LoginParam().SetLoginKind("Z");
-        object->LoginParam().SetAccount("100200300");
-        object->LoginParam().SetPassword("123456");
-        const auto adopted = object->AdoptLoggedInChannel(channel, records, count);
-        channel->FreeBuffer(records);
-        return adopted ? channel : nullptr;
-    }
+    IKyvernHelper* LogIn() { return LogInToPeer(*object, peer->Port(), view.GetHwnd()); }
 
     [[nodiscard]] std::size_t TextRequests(const std::string& function) const
     {

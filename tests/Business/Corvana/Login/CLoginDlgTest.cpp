@@ -15,18 +15,22 @@
 #include "LoginDlgTestDoubles.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/Wait.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -628,6 +632,27 @@ TEST_F(LoginDlg, UpdateOfferRestartsOrPostpones)
     EXPECT_EQ(presenter.Boxes()[0].caption, "更新");
     EXPECT_EQ(presenter.Boxes()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(backend.exitUpdateFlags, 1);
+    main.DestroyWindow();
+}
+
+// At start-up the host's main window exists but is not shown while the login runs: the dialog
+// takes the middle of the screen, not a corner beside the main window's unplaced rectangle.
+TEST_F(LoginDlg, StartsInTheMiddleOfTheScreenWhileTheMainWindowIsHidden)
+{
+    CWidgetWnd main;
+    ASSERT_TRUE(main.CreateWidgetWindow(new QWidget));
+    main.GetWidget()->setGeometry(0, 0, 1024, 768);
+    ASSERT_FALSE(main.GetWidget()->isVisible());
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QPoint dialogCentre;
+    CLoginDlg dialog(backend, &main);
+    presenter.RunNextDialog([&](CDialog& d) {
+        dialogCentre = d.GetWidget()->geometry().center();
+        return IDCANCEL;
+    });
+    (void)dialog.DoModal();
+    EXPECT_LE(std::abs(dialogCentre.x() - screenCentre.x()), 1) << dialogCentre.x();
+    EXPECT_LE(std::abs(dialogCentre.y() - screenCentre.y()), 1) << dialogCentre.y();
     main.DestroyWindow();
 }
 

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <memory>
 
-using network_test::WaitUntil;
 using peers::Bytes;
 using peers::CMarketDataClientPeer;
 using zelt_test::BridgeCall;

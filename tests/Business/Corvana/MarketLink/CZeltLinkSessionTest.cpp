@@ -18,7 +18,7 @@ class ZeltLinkSession : public central_test::CentralWithHost {};
 
 TEST_F(ZeltLinkSession, CopiesLoginLockAndBridgeAndSendsNoticesFromTheUiThread)
 {
-    CZeltLinkSession session;
+    CZeltLinkSession session(*object);
     EXPECT_FALSE(session.IsLoggedIn());
     EXPECT_FALSE(session.IsLocked());
     EXPECT_EQ(session.Bridge(), object->StockBridge());

@@ -14,8 +14,6 @@
 
 #include <optional>
 
-using network_test::WaitUntil;
-
 namespace {
 
 struct AnnouncementCase {
@@ -78,9 +76,8 @@ protected:
     {
         const int before = endpoint.Accepted() + endpoint.Refused();
         ASSERT_TRUE(peers::CMarketDataClientPeer::Announce(CLocalEndpoint::SocketPath(name), text));
-        ASSERT_EQ(
-            plat::PumpUntil([&] { return endpoint.Accepted() + endpoint.Refused() > before; }, network_test::kCapMs),
-            plat::WaitOutcome::Done);
+        ASSERT_EQ(plat::PumpUntil([&] { return endpoint.Accepted() + endpoint.Refused() > before; }, kWaitCapMs),
+                  plat::WaitOutcome::Done);
     }
 
     std::string name = "zelt-announcement-test-" + std::to_string(::getpid());

@@ -284,6 +284,10 @@ TEST_F(PricePanel, LimitRowFollowsTheBondModeAndTheFlag)
     EXPECT_TRUE(Shown(kLimitRowLeftId));
     EXPECT_TRUE(Shown(kLimitRowLabelId));
     EXPECT_EQ(View()->geometry(), QRect(10, 20, 200, 254));
+    Panel().ShowLimitRow(FALSE);  // a view passing its flag keeps a bond's limits in view
+    EXPECT_TRUE(Shown(kLimitRowRightId));
+    EXPECT_TRUE(Shown(kLimitRowMiddleId));
+    EXPECT_EQ(View()->geometry(), QRect(10, 20, 200, 254));
     Panel().SetDisplayMode(1);
     EXPECT_FALSE(Shown(kLimitRowRightId));
     EXPECT_EQ(View()->height(), 236);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using network_test::WaitUntil;
 using peers::CPingResponder;
 
 namespace {

@@ -12,8 +12,10 @@
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Records/SSystemStatusInfo.h"
+#include "Common/Request/CTextTable.h"
 #include "Platform/FileIo.h"
 #include "Platform/Folders.h"
+#include "Platform/GbkCodec.h"
 #include "Platform/RegistryStore.h"
 #include "Services/Settings/CSettings.h"
 #include "support/FakeClockScope.h"
@@ -153,7 +155,7 @@ TEST_F(Starting, BindsLoadsMakesTheLogFolderAndTheFontsForTheScreensDpi)
     EXPECT_EQ(object->SmallFont()->pixelSize(), 18);
     EXPECT_EQ(object->NormalFont()->pixelSize(), 21);
     EXPECT_EQ(object->SmallFont()->weight(), QFont::Medium);
-    EXPECT_EQ(object->Manager()->GetProductId(), CSettings::kDefaultProductId);
+    EXPECT_EQ(object->Manager()->GetProductId(), kDefaultProductId);
 
     // A real channel from the library, released with the object.
     IKyvernHelper* channel = object->CreateChannel();
@@ -422,6 +424,37 @@ TEST_F(Wired, AnAccountSwitchIsLoggedWithTheServersClock)
     // The daily log is off unless the settings ask for it.
     object->WriteLog("ProductId = 3");
     EXPECT_FALSE(std::filesystem::exists(object->LogFolder() + "Log-20260302.txt"));
+}
+
+// The shareholder list of a relogin belongs to the account that logged in again, which need not
+// be the current one: the current account keeps its own accounts.
+TEST_F(Wired, AReloginOfAnotherAccountMergesItsShareholderListIntoItsOwnRecord)
+{
+    AdoptLogin(channel, {AnswerRecord("1", "A100", 100200300)});
+    AdoptLogin(second, {AnswerRecord("1", "A400", 100200400)});
+    ASSERT_EQ(object->Accounts().CurrentIndex(), 1);
+    CRecordingChannel relogin;
+    AdoptLogin(relogin, {AnswerRecord("1", "A100", 100200300)});
+    ASSERT_EQ(object->Accounts().CurrentIndex(), 1);
+
+    CTextTable list;
+    ASSERT_TRUE(list.Parse(plat::Utf8ToGbk("market,secuid,name,custid;1,A100,甲,1;0,S100,甲,1;")));
+    object->MergeShareholderList(&list);
+    const auto pairs = [&](int index) {
+        std::vector<std::string> out;
+        const SAccountInfo* account = object->Accounts().At(index);
+        for (int i = 0; i < account->RecordCount(); ++i)
+            out.push_back(account->LoginRecord(i).shareholderAccount);
+        return out;
+    };
+    EXPECT_EQ(pairs(0), (std::vector<std::string>{"A100", "S100"}));
+    EXPECT_EQ(pairs(1), std::vector<std::string>{"A400"});
+
+    // Once the login is over a merge is the current account's again.
+    object->EndAdoptedLogin();
+    object->MergeShareholderList(&list);
+    EXPECT_EQ(pairs(1), (std::vector<std::string>{"A400", "A100", "S100"}));
+    object->ReleaseChannels();
 }
 
 TEST_F(Wired, TheTradingViewAnswersForItsLockAndMenus)

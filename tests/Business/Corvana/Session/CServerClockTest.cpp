@@ -79,16 +79,16 @@ protected:
 TEST_F(ServerTimeRequest, SendsSixteenZeroBytesAndTakesTheAnswer)
 {
     const auto now = AskWhile([this](unsigned id) {
-        DeliverEvent(view.GetHwnd(), KyvernEventAnswer, id, 601, TwoIntegers(20260302, 93000));
+        DeliverEvent(object->ReplyWindow(), KyvernEventAnswer, id, 601, TwoIntegers(20260302, 93000));
     });
     EXPECT_EQ(now, std::pair(20260302, 93000));
     ASSERT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(channel.sent[0].functionCode, 601);
     EXPECT_EQ(channel.sent[0].body, std::vector<BYTE>(16, 0));
-    EXPECT_EQ(channel.sent[0].replyWnd, view.GetHwnd());
+    EXPECT_EQ(channel.sent[0].replyWnd, object->ReplyWindow());
     EXPECT_EQ(channel.sent[0].timeoutSeconds, 30);
-    // The answer is the trading view's to relay as well.
-    EXPECT_EQ(view.relayed, std::vector<WORD>{601});
+    // The answer came to the session's window: the trading view has nothing to relay.
+    EXPECT_TRUE(view.relayed.empty());
 
     // Later readings need no request.
     clock.Advance(90'000);
@@ -113,7 +113,7 @@ TEST_F(ServerTimeRequest, AnErrorAnswerEndsTheWaitAtOnceWithTheServersText)
     const std::uint64_t before = clock.Clock().TickMs();
     presenter.AnswerNextBox(IDOK);
     const auto now = AskWhile([this](unsigned id) {
-        DeliverEvent(view.GetHwnd(), KyvernEventAnswer, id, 2009, ErrorAnswerBody(1, "服务器忙"));
+        DeliverEvent(object->ReplyWindow(), KyvernEventAnswer, id, 2009, ErrorAnswerBody(1, "服务器忙"));
     });
     EXPECT_EQ(clock.Clock().TickMs(), before);
     EXPECT_EQ(now, std::pair(20260302, 80000));
@@ -124,9 +124,23 @@ TEST_F(ServerTimeRequest, AnErrorAnswerEndsTheWaitAtOnceWithTheServersText)
     EXPECT_TRUE(view.relayed.empty());
 }
 
+// The answer comes to the session's own window, so the session takes it even when the trading
+// view went away while the request was out.
+TEST_F(ServerTimeRequest, TheAnswerReachesTheSessionAfterTheTradingViewWent)
+{
+    const HWND reply = object->ReplyWindow();
+    const auto now = AskWhile([this, reply](unsigned id) {
+        object->SetTradeView(nullptr);
+        DeliverEvent(reply, KyvernEventAnswer, id, 601, TwoIntegers(20260302, 93000));
+    });
+    EXPECT_EQ(now, std::pair(20260302, 93000));
+    EXPECT_TRUE(object->ServerClock().HasBase());
+}
+
 TEST_F(ServerTimeRequest, ADroppedRequestEndsTheWaitToo)
 {
-    const auto now = AskWhile([this](unsigned id) { DeliverEvent(view.GetHwnd(), KyvernEventDropped, id, 0, {}); });
+    const auto now =
+        AskWhile([this](unsigned id) { DeliverEvent(object->ReplyWindow(), KyvernEventDropped, id, 0, {}); });
     EXPECT_EQ(now, std::pair(20260302, 80000));
     EXPECT_FALSE(object->ServerClock().HasBase());
 }

@@ -104,14 +104,14 @@ TEST_F(BusinessWndHosting, AnswersAreRoutedInOrder)
     own.others[0] = 13;
     const HWND view = tradeView->GetHwnd();
 
-    // The central object comes first: the answer to the view's status request and every
-    // code-table answer are its downloads', never the active window's.
-    *tradeView->StatusRequestSlot() = 21;
-    Answer(21, 2015, central_test::TextAnswerBody("FUN=410232&TBL_OUT=sysdate,status;20261214,0;"), view);
-    EXPECT_EQ(*tradeView->StatusRequestSlot(), 0u);
+    // A code table is the view's own answer first, and then goes on to the active window,
+    // which may be the one that asked for it.
     Answer(22, 503, std::vector<BYTE>(42, 0), view);
-    EXPECT_TRUE(orders->relayed.empty());
-    EXPECT_TRUE(ownAnswers.empty());
+    ASSERT_EQ(ownAnswers.size(), 1u);
+    EXPECT_EQ(ownAnswers[0].functionCode, 503);
+    ASSERT_EQ(orders->relayed.size(), 1u);
+    orders->relayed.clear();
+    ownAnswers.clear();
 
     // An error answer is shown in a box, never relayed; the trade poll stops with it.
     presenter.AnswerNextBox(IDOK);

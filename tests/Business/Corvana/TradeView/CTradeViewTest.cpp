@@ -10,6 +10,8 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
+#include "support/HangWatch.h"
+#include "support/Waits.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace tradeview_test {
 namespace {
@@ -56,7 +59,7 @@ TEST_F(TradeViewLifecycle, AWorkerThatDoesNotStartAnswersMinusOne)
     EXPECT_EQ(object->TradeView(), tradeView);
 }
 
-TEST_F(TradeViewLifecycle, DestroyStopsJoinsSavesClosesAndIsForgotten)
+TEST_F(TradeViewLifecycle, DestroyEndsTheLinkSavesClosesAndIsForgotten)
 {
     const auto log = std::make_shared<SBusinessLog>();
     Register("\\股票\\买入", log);
@@ -68,7 +71,7 @@ TEST_F(TradeViewLifecycle, DestroyStopsJoinsSavesClosesAndIsForgotten)
     // Gone at once: the host unloads the plug-in right after, so nothing of it may wait.
     EXPECT_TRUE(widget.isNull());
 
-    EXPECT_EQ(link->calls, std::vector<std::string>({"start", "stop", "join"}));
+    EXPECT_EQ(link->calls, std::vector<std::string>({"start", "stop"}));
     EXPECT_TRUE(link->threadEnded);
     EXPECT_EQ(plat::GetProfileString(Profile(), "CTradeView", "LeftWndWidth", ""), "48");
     EXPECT_EQ(plat::GetProfileString(Profile(), "CTradeView", "LockMinute", ""), "30");
@@ -77,6 +80,38 @@ TEST_F(TradeViewLifecycle, DestroyStopsJoinsSavesClosesAndIsForgotten)
                                                      "close \\股票\\买入#1", "close \\股票\\买入"}));
     EXPECT_EQ(object->TradeView(), nullptr);
     EXPECT_EQ(object->TradeViewWindow(), kNullHwnd);
+}
+
+// The user closes the trading screen while the link's worker hands the UI thread a packet:
+// the view's wait for the worker's end handles that send, so neither waits for the other.
+TEST_F(TradeViewLifecycle, ADestroyWhileTheWorkerSendsToTheUiThreadEnds)
+{
+    CWnd sink;
+    ASSERT_TRUE(sink.CreateMessageWindow());
+    int sends = 0;
+    bool viewLinkedAtTheSend = false;
+    sink.OnMessage(CTestLinkWorker::kSendMessage, [&](WPARAM, LPARAM) {
+        ++sends;
+        viewLinkedAtTheSend = object->TradeView() != nullptr;
+        return LRESULT{0};
+    });
+    {
+        std::lock_guard lock(link->mutex);
+        link->sendTo = sink.GetSafeHwnd();
+    }
+    link->changed.notify_all();
+    // Nothing is pumped here, so the send stays pending until the destroy.
+    ASSERT_TRUE(WaitUntil([&] { return link->sending.load(); }));
+
+    {
+        HangWatch watch("the trading view's destroy while its link worker sends to it");
+        DestroyView();
+    }
+    EXPECT_EQ(sends, 1);
+    EXPECT_TRUE(viewLinkedAtTheSend);  // handled before anything of the view went
+    EXPECT_TRUE(link->threadEnded);
+    EXPECT_EQ(link->calls, std::vector<std::string>({"start", "stop"}));
+    EXPECT_EQ(object->TradeView(), nullptr);
 }
 
 TEST_F(TradeViewLifecycle, TimersAreArmedAndTheOrderScanStopsItself)

@@ -9,15 +9,16 @@
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Platform/CLocalEndpoint.h"
 #include "Platform/Clock.h"
+#include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 #include "peers/MarketDataClient/CMarketDataClientPeer.h"
 #include "support/FakeClockScope.h"
+#include "support/HangWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-using network_test::WaitUntil;
 using peers::Bytes;
 using peers::CMarketDataClientPeer;
 
@@ -81,7 +82,7 @@ TEST_F(TradeViewMarketLink, APacketTheViewSendsReachesTheClient)
     auto* view = new CTradeView(
         *object,
         [&] {
-            auto made = std::make_unique<CZeltLinkWorker>("trade-view-link-test");
+            auto made = std::make_unique<CZeltLinkWorker>(*object, "trade-view-link-test");
             worker = made.get();
             return made;
         },
@@ -113,20 +114,22 @@ TEST_F(TradeViewMarketLink, APacketTheViewSendsReachesTheClient)
     EXPECT_EQ(packets[2].bytes, (Bytes{0x68, 0x1F, 0, 0, 16, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
-// The adapter on its own: Start settles the state at once, and Join ends the worker whether or
-// not it was ever started.
-TEST_F(TradeViewMarketLink, TheWorkerRunsWhenStartReturnsAndHasEndedWhenJoinReturns)
+// The adapter on its own: Start settles the state at once; after a stop its end wakes the UI
+// thread waiting for it (the fake clock gives that wait no deadline).
+TEST_F(TradeViewMarketLink, TheWorkerRunsWhenStartReturnsAndItsEndWakesTheWait)
 {
-    CZeltLinkWorker never("zelt-worker-never");
-    never.Join();
+    CZeltLinkWorker never(*object, "zelt-worker-never");
+    EXPECT_TRUE(never.HasEnded());
     EXPECT_EQ(never.State(), 0);
 
-    CZeltLinkWorker worker("zelt-worker-test");
+    CZeltLinkWorker worker(*object, "zelt-worker-test");
     ASSERT_TRUE(worker.Start());
     EXPECT_EQ(worker.State(), IZeltLinkWorker::kRunning);
+    EXPECT_FALSE(worker.HasEnded());
     EXPECT_TRUE(worker.IsListening());
     worker.RequestStop();
-    worker.Join();
+    HangWatch watch("the wait for the link worker's end");
+    EXPECT_EQ(plat::PumpUntil([&] { return worker.HasEnded(); }, plat::kWaitForever), plat::WaitOutcome::Done);
     EXPECT_EQ(worker.State(), IZeltLinkWorker::kEnded);
     EXPECT_FALSE(worker.IsListening());
     EXPECT_FALSE(Announce("zelt-worker-test"));

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace tradeview_test {
 namespace {
 
@@ -135,9 +138,11 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
     ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A111", 111)}));
     object->LoginParam().SetAccount("A2");
     ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A222", 222)}));
-    std::vector<int> switched;
+    // Shared with the sink: the view still handles what is queued for it while it goes, after
+    // this test's locals are gone.
+    const auto switched = std::make_shared<std::vector<int>>();
     CTradeTitleBar& bar = *tradeView->TitleBar();
-    bar.SetSwitchAccountSink([&](int index) { switched.push_back(index); });
+    bar.SetSwitchAccountSink([switched](int index) { switched->push_back(index); });
 
     bar.FillAccountList();
     QComboBox& selector = *bar.AccountSelector();
@@ -147,7 +152,7 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
     EXPECT_EQ(selector.currentIndex(), 1);
     selector.setCurrentIndex(0);
     bar.OnAccountSelChange();
-    EXPECT_EQ(switched, std::vector<int>({2, 1}));
+    EXPECT_EQ(*switched, std::vector<int>({2, 1}));
 
     // Through the view the switch reaches the central object.
     tradeView->SwitchAccount(1);

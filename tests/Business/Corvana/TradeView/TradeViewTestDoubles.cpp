@@ -5,11 +5,13 @@
 #include "Business/Corvana/TradeView/RelayPacket.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SChangeWndItemData.h"
+#include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 
 namespace tradeview_test {
 
@@ -90,9 +92,14 @@ BOOL CTestBusinessWnd::PreTranslateMessage(MSG* msg)
 
 CTestLinkWorker::~CTestLinkWorker()
 {
-    // A worker that was never joined would end the test program here.
+    // The view has waited for the end already; this only collects the thread (a thread left
+    // joinable would end the test program).
     if (m_thread.joinable()) {
-        RequestStop();
+        {
+            std::lock_guard lock(m_shared->mutex);
+            m_shared->stop = true;
+        }
+        m_shared->changed.notify_all();
         m_thread.join();
     }
 }
@@ -104,8 +111,18 @@ bool CTestLinkWorker::Start()
         return false;
     m_thread = std::thread([shared = m_shared] {
         std::unique_lock lock(shared->mutex);
-        shared->changed.wait(lock, [&] { return shared->stop; });
+        shared->changed.wait(lock, [&] { return shared->stop || shared->sendTo != kNullHwnd; });
+        if (const HWND target = std::exchange(shared->sendTo, kNullHwnd); target != kNullHwnd) {
+            lock.unlock();
+            shared->sending = true;
+            (void)plat::SendMessage(target, kSendMessage, 0, 0);
+            shared->sending = false;
+            lock.lock();
+            shared->changed.wait(lock, [&] { return shared->stop; });
+        }
         shared->threadEnded = true;
+        lock.unlock();
+        plat::WakeWaiters();
     });
     return true;
 }
@@ -127,11 +144,9 @@ void CTestLinkWorker::RequestStop()
     m_shared->changed.notify_all();
 }
 
-void CTestLinkWorker::Join()
+bool CTestLinkWorker::HasEnded() const
 {
-    m_shared->calls.push_back("join");
-    if (m_thread.joinable())
-        m_thread.join();
+    return m_shared->threadEnded || !m_thread.joinable();
 }
 
 void CTestLinkWorker::QueuePacket(void* packet)

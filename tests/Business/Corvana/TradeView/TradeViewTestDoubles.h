@@ -71,13 +71,17 @@ private:
     std::unique_ptr<CWidgetWnd> m_window;
 };
 
-// A link worker whose thread runs until the shared stop state is set.
+// A link worker whose thread runs until the shared stop state is set; told a window, it first
+// sends that window kSendMessage from its thread, as the link hands packets to the UI thread.
 class CTestLinkWorker final : public IZeltLinkWorker {
 public:
+    static constexpr UINT kSendMessage = WM_USER + 77;
     struct SShared {
         std::mutex mutex;
         std::condition_variable changed;
-        bool stop = false;  // the stop state the view and the thread share
+        bool stop = false;        // the stop state the view and the thread share
+        HWND sendTo = kNullHwnd;  // guarded by mutex
+        std::atomic<bool> sending{false};
         std::atomic<bool> threadEnded{false};
         std::atomic<int> fundLow{0};
         std::vector<std::string> calls;  // UI thread only
@@ -90,7 +94,7 @@ public:
     bool Start() override;
     int State() const override;
     void RequestStop() override;
-    void Join() override;
+    bool HasEnded() const override;
     void SetFundId(DWORD low, DWORD) override { m_shared->fundLow = static_cast<int>(low); }
     void QueuePacket(void* packet) override;
 

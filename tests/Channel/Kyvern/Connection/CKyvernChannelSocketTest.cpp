@@ -213,12 +213,12 @@ TEST(KyvernChannelSocket, PushedPacketsReachThePushWindowOnly)
     ASSERT_EQ(rig.ConnectAndLogin(), 1);
     rig.peer.Push(153, {1, 2, 3});  // no push window yet: dropped
     const unsigned sync = rig.SendText("410501");
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(sync) == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(sync) == 1; }));
 
     CEventWindow pushWindow;
     rig.helper->SetPushWindow(pushWindow.GetSafeHwnd());
     rig.peer.Push(154, {4, 5, 6, 7});
-    ASSERT_TRUE(rig.WaitUntil([&] { return pushWindow.events.size() == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return pushWindow.events.size() == 1; }));
     const SSeenEvent& push = pushWindow.events[0];
     EXPECT_EQ(push.event, KyvernEventAnswer);
     EXPECT_EQ(push.functionCode, 154);
@@ -228,7 +228,7 @@ TEST(KyvernChannelSocket, PushedPacketsReachThePushWindowOnly)
     rig.helper->ClearPushWindow();
     rig.peer.Push(153, {8});
     const unsigned sync2 = rig.SendText("410501");
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(sync2) == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(sync2) == 1; }));
     EXPECT_EQ(pushWindow.events.size(), 1u);
     EXPECT_EQ(rig.window.events.size(), 2u);  // the two syncs, no push
 }

@@ -23,7 +23,7 @@ std::string ErrorText(CKyvernHelper* helper)
 void Sync(CKyvernChannelRig& rig)
 {
     const unsigned id = rig.SendText("410501");
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(id) == 1; }));
 }
 
 }  // namespace
@@ -114,9 +114,9 @@ TEST(KyvernConnection, KeepAliveGoesAfterTenQuietSecondsAndTheAnswerKeepsTheLine
     Sync(rig);  // the timer looked at exactly 10 s: not yet
     EXPECT_EQ(rig.peer.CountReceived(110), 0u);
     rig.Advance(10'001);
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.KeepAlivesAnswered() == 1; }));
     rig.Advance(10'001);
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == 2; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.KeepAlivesAnswered() == 2; }));
     EXPECT_TRUE(rig.helper->IsLoggedIn());
     // The keep-alive: code 110, id 0, eight zero bytes, plain.
     for (const auto& r : rig.peer.Received()) {
@@ -161,7 +161,7 @@ TEST(KyvernConnection, ARequestTimesOutOnceAndItsLateAnswerIsDropped)
     EXPECT_EQ(rig.window.CountFor(id), 0u);  // exactly 5 s is not yet late
 
     rig.Advance(1'000);  // the next one-second timer
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(id) == 1; }));
     EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
     EXPECT_EQ(rig.window.Find(id)->functionCode, 0);
 
@@ -179,11 +179,11 @@ TEST(KyvernConnection, KeepAlivesCarryAThirtySecondRequestToItsTimeOut)
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
     for (int k = 1; k <= 2; ++k) {
         rig.Advance(10'001);
-        ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == k; }));
+        ASSERT_TRUE(PumpUntilOrCap([&] { return rig.KeepAlivesAnswered() == k; }));
     }
     EXPECT_EQ(rig.window.CountFor(id), 0u);
     rig.Advance(9'999);  // 30,001 ms after it was queued
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(id) == 1; }));
     EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
     EXPECT_TRUE(rig.helper->IsLoggedIn());
 }
@@ -214,7 +214,7 @@ TEST(KyvernConnection, DisconnectLeavesPendingRequestsToTheirTimeOut)
     rig.helper->Disconnect();
     EXPECT_EQ(rig.helper->State(), 0);
     rig.Advance(5'001);
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.CountFor(id) == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(id) == 1; }));
     EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
     EXPECT_EQ(rig.window.CountOf(KyvernEventChannelLost), 0u);  // a close we asked for is no loss
 }
@@ -261,7 +261,7 @@ TEST(KyvernConnection, AChannelThatFallsBeforeLoginRaisesNoEvent100)
     int count = 0;
     EXPECT_EQ(rig.helper->Login(&records, &count), 0);
     EXPECT_EQ(ErrorText(rig.helper), "登录超时，连接关闭！");
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->QueuedEventCount() == 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->QueuedEventCount() == 0; }));
     EXPECT_EQ(rig.window.events.size(), 0u);
 }
 
@@ -298,7 +298,7 @@ TEST(KyvernConnection, TheServerPairFollowsPackets110ButNotAZeroFirstValue)
     int first = 0;
     int second = -1;
     // The peer sends its pair right behind the login answer.
-    ASSERT_TRUE(rig.WaitUntil([&] {
+    ASSERT_TRUE(PumpUntilOrCap([&] {
         rig.helper->GetServerPair(&first, &second);
         return first == 7;
     }));
@@ -308,7 +308,7 @@ TEST(KyvernConnection, TheServerPairFollowsPackets110ButNotAZeroFirstValue)
     rig.helper->GetServerPair(&first, &second);
     EXPECT_EQ(second, 0);
     rig.peer.SendServerPair(8, 6);
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.KeepAlivesAnswered() == 6; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.KeepAlivesAnswered() == 6; }));
     rig.helper->GetServerPair(&first, &second);
     EXPECT_EQ(first, 8);
 }

@@ -7,7 +7,6 @@
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Wait.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -226,7 +225,7 @@ int CKyvernChannelRig::ConnectAndLogin(const char* account, int* count)
     // The peer sends its server pair right behind the login answer; tests that move the clock
     // start once it is in, so that nothing arrives late from before.
     if (result == 1 && peer.ServerPairAfterLogin()) {
-        EXPECT_TRUE(WaitUntil([this] {
+        EXPECT_TRUE(PumpUntilOrCap([this] {
             int first = 0;
             helper->GetServerPair(&first, nullptr);
             return first != 0;
@@ -245,20 +244,9 @@ unsigned CKyvernChannelRig::SendText(const std::string& function, int timeoutSec
     return id;
 }
 
-bool CKyvernChannelRig::WaitUntil(const std::function<bool()>& condition, int realMs)
-{
-    bool expired = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
-    cap.start(realMs);
-    (void)plat::PumpUntil([&] { return expired || condition(); }, plat::kWaitForever);
-    return condition();
-}
-
 bool CKyvernChannelRig::WaitForEvents(std::size_t count, int realMs)
 {
-    return WaitUntil([&] { return window.events.size() >= count; }, realMs);
+    return PumpUntilOrCap([&] { return window.events.size() >= count; }, realMs);
 }
 
 void CKyvernChannelRig::Advance(std::uint64_t ms)

@@ -15,6 +15,7 @@
 #include "Platform/CWnd.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/FakeClockScope.h"
+#include "support/Waits.h"
 
 #include <functional>
 #include <memory>
@@ -94,7 +95,6 @@ public:
     int ConnectAndLogin(const char* account = kAccount, int* count = nullptr);
     // A 2015 request for function to the rig's window (or to).
     unsigned SendText(const std::string& function, int timeoutSeconds = 30, HWND to = {}, CKyvernHelper* on = nullptr);
-    [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, int realMs = 10'000);
     [[nodiscard]] bool WaitForEvents(std::size_t count, int realMs = 10'000);
     // Any thread: lets every helper's worker finish the pass it is in, then moves the fake
     // clock by ms.

@@ -79,7 +79,7 @@ TEST(KyvernEndToEnd, TwoChannelsOnOneThreadKeepTheirAnswersApart)
 
     const unsigned a = rig.SendText("410502");
     const unsigned b = rig.SendText("410501", 30, otherWindow.GetSafeHwnd(), other);
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.window.events.size() == 1 && otherWindow.events.size() == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.events.size() == 1 && otherWindow.events.size() == 1; }));
     EXPECT_EQ(rig.window.events[0].requestId, a);
     EXPECT_EQ(otherWindow.events[0].requestId, b);
     EXPECT_EQ(AnswerText(otherWindow.events[0]), "FUN=410501&TBL_OUT=market,secuid,name;1,A100200300,测试客户;");
@@ -134,8 +134,9 @@ TEST(KyvernEndToEnd, TheDemoFixturesServeTheDemoAccount)
 TEST(KyvernEndToEnd, TheLibraryExportsOnlyItsFactoryAndItWorks)
 {
     const std::string path = BuiltLibrary();
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is not built";
+    // The test program depends on the library: a missing one is a broken build, not a reason
+    // to pass.
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is not built";
     // The library reads the deployment beside the program: a program folder of our own.
     TempFolder folder;
     std::filesystem::create_directories(folder.Path() + "Settings");

@@ -290,11 +290,11 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
             while (ledger.Sent() < target && ledger.Open() < kInFlight && rig.helper->IsLoggedIn())
                 send();
             const std::uint64_t before = progress.load();
-            ASSERT_TRUE(rig.WaitUntil([&] { return progress.load() != before; }, kRunCapMs)) << "nothing moves";
+            ASSERT_TRUE(PumpUntilOrCap([&] { return progress.load() != before; }, kRunCapMs)) << "nothing moves";
         }
     };
     const auto finish = [&] {
-        ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+        ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
         if (rig.helper->State() == 0)
             login();
     };
@@ -323,7 +323,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     const std::uint64_t lastPlanned = relay.Counts().connections;
     relay.SetPlans({}, {});
     const std::uint64_t soundFrom = fakeMs.load();
-    ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
     const std::uint64_t soundFor = fakeMs.load() - soundFrom;
 
     // Every connection ends, the clock stands still, and the helper logs in again over the
@@ -331,7 +331,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     const auto loginAgain = [&] {
         relay.CutConnections();
         clockMoves = false;
-        ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
+        ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
         while (!loggedIn) {
             ASSERT_LT(loginAttempts, kLoginAttemptsPerRequest * (ledger.Sent() + 10)) << "the helper does not log in";
             login();
@@ -348,7 +348,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     while (ledger.Open() < kInFlight && rig.helper->IsLoggedIn())
         send();
     clockMoves = true;
-    ASSERT_TRUE(rig.WaitUntil([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
     const std::uint64_t stalledFor = fakeMs.load() - stalledFrom;
     const int stalledRequests = ledger.Sent() - stalledSent;
     const int stalledUnanswered =

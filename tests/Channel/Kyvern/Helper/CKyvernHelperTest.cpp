@@ -11,10 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstring>
-#include <thread>
 
 using namespace kyvern_test;
 
@@ -100,7 +98,7 @@ TEST(KyvernHelper, ACancelledRequestGetsNoEvent)
     rig.helper->CancelRequest(cancelled);
     rig.helper->CancelRequest(999'999);  // unknown: nothing happens
     ASSERT_TRUE(rig.WaitForEvents(1));
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->QueuedEventCount() == 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->QueuedEventCount() == 0; }));
     EXPECT_EQ(rig.window.CountFor(cancelled), 0u);
     EXPECT_EQ(rig.window.CountFor(kept), 1u);
     EXPECT_EQ(rig.window.events.size(), 1u);
@@ -114,8 +112,7 @@ TEST(KyvernHelper, ReleaseDeliversNothingThatWasQueued)
     rig.SendText("410501", 30, {}, helper);
     // The worker answers both with 130 at once; wait (without dispatching, which would
     // deliver them) until both are queued.
-    for (int i = 0; i < 10'000 && helper->QueuedEventCount() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    (void)WaitUntil([&] { return helper->QueuedEventCount() >= 2; });
     ASSERT_EQ(helper->QueuedEventCount(), 2u);
     rig.Forget(helper);
     helper->Release();

@@ -62,10 +62,10 @@ TEST_P(SinkDelivery, FollowsTheTable)
 
     const unsigned recordId = c.pendingId ? id : id + 1000;
     rig.helper->QueueEvent(Event(c.event, recordId, requester.GetSafeHwnd(), c.functionCode, {1, 2, 3}));
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->QueuedEventCount() == 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->QueuedEventCount() == 0; }));
     // A second event for the same id never arrives.
     rig.helper->QueueEvent(Event(c.event, recordId, requester.GetSafeHwnd(), c.functionCode));
-    ASSERT_TRUE(rig.WaitUntil([&] { return rig.helper->QueuedEventCount() == 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->QueuedEventCount() == 0; }));
 
     const std::size_t requesterSaw = requester.events.size();
     const std::size_t pushSaw = pushWindow.events.size();
@@ -106,7 +106,7 @@ TEST(KyvernSink, AReceiverMayReleaseTheHelperWhileEventsWait)
     };
     rig.SendText("410502", 30, receiver.GetSafeHwnd(), helper);
     rig.SendText("410502", 30, receiver.GetSafeHwnd(), helper);
-    ASSERT_TRUE(rig.WaitUntil([&] { return handled == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return handled == 1; }));
     // The second 130 went with the helper.
     rig.SendText("410502");
     ASSERT_TRUE(rig.WaitForEvents(1));

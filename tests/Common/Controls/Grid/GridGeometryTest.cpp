@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A header row of 25, rows of 20, a title column of 50 and columns of 100, in a client of
@@ -105,13 +107,38 @@ TEST(GridGeometry, HitTestsFindTheCellAndTheEdgesNearThePointer)
     EXPECT_EQ(g.HitTest({20, 200}).row, -1);
 }
 
-TEST(GridGeometry, FittedRowHeightsLeaveTheSmallestRest)
+// The row left over is measured as a share of the row, not in pixels.
+struct FitCase {
+    const char* name;
+    int area;
+    int height;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os)
 {
-    EXPECT_EQ(GridGeometry::FittedRowHeight(0), 0);
-    EXPECT_EQ(GridGeometry::FittedRowHeight(221), 20);  // 220 = 11 x 20 and 10 x 22: the smaller wins
-    EXPECT_EQ(GridGeometry::FittedRowHeight(251), 25);
-    EXPECT_EQ(GridGeometry::FittedRowHeight(190), 21);  // 189 = 9 x 21
-    EXPECT_EQ(GridGeometry::FittedRowHeight(28), 27);
+    *os << c.name;
 }
+
+const FitCase kFits[] = {
+    {"noArea", 0, 0},
+    {"negativeArea", -3, 0},
+    {"onePixelTiesEveryHeight", 1, 20},
+    {"aTieGoesToTheSmallerHeight", 221, 20},      // 220 = 11 x 20 = 10 x 22
+    {"exactFit", 251, 25},                        // 250 = 10 x 25
+    {"exactFitOfAnOddHeight", 190, 21},           // 189 = 9 x 21
+    {"onePixelOverASmallOrATallRow", 542, 27},    // 541 = 27 x 20 + 1 = 20 x 27 + 1
+    {"aBiggerRestThatIsASmallerShare", 657, 26},  // 656: 5 of 21, 6 of 26
+    {"areaBelowEveryHeight", 10, 27},             // 9 of 27 is the smallest share
+};
+
+class FittedRowHeight : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FittedRowHeight, LeavesTheSmallestShareOfARow)
+{
+    EXPECT_EQ(GridGeometry::FittedRowHeight(GetParam().area), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(GridGeometry, FittedRowHeight, ::testing::ValuesIn(kFits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

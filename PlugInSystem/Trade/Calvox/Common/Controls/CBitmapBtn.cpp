@@ -48,12 +48,12 @@ int CBitmapBtn::ImageHeight() const
 
 QSize CBitmapBtn::ImageSize() const
 {
-    return {ScaledToDpi(m_strip.width(), m_dpi), ScaledToDpi(ImageHeight(), m_dpi)};
+    return {ScaleByDpi(m_strip.width(), m_dpi), ScaleByDpi(ImageHeight(), m_dpi)};
 }
 
 QSize CBitmapBtn::sizeHint() const
 {
-    return m_strip.isNull() ? QSize(ScaledToDpi(75, m_dpi), ScaledToDpi(23, m_dpi)) : ImageSize();
+    return m_strip.isNull() ? QSize(ScaleByDpi(75, m_dpi), ScaleByDpi(23, m_dpi)) : ImageSize();
 }
 
 void CBitmapBtn::paintEvent(QPaintEvent*)

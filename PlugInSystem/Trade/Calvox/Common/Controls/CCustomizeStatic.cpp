@@ -1,5 +1,6 @@
 #include "Common/Controls/CCustomizeStatic.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/Fonts.h"
 
@@ -18,7 +19,7 @@ constexpr int kTipShowMs = 30'000;
 
 QFont SongFont(int pixelsAt96, int dpi)
 {
-    QFont font = plat::SongFontPixels(pixelsAt96 * dpi / kBaseDpi);
+    QFont font = plat::SongFontPixels(ScaleByDpi(pixelsAt96, dpi));
     font.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     return font;
 }
@@ -119,7 +120,7 @@ void CCustomizeStatic::paintEvent(QPaintEvent*)
     const int cx2 = tag.horizontalAdvance(m_tagText);
     const int cy2 = tag.height();
     const int pad = dpi / 24;
-    const int left = client.left() + cx + kTagGap * dpi / kBaseDpi + pixel;
+    const int left = client.left() + cx + ScaleByDpi(kTagGap, dpi) + pixel;
     QRect frame;
     if (pad + cy2 < client.height()) {
         const int height = cy2 + pad;

@@ -1,5 +1,6 @@
 #include "Common/Controls/CHelpView.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/HelpBalloonText.h"
 #include "Common/Controls/PluginDialogFont.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kBaseDpi = 96;
 constexpr int kTitleTop = 5;       // below the client's top
 constexpr int kTitlePadding = 10;  // added to the title's height
 constexpr int kSecondTitleLine = 5;
@@ -23,7 +23,7 @@ constexpr int kBodyGap = 8;      // between the title and the body
 
 int Scaled(int value)
 {
-    return value * PluginDpi() / kBaseDpi;
+    return ScaleByDpi(value, PluginDpi());
 }
 
 // The light edge beside the border: each channel of the background / 3 + 170.

@@ -47,7 +47,7 @@ const QColor kMenuFrameColour(128, 128, 128);
 
 QFont MenuFont(int dpi)
 {
-    QFont font = plat::SongFontPixels(ScaledToDpi(kFontPixels, dpi));
+    QFont font = plat::SongFontPixels(ScaleByDpi(kFontPixels, dpi));
     font.setWeight(QFont::Medium);
     return font;
 }
@@ -254,7 +254,7 @@ int COwnDrawMenu::TrackPopupMenu(const QPoint& at, QWidget* owner)
 
 QSize COwnDrawMenu::MeasureItem(int commandId, int dpi)
 {
-    return {ScaledToDpi(kItemWidth, dpi), commandId == 0 ? kSeparatorHeight : ScaledToDpi(kItemHeight, dpi)};
+    return {ScaleByDpi(kItemWidth, dpi), commandId == 0 ? kSeparatorHeight : ScaleByDpi(kItemHeight, dpi)};
 }
 
 QSize COwnDrawMenu::MeasureItem(int commandId, const QString& text, int dpi)
@@ -265,7 +265,7 @@ QSize COwnDrawMenu::MeasureItem(int commandId, const QString& text, int dpi)
     // An entry is never narrower than its text: a command cut off in the middle of its name is
     // not one the user can choose with confidence.
     const int textWidth = QFontMetrics(MenuFont(dpi)).horizontalAdvance(text);
-    const int needed = ScaledToDpi(kIconStrip, dpi) + kTextGap + textWidth + ScaledToDpi(kTextRightGap, dpi);
+    const int needed = ScaleByDpi(kIconStrip, dpi) + kTextGap + textWidth + ScaleByDpi(kTextRightGap, dpi);
     size.setWidth(std::max(size.width(), needed));
     return size;
 }
@@ -275,7 +275,7 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
 {
     painter.save();
     if (commandId == 0) {
-        DrawFrame3d(painter, rect.adjusted(ScaledToDpi(kIconStrip, dpi), 0, 0, 0), kSeparatorDark, kSeparatorLight);
+        DrawFrame3d(painter, rect.adjusted(ScaleByDpi(kIconStrip, dpi), 0, 0, 0), kSeparatorDark, kSeparatorLight);
         painter.restore();
         return;
     }
@@ -285,14 +285,14 @@ void COwnDrawMenu::DrawItem(QPainter& painter, const QRect& rect, int commandId,
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         painter.drawImage(rect.adjusted(1, 0, -1, 0), HighlightBitmap());
     } else {
-        const QRect strip(rect.left(), rect.top(), ScaledToDpi(kIconStrip, dpi), rect.height());
+        const QRect strip(rect.left(), rect.top(), ScaleByDpi(kIconStrip, dpi), rect.height());
         painter.fillRect(strip, kStripGround);
         painter.fillRect(QRect(strip.right() + 1, rect.top(), rect.right() - strip.right(), rect.height()),
                          kItemGround);
     }
     painter.setPen(disabled ? kDisabledText : QColor(Qt::black));
     painter.setFont(MenuFont(dpi));
-    const QRect textRect = rect.adjusted(ScaledToDpi(kIconStrip, dpi) + kTextGap, 0, 0, 0);
+    const QRect textRect = rect.adjusted(ScaleByDpi(kIconStrip, dpi) + kTextGap, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.restore();
 }

@@ -172,7 +172,7 @@ void CPasswordEdit::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     if (m_iconArea.isEmpty())
         return;
-    const int inset = ScaledToDpi(kIconInset, m_dpi);
+    const int inset = ScaleByDpi(kIconInset, m_dpi);
     const QRect target = m_iconArea.adjusted(0, inset, -inset, 0);
     // White pixels of the icon let the ground through.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);

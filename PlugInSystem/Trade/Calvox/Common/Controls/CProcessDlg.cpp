@@ -9,7 +9,9 @@
 
 SProcessDlgLayout ProcessDlgLayout(int dpi)
 {
-    return {DialogUnitsSize(227, 46, dpi), DialogUnitsRect(7, 7, 213, 13, dpi), DialogUnitsRect(7, 25, 213, 14, dpi)};
+    const SDialogBaseUnits base = SongDialogBaseUnits(dpi);
+    return {MapDialogSize(QSize(227, 46), base), MapDialogRect(QRect(7, 7, 213, 13), base),
+            MapDialogRect(QRect(7, 25, 213, 14), base)};
 }
 
 CProcessDlg::CProcessDlg(CWnd* parent) : CDialog(parent) {}

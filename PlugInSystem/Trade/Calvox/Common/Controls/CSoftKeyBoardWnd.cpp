@@ -71,9 +71,9 @@ char Shown(char key, bool caps)
 
 CSoftKeyBoardWnd::CSoftKeyBoardWnd(QWidget* parent, ISoftKeyBoardCallBack* callback, int dpi)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
-      m_callback(callback), m_dpi(dpi > 0 ? dpi : 96), m_keyFont(KeyFont(ScaledToDpi(kKeyFontPixels, m_dpi))),
-      m_characterFont(CharacterFont(ScaledToDpi(kKeyFontPixels, m_dpi))),
-      m_hintFont(KeyFont(ScaledToDpi(kHintFontPixels, m_dpi)))
+      m_callback(callback), m_dpi(dpi > 0 ? dpi : 96), m_keyFont(KeyFont(ScaleByDpi(kKeyFontPixels, m_dpi))),
+      m_characterFont(CharacterFont(ScaleByDpi(kKeyFontPixels, m_dpi))),
+      m_hintFont(KeyFont(ScaleByDpi(kHintFontPixels, m_dpi)))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -126,7 +126,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kKeyEdge, 1));
-    const int corner = ScaledToDpi(kCorner, m_dpi);
+    const int corner = ScaleByDpi(kCorner, m_dpi);
     const std::size_t count = std::min(m_keys.size(), m_rects.size());
     for (std::size_t i = 0; i < count; ++i) {
         const QRect& r = m_rects[i];
@@ -147,7 +147,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
             if (key == kSoftKeyEnter) {
                 // It reaches up into the free cell at the end of row 3, like an L-shaped key;
                 // the inner edges of the two parts are filled over so that one outline remains.
-                const QRect upper(QPoint(r.right() + 1 - ScaledToDpi(27, m_dpi), r.top() - ScaledToDpi(30, m_dpi)),
+                const QRect upper(QPoint(r.right() + 1 - ScaleByDpi(27, m_dpi), r.top() - ScaleByDpi(30, m_dpi)),
                                   r.bottomRight());
                 painter.drawRoundedRect(Outline(upper), corner / 2.0, corner / 2.0);
                 painter.fillRect(r.adjusted(1, 1, -1, -1), fill);

@@ -52,7 +52,7 @@ void CToolTipCtrl::UpdateTipText(QWidget* tool, const QString& text)
 
 QString CToolTipCtrl::TipText(const QString& text) const
 {
-    const int width = ScaledToDpi(m_maxWidth, PluginDpi());
+    const int width = ScaleByDpi(m_maxWidth, PluginDpi());
     if (QFontMetrics(QToolTip::font()).horizontalAdvance(text) <= width)
         return text;
     // A rich-text tip wraps at its table's width.

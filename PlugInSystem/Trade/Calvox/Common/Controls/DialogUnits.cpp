@@ -3,37 +3,47 @@
 #include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
 namespace {
 
 constexpr int kBaseDpi = 96;
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = kDialogFontPixels96;
+constexpr int kSongBaseX96 = 6;
 
 }  // namespace
 
-int DialogUnitsX(int units, int dpi)
+QRect MapDialogRect(const QRect& dialogUnits, SDialogBaseUnits base)
 {
-    return (units * kBaseUnitX * dpi + 2 * kBaseDpi) / (4 * kBaseDpi);
+    const auto mapX = [&](int units) { return MulDivRound(units, base.x, 4 * base.per); };
+    const auto mapY = [&](int units) { return MulDivRound(units, base.y, 8 * base.per); };
+    const int left = mapX(dialogUnits.x());
+    const int top = mapY(dialogUnits.y());
+    const int right = mapX(dialogUnits.x() + dialogUnits.width());
+    const int bottom = mapY(dialogUnits.y() + dialogUnits.height());
+    return QRect(left, top, right - left, bottom - top);
 }
 
-int DialogUnitsY(int units, int dpi)
+QSize MapDialogSize(const QSize& dialogUnits, SDialogBaseUnits base)
 {
-    return (units * kBaseUnitY * dpi + 4 * kBaseDpi) / (8 * kBaseDpi);
+    return MapDialogRect(QRect(QPoint(0, 0), dialogUnits), base).size();
 }
 
-QRect DialogUnitsRect(int x, int y, int w, int h, int dpi)
+SDialogBaseUnits DialogBaseUnits(const QFont& font)
 {
-    const int left = DialogUnitsX(x, dpi);
-    const int top = DialogUnitsY(y, dpi);
-    return QRect(left, top, DialogUnitsX(x + w, dpi) - left, DialogUnitsY(y + h, dpi) - top);
+    const QFontMetrics metrics(font);
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
-QSize DialogUnitsSize(int w, int h, int dpi)
+SDialogBaseUnits SongDialogBaseUnits(int dpi)
 {
-    return QSize(DialogUnitsX(w, dpi), DialogUnitsY(h, dpi));
+    return {kSongBaseX96 * dpi, kDialogFontPixels96 * dpi, kBaseDpi};
 }
 
 QFont DialogUnitsFont(int dpi)
 {
-    return plat::SongFontPixels(ScaledToDpi(kDialogFontPixels96, dpi));
+    return plat::SongFontPixels(ScaleByDpi(kDialogFontPixels96, dpi));
 }

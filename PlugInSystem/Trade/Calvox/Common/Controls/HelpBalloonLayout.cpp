@@ -1,10 +1,11 @@
 #include "Common/Controls/HelpBalloonLayout.h"
 
+#include "Common/Controls/DpiScale.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr int kBaseDpi = 96;
 constexpr int kFrame = 8;        // around the content
 constexpr int kTailHeight = 20;  // the tail's side is this much deeper
 constexpr int kMinimumWidth = 96;
@@ -12,7 +13,7 @@ constexpr int kCorner = 16;
 
 struct Scale {
     int dpi;
-    int operator()(int value) const { return value * dpi / kBaseDpi; }
+    int operator()(int value) const { return ScaleByDpi(value, dpi); }
 };
 
 }  // namespace

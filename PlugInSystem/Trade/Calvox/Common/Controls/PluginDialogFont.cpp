@@ -1,5 +1,6 @@
 #include "Common/Controls/PluginDialogFont.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/Fonts.h"
 
@@ -24,5 +25,5 @@ QFont PluginDialogFont()
 {
     if (TheFont())
         return *TheFont();
-    return plat::SongFontPixels(kDefaultPixels * PluginDpi() / 96);
+    return plat::SongFontPixels(ScaleByDpi(kDefaultPixels, PluginDpi()));
 }

@@ -35,14 +35,14 @@ std::vector<char> ShuffleSoftKeys(const RandomBelow& randomBelow)
 
 QSize SoftKeyBoardWindowSize(int dpi)
 {
-    return {ScaledToDpi(kWindowWidth, dpi), ScaledToDpi(kWindowHeight, dpi)};
+    return {ScaleByDpi(kWindowWidth, dpi), ScaleByDpi(kWindowHeight, dpi)};
 }
 
 std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
 {
     const int w = client.width() / kColumns;
-    const int h = (client.height() - ScaledToDpi(kHintHeight, dpi)) / kRows;
-    const int k = ScaledToDpi(kKeySize, dpi);
+    const int h = (client.height() - ScaleByDpi(kHintHeight, dpi)) / kRows;
+    const int k = ScaleByDpi(kKeySize, dpi);
     if (w <= 0 || h <= 0)
         return {};
     // Rectangles as right and bottom edges, exclusive.
@@ -58,9 +58,9 @@ std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
     }
     const int y3 = 3 * h;
     const int y4 = 4 * h;
-    const int s1 = ScaledToDpi(1, dpi);
-    const int s2 = ScaledToDpi(2, dpi);
-    const int s3 = ScaledToDpi(3, dpi);
+    const int s1 = ScaleByDpi(1, dpi);
+    const int s2 = ScaleByDpi(2, dpi);
+    const int s3 = ScaleByDpi(3, dpi);
     rects.push_back(edges(s1, y4, 3 * w - s3, y4 + k));      // caps
     rects.push_back(edges(6 * w, y3, 9 * w - s2, y3 + k));   // backspace
     rects.push_back(edges(3 * w, y4, 6 * w - s3, y4 + k));   // close
@@ -70,7 +70,7 @@ std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
 
 QRect SoftKeyHintArea(QSize client, int dpi)
 {
-    const int height = ScaledToDpi(20, dpi);
+    const int height = ScaleByDpi(20, dpi);
     return {0, client.height() - height, client.width(), height};
 }
 
@@ -79,8 +79,8 @@ SPasswordEditLayout LayOutPasswordEdit(QSize client, QSize iconSize, int dpi)
     SPasswordEditLayout layout;
     if (client.isEmpty())
         return layout;
-    const int iconWidth = ScaledToDpi(iconSize.width() + kIconMargin, dpi);
-    const int iconHeight = ScaledToDpi(iconSize.height() + kIconMargin, dpi);
+    const int iconWidth = ScaleByDpi(iconSize.width() + kIconMargin, dpi);
+    const int iconHeight = ScaleByDpi(iconSize.height() + kIconMargin, dpi);
     layout.edit = QRect(0, 0, client.width() - iconWidth, client.height());
     layout.icon = QRect(layout.edit.right() + 1, 0, client.width() - layout.edit.width(), iconHeight);
     return layout;

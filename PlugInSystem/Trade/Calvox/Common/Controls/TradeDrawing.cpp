@@ -3,6 +3,7 @@
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CMemDC.h"
 #include "Common/Controls/CToolTipCtrl.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/PluginGlobals.h"
 
@@ -40,7 +41,7 @@ void PaintGradientBackground(QPainter& painter, const QRect& client)
     CMemDC memory(painter, client);
     QPainter& p = memory.Painter();
     p.fillRect(client, QApplication::palette().color(QPalette::Button));
-    const int band = kGradientBand * PluginDpi() / 96;
+    const int band = ScaleByDpi(kGradientBand, PluginDpi());
     QLinearGradient top(client.topLeft(), QPoint(client.left(), client.top() + band));
     top.setColorAt(0, kLightGrey);
     top.setColorAt(1, kDarkGrey);

@@ -3,7 +3,7 @@
 // One column of a report list's layout: the central plug-in hands layouts to the business
 // plug-ins (ITradeBusiWndManager::GetListColumnConfig), whose lists and holdings cells read
 // them; the settings store keeps the user's own layouts as 162-byte records (its codec is in
-// Services/Settings/SListColItem.h).
+// Services/Settings/ListColItemCodec.h).
 #include <cstdint>
 #include <string>
 

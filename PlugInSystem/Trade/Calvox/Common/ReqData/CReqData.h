@@ -12,10 +12,12 @@
 //
 // UI thread only: answers arrive by a message sent to the owner window. The synchronous steps
 // run the thread's event loop while they wait, so other windows (and this part's own answer
-// routing) run meanwhile; a step started again from inside its own wait is refused.
+// routing) run meanwhile. Another step may start from inside a wait (an answer handler chains
+// the next one); a step started again from inside its own wait is refused.
 #include "Common/Request/CTextTable.h"
 #include "Platform/Win32Types.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -158,7 +160,14 @@ protected:
 private:
     static constexpr int kTableBlock = 10;
 
-    enum class StepKind { SignRisk, FirstTradeCheck, FirstTradeRecord, CustomerProperty };
+    enum class StepKind { SignRisk, FirstTradeCheck, FirstTradeRecord, CustomerProperty, Count };
+    // A step's own wait: its request and what its answer failed with. Kept apart from the last
+    // error text, which a step chained inside the wait resets and sets in turn.
+    struct SStepWait {
+        bool waiting = false;
+        unsigned requestId = 0;
+        std::string error;
+    };
 
     [[nodiscard]] SAccountInfo* CurrentAccount() const;
     [[nodiscard]] bool HasSixCharacterCode() const;
@@ -172,10 +181,12 @@ private:
     void SendTextRequestForSlot(const CRequestTable& table, unsigned& slot);
     void ShowBox(const std::string& text, const char* caption, UINT type);
 
-    [[nodiscard]] bool StepRunning() const;
-    [[nodiscard]] bool CanRunSecurityStep() const;
+    [[nodiscard]] bool StepRunning(StepKind kind) const;
+    [[nodiscard]] bool CanRunSecurityStep(StepKind kind) const;
     // Sends the step's table into its slot and waits for the slot to clear.
     BOOL RunStep(StepKind kind, const CRequestTable& table, unsigned& slot, std::string* error);
+    // The answer to requestId failed with text: the step waiting for it fails with it.
+    void NoteStepError(unsigned requestId, const std::string& text);
 
     void HandleTimeout(unsigned requestId);
     void DispatchAnswer(const TradeEventRecord& record);
@@ -190,5 +201,5 @@ private:
     void UpdateTotalMarketValue(const CTextTable& table);
 
     const IReqDataOwnerItems* m_ownerItems = nullptr;
-    bool m_stepWaiting = false;
+    std::array<SStepWait, static_cast<std::size_t>(StepKind::Count)> m_steps{};
 };

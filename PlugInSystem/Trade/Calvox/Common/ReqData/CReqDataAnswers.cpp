@@ -96,8 +96,10 @@ void CReqData::HandleTimeout(unsigned requestId)
         if (this->*entry.slot != requestId)
             continue;
         this->*entry.slot = 0;
-        if (entry.report != Report::Box)
+        if (entry.report != Report::Box) {
             m_lastError = entry.text;
+            NoteStepError(requestId, m_lastError);
+        }
         if (entry.report != Report::ErrorText)
             ShowBox(entry.text, "信息", MB_OK);
         return;
@@ -335,6 +337,7 @@ void CReqData::DispatchErrorAnswer(const TradeEventRecord& record)
     if (prefix.empty())
         return;
     m_lastError = prefix + plat::GbkToUtf8(errorGbk);
+    NoteStepError(id, m_lastError);
     ShowBox(m_lastError, "提示", MB_ICONWARNING);
 }
 

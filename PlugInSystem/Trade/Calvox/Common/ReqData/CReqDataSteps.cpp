@@ -25,12 +25,21 @@ const char* OrEmpty(const char* text)
 
 }  // namespace
 
-bool CReqData::StepRunning() const
+bool CReqData::StepRunning(StepKind kind) const
 {
-    // The wait runs the thread's messages; a handler inside it must not start a step again (it
-    // would reset what the waiting step is about to read).
-    CALVOX_CHECK_X(!m_stepWaiting, lcWindows, "a synchronous step started inside the wait of another", return true);
+    // The wait runs the thread's messages; a handler inside it may chain another step, but not
+    // start this one again (it would reset what the waiting step is about to read).
+    CALVOX_CHECK_X(!m_steps[static_cast<std::size_t>(kind)].waiting, lcWindows,
+                   "a synchronous step started again inside its own wait", return true);
     return false;
+}
+
+void CReqData::NoteStepError(unsigned requestId, const std::string& text)
+{
+    for (SStepWait& step : m_steps) {
+        if (step.waiting && step.requestId == requestId)
+            step.error = text;
+    }
 }
 
 BOOL CReqData::RunStep(StepKind kind, const CRequestTable& table, unsigned& slot, std::string* error)
@@ -43,11 +52,12 @@ BOOL CReqData::RunStep(StepKind kind, const CRequestTable& table, unsigned& slot
             *error = kSendFailedText;
         return FALSE;
     }
-    m_stepWaiting = true;
+    SStepWait& step = m_steps[static_cast<std::size_t>(kind)];
+    step = SStepWait{true, slot, {}};
     const plat::WaitOutcome outcome = plat::PumpUntil([&slot] { return slot == 0; }, kStepTimeoutMs, owner);
     if (outcome == plat::WaitOutcome::WindowGone)
         return FALSE;  // the window went during the wait and may have taken this object along
-    m_stepWaiting = false;
+    step.waiting = false;
 
     if (outcome == plat::WaitOutcome::TimedOut) {
         // The slot stays set: a late answer or the channel's own time-out is still handled.
@@ -57,10 +67,10 @@ BOOL CReqData::RunStep(StepKind kind, const CRequestTable& table, unsigned& slot
             ShowBox(kStepTimeoutBoxText, "提示", MB_ICONINFORMATION);
         return FALSE;
     }
-    if (m_lastError.empty())
+    if (step.error.empty())
         return TRUE;
     if (error != nullptr)
-        *error = m_lastError;
+        *error = step.error;
     if (kind == StepKind::FirstTradeCheck || kind == StepKind::FirstTradeRecord)
         m_lastError.clear();
     return FALSE;
@@ -69,7 +79,7 @@ BOOL CReqData::RunStep(StepKind kind, const CRequestTable& table, unsigned& slot
 BOOL CReqData::SignRiskDisclosure(const char* signtype, const char* version, const char* market, const char* stkcode,
                                   const char* bsflag, std::string* error)
 {
-    if (StepRunning())
+    if (StepRunning(StepKind::SignRisk))
         return FALSE;
     if (m_manager == nullptr || m_owner == nullptr || signtype == nullptr || stkcode == nullptr || bsflag == nullptr ||
         CurrentAccount() == nullptr) {
@@ -91,14 +101,14 @@ BOOL CReqData::SignRiskDisclosure(const char* signtype, const char* version, con
     return RunStep(StepKind::SignRisk, table, m_riskSignId, error);
 }
 
-bool CReqData::CanRunSecurityStep() const
+bool CReqData::CanRunSecurityStep(StepKind kind) const
 {
-    return !StepRunning() && m_manager != nullptr && CurrentAccount() != nullptr && HasSixCharacterCode();
+    return !StepRunning(kind) && m_manager != nullptr && CurrentAccount() != nullptr && HasSixCharacterCode();
 }
 
 BOOL CReqData::CheckFirstTrade(const char* bsflag, std::string* error)
 {
-    if (!CanRunSecurityStep())
+    if (!CanRunSecurityStep(StepKind::FirstTradeCheck))
         return FALSE;
     m_lastError.clear();
     m_firstTradeResult = -1;
@@ -112,7 +122,7 @@ BOOL CReqData::CheckFirstTrade(const char* bsflag, std::string* error)
 BOOL CReqData::RecordRiskSignSerial(const char* risksignsno, const char* version, const char* bsflag,
                                     std::string* error)
 {
-    if (!CanRunSecurityStep())
+    if (!CanRunSecurityStep(StepKind::FirstTradeRecord))
         return FALSE;
     m_lastError.clear();
     CRequestTable table("411023");
@@ -126,7 +136,7 @@ BOOL CReqData::RecordRiskSignSerial(const char* risksignsno, const char* version
 
 BOOL CReqData::QueryCustomerProperty(std::string* error)
 {
-    if (StepRunning())
+    if (StepRunning(StepKind::CustomerProperty))
         return FALSE;
     SAccountInfo* account = CurrentAccount();
     if (account == nullptr)

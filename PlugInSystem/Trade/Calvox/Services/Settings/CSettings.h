@@ -8,6 +8,7 @@
 #include "Platform/Win32Types.h"
 #include "Services/Settings/CListLayoutStore.h"
 #include "Services/Settings/Md5.h"
+#include "Services/Settings/ProductIds.h"
 #include "Services/Settings/SCapitalFlowInfo.h"
 #include "Services/Settings/SLoginItem.h"
 #include "Services/Settings/SProxySettings.h"
@@ -32,8 +33,6 @@ public:
     using ServerChooser = std::function<std::optional<ServerEndpoint>(
         const std::vector<ServerEndpoint>& endpoints, int pingsPerServer, DWORD timeoutMs, int enoughServers)>;
 
-    static constexpr int kDefaultProductId = 3;  // conditional-order edition; 5 is the margin edition
-    static constexpr int kMarginProductId = 5;
     static constexpr int kDefaultVerifyCodePort = 35502;
     static constexpr int kDefaultUpdateCheckSeconds = 900;
     // The server count comes from a file; this bounds the list it can make us build.

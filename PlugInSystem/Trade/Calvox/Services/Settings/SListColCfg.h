@@ -2,7 +2,7 @@
 
 // The layout of one report list: its id and its columns in order. Stored as a 24-byte header
 // {count, id} followed by the 162-byte column records.
-#include "Services/Settings/SListColItem.h"
+#include "Services/Settings/ListColItemCodec.h"
 
 #include <vector>
 

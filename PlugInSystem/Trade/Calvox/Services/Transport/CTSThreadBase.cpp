@@ -1,6 +1,7 @@
 #include "Services/Transport/CTSThreadBase.h"
 
 #include "Platform/Clock.h"
+#include "Platform/Wait.h"
 #include "Services/Transport/CTSSocket.h"
 #include "Services/Transport/ITSThreadSocketStrategy.h"
 
@@ -240,6 +241,9 @@ void CTSThreadBase::Run()
         m_threadId = 0;
         m_state = kStateEnded;
     }
+    // An owner on a UI thread waits for this end in its event loop rather than in a join (the
+    // worker may have been inside a send to it): it looks at the state again now.
+    plat::WakeWaiters();
     if (deleteSelf)
         delete this;
 }

@@ -57,7 +57,8 @@ public:
     void SetRunMode(int level) { Stop(level); }
     [[nodiscard]] int GetState();
     // Waits, looking every pollMs, until the worker has ended (9) or never ran (0); that state.
-    // Call after Stop(3): only then is the object free to be deleted.
+    // Call after Stop(3): only then is the object free to be deleted. A UI thread the worker
+    // may send to waits in plat::PumpUntil on GetState() instead: the end wakes it.
     int WaitUntilEnded(int pollMs);
     void PostCommand(int command, DWORD arg1, DWORD arg2);
     // Makes an idle worker run a pass now. Owners that queue work of their own for OnPoll

@@ -61,9 +61,9 @@ CAccountList::SAdded CAccountList::Add(const SLoginParam& login, std::span<const
     }
 }
 
-bool CAccountList::MergeShareholderList(const CTextTable& answer)
+bool CAccountList::MergeShareholderList(const CTextTable& answer, int index)
 {
-    const SAccountInfo* a = Current();
+    const SAccountInfo* a = At(index);
     if (a == nullptr || answer.GetRowCount() - 1 == a->RecordCount())
         return false;
     try {
@@ -108,7 +108,7 @@ bool CAccountList::MergeShareholderList(const CTextTable& answer)
             r.text303 = model.text303;
             b->SetLoginRecord(next++, r);
         }
-        m_accounts[static_cast<std::size_t>(m_current)] = std::move(b);
+        m_accounts[static_cast<std::size_t>(index)] = std::move(b);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -38,9 +38,10 @@ public:
     SAdded Add(const SLoginParam& login, std::span<const SKyvernAccountRecord> records);
 
     // Takes the shareholder-list answer (row 0 the titles; market, secuid, name, custid) into
-    // the current record: the accounts it does not have yet become new login records. True when
-    // the record was replaced.
-    bool MergeShareholderList(const CTextTable& answer);
+    // the record at index (the current one without): the accounts it does not have yet become
+    // new login records. True when the record was replaced.
+    bool MergeShareholderList(const CTextTable& answer) { return MergeShareholderList(answer, m_current); }
+    bool MergeShareholderList(const CTextTable& answer, int index);
 
     // False (nothing changed) for an index outside the list.
     bool SetCurrent(int index);

@@ -1,6 +1,6 @@
 #include "Business/Corvana/Channel/CChannelBinding.h"
 
-#include "Business/Corvana/Session/CentralLog.h"
+#include "Business/Corvana/Base/CentralLog.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 
 CChannelBinding::~CChannelBinding()

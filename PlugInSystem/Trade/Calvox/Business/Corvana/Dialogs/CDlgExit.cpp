@@ -1,7 +1,9 @@
 #include "Business/Corvana/Dialogs/CDlgExit.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
+#include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogUnits.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Interfaces/ExitChoice.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Business/Corvana/Dialogs/ConfirmDlgLayout.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DpiScale.h"
 
 namespace {
 

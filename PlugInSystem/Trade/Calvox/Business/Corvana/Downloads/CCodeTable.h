@@ -32,6 +32,7 @@ public:
     CCodeTable();
 
     [[nodiscard]] std::array<SRequestItem, 3>& Items() { return m_items; }
+    [[nodiscard]] const std::array<SRequestItem, 3>& Items() const { return m_items; }
 
     // An answer to one of the items' requests: the item is cleared and marked answered, takes
     // the values to send back, and a code table's listed entries are stored. Answers to other

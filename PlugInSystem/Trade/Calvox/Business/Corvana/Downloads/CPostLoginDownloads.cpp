@@ -5,18 +5,16 @@
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Lookups/CManagerLookups.h"
 #include "Business/Corvana/Requests/CRequestSender.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
-#include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -52,23 +50,23 @@ void ShowStatus(IDownloadProgress* dialog, const std::string& text)
 }  // namespace
 
 CPostLoginDownloads::CPostLoginDownloads(CRequestSender& sender, CAccountList& accounts, CManagerLookups& lookups,
-                                         std::function<ITradeViewLink*()> tradeView)
-    : m_sender(sender), m_accounts(accounts), m_lookups(lookups), m_tradeView(std::move(tradeView))
+                                         std::function<HWND()> replyWindow)
+    : m_sender(sender), m_accounts(accounts), m_lookups(lookups), m_replyWindow(std::move(replyWindow))
 {
 }
 
 unsigned CPostLoginDownloads::SendText(const std::string& text)
 {
-    ITradeViewLink* view = m_tradeView();
+    const HWND window = m_replyWindow();
     unsigned id = 0;
-    if (view != nullptr)
-        (void)m_sender.SendText(&id, view->GetHwnd(), text);
+    if (window != kNullHwnd)
+        (void)m_sender.SendText(&id, window, text);
     return id;
 }
 
 void CPostLoginDownloads::SendDictionaryRequest(const char* item)
 {
-    if (item == nullptr || m_accounts.Current() == nullptr || m_tradeView() == nullptr)
+    if (item == nullptr || m_accounts.Current() == nullptr || m_replyWindow() == kNullHwnd)
         return;
     const unsigned id = SendText(CRequestSender::OneRowText("410220", {{"dictitem", item}, {"subitem", ""}}));
     if (id != 0)
@@ -78,7 +76,7 @@ void CPostLoginDownloads::SendDictionaryRequest(const char* item)
 
 void CPostLoginDownloads::RequestShareholderRights(const char* market, const char* secuid)
 {
-    if (market == nullptr || secuid == nullptr || m_tradeView() == nullptr)
+    if (market == nullptr || secuid == nullptr || m_replyWindow() == kNullHwnd)
         return;
     const unsigned id = SendText(CRequestSender::OneRowText("410332", {{"secuid", secuid}, {"market", market}}));
     if (id != 0)
@@ -88,7 +86,7 @@ void CPostLoginDownloads::RequestShareholderRights(const char* market, const cha
 
 void CPostLoginDownloads::SendSystemStatusRequest(unsigned* requestIdOut, HWND replyWnd)
 {
-    if (requestIdOut == nullptr || m_tradeView() == nullptr)
+    if (requestIdOut == nullptr || m_replyWindow() == kNullHwnd)
         return;
     // The slot is this request's: an id left from an earlier one must not stand for it.
     *requestIdOut = 0;
@@ -98,24 +96,24 @@ void CPostLoginDownloads::SendSystemStatusRequest(unsigned* requestIdOut, HWND r
 
 void CPostLoginDownloads::SendCodeTableRequests()
 {
-    ITradeViewLink* view = m_tradeView();
-    if (m_accounts.Current() == nullptr || view == nullptr)
+    const HWND window = m_replyWindow();
+    if (m_accounts.Current() == nullptr || window == kNullHwnd)
         return;
     for (CCodeTable::SRequestItem& item : m_codeTable.Items()) {
         const auto body = WriteCodeTableRequest(item.market, item.kind, item.values);
         item.requestId = 0;
         (void)m_sender.Send(&item.requestId, kCodeTableFunctionCode, body.data(), static_cast<unsigned>(body.size()),
-                            view->GetHwnd(), CRequestSender::kDefaultTimeoutSeconds);
+                            window, CRequestSender::kDefaultTimeoutSeconds);
         m_list.Add(item.requestId, "HQStcFile");
     }
 }
 
 BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
 {
-    ITradeViewLink* view = m_tradeView();
+    const HWND window = m_replyWindow();
     // A second run from a message handled while the first one waits would empty the first
     // one's list under it.
-    if (view == nullptr || m_running)
+    if (window == kNullHwnd || m_running)
         return FALSE;
     m_running = true;
     ClearDownloadList();
@@ -141,8 +139,8 @@ BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
                 RequestShareholderRights(record.marketCode.c_str(), record.shareholderAccount.c_str());
         }
     }
-    if (loginTypeIndex == 0 && view->GetHwnd() != kNullHwnd)
-        SendSystemStatusRequest(view->StatusRequestSlot(), view->GetHwnd());
+    if (loginTypeIndex == 0)
+        SendSystemStatusRequest(&m_statusRequest, window);
     SendCodeTableRequests();
 
     const BOOL done = WaitForList(dialog);
@@ -227,6 +225,8 @@ void CPostLoginDownloads::HandleShareholderRights(unsigned requestId, const void
 void CPostLoginDownloads::OnSystemStatusAnswer(unsigned requestId, const CTextTable* table)
 {
     MarkDownloadDone(requestId);
+    if (IsStatusRequest(requestId))
+        m_statusRequest = 0;
     if (table == nullptr || table->GetRowCount() < 2)
         return;
     m_status = SSystemStatusInfo{};
@@ -238,16 +238,13 @@ void CPostLoginDownloads::OnSystemStatusAnswer(unsigned requestId, const CTextTa
         m_status.systemTime = std::atoi(value);
     if (const char* value = table->GetValue(1, "status"))
         m_status.status = value[0];
-    if (const char* value = table->GetValue(1, "nightremark")) {
-        const std::size_t length = plat::Utf8PrefixLength(value, kNightRemarkBytes - 1);
-        std::memcpy(m_status.nightRemark, value, length);
-    }
+    if (const char* value = table->GetValue(1, "nightremark"))
+        m_status.SetNightRemark(value);
 }
 
 void CPostLoginDownloads::OnCodeTableAnswer(const TradeEventRecord* record)
 {
-    ITradeViewLink* view = m_tradeView();
-    if (record == nullptr || view == nullptr || record->window != view->GetHwnd())
+    if (record == nullptr)
         return;
     MarkDownloadDone(record->requestId);
     const std::size_t length = record->data != nullptr && record->dataLength > 0 ? record->dataLength : 0;
@@ -262,6 +259,14 @@ BOOL CPostLoginDownloads::IsPendingDownloadRequest(unsigned requestId) const
 BOOL CPostLoginDownloads::IsPendingRightsRequest(unsigned requestId) const
 {
     return m_pendingRights.contains(requestId) ? TRUE : FALSE;
+}
+
+bool CPostLoginDownloads::IsCodeTableRequest(unsigned requestId) const
+{
+    const auto& items = m_codeTable.Items();
+    return requestId != 0 && std::any_of(items.begin(), items.end(), [&](const CCodeTable::SRequestItem& item) {
+               return item.requestId == requestId;
+           });
 }
 
 BOOL CPostLoginDownloads::HasAccountRight(const char* secuid, const char* right) const

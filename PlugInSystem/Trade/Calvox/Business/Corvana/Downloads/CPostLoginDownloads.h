@@ -3,8 +3,8 @@
 // The reference data the whole client needs, fetched before the login dialog closes: business
 // dictionaries (410220), the trading rights of each shareholder account (410332), the system
 // status (410232) and the code tables of three markets (channel code 503). Every request goes
-// out with the trading view's window as reply window; the view hands the answers to the
-// handlers here (see Answers/TradeViewAnswerRouting.h). Run sends them all, then waits for
+// out with the session's reply window as reply window, whose router hands the answers to the
+// handlers here (see Session/CCentralAnswerRouter.h). Run sends them all, then waits for
 // them in sending order, each up to kItemLimitMs after the one before, pumping the thread's
 // messages so that the answers arrive. Also the readers of what came: rights, status, the code
 // table. UI thread only.
@@ -22,7 +22,6 @@ class CManagerLookups;
 class CRequestSender;
 class CTextTable;
 class IDownloadProgress;
-class ITradeViewLink;
 struct TradeEventRecord;
 
 class CPostLoginDownloads {
@@ -30,8 +29,10 @@ public:
     // An item that has not answered this long after the previous one ends the login.
     static constexpr std::uint32_t kItemLimitMs = 30'000;
 
+    // replyWindow: the session's reply window, null while there is no trading view (nothing
+    // is sent then).
     CPostLoginDownloads(CRequestSender& sender, CAccountList& accounts, CManagerLookups& lookups,
-                        std::function<ITradeViewLink*()> tradeView);
+                        std::function<HWND()> replyWindow);
     CPostLoginDownloads(const CPostLoginDownloads&) = delete;
     CPostLoginDownloads& operator=(const CPostLoginDownloads&) = delete;
 
@@ -50,16 +51,22 @@ public:
     void MarkDownloadDone(unsigned requestId) { m_list.MarkDone(requestId); }
     void ClearDownloadList() { m_list.Clear(); }
 
-    // The answers, as the trading view routes them. Each marks its item done first; answers
+    // The answers, as the session's router hands them over. Each marks its item done first; answers
     // that do not parse, carry another function or no data row are ignored then.
     void HandleDictionaryAnswer(unsigned requestId, const void* body);
     void HandleShareholderRights(unsigned requestId, const void* body);
     void OnSystemStatusAnswer(unsigned requestId, const CTextTable* table);
-    // Only for records addressed to the trading view's window.
+    // Only for records addressed to the session's reply window (the router sees to that), also
+    // after the trading view went.
     void OnCodeTableAnswer(const TradeEventRecord* record);
 
     [[nodiscard]] BOOL IsPendingDownloadRequest(unsigned requestId) const;
     [[nodiscard]] BOOL IsPendingRightsRequest(unsigned requestId) const;
+    [[nodiscard]] bool IsStatusRequest(unsigned requestId) const
+    {
+        return requestId != 0 && requestId == m_statusRequest;
+    }
+    [[nodiscard]] bool IsCodeTableRequest(unsigned requestId) const;
 
     // TRUE when the rights of secuid contain right (a plain substring search).
     [[nodiscard]] BOOL HasAccountRight(const char* secuid, const char* right) const;
@@ -69,7 +76,7 @@ public:
     [[nodiscard]] const CDownloadList& List() const { return m_list; }
 
 private:
-    // Sends a text request to the trading view's window; the id, 0 when it did not go out.
+    // Sends a text request to the reply window; the id, 0 when it did not go out.
     unsigned SendText(const std::string& text);
     // Waits for the list in order; TRUE when every entry answered.
     BOOL WaitForList(IDownloadProgress* dialog);
@@ -77,12 +84,13 @@ private:
     CRequestSender& m_sender;
     CAccountList& m_accounts;
     CManagerLookups& m_lookups;
-    std::function<ITradeViewLink*()> m_tradeView;
+    std::function<HWND()> m_replyWindow;
     CDownloadList m_list;
     std::unordered_map<unsigned, std::string> m_pendingDownloads;  // id -> dictionary item
     std::unordered_map<unsigned, std::string> m_pendingRights;     // id -> shareholder account
     std::unordered_map<std::string, std::string> m_rights;         // shareholder account -> rights
     SSystemStatusInfo m_status{};
+    unsigned m_statusRequest = 0;  // the system-status request, cleared by its answer
     CCodeTable m_codeTable;
     bool m_running = false;
 };

@@ -1,10 +1,9 @@
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Requests/CRequestSender.h"
-#include "Business/Corvana/Session/CentralLog.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
@@ -31,16 +30,15 @@ const char* CellOrEmpty(const CTextTable& table, const char* column)
 
 }  // namespace
 
-CPublicFileDownload::CPublicFileDownload(CRequestSender& sender, std::function<ITradeViewLink*()> tradeView,
+CPublicFileDownload::CPublicFileDownload(CRequestSender& sender, std::function<HWND()> replyWindow,
                                          std::function<IMainApp*()> host)
-    : m_sender(sender), m_tradeView(std::move(tradeView)), m_host(std::move(host))
+    : m_sender(sender), m_replyWindow(std::move(replyWindow)), m_host(std::move(host))
 {
 }
 
 int CPublicFileDownload::Download(const std::string* fileName, IDownloadProgress* dialog)
 {
-    ITradeViewLink* view = m_tradeView();
-    const HWND window = view != nullptr ? view->GetHwnd() : kNullHwnd;
+    const HWND window = m_replyWindow();
     if (window == kNullHwnd || m_host() == nullptr || dialog == nullptr)
         return 0;
     if (m_requestId != 0) {

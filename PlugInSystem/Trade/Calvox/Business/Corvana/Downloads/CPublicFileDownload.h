@@ -13,7 +13,6 @@
 class CRequestSender;
 class IDownloadProgress;
 class IMainApp;
-class ITradeViewLink;
 struct TradeEventRecord;
 
 class CPublicFileDownload {
@@ -25,12 +24,12 @@ public:
     static constexpr int kSettingsPathKind = 2;
     static constexpr std::uint32_t kWaitLimitMs = 30'000;
 
-    CPublicFileDownload(CRequestSender& sender, std::function<ITradeViewLink*()> tradeView,
-                        std::function<IMainApp*()> host);
+    // replyWindow: the session's reply window, null while there is no trading view.
+    CPublicFileDownload(CRequestSender& sender, std::function<HWND()> replyWindow, std::function<IMainApp*()> host);
 
     // Asks for the file (replacing an outstanding request) and waits until it answered, the
     // dialog's cancel flag is set, its window went away, or kWaitLimitMs passed. Nothing
-    // without the trading view's window, a host or a dialog. Always 0.
+    // without the reply window, a host or a dialog. Always 0.
     int Download(const std::string* fileName, IDownloadProgress* dialog);
 
     [[nodiscard]] bool IsRequest(unsigned requestId) const { return requestId != 0 && requestId == m_requestId; }
@@ -44,7 +43,7 @@ public:
 
 private:
     CRequestSender& m_sender;
-    std::function<ITradeViewLink*()> m_tradeView;
+    std::function<HWND()> m_replyWindow;
     std::function<IMainApp*()> m_host;
     unsigned m_requestId = 0;
 };

@@ -1,8 +1,9 @@
 #include "Business/Corvana/Login/CComunicationSetDlg.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/Presenter.h"
 #include "Services/Settings/CSettings.h"
 

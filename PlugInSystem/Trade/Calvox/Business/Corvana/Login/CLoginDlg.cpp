@@ -2,8 +2,6 @@
 // connect, picture, login and answer steps are in CLoginDlgSteps.cpp.
 #include "Business/Corvana/Login/CLoginDlg.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
 #include "Business/Corvana/Login/CComunicationSetDlg.h"
 #include "Business/Corvana/Login/CLoginDlgView.h"
 #include "Business/Corvana/Login/CVerifyPicture.h"
@@ -19,6 +17,9 @@
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPwdCombobox.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/PasswordCharacter.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
@@ -312,7 +313,7 @@ void CLoginDlg::LoadChoices()
 
     auto* tradeKind = static_cast<QComboBox*>(GetDlgItem(kTradeKindId));
     if (tradeKind->count() > 0)
-        tradeKind->setCurrentIndex(settings.ProductId() == CSettings::kMarginProductId ? 1 : 0);
+        tradeKind->setCurrentIndex(settings.ProductId() == kMarginProductId ? 1 : 0);
 
     CheckDlgButton(kProtectId, item.bProtectAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kRememberId, item.bRememberAccount != 0 ? BST_CHECKED : BST_UNCHECKED);

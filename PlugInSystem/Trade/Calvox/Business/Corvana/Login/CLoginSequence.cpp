@@ -1,15 +1,17 @@
 #include "Business/Corvana/Login/CLoginSequence.h"
 
 #include "Business/Corvana/Accounts/SLoginParam.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/Channel/CChannelBinding.h"
 #include "Business/Corvana/Login/CVerifyCodeSocket.h"
 #include "Business/Corvana/Login/ILoginDialogSteps.h"
 #include "Business/Corvana/Login/LoginMessages.h"
-#include "Business/Corvana/Requests/CRequestSender.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/RecordText.h"
@@ -51,16 +53,16 @@ int CLoginSequence::ConnectChannel()
     // release the channel the first one waits on.
     if (m_connecting)
         return kKyvernConnectFailed;
-    m_object.Channels().SetPending(nullptr);
-    const SServerInfo* server = m_object.Settings().GetCurrentServer();
-    IKyvernHelper* channel = m_object.CreateChannel();
+    m_session.channels.Channels().SetPending(nullptr);
+    const SServerInfo* server = m_session.settings.Settings().GetCurrentServer();
+    IKyvernHelper* channel = m_session.channels.CreateChannel();
     if (channel == nullptr)
         return kKyvernConnectFailed;
-    if (server == nullptr || m_object.TradeView() == nullptr) {
+    if (server == nullptr || m_session.login.TradeView() == nullptr) {
         channel->Release();
         return kKyvernConnectFailed;
     }
-    const auto proxy = ProxyBlock(m_object.Settings());
+    const auto proxy = ProxyBlock(m_session.settings.Settings());
     channel->SetServer(server->szAddress.c_str(), server->nPort, proxy.data());
     m_connecting = true;
     const int result = channel->Connect();
@@ -69,7 +71,7 @@ int CLoginSequence::ConnectChannel()
         channel->Release();
         return result;
     }
-    m_object.Channels().SetPending(channel);
+    m_session.channels.Channels().SetPending(channel);
     return result;
 }
 
@@ -88,7 +90,7 @@ void CLoginSequence::ReportFailure(HWND dialogWnd, IKyvernHelper* channel, char*
             m_lastError = own;
         channel->FreeBuffer(records);
         if (pending)
-            m_object.Channels().SetPending(nullptr);  // releases it
+            m_session.channels.Channels().SetPending(nullptr);  // releases it
         else
             channel->Release();
     }
@@ -97,27 +99,27 @@ void CLoginSequence::ReportFailure(HWND dialogWnd, IKyvernHelper* channel, char*
 
 void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
 {
-    m_object.LoginParam() = param;
+    m_session.login.LoginParam() = param;
     m_lastError.clear();
-    const SServerInfo* server = m_object.Settings().GetCurrentServer();
-    IKyvernHelper* channel = m_object.Channels().Pending();
+    const SServerInfo* server = m_session.settings.Settings().GetCurrentServer();
+    IKyvernHelper* channel = m_session.channels.Channels().Pending();
     const bool pending = channel != nullptr;
     if (!pending)
-        channel = m_object.CreateChannel();
+        channel = m_session.channels.CreateChannel();
     // Without a channel, a server or the trading view there is nothing to log in with; the
     // dialog hears of it so that it does not wait with its controls disabled.
-    if (channel == nullptr || server == nullptr || m_object.TradeView() == nullptr) {
+    if (channel == nullptr || server == nullptr || m_session.login.TradeView() == nullptr) {
         m_lastError = kNoServer;
         ReportFailure(dialogWnd, channel, nullptr, pending);
         return;
     }
-    const auto proxy = ProxyBlock(m_object.Settings());
+    const auto proxy = ProxyBlock(m_session.settings.Settings());
     channel->SetServer(server->szAddress.c_str(), server->nPort, proxy.data());
-    const Md5Digest& digest = m_object.Settings().ClientFilesDigest();
+    const Md5Digest& digest = m_session.settings.Settings().ClientFilesDigest();
     channel->SetLoginInfo(Field(param.LoginKind()).c_str(), Field(param.LoginMarket()).c_str(),
                           Field(param.Account()).c_str(), Field(param.Password()).c_str(), 0,
                           Field(param.VerificationCode()).c_str(), Field(param.VerificationId()).c_str(), digest.data(),
-                          m_object.TradeViewWindow());
+                          m_session.login.TradeViewWindow());
     (void)channel->GetLastErrorText(m_lastError);
     if (!m_lastError.empty()) {
         ReportFailure(dialogWnd, channel, nullptr, pending);
@@ -135,7 +137,7 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
         ReportFailure(dialogWnd, channel, records, pending);
         return;
     }
-    const std::optional<SAdoptedLogin> adopted = m_object.AdoptLoggedInChannel(channel, records, count);
+    const std::optional<SAdoptedLogin> adopted = m_session.login.AdoptLoggedInChannel(channel, records, count);
     channel->FreeBuffer(records);
     if (!adopted) {
         m_lastError = kNoAccountInLogin;
@@ -144,25 +146,27 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     }
 
     auto* dialog = dynamic_cast<ILoginDialogSteps*>(CWnd::FromHandle(dialogWnd));
-    if (dialog == nullptr || dialog->FetchShareholderList() == FALSE) {
-        m_object.UndoAdoptedLogin(*adopted);
+    const BOOL listed = dialog != nullptr ? dialog->FetchShareholderList() : FALSE;
+    m_session.login.EndAdoptedLogin();
+    if (listed == FALSE) {
+        m_session.login.UndoAdoptedLogin(*adopted);
         m_lastError = kShareholderListFailed;
         Post(dialogWnd, WM_COMMERROR_MESSAGE, kCommErrorLogin, reinterpret_cast<LPARAM>(m_lastError.c_str()));
         return;
     }
     Post(dialogWnd, WM_LOGIN_FINISHED, 0, 0);
 
-    const SAccountInfo* account = m_object.GetCurrentAccount();
-    if (account == nullptr || m_object.Host() == nullptr)
+    const SAccountInfo* account = m_session.accounts.GetCurrentAccount();
+    if (account == nullptr || m_session.settings.Host() == nullptr)
         return;
-    const std::string layouts = UserLayoutPath(m_object.AppDir(), account->AccountText());
-    m_object.SetUserListConfigPath(layouts);
-    m_object.Settings().LoadUserListLayouts(layouts);
-    if (account->RecordCount() < 1 || m_object.TradeView() == nullptr)
+    const std::string layouts = UserLayoutPath(m_session.settings.AppDir(), account->AccountText());
+    m_session.login.SetUserListConfigPath(layouts);
+    m_session.settings.Settings().LoadUserListLayouts(layouts);
+    if (account->RecordCount() < 1 || m_session.login.TradeView() == nullptr)
         return;
     const auto fund = static_cast<std::uint64_t>(account->FundAccount(0));
-    m_object.TradeView()->SetZeltClientFundId(static_cast<DWORD>(fund), static_cast<DWORD>(fund >> 32));
-    m_object.LogFundIdChange("CCorvanaObject::UserLogin() " + std::to_string(account->FundAccount(0)), account);
+    m_session.login.TradeView()->SetZeltClientFundId(static_cast<DWORD>(fund), static_cast<DWORD>(fund >> 32));
+    m_session.logs.LogFundIdChange("CCorvanaObject::UserLogin() " + std::to_string(account->FundAccount(0)), account);
 }
 
 std::string CLoginSequence::UserLayoutPath(const std::string& appDir, const std::string& accountText)
@@ -198,8 +202,8 @@ BOOL CLoginSequence::SendTextRequest(const std::string& text, unsigned* requestI
     if (text.empty())
         return FALSE;
     const std::vector<BYTE> buffer = MakeTextRequestBuffer(text);
-    return m_object.Manager()->SendRequestDefault(requestIdOut, CRequestSender::kTextRequestCode, buffer.data(),
-                                                  static_cast<unsigned>(buffer.size()), replyWnd);
+    return m_session.sending.Manager()->SendRequestDefault(requestIdOut, RequestKindTextTable, buffer.data(),
+                                                           static_cast<unsigned>(buffer.size()), replyWnd);
 }
 
 BOOL CLoginSequence::StoreVerificationCode(const void* data, int length)

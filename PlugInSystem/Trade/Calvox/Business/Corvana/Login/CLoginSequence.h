@@ -7,6 +7,7 @@
 // OK hands over the login record. The sequence reports to the dialog's window by posted
 // messages (WM_LOGIN_FINISHED, or "WM_COMMERROR_MESSAGE" 102 with the error text).
 // UI thread, but for FetchVerificationCode (worker thread) and AbortVerificationFetch (any).
+#include "Business/Corvana/Login/SLoginSession.h"
 #include "Business/Corvana/Login/SVerifyCodeRecord.h"
 #include "Platform/Win32Types.h"
 
@@ -16,7 +17,6 @@
 #include <optional>
 #include <string>
 
-class CCorvanaObject;
 class IKyvernHelper;
 class SLoginParam;
 
@@ -31,7 +31,7 @@ public:
     static constexpr const char* kNoAccountInLogin = "登录应答中没有账户信息，登录失败！";
     static constexpr const char* kNoServer = "连接服务器失败！";
 
-    explicit CLoginSequence(CCorvanaObject& object) : m_object(object) {}
+    explicit CLoginSequence(SLoginSession session) : m_session(session) {}
     CLoginSequence(const CLoginSequence&) = delete;
     CLoginSequence& operator=(const CLoginSequence&) = delete;
 
@@ -84,7 +84,7 @@ private:
     void ReportFailure(HWND dialogWnd, IKyvernHelper* channel, char* records, bool pending);
     void Post(HWND dialogWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    CCorvanaObject& m_object;
+    SLoginSession m_session;
     std::string m_lastError;
     bool m_connecting = false;
     mutable std::mutex m_recordLock;

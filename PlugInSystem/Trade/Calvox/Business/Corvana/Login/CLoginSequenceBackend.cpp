@@ -1,28 +1,29 @@
 #include "Business/Corvana/Login/CLoginSequenceBackend.h"
 
+#include "Business/Corvana/Channel/CChannelBinding.h"
 #include "Business/Corvana/Login/CLoginSequence.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/IMainApp.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
 
 CSettings& CLoginSequenceBackend::Settings()
 {
-    return m_object.Settings();
+    return m_session.settings.Settings();
 }
 
 int CLoginSequenceBackend::Dpi()
 {
-    IMainApp* host = m_object.Host();
+    IMainApp* host = m_session.settings.Host();
     return host != nullptr ? host->GetDpi() : 96;
 }
 
 std::string CLoginSequenceBackend::AppDir()
 {
-    return m_object.AppDir();
+    return m_session.settings.AppDir();
 }
 
 HWND CLoginSequenceBackend::MainWindow()
 {
-    IMainApp* host = m_object.Host();
+    IMainApp* host = m_session.settings.Host();
     return host != nullptr ? host->GetMainHwnd() : kNullHwnd;
 }
 
@@ -33,7 +34,7 @@ int CLoginSequenceBackend::ConnectChannel()
 
 IKyvernHelper* CLoginSequenceBackend::PendingChannel()
 {
-    return m_object.Channels().Pending();
+    return m_session.channels.Channels().Pending();
 }
 
 void CLoginSequenceBackend::UserLogin(const SLoginParam& param, HWND dialogWnd)
@@ -43,7 +44,7 @@ void CLoginSequenceBackend::UserLogin(const SLoginParam& param, HWND dialogWnd)
 
 void CLoginSequenceBackend::SetLoginTypeIndex(int index)
 {
-    m_object.SetLoginTypeIndex(index);
+    m_session.login.SetLoginTypeIndex(index);
 }
 
 BOOL CLoginSequenceBackend::StoreVerificationCode(const void* data, int length)
@@ -79,17 +80,17 @@ BOOL CLoginSequenceBackend::RequestShareholderList(HWND replyWnd, unsigned* requ
 
 BOOL CLoginSequenceBackend::ParseAnswer(const void* body, std::string* function, CTextTable* table)
 {
-    return m_object.Manager()->ParseAnswer(body, function, table, FALSE);
+    return m_session.sending.Manager()->ParseAnswer(body, function, table, FALSE);
 }
 
 void CLoginSequenceBackend::MergeShareholderList(const CTextTable* table)
 {
-    m_object.MergeShareholderList(table);
+    m_session.login.MergeShareholderList(table);
 }
 
 BOOL CLoginSequenceBackend::PostLoginDownloads(IDownloadProgress* dialog)
 {
-    return m_object.PostLoginDownloads(dialog);
+    return m_session.login.PostLoginDownloads(dialog);
 }
 
 void CLoginSequenceBackend::SetExitUpdateFlag()
@@ -97,6 +98,6 @@ void CLoginSequenceBackend::SetExitUpdateFlag()
     // The host installs the update when the program ends. The exit dialog decides that flag
     // again from what it offers, so the update stays ready too: the dialog then offers it
     // (checked) instead of clearing the flag.
-    m_object.SetExitWithUpdate(true);
-    m_object.SetUpdateReady(true);
+    m_session.login.SetExitWithUpdate(true);
+    m_session.login.SetUpdateReady(true);
 }

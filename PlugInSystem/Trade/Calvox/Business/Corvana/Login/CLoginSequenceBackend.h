@@ -1,16 +1,16 @@
 #pragma once
 
 // The login dialog's view of the session: the login sequence for connecting, logging in, the
-// verification record and the shareholder list; the central object for settings, host, answers
-// and downloads. UI thread, as the dialog (the fetch and its abort as ILoginDlgBackend says).
+// verification record and the shareholder list; the session for settings, host, answers and
+// downloads. UI thread, as the dialog (the fetch and its abort as ILoginDlgBackend says).
 #include "Business/Corvana/Login/ILoginDlgBackend.h"
+#include "Business/Corvana/Login/SLoginSession.h"
 
-class CCorvanaObject;
 class CLoginSequence;
 
 class CLoginSequenceBackend final : public ILoginDlgBackend {
 public:
-    CLoginSequenceBackend(CLoginSequence& sequence, CCorvanaObject& object) : m_sequence(sequence), m_object(object) {}
+    CLoginSequenceBackend(CLoginSequence& sequence, SLoginSession session) : m_sequence(sequence), m_session(session) {}
 
     CSettings& Settings() override;
     int Dpi() override;
@@ -34,5 +34,5 @@ public:
 
 private:
     CLoginSequence& m_sequence;
-    CCorvanaObject& m_object;
+    SLoginSession m_session;
 };

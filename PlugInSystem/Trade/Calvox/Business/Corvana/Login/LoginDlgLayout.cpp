@@ -1,5 +1,7 @@
 #include "Business/Corvana/Login/LoginDlgLayout.h"
 
+#include "Common/Controls/DpiScale.h"
+
 namespace {
 
 // The design at 96 dpi.
@@ -18,7 +20,7 @@ constexpr int kButtonGap = 10;
 
 int S(int pixels, int dpi)
 {
-    return pixels * dpi / 96;
+    return ScaleByDpi(pixels, dpi);
 }
 
 QRect R(int x, int y, int w, int h, int dpi)

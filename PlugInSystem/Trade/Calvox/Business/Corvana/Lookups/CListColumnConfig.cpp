@@ -2,8 +2,8 @@
 
 #include "Business/Corvana/Lookups/IListColumnDialogs.h"
 #include "Services/Settings/CSettings.h"
+#include "Services/Settings/ListColItemCodec.h"
 #include "Services/Settings/SListColCfg.h"
-#include "Services/Settings/SListColItem.h"
 
 #include <array>
 #include <utility>

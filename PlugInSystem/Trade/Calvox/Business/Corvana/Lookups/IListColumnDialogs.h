@@ -4,7 +4,7 @@
 // column-order dialog (which columns show, in which order) and the column-sum dialog (which
 // columns are summed). Until those dialogs exist none is installed, and the column
 // configuration answers as for a dialog that cannot run. UI thread.
-#include "Services/Settings/SListColItem.h"
+#include "Services/Settings/ListColItemCodec.h"
 
 #include <vector>
 

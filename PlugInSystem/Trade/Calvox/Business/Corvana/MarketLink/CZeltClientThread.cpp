@@ -1,8 +1,8 @@
 #include "Business/Corvana/MarketLink/CZeltClientThread.h"
 
+#include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/MarketLink/CZeltClientSocket.h"
 #include "Business/Corvana/MarketLink/IZeltLinkSession.h"
-#include "Business/Corvana/Session/CentralLog.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "Business/Corvana/MarketLink/CZeltLinkSession.h"
 
-#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/Base/IMarketLinkSession.h"
 #include "Platform/WindowMessages.h"
 
 namespace {
@@ -10,7 +10,7 @@ constexpr UINT kNoticeMessage = WM_USER + 1;
 
 }  // namespace
 
-CZeltLinkSession::CZeltLinkSession() : m_sink(*this)
+CZeltLinkSession::CZeltLinkSession(IMarketLinkSession& session) : m_central(session), m_sink(*this)
 {
     (void)m_sink.CreateMessageWindow();
     m_sinkHandle = m_sink.GetSafeHwnd();
@@ -29,10 +29,9 @@ CZeltLinkSession::~CZeltLinkSession()
 
 void CZeltLinkSession::Refresh()
 {
-    CCorvanaObject* central = CCorvanaObject::Instance();
-    m_loggedIn = central != nullptr && central->IsCurrentAccountLoggedIn() != FALSE;
-    m_locked = central != nullptr && central->GetTradingViewLockState() == 1;
-    m_bridge = central != nullptr ? central->StockBridge() : nullptr;
+    m_loggedIn = m_central.IsCurrentAccountLoggedIn() != FALSE;
+    m_locked = m_central.GetTradingViewLockState() == 1;
+    m_bridge = m_central.StockBridge();
 }
 
 void CZeltLinkSession::NotifyText(std::string_view utf8)
@@ -51,9 +50,6 @@ void CZeltLinkSession::DeliverNotices()
         std::lock_guard lock(m_noticeLock);
         notices.swap(m_notices);
     }
-    CCorvanaObject* central = CCorvanaObject::Instance();
-    if (central == nullptr)
-        return;
     for (const std::string& text : notices)
-        central->NotifyZeltClientText(text);
+        m_central.NotifyZeltClientText(text);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The trading session as the market-data link sees it, for the running program: a copy of the
-// central object's login and lock state that the UI thread refreshes twice a second, so the
-// link's worker never calls into UI-thread objects; its notices go back to the UI thread as
-// posted messages. Made and destroyed on the UI thread, with the central object alive.
+// session's login and lock state that the UI thread refreshes twice a second, so the link's
+// worker never calls into UI-thread objects; its notices go back to the UI thread as posted
+// messages. Made and destroyed on the UI thread, with the session alive (the trading view that
+// owns it goes before the session).
 #include "Business/Corvana/MarketLink/IZeltLinkSession.h"
 #include "Platform/CWnd.h"
 
@@ -12,17 +13,19 @@
 #include <mutex>
 #include <string>
 
+class IMarketLinkSession;
+
 class CZeltLinkSession final : public IZeltLinkSession {
 public:
     // How stale the worker's view of the login and lock state may get.
     static constexpr UINT kRefreshMs = 500;
 
-    CZeltLinkSession();
+    explicit CZeltLinkSession(IMarketLinkSession& session);
     ~CZeltLinkSession();
     CZeltLinkSession(const CZeltLinkSession&) = delete;
     CZeltLinkSession& operator=(const CZeltLinkSession&) = delete;
 
-    // UI thread: reads the central object again.
+    // UI thread: reads the session again.
     void Refresh();
 
     // any thread
@@ -45,6 +48,7 @@ private:
 
     void DeliverNotices();
 
+    IMarketLinkSession& m_central;
     std::atomic<bool> m_loggedIn{false};
     std::atomic<bool> m_locked{false};
     std::atomic<ITrade2ZeltClientManager2*> m_bridge{nullptr};

@@ -1,11 +1,11 @@
 #include "Business/Corvana/PricePanel/CDlgPrice.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/PricePanel/CMyStatic.h"
 #include "Business/Corvana/PricePanel/CPricePanelView.h"
 #include "Business/Corvana/PricePanel/LimitTips.h"
 #include "Business/Corvana/PricePanel/PriceFieldTexts.h"
 #include "Business/Corvana/PricePanel/PricePanelLayout.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Platform/Widgets/Fonts.h"
@@ -274,14 +274,20 @@ void CDlgPrice::SetDisplayMode(int mode)
         SetLabel(kLimitRowLabelId, labels->limitRowLeft);
         SetLabel(kLimitRowMiddleId, labels->limitRowMiddle);
     }
-    UpdateLimitRow(mode == kBondMode || m_limitRowFlag);
+    UpdateLimitRow(LimitRowShown());
     m_tradingUnit = TradingUnitOfMode(mode);
 }
 
 void CDlgPrice::ShowLimitRow(BOOL show)
 {
     m_limitRowFlag = show != FALSE;
-    UpdateLimitRow(m_limitRowFlag);
+    UpdateLimitRow(LimitRowShown());
+}
+
+bool CDlgPrice::LimitRowShown() const
+{
+    // A bond's limit prices live in that row, so the bond mode keeps it whatever a view passes.
+    return m_displayMode == kBondMode || m_limitRowFlag;
 }
 
 BOOL CDlgPrice::RelayToolTipEvent(MSG*)

@@ -68,6 +68,7 @@ private:
     [[nodiscard]] SLimitRule LimitRuleFor(const SQuoteRecord& quote);
     [[nodiscard]] bool IsCallAuctionTime() const;
     void UpdateLimitTips(int securityClass);
+    [[nodiscard]] bool LimitRowShown() const;
     void UpdateLimitRow(bool show);
 
     void SetValue(int id, const std::string& text, bool clickable, bool rightAligned, QRgb colour);

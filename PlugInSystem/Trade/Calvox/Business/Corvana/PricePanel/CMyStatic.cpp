@@ -1,6 +1,6 @@
 #include "Business/Corvana/PricePanel/CMyStatic.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DpiScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Business/Corvana/PricePanel/CPricePanelView.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/PricePanel/CMyStatic.h"
 #include "Business/Corvana/PricePanel/PricePanelLayout.h"
+#include "Common/Controls/DpiScale.h"
 
 #include <QLabel>
 #include <QPainter>

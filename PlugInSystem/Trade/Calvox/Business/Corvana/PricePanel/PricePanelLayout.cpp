@@ -1,6 +1,7 @@
 #include "Business/Corvana/PricePanel/PricePanelLayout.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DialogUnits.h"
+#include "Common/Controls/DpiScale.h"
 
 namespace price_panel {
 namespace {
@@ -106,12 +107,6 @@ constexpr SColumnRow kColumnRows[] = {
     {kLimitRowRightId, kLimitRowMiddleId, kLimitRowLeftId},
 };
 
-// One dialog unit is 3 / 2 pixels at 96 dpi.
-int UnitsToPixels(int units, int dpi)
-{
-    return MulDivRound(units, 3 * dpi, 2 * 96);
-}
-
 }  // namespace
 
 std::span<const SPanelControl> PanelTemplate()
@@ -121,11 +116,7 @@ std::span<const SPanelControl> PanelTemplate()
 
 QRect PanelUnitsToPixels(const QRect& units, int dpi)
 {
-    const int left = UnitsToPixels(units.x(), dpi);
-    const int top = UnitsToPixels(units.y(), dpi);
-    const int right = UnitsToPixels(units.x() + units.width(), dpi);
-    const int bottom = UnitsToPixels(units.y() + units.height(), dpi);
-    return QRect(left, top, right - left, bottom - top);
+    return MapDialogRect(units, SongDialogBaseUnits(dpi));
 }
 
 SPanelSize PanelSize(int dpi)

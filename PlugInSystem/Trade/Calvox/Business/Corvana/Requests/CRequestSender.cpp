@@ -1,10 +1,10 @@
 #include "Business/Corvana/Requests/CRequestSender.h"
 
 #include "Business/Corvana/Accounts/CAccountList.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Channel/CChannelBinding.h"
 #include "Business/Corvana/Requests/CTerminalRecord.h"
 #include "Business/Corvana/Requests/RequestVetting.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -49,7 +49,7 @@ BOOL CRequestSender::Send(unsigned* requestId, int functionCode, const void* buf
     if (channel == nullptr || m_tradeView() == nullptr)
         return FALSE;
 
-    if (code16 == kTextRequestCode) {
+    if (code16 == RequestKindTextTable) {
         // The caller's own buffer: the head is filled in place, as callers that fill it
         // themselves expect, and from login record 0 whatever they filled before.
         const std::span<const BYTE> bytes(static_cast<const BYTE*>(buffer), length);
@@ -76,7 +76,7 @@ bool CRequestSender::CheckRequest(int code16, const void* buffer, unsigned lengt
     ITradeViewLink* view = m_tradeView();
     if (view == nullptr)
         return false;
-    if (code16 != kTextRequestCode)
+    if (code16 != RequestKindTextTable)
         return true;
     const SVetting vetting = VetTextRequest(std::span(static_cast<const BYTE*>(buffer), length), m_hasCode);
     if (vetting.outcome == VettingOutcome::UnknownCode)

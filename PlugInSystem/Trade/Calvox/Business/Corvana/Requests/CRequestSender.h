@@ -6,6 +6,7 @@
 // answers come to the reply window. UI thread.
 #include "Business/Corvana/Requests/CSentRequests.h"
 #include "Business/Corvana/Requests/CodeTableLookup.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>
@@ -25,7 +26,6 @@ public:
     // The largest buffer a request may have.
     static constexpr unsigned kMaxRequestBytes = 204'800;
     static constexpr int kDefaultTimeoutSeconds = 30;
-    static constexpr int kTextRequestCode = 2015;
 
     CRequestSender(CAccountList& accounts, CChannelBinding& channels, CTerminalRecord& terminal,
                    std::function<ITradeViewLink*()> tradeView);
@@ -38,7 +38,7 @@ public:
     void Cancel(const unsigned* requestId);
     // A text request (function code 2015 unless another is given): the buffer is made around
     // text (code-page bytes) and sent with the default time-out.
-    BOOL SendText(unsigned* requestId, HWND replyWnd, std::string_view text, int functionCode = kTextRequestCode);
+    BOOL SendText(unsigned* requestId, HWND replyWnd, std::string_view text, int functionCode = RequestKindTextTable);
     // The text of a request with one row of fields, in their order.
     [[nodiscard]] static std::string
     OneRowText(const char* function, std::initializer_list<std::pair<std::string_view, std::string_view>> fields);

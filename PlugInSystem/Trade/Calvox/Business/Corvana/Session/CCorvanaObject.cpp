@@ -1,16 +1,18 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
+#include "Business/Corvana/Base/CentralLog.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
-#include "Business/Corvana/Session/CentralLog.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Folders.h"
@@ -68,18 +70,19 @@ CCorvanaObject* CCorvanaObject::Instance()
 CCorvanaObject::CCorvanaObject() : CCorvanaObject(g_Settings) {}
 
 CCorvanaObject::CCorvanaObject(CSettings& settings)
-    : m_settings(settings), m_manager(*this), m_timers([this](int id) { return QueryInterface(id); }),
+    : m_settings(settings), m_timers([this](int id) { return QueryInterface(id); }),
       m_sender(m_accounts, m_channels, m_terminal, [this] { return m_tradeView; }),
       m_columns(m_settings, [this] { return m_userListConfigPath; }),
       m_dialogs([this] { return m_host != nullptr ? m_host->GetDpi() : 0; },
                 [this] { return m_host != nullptr ? m_host->GetMainHwnd() : kNullHwnd; }),
-      m_clock(m_sender, [this] { return m_tradeView; }),
+      m_clock(m_sender, [this] { return ReplyWindow(); }),
       m_logs([this](int* date, int* time) { m_clock.GetServerDateTime(date, time); },
              [this] { return m_settings.GetCapitalFlowInfo()->useTestLog; }),
-      m_downloads(m_sender, m_accounts, m_lookups, [this] { return m_tradeView; }),
+      m_downloads(m_sender, m_accounts, m_lookups, [this] { return ReplyWindow(); }),
       m_publicFile(
-          m_sender, [this] { return m_tradeView; }, [this] { return m_host; }),
-      m_ownAnswers(m_clock, m_publicFile, m_downloads, [this] { return m_host; }),
+          m_sender, [this] { return ReplyWindow(); }, [this] { return m_host; }),
+      m_router(
+          m_clock, m_publicFile, m_downloads, [this] { return m_host; }, [this] { return m_replyWnd.GetSafeHwnd(); }),
       m_notices([this] { return m_host != nullptr ? m_host->GetDpi() : 0; }, [this] { return TradeViewWindow(); })
 {
     m_channels.SetReleaseObserver([this](IKyvernHelper* channel) { m_sender.ForgetChannel(channel); });
@@ -93,8 +96,23 @@ CCorvanaObject::~CCorvanaObject()
     m_channels.SetReleaseObserver(nullptr);
     m_accounts.Clear();
     m_channels.Unbind();
+    m_replyWnd.DestroyWindow();
     if (g_object == this)
         g_object = nullptr;
+}
+
+HWND CCorvanaObject::ReplyWindow()
+{
+    if (m_tradeView == nullptr)
+        return kNullHwnd;
+    if (m_replyWnd.GetSafeHwnd() == kNullHwnd && m_replyWnd.CreateMessageWindow()) {
+        m_replyWnd.SetWindowText("CorvanaReply");
+        m_replyWnd.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+            (void)m_router.Route(reinterpret_cast<const TradeEventRecord*>(wParam));
+            return 0;
+        });
+    }
+    return m_replyWnd.GetSafeHwnd();
 }
 
 void* CCorvanaObject::QueryInterface(int id)
@@ -164,7 +182,7 @@ void CCorvanaObject::CreateTradeView()
     // The view forgets itself here when the host destroys it with the frame.
     // The link's session copy is made when the view starts its link, on the UI thread with this
     // object initialised, and goes with the link.
-    auto* view = new CTradeView(*this, [] { return std::make_unique<CZeltLinkWorker>(); });
+    auto* view = new CTradeView(*this, [this] { return std::make_unique<CZeltLinkWorker>(*this); });
     m_tradeView = view;
     (void)m_host->AddView(view, 0);
 }
@@ -183,6 +201,12 @@ void CCorvanaObject::Uninitialize()
     if (g_object == this)
         g_object = nullptr;
     delete this;
+}
+
+void CCorvanaObject::ForgetTradeView(ITradeViewLink* view)
+{
+    if (m_tradeView == view)
+        m_tradeView = nullptr;
 }
 
 HWND CCorvanaObject::TradeViewWindow() const
@@ -220,7 +244,7 @@ bool CCorvanaObject::AddLoginAccountBlock(std::span<const BYTE> block)
 void CCorvanaObject::MergeShareholderList(const CTextTable* answer)
 {
     if (answer != nullptr)
-        (void)m_accounts.MergeShareholderList(*answer);
+        (void)m_accounts.MergeShareholderList(*answer, m_loginRecord >= 0 ? m_loginRecord : m_accounts.CurrentIndex());
 }
 
 void CCorvanaObject::SetCurrAccSel(int index)
@@ -259,7 +283,7 @@ BOOL CCorvanaObject::IsCurrentAccountLoggedIn() const
 
 void CCorvanaObject::ReleaseChannels()
 {
-    m_accounts.Clear();
+    ClearAccounts();
     m_channels.ReleaseAll();
 }
 
@@ -281,6 +305,7 @@ std::optional<SAdoptedLogin> CCorvanaObject::AdoptLoggedInChannel(IKyvernHelper*
                                    g_strLoginVersion);
     adopted.previousAccountIndex = m_accounts.CurrentIndex();
     adopted.accountIndex = AddAccountOfLogin(decoded).index;
+    m_loginRecord = adopted.accountIndex;
     return adopted;
 }
 
@@ -291,6 +316,7 @@ void CCorvanaObject::UndoAdoptedLogin(const SAdoptedLogin& adopted)
         m_channels.ClearPending();
     if (adopted.accountIndex >= 0)
         m_accounts.RemoveLogin(adopted.accountIndex, adopted.previousAccountIndex);
+    EndAdoptedLogin();
 }
 
 int CCorvanaObject::DownloadPublicFile(const std::string* fileName, IDownloadProgress* dialog)

@@ -1,7 +1,6 @@
 #include "Business/Corvana/Session/CServerClock.h"
 
 #include "Business/Corvana/Requests/CRequestSender.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Clock.h"
 #include "Platform/Wait.h"
@@ -35,15 +34,14 @@ bool Advanced(int date, int time, std::uint64_t elapsedMs, int& outDate, int& ou
 
 }  // namespace
 
-CServerClock::CServerClock(CRequestSender& sender, std::function<ITradeViewLink*()> tradeView)
-    : m_sender(sender), m_tradeView(std::move(tradeView))
+CServerClock::CServerClock(CRequestSender& sender, std::function<HWND()> replyWindow)
+    : m_sender(sender), m_replyWindow(std::move(replyWindow))
 {
 }
 
 BOOL CServerClock::RequestServerTime()
 {
-    ITradeViewLink* view = m_tradeView();
-    const HWND window = view != nullptr ? view->GetHwnd() : kNullHwnd;
+    const HWND window = m_replyWindow();
     if (window == kNullHwnd || m_waiting)
         return FALSE;
     if (m_requestId != 0) {

@@ -11,7 +11,6 @@
 #include <span>
 
 class CRequestSender;
-class ITradeViewLink;
 
 class CServerClock {
 public:
@@ -23,12 +22,13 @@ public:
     // As long as the channel gives the request before it reports a time-out.
     static constexpr std::uint32_t kWaitLimitMs = 30'000;
 
-    CServerClock(CRequestSender& sender, std::function<ITradeViewLink*()> tradeView);
+    // replyWindow: the session's reply window, null while there is no trading view.
+    CServerClock(CRequestSender& sender, std::function<HWND()> replyWindow);
 
     // Asks the server for its time (replacing an outstanding request) and waits for the answer
-    // up to kWaitLimitMs. TRUE when the answer came; FALSE without the trading view's window,
+    // up to kWaitLimitMs. TRUE when the answer came; FALSE without the reply window,
     // when the request could not be sent, the server answered with an error or dropped it, the
-    // wait timed out, or the view's window went away. A call made while another waits answers
+    // wait timed out, or the reply window went away. A call made while another waits answers
     // FALSE at once.
     BOOL RequestServerTime();
 
@@ -51,7 +51,7 @@ public:
 
 private:
     CRequestSender& m_sender;
-    std::function<ITradeViewLink*()> m_tradeView;
+    std::function<HWND()> m_replyWindow;
     int m_date = 0;
     int m_time = 0;
     std::uint64_t m_baseTick = 0;

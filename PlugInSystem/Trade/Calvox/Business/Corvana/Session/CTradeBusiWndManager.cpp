@@ -3,8 +3,15 @@
 #include "Business/Corvana/PricePanel/CreatePricePanel.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
-#include "Business/Corvana/Session/ITradeViewLink.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/Dialogs/CManagerDialogs.h"
+#include "Business/Corvana/Downloads/CPostLoginDownloads.h"
+#include "Business/Corvana/Login/CLoginSequence.h"
+#include "Business/Corvana/Lookups/CListColumnConfig.h"
+#include "Business/Corvana/Lookups/CManagerLookups.h"
+#include "Business/Corvana/Requests/CRequestSender.h"
+#include "Business/Corvana/Session/CBusinessWndRegistry.h"
+#include "Business/Corvana/Session/CServerClock.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
@@ -12,39 +19,39 @@
 
 void* CTradeBusiWndManager::QueryInterface(int id)
 {
-    return m_owner.QueryInterface(id);
+    return m_parts.session.QueryInterface(id);
 }
 
 int CTradeBusiWndManager::ShowLoginDialog()
 {
-    return m_owner.Login().ShowLoginDialog();
+    return m_parts.login.ShowLoginDialog();
 }
 
 int CTradeBusiWndManager::RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype)
 {
-    m_owner.BusinessWnds().Register(menuPath, prototype);
+    m_parts.businessWnds.Register(menuPath, prototype);
     return 0;  // callers never look at it
 }
 
 void CTradeBusiWndManager::RegisterFlashOrderDlg(IFlashOrerDlg* dlg)
 {
-    m_owner.SetFlashOrderDlg(dlg);
+    m_parts.session.SetFlashOrderDlg(dlg);
 }
 
 SAccountInfo* CTradeBusiWndManager::GetCurrentAccount()
 {
-    return m_owner.GetCurrentAccount();
+    return m_parts.accounts.GetCurrentAccount();
 }
 
 void CTradeBusiWndManager::UpdateCurrentAccountCredentials(const char* custCert, const char* password)
 {
-    m_owner.UpdateCurrentAccountCredentials(custCert, password);
+    m_parts.session.UpdateCurrentAccountCredentials(custCert, password);
 }
 
 BOOL CTradeBusiWndManager::SendRequest(unsigned* requestId, int functionCode, const void* buffer, unsigned length,
                                        HWND replyWnd, int timeoutSeconds)
 {
-    return m_owner.Requests().Send(requestId, functionCode, buffer, length, replyWnd, timeoutSeconds);
+    return m_parts.requests.Send(requestId, functionCode, buffer, length, replyWnd, timeoutSeconds);
 }
 
 BOOL CTradeBusiWndManager::SendRequestDefault(unsigned* requestId, int functionCode, const void* buffer,
@@ -55,22 +62,22 @@ BOOL CTradeBusiWndManager::SendRequestDefault(unsigned* requestId, int functionC
 
 void CTradeBusiWndManager::CancelRequest(unsigned* requestId)
 {
-    m_owner.Requests().Cancel(requestId);
+    m_parts.requests.Cancel(requestId);
 }
 
 void CTradeBusiWndManager::SendFundQuery(unsigned* requestId, HWND replyWnd)
 {
-    m_owner.Requests().SendFundQuery(requestId, replyWnd);
+    m_parts.requests.SendFundQuery(requestId, replyWnd);
 }
 
 void CTradeBusiWndManager::SendPositionQuery(unsigned* requestId, HWND replyWnd, const char* poststr)
 {
-    m_owner.Requests().SendPositionQuery(requestId, replyWnd, poststr);
+    m_parts.requests.SendPositionQuery(requestId, replyWnd, poststr);
 }
 
 void CTradeBusiWndManager::SendQuery410504(unsigned* requestId, HWND replyWnd)
 {
-    m_owner.Requests().SendQuery410504(requestId, replyWnd);
+    m_parts.requests.SendQuery410504(requestId, replyWnd);
 }
 
 BOOL CTradeBusiWndManager::ParseAnswer(const void* answerBody, std::string* function, CTextTable* table, BOOL append)
@@ -80,7 +87,7 @@ BOOL CTradeBusiWndManager::ParseAnswer(const void* answerBody, std::string* func
 
 BOOL CTradeBusiWndManager::OpenBusinessFunction(const char* menuPath, int flag)
 {
-    ITradeViewLink* view = m_owner.TradeView();
+    ITradeViewLink* view = m_parts.session.TradeView();
     return view != nullptr ? view->OpenBusinessFunction(menuPath, flag) : FALSE;
 }
 
@@ -92,7 +99,7 @@ int CTradeBusiWndManager::ExportData(const char*, int, int, ExportCellTextFuncti
 int CTradeBusiWndManager::ShowConfirmDialog(const char* text, const char* caption, int textColour,
                                             const char* buttonText)
 {
-    return m_owner.Dialogs().ShowConfirmDialog(text, caption, static_cast<unsigned>(textColour), buttonText);
+    return m_parts.dialogs.ShowConfirmDialog(text, caption, static_cast<unsigned>(textColour), buttonText);
 }
 
 BOOL CTradeBusiWndManager::GetMarketName(char market, std::string* name)
@@ -102,7 +109,7 @@ BOOL CTradeBusiWndManager::GetMarketName(char market, std::string* name)
 
 std::string CTradeBusiWndManager::GetOrderStatusText(char status)
 {
-    return m_owner.Lookups().GetOrderStatusText(status);
+    return m_parts.lookups.GetOrderStatusText(status);
 }
 
 std::string CTradeBusiWndManager::GetCurrencyName(char currency)
@@ -117,12 +124,12 @@ BOOL CTradeBusiWndManager::IsBuyBsFlag(const char* bsflag)
 
 const char* CTradeBusiWndManager::GetBsFlagName(const char* bsflag)
 {
-    return m_owner.Lookups().GetBsFlagName(bsflag);
+    return m_parts.lookups.GetBsFlagName(bsflag);
 }
 
 const char* CTradeBusiWndManager::GetMappedText(const char* key)
 {
-    return m_owner.Lookups().GetMappedText(key);
+    return m_parts.lookups.GetMappedText(key);
 }
 
 std::string CTradeBusiWndManager::GetPriceFormat(int priceUnit)
@@ -132,75 +139,75 @@ std::string CTradeBusiWndManager::GetPriceFormat(int priceUnit)
 
 const char* CTradeBusiWndManager::GetDictItemName(const char* dictKey, const char* subitem)
 {
-    return m_owner.Lookups().GetDictItemName(dictKey, subitem);
+    return m_parts.lookups.GetDictItemName(dictKey, subitem);
 }
 
 SListColCfg* CTradeBusiWndManager::GetListColumnConfig(const char* listPath)
 {
     // The layouts belong to the settings store; callers of every plug-in read them in place.
-    return const_cast<SListColCfg*>(m_owner.ColumnConfig().GetListColumnConfig(listPath));
+    return const_cast<SListColCfg*>(m_parts.columns.GetListColumnConfig(listPath));
 }
 
 std::string* CTradeBusiWndManager::GetFundListText(std::string* out, const char* code, int field)
 {
-    return m_owner.ColumnConfig().GetFundListText(out, code, field);
+    return m_parts.columns.GetFundListText(out, code, field);
 }
 
 int CTradeBusiWndManager::ShowExitDialog()
 {
-    return m_owner.ShowExitDialog();
+    return m_parts.session.ShowExitDialog();
 }
 
 IDlgPriceInterface* CTradeBusiWndManager::ShowPricePanel(ITradeBusiWnd* owner)
 {
-    if (owner == nullptr || m_owner.Host() == nullptr || m_owner.SmallFont() == nullptr)
+    if (owner == nullptr || m_parts.settings.Host() == nullptr || m_parts.fonts.SmallFont() == nullptr)
         return nullptr;
     const HWND window = owner->GetHwnd();
     if (window == kNullHwnd)
         return nullptr;
-    return CreatePricePanel(window, m_owner.Host()->GetDpi(), *m_owner.SmallFont(), [this] {
+    return CreatePricePanel(window, m_parts.settings.Host()->GetDpi(), *m_parts.fonts.SmallFont(), [this] {
         int date = 0;
         int time = 0;
-        m_owner.ServerClock().GetServerDateTime(&date, &time);
+        m_parts.clock.GetServerDateTime(&date, &time);
         return time;
     });
 }
 
 void CTradeBusiWndManager::FillRequestHeader(char* buffer, const void* loginRecord)
 {
-    m_owner.Requests().FillRequestHeader(buffer, loginRecord);
+    m_parts.requests.FillRequestHeader(buffer, loginRecord);
 }
 
 SSystemStatusInfo* CTradeBusiWndManager::GetSystemStatus()
 {
-    return m_owner.Downloads().SystemStatus();
+    return m_parts.downloads.SystemStatus();
 }
 
 BOOL CTradeBusiWndManager::ShowColumnOrderDialog(const char* listPath)
 {
     // The column dialogs come with the trading screen; until they are installed the column
     // configuration answers as for a dialog that cannot run.
-    return m_owner.ColumnConfig().ShowColumnOrderDialog(listPath);
+    return m_parts.columns.ShowColumnOrderDialog(listPath);
 }
 
 SListColCfg* CTradeBusiWndManager::GetUserListColumnConfig(const char* listPath)
 {
-    return const_cast<SListColCfg*>(m_owner.ColumnConfig().GetUserListColumnConfig(listPath));
+    return const_cast<SListColCfg*>(m_parts.columns.GetUserListColumnConfig(listPath));
 }
 
 BOOL CTradeBusiWndManager::ShowColumnSumDialog(const char* listPath)
 {
-    return m_owner.ColumnConfig().ShowColumnSumDialog(listPath);
+    return m_parts.columns.ShowColumnSumDialog(listPath);
 }
 
 BOOL CTradeBusiWndManager::HasAccountRight(const char* secuid, const char* right)
 {
-    return m_owner.Downloads().HasAccountRight(secuid, right);
+    return m_parts.downloads.HasAccountRight(secuid, right);
 }
 
 ICommandItem* CTradeBusiWndManager::GetMenuCommandItem(int menu)
 {
-    ITradeViewLink* view = m_owner.TradeView();
+    ITradeViewLink* view = m_parts.session.TradeView();
     if (view == nullptr || menu < 0 || menu > 2)
         return nullptr;
     return view->GetMenuCommandItem(menu);
@@ -208,38 +215,38 @@ ICommandItem* CTradeBusiWndManager::GetMenuCommandItem(int menu)
 
 void CTradeBusiWndManager::SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns)
 {
-    m_owner.ColumnConfig().SaveUserListColumnConfig(listPath, columns);
+    m_parts.columns.SaveUserListColumnConfig(listPath, columns);
 }
 
 BOOL CTradeBusiWndManager::SendToZeltClient(void* packet)
 {
-    return m_owner.SendToZeltClient(packet);
+    return m_parts.session.SendToZeltClient(packet);
 }
 
 void CTradeBusiWndManager::GetServerDateTime(int* date, int* time)
 {
-    m_owner.ServerClock().GetServerDateTime(date, time);
+    m_parts.clock.GetServerDateTime(date, time);
 }
 
 int CTradeBusiWndManager::GetExitUpdateFlag()
 {
-    return m_owner.ExitWithUpdate();
+    return m_parts.session.ExitWithUpdate();
 }
 
 int CTradeBusiWndManager::GetProductId()
 {
-    return m_owner.Settings().ProductId();
+    return m_parts.settings.Settings().ProductId();
 }
 
 void CTradeBusiWndManager::SetPushWindow(HWND wnd)
 {
-    if (IKyvernHelper* channel = m_owner.GetCurrentChannel())
+    if (IKyvernHelper* channel = m_parts.session.GetCurrentChannel())
         channel->SetPushWindow(wnd);
 }
 
 void CTradeBusiWndManager::ClearPushWindow()
 {
-    if (IKyvernHelper* channel = m_owner.GetCurrentChannel())
+    if (IKyvernHelper* channel = m_parts.session.GetCurrentChannel())
         channel->ClearPushWindow();
 }
 
@@ -250,5 +257,5 @@ void CTradeBusiWndManager::ExportListCtrl(const char*, HWND, int)
 
 const char* CTradeBusiWndManager::GetStockNameSuffix(const char* code, std::string market)
 {
-    return m_owner.Downloads().CodeTable().NameSuffix(code, market);
+    return m_parts.downloads.CodeTable().NameSuffix(code, market);
 }

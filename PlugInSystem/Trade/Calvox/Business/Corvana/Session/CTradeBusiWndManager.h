@@ -1,17 +1,16 @@
 #pragma once
 
 // The central object's manager sub-object (query id 5622): the positions of
-// ITradeBusiWndManager that work, each answered by the part of the central object that does
-// the work. This is the one place where positions meet the code behind them; a position whose
+// ITradeBusiWndManager that work, each answered by the part of the session that does the work
+// (SManagerParts). This is the one place where positions meet the code behind them; a position whose
 // part is not built yet answers as without that part and says what it is wired with. The
 // fixed positions come from CTradeBusiWndManagerFixed. UI thread.
+#include "Business/Corvana/Session/SManagerParts.h"
 #include "Common/Interfaces/CTradeBusiWndManagerFixed.h"
-
-class CCorvanaObject;
 
 class CTradeBusiWndManager final : public CTradeBusiWndManagerFixed {
 public:
-    explicit CTradeBusiWndManager(CCorvanaObject& owner) : m_owner(owner) {}
+    explicit CTradeBusiWndManager(SManagerParts parts) : m_parts(parts) {}
     CTradeBusiWndManager(const CTradeBusiWndManager&) = delete;
     CTradeBusiWndManager& operator=(const CTradeBusiWndManager&) = delete;
     ~CTradeBusiWndManager() = default;
@@ -65,5 +64,5 @@ public:
     const char* GetStockNameSuffix(const char* code, std::string market) override;
 
 private:
-    CCorvanaObject& m_owner;
+    SManagerParts m_parts;
 };

@@ -1,11 +1,11 @@
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TabPageLayout.h"
 #include "Business/Corvana/TradeView/TreeImages.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
 
 #include <QFontMetrics>

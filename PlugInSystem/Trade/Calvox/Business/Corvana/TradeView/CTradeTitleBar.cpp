@@ -1,10 +1,10 @@
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/Accounts/CAccountList.h"
 #include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Business/Corvana/TradeView/TitleBarArtwork.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Widgets/Fonts.h"
 
@@ -55,8 +55,9 @@ QFont BarFont(int pixels, QFont::Weight weight)
 
 }  // namespace
 
-CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, CCorvanaObject* central, QWidget* parent)
-    : CTradeBaseWnd(nullptr, parent), m_dpi(std::move(dpi)), m_central(central),
+CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, const CAccountList* accounts, const QFont* font,
+                               QWidget* parent)
+    : CTradeBaseWnd(nullptr, parent), m_dpi(std::move(dpi)), m_accountList(accounts),
       m_background(TitleBarBitmap(kTitleBackgroundBitmap)), m_buttons(InitialTitleBarButtons()),
       m_accounts(new QComboBox(this))
 {
@@ -70,8 +71,8 @@ CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, CCorvanaObject* central
     m_bitmaps.emplace(m_buttons.refresh.bitmap, TitleBarBitmap(m_buttons.refresh.bitmap));
     m_accounts->setObjectName("AccountSelector");
     m_accounts->setGeometry(0, 0, 1, 1);
-    if (m_central != nullptr && m_central->NormalFont() != nullptr)
-        m_accounts->setFont(*m_central->NormalFont());
+    if (font != nullptr)
+        m_accounts->setFont(*font);
     QObject::connect(m_accounts, &QComboBox::activated, this, [this](int) { OnAccountSelChange(); });
 }
 
@@ -140,11 +141,11 @@ void CTradeTitleBar::OnBusiWndOpening(bool show)
 
 void CTradeTitleBar::FillAccountList()
 {
-    if (m_central == nullptr)
+    if (m_accountList == nullptr)
         return;
     m_accounts->clear();
-    const CAccountList& list = m_central->Accounts();
-    const SAccountInfo* current = m_central->GetCurrentAccount();
+    const CAccountList& list = *m_accountList;
+    const SAccountInfo* current = list.Current();
     int currentEntry = 0;
     int widest = 0;
     const QFontMetrics metrics(m_accounts->font());

@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-class CCorvanaObject;
+class CAccountList;
 class QComboBox;
 
 class CTradeTitleBar final : public CTradeBaseWnd {
@@ -23,11 +23,13 @@ public:
     static constexpr int kAccountSelectorId = 1000;
     // command, and the pressed button's rectangle on the screen for the window buttons.
     using CommandSink = std::function<void(int command, const RECT* buttonOnScreen)>;
-    // The index of the account in the central object's account list.
+    // The index of the account in the session's account list.
     using SwitchAccountSink = std::function<void(int accountIndex)>;
 
-    // central: the accounts; may be null (no accounts are listed then).
-    CTradeTitleBar(std::function<int()> dpi, CCorvanaObject* central, QWidget* parent = nullptr);
+    // accounts: the session's accounts, may be null (no accounts are listed then); font: the
+    // account selector's, may be null.
+    CTradeTitleBar(std::function<int()> dpi, const CAccountList* accounts, const QFont* font,
+                   QWidget* parent = nullptr);
 
     void SetCommandSink(CommandSink sink) { m_command = std::move(sink); }
     void SetSwitchAccountSink(SwitchAccountSink sink) { m_switchAccount = std::move(sink); }
@@ -67,7 +69,7 @@ private:
     void RedrawButton(const SButtonItem& button);
 
     std::function<int()> m_dpi;
-    CCorvanaObject* m_central;
+    const CAccountList* m_accountList;
     QPixmap m_background;
     QFont m_titleFont;
     QFont m_buttonFont;

@@ -1,9 +1,7 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
-#include "Business/Corvana/Answers/TradeViewAnswerRouting.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
@@ -14,6 +12,7 @@
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -24,6 +23,7 @@
 #include "Platform/Clock.h"
 #include "Platform/PostedRecord.h"
 #include "Platform/Presenter.h"
+#include "Platform/Wait.h"
 #include "Platform/Widgets/WindowActivation.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Settings/CSettings.h"
@@ -77,8 +77,8 @@ bool STradeViewRequests::Clear(unsigned id)
     return false;
 }
 
-CTradeView::CTradeView(CCorvanaObject& central, LinkWorkerFactory makeWorker, std::string profile)
-    : m_central(central), m_makeWorker(std::move(makeWorker)), m_profile(std::move(profile)), m_business(*this)
+CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, std::string profile)
+    : m_session(session), m_makeWorker(std::move(makeWorker)), m_profile(std::move(profile)), m_business(*this)
 {
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
@@ -88,7 +88,7 @@ CTradeView::~CTradeView() = default;
 
 int CTradeView::Dpi() const
 {
-    IMainApp* host = m_central.Host();
+    IMainApp* host = m_session.settings.Host();
     const int dpi = host != nullptr ? host->GetDpi() : 0;
     return dpi > 0 ? dpi : 96;
 }
@@ -137,7 +137,8 @@ bool CTradeView::CreateChildren()
         AddControl(kTreeControlId, m_tree);
     }
     if (m_titleBar == nullptr) {
-        m_titleBar = new CTradeTitleBar([this] { return Dpi(); }, &m_central, m_widget);
+        m_titleBar = new CTradeTitleBar([this] { return Dpi(); }, &m_session.accounts.Accounts(),
+                                        m_session.fonts.NormalFont(), m_widget);
         m_titleBar->SetCommandSink([this](int command, const RECT* rect) { OnCommand(command, rect); });
         m_titleBar->SetSwitchAccountSink([this](int index) { SwitchAccount(index); });
         AddControl(kTitleBarControlId, m_titleBar);
@@ -202,14 +203,14 @@ void CTradeView::StartLinkWorker(int& answer)
 
 void CTradeView::StopLinkWorker()
 {
-    if (m_worker == nullptr)
+    // Taken out first: nothing handled during the wait hands the ending worker more work.
+    const std::unique_ptr<IZeltLinkWorker> worker = std::move(m_worker);
+    if (worker == nullptr)
         return;
-    // The worker looks at the shared stop state between its steps; joining (rather than
-    // polling for a while and leaving a live thread behind) means nothing of it runs once the
-    // view is gone.
-    m_worker->RequestStop();
-    m_worker->Join();
-    m_worker.reset();
+    // The worker may be inside a send to this thread, so the wait keeps handling messages; it
+    // has no deadline, because a live worker left behind would run code the host unloads.
+    worker->RequestStop();
+    (void)plat::PumpUntil([&worker] { return worker->HasEnded(); }, plat::kWaitForever);
 }
 
 void CTradeView::Destroy()
@@ -218,10 +219,10 @@ void CTradeView::Destroy()
     KillTimer(kUpdateCheckTimer);
     WriteTradeViewSettings(m_profile, m_settings);
     if (m_requests.test != 0)
-        m_central.Manager()->CancelRequest(&m_requests.test);
+        m_session.sending.Manager()->CancelRequest(&m_requests.test);
     m_business.CloseActive();
     delete std::exchange(m_titleBar, nullptr);
-    m_central.CloseAllBusinessWnds();
+    m_session.windows.CloseAllBusinessWnds();
     delete std::exchange(m_tree, nullptr);
     QPointer<CTradeViewWidget> widget = m_widget;
     if (widget != nullptr)
@@ -232,8 +233,7 @@ void CTradeView::Destroy()
     // code that is gone. The host calls this outside the widget's own events.
     delete widget.data();
     m_widget = nullptr;
-    if (m_central.TradeView() == this)
-        m_central.SetTradeView(nullptr);
+    m_session.windows.ForgetTradeView(this);
     delete this;
 }
 
@@ -380,7 +380,7 @@ void CTradeView::OnCommand(int command, const RECT*)
     case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
     case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
     case TradeViewCommandExit:
-        if (IMainApp* host = m_central.Host())
+        if (IMainApp* host = m_session.settings.Host())
             (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
         break;
     default: break;  // the lock, the system, account and test menus come with their windows
@@ -394,13 +394,13 @@ bool CTradeView::SelectOnCurrentPage(const char* path)
 
 bool CTradeView::IsMarginLogin() const
 {
-    return m_central.LoginTypeIndex() == kMarginLoginType;
+    return m_session.accounts.LoginTypeIndex() == kMarginLoginType;
 }
 
 void CTradeView::SwitchAccount(int accountIndex)
 {
     (void)m_business.Send(WM_ACCOUNT_SWITCH_BEFORE, 0, 0);
-    m_central.SetCurrAccSel(accountIndex);
+    m_session.accounts.SetCurrAccSel(accountIndex);
     (void)m_business.Send(WM_ACCOUNT_SWITCH_AFTER, 0, 0);
     m_business.Refresh();
 }
@@ -449,7 +449,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
 {
     if (record == nullptr)
         return;
-    if (RouteCentralAnswer(m_central, record, &m_statusRequest))
+    if (m_session.windows.OnKyvernEvent(record))
         return;
     if (record->event == KyvernEventTimeout) {
         (void)m_requests.Clear(record->requestId);
@@ -472,11 +472,14 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
             m_ownAnswer(*record);
         return;
     }
-    if (m_requests.IsOwn(id) || m_central.IsPendingDownloadRequest(id) || m_central.IsPendingRightsRequest(id)) {
+    // The session's own requests name its own reply window, so none of their answers is here.
+    if (m_requests.IsOwn(id)) {
         if (m_ownAnswer)
             m_ownAnswer(*record);
         return;
     }
+    // A code table is the view's own answer and, when a business window asked for it through
+    // the view, that window's as well.
     if (record->functionCode == kCodeTableFunctionCode && m_ownAnswer)
         m_ownAnswer(*record);
     if (record->window == GetSafeHwnd())
@@ -498,7 +501,7 @@ void CTradeView::OnPageChanged(int pageCode)
 
 void CTradeView::OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath)
 {
-    ITradeBusiWnd* prototype = m_central.FindBusinessWnd(fullPath.c_str());
+    ITradeBusiWnd* prototype = m_session.windows.FindBusinessWnd(fullPath.c_str());
     if (prototype == nullptr) {
         (void)plat::AfxMessageBox("没有找到此项业务对应的窗口！", MB_OK);
         return;
@@ -548,7 +551,7 @@ void CTradeView::BuildCreditPage()
 
 void CTradeView::BuildStockPage(bool selectFirst)
 {
-    FillTree(StockMenu(m_central.Settings().ProductId()), selectFirst ? "买入" : nullptr);
+    FillTree(StockMenu(m_session.settings.Settings().ProductId()), selectFirst ? "买入" : nullptr);
 }
 
 void CTradeView::BuildBondPage()

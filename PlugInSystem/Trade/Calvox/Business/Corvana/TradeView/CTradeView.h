@@ -11,9 +11,10 @@
 // Lifecycle: made by the central object → IView::Create (window, children, timers, link) →
 // tree filled at the first login → IView::Destroy, which frees the object and makes the
 // central object forget it.
-#include "Business/Corvana/Session/ITradeViewLink.h"
+#include "Business/Corvana/Base/ITradeViewLink.h"
 #include "Business/Corvana/TradeView/CBusinessWndHost.h"
 #include "Business/Corvana/TradeView/IZeltLinkWorker.h"
+#include "Business/Corvana/TradeView/STradeViewSession.h"
 #include "Business/Corvana/TradeView/TradeViewLayout.h"
 #include "Business/Corvana/TradeView/TradeViewSettings.h"
 #include "Common/Interfaces/IView.h"
@@ -25,7 +26,6 @@
 #include <string>
 #include <vector>
 
-class CCorvanaObject;
 class CTabTreeWnd;
 class CTradeTitleBar;
 class CTradeViewWidget;
@@ -59,7 +59,7 @@ public:
     static constexpr const char* kFallbackPath = "\\股票\\买入";
 
     // profile: the user's profile file the settings are read from now and written to at the end.
-    CTradeView(CCorvanaObject& central, LinkWorkerFactory makeWorker = {},
+    CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker = {},
                std::string profile = TradeViewProfilePath());
 
     // IView, in slot order
@@ -77,7 +77,6 @@ public:
     int GetLockState() override { return m_locked; }
     ICommandItem* GetMenuCommandItem(int menu) override;
     BOOL SendToZeltClient(void* packet) override;
-    unsigned* StatusRequestSlot() override { return &m_statusRequest; }
 
     // Layout: after every resize without a point, at the end of a splitter drag with its x.
     void RecalcLayout(std::optional<int> dragX = std::nullopt);
@@ -135,7 +134,7 @@ private:
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
     [[nodiscard]] RECT ClientRect() const;
 
-    CCorvanaObject& m_central;
+    STradeViewSession m_session;
     LinkWorkerFactory m_makeWorker;
     std::string m_profile;
     CTradeViewWidget* m_widget = nullptr;
@@ -145,7 +144,6 @@ private:
     bool m_dragging = false;
     STradeViewAreas m_areas{};
     STradeViewRequests m_requests;
-    unsigned m_statusRequest = 0;
     std::string m_tradeCursor;
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;

@@ -1,21 +1,25 @@
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
 
+#include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/MarketLink/CZeltClientThread.h"
 #include "Business/Corvana/MarketLink/CZeltLinkSession.h"
-#include "Business/Corvana/Session/CentralLog.h"
 
 #include <utility>
 
-CZeltLinkWorker::CZeltLinkWorker(std::string endpointName)
-    : m_session(std::make_unique<CZeltLinkSession>()), m_link(std::make_unique<CZeltClientThread>(m_session.get())),
-      m_endpoint(*m_link), m_endpointName(std::move(endpointName))
+CZeltLinkWorker::CZeltLinkWorker(IMarketLinkSession& session, std::string endpointName)
+    : m_session(std::make_unique<CZeltLinkSession>(session)),
+      m_link(std::make_unique<CZeltClientThread>(m_session.get())), m_endpoint(*m_link),
+      m_endpointName(std::move(endpointName))
 {
 }
 
 CZeltLinkWorker::~CZeltLinkWorker()
 {
-    // The link's worker reads the session: it must have ended before either goes.
-    Join();
+    // The link's worker reads the session: it must have ended before either goes. The owner
+    // has waited for the end already; this join is immediate then, and only guards a worker
+    // deleted without that wait.
+    CloseEndpoint();
+    m_link->StopAndWait();
 }
 
 bool CZeltLinkWorker::Start()
@@ -39,16 +43,20 @@ int CZeltLinkWorker::State() const
 void CZeltLinkWorker::RequestStop()
 {
     // No announcement may reach a link that is ending.
-    m_endpoint.Close();
-    m_listening = false;
+    CloseEndpoint();
     m_link->Stop(3);
 }
 
-void CZeltLinkWorker::Join()
+bool CZeltLinkWorker::HasEnded() const
+{
+    const int state = m_link->GetState();
+    return state == CTSThreadBase::kStateNotStarted || state == CTSThreadBase::kStateEnded;
+}
+
+void CZeltLinkWorker::CloseEndpoint()
 {
     m_endpoint.Close();
     m_listening = false;
-    m_link->StopAndWait();
 }
 
 void CZeltLinkWorker::SetFundId(DWORD low, DWORD high)

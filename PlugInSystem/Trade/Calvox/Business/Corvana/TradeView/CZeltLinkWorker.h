@@ -3,7 +3,7 @@
 // The trading view's link worker for the running program: the market-data link's worker
 // thread together with the session state it reads and the local endpoint where the
 // market-data client announces its address. The view starts it, hands it the fund id and the
-// packets for the client, and stops and joins it when it goes. UI thread.
+// packets for the client, and stops it and waits for its end when it goes. UI thread.
 #include "Business/Corvana/MarketLink/CZeltAnnouncementEndpoint.h"
 #include "Business/Corvana/TradeView/IZeltLinkWorker.h"
 
@@ -12,13 +12,15 @@
 
 class CZeltClientThread;
 class CZeltLinkSession;
+class IMarketLinkSession;
 
 class CZeltLinkWorker final : public IZeltLinkWorker {
 public:
-    // Makes the copy of the session state the link's worker reads (the central object must be
+    // Makes the copy of the session state the link's worker reads (the session must be
     // initialised); it goes with the worker, after it. endpointName: where the client announces
     // itself.
-    explicit CZeltLinkWorker(std::string endpointName = CZeltAnnouncementEndpoint::kEndpointName);
+    explicit CZeltLinkWorker(IMarketLinkSession& session,
+                             std::string endpointName = CZeltAnnouncementEndpoint::kEndpointName);
     ~CZeltLinkWorker() override;
     CZeltLinkWorker(const CZeltLinkWorker&) = delete;
     CZeltLinkWorker& operator=(const CZeltLinkWorker&) = delete;
@@ -27,7 +29,7 @@ public:
     [[nodiscard]] bool Start() override;
     [[nodiscard]] int State() const override;
     void RequestStop() override;
-    void Join() override;
+    [[nodiscard]] bool HasEnded() const override;
     void SetFundId(DWORD low, DWORD high) override;
     void QueuePacket(void* packet) override;
 
@@ -37,6 +39,8 @@ public:
     [[nodiscard]] CZeltClientThread& Link() { return *m_link; }
 
 private:
+    void CloseEndpoint();
+
     std::unique_ptr<CZeltLinkSession> m_session;
     std::unique_ptr<CZeltClientThread> m_link;
     CZeltAnnouncementEndpoint m_endpoint;

@@ -1,8 +1,8 @@
 #include "Business/Corvana/TradeView/TitleBarLayout.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
 #include "Business/Corvana/TradeView/TitleBarArtwork.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Controls/DpiScale.h"
 
 namespace {
 

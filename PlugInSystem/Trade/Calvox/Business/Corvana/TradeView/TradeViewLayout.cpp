@@ -1,6 +1,6 @@
 #include "Business/Corvana/TradeView/TradeViewLayout.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DpiScale.h"
 
 namespace {
 

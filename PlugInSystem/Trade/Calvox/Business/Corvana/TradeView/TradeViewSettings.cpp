@@ -1,6 +1,6 @@
 #include "Business/Corvana/TradeView/TradeViewSettings.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/ProfileFile.h"

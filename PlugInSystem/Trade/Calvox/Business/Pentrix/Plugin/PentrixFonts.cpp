@@ -1,10 +1,9 @@
 #include "Business/Pentrix/Plugin/PentrixFonts.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
 
 namespace {
-
-constexpr int kBaseDpi = 96;
 
 struct SFontSpec {
     int height;  // at 96 dpi
@@ -25,7 +24,7 @@ std::array<QFont, kPentrixFontCount> MakePentrixFonts(int dpi)
     std::array<QFont, kPentrixFontCount> fonts;
     for (std::size_t i = 0; i < kPentrixFontCount; ++i) {
         const SFontSpec& spec = kSpecs[i];
-        QFont font = plat::SongFontPixels(spec.height * dpi / kBaseDpi);
+        QFont font = plat::SongFontPixels(ScaleByDpi(spec.height, dpi));
         font.setWeight(static_cast<QFont::Weight>(spec.weight));
         font.setUnderline(spec.underline);
         if (spec.quality)

@@ -9,6 +9,7 @@
 #include "Channel/Kyvern/PreCheck/OrderPreCheck.h"
 #include "Channel/Kyvern/Terminal/KyvernProductSettings.h"
 #include "Channel/Kyvern/Terminal/TerminalInfoGathering.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "Common/Utility/BoundedPrintf.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/SecureWipe.h"
@@ -116,12 +117,12 @@ void CKyvernConnection::QueueSend(DWORD requestId, int functionCode, const void*
     command.functionCode = static_cast<WORD>(functionCode);
     const auto* bytes = static_cast<const BYTE*>(body);
     command.body.assign(bytes, bytes + length);
-    if (command.functionCode == kKyvernCodeText && m_helper.BrokerId() == kBrokerIdPlrh) {
+    if (command.functionCode == RequestKindTextTable && m_helper.BrokerId() == kBrokerIdPlrh) {
         SOrderRequestCheck check = CheckOrderRequest(command.body);
         if (check.kind == SOrderRequestCheck::Kind::Refuse) {
             // Answered here: nothing goes to the server.
             Wipe(command);
-            RaiseEvent(KyvernEventAnswer, requestId, replyWnd, kKyvernCodeText, std::move(check.body));
+            RaiseEvent(KyvernEventAnswer, requestId, replyWnd, RequestKindTextTable, std::move(check.body));
             return;
         }
         if (check.kind == SOrderRequestCheck::Kind::Replace) {
@@ -393,7 +394,7 @@ void CKyvernConnection::OnPacket(const KyvernPacketHeader& header, std::span<con
         return;  // an answer nobody waits for any more
     }
     std::vector<BYTE> data(body.begin(), body.end());
-    if (header.functionCode == kKyvernCodeText && m_helper.BrokerId() == kBrokerIdPlrh) {
+    if (header.functionCode == RequestKindTextTable && m_helper.BrokerId() == kBrokerIdPlrh) {
         if (auto adapted = AdaptTextAnswer(body))
             data = std::move(*adapted);
     }

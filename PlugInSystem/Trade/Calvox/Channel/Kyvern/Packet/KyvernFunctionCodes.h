@@ -1,6 +1,7 @@
 #pragma once
 
-// Function codes of the channel itself; business codes pass through unchanged.
+// Function codes of the channel itself; business codes (Common/Interfaces/RequestKinds.h) pass
+// through unchanged.
 #include "Platform/Win32Types.h"
 
 inline constexpr WORD kKyvernCodeKeyAgreement = 101;  // never encrypted
@@ -9,7 +10,6 @@ inline constexpr WORD kKyvernCodeVerification = 112;  // before login, plain
 inline constexpr WORD kKyvernCodePushA = 153;         // unsolicited
 inline constexpr WORD kKyvernCodePushB = 154;
 inline constexpr WORD kKyvernCodeLogin = 2010;
-inline constexpr WORD kKyvernCodeText = 2015;  // text-table requests and answers
 
 [[nodiscard]] constexpr bool IsPushedCode(WORD code)
 {

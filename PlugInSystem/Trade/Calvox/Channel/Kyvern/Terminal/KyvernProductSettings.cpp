@@ -20,5 +20,5 @@ std::string ReadBrokerId()
 
 std::string VersionForProduct(int productId)
 {
-    return productId == 3 || productId == 5 ? "V1.0" : "V7.0";
+    return productId == kDefaultProductId || productId == kMarginProductId ? "V1.0" : "V7.0";
 }

@@ -47,19 +47,20 @@ bool CListColumnSetDlg::OnInitDialog()
     const int dpi = PluginDpi();
     form->setWindowTitle(QStringLiteral("列设置"));
     form->setFont(DialogUnitsFont(dpi));
-    form->setFixedSize(DialogUnitsSize(151, 195, dpi));
+    const SDialogBaseUnits base = SongDialogBaseUnits(dpi);
+    form->setFixedSize(MapDialogSize(QSize(151, 195), base));
 
     auto* list = new QListWidget(form);
-    list->setGeometry(DialogUnitsRect(10, 7, 86, 178, dpi));
+    list->setGeometry(MapDialogRect(QRect(10, 7, 86, 178), base));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AddControl(kListId, list);
     auto* ok = new QPushButton(QStringLiteral("确定"), form);
-    ok->setGeometry(DialogUnitsRect(104, 153, 39, 14, dpi));
+    ok->setGeometry(MapDialogRect(QRect(104, 153, 39, 14), base));
     ok->setDefault(true);
     AddControl(IDOK, ok);
     auto* cancel = new QPushButton(QStringLiteral("取消"), form);
-    cancel->setGeometry(DialogUnitsRect(104, 171, 39, 14, dpi));
+    cancel->setGeometry(MapDialogRect(QRect(104, 171, 39, 14), base));
     AddControl(IDCANCEL, cancel);
 
     const std::vector<Entry> entries = std::move(m_entries);

@@ -148,7 +148,7 @@ int CGenericGridWnd::CreateGrid()
     if (AllowColumnMove())
         cb.columnMoved = [this](CGridView&, int, int from, int to) { MoveColumn(from, to); };
 
-    const int height = ScaledToDpi(kRowHeight96, PluginDpi());
+    const int height = ScaleByDpi(kRowHeight96, PluginDpi());
     m_grid->SetFixedRowHeight(height);
     m_grid->SetDefaultRowHeight(height);
     m_grid->setGeometry(0, 0, 100, 100);
@@ -262,7 +262,7 @@ void CGenericGridWnd::OnRightButtonDown(int row)
 
 void CGenericGridWnd::PaintCell(QPainter& painter, int row, int col, int state, const QRect& given)
 {
-    painter.setFont(plat::SongFontPixels(ScaledToDpi(kFontPixels96, PluginDpi())));
+    painter.setFont(plat::SongFontPixels(ScaleByDpi(kFontPixels96, PluginDpi())));
     painter.setBackgroundMode(Qt::TransparentMode);
     const bool headerStyled = IsHeaderStyled();
     const bool fixedRow = row < m_grid->GetFixedRowCount();

@@ -51,7 +51,7 @@ COLORREF CSklineUITheme::GetColor(int id)
 BOOL CSklineUITheme::GetFont(QFont* font)
 {
     if (font != nullptr)
-        *font = plat::SongFontPixels(ScaledToDpi(kListFontPixels, PluginDpi()));
+        *font = plat::SongFontPixels(ScaleByDpi(kListFontPixels, PluginDpi()));
     return TRUE;
 }
 

@@ -4,6 +4,10 @@
 
 namespace {
 
+// The heights a fitted grid chooses from: the rows stay readable in the grid's font.
+constexpr int kFitHeightMin = 20;
+constexpr int kFitHeightMax = 27;
+
 // Walking back from the item before `end` to `first`, how many items fit in `area` together.
 template <class SizeOf> int FittingBefore(int end, int first, int area, SizeOf sizeOf)
 {
@@ -135,14 +139,14 @@ int GridGeometry::FittedRowHeight(int areaHeight)
 {
     if (areaHeight < 1)
         return 0;
-    int best = 20;
-    int bestRest = (areaHeight - 1) % best;
-    for (int h = 21; h <= 27; ++h) {
-        const int rest = (areaHeight - 1) % h;
-        if (rest < bestRest) {
+    // The part of a row left over, as a share of the row: a pixel short of a 27-pixel row wastes
+    // less of the area's look than a pixel short of a 20-pixel one. Shares compare crosswise, so
+    // no rounding decides a tie.
+    const int lines = areaHeight - 1;
+    int best = kFitHeightMin;
+    for (int h = kFitHeightMin + 1; h <= kFitHeightMax; ++h) {
+        if ((lines % h) * best < (lines % best) * h)
             best = h;
-            bestRest = rest;
-        }
     }
     return best;
 }

@@ -68,8 +68,9 @@ public:
     // The top row that shows row: itself when above the view, the highest row from which the
     // rows down to it fit when at or below the last shown row, else the top row as it is.
     [[nodiscard]] int TopRowShowing(int row) const;
-    // The row count that fits the area best: of the heights 20..27 the one whose remainder of
-    // (area height - 1) is smallest (the smallest height on ties); 0 for an area below 1.
+    // The row height that fits the area best: of the heights 20..27 the one that leaves the
+    // smallest part of a row over, (area height - 1) mod height as a share of the height (the
+    // smallest height on ties); 0 for an area below 1.
     [[nodiscard]] static int FittedRowHeight(int areaHeight);
 
     // A cell's rectangle; null for a scrolling cell outside the shown band.

@@ -32,7 +32,7 @@ const QString kFilterMark = QStringLiteral("▼");
 
 int GradientHeight()
 {
-    return ScaledToDpi(kGradientHeight96, PluginDpi());
+    return ScaleByDpi(kGradientHeight96, PluginDpi());
 }
 
 QLinearGradient HeaderGradient()

@@ -28,7 +28,7 @@ void CImgButton::SetTextColor(COLORREF color)
 
 QSize CImgButton::ScaledBitmapSize(QSize bitmap, int dpi)
 {
-    return QSize(ScaledToDpi(bitmap.width(), dpi), ScaledToDpi(bitmap.height(), dpi));
+    return QSize(ScaleByDpi(bitmap.width(), dpi), ScaleByDpi(bitmap.height(), dpi));
 }
 
 QRect CImgButton::BitmapPaintRect(const QRect& item, int dpi)

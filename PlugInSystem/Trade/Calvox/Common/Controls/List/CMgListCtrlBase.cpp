@@ -173,7 +173,7 @@ bool CMgListCtrlBase::SetItemText(int row, int col, const std::string& text)
 ListColumn CMgListCtrlBase::OnScreen(ListColumn column)
 {
     // Once, as a column enters the list: from here on its width is the header's, in pixels.
-    column.width = ScaledToDpi(column.width, PluginDpi());
+    column.width = ScaleByDpi(column.width, PluginDpi());
     return column;
 }
 

@@ -31,7 +31,7 @@ constexpr int kEditorFontPixels96 = 12;
 
 QFont EditorFont()
 {
-    return plat::SongFontPixels(ScaledToDpi(kEditorFontPixels96, PluginDpi()));
+    return plat::SongFontPixels(ScaleByDpi(kEditorFontPixels96, PluginDpi()));
 }
 
 }  // namespace

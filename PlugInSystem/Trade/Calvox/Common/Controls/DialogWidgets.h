@@ -1,12 +1,11 @@
 #pragma once
 
-// The widget side of the central plug-in's dialogs: fonts, icons, placement. Needs a GUI
-// application.
+// What the dialogs of every plug-in draw with: the template and message fonts, icons at the
+// size the layout reserved. Needs a GUI application.
 #include <QFont>
 #include <QPixmap>
 
 class QIcon;
-class QWidget;
 
 // The templates' font: "宋体" 10 points at dpi.
 [[nodiscard]] QFont DialogTemplateFont(int dpi);
@@ -16,5 +15,3 @@ class QWidget;
 // The icon at pixels × pixels. A style that has no picture that large gives its largest,
 // which is scaled up, so the icon keeps the size the layout reserved for it.
 [[nodiscard]] QPixmap IconPixmap(const QIcon& icon, int pixels);
-// Moves the dialog to the middle of over (or of the screen without it), inside the screen.
-void CentreDialog(QWidget* dialog, const QWidget* over);

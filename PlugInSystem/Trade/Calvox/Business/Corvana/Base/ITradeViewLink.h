@@ -10,8 +10,8 @@ class ICommandItem;
 
 class ITradeViewLink {
 public:
-    // The view's window: the reply window of the central object's own requests and the event
-    // window of every login. Null while the view has no window.
+    // The view's window: the event window of every login and the parent of the business
+    // windows. Null while the view has no window.
     [[nodiscard]] virtual HWND GetHwnd() = 0;
     // Raises the frame window that holds the view (a second "frame created" event).
     virtual void BringToTop() = 0;
@@ -28,8 +28,6 @@ public:
     // frees it with std::free after sending, and the view frees it at once without a link
     // (then false).
     virtual BOOL SendToZeltClient(void* packet) = 0;
-    // The view's id slot of its system-status request (the view clears it on the answer).
-    [[nodiscard]] virtual unsigned* StatusRequestSlot() = 0;
 
 protected:
     ~ITradeViewLink() = default;

@@ -1,3 +1,3 @@
-#include "Business/Corvana/Session/CentralLog.h"
+#include "Business/Corvana/Base/CentralLog.h"
 
 Q_LOGGING_CATEGORY(lcCentral, "calvox.central")

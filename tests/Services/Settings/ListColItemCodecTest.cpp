@@ -1,4 +1,4 @@
-#include "Services/Settings/SListColItem.h"
+#include "Services/Settings/ListColItemCodec.h"
 
 #include "Platform/GbkCodec.h"
 #include "Services/Settings/SListColCfg.h"

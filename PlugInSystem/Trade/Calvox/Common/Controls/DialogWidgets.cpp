@@ -1,14 +1,11 @@
-#include "Business/Corvana/Dialogs/DialogWidgets.h"
+#include "Common/Controls/DialogWidgets.h"
 
-#include "Business/Corvana/Dialogs/DialogGeometry.h"
+#include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
 
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 namespace {
 
@@ -38,11 +35,4 @@ QPixmap IconPixmap(const QIcon& icon, int pixels)
     if (pixmap.isNull() || (pixmap.width() >= pixels && pixmap.height() >= pixels))
         return pixmap;
     return pixmap.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-void CentreDialog(QWidget* dialog, const QWidget* over)
-{
-    const QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
-    dialog->move(CentredTopLeft(dialog->size(), over != nullptr ? over->frameGeometry() : bounds, bounds));
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The layer check itself: on a small tree of its own, each way of writing a wrong include must
+# fail it (root-relative, relative to the including file, in angle brackets, and between the
+# central plug-in's folders against their table), and the same tree with allowed includes only
+# must pass.
+set -euo pipefail
+check=$1  # tests/CheckLayers.sh
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree"/{Platform,Common/Utility,Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}}
+touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
+      "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
+      "$tree/Business/Corvana/Requests/Beside.h"
+allowed_source='#include "Platform/CWnd.h"
+#include "../Utility/Text.h"
+#include <string>'
+corvana_source='#include "Business/Corvana/Base/CentralLog.h"
+#include "../Base/CentralLog.h"
+#include "Beside.h"
+#include "Services/Parser/Split.h"'
+
+status=0
+# expect PASS|FAIL WHAT FILE TEXT: the check on the tree with FILE holding TEXT
+expect() {
+    local want=$1 what=$2 file=$3 text=$4 got
+    printf '%s\n' "$allowed_source" > "$tree/Common/Utility/Text.cpp"
+    printf '%s\n' "$corvana_source" > "$tree/Business/Corvana/Requests/List.cpp"
+    rm -f "$tree/Business/Corvana/Extra/"*
+    printf '%s\n' "$text" > "$tree/$file"
+    if output=$(bash "$check" "$tree" 2>&1); then got=PASS; else got=FAIL; fi
+    if [[ $got != "$want" ]]; then
+        echo "$what: expected $want, got $got"
+        [[ -z $output ]] || echo "$output"
+        status=1
+    fi
+}
+
+expect PASS "allowed includes only" Common/Utility/Text.cpp "$allowed_source"
+expect FAIL "root-relative include of a higher layer" Common/Utility/Text.cpp '#include "Services/Parser/Split.h"'
+expect FAIL "relative include of a higher layer" Common/Utility/Text.cpp '#include "../../Services/Parser/Split.h"'
+expect FAIL "relative include through a folder" Common/Utility/Text.cpp \
+    '#include "../Utility/../../Services/Parser/Split.h"'
+expect FAIL "angle-bracket include of a higher layer" Common/Utility/Text.cpp '#include <Services/Parser/Split.h>'
+expect FAIL "Corvana folder against its table" Business/Corvana/Requests/List.cpp \
+    '#include "Business/Corvana/Session/Object.h"'
+expect FAIL "Corvana folder against its table, relative" Business/Corvana/Requests/List.cpp \
+    '#include "../Session/Object.h"'
+expect FAIL "Corvana folder against its table, in angle brackets" Business/Corvana/Requests/List.cpp \
+    '#include <Business/Corvana/Session/Object.h>'
+expect FAIL "Corvana folder missing from the table" Business/Corvana/Extra/New.cpp \
+    '#include "Business/Corvana/Base/CentralLog.h"'
+exit $status

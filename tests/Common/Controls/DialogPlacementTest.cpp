@@ -1,0 +1,79 @@
+#include "Common/Controls/DialogPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(DialogPlacement, CentresInsideTheBounds)
+{
+    const QRect screen(0, 0, 1000, 800);
+    EXPECT_EQ(CentredTopLeft(QSize(200, 100), screen, screen), QPoint(400, 350));
+    EXPECT_EQ(CentredTopLeft(QSize(200, 100), QRect(900, 700, 200, 200), screen), QPoint(800, 700));
+    EXPECT_EQ(CentredTopLeft(QSize(200, 100), QRect(-50, -50, 20, 20), screen), QPoint(0, 0));
+    EXPECT_EQ(CentredTopLeft(QSize(200, 100), QRect(0, 0, 20, 20), QRect()), QPoint(-90, -40));
+}
+
+// The window a dialog belongs to, as the dialog finds it at the moment it is centred.
+enum class Over { Nothing, HiddenWindow, WindowOffScreen, ShownWindow, ControlOfShownWindow };
+
+struct PlacementCase {
+    const char* name;
+    Over over;
+    bool onScreenCentre;  // else over the window's (or control's) middle
+};
+
+const PlacementCase kPlacementCases[] = {
+    // The login dialog at start-up: its owner, the main window, is not shown yet.
+    {"hiddenWindowGivesTheScreen", Over::HiddenWindow, true},
+    {"windowOffEveryScreenGivesTheScreen", Over::WindowOffScreen, true},
+    {"noWindowGivesTheScreen", Over::Nothing, true},
+    {"shownWindow", Over::ShownWindow, false},
+    // A control's own rectangle counts on the screen, not the one inside its window.
+    {"controlInsideAShownWindow", Over::ControlOfShownWindow, false},
+};
+
+class CentreDialogOver : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(CentreDialogOver, TakesTheMiddleOfWhatItBelongsTo)
+{
+    const PlacementCase& c = GetParam();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 400);
+    ASSERT_GE(screen.height(), 300);
+
+    // Well away from the screen's middle, so that a dialog centred over it is seen to be.
+    QWidget window;
+    window.setGeometry(screen.x() + 20, screen.y() + 10, 300, 200);
+    auto* control = new QWidget(&window);
+    control->setGeometry(150, 100, 120, 80);
+    if (c.over == Over::WindowOffScreen)
+        window.move(screen.x() - 5000, screen.y() - 5000);
+    if (c.over != Over::HiddenWindow)
+        window.show();
+
+    QWidget dialog;
+    dialog.resize(100, 60);
+    const QWidget* over = c.over == Over::Nothing ? nullptr : c.over == Over::ControlOfShownWindow ? control : &window;
+    CentreDialog(&dialog, over);
+
+    QRect expectedArea = screen;
+    if (!c.onScreenCentre)
+        expectedArea = c.over == Over::ControlOfShownWindow ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size())
+                                                            : window.frameGeometry();
+    const QPoint centre = dialog.geometry().center();
+    EXPECT_LE(std::abs(centre.x() - expectedArea.center().x()), 1) << centre.x();
+    EXPECT_LE(std::abs(centre.y() - expectedArea.center().y()), 1) << centre.y();
+    EXPECT_TRUE(screen.contains(dialog.geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogPlacement, CentreDialogOver, ::testing::ValuesIn(kPlacementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
