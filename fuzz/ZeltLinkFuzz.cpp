@@ -4,8 +4,9 @@
 // conditional-order view; the client's version record kept and read.
 //
 // Input: one byte of switches (bit 0: the session is logged out, bit 1: it is locked, bit 2:
-// no view is open, bit 3: the view's window cannot be made), then the client's writes, each
-// length-prefixed; every write reaches the socket as a read of its own.
+// no view is open, bit 3: the view's window cannot be made, bit 4: the client ends with a
+// reset), then the client's writes, each length-prefixed; every write reaches the socket as a
+// read of its own.
 //
 // The packets delivered must be exactly those a plain reading of the whole stream finds, up to
 // the first head that cannot be right, which ends the link.
