@@ -530,6 +530,190 @@ def local_message():
     c.add("badMagic", b"\x00\x00" + chunk(b"") + b"XXXX" + activate[4:])
 
 
+def zelt_packet(kind, body=b""):
+    return struct.pack("<II", kind, 8 + len(body)) + body
+
+
+def zelt_link():
+    """The market-data client's packets as the peer and the link's tests write them: every kind
+    the link hands on, in one write, over several, and with heads that cannot be right."""
+    c = Corpus("zelt_link")
+    def script(switches, *writes):
+        return bytes([switches]) + b"".join(chunk(w) for w in writes)
+
+    name = gbk("行情终端 V7.10")
+    version = zelt_packet(8030, struct.pack("<i", -2) + name + b"\x00AB" + b"\x7f" * (114 - len(name) - 3))
+    account = zelt_packet(8020, struct.pack("<IIII", 20261215, 93000, 880001, 0) + bytes(16))
+    client = zelt_packet(8040, bytes(24) + struct.pack("<I", 5) + b"order")
+    client_empty = zelt_packet(8040, b"\x11" * 28)
+    client2 = zelt_packet(8150, bytes(24) + struct.pack("<I", 1) + bytes(20))
+    value = zelt_packet(8050, struct.pack("<I", 7) + bytes(16))
+    value_zero = zelt_packet(8050, bytes(4))
+    query = zelt_packet(8130, bytes(16))
+    commands = zelt_packet(8200, b"\x22" * 3) + zelt_packet(8201, b"x") + zelt_packet(8202, b"\x01")
+    every_kind = (account + version + client + client_empty + client2 + value + value_zero + query + commands +
+                  zelt_packet(8202, b"\x00") + zelt_packet(8130) + zelt_packet(8110, bytes(40)))
+    c.add("everyKind", script(0, every_kind))
+    for switches, label in ((1, "LoggedOut"), (2, "Locked"), (4, "NoView"), (8, "NoWindow")):
+        c.add("everyKind" + label, script(switches, every_kind))
+    c.add("onePacketAWrite", script(0, *[account, version, client, value, query, commands]))
+    body = bytes((i * 7 + i // 251) & 0xFF for i in range(300))
+    long_packet = zelt_packet(8150, body)
+    c.add("overThreeReads", script(0, long_packet[:5], long_packet[5:100], long_packet[100:]))
+    c.add("twoInOneRead", script(0, client_empty + commands[:11]))
+    c.add("versionShort", script(0, zelt_packet(8030, b"short")))
+    c.add("largeAnnounced", script(0, struct.pack("<II", 8040, 1048576) + bytes(4000)))
+    for size in (7, 0, 104857601):
+        c.add("badHead%d" % size, script(0, struct.pack("<II", 8040, size)))
+    c.add("badHeadAfterPackets", script(0, value + query, struct.pack("<II", 8040, 3) + bytes(16), account))
+    c.add("reset", script(0x10, account + client[:20]))
+
+
+def zelt_announcement():
+    c = Corpus("zelt_announcement")
+    texts = []
+    for line in open(os.path.join(ROOT, "tests/Business/Corvana/MarketLink/ZeltAnnouncementTest.cpp"), encoding="utf-8"):
+        if re.search(r'^\s*\{"[A-Za-z]+", "', line):
+            texts.append(c_literals_line(line)[1])
+    texts += [b"BROKERID:10;IP:127.0.0.1;PORT:31005\x00", b"BROKERID:10;IP:127.0.0.1;PORT:31005\x00IP:10.0.0.1",
+              b"IP:192.168.1.20;PORT:31005", b"IP:localhost;PORT:31005", b"IP:127.0.0.1;PORT:0",
+              b"IP:127.0.0.1;PORT:65536", b"IP:127.255.255.254 PORT:65535", b"BROKERID:;IP:127.0.0.1;PORT:1",
+              b"IP:127.0.0.1;PORT:99999"]
+    for text in texts:
+        c.add("text", text)
+
+
+def ping_answer_bytes(sequence=0, code=601, body=bytes(8), length=None):
+    return struct.pack("<HII", code, len(body) if length is None else length, sequence) + bytes(22) + body
+
+
+def ping_answer():
+    """The answers of the ping peer (601, an 8-byte body, the ping's number), in pieces, late,
+    repeated, of other codes, and the ends of the connection."""
+    c = Corpus("ping_answer")
+    def write(control, piece):
+        return bytes([control]) + chunk(piece)
+
+    answer = ping_answer_bytes()
+    c.add("one", b"\x00" + write(0x01, answer))
+    c.add("fourInOrder", b"\x03" + b"".join(write(0x01 | (i << 4), answer) for i in range(4)))
+    c.add("fourReversed", b"\x03" + b"".join(write(0x01 | (i << 4), answer) for i in (3, 2, 1, 0)))
+    c.add("inPieces", b"\x01" + write(0x01, answer[:12]) + write(0, answer[12:35]) + write(0, answer[35:]) +
+          write(0x11, answer))
+    c.add("headerInBytes", b"\x00" + write(0x01, answer[:10]) + b"".join(write(0, answer[i:i + 1]) for i in range(10, 24)) +
+          write(0, answer[24:]))
+    c.add("repeated", b"\x01" + write(0x01, answer) + write(0x01, answer) + write(0x11, answer))
+    c.add("otherCode", b"\x00" + write(0x01, ping_answer_bytes(code=602)))
+    c.add("unknownNumber", b"\x00" + write(0, ping_answer_bytes(sequence=0x7FFFFFFF)))
+    c.add("longBody", b"\x01" + write(0x01, ping_answer_bytes(body=bytes(4000))) + write(0x11, answer))
+    c.add("emptyBody", b"\x00" + write(0x01, ping_answer_bytes(body=b"")))
+    c.add("bodyOverLimit", b"\x01" + write(0x01, ping_answer_bytes(length=65537)) + write(0x11, answer))
+    c.add("bodyAtLimit", b"\x00" + write(0x01, ping_answer_bytes(length=65536) + bytes(4000)))
+    c.add("hangUpMidAnswer", b"\x00" + write(0x05, answer[:20]))
+    c.add("resetAfterAnswer", b"\x01" + write(0x09, answer) + write(0x11, answer))
+    c.add("silent", b"\x02")
+
+
+def code_table_answer(market, codes, version, has_table=True, kind=22, count=None, values=None):
+    """As the trading-server peer answers 503: the head, then 56-byte entries."""
+    word = market.encode()
+    values = values if values is not None else (version, len(codes), 0, 0, 0)
+    head = (word.ljust(4, b"\0")[:4] + struct.pack("<H", kind) + bytes([1 if has_table else 0]) + b"\0\0" +
+            struct.pack("<I", len(codes) if count is None else count) + struct.pack("<5I", *values))
+    head = head.ljust(45, b"\0")
+    if not has_table:
+        return head
+    entries = b""
+    for code, value, suffix in codes:
+        e = bytearray(56)
+        e[0:4] = word[:4]
+        key = (word + code)[:37]
+        e[4:4 + len(key)] = key
+        e[42:46] = struct.pack("<i", value)
+        if suffix:
+            e[47] |= 0x80
+            e[52] |= 0x02
+        entries += bytes(e)
+    return head + entries
+
+
+def peer_code_tables():
+    tables = {}
+    for path in sorted(glob.glob(os.path.join(ROOT, "tests/peers/TradingServer/fixtures/demo/codes/*.txt"))):
+        market = os.path.splitext(os.path.basename(path))[0]
+        version, codes = 0, []
+        for line in open(path, encoding="utf-8"):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split("|")
+            if parts[0] == "version":
+                version = int(parts[1])
+            else:
+                codes.append((parts[0].encode(), int(parts[1]), len(parts) > 2 and parts[2] == "U"))
+        tables[market] = (version, codes)
+    return tables
+
+
+def code_table():
+    c = Corpus("code_table")
+    def answer(which, body):
+        return bytes([which]) + chunk(body)
+
+    tables = peer_code_tables()
+    order = ["SHHQ", "SZHQ", "BJHQ"]
+    login = b""
+    for i, market in enumerate(order):
+        version, codes = tables[market]
+        body = code_table_answer(market, codes, version)
+        c.add("peer" + market, answer(i + 1, body))
+        login += answer(i + 1, body)
+    c.add("peerLogin", login)
+    version, codes = tables["SHHQ"]
+    c.add("secondLoginNoTable", login + answer(1, code_table_answer("SHHQ", codes, version, has_table=False)))
+    changed = [(code, value, not suffix) for code, value, suffix in codes]
+    c.add("secondLoginChanged", login + answer(1, code_table_answer("SHHQ", changed, version + 1)))
+    c.add("notListed", answer(2, code_table_answer("SZHQ", [(b"000001", 99999998, False), (b"000002", -1, True)], 1)))
+    c.add("sameKeyTwice", answer(3, code_table_answer("BJHQ", [(b"430047", 99999999, False),
+                                                              (b"430047", 99999999, True)], 1)))
+    c.add("countAboveEntries", answer(1, code_table_answer("SHHQ", codes, version, count=len(codes) + 1)))
+    c.add("countHuge", answer(1, code_table_answer("SHHQ", codes[:1], version, count=0xFFFFFFFF)))
+    c.add("otherKind", answer(1, code_table_answer("SHHQ", codes, version, kind=23)))
+    c.add("keyFillsItsField", answer(1, code_table_answer("SHHQ", [(b"6" * 40, 99999999, True)], 1)))
+    c.add("otherRequest", answer(9, code_table_answer("SHHQ", codes, version)) + answer(0, b""))
+    c.add("headOnly", answer(2, code_table_answer("SZHQ", [], 0)[:45]) + answer(2, b"SZHQ"))
+
+
+def secret_plain(entries, count=None):
+    out = struct.pack("<I", len(entries) if count is None else count)
+    for name, value in entries:
+        out += struct.pack("<I", len(name)) + name + struct.pack("<I", len(value)) + value
+    return out
+
+
+def secret_store():
+    """The store's plain text as the store's tests fill it, sealed by the target with a key
+    file, and files that are no store of ours."""
+    c = Corpus("secret_store")
+    key = bytes(range(32))
+    def files(switches, store, key=key):
+        return bytes([switches]) + chunk(key) + store
+
+    c.add("proxyPassword", files(1, secret_plain([(b"proxy", b"SecREt01")])))
+    c.add("twoValues", files(1, secret_plain([(b"a", b"second secret"), (b"b", b"with\0zero")])))
+    c.add("emptyName", files(1, secret_plain([(b"", b"value"), (b"proxy", b"")])))
+    c.add("empty", files(1, secret_plain([])))
+    c.add("countAboveEntries", files(1, secret_plain([(b"proxy", b"x")], count=3)))
+    c.add("nameCut", files(1, secret_plain([(b"proxy", b"SecREt01")])[:10]))
+    c.add("lengthHuge", files(1, struct.pack("<II", 1, 0xFFFFFFF0) + b"proxy"))
+    c.add("looseModes", files(3, secret_plain([(b"a", b"first secret")])))
+    c.add("storeIsALink", files(5, secret_plain([(b"a", b"v")])))
+    c.add("shortKey", files(1, secret_plain([(b"a", b"v")]), key=key[:31]))
+    c.add("notOurs", files(0, bytes(range(64)) + bytes(32)))
+    c.add("tooShort", files(0, bytes(47)))
+    c.add("oddLength", files(0, bytes(16 + 17 + 32)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
@@ -542,6 +726,11 @@ def main():
     ntlm_challenge()
     proxy_reply()
     local_message()
+    zelt_link()
+    zelt_announcement()
+    ping_answer()
+    code_table()
+    secret_store()
 
 
 if __name__ == "__main__":

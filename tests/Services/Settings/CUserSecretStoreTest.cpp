@@ -1,6 +1,8 @@
 #include "Services/Settings/CUserSecretStore.h"
 
 #include "Platform/FileIo.h"
+#include "support/HexBytes.h"
+#include "support/SealedSecretStore.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,31 @@ TEST(CUserSecretStore, LooseModesAreTightened)
     EXPECT_EQ(store.Get("a"), "value");
     EXPECT_EQ(Mode(store.StorePath()), 0600u);
     EXPECT_EQ(Mode(store.KeyPath()), 0600u);
+}
+
+// A store under the user's own key whose plain text announces more entries than it holds is
+// as unreadable as an altered one: the entries before the cut come back neither on reading
+// nor after another value is set. The whole text, for contrast, reads.
+TEST(CUserSecretStore, AnAuthenticStoreWhoseTextIsCutGivesNothingAndIsStartedAfresh)
+{
+    struct Case {
+        const char* count;
+        std::optional<std::string> proxy;
+    };
+    for (const Case& c : {Case{"01000000", "old"}, Case{"05000000", std::nullopt}}) {
+        TempFolder temp;
+        CUserSecretStore store(temp.Path());
+        ASSERT_TRUE(store.Set("a", "value"));  // makes the key
+        const std::string keyText = Read(store.KeyPath());
+        const std::vector<BYTE> key(keyText.begin(), keyText.end());
+        // {count} entries announced, then only "proxy" = "old".
+        const std::vector<BYTE> plain = FromHex(std::string(c.count) + "05000000 70726f7879 03000000 6f6c64");
+        ASSERT_TRUE(plat::WriteFileAtomic(store.StorePath(), sealed_secret_store::Seal(key, plain)));
+        EXPECT_EQ(store.Get("proxy"), c.proxy) << c.count;
+        ASSERT_TRUE(store.Set("b", "new"));
+        EXPECT_EQ(store.Get("proxy"), c.proxy) << c.count;
+        EXPECT_EQ(store.Get("b"), "new");
+    }
 }
 
 }  // namespace

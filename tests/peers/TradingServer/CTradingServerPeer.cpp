@@ -112,35 +112,40 @@ void CTradingServerPeer::AcceptLoop()
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         std::shared_ptr<CSession> session;
+        std::vector<std::thread> ended;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping) {
                 ::close(fd);
                 return;
             }
-            PruneEndedSessions();
+            ended = TakeEndedSessions();
             session = std::make_shared<CSession>(*this, fd, ++m_connections);
             m_sessions.push_back(session);
             m_sessionThreads.emplace_back([session] { session->Run(); });
         }
+        for (std::thread& t : ended)
+            t.join();
         if (m_options.logToStderr)
             std::fprintf(stderr, "trading-server-peer: #%d connected\n", m_connections);
         Notify();
     }
 }
 
-void CTradingServerPeer::PruneEndedSessions()
+std::vector<std::thread> CTradingServerPeer::TakeEndedSessions()
 {
     // A stand-alone peer runs for days: ended sessions give back their thread and socket.
+    std::vector<std::thread> ended;
     for (std::size_t i = 0; i < m_sessions.size();) {
         if (!m_sessions[i]->Ended()) {
             ++i;
             continue;
         }
-        m_sessionThreads[i].join();
+        ended.push_back(std::move(m_sessionThreads[i]));
         m_sessionThreads.erase(m_sessionThreads.begin() + static_cast<std::ptrdiff_t>(i));
         m_sessions.erase(m_sessions.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    return ended;
 }
 
 void CTradingServerPeer::Notify()

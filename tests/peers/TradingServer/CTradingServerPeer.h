@@ -126,7 +126,9 @@ private:
     friend class CSession;
 
     void AcceptLoop();
-    void PruneEndedSessions();  // m_mutex held
+    // m_mutex held: the ended sessions leave the lists, their threads are the caller's to join
+    // once it has let go of the lock (a session's last act takes it).
+    [[nodiscard]] std::vector<std::thread> TakeEndedSessions();
     void Notify();
     void Record(const SWireHeader& header, const Bytes& body, int session);
     [[nodiscard]] PeerFault FaultAt(PeerStage stage) const;

@@ -1,15 +1,19 @@
-// The channel over a faulty network: 10,000 requests through a relay that drops connections
-// at any byte, stalls, splits, duplicates, changes and delays the bytes between the helper and
-// the trading-server peer, by a seeded plan. Whatever the network does:
+// The channel over a faulty network: 10,000 requests through a relay between the helper and
+// the trading-server peer that ends every connection within a few dozen packets, by a seeded
+// plan (a packet cut short, a reset, a corrupted head, or the answers stalled), and splits and
+// delays the bytes besides. Whatever the network does:
 // - every request ends in exactly one event (answer, error answer, time-out or dropped);
+// - every connection ends by its planned fault and by nothing else, so the faults of each kind
+//   are exactly those the seed plans for the connections made;
 // - nothing crashes or hangs: once the network is sound again, every open request ends
-//   within its time-out on the fake clock;
-// - the helper's memory comes back to what it held before the run;
+//   within its time-out on the fake clock, also when the answers stop altogether;
+// - the helper's memory comes back to what it held before the run, within a few kilobytes;
 // - after every loss of a logged-in channel the window hears event 100 with the fund account,
 //   and the session connects and logs in again, as the trading view's relogin does.
 // The seed is printed; CALVOX_FAULT_SEED=<n> repeats a run.
 #include "Channel/Kyvern/Connection/CKyvernConnection.h"
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
+#include "Channel/Kyvern/Packet/KyvernPacketHeader.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Platform/Wait.h"
 #include "peers/FaultRelay/CFaultRelay.h"
@@ -26,6 +30,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <thread>
 
@@ -49,6 +54,17 @@ constexpr auto kQuiet = std::chrono::milliseconds(2);
 // Caps in real time, so a channel that hangs fails the test instead of hanging it.
 constexpr int kRunCapMs = 600'000;
 constexpr int kLoginAttemptsPerRequest = 2;
+// Connections end within this many packets toward the helper, a dozen on average: over 400
+// connections in the run, and still most of the requests answered before their connection
+// ends.
+constexpr std::uint64_t kEndWithinPackets = 24;
+// What the run may leave on the heap: the connection open at the end holds buffers of other
+// sizes than the one open at the start, the faulty paths make their first entries in tables
+// that stay (the events by kind, a lost channel's records), and lists of threads and sessions
+// keep the room they grew to: some kilobytes that do not grow with the number of requests
+// (the runs left 5 to 18 KB). A leak of the smallest block (32 bytes) for every request is
+// 320 KB, ten times as much.
+constexpr std::size_t kHeapAllowanceBytes = 32 * 1024;
 
 std::uint64_t Seed()
 {
@@ -67,18 +83,57 @@ std::size_t HeapInUse()
 #endif
 }
 
-// Faults per forwarded read of each direction.
+// Faults per forwarded read (toward the helper: per packet) of each direction. None of them
+// ends a connection: the ending plan does, so that each connection ends where the seed says.
 peers::SFaultPlan Plan()
 {
     peers::SFaultPlan plan;
-    plan.drop = 0.002;
-    plan.stall = 0.001;
-    plan.split = 0.05;
-    plan.duplicate = 0.002;
-    plan.corrupt = 0.004;
-    plan.delay = 0.05;
+    plan.split = 0.03;
+    plan.delay = 0.03;
     plan.maxDelayMs = 2;
     return plan;
+}
+
+// Every connection ends within its first kEndWithinPackets packets toward the helper (the key
+// agreement and the login answer among them): cut short, reset, with a corrupted head, or with
+// the answers stalled until the helper gives the connection up.
+peers::SEndingPlan Endings()
+{
+    peers::SEndingPlan plan;
+    plan.headBytes = kPacketHeaderSize;
+    plan.lengthOffset = packet_offset::kBodyLength;
+    plan.withinPackets = kEndWithinPackets;
+    plan.cut = 3;
+    plan.reset = 3;
+    plan.corruptHead = 3;
+    plan.stall = 1;
+    return plan;
+}
+
+// The faults of each kind that end connections, as the relay counts them.
+struct SEndingCounts {
+    std::uint64_t cuts = 0;
+    std::uint64_t resets = 0;
+    std::uint64_t corruptHeads = 0;
+    std::uint64_t stalls = 0;
+    bool operator==(const SEndingCounts&) const = default;
+
+    void Add(peers::EEnding kind)
+    {
+        switch (kind) {
+        case peers::EEnding::Cut: ++cuts; break;
+        case peers::EEnding::Reset: ++resets; break;
+        case peers::EEnding::CorruptHead: ++corruptHeads; break;
+        case peers::EEnding::Stall: ++stalls; break;
+        case peers::EEnding::None: break;
+        }
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const SEndingCounts& c)
+{
+    return out << "{cuts " << c.cuts << ", resets " << c.resets << ", corrupted heads " << c.corruptHeads << ", stalls "
+               << c.stalls << "}";
 }
 
 struct SRequest {
@@ -89,8 +144,9 @@ struct SRequest {
 // The requests' ledger: room for every id is made before the memory is first measured.
 class CLedger {
 public:
-    // Ids count from 1; the run sends one more request at its end.
-    CLedger() : m_requests(kWarmUpRequests + kRequests + 2) {}
+    // Ids count from 1; the run sends a window of requests into a stalled channel and one more
+    // request at its end.
+    CLedger() : m_requests(kWarmUpRequests + kRequests + kInFlight + 2) {}
 
     void Sent(unsigned id)
     {
@@ -171,9 +227,11 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     };
 
     // While the network is faulty (and while it settles), the fake clock moves a second
-    // whenever everything has been quiet for a moment: the helper then waits for one of its
-    // time-outs, which only the clock can bring. On a sound network it stands still, so that a
-    // slow machine cannot make the baseline, the login again or the last answer time out.
+    // whenever everything has been quiet for a moment and a connection is stalled: the helper
+    // then waits for one of its time-outs, which only the clock can bring. Every other fault
+    // ends its connection at once, so without a stall the clock stands still, and a slow
+    // machine (a login's key agreement that takes a while) cannot make anything time out or
+    // a connection end before its planned fault.
     std::atomic<bool> running{true};
     std::atomic<bool> clockMoves{false};
     std::atomic<std::uint64_t> fakeMs{0};
@@ -192,7 +250,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
         while (running.load()) {
             std::this_thread::sleep_for(kQuiet);
             const std::uint64_t now = progress.load();
-            if (now == seen && running.load() && clockMoves.load()) {
+            if (now == seen && running.load() && clockMoves.load() && relay.OpenStalls() > 0) {
                 rig.Advance(1000);
                 fakeMs += 1000;
             }
@@ -252,23 +310,50 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     const int loginsBefore = logins;
     const int lostBefore = ledger.channelLost;
 
+    // Every connection from here on ends by plan; the one open now began without one.
     relay.SetPlans(Plan(), Plan());
+    relay.SetEndings(Endings());
+    const std::uint64_t firstPlanned = relay.Counts().connections + 1;
+    relay.CutConnections();
     clockMoves = true;
     run(kWarmUpRequests + kRequests);
-    // The network is sound again: what is still open ends within its time-out.
+    // The network is sound again: what is still open ends within its time-out. The connection
+    // open now may or may not have met its planned end before.
+    relay.SetEndings({});
+    const std::uint64_t lastPlanned = relay.Counts().connections;
     relay.SetPlans({}, {});
     const std::uint64_t soundFrom = fakeMs.load();
     ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
     const std::uint64_t soundFor = fakeMs.load() - soundFrom;
-    // A connection a stall silenced would only end by a time-out: every connection ends now,
-    // the clock stands still, and the helper logs in again over the sound network.
-    relay.CutConnections();
-    clockMoves = false;
-    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
-    while (!loggedIn) {
-        ASSERT_LT(loginAttempts, kLoginAttemptsPerRequest * (ledger.Sent() + 10)) << "the helper does not log in";
-        login();
-    }
+
+    // Every connection ends, the clock stands still, and the helper logs in again over the
+    // sound network.
+    const auto loginAgain = [&] {
+        relay.CutConnections();
+        clockMoves = false;
+        ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->State() == 0 && !loggedIn; }, kRunCapMs));
+        while (!loggedIn) {
+            ASSERT_LT(loginAttempts, kLoginAttemptsPerRequest * (ledger.Sent() + 10)) << "the helper does not log in";
+            login();
+        }
+    };
+    loginAgain();
+    // The answers stop on a channel just logged in (its last byte came at the clock's present
+    // time): its requests end all the same within the bound, by their time-out or with the
+    // connection the helper gives up for its silence, and not before their time-out.
+    relay.StallConnections();
+    const std::uint64_t stalledFrom = fakeMs.load();
+    const int stalledSent = ledger.Sent();
+    const int endedWithoutAnswer = ledger.byEvent[KyvernEventTimeout] + ledger.byEvent[KyvernEventDropped];
+    while (ledger.Open() < kInFlight && rig.helper->IsLoggedIn())
+        send();
+    clockMoves = true;
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ledger.Open() == 0; }, kRunCapMs)) << ledger.Open() << " open";
+    const std::uint64_t stalledFor = fakeMs.load() - stalledFrom;
+    const int stalledRequests = ledger.Sent() - stalledSent;
+    const int stalledUnanswered =
+        ledger.byEvent[KyvernEventTimeout] + ledger.byEvent[KyvernEventDropped] - endedWithoutAnswer;
+    loginAgain();
     // The channel answers again.
     send();
     finish();
@@ -287,23 +372,40 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
                 "%d channels lost\n",
                 ledger.Sent(), kRequests, ledger.byEvent[KyvernEventAnswer], ledger.byEvent[KyvernEventTimeout],
                 ledger.byEvent[KyvernEventDropped], ledger.channelLost);
-    std::printf("faulty network: faults injected %llu (drops %llu, stalls %llu, splits %llu, duplicates %llu, "
-                "corruptions %llu, delays %llu) over %llu connections\n",
-                static_cast<unsigned long long>(faults.Faults()), static_cast<unsigned long long>(faults.drops),
+    std::printf("faulty network: faults injected %llu (cuts %llu, resets %llu, corrupted heads %llu, stalls %llu; "
+                "splits %llu, delays %llu) over %llu connections\n",
+                static_cast<unsigned long long>(faults.Faults()), static_cast<unsigned long long>(faults.cuts),
+                static_cast<unsigned long long>(faults.resets), static_cast<unsigned long long>(faults.corruptHeads),
                 static_cast<unsigned long long>(faults.stalls), static_cast<unsigned long long>(faults.splits),
-                static_cast<unsigned long long>(faults.duplicates), static_cast<unsigned long long>(faults.corruptions),
                 static_cast<unsigned long long>(faults.delays), static_cast<unsigned long long>(faults.connections));
     std::printf("faulty network: events per request: %d with one, %d with more, %d with none; logins again %d (%d "
-                "attempts); fake time %.0f s (%.0f s to settle); heap %zu bytes before, %zu after (%+.1f%%)\n",
+                "attempts); fake time %.0f s (%.0f s to settle, %.0f s stalled); heap %zu bytes before, %zu after "
+                "(%+lld)\n",
                 ledger.Sent() - moreThanOne - none, moreThanOne, none, logins - loginsBefore, loginAttempts,
-                static_cast<double>(fakeMs.load()) / 1000, static_cast<double>(soundFor) / 1000, heapBefore, heapAfter,
-                100.0 * (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) /
-                    static_cast<double>(heapBefore));
+                static_cast<double>(fakeMs.load()) / 1000, static_cast<double>(soundFor) / 1000,
+                static_cast<double>(stalledFor) / 1000, heapBefore, heapAfter,
+                static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
+
+    // Each connection made under the plan ended by its planned fault, and by nothing before it:
+    // the counts of each kind are the plan's, but for the last connection, which the plan's end
+    // may have spared.
+    SEndingCounts planned;
+    for (std::uint64_t n = firstPlanned; n < lastPlanned; ++n)
+        planned.Add(peers::CFaultRelay::PlannedEnding(seed, n, Endings()).kind);
+    SEndingCounts plannedWithLast = planned;
+    plannedWithLast.Add(peers::CFaultRelay::PlannedEnding(seed, lastPlanned, Endings()).kind);
+    const SEndingCounts injected{faults.cuts, faults.resets, faults.corruptHeads, faults.stalls};
+    EXPECT_TRUE(injected == planned || injected == plannedWithLast)
+        << "injected " << injected << "; planned " << planned << ", with the last connection " << plannedWithLast;
+    EXPECT_GT(planned.cuts * planned.resets * planned.corruptHeads * planned.stalls, 0u) << planned;
 
     EXPECT_EQ(moreThanOne, 0);
     EXPECT_EQ(none, 0);
-    EXPECT_GT(faults.Faults(), 0u);
     EXPECT_LE(soundFor, kSoundNetworkBoundMs);
+    EXPECT_GT(stalledRequests, 0);
+    EXPECT_EQ(stalledUnanswered, stalledRequests);
+    EXPECT_GE(stalledFor, static_cast<std::uint64_t>(kTimeoutSeconds) * 1000);
+    EXPECT_LE(stalledFor, kSoundNetworkBoundMs);
     EXPECT_EQ(lostWithoutAccount, 0);
     // A channel is lost at most once: one event 100 per connection at most.
     EXPECT_LE(static_cast<std::uint64_t>(ledger.channelLost), faults.connections);
@@ -313,6 +415,6 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     EXPECT_FALSE(reloginDue);
     EXPECT_GE(ledger.channelLost - lostBefore, logins - loginsBefore);
     EXPECT_EQ(ledger.Request(static_cast<unsigned>(ledger.Sent())).lastEvent, KyvernEventAnswer);
-    EXPECT_LE(static_cast<double>(heapAfter), 1.10 * static_cast<double>(heapBefore));
+    EXPECT_LE(heapAfter, heapBefore + kHeapAllowanceBytes);
     relay.Stop();
 }

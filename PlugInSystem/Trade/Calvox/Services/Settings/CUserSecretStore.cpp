@@ -203,7 +203,15 @@ bool ReadEntries(const std::string& storePath, const KeyBytes& key, Entries& ent
     auto* p = reinterpret_cast<BYTE*>(plain.bytes.data());
     AesCbcDecrypt(p, p, plain.bytes.size(), &schedule, iv);
     OPENSSL_cleanse(&schedule, sizeof schedule);
-    return DecodeEntries(plain.bytes, entries);
+    // A text that does not read whole gives nothing: the entries before its fault would
+    // otherwise come back into the store with the next value set.
+    Entries decoded;
+    if (!DecodeEntries(plain.bytes, decoded)) {
+        WipeEntries(decoded);
+        return false;
+    }
+    entries.swap(decoded);
+    return true;
 }
 
 bool WriteEntries(const std::string& storePath, const KeyBytes& key, const Entries& entries)
