@@ -136,6 +136,55 @@ TEST_F(PolicyGroupStore, RefusesMixedDirectionsAndForeignInserts)
     EXPECT_EQ(store.Groups()[0]->Item(1)->ItemNo(), 2);
 }
 
+TEST_F(PolicyGroupStore, AddTakesTheSettingsUnlessRebuiltFromTheServer)
+{
+    settings.SetSubmitRestriction(1, 3.5f);
+    store.SetShareholderAccounts({{'1', "A123456789"}, {'2', "0123456789"}});
+    STradeSignalItem buy = BuyItem("600000", 1, 1);
+    buy.SetText(signal_item_field::kMarket, "1");
+    buy.SetText(signal_item_field::kStockName, "  浦发银");
+    Add(Group(0, 1, kTue, {buy}));
+    const SPolicyGroup& stored = *store.Groups()[0];
+    EXPECT_EQ(stored.Get(policy_group_field::kMaxOrderFailedCount), 5);
+    EXPECT_EQ(stored.Get(policy_group_field::kCheckDrawDown), 1);
+    EXPECT_EQ(stored.Get(policy_group_field::kDrawDownPercent), 3.5f);
+    EXPECT_EQ(stored.Item(0)->Text(signal_item_field::kSecuid), "A123456789");
+    EXPECT_EQ(stored.Item(0)->Text(signal_item_field::kStockName), "浦发银");
+
+    STradeSignalItem rebuilt = BuyItem("600000", 1, 1);
+    rebuilt.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    SPolicyGroup fromServer = Group(0, 2, kTue, {rebuilt});
+    fromServer.Set(policy_group_field::kMaxOrderFailedCount, 9);
+    Add(fromServer);
+    EXPECT_EQ(store.Groups()[1]->Get(policy_group_field::kMaxOrderFailedCount), 9);
+    EXPECT_EQ(store.Groups()[1]->Get(policy_group_field::kCheckDrawDown), 0);
+}
+
+TEST_F(PolicyGroupStore, SettersReachTheFirstGroupThatTradedOrMayRestart)
+{
+    // Group 1 twice: a stopped copy that may not restart and has not traded, then a live one.
+    SPolicyGroup stopped = Group(0, 1, kTue, {BuyItem("600000", 1, 1)});
+    stopped.Set(policy_group_field::kRestartDenied, 1);
+    Add(stopped);
+    Add(Group(0, 1, kTue, {BuyItem("600000", 1, 1)}));
+    SPolicyGroup traded = Group(1, 2, kTue, {SellItem("600000")});
+    traded.Set(policy_group_field::kRestartDenied, 1);
+    traded.Set(policy_group_field::kTradedQty, 100);
+    Add(traded);
+
+    store.SetGroupResubmitCount(1, kTue, 0, 11);
+    store.SetGroupDrawDown(1, kTue, 0, 1, 2.0f);
+    store.SetGroupResubmitCount(2, kTue, 1, 12);
+    store.SetGroupDrawDown(2, kTue, 1, 1, 2.0f);  // sell groups have no draw-down
+    store.SetGroupResubmitCount(1, kMon, 0, 13);  // no such group: nothing changes
+    const auto groups = store.Groups();
+    EXPECT_EQ(groups[0]->Get(policy_group_field::kMaxOrderFailedCount), 5);
+    EXPECT_EQ(groups[1]->Get(policy_group_field::kMaxOrderFailedCount), 11);
+    EXPECT_EQ(groups[1]->Get(policy_group_field::kCheckDrawDown), 1);
+    EXPECT_EQ(groups[2]->Get(policy_group_field::kMaxOrderFailedCount), 12);
+    EXPECT_EQ(groups[2]->Get(policy_group_field::kCheckDrawDown), 0);
+}
+
 TEST(PolicyGroupIds, MoveToPositionsWithTheirDependants)
 {
     SPolicyGroup group = Group(0, 1, kTue, {BuyItem("A", 1, 1), BuyItem("B", 1, 1), BuyItem("C", 1, 1)});

@@ -58,6 +58,8 @@ void CRichesManagerSetting::SetDefaults()
 
 void CRichesManagerSetting::LoadForAccount(std::int64_t fundId)
 {
+    // The previous account's file is brought up to date before its values are dropped.
+    (void)Save();
     SetDefaults();
     const std::string folder = ConditionalOrderAccountFolder(fundId);
     m_path.clear();
