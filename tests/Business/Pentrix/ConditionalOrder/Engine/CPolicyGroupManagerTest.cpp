@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -183,6 +184,23 @@ TEST_F(PolicyGroupStore, SettersReachTheFirstGroupThatTradedOrMayRestart)
     EXPECT_EQ(groups[1]->Get(policy_group_field::kCheckDrawDown), 1);
     EXPECT_EQ(groups[2]->Get(policy_group_field::kMaxOrderFailedCount), 12);
     EXPECT_EQ(groups[2]->Get(policy_group_field::kCheckDrawDown), 0);
+}
+
+TEST_F(PolicyGroupStore, ChangesFromTwoThreadsAllArrive)
+{
+    // No account folder: the saves write nothing, so the threads meet in the list alone.
+    const auto addMany = [this](std::int32_t first) {
+        for (std::int32_t id = first; id < first + 300; ++id) {
+            std::string error;
+            EXPECT_TRUE(store.AddPolicyGroup(Group(1, id, kTue, {SellItem("600000")}), error)) << error;
+            store.MarkGroupDeleted(id - 1, kTue);
+        }
+    };
+    std::thread other(addMany, 1000);
+    addMany(2000);
+    other.join();
+    EXPECT_EQ(store.Groups().size(), 600u);
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1299, 2299}));
 }
 
 TEST(PolicyGroupIds, MoveToPositionsWithTheirDependants)

@@ -701,9 +701,11 @@ void CPolicyGroupManager::ConvertLegacyFile()
     std::vector<SPolicyGroup> legacy;
     if (!ReadGroupFile(AsBytes(bytes), legacy, true) || legacy.empty())
         return;
+    // Records cut short by the end of the file hold no date to file them under.
     std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
     for (const SPolicyGroup& group : legacy)
-        byDate[group.Get(policy_group_field::kTradeDate)].push_back(&group);
+        if (IsPolicyGroupValid(&group))
+            byDate[group.Get(policy_group_field::kTradeDate)].push_back(&group);
     bool written = true;
     for (auto& [date, groups] : byDate) {
         // The date file's groups come first and win over the old file's copy of the same group.
