@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "support/FakeClockScope.h"
 #include "support/LocalTimes.h"
@@ -140,7 +141,14 @@ TEST_F(PolicyGroupStore, RefusesMixedDirectionsAndForeignInserts)
 TEST_F(PolicyGroupStore, AddTakesTheSettingsUnlessRebuiltFromTheServer)
 {
     settings.SetSubmitRestriction(1, 3.5f);
-    store.SetShareholderAccounts({{'1', "A123456789"}, {'2', "0123456789"}});
+    store.SetShareholderAccounts({{'1', "A123456789"}, {'2', "0123456789ABCDEF"}});
+    STavroPolicyItem policy;
+    policy.market = '2';
+    store.FillImportSecuid(policy);
+    EXPECT_EQ(policy.secuid, "0123456789AB");
+    policy.secuid = "kept";
+    store.FillImportSecuid(policy);
+    EXPECT_EQ(policy.secuid, "kept");
     STradeSignalItem buy = BuyItem("600000", 1, 1);
     buy.SetText(signal_item_field::kMarket, "1");
     buy.SetText(signal_item_field::kStockName, "  浦发银");

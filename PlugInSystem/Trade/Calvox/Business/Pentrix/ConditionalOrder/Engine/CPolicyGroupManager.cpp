@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItemV20190523.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "Platform/AsciiCase.h"
@@ -21,6 +22,7 @@ constexpr std::size_t kMaxGroups = 10000;
 constexpr int kNoGroupNo = -1;
 constexpr int kLargestCountedGroupNo = 10000;
 constexpr std::size_t kSecuidChars = 20;
+constexpr std::size_t kImportSecuidChars = 12;
 constexpr DWORD kSameDayCopyBefore = 152999;  // a repo group copied before 15:30 stays on today
 constexpr std::size_t kServerPartBegin = 111;
 constexpr std::size_t kServerPartEnd = 284;
@@ -675,15 +677,27 @@ bool CPolicyGroupManager::HasServerRestoredItem(const SPolicyGroup& group)
     return AnyServerMarked(group);
 }
 
+const SShareholderAccount* CPolicyGroupManager::AccountOfMarket(char market) const
+{
+    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                    [market](const SShareholderAccount& account) { return account.market == market; });
+    return found == m_accounts.end() ? nullptr : &*found;
+}
+
 void CPolicyGroupManager::FillSignalSecuid(STradeSignalItem& item) const
 {
     if (!item.Text(signal_item_field::kSecuid).empty())
         return;
-    for (const SShareholderAccount& account : m_accounts)
-        if (account.market == item.MarketByte()) {
-            item.SetText(signal_item_field::kSecuid, account.secuid.substr(0, kSecuidChars));
-            return;
-        }
+    if (const SShareholderAccount* account = AccountOfMarket(item.MarketByte()))
+        item.SetText(signal_item_field::kSecuid, account->secuid.substr(0, kSecuidChars));
+}
+
+void CPolicyGroupManager::FillImportSecuid(STavroPolicyItem& policy) const
+{
+    if (!policy.secuid.empty())
+        return;
+    if (const SShareholderAccount* account = AccountOfMarket(static_cast<char>(policy.market)))
+        policy.secuid = account->secuid.substr(0, kImportSecuidChars);
 }
 
 bool CPolicyGroupManager::ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem)

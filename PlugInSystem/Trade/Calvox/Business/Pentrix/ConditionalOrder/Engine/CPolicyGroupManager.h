@@ -26,6 +26,7 @@
 
 class CServerClock;
 class CTradeCalendar;
+struct STavroPolicyItem;
 
 // What the conditional-order view's manager lists show: today's groups or a history date,
 // and the period a copied buy group takes (4: all periods).
@@ -106,7 +107,10 @@ public:
     [[nodiscard]] static std::int64_t GetMaxItemValue(const SPolicyGroup& group);
     static std::size_t GetItemOrigins(const SPolicyGroup& group, bool& someMarked, bool& someUnmarked);
     [[nodiscard]] static bool HasServerRestoredItem(const SPolicyGroup& group);
+    // An empty shareholder account is filled with the current account's one of the order's
+    // market (20 characters at most in an order, 12 in a server policy record).
     void FillSignalSecuid(STradeSignalItem& item) const;
+    void FillImportSecuid(STavroPolicyItem& policy) const;
 
     // The older release's order, converted; false (and nothing changes) for too few bytes.
     static bool ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem);
@@ -121,6 +125,7 @@ private:
     SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate);
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
     [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
+    [[nodiscard]] const SShareholderAccount* AccountOfMarket(char market) const;
 
     CRichesManagerSetting& m_settings;
     mutable std::recursive_mutex m_lock;
