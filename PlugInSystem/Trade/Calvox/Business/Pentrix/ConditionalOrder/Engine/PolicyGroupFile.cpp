@@ -70,7 +70,7 @@ SPolicyGroup ReadGroupRecord(std::span<const BYTE> rest, bool legacy, std::size_
                 (void)item.Read(bytes);
             taken += itemSize;
         }
-        (void)group.SetItems(items);
+        (void)group.SetItems(std::move(items));
     }
     consumed = std::min(taken, rest.size());
     return group;
