@@ -712,6 +712,74 @@ def secret_store():
     c.add("notOurs", files(0, bytes(range(64)) + bytes(32)))
     c.add("tooShort", files(0, bytes(47)))
     c.add("oddLength", files(0, bytes(16 + 17 + 32)))
+def group_head(direction, group_id, date, items, kind=0, deleted=0):
+    head = bytearray(289)
+    struct.pack_into("<iiH", head, 0, -1, group_id, 0)
+    struct.pack_into("<I", head, 57, date)
+    struct.pack_into("<H", head, 69, direction)
+    head[74] = deleted
+    head[87] = kind
+    struct.pack_into("<I", head, 285, items)
+    return bytes(head)
+
+
+def signal_item(buy, code, date, group_id, size=8620, flags=0):
+    item = bytearray(size)
+    struct.pack_into("<IiI", item, 0, date, group_id, 1)
+    struct.pack_into("<H", item, 30, flags)
+    item[78:78 + len(code)] = code
+    struct.pack_into("<I", item, 104, 1 if buy else 0)
+    if buy:
+        struct.pack_into("<qq", item, 116, 100, 100000)
+    elif size == 1430:
+        struct.pack_into("<Ii", item, 284, 1, 500)   # stop loss in use
+        struct.pack_into("<Ii", item, 1196, 1, 3)    # overtime in use
+    else:
+        item[152] = 0x11
+        struct.pack_into("<Ii", item, 156 + 32, 0, 0)
+    return bytes(item)
+
+
+def group_file(version, count, records):
+    return struct.pack("<I", 15) + version.ljust(11, b"\0") + struct.pack("<I", count) + b"".join(records)
+
+
+def policy_group_file():
+    c = Corpus("policy_group_file")
+    buy = group_head(0, 93000001, 20261215, 1) + signal_item(True, b"600000", 20261215, 93000001)
+    sell = group_head(1, 93000002, 20261216, 1) + signal_item(False, b"000001", 20261216, 93000002)
+    server = group_head(0, 93000003, 20261215, 1) + signal_item(True, b"600001", 20261215, 93000003, flags=1)
+    deleted = group_head(1, 93000004, 20261215, 1, deleted=1) + signal_item(False, b"000002", 20261215, 93000004)
+    legacy = group_head(1, 93000005, 20190523, 2) + signal_item(False, b"600002", 20190523, 93000005, 1430) + \
+        signal_item(True, b"600003", 20190523, 93000005, 1430)
+    c.add("groups", b"\x00" + group_file(b"2020.05.31", 4, [buy, sell, server, deleted]))
+    c.add("groupsKeptDeleted", b"\x02" + group_file(b"2020.05.31", 4, [buy, sell, server, deleted]))
+    c.add("olderVersion", b"\x00" + group_file(b"2019.05.23", 1, [legacy]))
+    c.add("countFourBillion", b"\x00" + group_file(b"2020.05.31", 4000000000, [buy]))
+    c.add("countAboveTheRecords", b"\x00" + group_file(b"2020.05.31", 10000, [buy, sell])[:19 + 289 + 8620 + 400])
+    c.add("sixteenOrders", b"\x00" + group_file(b"2020.05.31", 2, [group_head(0, 1, 20261215, 16) + buy[289:], buy]))
+    c.add("foreignVersion", b"\x00" + group_file(b"2020.05.30", 1, [buy]))
+    body = b"\x01" * 40
+    record = struct.pack("<iII", 93000001, 20261215, len(body)) + bytes(80) + body
+    empty = struct.pack("<iII", 93000002, 20261215, 0) + bytes(80)
+    c.add("imports", b"\x01" + group_file(b"2019.05.23", 3, [record, empty, record]))
+    c.add("importCountFourBillion", b"\x01" + group_file(b"2019.05.23", 4000000000, [record]))
+    c.add("importBodyPastTheEnd", b"\x01" + group_file(b"2019.05.23", 2, [record, record[:100]]))
+
+
+def order_settings_file():
+    c = Corpus("order_settings_file")
+    held = bytearray(102)
+    held[20] = 5
+    held[35:39] = b"\x32\x26\x71\x07"
+    record = bytearray(range(1, 103))
+    head = lambda version, length: struct.pack("<I", 15) + version.ljust(11, b"\0") + struct.pack("<I", length)
+    c.add("version2", bytes(held) + head(b"2.0", 102) + bytes(record))
+    c.add("version2Length100", bytes(held) + head(b"2.0", 100) + bytes(record[:100]))
+    c.add("version1", bytes(held) + head(b"1.0", 20) + bytes(record[:20]))
+    c.add("version2Short", bytes(held) + head(b"2.0", 102) + bytes(record[:50]))
+    c.add("foreign", bytes(held) + head(b"3.0", 102) + bytes(record))
+    c.add("emptyFile", bytes(held))
 
 
 def main():
@@ -731,6 +799,8 @@ def main():
     ping_answer()
     code_table()
     secret_store()
+    policy_group_file()
+    order_settings_file()
 
 
 if __name__ == "__main__":

@@ -37,6 +37,15 @@ bool SPolicyGroup::SetItems(std::span<const STradeSignalItem> items)
     return true;
 }
 
+bool SPolicyGroup::SetItems(std::vector<STradeSignalItem>&& items)
+{
+    if (items.size() > kMaxGroupItems)
+        return false;
+    m_items = std::move(items);
+    Set(policy_group_field::kItemCount, m_items.size());
+    return true;
+}
+
 std::optional<int> SPolicyGroup::GroupNo() const
 {
     const int no = Get(policy_group_field::kGroupNo);

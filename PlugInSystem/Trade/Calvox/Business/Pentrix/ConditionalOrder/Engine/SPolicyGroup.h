@@ -77,6 +77,8 @@ public:
     bool AddItem(const STradeSignalItem& item);
     // Takes up to 15 orders; false (and nothing changes) for more.
     bool SetItems(std::span<const STradeSignalItem> items);
+    // The same, taking the orders over without a copy (a file read builds them in place).
+    bool SetItems(std::vector<STradeSignalItem>&& items);
 
     // -1 and any value outside 0..9999 mean the group has no number ("无").
     [[nodiscard]] std::optional<int> GroupNo() const;

@@ -1,0 +1,144 @@
+#pragma once
+
+// The one store of the current account's conditional-order groups: every group of the trade
+// dates in use, the notes and the groups taken over from another program. Groups are never
+// removed while the process runs (deleting or replacing one sets its Deleted byte), so a
+// pointer a window holds stays good until the next load. Every operation that changes a group
+// ends by writing the group files of every date held.
+//
+// Changes, loads and the setters run under one re-entrant lock (operations call each other
+// under it); lookups and the computations on one group belong to the UI thread.
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
+#include "Platform/FileIo.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CServerClock;
+class CTradeCalendar;
+struct STavroPolicyItem;
+
+// What the conditional-order view's manager lists show: today's groups or a history date,
+// and the period a copied buy group takes (4: all periods).
+struct SManagerFilter {
+    bool history = false;
+    DWORD historyDate = 0;
+    WORD period = 4;
+};
+
+// A shareholder account of the current account, by the market byte its orders carry.
+struct SShareholderAccount {
+    char market = 0;
+    std::string secuid;
+};
+
+class CPolicyGroupManager {
+public:
+    using GroupKey = std::pair<std::int32_t, DWORD>;  // group id, trade date
+    using ViewFilter = std::function<std::optional<SManagerFilter>()>;
+
+    explicit CPolicyGroupManager(CRichesManagerSetting& settings);
+    ~CPolicyGroupManager();
+    CPolicyGroupManager(const CPolicyGroupManager&) = delete;
+    CPolicyGroupManager& operator=(const CPolicyGroupManager&) = delete;
+
+    // The store of the process, made on first use.
+    [[nodiscard]] static CPolicyGroupManager& GetInstance();
+
+    // The data manager's calendar and clock; without them no group number, date or copy can
+    // be made and nothing is loaded.
+    void SetDataManager(const CTradeCalendar* calendar, const CServerClock* clock);
+    // The open conditional-order view's filter; nothing (no view) stops loading.
+    void SetView(ViewFilter view) { m_view = std::move(view); }
+    void SetShareholderAccounts(std::vector<SShareholderAccount> accounts);
+    // How the group files are written; a test seam for a write that fails.
+    void SetWriteOptions(plat::AtomicWriteOptions options) { m_writeOptions = std::move(options); }
+
+    // Life and loading (locked). LoadForAccount does nothing without a view.
+    bool LoadForAccount(std::int64_t fundId);
+    bool Reload();
+    void Clear();
+    // The groups and import records of the dates in use; false when a file had a bad head
+    // (what was read before it stays).
+    bool Load();
+    // False when a file could not be written (the old one then stays whole).
+    bool Save();
+    [[nodiscard]] const std::string& AccountFolder() const { return m_accountFolder; }
+
+    // Changes (locked); a refusal gives its text and changes nothing but still saves.
+    bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
+                        const SPolicyGroupImportRecord* importRecord = nullptr);
+    bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
+    void MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate);
+    bool InsertSignal(const STradeSignalItem& item, std::int32_t groupId, std::string& errorText, bool recompute);
+    void SetGroupResubmitCount(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE count);
+    void SetGroupDrawDown(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE flag, float percent);
+    // Save-as: a copy for a new trade date with fresh ids and no server state; not stored.
+    [[nodiscard]] std::unique_ptr<SPolicyGroup> CloneGroup(const SPolicyGroup& group);
+
+    // Numbers and lookups.
+    [[nodiscard]] int NewGroupNo(WORD direction, DWORD tradeDate) const;
+    [[nodiscard]] std::int32_t NewGroupId();
+    [[nodiscard]] bool FindGroupNo(std::int32_t groupId, DWORD tradeDate, int& groupNo) const;
+    [[nodiscard]] WORD GetGroupSignalType(std::int32_t groupId, DWORD tradeDate) const;
+    [[nodiscard]] SPolicyGroup* FindActiveGroup(std::int32_t groupId, DWORD tradeDate, WORD direction);
+    [[nodiscard]] std::vector<std::int32_t> GetImportedGroupIds(DWORD tradeDate) const;
+    [[nodiscard]] const SPolicyGroupImportRecord* FindImportRecord(std::int32_t groupId, DWORD tradeDate) const;
+    void SetGroupNote(std::int32_t groupId, DWORD tradeDate, std::string text);
+    [[nodiscard]] std::string GetGroupNote(std::int32_t groupId, DWORD tradeDate) const;
+    // Store order, deleted groups included.
+    [[nodiscard]] std::vector<const SPolicyGroup*> Groups() const;
+
+    // Computations on one group the caller holds.
+    static void AssignPolicyIds(SPolicyGroup& group);
+    static void CalcOccupiedFunds(SPolicyGroup& group);
+    static void CalcOccupiedFundsMax(SPolicyGroup& group);
+    [[nodiscard]] static int CountStocks(const SPolicyGroup& group);
+    [[nodiscard]] static std::int64_t GetMaxItemValue(const SPolicyGroup& group);
+    static std::size_t GetItemOrigins(const SPolicyGroup& group, bool& someMarked, bool& someUnmarked);
+    [[nodiscard]] static bool HasServerRestoredItem(const SPolicyGroup& group);
+    // An empty shareholder account is filled with the current account's one of the order's
+    // market (20 characters at most in an order, 12 in a server policy record).
+    void FillSignalSecuid(STradeSignalItem& item) const;
+    void FillImportSecuid(STavroPolicyItem& policy) const;
+
+    // The older release's order, converted; false (and nothing changes) for too few bytes.
+    static bool ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem);
+    // Merges the older release's single group file into the date files once: a group already
+    // in a date file wins over the same (group id, trade date) of the old file.
+    void ConvertLegacyFile();
+
+private:
+    bool ReadDate(DWORD tradeDate, bool withImports);
+    bool WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups);
+    bool WriteBytes(const std::string& path, std::span<const BYTE> bytes);
+    SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate);
+    [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
+    [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
+    [[nodiscard]] const SShareholderAccount* AccountOfMarket(char market) const;
+
+    CRichesManagerSetting& m_settings;
+    mutable std::recursive_mutex m_lock;
+    std::vector<std::unique_ptr<SPolicyGroup>> m_groups;
+    std::map<GroupKey, std::string> m_notes;
+    std::map<GroupKey, SPolicyGroupImportRecord> m_imports;
+    std::string m_accountFolder;
+    const CTradeCalendar* m_calendar = nullptr;
+    const CServerClock* m_clock = nullptr;
+    ViewFilter m_view;
+    std::vector<SShareholderAccount> m_accounts;
+    plat::AtomicWriteOptions m_writeOptions;
+    // The last id given out: two ids asked within one millisecond, before either group is
+    // stored, still differ.
+    std::pair<DWORD, std::int32_t> m_lastGroupId{0, 0};
+};

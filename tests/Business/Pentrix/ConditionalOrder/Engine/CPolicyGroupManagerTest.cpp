@@ -1,0 +1,481 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
+#include "Common/Utility/FileSystemHelpers.h"
+#include "support/FakeClockScope.h"
+#include "support/LocalTimes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+namespace {
+
+// December 2026: Monday 14, Tuesday 15, Wednesday 16, Saturday 19.
+constexpr DWORD kMon = 20261214, kTue = 20261215, kWed = 20261216, kSat = 20261219, kJan4 = 20270104;
+
+std::vector<BYTE> FileBytes(const std::string& path)
+{
+    std::string text;
+    EXPECT_TRUE(plat::ReadWholeFile(path, text)) << path;
+    return {text.begin(), text.end()};
+}
+
+bool WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    return plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+std::set<std::int32_t> LiveIds(const CPolicyGroupManager& store)
+{
+    std::set<std::int32_t> ids;
+    for (const SPolicyGroup* group : store.Groups())
+        if (group->IsLive())
+            ids.insert(group->Get(policy_group_field::kGroupId));
+    return ids;
+}
+
+// A store of account 88 with a view and a data manager whose server clock stands at the given
+// moment.
+class PolicyGroupStore : public ::testing::Test {
+protected:
+    void At(DWORD date, DWORD time)
+    {
+        ASSERT_TRUE(clock.SetServerTime(date, time));
+        calendar.UpdateTradeDate();
+    }
+    void Open(std::optional<SManagerFilter> filter = SManagerFilter{})
+    {
+        store.SetDataManager(&calendar, &clock);
+        store.SetView([filter] { return filter; });
+        settings.LoadForAccount(AccountFolderScope::kFund);
+        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    }
+    void Add(const SPolicyGroup& group)
+    {
+        std::string error;
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
+    }
+
+    AccountFolderScope folders;
+    FakeClockScope fake;
+    CServerClock clock;
+    CTradeCalendar calendar{clock};
+    CRichesManagerSetting settings;
+    CPolicyGroupManager store{settings};
+};
+
+TEST_F(PolicyGroupStore, RefusesWithItsTexts)
+{
+    std::string error;
+    const SPolicyGroup buy = Group(0, 1, kTue, {BuyItem("600000", 1, 1)});
+    for (int i = 0; i < 10'000; ++i)
+        ASSERT_TRUE(store.AddPolicyGroup(buy, error)) << i;
+    EXPECT_FALSE(store.AddPolicyGroup(buy, error));
+    EXPECT_EQ(error, "添加一组条件单失败，最多只支持10000条件单！");
+    EXPECT_EQ(store.Groups().size(), 10'000u);
+}
+
+TEST_F(PolicyGroupStore, HoldsFifteenOrdersAGroupAndNoMore)
+{
+    SPolicyGroup fifteen = Group(1, 1, kTue, {});
+    for (int i = 0; i < 15; ++i)
+        ASSERT_TRUE(fifteen.AddItem(SellItem("600000")));
+    EXPECT_FALSE(fifteen.AddItem(SellItem("600000")));
+    EXPECT_FALSE(fifteen.SetItems(std::vector<STradeSignalItem>(16, SellItem("600000"))));
+
+    std::string error;
+    EXPECT_TRUE(store.AddPolicyGroup(fifteen, error)) << error;
+    STradeSignalItem sixteenth = SellItem("600000");
+    sixteenth.Set(signal_item_field::kGroupId, 1);
+    EXPECT_FALSE(store.InsertSignal(sixteenth, 1, error, false));
+    EXPECT_EQ(error, "插入条件单失败，每组条件单最多只支持15个条件单！");
+
+    // A header that counts 16 orders, as a damaged or foreign caller hands it over.
+    SPolicyGroup sixteen = fifteen;
+    sixteen.Set(policy_group_field::kItemCount, 16);
+    EXPECT_FALSE(store.AddPolicyGroup(sixteen, error));
+    EXPECT_EQ(error, "添加一组条件单失败，每组条件单最多只支持15个条件单！");
+    EXPECT_FALSE(store.ModifyPolicyGroup(sixteen, error));
+    EXPECT_EQ(error, "修改条件单失败，每组条件单最多只支持15个条件单！");
+    EXPECT_EQ(store.Groups().size(), 1u);
+}
+
+TEST_F(PolicyGroupStore, RefusesMixedDirectionsAndForeignInserts)
+{
+    std::string error;
+    const SPolicyGroup mixed = Group(0, 1, kTue, {BuyItem("600000", 1, 1), SellItem("000001")});
+    EXPECT_FALSE(store.AddPolicyGroup(mixed, error));
+    EXPECT_EQ(error, "同一组条件单，交易方向不一致！");
+    EXPECT_FALSE(store.ModifyPolicyGroup(mixed, error));
+    EXPECT_EQ(error, "同一组条件单，交易方向不一致！");
+
+    SPolicyGroup buy = Group(0, 1, kTue, {BuyItem("600000", 1, 1)});
+    buy.Set(policy_group_field::kSignalType, 2);
+    Add(buy);
+    STradeSignalItem item = BuyItem("000001", 1, 1);
+    item.Set(signal_item_field::kGroupId, 1);
+    EXPECT_FALSE(store.InsertSignal(item, 2, error, false));
+    EXPECT_EQ(error, "信号GroupId和要插入的GroupId不在同一组，不允许插入！");
+    EXPECT_FALSE(store.InsertSignal(item, 1, error, false));
+    EXPECT_EQ(error, "添加条件单失败，未能找到条件单组1。") << "same id, another period";
+    item.Set(signal_item_field::kHoldType, 2);
+    STradeSignalItem sell = SellItem("000001");
+    sell.Set(signal_item_field::kGroupId, 1);
+    sell.Set(signal_item_field::kHoldType, 2);
+    EXPECT_FALSE(store.InsertSignal(sell, 1, error, false));
+    EXPECT_EQ(error, "插入的条件单交易方向和条件单组交易方向不一致！");
+    item.SetText(signal_item_field::kStockCode, "600000");
+    EXPECT_FALSE(store.InsertSignal(item, 1, error, false));
+    EXPECT_EQ(error, "同组条件单不能存在重复股票 600000   周期：小时线！");
+    item.SetText(signal_item_field::kStockCode, "000001");
+    EXPECT_TRUE(store.InsertSignal(item, 1, error, false)) << error;
+    EXPECT_EQ(store.Groups()[0]->Item(1)->ItemNo(), 2);
+}
+
+TEST_F(PolicyGroupStore, AddTakesTheSettingsUnlessRebuiltFromTheServer)
+{
+    settings.SetSubmitRestriction(1, 3.5f);
+    store.SetShareholderAccounts({{'1', "A123456789"}, {'2', "0123456789ABCDEF"}});
+    STavroPolicyItem policy;
+    policy.market = '2';
+    store.FillImportSecuid(policy);
+    EXPECT_EQ(policy.secuid, "0123456789AB");
+    policy.secuid = "kept";
+    store.FillImportSecuid(policy);
+    EXPECT_EQ(policy.secuid, "kept");
+    STradeSignalItem buy = BuyItem("600000", 1, 1);
+    buy.SetText(signal_item_field::kMarket, "1");
+    buy.SetText(signal_item_field::kStockName, "  浦发银");
+    Add(Group(0, 1, kTue, {buy}));
+    const SPolicyGroup& stored = *store.Groups()[0];
+    EXPECT_EQ(stored.Get(policy_group_field::kMaxOrderFailedCount), 5);
+    EXPECT_EQ(stored.Get(policy_group_field::kCheckDrawDown), 1);
+    EXPECT_EQ(stored.Get(policy_group_field::kDrawDownPercent), 3.5f);
+    EXPECT_EQ(stored.Item(0)->Text(signal_item_field::kSecuid), "A123456789");
+    EXPECT_EQ(stored.Item(0)->Text(signal_item_field::kStockName), "浦发银");
+
+    STradeSignalItem rebuilt = BuyItem("600000", 1, 1);
+    rebuilt.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    SPolicyGroup fromServer = Group(0, 2, kTue, {rebuilt});
+    fromServer.Set(policy_group_field::kMaxOrderFailedCount, 9);
+    Add(fromServer);
+    EXPECT_EQ(store.Groups()[1]->Get(policy_group_field::kMaxOrderFailedCount), 9);
+    EXPECT_EQ(store.Groups()[1]->Get(policy_group_field::kCheckDrawDown), 0);
+}
+
+TEST_F(PolicyGroupStore, SettersReachTheFirstGroupThatTradedOrMayRestart)
+{
+    // Group 1 twice: a stopped copy that may not restart and has not traded, then a live one.
+    SPolicyGroup stopped = Group(0, 1, kTue, {BuyItem("600000", 1, 1)});
+    stopped.Set(policy_group_field::kRestartDenied, 1);
+    Add(stopped);
+    Add(Group(0, 1, kTue, {BuyItem("600000", 1, 1)}));
+    SPolicyGroup traded = Group(1, 2, kTue, {SellItem("600000")});
+    traded.Set(policy_group_field::kRestartDenied, 1);
+    traded.Set(policy_group_field::kTradedQty, 100);
+    Add(traded);
+
+    store.SetGroupResubmitCount(1, kTue, 0, 11);
+    store.SetGroupDrawDown(1, kTue, 0, 1, 2.0f);
+    store.SetGroupResubmitCount(2, kTue, 1, 12);
+    store.SetGroupDrawDown(2, kTue, 1, 1, 2.0f);  // sell groups have no draw-down
+    store.SetGroupResubmitCount(1, kMon, 0, 13);  // no such group: nothing changes
+    const auto groups = store.Groups();
+    EXPECT_EQ(groups[0]->Get(policy_group_field::kMaxOrderFailedCount), 5);
+    EXPECT_EQ(groups[1]->Get(policy_group_field::kMaxOrderFailedCount), 11);
+    EXPECT_EQ(groups[1]->Get(policy_group_field::kCheckDrawDown), 1);
+    EXPECT_EQ(groups[2]->Get(policy_group_field::kMaxOrderFailedCount), 12);
+    EXPECT_EQ(groups[2]->Get(policy_group_field::kCheckDrawDown), 0);
+}
+
+TEST_F(PolicyGroupStore, ChangesFromTwoThreadsAllArrive)
+{
+    // No account folder: the saves write nothing, so the threads meet in the list alone.
+    const auto addMany = [this](std::int32_t first) {
+        for (std::int32_t id = first; id < first + 300; ++id) {
+            std::string error;
+            EXPECT_TRUE(store.AddPolicyGroup(Group(1, id, kTue, {SellItem("600000")}), error)) << error;
+            store.MarkGroupDeleted(id - 1, kTue);
+        }
+    };
+    std::thread other(addMany, 1000);
+    addMany(2000);
+    other.join();
+    EXPECT_EQ(store.Groups().size(), 600u);
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1299, 2299}));
+}
+
+TEST(PolicyGroupIds, MoveToPositionsWithTheirDependants)
+{
+    SPolicyGroup group = Group(0, 1, kTue, {BuyItem("A", 1, 1), BuyItem("B", 1, 1), BuyItem("C", 1, 1)});
+    const WORD numbers[] = {7, 3, 5};
+    for (std::size_t i = 0; i < 3; ++i)
+        group.Item(i)->Set(signal_item_field::kItemNo, numbers[i]);
+    group.Item(0)->Set(signal_item_field::kDependPolicyId, 3);  // on B
+    group.Item(2)->Set(signal_item_field::kDependPolicyId, 7);  // on A
+    CPolicyGroupManager::AssignPolicyIds(group);
+    EXPECT_EQ(group.Item(0)->ItemNo(), 1);
+    EXPECT_EQ(group.Item(1)->ItemNo(), 2);
+    EXPECT_EQ(group.Item(2)->ItemNo(), 3);
+    EXPECT_EQ(group.Item(0)->Get(signal_item_field::kDependPolicyId), 2);
+    EXPECT_EQ(group.Item(2)->Get(signal_item_field::kDependPolicyId), 1);
+
+    // Server-rebuilt groups keep the server's numbers.
+    group.Item(1)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    group.Item(1)->Set(signal_item_field::kItemNo, 9);
+    CPolicyGroupManager::AssignPolicyIds(group);
+    EXPECT_EQ(group.Item(1)->ItemNo(), 9);
+}
+
+TEST(PolicyGroupFunds, BuyGroupsTakeTheLargestCodeAndRepoGroupsRoundUp)
+{
+    // 10.00 x 100 twice on one code (case aside) and 20.00 x 100 on another: 2,000 each.
+    SPolicyGroup buy =
+        Group(0, 1, kTue,
+              {BuyItem("sh600000", 100000, 100), BuyItem("SH600000", 100000, 100), BuyItem("000001", 200000, 100)});
+    CPolicyGroupManager::CalcOccupiedFunds(buy);
+    EXPECT_DOUBLE_EQ(buy.Get(policy_group_field::kOccupiedFunds), 2002.0);
+    EXPECT_DOUBLE_EQ(buy.Get(policy_group_field::kReferenceFunds), 2002.0);
+
+    // A rise-add order at the range's high price less its float: 30.00 - 1.00.
+    STradeSignalItem riseAdd = BuyItem("000002", 0, 100);
+    riseAdd.Set(signal_item_field::kPositionType, static_cast<BYTE>(EPositionType::RiseAdd));
+    riseAdd.Set(buy_field::kRangeHighPrice, 300000);
+    riseAdd.Set(buy_field::kPriceFloat, 10000);
+    riseAdd.Set(buy_field::kPriceFloatDir, 1);
+    SPolicyGroup withRiseAdd = Group(0, 1, kTue, {BuyItem("000001", 200000, 100), riseAdd});
+    CPolicyGroupManager::CalcOccupiedFunds(withRiseAdd);
+    EXPECT_DOUBLE_EQ(withRiseAdd.Get(policy_group_field::kOccupiedFunds), 2900 * 1.001);
+
+    for (const auto& [lots, funds] : {std::pair<std::int64_t, double>{1000, 100001}, {1, 101}, {3, 301}, {0, 0}}) {
+        STradeSignalItem repo;
+        repo.Set(signal_item_field::kItemKind, 1);
+        repo.Set(repo_field::kSellQty, lots);
+        SPolicyGroup group = Group(1, 1, kTue, {repo});
+        group.Set(policy_group_field::kGroupKind, static_cast<BYTE>(EGroupKind::Repo));
+        CPolicyGroupManager::CalcOccupiedFundsMax(group);
+        EXPECT_EQ(group.Get(policy_group_field::kOccupiedFunds), funds) << lots;
+    }
+}
+
+TEST_F(PolicyGroupStore, ClonesASellGroupWithFreshIdsAndNoServerState)
+{
+    At(kTue, 100000);
+    fake.Clock().SetLocalTime(LocalTimeAt(2026, 12, 15, 10, 0, 0));
+    store.SetDataManager(&calendar, &clock);
+    STradeSignalItem sell = SellItem("600000");
+    sell.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    sell.Set(signal_item_field::kSignalId, 77);
+    sell.Set(stock_sell_field::kSellQty, 500);
+    ASSERT_TRUE(sell.SetCondCount(ESellCondition::FallBack1, 2));
+    CSellConditionEntry entry = sell.Entry(ESellCondition::FallBack1, 1);
+    entry.Set(cond_entry_field::kEnabled, 1);
+    entry.Set(fall_back1_field::kFallBack, 150);
+    entry.SetPolicyId(999);
+    SPolicyStatus status;
+    status.cancelled = 1;
+    entry.SetStatus(status);
+    SPolicyGroup group = Group(1, 5, kMon, {sell});
+    group.Set(policy_group_field::kGroupNo, 4);
+    group.Set(policy_group_field::kServerGroupStatus, 10);
+    group.Set(policy_group_field::kDenyModify, 1);
+    Add(group);
+
+    const std::unique_ptr<SPolicyGroup> copy = store.CloneGroup(*store.Groups()[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Get(policy_group_field::kTradeDate), kTue);
+    EXPECT_EQ(copy->Get(policy_group_field::kGroupId), 100000000);
+    EXPECT_EQ(copy->Get(policy_group_field::kGroupNo), 1);
+    EXPECT_EQ(copy->Get(policy_group_field::kServerGroupStatus), 0u);
+    EXPECT_EQ(copy->Get(policy_group_field::kDenyModify), 0);
+    const STradeSignalItem& item = *copy->Item(0);
+    EXPECT_FALSE(item.IsServerMarked());
+    EXPECT_EQ(item.Get(signal_item_field::kSignalId), 0);
+    EXPECT_EQ(item.Get(stock_sell_field::kSellQty), 0);
+    EXPECT_EQ(item.Get(signal_item_field::kGroupId), 100000000);
+    EXPECT_EQ(item.Get(signal_item_field::kTradeDate), kTue);
+    const CConstSellConditionEntry copied = item.Entry(ESellCondition::FallBack1, 1);
+    EXPECT_EQ(copied.Get(fall_back1_field::kFallBack), 150) << "conditions and parameters stay";
+    EXPECT_EQ(copied.PolicyId(), 3 * 99 + 19);
+    EXPECT_EQ(copied.Status(), SPolicyStatus{});
+    EXPECT_EQ(item.Entry(ESellCondition::StopLoss, 0).PolicyId(), 99);
+
+    SPolicyGroup deleted = group;
+    deleted.Set(policy_group_field::kDeleted, 1);
+    EXPECT_EQ(store.CloneGroup(deleted), nullptr);
+}
+
+TEST_F(PolicyGroupStore, GivesDistinctGroupIdsWithinOneMillisecond)
+{
+    At(kTue, 100000);
+    store.SetDataManager(&calendar, &clock);
+    fake.Clock().SetLocalTime(LocalTimeAt(2026, 12, 15, 9, 30, 0));
+    const std::int32_t first = store.NewGroupId();
+    const std::int32_t second = store.NewGroupId();
+    EXPECT_EQ(first, 93000000);
+    EXPECT_NE(first, second);
+    Add(Group(1, 93000002, kTue, {SellItem("600000")}));
+    EXPECT_EQ(store.NewGroupId(), 93000003) << "an id a live group holds is passed over";
+}
+
+TEST_F(PolicyGroupStore, NumbersGroupsPerDirectionAndDate)
+{
+    At(kTue, 100000);
+    Open();
+    SPolicyGroup sell = Group(1, 1, kTue, {SellItem("600000")});
+    sell.Set(policy_group_field::kGroupNo, 6);
+    Add(sell);
+    SPolicyGroup ignored = Group(1, 2, kTue, {SellItem("600000")});
+    ignored.Set(policy_group_field::kGroupNo, 10'001);
+    Add(ignored);
+    EXPECT_EQ(store.NewGroupNo(1, kTue), 7);
+    EXPECT_EQ(store.NewGroupNo(0, kTue), 1);
+    EXPECT_EQ(store.NewGroupNo(1, kMon), 1);
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 3, kTue, {SellItem("600000")}), error, true));
+    EXPECT_EQ(store.Groups().back()->Get(policy_group_field::kGroupNo), 7);
+}
+
+TEST_F(PolicyGroupStore, ReplacedGroupsStayDeletedUntilTheNextLoad)
+{
+    At(kTue, 100000);
+    Open();
+    Add(Group(1, 1, kTue, {SellItem("600000")}));
+    std::string error;
+    SPolicyGroup edited = Group(1, 1, kTue, {SellItem("000001")});
+    ASSERT_TRUE(store.ModifyPolicyGroup(edited, error)) << error;
+    ASSERT_EQ(store.Groups().size(), 2u);
+    EXPECT_EQ(store.Groups()[0]->Get(policy_group_field::kDeleted), 1);
+    int no = 0;
+    ASSERT_TRUE(store.FindGroupNo(1, kTue, no));
+    EXPECT_EQ(store.Groups()[1]->Item(0)->Text(signal_item_field::kStockCode), "000001");
+
+    store.MarkGroupDeleted(1, kTue);
+    EXPECT_FALSE(store.FindGroupNo(1, kTue, no));
+    ASSERT_TRUE(store.Reload());
+    EXPECT_TRUE(store.Groups().empty());
+}
+
+TEST_F(PolicyGroupStore, SavesOneFilePerDateIntoItsMonthFolder)
+{
+    At(kTue, 100000);
+    Open();
+    Add(Group(1, 1, kTue, {SellItem("600000")}));
+    Add(Group(1, 2, kWed, {SellItem("600000")}));
+    Add(Group(1, 3, kJan4, {SellItem("600000")}));
+    SPolicyGroupImportRecord import;
+    import.head = {3, kJan4, 2, {}};
+    import.body = {0xAB, 0xCD};
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 4, kJan4, {SellItem("600000")}), error, false, &import));
+
+    const std::string account = folders.Account();
+    EXPECT_TRUE(FileExists(account + "202612/PolicyGroup-20261215.dat"));
+    EXPECT_TRUE(FileExists(account + "202612/PolicyGroup-20261216.dat"));
+    EXPECT_FALSE(FileExists(account + "202612/PolicyGroupImport-20261215.dat"));
+    const std::vector<BYTE> january = FileBytes(account + "202701/PolicyGroup-20270104.dat");
+    std::vector<const SPolicyGroup*> expected{store.Groups()[2], store.Groups()[3]};
+    EXPECT_EQ(january, GroupFileBytes(expected));
+    const std::vector<const SPolicyGroupImportRecord*> records{&import};
+    EXPECT_EQ(FileBytes(account + "202701/PolicyGroupImport-20270104.dat"), ImportFileBytes(records));
+}
+
+TEST_F(PolicyGroupStore, LoadsTheSubmitDatesTodayAndHistory)
+{
+    // Tuesday 15:10: stock and any-kind groups go to Wednesday, today is Tuesday.
+    At(kTue, 151000);
+    Open(SManagerFilter{true, kMon, 4});
+    for (const DWORD date : {kMon, kTue, kWed, kSat})
+        Add(Group(1, static_cast<std::int32_t>(date % 100), date, {SellItem("600000")}));
+    SPolicyGroupImportRecord import;
+    import.head = {16, kWed, 1, {}};
+    import.body = {1};
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 116, kWed, {SellItem("600000")}), error, false, &import));
+
+    ASSERT_TRUE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{14, 15, 16, 116}));
+    EXPECT_NE(store.FindImportRecord(16, kWed), nullptr);
+
+    // Saturday: no trading day to add; no history.
+    At(kSat, 100000);
+    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+    ASSERT_TRUE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{}));
+    At(kTue, 100000);
+    ASSERT_TRUE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{15}));
+
+    // A bad head stops the load; what came before it stays. (Monday's file is one the store
+    // does not hold, so the save that ends the store's clearing leaves it damaged.)
+    At(kTue, 151000);
+    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{true, kMon, 4}); });
+    ASSERT_TRUE(plat::WriteFileAtomic(GroupFilePath(folders.Account(), kMon), "damaged"));
+    EXPECT_FALSE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{15, 16, 116}));
+
+    store.SetView(nullptr);
+    EXPECT_FALSE(store.LoadForAccount(AccountFolderScope::kFund)) << "no view, no load";
+}
+
+TEST_F(PolicyGroupStore, AFailedWriteLeavesTheOldFileWhole)
+{
+    At(kTue, 100000);
+    Open();
+    Add(Group(1, 1, kTue, {SellItem("600000")}));
+    const std::string path = GroupFilePath(folders.Account(), kTue);
+    const std::vector<BYTE> before = FileBytes(path);
+    store.SetWriteOptions({.beforeRename = [] { return false; }});
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 2, kTue, {SellItem("000001")}), error));
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(PolicyGroupStore, ConvertsTheOlderSingleFileOnceWithoutOverwritingDateFiles)
+{
+    At(kTue, 100000);
+    const std::string account = folders.Account();
+    ASSERT_TRUE(CreateFolderTree(account + "202612/"));
+    // The date file already holds group 1 with number 77; the old file has another copy of
+    // group 1, group 2 of the same date and group 3 of Monday.
+    SPolicyGroup stored = Group(1, 1, kTue, {SellItem("600000")});
+    stored.Set(policy_group_field::kGroupNo, 77);
+    std::vector<const SPolicyGroup*> dateFile{&stored};
+    const std::vector<BYTE> dateBytes = GroupFileBytes(dateFile);
+    ASSERT_TRUE(WriteBytes(GroupFilePath(account, kTue), dateBytes));
+    const SPolicyGroup oldOne = Group(1, 1, kTue, {SellItem("000001")});
+    const SPolicyGroup oldTwo = Group(1, 2, kTue, {SellItem("000002")});
+    const SPolicyGroup oldThree = Group(1, 3, kMon, {SellItem("000003")});
+    std::vector<const SPolicyGroup*> legacy{&oldOne, &oldTwo, &oldThree};
+    const std::vector<BYTE> legacyBytes = GroupFileBytes(legacy);
+    ASSERT_TRUE(WriteBytes(LegacyGroupFilePath(account), legacyBytes));
+
+    Open();
+    EXPECT_EQ(settings.GetLegacyConverted(), 1);
+    std::vector<SPolicyGroup> tuesday;
+    ASSERT_TRUE(ReadGroupFile(FileBytes(GroupFilePath(account, kTue)), tuesday, false));
+    ASSERT_EQ(tuesday.size(), 2u);
+    EXPECT_EQ(tuesday[0].Get(policy_group_field::kGroupNo), 77) << "the date file's group wins";
+    EXPECT_EQ(tuesday[1].Get(policy_group_field::kGroupId), 2);
+    std::vector<SPolicyGroup> monday;
+    ASSERT_TRUE(ReadGroupFile(FileBytes(GroupFilePath(account, kMon)), monday, false));
+    ASSERT_EQ(monday.size(), 1u);
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1, 2}));
+
+    // Converted once: a changed old file is not read again.
+    const SPolicyGroup later = Group(1, 9, kTue, {SellItem("000009")});
+    std::vector<const SPolicyGroup*> laterFile{&later};
+    const std::vector<BYTE> laterBytes = GroupFileBytes(laterFile);
+    ASSERT_TRUE(WriteBytes(LegacyGroupFilePath(account), laterBytes));
+    ASSERT_TRUE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1, 2}));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/RecordFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::size_t kRecords = 19;
+constexpr std::size_t kOneOrderRecord = kPolicyGroupHeadSize + kTradeSignalItemSize;
+
+std::vector<BYTE> Head(const char* version, DWORD count)
+{
+    std::vector<BYTE> file(kRecords, 0);
+    PutHexAt(file, 0, "0f000000");
+    PutTextAt(file, 4, version);
+    SetField(std::span(file), RecordField<DWORD>{15}, count);
+    return file;
+}
+
+std::vector<BYTE> FileOf(std::initializer_list<const SPolicyGroup*> groups)
+{
+    return GroupFileBytes(std::vector<const SPolicyGroup*>(groups));
+}
+
+STradeSignalItem ServerMarked(STradeSignalItem item)
+{
+    item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    return item;
+}
+
+TEST(PolicyGroupFile, IsTheHeadTheCountAndEachGroupByteForByte)
+{
+    SPolicyGroup group = Group(1, 93000123, 20261215, {SellItem("600000")});
+    group.Set(policy_group_field::kMaxOrderFailedCount, 5);
+    std::vector<BYTE> expected(kRecords + kOneOrderRecord, 0);
+    PutHexAt(expected, 0, "0f000000");
+    PutTextAt(expected, 4, "2020.05.31");
+    PutHexAt(expected, 15, "01000000");
+    const std::size_t head = kRecords;
+    PutHexAt(expected, head + 0, "ffffffff");   // group number -1
+    PutHexAt(expected, head + 4, "bb118b05");   // group id 93000123
+    PutHexAt(expected, head + 57, "5f293501");  // trade date 20261215
+    PutHexAt(expected, head + 69, "0100");      // sell
+    PutHexAt(expected, head + 71, "05");
+    PutHexAt(expected, head + 285, "01000000");  // one order
+    const std::size_t item = head + kPolicyGroupHeadSize;
+    PutHexAt(expected, item + 0, "5f293501");
+    PutHexAt(expected, item + 4, "bb118b05");
+    PutTextAt(expected, item + 78, "600000");
+    const std::vector<BYTE> file = FileOf({&group});
+    EXPECT_TRUE(SameBytes(file, expected));
+
+    std::vector<SPolicyGroup> read;
+    ASSERT_TRUE(ReadGroupFile(file, read, false));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], group);
+}
+
+TEST(PolicyGroupFile, WritesOnlyGroupsThatPassTheSaveTest)
+{
+    const SPolicyGroup own = Group(0, 1, 20261215, {BuyItem("600000", 100000, 100)});
+    const SPolicyGroup mixed = Group(0, 2, 20261215, {ServerMarked(BuyItem("600000", 1, 1)), BuyItem("000001", 1, 1)});
+    const SPolicyGroup rebuilt = Group(0, 3, 20261215, {ServerMarked(BuyItem("600000", 1, 1))});
+    SPolicyGroup pending = Group(1, 4, 20261215, {ServerMarked(SellItem("600000"))});
+    ASSERT_TRUE(pending.Item(0)->SetCondCount(ESellCondition::ExtendedFallBack, 2));
+    pending.Item(0)->Entry(ESellCondition::ExtendedFallBack, 1).Set(cond_entry_field::kEnabled, 1);
+    pending.Item(0)->Entry(ESellCondition::ExtendedFallBack, 1).Set(ext_fall_back_field::kSecondSegment, 1);
+    SPolicyGroup pendingRepo = pending;
+    pendingRepo.Set(policy_group_field::kGroupKind, static_cast<BYTE>(EGroupKind::Repo));
+    SPolicyGroup deleted = own;
+    deleted.Set(policy_group_field::kDeleted, 1);
+    const SPolicyGroup empty;
+
+    const std::vector<BYTE> file = FileOf({&own, &mixed, &rebuilt, &pending, &pendingRepo, &deleted, &empty});
+    EXPECT_EQ(GetField(std::span<const BYTE>(file), RecordField<DWORD>{15}), 4u) << "the count covers what is written";
+    std::vector<SPolicyGroup> read;
+    ASSERT_TRUE(ReadGroupFile(file, read, true));
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0].Get(policy_group_field::kGroupId), 1);
+    EXPECT_EQ(read[1].Get(policy_group_field::kGroupId), 2);
+    EXPECT_EQ(read[2].Get(policy_group_field::kGroupId), 4);
+    EXPECT_EQ(read[3].Get(policy_group_field::kDeleted), 1) << "deleted groups are written like any other";
+    std::vector<SPolicyGroup> live;
+    ASSERT_TRUE(ReadGroupFile(file, live, false));
+    EXPECT_EQ(live.size(), 3u) << "and dropped when read for the store";
+}
+
+TEST(PolicyGroupFile, OlderVersionOrdersBecomeCurrentOnesWithTheirCountNibbles)
+{
+    std::vector<BYTE> file = Head("2019.05.23", 1);
+    std::vector<BYTE> head(kPolicyGroupHeadSize, 0);
+    PutHexAt(head, 69, "0100");
+    PutHexAt(head, 285, "01000000");
+    std::vector<BYTE> item(1430, 0);
+    PutTextAt(item, 78, "600000");
+    PutHexAt(item, 108, "e803000000000000");   // bytes the older format did not hold as a quantity
+    PutHexAt(item, 284, "01000000f4010000");   // stop loss in use, line 500
+    PutHexAt(item, 1196, "0100000003000000");  // overtime in use, 3 periods
+    PutHexAt(item, 1414, "0700");
+    file.insert(file.end(), head.begin(), head.end());
+    file.insert(file.end(), item.begin(), item.end());
+
+    std::vector<SPolicyGroup> read;
+    ASSERT_TRUE(ReadGroupFile(file, read, false));
+    ASSERT_EQ(read.size(), 1u);
+    const STradeSignalItem& order = *read[0].Item(0);
+    EXPECT_EQ(order.RawCondCount(ESellCondition::StopLoss), 1);
+    EXPECT_EQ(order.RawCondCount(ESellCondition::Overtime), 1);
+    EXPECT_EQ(order.RawCondCount(ESellCondition::TakeProfit), 0);
+    EXPECT_EQ(order.Get(stock_sell_field::kSellQty), 0);
+    EXPECT_EQ(order.Entry(ESellCondition::StopLoss, 0).Get(stop_loss_field::kLine), 500);
+    EXPECT_EQ(order.Entry(ESellCondition::Overtime, 0).Get(overtime_field::kHoldPeriods), 3);
+    EXPECT_EQ(order.Get(signal_item_field::kDependPolicyId), 7);
+    EXPECT_EQ(order.Text(signal_item_field::kStockCode), "600000");
+}
+
+struct DamageCase {
+    const char* name;
+    std::vector<BYTE> file;
+    bool sound;
+    std::size_t groups;
+    std::size_t firstItemCount;
+};
+
+std::vector<BYTE> Damaged(const char* version, DWORD count, std::size_t keep, std::size_t itemCount = 1)
+{
+    std::vector<BYTE> file = Head(version, count);
+    SPolicyGroup group = Group(1, 5, 20261215, {SellItem("600000")});
+    group.Set(policy_group_field::kItemCount, itemCount);
+    AppendPolicyGroup(group, file);
+    AppendPolicyGroup(group, file);
+    file.resize(std::min(file.size(), keep));
+    return file;
+}
+
+std::vector<DamageCase> DamageCases()
+{
+    const std::size_t whole = kRecords + 2 * kOneOrderRecord;
+    return {
+        {"empty", {}, false, 0, 0},
+        {"headOnly", Damaged("2020.05.31", 2, 15), true, 0, 0},
+        {"foreignVersion", Damaged("2020.05.30", 2, whole), false, 0, 0},
+        {"countZero", Damaged("2020.05.31", 0, whole), true, 0, 0},
+        {"countFourBillion", Damaged("2020.05.31", 4'000'000'000u, whole), true, 0, 0},
+        {"countAboveTheRecords", Damaged("2020.05.31", 10'000, whole), true, 2, 1},
+        {"recordCutInItsOrder", Damaged("2020.05.31", 2, kRecords + kPolicyGroupHeadSize + 10), true, 1, 1},
+        {"recordCutInItsHeader", Damaged("2020.05.31", 2, kRecords + 100), true, 1, 0},
+        {"sixteenOrders", Damaged("2020.05.31", 1, whole, 16), true, 1, 0},
+    };
+}
+
+class PolicyGroupFileDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(PolicyGroupFileDamage, ReadsWhatTheBytesHoldAndStopsAtTheirEnd)
+{
+    const DamageCase& c = GetParam();
+    std::vector<SPolicyGroup> read;
+    EXPECT_EQ(ReadGroupFile(c.file, read, true), c.sound);
+    ASSERT_EQ(read.size(), c.groups);
+    if (!read.empty()) {
+        EXPECT_EQ(read[0].ItemCount(), c.firstItemCount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PolicyGroupFileDamage, ::testing::ValuesIn(DamageCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+SPolicyGroupImportRecord Import(std::int32_t id, DWORD date, std::vector<BYTE> body)
+{
+    SPolicyGroupImportRecord record;
+    record.head.groupId = id;
+    record.head.tradeDate = date;
+    record.head.bodyLength = static_cast<DWORD>(body.size());
+    record.head.reserved[0] = 0x5a;
+    record.body = std::move(body);
+    return record;
+}
+
+TEST(PolicyGroupImportFile, IsTheHeadAndEachRecordByteForByte)
+{
+    const SPolicyGroupImportRecord a = Import(7, 20261215, {1, 2, 3});
+    const std::vector<const SPolicyGroupImportRecord*> records{&a};
+    std::vector<BYTE> expected = Head("2019.05.23", 1);
+    expected.resize(kRecords + 92 + 3, 0);
+    PutHexAt(expected, kRecords, "070000005f29350103000000");
+    PutHexAt(expected, kRecords + 12, "5a");
+    PutHexAt(expected, kRecords + 92, "010203");
+    const std::vector<BYTE> file = ImportFileBytes(records);
+    EXPECT_TRUE(SameBytes(file, expected));
+    std::vector<SPolicyGroupImportRecord> read;
+    ASSERT_TRUE(ReadImportFile(file, read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], a);
+}
+
+TEST(PolicyGroupImportFile, RefusesACountOrABodyTheFileCannotHold)
+{
+    const SPolicyGroupImportRecord a = Import(7, 20261215, {1, 2, 3});
+    const SPolicyGroupImportRecord none = Import(8, 20261215, {});
+    const SPolicyGroupImportRecord b = Import(9, 20261215, {4, 5});
+    const std::vector<BYTE> file = ImportFileBytes(std::vector{&a, &none, &b});
+
+    std::vector<SPolicyGroupImportRecord> read;
+    ASSERT_TRUE(ReadImportFile(file, read));
+    ASSERT_EQ(read.size(), 2u) << "a record without a body is passed over";
+    EXPECT_EQ(read[1], b);
+
+    std::vector<BYTE> hugeCount = file;
+    SetField(std::span(hugeCount), RecordField<DWORD>{15}, 4'000'000'000u);
+    read.clear();
+    EXPECT_FALSE(ReadImportFile(hugeCount, read));
+    EXPECT_TRUE(read.empty());
+
+    std::vector<BYTE> longBody = file;
+    const std::size_t lastHead = kRecords + 92 + 3 + 92;
+    SetField(std::span(longBody), RecordField<DWORD>{lastHead + 8}, 3u);
+    read.clear();
+    EXPECT_FALSE(ReadImportFile(longBody, read));
+    ASSERT_EQ(read.size(), 1u) << "the records before it stay";
+
+    std::vector<BYTE> foreign = file;
+    PutTextAt(foreign, 4, "2020.05.31");
+    EXPECT_FALSE(ReadImportFile(foreign, read));
+    EXPECT_FALSE(ReadImportFile({}, read));
+}
+
+}  // namespace
