@@ -18,7 +18,9 @@
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
+#include "support/HangWatch.h"
 #include "support/ScriptedPresenter.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -426,6 +428,35 @@ TEST_F(LoginDlg, WatchdogStopsAFetchThatRunsTooLongWithoutABox)
             ClickPicture(d);
             return backend.fetches >= 2;
         });
+    });
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(LoginDlg, TheLateEndOfAStoppedFetchLeavesTheNextFetchAlone)
+{
+    FakeClockScope clock;
+    clock.Advance(1000);
+    backend.blockFetch = true;
+    (void)Run([&](CLoginDlg& d) {
+        ClickPicture(d);
+        RunStepsUntil([&] { return backend.fetches == 1; });
+        clock.Advance(5000);
+        ASSERT_EQ(backend.aborts, 1);
+        // The stopped fetch has ended and its end waits in the queue while the user clicks.
+        ASSERT_TRUE(WaitUntil([&] { return !d.IsFetchRunning(); }));
+        ClickPicture(d);
+        ASSERT_TRUE(WaitUntil([&] { return backend.fetches == 2; }));
+        {
+            HangWatch watch("the login dialog handling an earlier fetch's end while the next one runs");
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        // The running fetch keeps its watchdog.
+        clock.Advance(4900);
+        EXPECT_EQ(backend.aborts, 1);
+        clock.Advance(100);
+        EXPECT_EQ(backend.aborts, 2);
+        RunStepsUntil([&] { return !d.IsFetchRunning(); });
     });
     EXPECT_TRUE(presenter.Boxes().empty());
 }

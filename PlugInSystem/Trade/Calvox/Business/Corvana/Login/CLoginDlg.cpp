@@ -155,8 +155,8 @@ CLoginDlg::CLoginDlg(ILoginDlgBackend& backend, CWnd* parent)
         OnUpdateDownloaded();
         return LRESULT{0};
     });
-    OnMessage(kFetchDoneMessage, [this](WPARAM, LPARAM) {
-        OnWorkerFetchDone();
+    OnMessage(kFetchDoneMessage, [this](WPARAM fetch, LPARAM) {
+        OnWorkerFetchDone(fetch);
         return LRESULT{0};
     });
 }

@@ -70,6 +70,7 @@ public:
     [[nodiscard]] bool IsCancelled() const { return m_cancelled != 0; }
     [[nodiscard]] unsigned VerifyRequestId() const { return m_verifyRequestId; }
     [[nodiscard]] unsigned ShareholderRequestId() const { return m_shareholderRequestId; }
+    [[nodiscard]] bool IsFetchRunning() const { return m_worker.IsRunning(); }
     // Whether the controls the user fills in are enabled (OK among them).
     [[nodiscard]] bool AreControlsEnabled() const;
     [[nodiscard]] CPasswordEdit* PasswordEdit() const { return m_password; }
@@ -102,7 +103,7 @@ private:
     // Steps and answers (CLoginDlgSteps.cpp)
     void Connect();
     void StartWorkerFetch();
-    void OnWorkerFetchDone();
+    void OnWorkerFetchDone(WPARAM fetch);
     void ShowPicture();
     LRESULT OnKyvernEvent(const TradeEventRecord* record);
     void OnAnswer(const TradeEventRecord& record);

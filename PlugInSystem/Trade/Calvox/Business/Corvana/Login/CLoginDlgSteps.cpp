@@ -103,8 +103,13 @@ void CLoginDlg::OnTimer(UINT_PTR id)
     }
 }
 
-void CLoginDlg::OnWorkerFetchDone()
+void CLoginDlg::OnWorkerFetchDone(WPARAM fetch)
 {
+    // The end of a fetch can come after a click has started the next one. That one reports for
+    // itself: taking this message for it would stop its watchdog, show its outcome early and
+    // join its thread, holding the UI thread until its fetch ends.
+    if (fetch != m_worker.Generation())
+        return;
     KillTimer(kFetchWatchdogTimer);
     m_fetchStartTick = 0;
     m_worker.Join();

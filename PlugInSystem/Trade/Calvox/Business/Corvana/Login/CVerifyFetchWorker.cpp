@@ -19,7 +19,8 @@ bool CVerifyFetchWorker::Start(Fetch fetch, HWND window, UINT done)
     }
     if (m_thread.joinable())
         m_thread.join();
-    m_thread = std::thread([this, fetch = std::move(fetch), window, done] {
+    const WPARAM generation = ++m_generation;
+    m_thread = std::thread([this, fetch = std::move(fetch), window, done, generation] {
         std::string message;
         const bool ok = fetch(message);
         {
@@ -28,7 +29,7 @@ bool CVerifyFetchWorker::Start(Fetch fetch, HWND window, UINT done)
             m_message = std::move(message);
             m_running = false;
         }
-        (void)plat::PostMessage(window, done, 0, 0);
+        (void)plat::PostMessage(window, done, generation, 0);
     });
     return true;
 }

@@ -21,8 +21,12 @@ public:
     CVerifyFetchWorker(const CVerifyFetchWorker&) = delete;
     CVerifyFetchWorker& operator=(const CVerifyFetchWorker&) = delete;
 
-    // UI thread: starts the fetch unless one runs; done goes to window when it has ended.
+    // UI thread: starts the fetch unless one runs; done goes to window when it has ended, its
+    // wParam the fetch's number (Generation() right after the start).
     bool Start(Fetch fetch, HWND window, UINT done);
+    // UI thread: the number of the fetch started last. A done message whose wParam differs
+    // ended an earlier fetch.
+    [[nodiscard]] WPARAM Generation() const { return m_generation; }
     // any thread
     [[nodiscard]] bool IsRunning() const;
     [[nodiscard]] bool Succeeded() const;
@@ -36,4 +40,5 @@ private:
     bool m_succeeded = false;
     std::string m_message;
     std::thread m_thread;
+    WPARAM m_generation = 0;  // UI thread
 };
