@@ -133,6 +133,8 @@ public:
     ICommandItem* GetMenuCommandItem(int menu) override { return menus[static_cast<std::size_t>(menu)]; }
     BOOL SendToZeltClient(void* packet) override;
     unsigned* StatusRequestSlot() override { return &statusSlot; }
+    // A view whose frame could not make its window.
+    void CloseWindow() { m_window.DestroyWindow(); }
 
 private:
     CWnd m_window;

@@ -200,6 +200,25 @@ TEST_F(Downloads, EndWithoutATextWhenASendFails)
     EXPECT_TRUE(channel.sent.empty());
 }
 
+TEST_F(Downloads, EndAtOnceAndSendNothingWhenTheTradingViewHasNoWindow)
+{
+    // Every answer would be addressed to no window and dropped by the channel: a wait could only
+    // run into the first item's limit.
+    view.CloseWindow();
+    bool waited = false;
+    QTimer inWait;  // fires only inside a wait of the downloads
+    inWait.setSingleShot(true);
+    QObject::connect(&inWait, &QTimer::timeout, [&] {
+        waited = true;
+        progress.cancel = true;
+    });
+    inWait.start(0);
+    EXPECT_FALSE(object.PostLoginDownloads(&progress));
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(channel.sent.empty());
+    EXPECT_TRUE(progress.texts.empty());
+}
+
 TEST_F(Downloads, EndWhenTheUserCancelsOrTheDialogGoes)
 {
     EXPECT_FALSE(RunWhileWaiting([this] { progress.cancel = true; }));

@@ -113,9 +113,11 @@ void CPostLoginDownloads::SendCodeTableRequests()
 BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
 {
     ITradeViewLink* view = m_tradeView();
-    // A second run from a message handled while the first one waits would empty the first
-    // one's list under it.
-    if (view == nullptr || m_running)
+    // Every answer comes back to the view's window: a view without one (its frame could not
+    // make it) would have each request answered into nothing, and the login would hang for the
+    // first item's whole limit before it failed. A second run from a message handled while the
+    // first one waits would empty the first one's list under it.
+    if (view == nullptr || view->GetHwnd() == kNullHwnd || m_running)
         return FALSE;
     m_running = true;
     ClearDownloadList();
@@ -141,7 +143,7 @@ BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
                 RequestShareholderRights(record.marketCode.c_str(), record.shareholderAccount.c_str());
         }
     }
-    if (loginTypeIndex == 0 && view->GetHwnd() != kNullHwnd)
+    if (loginTypeIndex == 0)
         SendSystemStatusRequest(view->StatusRequestSlot(), view->GetHwnd());
     SendCodeTableRequests();
 
