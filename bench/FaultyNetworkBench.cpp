@@ -9,9 +9,10 @@
 // - a body length made longer but still within the limit: the answers that follow are read as
 //   the rest of that body until it is full, and the keep-alive answers keep the connection from
 //   falling silent. Such a connection would stay useless for minutes, so when a request times
-//   out with no answer at all since it went out the session gives the connection up: it cancels
-//   what it still has in flight (counted as abandoned) and logs in again.
-// So the rate at 1% corruption is mostly the 30-second waits of the few requests that time out.
+//   out and no answer at all has come for a while the session gives the connection up: it
+//   cancels what it still has in flight (counted as abandoned) and logs in again.
+// A run in which one request times out has its rate at 1% corruption set by that 30-second wait
+// rather than by the traffic, so the time-outs are counted beside it.
 // Beside it the same requests on a sound network, measured in the same run. Counters: answered
 // requests, those that ended by time-out, dropped or abandoned, logins, and the corruptions the
 // relay injected.
@@ -30,9 +31,10 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -42,6 +44,9 @@ constexpr int kInFlight = 16;
 constexpr int kRequestsPerIteration = 1'000;
 constexpr std::uint64_t kSeed = 20'260'302;
 constexpr int kTimeoutSeconds = 30;
+// A time-out after this long without any answer means the connection is stuck: on loopback
+// answers come within microseconds of each other.
+constexpr auto kStuckAfter = std::chrono::seconds(10);
 // A cap on each iteration's wait, so that a broken channel ends the run instead of hanging it:
 // room for several 30-second time-outs one after the other.
 constexpr int kWaitCapMs = 300'000;
@@ -66,15 +71,17 @@ public:
             const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
             if (record->event == KyvernEventChannelLost)
                 return 0;
-            const auto request = m_inFlight.find(record->requestId);
+            m_inFlight.erase(record->requestId);
+            const auto now = std::chrono::steady_clock::now();
             if (record->event == KyvernEventTimeout) {
                 ++timedOut;
-                m_stuck = m_stuck || (request != m_inFlight.end() && request->second == answered);
+                m_stuck = m_stuck || now - m_lastAnswer >= kStuckAfter;
+            } else if (record->event == KyvernEventAnswer) {
+                ++answered;
+                m_lastAnswer = now;
             } else {
-                ++(record->event == KyvernEventAnswer ? answered : dropped);
+                ++dropped;
             }
-            if (request != m_inFlight.end())
-                m_inFlight.erase(request);
             return 0;
         });
         m_library = std::make_shared<CKyvernLibrary>(kModulus, kIv, 3, KyvernTerminalInfo{}, nullptr);
@@ -118,7 +125,7 @@ public:
                 unsigned id = 0;
                 m_helper->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), GetSafeHwnd(),
                                       kTimeoutSeconds);
-                m_inFlight.emplace(id, answered);
+                m_inFlight.insert(id);
                 ++sent;
             }
             const std::size_t ended = Ended();
@@ -142,7 +149,7 @@ private:
     // closed, so that the next pass logs in on a fresh connection.
     void GiveUpTheConnection()
     {
-        for (const auto& [id, answeredBefore] : m_inFlight)
+        for (const unsigned id : m_inFlight)
             m_helper->CancelRequest(id);
         abandoned += m_inFlight.size();
         m_inFlight.clear();
@@ -150,7 +157,8 @@ private:
         m_helper->Disconnect();
     }
 
-    std::unordered_map<unsigned, std::size_t> m_inFlight;  // id -> answered when it went out
+    std::unordered_set<unsigned> m_inFlight;
+    std::chrono::steady_clock::time_point m_lastAnswer = std::chrono::steady_clock::now();
     bool m_stuck = false;
     std::unique_ptr<peers::trading::CTradingServerPeer> m_peer;
     std::shared_ptr<CKyvernLibrary> m_library;
