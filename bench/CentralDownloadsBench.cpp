@@ -8,14 +8,17 @@
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/IKyvernHelper.h"
+#include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "CountingWindow.h"
+#include "Host/CMainFrameStubs.h"
 #include "Platform/CWnd.h"
 #include "Platform/Folders.h"
 #include "Platform/Wait.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Services/Settings/CSettings.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerDeployment.h"
@@ -36,6 +39,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +64,19 @@ std::string BenchFolder()
     return n > 0 ? fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path().string() + "/" : "";
 }
 
+// The host's frame: a window nobody sees, in which the views are made.
+class CFrame final : public CMainFrameStubs {
+public:
+    CFrame() { (void)m_window.CreateWidgetWindow(nullptr); }
+    ~CFrame() { m_window.DestroyWindow(); }
+    void* QueryInterface(int) override { return nullptr; }
+    HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
+    void SetTitle(std::string) override {}
+
+private:
+    CWidgetWnd m_window;
+};
+
 class CHost final : public StubMainApp {
 public:
     std::string appDir;
@@ -74,6 +92,26 @@ public:
         *out = &bridge;
         return TRUE;
     }
+    // As the host's frame does: the view makes its window (the reply window of every request
+    // of the download) in the frame. A view left without one would have every answer dropped.
+    IMainFrame* AddView(IView* view, int param) override
+    {
+        if (view == nullptr)
+            return nullptr;
+        m_views.push_back(view);
+        (void)view->Create(&m_frame, param);
+        return &m_frame;
+    }
+    // As the frame does when it goes, before the plug-ins are released.
+    void DestroyViews()
+    {
+        for (IView* view : std::exchange(m_views, {}))
+            view->Destroy();
+    }
+
+private:
+    CFrame m_frame;
+    std::vector<IView*> m_views;
 };
 
 class CProgress final : public IDownloadProgress {
@@ -193,15 +231,20 @@ CEnvironment& Environment()
 
 // A fresh object, initialised, with the demo account logged in; the download is what follows.
 struct SSession {
-    explicit SSession(CEnvironment& env) : object(new CCorvanaObject(env.settings))
+    explicit SSession(CEnvironment& environment) : env(environment), object(new CCorvanaObject(env.settings))
     {
         ok = object->Initialize(&env.host) != FALSE;
         // The host's frame: the object makes its own view, which routes the answers.
         object->OnHostEvent(HostEventMainFrameCreated);
         ok = ok && env.LogIn(*object, object->TradeViewWindow(), true) != nullptr;
     }
-    ~SSession() { object->Uninitialize(); }
+    ~SSession()
+    {
+        env.host.DestroyViews();
+        object->Uninitialize();
+    }
 
+    CEnvironment& env;
     CCorvanaObject* object;
     bool ok = false;
 };

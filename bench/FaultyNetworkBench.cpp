@@ -1,9 +1,21 @@
 // Requests a second through a faulty network: the channel's helper talks to the trading-server
 // peer through the fault relay, which changes one byte in 1% of the reads it passes on (each
-// way); a changed packet fails its checksum, the channel closes, and the session logs in
-// again before it sends on. Beside it the same requests on a sound network, measured in the
-// same run. Counters: answered requests, those that ended otherwise (time-out or dropped),
-// logins, and the faults the relay injected.
+// way). Most changes break a checksum or the framing: the channel closes, every request in
+// flight ends dropped (130) at once, and the session logs in again before it sends on. A few
+// cannot be told from sound traffic until a request's time-out, and that is how the channel
+// ends those requests (120), 30 s after they went out:
+// - a changed request id, either way: the answer names a request nobody waits for;
+// - a changed plain length that no longer fits the body: the packet is ignored after login;
+// - a body length made longer but still within the limit: the answers that follow are read as
+//   the rest of that body until it is full, and the keep-alive answers keep the connection from
+//   falling silent. Such a connection would stay useless for minutes, so when a request times
+//   out and no answer at all has come for a while the session gives the connection up: it
+//   cancels what it still has in flight (counted as abandoned) and logs in again.
+// A run in which one request times out has its rate at 1% corruption set by that 30-second wait
+// rather than by the traffic, so the time-outs are counted beside it.
+// Beside it the same requests on a sound network, measured in the same run. Counters: answered
+// requests, those that ended by time-out, dropped or abandoned, logins, and the corruptions the
+// relay injected.
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
@@ -19,8 +31,10 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -29,10 +43,13 @@ using namespace channel_bench;
 constexpr int kInFlight = 16;
 constexpr int kRequestsPerIteration = 1'000;
 constexpr std::uint64_t kSeed = 20'260'302;
-// A cap on each wait, so that a broken channel ends the run instead of hanging it. Requests
-// are answered in microseconds; none waits for its 30-second time-out on this network, which
-// loses no byte and never stalls.
-constexpr int kWaitCapMs = 120'000;
+constexpr int kTimeoutSeconds = 30;
+// A time-out after this long without any answer means the connection is stuck: on loopback
+// answers come within microseconds of each other.
+constexpr auto kStuckAfter = std::chrono::seconds(10);
+// A cap on each iteration's wait, so that a broken channel ends the run instead of hanging it:
+// room for several 30-second time-outs one after the other.
+constexpr int kWaitCapMs = 300'000;
 
 class CSession final : public CWnd {
 public:
@@ -52,10 +69,19 @@ public:
         (void)CreateMessageWindow();
         OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
             const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
-            if (record->event == KyvernEventAnswer)
+            if (record->event == KyvernEventChannelLost)
+                return 0;
+            m_inFlight.erase(record->requestId);
+            const auto now = std::chrono::steady_clock::now();
+            if (record->event == KyvernEventTimeout) {
+                ++timedOut;
+                m_stuck = m_stuck || now - m_lastAnswer >= kStuckAfter;
+            } else if (record->event == KyvernEventAnswer) {
                 ++answered;
-            else if (record->event != KyvernEventChannelLost)
-                ++failed;
+                m_lastAnswer = now;
+            } else {
+                ++dropped;
+            }
             return 0;
         });
         m_library = std::make_shared<CKyvernLibrary>(kModulus, kIv, 3, KyvernTerminalInfo{}, nullptr);
@@ -79,27 +105,31 @@ public:
     bool Run(std::size_t count)
     {
         const std::vector<BYTE> body = MakeTextRequestBuffer(kRequestText);
-        const std::size_t target = answered + failed + count;
-        std::size_t sent = answered + failed;
+        const std::size_t target = Ended() + count;
+        std::size_t sent = Ended();
         bool expired = false;
         QTimer cap;
         cap.setSingleShot(true);
         QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
         cap.start(kWaitCapMs);
-        while (answered + failed < target && !expired) {
+        while (Ended() < target && !expired) {
+            if (m_stuck)
+                GiveUpTheConnection();
             if (m_helper->State() == 0) {
                 ++logins;
                 if ((m_helper->Connect() & 1) != 0)
                     (void)m_helper->Login(nullptr, nullptr);
                 continue;
             }
-            while (sent < target && sent - (answered + failed) < kInFlight && m_helper->IsLoggedIn()) {
+            while (sent < target && sent - Ended() < kInFlight && m_helper->IsLoggedIn()) {
                 unsigned id = 0;
-                m_helper->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), GetSafeHwnd(), 30);
+                m_helper->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), GetSafeHwnd(),
+                                      kTimeoutSeconds);
+                m_inFlight.insert(id);
                 ++sent;
             }
-            const std::size_t ended = answered + failed;
-            (void)plat::PumpUntil([&] { return expired || answered + failed != ended || m_helper->State() == 0; },
+            const std::size_t ended = Ended();
+            (void)plat::PumpUntil([&] { return expired || Ended() != ended || m_helper->State() == 0; },
                                   plat::kWaitForever);
         }
         return !expired;
@@ -107,10 +137,29 @@ public:
 
     std::unique_ptr<peers::CFaultRelay> relay;
     std::size_t answered = 0;
-    std::size_t failed = 0;
+    std::size_t timedOut = 0;
+    std::size_t dropped = 0;
+    std::size_t abandoned = 0;
     std::size_t logins = 0;
 
 private:
+    [[nodiscard]] std::size_t Ended() const { return answered + timedOut + dropped + abandoned; }
+
+    // The requests still in flight are cancelled (no event comes for them) and the channel is
+    // closed, so that the next pass logs in on a fresh connection.
+    void GiveUpTheConnection()
+    {
+        for (const unsigned id : m_inFlight)
+            m_helper->CancelRequest(id);
+        abandoned += m_inFlight.size();
+        m_inFlight.clear();
+        m_stuck = false;
+        m_helper->Disconnect();
+    }
+
+    std::unordered_set<unsigned> m_inFlight;
+    std::chrono::steady_clock::time_point m_lastAnswer = std::chrono::steady_clock::now();
+    bool m_stuck = false;
     std::unique_ptr<peers::trading::CTradingServerPeer> m_peer;
     std::shared_ptr<CKyvernLibrary> m_library;
     CKyvernHelper* m_helper = nullptr;
@@ -128,7 +177,9 @@ void RequestsThrough(benchmark::State& state, double corruption)
     const peers::SFaultCounts faults = session.relay->Counts();
     state.SetItemsProcessed(static_cast<std::int64_t>(session.answered));
     state.counters["answered"] = static_cast<double>(session.answered);
-    state.counters["notAnswered"] = static_cast<double>(session.failed);
+    state.counters["timedOut"] = static_cast<double>(session.timedOut);
+    state.counters["dropped"] = static_cast<double>(session.dropped);
+    state.counters["abandoned"] = static_cast<double>(session.abandoned);
     state.counters["logins"] = static_cast<double>(session.logins);
     state.counters["corruptions"] = static_cast<double>(faults.corruptions);
 }

@@ -5,9 +5,16 @@
 # a name generator is only numbered, and its number moves when the table changes.
 set -euo pipefail
 ctest_command=$1
-build_dir=$2
+build_dir=$(cd "$2" && pwd)
 
-names=$("$ctest_command" --test-dir "$build_dir" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
+# ctest writes its log (Testing/Temporary/LastTest.log) into the folder it runs on, even when it
+# only lists, and this check runs while the suite runs in build_dir: listing there would empty
+# the log that is keeping the output of the suite's tests. A folder of our own, whose only test
+# file names build_dir, lists the same tests and takes the listing's log.
+listing=$(mktemp -d)
+trap 'rm -rf "$listing"' EXIT
+printf 'subdirs("%s")\n' "$build_dir" >"$listing/CTestTestfile.cmake"
+names=$("$ctest_command" --test-dir "$listing" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
 if [[ -z $names ]]; then
     echo "ctest listed no tests in $build_dir"
     exit 1

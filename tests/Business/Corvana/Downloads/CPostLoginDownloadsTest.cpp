@@ -203,6 +203,26 @@ TEST_F(Downloads, EndWithoutATextWhenASendFails)
     EXPECT_TRUE(channel.sent.empty());
 }
 
+TEST_F(Downloads, EndAtOnceAndSendNothingWithoutAReplyWindow)
+{
+    // Without a trading view the session hands out no reply window: every answer would be
+    // addressed to no window and dropped by the channel, and a wait could only run into the
+    // first item's limit.
+    object.SetTradeView(nullptr);
+    bool waited = false;
+    QTimer inWait;  // fires only inside a wait of the downloads
+    inWait.setSingleShot(true);
+    QObject::connect(&inWait, &QTimer::timeout, [&] {
+        waited = true;
+        progress.cancel = true;
+    });
+    inWait.start(0);
+    EXPECT_FALSE(object.PostLoginDownloads(&progress));
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(channel.sent.empty());
+    EXPECT_TRUE(progress.texts.empty());
+}
+
 TEST_F(Downloads, EndWhenTheUserCancelsOrTheDialogGoes)
 {
     EXPECT_FALSE(RunWhileWaiting([this] { progress.cancel = true; }));

@@ -111,8 +111,10 @@ void CPostLoginDownloads::SendCodeTableRequests()
 BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
 {
     const HWND window = m_replyWindow();
-    // A second run from a message handled while the first one waits would empty the first
-    // one's list under it.
+    // Every answer comes back to the session's reply window, which exists while a trading view
+    // is linked: without it each request would be answered into nothing, and the login would
+    // hang for the first item's whole limit before it failed. A second run from a message
+    // handled while the first one waits would empty the first one's list under it.
     if (window == kNullHwnd || m_running)
         return FALSE;
     m_running = true;

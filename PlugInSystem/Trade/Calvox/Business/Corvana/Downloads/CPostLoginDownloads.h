@@ -38,9 +38,10 @@ public:
 
     // The whole download after a login of the given login type (0: the common login; 1: the
     // login with the reduced dictionary set; others: no dictionaries beyond the two name
-    // lists). TRUE when every item answered; FALSE without a trading view, when an item's send
-    // failed or it timed out, when the user cancelled, when the dialog's window went away, and
-    // when a download is already running. The dialog may be null.
+    // lists). TRUE when every item answered. FALSE at once, sending nothing, without a trading
+    // view or without its window, and when a download is already running; FALSE when an item's
+    // send failed or it timed out, when the user cancelled and when the dialog's window went
+    // away. The dialog may be null.
     BOOL Run(IDownloadProgress* dialog, int loginTypeIndex);
 
     // The requests; each appends its item to the download list.
