@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWalk.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyClass.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/TavroOptionBodies.h"
 
@@ -462,7 +463,7 @@ TEST(RepoAssembly, ThreeOrderGroupHeadsAndBlocks)
     }
 }
 
-TEST(PolicyGroupMaker, MarketTextsAndSecurityPredicates)
+TEST(PolicyGroupMaker, MarketTextsCategoriesAndPredicates)
 {
     const struct {
         BYTE style;
@@ -473,6 +474,11 @@ TEST(PolicyGroupMaker, MarketTextsAndSecurityPredicates)
         EXPECT_EQ(CFakeMaker(s.style).GetSHMarketText(), s.sh) << int{s.style};
         EXPECT_EQ(CFakeMaker(s.style).GetSZMarketText(), s.sz) << int{s.style};
     }
+
+    // Only a stop-loss takes category 20.
+    for (const WORD type : {10, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150})
+        EXPECT_EQ(PolicyCategory(type), 30) << type;
+    EXPECT_EQ(PolicyCategory(policy_class::kStopLoss), 20);
 
     const CFakeMaker maker;
     EXPECT_TRUE(maker.IsClass560Code("300750", "0"));

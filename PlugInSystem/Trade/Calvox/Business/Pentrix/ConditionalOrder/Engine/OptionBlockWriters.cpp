@@ -38,8 +38,8 @@ bool Fill_STavroOpt_Head(COptionCursor* cursor, WORD type, BYTE role, std::strin
     return AppendBlock(cursor, type, role, "Head", error).has_value();
 }
 
-// clang-format off
-bool Fill_STavroOpt_LevelLow_By_MatchRate(COptionCursor* cursor, const STavroOptLevelLowByMatchRate& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_LevelLow_By_MatchRate(COptionCursor* cursor, const STavroOptLevelLowByMatchRate& body,
+                                          std::string& error, BYTE role)
 {
     return Fill(cursor, kLevelLowByMatchRate, "LevelLow_By_MatchRate", body, error, role);
 }
@@ -54,12 +54,14 @@ bool Fill_STavroOpt_Zhangfu(COptionCursor* cursor, const STavroOptZhangfu& body,
     return Fill(cursor, kZhangfu, "Zhangfu", body, error, role);
 }
 
-bool Fill_STavroOpt_Newest_Increase_From_Cost(COptionCursor* cursor, const STavroOptNewestRate& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_Newest_Increase_From_Cost(COptionCursor* cursor, const STavroOptNewestRate& body,
+                                              std::string& error, BYTE role)
 {
     return Fill(cursor, kNewestIncreaseFromCost, "Newest_Increase_From_Cost", body, error, role);
 }
 
-bool Fill_STavroOpt_Newest_Decrease_From_High(COptionCursor* cursor, const STavroOptNewestRate& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_Newest_Decrease_From_High(COptionCursor* cursor, const STavroOptNewestRate& body,
+                                              std::string& error, BYTE role)
 {
     return Fill(cursor, kNewestDecreaseFromHigh, "Newest_Decrease_From_High", body, error, role);
 }
@@ -69,7 +71,8 @@ bool Fill_STavroOpt_Huiluo(COptionCursor* cursor, const STavroOptHuiluo& body, s
     return Fill(cursor, kHuiluo, "Huiluo", body, error, role);
 }
 
-bool Fill_STavroOpt_PriceCompare(COptionCursor* cursor, const STavroOptPriceCompare& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_PriceCompare(COptionCursor* cursor, const STavroOptPriceCompare& body, std::string& error,
+                                 BYTE role)
 {
     return Fill(cursor, kPriceCompare, "PriceCompare", body, error, role);
 }
@@ -104,38 +107,44 @@ bool Fill_STavroOpt_RiseJC(COptionCursor* cursor, const STavroOptRiseJC& body, s
     return Fill(cursor, kRiseJC, "RiseJC", body, error, role);
 }
 
-bool Fill_STavroOpt_PriceRange_Accord(COptionCursor* cursor, const STavroOptPriceRangeAccord& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_PriceRange_Accord(COptionCursor* cursor, const STavroOptPriceRangeAccord& body, std::string& error,
+                                      BYTE role)
 {
     return Fill(cursor, kPriceRangeAccord, "PriceRange_Accord", body, error, role);
 }
 
-bool Fill_STavroOpt_PriceRange_Limit(COptionCursor* cursor, const STavroOptPriceRangeLimit& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_PriceRange_Limit(COptionCursor* cursor, const STavroOptPriceRangeLimit& body, std::string& error,
+                                     BYTE role)
 {
     return Fill(cursor, kPriceRangeLimit, "PriceRange_Limit", body, error, role);
 }
 
-bool Fill_STavroOpt_ClientUse_HoldDays(COptionCursor* cursor, const STavroOptHoldDays& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_ClientUse_HoldDays(COptionCursor* cursor, const STavroOptHoldDays& body, std::string& error,
+                                       BYTE role)
 {
     return Fill(cursor, kClientUseHoldDays, "ClientUse_HoldDays", body, error, role);
 }
 
-bool Fill_STavroOpt_ClientUse_TimeRange(COptionCursor* cursor, const STavroOptTimeRange& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_ClientUse_TimeRange(COptionCursor* cursor, const STavroOptTimeRange& body, std::string& error,
+                                        BYTE role)
 {
     return Fill(cursor, kClientUseTimeRange, "ClientUse_TimeRange", body, error, role);
 }
 
-bool Fill_STavroOpt_ClientUse_SellGroup_BuyTime(COptionCursor* cursor, const STavroOptBuyTime& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_ClientUse_SellGroup_BuyTime(COptionCursor* cursor, const STavroOptBuyTime& body, std::string& error,
+                                                BYTE role)
 {
     return Fill(cursor, kClientUseSellGroupBuyTime, "ClientUse_SellGroup_BuyTime", body, error, role);
 }
 
-bool Fill_STavroOpt_ClientUse_Position(COptionCursor* cursor, const STavroOptPosition& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_ClientUse_Position(COptionCursor* cursor, const STavroOptPosition& body, std::string& error,
+                                       BYTE role)
 {
     return Fill(cursor, kClientUsePosition, "ClientUse_Position", body, error, role);
 }
 
-bool Fill_STavroOpt_ClientUse_SellGroup_PriceProtect(COptionCursor* cursor, const STavroOptPriceProtect& body, std::string& error, BYTE role)
+bool Fill_STavroOpt_ClientUse_SellGroup_PriceProtect(COptionCursor* cursor, const STavroOptPriceProtect& body,
+                                                     std::string& error, BYTE role)
 {
     return Fill(cursor, kClientUseSellGroupPriceProtect, "ClientUse_SellGroup_PriceProtect", body, error, role);
 }
-// clang-format on
