@@ -109,7 +109,8 @@ std::string Sequence(const std::vector<BYTE>& record)
 template <class Body> Body FirstBody(const std::vector<BYTE>& record, WORD type, int skip = 0)
 {
     Body body;
-    for (const SOptionBlock& block : BlocksOf(ReadRecord(record)))
+    const STavroPolicyItem read = ReadRecord(record);  // the blocks point into it
+    for (const SOptionBlock& block : BlocksOf(read))
         if (block.type == type && skip-- == 0) {
             EXPECT_TRUE(DecodeOptionBody(block.body, body));
             return body;
