@@ -154,6 +154,8 @@ const ClassCase kCases[] = {
     {"sz399Unnamed", kSZ, "399001", 400},
     {"sz395", kSZ, "395001", 400},
     {"szOther", kSZ, "600000", 0},
+    {"sz01Unnamed", kSZ, "010001", 0},
+    {"szgFiveCharacters", kSZG, "30075", 0},
     // Beijing and the other markets
     {"bj4", MarketWord("BJHQ"), "430001", 700},
     {"bj81", MarketWord("BJHQ"), "810001", 701},
@@ -175,6 +177,8 @@ const ClassCase kCases[] = {
     {"tuvo000001", MarketWord("TUVO"), "000001", 50},
     {"tuvo399001", MarketWord("TUVO"), "399001", 51},
     {"tuvoOther", MarketWord("TUVO"), "600000", 0},
+    {"tuvoFiveCharacters", MarketWord("TUVO"), "00001", 0},
+    {"br01FiveCharacters", MarketWord("BR01"), "60000", 600},
     {"unknownMarket", MarketWord("HKHQ"), "600000", 0},
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The class of a security, from its market code and the prefix of its code: the key that the
-// buy and sell limits of the order views are looked up by. 0 means not classified.
+// buy and sell limits of the order views are looked up by, and by which the conditional orders
+// choose latest-price protection. 0 means not classified.
 #include <cstdint>
 #include <string_view>
 

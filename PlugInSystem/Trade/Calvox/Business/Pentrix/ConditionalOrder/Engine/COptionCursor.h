@@ -1,0 +1,29 @@
+#pragma once
+
+// The write position in the option bytes of one policy record. The cursor knows its buffer's
+// end and the server's limits, so a block that does not fit is refused whole instead of being
+// written past the end.
+#include "Platform/Win32Types.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+class COptionCursor {
+public:
+    // At most the server's 51,200 option bytes of buffer are used.
+    explicit COptionCursor(std::span<BYTE> buffer);
+
+    // Appends a zeroed block of the type's size with its head written and gives its body;
+    // nothing (and nothing written) when the block would pass the buffer's end or be the 51st.
+    [[nodiscard]] std::optional<std::span<BYTE>> AppendBlock(WORD type, BYTE role);
+
+    [[nodiscard]] std::size_t Length() const { return m_length; }
+    [[nodiscard]] WORD BlockCount() const { return m_blocks; }
+    [[nodiscard]] std::span<const BYTE> Written() const { return m_buffer.first(m_length); }
+
+private:
+    std::span<BYTE> m_buffer;
+    std::size_t m_length = 0;
+    WORD m_blocks = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// Turns the orders of a local group into the policy records the conditional-order server
+// takes: a 120-byte head and the order's option blocks. The calendar, the names and the market
+// texts come from the derived order manager.
+#include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How a record's market field spells the two exchanges (the derived manager's choice).
+namespace market_code_style {
+inline constexpr BYTE kDigits = 10;     // "1" and "0"
+inline constexpr BYTE kDigitsAlt = 20;  // "1" and "2"
+inline constexpr BYTE kLetters = 30;    // "SH" and "SZ"
+}  // namespace market_code_style
+
+class CTradePolicyGroupMaker {
+public:
+    using Records = std::vector<std::vector<BYTE>>;
+
+    virtual ~CTradePolicyGroupMaker() = default;
+    [[nodiscard]] virtual bool IsTradingDay(DWORD yyyymmdd) const = 0;
+    [[nodiscard]] virtual DWORD GetNextTradingDay(DWORD yyyymmdd) const = 0;
+    [[nodiscard]] virtual DWORD GetSubmitTradeDate() const = 0;
+    [[nodiscard]] virtual bool GetStockName(std::string_view code, std::string_view market,
+                                            std::string& name) const = 0;
+    [[nodiscard]] virtual BYTE GetDefaultValue() const = 0;  // a market_code_style
+
+    // Empty for a style not in the table.
+    [[nodiscard]] std::string_view GetSHMarketText() const;
+    [[nodiscard]] std::string_view GetSZMarketText() const;
+
+    // Shenzhen main-board and growth-board shares or Shanghai main-board shares; false for an
+    // empty code or market text.
+    [[nodiscard]] bool IsAShareMarketCode(std::string_view code, std::string_view market) const;
+    [[nodiscard]] bool IsClass560Code(std::string_view code, std::string_view market) const;
+
+    // Some order of the group depends on the order with this number (0 is no dependency).
+    [[nodiscard]] static bool IsDependedOn(std::span<const STradeSignalItem> items, WORD itemNo);
+    // Codes compared without regard to ASCII case.
+    [[nodiscard]] static std::size_t CountDistinctCodes(std::span<const STradeSignalItem> items);
+    // The last buy order of the code in a rise-add position; null when there is none.
+    [[nodiscard]] static const STradeSignalItem* FindRiseAddItemOfCode(std::span<const STradeSignalItem> items,
+                                                                       std::string_view code);
+
+    // One record per buy order, in order, into out (emptied first); the total bytes, or 0. A
+    // group of no or more than 15 orders is refused with the error text untouched; an order
+    // whose record cannot be built fails the whole group with its text and leaves out empty,
+    // so a group is never sent short of one of its orders. adding: the records join a group
+    // already on the server.
+    [[nodiscard]] std::size_t BuildBuyPolicies(std::span<const STradeSignalItem> items, Records& out,
+                                               std::string& error, bool checkDrawDown, float drawDownPercent,
+                                               bool adding) const;
+    // The same for the sell orders of a treasury reverse-repo group.
+    [[nodiscard]] std::size_t BuildRepoSellPolicies(std::span<const STradeSignalItem> items, Records& out,
+                                                    std::string& error, bool adding) const;
+
+private:
+    [[nodiscard]] bool HasLatestPriceProtection(const STradeSignalItem& item) const;
+};
