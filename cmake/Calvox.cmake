@@ -25,6 +25,54 @@ endfunction()
 function(calvox_target_defaults target)
   target_include_directories(${target} PUBLIC ${CALVOX_SOURCE_ROOT})
   target_compile_features(${target} PUBLIC cxx_std_20)
+  set_property(GLOBAL APPEND PROPERTY CALVOX_TARGETS ${target})
+endfunction()
+
+# Qt's meta-object compiler runs for the targets whose sources declare a class that needs it, and
+# for no other: every moc step is one more step the build waits on. Called once the whole build
+# is described, so sources a target gains after it is made count too. A header counts when it is
+# one of the target's sources or sits beside one of its .cpp files under the same name, as moc
+# finds it. A file that gains the macro after the build folder was configured takes effect at the
+# next configure (until then the link misses the class's staticMetaObject or vtable).
+function(calvox_moc_where_needed)
+  get_property(targets GLOBAL PROPERTY CALVOX_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(candidates)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(h|cpp)$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE)
+      list(APPEND candidates ${source})
+      if(source MATCHES "\\.cpp$")
+        string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+        list(APPEND candidates ${header})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES candidates)
+    foreach(file IN LISTS candidates)
+      # One read per file, however many targets compile it.
+      string(MD5 key ${file})
+      get_property(known GLOBAL PROPERTY CALVOX_MOC_${key} SET)
+      if(NOT known)
+        set(found FALSE)
+        if(EXISTS ${file})
+          file(STRINGS ${file} hit REGEX "^[ \t]*Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+          if(hit)
+            set(found TRUE)
+          endif()
+        endif()
+        set_property(GLOBAL PROPERTY CALVOX_MOC_${key} ${found})
+      endif()
+      get_property(found GLOBAL PROPERTY CALVOX_MOC_${key})
+      if(found)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        break()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # A plug-in: a shared library in plugins/ beside the program; only DllGetPluginObject leaves it.
@@ -40,16 +88,38 @@ function(calvox_add_plugin target)
     PREFIX "")
 endfunction()
 
+# The test programs' own code is compiled at this level; the code they test keeps the build
+# type's. Chosen by measuring compile time against the suite's run time (docs/architecture.md).
+set(CALVOX_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation level of the test programs' own code")
+
+# How every test program compiles, and the owner of their precompiled header too: a compiler
+# takes a precompiled header only where the flags that shape it are the same.
+function(calvox_test_compile_settings target)
+  calvox_target_defaults(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE CalvoxTestSupport)
+  # clang stamps a precompiled header with its inputs' times unless told not to, and ccache
+  # will not cache one that is stamped.
+  target_compile_options(${target} PRIVATE ${CALVOX_TEST_OPTIMIZATION}
+                                           "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  # ccache caches a compile that takes a precompiled header only when told that the header's
+  # defines and a header written moments before (the .gch of this very build) are safe.
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
 # A test binary: one per area, labelled with the area, run headless.
 function(calvox_add_test target)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
-  calvox_target_defaults(${target})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  calvox_test_compile_settings(${target})
+  target_precompile_headers(${target} REUSE_FROM CalvoxTestHeaders)
   # Tests find their fixtures from the source tree (not from __FILE__, which ccache makes
   # relative to the build folder).
   target_compile_definitions(${target} PRIVATE CALVOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}/")
-  target_link_libraries(${target} PRIVATE ${T_LIBS} CalvoxTestSupport)
+  target_link_libraries(${target} PRIVATE ${T_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # A parameterised row is named by its name generator alone: the printed value gtest lists
   # beside it dumps a struct's bytes, pointers included, which would make the ctest name change

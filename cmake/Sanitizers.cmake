@@ -49,6 +49,8 @@ function(calvox_allow_deliberate_faults)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       string(APPEND checks ",function")
     endif()
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=${checks}")
+    # Nor can they take their program's precompiled header, which was made with the checks on.
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=${checks}"
+                                                   SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
