@@ -132,6 +132,11 @@ BOOL CPentrixObject::Initialize(IMainApp* host)
     if (m_uiWindow.GetSafeHwnd() == kNullHwnd && m_uiWindow.CreateMessageWindow())
         m_uiHwnd.store(m_uiWindow.GetSafeHwnd());
     RegisterBusinessWindows();
+    std::array<char, 261> folder{};
+    host->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
+    m_programFolder = folder.data();
+    m_riskTips = LoadRiskTipSettings(m_programFolder);
+    m_fundRiskTips = LoadFundRiskTipSettings(m_programFolder);
     return TRUE;
 }
 
@@ -266,10 +271,17 @@ void CPentrixObject::RegisterBusinessWindows(std::span<const SBusinessWindowEntr
     for (const SBusinessWindowEntry& entry : table) {
         if (entry.makePrototype == nullptr)
             continue;
-        if (ITradeBusiWnd* prototype = entry.makePrototype())
+        if (ITradeBusiWnd* prototype = entry.makePrototype(entry.releaseFlag))
             (void)manager->RegisterBusinessWnd(entry.menuPath, prototype);
     }
     manager->RegisterFlashOrderDlg(static_cast<IFlashOrerDlg*>(this));
+}
+
+const SRiskTipSettings& CPentrixObject::GetRiskTipSettings()
+{
+    if (!m_riskTips.Complete() && !m_programFolder.empty())
+        m_riskTips = LoadRiskTipSettings(m_programFolder);
+    return m_riskTips;
 }
 
 std::array<BYTE, kZeltVersionPacketSize> CPentrixObject::GetZeltClientVersionRecord() const

@@ -11,6 +11,7 @@
 #include "Business/Pentrix/Plugin/CZeltClientBridge.h"
 #include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
 #include "Business/Pentrix/Plugin/PentrixFonts.h"
+#include "Business/Pentrix/Plugin/RiskTipSettings.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/IPlugin.h"
@@ -91,6 +92,11 @@ public:
     // nothing without the host and the manager.
     void RegisterBusinessWindows(std::span<const SBusinessWindowEntry> table = BusinessWindowTable());
 
+    // The risk-tip settings read at Initialize. When one the buy windows need is empty the file
+    // is read again first: the central plug-in may have fetched it after start-up.
+    [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings();
+    [[nodiscard]] const SFundRiskTipSettings& GetFundRiskTipSettings() const { return m_fundRiskTips; }
+
     // any thread: the market-data client's last version record (zero before the first).
     [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const;
 
@@ -106,6 +112,9 @@ private:
     COrderDialogSlot m_convertibleBondDialog;
     COrderDialogSlot m_flashOrderDialog;
     std::unique_ptr<SharedResources> m_resources;
+    std::string m_programFolder;
+    SRiskTipSettings m_riskTips;
+    SFundRiskTipSettings m_fundRiskTips;
     CZeltClientBridge m_bridge;
     // The bridge's way onto the UI thread: a message window made in Initialize, addressed by
     // handle from the link's thread.
