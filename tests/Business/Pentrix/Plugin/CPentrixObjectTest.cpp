@@ -4,6 +4,7 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/WindowMessages.h"
@@ -62,6 +63,7 @@ protected:
             object->Uninitialize();
         SetPentrixHost(nullptr);
         SetPentrixManager(nullptr);
+        SetPluginHost(nullptr);
     }
 
     CPentrixObject& Make(SPentrixDialogFactories factories = {})

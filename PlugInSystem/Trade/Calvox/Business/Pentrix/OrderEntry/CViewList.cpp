@@ -5,7 +5,6 @@
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/ColumnLayout.h"
-#include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ListCtrlMessages.h"
@@ -13,6 +12,7 @@
 #include "Common/Request/CTextTable.h"
 #include "Common/TradeHelpers/HoldingCellText.h"
 #include "Common/Utility/LittleEndian.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/MessageText.h"
 #include "Platform/Presenter.h"
@@ -37,12 +37,6 @@ constexpr int kListFontHeight = 12;
 constexpr std::size_t kUpdateAnswerTextOffset = 20;
 constexpr BYTE kFlagAdd = 0;
 constexpr BYTE kFlagRemove = 1;
-
-int Dpi()
-{
-    IMainApp* host = PentrixHost();
-    return host != nullptr ? host->GetDpi() : 96;
-}
 
 // The export's cells, one callback per family.
 template <EHoldingsFamily family> std::string ExportCell(void* context, int row, int column)
@@ -113,7 +107,7 @@ void CViewList::LoadColumns()
 
 void CViewList::SetupListControl()
 {
-    m_list->SetListFont(ScaleByDpi(kListFontHeight, Dpi()), "宋体", false);
+    m_list->SetListFont(ScaleByDpi(kListFontHeight, PluginDpi()), "宋体", false);
     m_list->SetColumns(ColumnLayout::FromListColItems(m_columns));
     m_list->SetSortKey([this](int row) { return RowWatched(m_model->TableRow(row)) ? 1 : 0; }, m_pinned);
     m_watchColumn = -1;

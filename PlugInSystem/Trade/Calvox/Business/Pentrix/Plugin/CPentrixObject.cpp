@@ -9,6 +9,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/SCommandItemInfo.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 #include "Platform/Widgets/WindowActivation.h"
@@ -120,6 +121,8 @@ BOOL CPentrixObject::Initialize(IMainApp* host)
 {
     SetPentrixObject(this);
     SetPentrixHost(host);
+    // The shared controls and helpers read the host (its dpi) through their own pointer.
+    SetPluginHost(host);
     if (host == nullptr || host->QueryInterface(InterfaceId::kMainFrame) == nullptr)
         return FALSE;
     void* manager = nullptr;
@@ -157,6 +160,7 @@ void CPentrixObject::Uninitialize()
     // From here on a late packet of the link finds no window to run its window work on.
     m_uiHwnd.store(kNullHwnd);
     m_uiWindow.DestroyWindow();
+    SetPluginHost(nullptr);
     delete this;
 }
 
