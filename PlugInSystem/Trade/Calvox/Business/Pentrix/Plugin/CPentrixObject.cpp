@@ -9,6 +9,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/SCommandItemInfo.h"
+#include "Common/Utility/CDeploymentSettings.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -140,6 +141,9 @@ BOOL CPentrixObject::Initialize(IMainApp* host)
     m_programFolder = folder.data();
     m_riskTips = LoadRiskTipSettings(m_programFolder);
     m_fundRiskTips = LoadFundRiskTipSettings(m_programFolder);
+    if (!m_documentClient)
+        m_documentClient = std::make_unique<CFundDocumentClient>(
+            LoadFundDocumentConfig(CDeploymentSettings::ForProgram()), QtHttpPoster());
     return TRUE;
 }
 
@@ -286,6 +290,33 @@ const SRiskTipSettings& CPentrixObject::GetRiskTipSettings()
     if (!m_riskTips.Complete() && !m_programFolder.empty())
         m_riskTips = LoadRiskTipSettings(m_programFolder);
     return m_riskTips;
+}
+
+int CPentrixObject::QueryFundSummaryInfo(const std::string& securityCode, std::string& answer)
+{
+    return QueryDocument(EFundDocument::Summary, securityCode, answer);
+}
+
+int CPentrixObject::QueryFundDocument(const std::string& securityCode, std::string& answer)
+{
+    return QueryDocument(EFundDocument::RiskDisclosure, securityCode, answer);
+}
+
+int CPentrixObject::QueryDocument(EFundDocument document, const std::string& securityCode, std::string& answer)
+{
+    const SRiskTipSettings& settings = GetRiskTipSettings();
+    if (!m_documentClient) {
+        answer.clear();
+        return 0;
+    }
+    return m_documentClient->Query(document, securityCode, settings.operatorUser, settings.useTestUrl != 0, answer);
+}
+
+std::string CPentrixObject::ParseDocumentAddress(const std::string& answer)
+{
+    if (!m_documentClient)
+        return {};
+    return ::ParseDocumentAddress(answer, m_documentClient->DocumentPrefix(GetRiskTipSettings().useTestUrl != 0));
 }
 
 std::array<BYTE, kZeltVersionPacketSize> CPentrixObject::GetZeltClientVersionRecord() const

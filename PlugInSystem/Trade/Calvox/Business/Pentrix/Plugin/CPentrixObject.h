@@ -7,6 +7,7 @@
 // packets to the conditional-order view. Other deliverables call its interfaces by position,
 // so the bases keep this order.
 #include "Business/Pentrix/Plugin/BusinessWindowTable.h"
+#include "Business/Pentrix/Plugin/CFundDocumentClient.h"
 #include "Business/Pentrix/Plugin/COrderDialogSlot.h"
 #include "Business/Pentrix/Plugin/CZeltClientBridge.h"
 #include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
@@ -97,11 +98,23 @@ public:
     [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings();
     [[nodiscard]] const SFundRiskTipSettings& GetFundRiskTipSettings() const { return m_fundRiskTips; }
 
+    // The fund-document service, with the operator user and the address choice of the
+    // risk-tip settings. Non-zero when the request was sent; answer holds the answer or an
+    // error text (callers test the text).
+    int QueryFundSummaryInfo(const std::string& securityCode, std::string& answer);
+    int QueryFundDocument(const std::string& securityCode, std::string& answer);
+    // The address of the document an answer names, on the configured document host; empty
+    // when the answer names none in the safe form.
+    [[nodiscard]] std::string ParseDocumentAddress(const std::string& answer);
+    // Tests and an installation with its own transport put their client in place.
+    void SetFundDocumentClient(std::unique_ptr<CFundDocumentClient> client) { m_documentClient = std::move(client); }
+
     // any thread: the market-data client's last version record (zero before the first).
     [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const;
 
 private:
     void OpenFlashOrderDialog(const SFlashOrderCommand& command);
+    int QueryDocument(EFundDocument document, const std::string& securityCode, std::string& answer);
     void CreateSharedResources(int dpi);
     void ReleaseSharedResources();
     // The link's thread: runs a window task on the UI thread and waits for its result.
@@ -115,6 +128,7 @@ private:
     std::string m_programFolder;
     SRiskTipSettings m_riskTips;
     SFundRiskTipSettings m_fundRiskTips;
+    std::unique_ptr<CFundDocumentClient> m_documentClient;
     CZeltClientBridge m_bridge;
     // The bridge's way onto the UI thread: a message window made in Initialize, addressed by
     // handle from the link's thread.
