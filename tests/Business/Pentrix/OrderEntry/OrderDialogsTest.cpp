@@ -175,6 +175,7 @@ struct ConfirmRun {
     QSize client;
     bool linkShown = false;
     QPoint link;
+    int linkRight = 0;
     bool cancelShown = false;
     QRect ok;
     std::string okText;
@@ -190,6 +191,7 @@ ConfirmRun RunConfirm(const std::string& text, const std::string& address, bool 
         QWidget* link = dlg.GetDlgItem(CTOConfirmDlg::kLinkId);
         run.linkShown = !link->isHidden();
         run.link = link->pos();
+        run.linkRight = link->x() + link->sizeHint().width();
         run.cancelShown = !dlg.GetDlgItem(IDCANCEL)->isHidden();
         run.ok = dlg.GetDlgItem(IDOK)->geometry();
         run.okText = dlg.GetDlgItemText(IDOK);
@@ -217,13 +219,17 @@ TEST(OrderConfirm, ShowsTheCallersTextsAndAnswers)
 TEST(OrderConfirm, ALinkAddsALineUnderTheText)
 {
     const QFontMetrics metrics(MessageFont(14));
-    const int line = metrics.boundingRect(QString::fromUtf8("测")).height();
-    const ConfirmRun plain = RunConfirm("买入\r\n卖出", "", false);
-    const ConfirmRun linked = RunConfirm("买入\r\n卖出", "https://broker/notice.html", false);
+    const int line = metrics.height();
+    const ConfirmRun plain = RunConfirm("买入证券代码六十万\r\n卖出", "", false);
+    const ConfirmRun linked = RunConfirm("买入证券代码六十万\r\n卖出", "https://b/n", false);
     EXPECT_TRUE(linked.linkShown);
     EXPECT_EQ(linked.client.height() - plain.client.height(), line);
-    EXPECT_GT(linked.link.y(), 20 + 2 * line);
-    EXPECT_LT(linked.link.y(), linked.ok.top());
+    EXPECT_EQ(linked.client.width(), plain.client.width());
+    EXPECT_GE(linked.link.y(), 20 + 2 * line);
+    EXPECT_LT(linked.link.y() + line, linked.ok.top());
+    // A long address widens the window rather than being cut.
+    const ConfirmRun wide = RunConfirm("买入", "https://broker.example/a/very/long/notice/address.html", false);
+    EXPECT_LE(wide.linkRight, wide.client.width());
 }
 
 TEST(OrderConfirm, TabsMeasureAsEightBlanks)

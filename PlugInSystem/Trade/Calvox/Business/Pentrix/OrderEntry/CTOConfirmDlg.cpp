@@ -78,11 +78,15 @@ bool CTOConfirmDlg::OnInitDialog()
     const QFontMetrics metrics(font);
     SOrderConfirmMetrics m;
     m.charWidth = metrics.horizontalAdvance(QString::fromUtf8("测"));
-    m.lineHeight = metrics.boundingRect(QString::fromUtf8("测")).height();
+    // The character's cell height, as the text is laid out line by line.
+    m.lineHeight = metrics.height();
     const std::vector<std::string> lines = ConfirmDlgLines(m_text);
     m.lineCount = static_cast<int>(lines.size());
     for (const std::string& line : lines)
         m.widestLine = std::max(m.widestLine, metrics.horizontalAdvance(QString::fromStdString(line)));
+    // A long address would be cut at the window's edge: the link counts as a line.
+    if (hasLink)
+        m.widestLine = std::max(m.widestLine, m_link->sizeHint().width());
     m.button = button;
     m.dpi = dpi;
     m.okOnly = m_singleButton;
@@ -104,7 +108,7 @@ bool CTOConfirmDlg::OnInitDialog()
     view->setGeometry(QRect(QPoint(0, 0), m_layout.client));
     view->lower();
     if (hasLink)
-        m_link->move(OrderConfirmLinkPlace(textRect, view->TextHeight(), m.lineHeight, dpi));
+        m_link->move(OrderConfirmLinkPlace(textRect, view->TextHeight(), dpi));
 
     m_laidOut = true;
     CentreDialog(widget, nullptr);

@@ -13,9 +13,9 @@ SOrderConfirmLayout LayOutOrderConfirmDlg(const SOrderConfirmMetrics& m)
     return layout;
 }
 
-QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int lineHeight, int dpi)
+QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int dpi)
 {
-    return {textRect.left(), textRect.top() + drawnTextHeight + dpi / 24 + lineHeight};
+    return {textRect.left(), textRect.top() + drawnTextHeight + dpi / 24};
 }
 
 SBrowserDlgLayout LayOutBrowserDlg(const QSize& client, const QSize& ok, int dpi)

@@ -27,9 +27,9 @@ struct SOrderConfirmLayout {
 // The buttons' tops lie two lines below the text height.
 [[nodiscard]] SOrderConfirmLayout LayOutOrderConfirmDlg(const SOrderConfirmMetrics& m);
 
-// Where the link goes: at the text's left, under the drawn text with a gap of dpi / 24 and
-// one line.
-[[nodiscard]] QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int lineHeight, int dpi);
+// Where the link goes: at the text's left, under the drawn text with a gap of dpi / 24 (a
+// further line would put it over the buttons, which stand two lines below the text).
+[[nodiscard]] QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int dpi);
 
 struct SBrowserDlgLayout {
     QRect browser;
