@@ -182,6 +182,9 @@ TEST_F(PentrixPlugin, InitializeMakesTheSharedResourcesAndRegisters)
     EXPECT_EQ(manager.flashOrderDlg, static_cast<IFlashOrerDlg*>(object));
     EXPECT_EQ(object->GetFont(EPentrixFont::Normal).pixelSize(), 15);
     EXPECT_EQ(object->GetFont(EPentrixFont::LargeBold).pixelSize(), 17);
+    EXPECT_EQ(object->GetListFont().pixelSize(), 17);
+    EXPECT_EQ(object->GetListFont().weight(), QFont::Medium);
+    EXPECT_EQ(object->GetListFont().family().toStdString(), "宋体");
     for (const auto* set : {&kFirstIconSet, &kSecondIconSet}) {
         for (const int id : *set) {
             ASSERT_NE(object->GetIcon(id), nullptr) << id;

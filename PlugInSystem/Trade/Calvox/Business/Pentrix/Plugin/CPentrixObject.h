@@ -80,6 +80,9 @@ public:
 
     // For the plug-in's windows (UI thread).
     [[nodiscard]] const QFont& GetFont(EPentrixFont font) const;
+    // The plug-ins' list font ("宋体", 14 × dpi / 96, medium weight), which the shared grids'
+    // theme copies.
+    [[nodiscard]] const QFont& GetListFont() const { return GetFont(EPentrixFont::LargeMedium); }
     // An icon of either set by resource id; null before Initialize and for other ids.
     [[nodiscard]] HICON GetIcon(int resourceId) const;
     // The conditional-order view registers itself when its window is made, and null when the
