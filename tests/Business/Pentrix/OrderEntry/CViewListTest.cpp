@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using reqdata_test::Event;
@@ -76,6 +78,13 @@ public:
         return 1;
     }
     void ExportListCtrl(const char* name, HWND, int) override { exported = std::string("list:") + name; }
+    BOOL ShowColumnOrderDialog(const char*) override
+    {
+        if (!reorder)
+            return FALSE;
+        std::reverse(columns.items.begin(), columns.items.end());
+        return TRUE;
+    }
 
     struct Sent {
         int code;
@@ -90,6 +99,7 @@ public:
     unsigned detailId = 0;
     std::string exported;
     std::vector<std::string> exportedCells;
+    bool reorder = false;
 };
 
 // A 7001 answer: the count at 0, 16 bytes, then the 41-byte records.
@@ -290,6 +300,23 @@ TEST_F(HoldingsList, DoubleClickHandsTheCodeToTheOwningView)
     QCoreApplication::processEvents();
     plat::ProcessPendingMessages();
     EXPECT_EQ(doubleClicks, (std::vector<std::string>{"2:000001"}));
+}
+
+TEST_F(HoldingsList, AChangedColumnOrderRebuildsTheColumnsAndRows)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({{"600000", "1"}});
+    (void)plat::SendMessage(list->GetSafeHwnd(), ::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE);
+    EXPECT_EQ(list->List()->GetColumn(1).key, "stkcode");  // refused: unchanged
+
+    manager.reorder = true;
+    (void)plat::SendMessage(list->GetSafeHwnd(), ::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE);
+    CMgListCtrlBase* control = list->List();
+    ASSERT_EQ(control->GetColumnCount(), 4);
+    EXPECT_EQ(control->GetColumn(0).key, "stkInterest");
+    EXPECT_EQ(control->GetColumn(1).key, "stkqty");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"☆", "＋", "＋"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"浦发银行(融)", "平安", "转债"}));
 }
 
 TEST_F(HoldingsList, ExportOfAFamilyPathGivesOnlyItsRows)
