@@ -78,12 +78,18 @@ public:
         *out = static_cast<ITradeBusiWndManager*>(manager);
         return TRUE;
     }
+    void GetAppDir(char* buf, int max) override
+    {
+        if (buf != nullptr && max > 0)
+            buf[appDir.copy(buf, static_cast<std::size_t>(max - 1))] = '\0';
+    }
     HWND GetMainHwnd() override { return mainWindow.GetSafeHwnd(); }
     int GetDpi() override { return dpi; }
 
     bool offerFrame = true;
     PentrixTestManager* manager = nullptr;  // null: the central plug-in's interface is missing
     int dpi = 96;
+    std::string appDir;  // empty: the host names no folder
     PentrixTestFrame frame;
     CWidgetWnd mainWindow;
 };

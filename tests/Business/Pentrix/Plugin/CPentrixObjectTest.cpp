@@ -4,18 +4,22 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/WindowMessages.h"
 #include "support/HexBytes.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubCommandItem.h"
+#include "support/TempFolder.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <thread>
 
@@ -59,6 +63,7 @@ protected:
             object->Uninitialize();
         SetPentrixHost(nullptr);
         SetPentrixManager(nullptr);
+        SetPluginHost(nullptr);
     }
 
     CPentrixObject& Make(SPentrixDialogFactories factories = {})
@@ -177,6 +182,9 @@ TEST_F(PentrixPlugin, InitializeMakesTheSharedResourcesAndRegisters)
     EXPECT_EQ(manager.flashOrderDlg, static_cast<IFlashOrerDlg*>(object));
     EXPECT_EQ(object->GetFont(EPentrixFont::Normal).pixelSize(), 15);
     EXPECT_EQ(object->GetFont(EPentrixFont::LargeBold).pixelSize(), 17);
+    EXPECT_EQ(object->GetListFont().pixelSize(), 17);
+    EXPECT_EQ(object->GetListFont().weight(), QFont::Medium);
+    EXPECT_EQ(object->GetListFont().family().toStdString(), "宋体");
     for (const auto* set : {&kFirstIconSet, &kSecondIconSet}) {
         for (const int id : *set) {
             ASSERT_NE(object->GetIcon(id), nullptr) << id;
@@ -195,19 +203,37 @@ TEST_F(PentrixPlugin, InitializeMakesTheSharedResourcesAndRegisters)
 ITradeBusiWnd* const kPrototypeA = reinterpret_cast<ITradeBusiWnd*>(0x1000);
 ITradeBusiWnd* const kPrototypeB = reinterpret_cast<ITradeBusiWnd*>(0x2000);
 
+// Which release flag each made prototype was given.
+std::vector<bool> g_releaseFlags;
+
 TEST_F(PentrixPlugin, RegistersTheWindowsThatCanBeMadeInTableOrder)
 {
     MakeInitialised();
     manager.calls.clear();
+    g_releaseFlags.clear();
     const SBusinessWindowEntry table[] = {
-        {"\\A", [] { return kPrototypeA; }},
+        {"\\A",
+         [](bool release) {
+             g_releaseFlags.push_back(release);
+             return kPrototypeA;
+         }},
         {"\\not built", nullptr},
-        {"\\fails", []() -> ITradeBusiWnd* { return nullptr; }},
-        {"\\B", [] { return kPrototypeB; }},
+        {"\\fails",
+         [](bool release) -> ITradeBusiWnd* {
+             g_releaseFlags.push_back(release);
+             return nullptr;
+         }},
+        {"\\B",
+         [](bool release) {
+             g_releaseFlags.push_back(release);
+             return kPrototypeB;
+         },
+         0, true},
     };
     object->RegisterBusinessWindows(table);
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"register:\\A", "register:\\B", "flashOrderDlg"}));
     EXPECT_EQ(manager.prototypes, (std::vector<ITradeBusiWnd*>{kPrototypeA, kPrototypeB}));
+    EXPECT_EQ(g_releaseFlags, (std::vector<bool>{false, false, true}));
 
     manager.calls.clear();
     SetPentrixManager(nullptr);
@@ -215,12 +241,59 @@ TEST_F(PentrixPlugin, RegistersTheWindowsThatCanBeMadeInTableOrder)
     EXPECT_TRUE(manager.calls.empty());
 }
 
-TEST(PentrixBusinessWindowTable, OffersTheFifteenPathsWithTheConditionalOrderViewLast)
+TEST(PentrixBusinessWindowTable, OffersTheFifteenPathsInOrderWithTheOfferReleaseFlagged)
 {
+    struct Expected {
+        const char* path;
+        int formId;
+    };
+    const Expected expected[] = {
+        {"\\股票\\买入", 1001},
+        {"\\股票\\市价买入", 1009},
+        {"\\股票\\批量委托\\单账户批量买入", 2009},
+        {"\\股票\\卖出", 3001},
+        {"\\股票\\市价卖出", 3002},
+        {"\\股票\\批量委托\\单账户批量卖出", 3005},
+        {"\\股票\\对买对卖", 1010},
+        {"\\股票\\盘后定价委托\\盘后固定价格买入", 3082},
+        {"\\股票\\盘后定价委托\\盘后固定价格卖出", 3083},
+        {"\\股票\\预埋单", 1016},
+        {"\\股票\\预受要约\\要约申报", 1026},
+        {"\\股票\\预受要约\\要约解除", 1026},
+        {"\\股票\\其他业务\\权证行权", 1003},
+        {"\\股票\\其他业务\\转股回售", 1027},
+        {"\\股票\\条件下单", 3042},
+    };
     const auto table = BusinessWindowTable();
-    ASSERT_EQ(table.size(), 15u);
-    EXPECT_STREQ(table.front().menuPath, "\\股票\\买入");
-    EXPECT_STREQ(table.back().menuPath, "\\股票\\条件下单");
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(table[i].menuPath, expected[i].path);
+        EXPECT_EQ(table[i].formId, expected[i].formId);
+        EXPECT_EQ(table[i].releaseFlag, i == 11);
+    }
+}
+
+TEST_F(PentrixPlugin, RiskTipSettingsAreReadAtInitializeAndAgainWhileIncomplete)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("Settings"));
+    const std::string file = folder.File("Settings/RiskTipInfo.ini");
+    std::ofstream(file) << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=3\n";
+    host.appDir = folder.Path();
+    MakeInitialised();
+    EXPECT_EQ(object->GetRiskTipSettings().bookType, "1");
+    EXPECT_FALSE(object->GetRiskTipSettings().Complete());
+    EXPECT_EQ(object->GetFundRiskTipSettings().tmpHtmlPath, folder.File("Settings/tmp.html"));
+
+    // The post-login downloads bring the complete file.
+    std::ofstream(file) << "[RiskTip]\nRiskTipBookType=2\nRiskTipBookVersion=3\nIsOpenRiskTipBook=1\nRiskTips=read\n";
+    EXPECT_EQ(object->GetRiskTipSettings().bookType, "2");
+    EXPECT_EQ(object->GetRiskTipSettings().riskTips, "read\n");
+
+    // Complete settings are not read again.
+    std::ofstream(file) << "[RiskTip]\n";
+    EXPECT_EQ(object->GetRiskTipSettings().bookType, "2");
 }
 
 // --- the menu item ---

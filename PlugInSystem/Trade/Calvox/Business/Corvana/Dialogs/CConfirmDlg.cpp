@@ -1,16 +1,15 @@
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
 
+#include "Common/Controls/CConfirmMessageView.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,43 +23,8 @@ constexpr QRect kOkButtonUnits(37, 123, 50, 19);
 constexpr QRect kCancelButtonUnits(94, 123, 50, 19);
 // The message font: 14 pixels high at 96 dpi, medium weight.
 constexpr int kMessagePixels96 = 14;
-// Tab stops every 16 average characters.
-constexpr int kTabStopChars = 16;
 // The system's large icon size at 96 dpi.
 constexpr int kIconPixels96 = 32;
-
-// The icon and the message, painted under the buttons on the dialog's own background.
-class CConfirmMessageView final : public QWidget {
-public:
-    CConfirmMessageView(QWidget* parent, QString text, QColor colour, QFont font, QPixmap icon, QPoint iconAt,
-                        QRect textRect)
-        : QWidget(parent), m_text(std::move(text)), m_colour(colour), m_font(std::move(font)), m_icon(std::move(icon)),
-          m_iconAt(iconAt), m_textRect(textRect)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawPixmap(m_iconAt, m_icon);
-        painter.setFont(m_font);
-        painter.setPen(m_colour);
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTabStopDistance(kTabStopChars * QFontMetrics(m_font).averageCharWidth());
-        painter.drawText(QRectF(m_textRect), m_text, option);
-    }
-
-private:
-    QString m_text;
-    QColor m_colour;
-    QFont m_font;
-    QPixmap m_icon;
-    QPoint m_iconAt;
-    QRect m_textRect;
-};
 
 QColor ColourOf(unsigned colourRef)
 {
@@ -137,7 +101,7 @@ bool CConfirmDlg::OnInitDialog()
     const QPixmap icon = IconPixmap(widget->style()->standardIcon(QStyle::SP_MessageBoxQuestion), iconPixels);
     auto* view = new CConfirmMessageView(widget, DrawnMessage(m_text), ColourOf(m_textColour), messageFont, icon,
                                          QPoint(ScaleByDpi(5, m_dpi), ScaleByDpi(20, m_dpi)),
-                                         ConfirmDlgTextRect(m_layout.client, iconPixels, m.charWidth, m_dpi));
+                                         ConfirmDlgTextRect(m_layout.client, iconPixels, m.charWidth, m_dpi), false);
     view->setGeometry(QRect(QPoint(0, 0), m_layout.client));
     view->lower();
 

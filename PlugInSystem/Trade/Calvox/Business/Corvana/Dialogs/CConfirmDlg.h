@@ -4,7 +4,7 @@
 // chosen colour beside a question icon, with "确定" and "取消" or "确定" alone. It sizes itself
 // to the message. DoModal answers IDOK ("确定" or Enter) or IDCANCEL ("取消" or Esc, also with
 // OK only). There is no close box. UI thread.
-#include "Business/Corvana/Dialogs/ConfirmDlgLayout.h"
+#include "Common/Controls/ConfirmDlgLayout.h"
 #include "Platform/Widgets/CDialog.h"
 
 #include <memory>

@@ -7,11 +7,15 @@
 class ITradeBusiWnd;
 
 // Makes a prototype (owned by the central plug-in from then on); null when it cannot be made.
-using BusinessWindowPrototypeFactory = ITradeBusiWnd* (*)();
+// The release flag is set on the prototype before it is registered: one window class serves
+// both the tender offer and its release.
+using BusinessWindowPrototypeFactory = ITradeBusiWnd* (*)(bool releaseFlag);
 
 struct SBusinessWindowEntry {
     const char* menuPath;
     BusinessWindowPrototypeFactory makePrototype;  // null: not in this build
+    int formId = 0;
+    bool releaseFlag = false;
 };
 
 // The conditional-order view's path; the bridge opens it when a packet arrives for it.

@@ -9,6 +9,8 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/SCommandItemInfo.h"
+#include "Common/Utility/CDeploymentSettings.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 #include "Platform/Widgets/WindowActivation.h"
@@ -120,6 +122,8 @@ BOOL CPentrixObject::Initialize(IMainApp* host)
 {
     SetPentrixObject(this);
     SetPentrixHost(host);
+    // The shared controls and helpers read the host (its dpi) through their own pointer.
+    SetPluginHost(host);
     if (host == nullptr || host->QueryInterface(InterfaceId::kMainFrame) == nullptr)
         return FALSE;
     void* manager = nullptr;
@@ -132,6 +136,14 @@ BOOL CPentrixObject::Initialize(IMainApp* host)
     if (m_uiWindow.GetSafeHwnd() == kNullHwnd && m_uiWindow.CreateMessageWindow())
         m_uiHwnd.store(m_uiWindow.GetSafeHwnd());
     RegisterBusinessWindows();
+    std::array<char, 261> folder{};
+    host->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
+    m_programFolder = folder.data();
+    m_riskTips = LoadRiskTipSettings(m_programFolder);
+    m_fundRiskTips = LoadFundRiskTipSettings(m_programFolder);
+    if (!m_documentClient)
+        m_documentClient = std::make_unique<CFundDocumentClient>(
+            LoadFundDocumentConfig(CDeploymentSettings::ForProgram()), QtHttpPoster());
     return TRUE;
 }
 
@@ -152,6 +164,7 @@ void CPentrixObject::Uninitialize()
     // From here on a late packet of the link finds no window to run its window work on.
     m_uiHwnd.store(kNullHwnd);
     m_uiWindow.DestroyWindow();
+    SetPluginHost(nullptr);
     delete this;
 }
 
@@ -266,10 +279,44 @@ void CPentrixObject::RegisterBusinessWindows(std::span<const SBusinessWindowEntr
     for (const SBusinessWindowEntry& entry : table) {
         if (entry.makePrototype == nullptr)
             continue;
-        if (ITradeBusiWnd* prototype = entry.makePrototype())
+        if (ITradeBusiWnd* prototype = entry.makePrototype(entry.releaseFlag))
             (void)manager->RegisterBusinessWnd(entry.menuPath, prototype);
     }
     manager->RegisterFlashOrderDlg(static_cast<IFlashOrerDlg*>(this));
+}
+
+const SRiskTipSettings& CPentrixObject::GetRiskTipSettings()
+{
+    if (!m_riskTips.Complete() && !m_programFolder.empty())
+        m_riskTips = LoadRiskTipSettings(m_programFolder);
+    return m_riskTips;
+}
+
+int CPentrixObject::QueryFundSummaryInfo(const std::string& securityCode, std::string& answer)
+{
+    return QueryDocument(EFundDocument::Summary, securityCode, answer);
+}
+
+int CPentrixObject::QueryFundDocument(const std::string& securityCode, std::string& answer)
+{
+    return QueryDocument(EFundDocument::RiskDisclosure, securityCode, answer);
+}
+
+int CPentrixObject::QueryDocument(EFundDocument document, const std::string& securityCode, std::string& answer)
+{
+    const SRiskTipSettings& settings = GetRiskTipSettings();
+    if (!m_documentClient) {
+        answer.clear();
+        return 0;
+    }
+    return m_documentClient->Query(document, securityCode, settings.operatorUser, settings.useTestUrl != 0, answer);
+}
+
+std::string CPentrixObject::ParseDocumentAddress(const std::string& answer)
+{
+    if (!m_documentClient)
+        return {};
+    return ::ParseDocumentAddress(answer, m_documentClient->DocumentPrefix(GetRiskTipSettings().useTestUrl != 0));
 }
 
 std::array<BYTE, kZeltVersionPacketSize> CPentrixObject::GetZeltClientVersionRecord() const

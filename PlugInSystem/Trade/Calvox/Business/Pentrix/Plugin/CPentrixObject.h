@@ -7,10 +7,12 @@
 // packets to the conditional-order view. Other deliverables call its interfaces by position,
 // so the bases keep this order.
 #include "Business/Pentrix/Plugin/BusinessWindowTable.h"
+#include "Business/Pentrix/Plugin/CFundDocumentClient.h"
 #include "Business/Pentrix/Plugin/COrderDialogSlot.h"
 #include "Business/Pentrix/Plugin/CZeltClientBridge.h"
 #include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
 #include "Business/Pentrix/Plugin/PentrixFonts.h"
+#include "Business/Pentrix/Plugin/RiskTipSettings.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/IPlugin.h"
@@ -78,6 +80,9 @@ public:
 
     // For the plug-in's windows (UI thread).
     [[nodiscard]] const QFont& GetFont(EPentrixFont font) const;
+    // The plug-ins' list font ("宋体", 14 × dpi / 96, medium weight), which the shared grids'
+    // theme copies.
+    [[nodiscard]] const QFont& GetListFont() const { return GetFont(EPentrixFont::LargeMedium); }
     // An icon of either set by resource id; null before Initialize and for other ids.
     [[nodiscard]] HICON GetIcon(int resourceId) const;
     // The conditional-order view registers itself when its window is made, and null when the
@@ -91,11 +96,28 @@ public:
     // nothing without the host and the manager.
     void RegisterBusinessWindows(std::span<const SBusinessWindowEntry> table = BusinessWindowTable());
 
+    // The risk-tip settings read at Initialize. When one the buy windows need is empty the file
+    // is read again first: the central plug-in may have fetched it after start-up.
+    [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings();
+    [[nodiscard]] const SFundRiskTipSettings& GetFundRiskTipSettings() const { return m_fundRiskTips; }
+
+    // The fund-document service, with the operator user and the address choice of the
+    // risk-tip settings. Non-zero when the request was sent; answer holds the answer or an
+    // error text (callers test the text).
+    int QueryFundSummaryInfo(const std::string& securityCode, std::string& answer);
+    int QueryFundDocument(const std::string& securityCode, std::string& answer);
+    // The address of the document an answer names, on the configured document host; empty
+    // when the answer names none in the safe form.
+    [[nodiscard]] std::string ParseDocumentAddress(const std::string& answer);
+    // Tests and an installation with its own transport put their client in place.
+    void SetFundDocumentClient(std::unique_ptr<CFundDocumentClient> client) { m_documentClient = std::move(client); }
+
     // any thread: the market-data client's last version record (zero before the first).
     [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const;
 
 private:
     void OpenFlashOrderDialog(const SFlashOrderCommand& command);
+    int QueryDocument(EFundDocument document, const std::string& securityCode, std::string& answer);
     void CreateSharedResources(int dpi);
     void ReleaseSharedResources();
     // The link's thread: runs a window task on the UI thread and waits for its result.
@@ -106,6 +128,10 @@ private:
     COrderDialogSlot m_convertibleBondDialog;
     COrderDialogSlot m_flashOrderDialog;
     std::unique_ptr<SharedResources> m_resources;
+    std::string m_programFolder;
+    SRiskTipSettings m_riskTips;
+    SFundRiskTipSettings m_fundRiskTips;
+    std::unique_ptr<CFundDocumentClient> m_documentClient;
     CZeltClientBridge m_bridge;
     // The bridge's way onto the UI thread: a message window made in Initialize, addressed by
     // handle from the link's thread.

@@ -388,12 +388,14 @@ void CMgListCtrlBase::SetColumnCompare(int col, ListTextCompare compare)
 
 void CMgListCtrlBase::SortItems()
 {
-    if (m_sortColumn < 0 || m_sortColumn >= GetColumnCount() || m_model == nullptr)
+    // Without a sort column a primary key alone still orders the rows (pinned rows first).
+    const bool byColumn = m_sortColumn >= 0 && m_sortColumn < GetColumnCount();
+    if (m_model == nullptr || (!byColumn && !(m_sortKeyOn && m_sortKey)))
         return;
     SListSortRequest request;
-    request.sortType = m_columns[static_cast<std::size_t>(m_sortColumn)].sortType;
+    request.sortType = byColumn ? m_columns[static_cast<std::size_t>(m_sortColumn)].sortType : 0;
     request.ascending = m_sortAscending;
-    request.invertText = HasInterestLinks(m_sortColumn);
+    request.invertText = byColumn && HasInterestLinks(m_sortColumn);
     const auto compare = m_compares.find(m_sortColumn);
     if (compare != m_compares.end())
         request.compare = compare->second;
@@ -402,7 +404,7 @@ void CMgListCtrlBase::SortItems()
     std::string buffer;
     const int col = m_sortColumn;
     m_order.Apply(SortListRows(
-        m_order.Rows(), [&](int row) { return CellText(row, col, buffer); }, request));
+        m_order.Rows(), [&](int row) { return byColumn ? CellText(row, col, buffer) : std::string_view(); }, request));
     viewport()->update();
 }
 

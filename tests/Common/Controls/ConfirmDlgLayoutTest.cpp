@@ -1,4 +1,4 @@
-#include "Business/Corvana/Dialogs/ConfirmDlgLayout.h"
+#include "Common/Controls/ConfirmDlgLayout.h"
 
 #include <gtest/gtest.h>
 

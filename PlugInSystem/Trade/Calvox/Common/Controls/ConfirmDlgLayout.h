@@ -1,7 +1,9 @@
 #pragma once
 
-// How the confirmation dialog fits itself to its message, as plain functions of the measured
-// sizes: the lines of the message, the client size, and where the two buttons go.
+// How the confirmation dialogs fit themselves to their message, as plain functions of the
+// measured sizes: the lines of the message, the client size, and where the two buttons go.
+// The central plug-in's dialog uses all of it; the stock plug-in's order confirmation has its
+// own size and takes the lines, the buttons, the text's rectangle and the drawn text.
 #include <QRect>
 #include <QSize>
 

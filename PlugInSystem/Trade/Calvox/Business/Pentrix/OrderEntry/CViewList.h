@@ -1,0 +1,92 @@
+#pragma once
+
+// The holdings list every order view of the stock plug-in shows beside its form: one row per
+// holding with a watch mark that adds the stock to or removes it from the watched list the
+// trading server keeps. A double click hands the row's code to the owning view
+// ("WM_LISTCTRL_DBLCLK": wParam the holdings table's row, lParam a message text the receiver
+// frees). It fetches funds, positions and the watched list through its own request part and
+// gives the shared holdings cell texts what they read. UI thread.
+#include "Business/Pentrix/OrderEntry/HoldingsRules.h"
+#include "Common/Records/SListColItem.h"
+#include "Common/ReqData/CReqData.h"
+#include "Common/TradeHelpers/IHoldDataHelper.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CHoldingsModel;
+class CMgListCtrlBase;
+class QPoint;
+
+class CViewList final : public CWidgetWnd, public CReqData, public IHoldDataHelper {
+public:
+    static constexpr int kListId = 1000;
+    // The context menu's commands (also accepted as WM_COMMAND).
+    static constexpr int kCommandPinWatched = 32778;
+    static constexpr int kCommandExport = 32771;
+    static constexpr int kCommandColumnSums = 32773;
+    static constexpr int kCommandRefresh = 32772;
+
+    CViewList();
+    ~CViewList() override;
+
+    // Before the window is made: the owning view's menu path chooses the columns and rows.
+    void SetOwnerPath(std::string path) { m_ownerPath = std::move(path); }
+    // Makes the window as a child of the owning view; false when it exists already.
+    bool Create(CWnd* parent);
+    // Starts over: funds, the first page of the positions and the watched list.
+    void RefreshData();
+
+    [[nodiscard]] CMgListCtrlBase* List() const { return m_list; }
+    [[nodiscard]] const std::vector<STradeStockInterestItem>& WatchedList() const { return m_watched; }
+    [[nodiscard]] bool WatchedPinned() const { return m_pinned; }
+    // The context menu's entries as (command, text), in order.
+    [[nodiscard]] std::vector<std::pair<int, std::string>> ContextMenuEntries() const;
+
+    // IHoldDataHelper
+    CTextTable* GetHoldTable() override { return m_positionDetailTable.get(); }
+    double GetTotalAssets() override { return m_totalMarketValue; }
+    int GetPriceUnit() override { return 1; }
+    const char* GetShareholderCode(const char* market, std::int64_t customerId) override;
+    ITradeBusiWndManager* GetManager() override;
+    const std::vector<SListColItem>* GetColumnItems() override { return &m_columns; }
+    std::array<BYTE, 16> GetExtraRecord() override { return {}; }
+    double GetExtraValue() override { return 0.0; }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void OnFundsAnswer() override;
+    void OnPositionDetailAnswer() override;
+    void OnStockInterestList(std::span<const BYTE> data) override;
+    void OnStockInterestUpdated(std::span<const BYTE> data) override;
+
+private:
+    void LoadColumns();
+    void SetupListControl();
+    void FillRows();
+    void RefreshWatchMarks();
+    void PruneWatchedList();
+    void ToggleWatch(int row, int column);
+    void OnDoubleClick(int row);
+    void ShowContextMenu(const QPoint& point);
+    void RunCommand(int command);
+    void Export();
+    void ChangeColumnOrder();
+    [[nodiscard]] std::string CellText(int tableRow, int column);
+    [[nodiscard]] bool RowWatched(int tableRow) const;
+    [[nodiscard]] std::string TableText(int tableRow, const char* column) const;
+
+    CMgListCtrlBase* m_list = nullptr;
+    std::unique_ptr<CHoldingsModel> m_model;
+    std::string m_ownerPath;
+    std::vector<SListColItem> m_columns;
+    std::vector<STradeStockInterestItem> m_watched;
+    int m_watchColumn = -1;
+    int m_nameColumn = -1;
+    bool m_pinned = false;
+    std::vector<std::string> m_names;  // per table row, with the name suffix
+    std::string m_shareholderCode;
+};

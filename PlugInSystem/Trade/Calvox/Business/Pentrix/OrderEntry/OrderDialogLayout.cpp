@@ -1,0 +1,29 @@
+#include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
+
+#include "Common/Controls/DpiScale.h"
+
+SOrderConfirmLayout LayOutOrderConfirmDlg(const SOrderConfirmMetrics& m)
+{
+    SOrderConfirmLayout layout;
+    layout.textHeight = m.lineHeight * (m.lineCount + (m.hasLink ? 1 : 0));
+    layout.client =
+        QSize(m.widestLine + ScaleByDpi(64, m.dpi) + 2 * m.charWidth, layout.textHeight + 3 * m.button.height());
+    layout.buttons =
+        PlaceConfirmButtons(layout.client, m.button, layout.textHeight + 2 * m.lineHeight, m.okOnly, m.dpi);
+    return layout;
+}
+
+QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int dpi)
+{
+    return {textRect.left(), textRect.top() + drawnTextHeight + dpi / 24};
+}
+
+SBrowserDlgLayout LayOutBrowserDlg(const QSize& client, const QSize& ok, int dpi)
+{
+    SBrowserDlgLayout layout;
+    const int okTop = client.height() - ScaleByDpi(5, dpi) - ok.height();
+    layout.ok = QRect(QPoint((client.width() - ok.width()) / 2, okTop), ok);
+    const int top = dpi / 96;
+    layout.browser = QRect(0, top, client.width(), okTop - ScaleByDpi(5, dpi) - top);
+    return layout;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The risk-tip settings of "RiskTipInfo.ini" in the program's Settings folder: what the buy
+// windows need before an order for a fund-type security (the sign type and version of the
+// product summary, the risk text, whether documents are read at all) and the choice between
+// the document service's production and test addresses.
+#include <string>
+
+struct SRiskTipSettings {
+    std::string filePath;  // empty: the program folder was not known
+    std::string url;
+    std::string bookType;
+    std::string bookVersion;
+    std::string riskTips;  // may span many lines; ends with a line feed when read from the file
+    std::string isOpenRiskTipBook;
+    int useTestUrl = 0;
+    std::string operatorUser;
+
+    // What the buy windows need; an empty one counts as a missing file there.
+    [[nodiscard]] bool Complete() const
+    {
+        return !bookType.empty() && !bookVersion.empty() && !riskTips.empty() && !isOpenRiskTipBook.empty();
+    }
+};
+
+// The infrastructure-fund section and its disclosure page; kept for the windows that show it.
+struct SFundRiskTipSettings {
+    std::string filePath;
+    std::string signType;
+    std::string bookVersion;
+    std::string isOpenRiskTipBook;
+    std::string baseFundRiskBook;  // the HTML text of "BaseFundRiskBook.html" or the built-in page
+    std::string tmpHtmlPath;
+};
+
+// programFolder is the host's folder, with or without one trailing separator. A folder that
+// does not exist is reported in a message box and reading goes on; an empty one reads
+// nothing and reports nothing.
+[[nodiscard]] SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder);
+[[nodiscard]] SFundRiskTipSettings LoadFundRiskTipSettings(const std::string& programFolder);
+
+// The raw "RiskTips" text: from the first line containing "RiskTips=" to the end of the file,
+// each line followed by a line feed, less everything up to the first '='. Empty without such a
+// line; none when the file cannot be read.
+[[nodiscard]] bool ReadRawRiskTips(const std::string& filePath, std::string& out);

@@ -1,0 +1,336 @@
+#include "Business/Pentrix/OrderEntry/CViewList.h"
+
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Messages/ListCtrlMessages.h"
+#include "Common/ReqData/ReqDataTestKit.h"
+#include "Platform/MessageText.h"
+#include "Platform/WindowMessages.h"
+#include "Services/Settings/SListColCfg.h"
+#include "support/HexBytes.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using reqdata_test::Event;
+using reqdata_test::TextAnswer;
+
+// The central plug-in as the holdings list sees it: column sets, name suffixes, the account
+// and every request it sends.
+class HoldingsManager final : public StubTradeBusiWndManager {
+public:
+    HoldingsManager()
+    {
+        account = std::make_unique<SAccountInfo>(2);
+        SKyvernAccountRecord record;
+        record.marketCode = "1";
+        record.shareholderAccount = "A123456789";
+        record.customerId = 77;
+        account->SetLoginRecord(0, record);
+        record.marketCode = "0";
+        record.shareholderAccount = "0123456789";
+        account->SetLoginRecord(1, record);
+        for (const char* key : {"stkcode", "stkfullname", "stkqty"}) {
+            SListColItem column;
+            column.key = key;
+            column.title = key;
+            column.width = 80;
+            columns.items.push_back(column);
+        }
+    }
+    ~HoldingsManager() = default;
+
+    SAccountInfo* GetCurrentAccount() override { return account.get(); }
+    SListColCfg* GetListColumnConfig(const char*) override { return &columns; }
+    SListColCfg* GetUserListColumnConfig(const char*) override { return nullptr; }
+    const char* GetStockNameSuffix(const char* code, std::string) override
+    {
+        return std::string(code) == "600000" ? "(融)" : "";
+    }
+    BOOL SendRequestDefault(unsigned* requestId, int code, const void* buffer, unsigned length, HWND) override
+    {
+        *requestId = ++nextId;
+        const auto* bytes = static_cast<const BYTE*>(buffer);
+        sent.push_back({code, *requestId, std::vector<BYTE>(bytes, bytes + length)});
+        return TRUE;
+    }
+    void SendFundQuery(unsigned* requestId, HWND) override { *requestId = fundsId = ++nextId; }
+    void SendPositionQuery(unsigned* requestId, HWND, const char*) override { *requestId = detailId = ++nextId; }
+    BOOL ParseAnswer(const void* body, std::string* function, CTextTable* table, BOOL append) override
+    {
+        const std::string text(static_cast<const char*>(body) + kTextAnswerTextOffset);
+        const std::size_t amp = text.find("&TBL_OUT=");
+        *function = text.substr(4, amp - 4);
+        return (append ? table->ParseAppend(text.substr(amp + 9)) : table->Parse(text.substr(amp + 9))) ? TRUE : FALSE;
+    }
+    int ExportData(const char* name, int rows, int cols, ExportCellTextFunction cellText, void* context) override
+    {
+        exported = std::string(name) + ":" + std::to_string(rows) + "x" + std::to_string(cols);
+        for (int r = 0; r < rows; ++r)
+            exportedCells.push_back(cellText(context, r, 0));
+        return 1;
+    }
+    void ExportListCtrl(const char* name, HWND, int) override { exported = std::string("list:") + name; }
+    BOOL ShowColumnOrderDialog(const char*) override
+    {
+        if (!reorder)
+            return FALSE;
+        std::reverse(columns.items.begin(), columns.items.end());
+        return TRUE;
+    }
+
+    struct Sent {
+        int code;
+        unsigned id;
+        std::vector<BYTE> body;
+    };
+    std::unique_ptr<SAccountInfo> account;
+    SListColCfg columns;
+    std::vector<Sent> sent;
+    unsigned nextId = 10;
+    unsigned fundsId = 0;
+    unsigned detailId = 0;
+    std::string exported;
+    std::vector<std::string> exportedCells;
+    bool reorder = false;
+};
+
+// A 7001 answer: the count at 0, 16 bytes, then the 41-byte records.
+std::vector<BYTE> WatchedListAnswer(const std::vector<STradeStockInterestItem>& items)
+{
+    std::vector<BYTE> data(kStockInterestListHeadSize, 0);
+    data[0] = static_cast<BYTE>(items.size());
+    for (const STradeStockInterestItem& item : items)
+        data.insert(data.end(), item.Bytes().begin(), item.Bytes().end());
+    return data;
+}
+
+const char* const kHoldings = "market,stkcode,stkname,stkfullname,stkqty,stktype,proincome;"
+                              "1,600000,浦发,浦发银行,100,0,5;"
+                              "0,000001,平安,,200,0,-3;"
+                              "1,110030,转债,,10,1,0;"
+                              "5,204001,回购,,1,1,0;";
+
+class HoldingsList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetPentrixManager(&manager);
+        parent.CreateWidgetWindow(nullptr);
+        parent.OnMessage(::WM_LISTCTRL_DBLCLK, [this](WPARAM w, LPARAM l) {
+            doubleClicks.push_back(std::to_string(w) + ":" + plat::MessageTextUtf8(l));
+            plat::FreeMessageText(l);
+            return LRESULT{0};
+        });
+    }
+    void TearDown() override
+    {
+        list.reset();
+        SetPentrixManager(nullptr);
+    }
+
+    void Open(const char* path)
+    {
+        list = std::make_unique<CViewList>();
+        list->SetOwnerPath(path);
+        ASSERT_TRUE(list->Create(&parent));
+        list->GetWidget()->resize(400, 200);
+        parent.GetWidget()->resize(400, 200);
+        parent.GetWidget()->show();
+        tester = std::make_unique<QAbstractItemModelTester>(list->List()->GetModel());
+    }
+    void Deliver(const Event& event) { (void)plat::SendMessage(list->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param()); }
+    void AnswerRefresh(const std::vector<STradeStockInterestItem>& watched)
+    {
+        manager.sent.clear();
+        list->RefreshData();
+        Deliver(*TextAnswer(manager.detailId, list->GetSafeHwnd(), "410503", kHoldings));
+        ASSERT_EQ(manager.sent.size(), 1u);
+        EXPECT_EQ(manager.sent[0].code, 7001);
+        EXPECT_EQ(ToHex(manager.sent[0].body), std::string(32, '0'));
+        const unsigned id = manager.sent[0].id;
+        manager.sent.clear();
+        Deliver(Event(KyvernEventAnswer, id, list->GetSafeHwnd(), 7001, WatchedListAnswer(watched)));
+    }
+    std::vector<std::string> Column(int col) const
+    {
+        std::vector<std::string> cells;
+        for (int view = 0; view < list->List()->GetItemCount(); ++view)
+            cells.push_back(list->List()->GetItemText(list->List()->RowAt(view), col));
+        return cells;
+    }
+    void ClickWatchMark(int viewRow)
+    {
+        CMgListCtrlBase* control = list->List();
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          control->GetCellRect(control->RowAt(viewRow), 0).center());
+        QCoreApplication::processEvents();
+        plat::ProcessPendingMessages();
+    }
+
+    ScriptedPresenter presenter;
+    HoldingsManager manager;
+    CWidgetWnd parent;
+    std::unique_ptr<CViewList> list;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    std::vector<std::string> doubleClicks;
+};
+
+TEST_F(HoldingsList, OrderViewListsListedHoldingsWithMarksNamesAndColours)
+{
+    Open("\\股票\\买入");
+    ASSERT_EQ(list->GetDlgItem(CViewList::kListId), list->List());
+    AnswerRefresh({{"600000", "1"}});
+    CMgListCtrlBase* control = list->List();
+    ASSERT_EQ(control->GetColumnCount(), 4);
+    EXPECT_EQ(control->GetColumn(0).title, "关注");
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"600000", "000001", "110030"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"☆", "＋", "＋"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"浦发银行(融)", "平安", "转债"}));
+    // Nothing watched was unheld: no update.
+    EXPECT_TRUE(manager.sent.empty());
+}
+
+TEST_F(HoldingsList, FamilyPathsListTheirHoldingsWithoutAWatchColumn)
+{
+    Open("\\股票\\其他业务\\转股回售");
+    AnswerRefresh({});
+    EXPECT_EQ(list->List()->GetColumnCount(), 3);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"110030"}));
+}
+
+TEST_F(HoldingsList, ClickingAMarkSendsTheUpdateAndTheAnswerRefreshesTheMark)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({{"600000", "1"}});
+
+    ClickWatchMark(1);  // 000001, not watched: added
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(manager.sent[0].code, 7002);
+    std::vector<BYTE> expected(21 + 41, 0);
+    expected[0] = 0;  // add
+    expected[1] = 1;  // one record
+    PutAt(expected, 21, "000001");
+    PutAt(expected, 28, "0");
+    EXPECT_EQ(ToHex(manager.sent[0].body), ToHex(expected));
+
+    // Accepted: the list is asked for again and brings the mark.
+    const unsigned updateId = manager.sent[0].id;
+    manager.sent.clear();
+    Deliver(Event(KyvernEventAnswer, updateId, list->GetSafeHwnd(), 7002, std::vector<BYTE>(24, 0)));
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(manager.sent[0].code, 7001);
+    const unsigned listId = manager.sent[0].id;
+    manager.sent.clear();
+    Deliver(Event(KyvernEventAnswer, listId, list->GetSafeHwnd(), 7001,
+                  WatchedListAnswer({{"600000", "1"}, {"000001", "0"}})));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"☆", "☆", "＋"}));
+
+    ClickWatchMark(0);  // watched: removed
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(manager.sent[0].body[0], 1);
+    EXPECT_EQ(STradeStockInterestItem(std::span<const BYTE, 41>(manager.sent[0].body.data() + 21, 41)),
+              STradeStockInterestItem("600000", "1"));
+}
+
+TEST_F(HoldingsList, ARefusedUpdateShowsItsTextAndChangesNothing)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({});
+    ClickWatchMark(0);
+    ASSERT_EQ(manager.sent.size(), 1u);
+    std::vector<BYTE> refusal(20, 0);
+    refusal[0] = 1;
+    const std::string text = plat::Utf8ToGbk("关注数量已满");
+    refusal.insert(refusal.end(), text.begin(), text.end());
+    refusal.push_back(0);
+    const unsigned id = manager.sent[0].id;
+    manager.sent.clear();
+    presenter.AnswerNextBox(IDOK);
+    Deliver(Event(KyvernEventAnswer, id, list->GetSafeHwnd(), 7002, refusal));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "关注数量已满");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
+    EXPECT_TRUE(manager.sent.empty());
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"＋", "＋", "＋"}));
+}
+
+TEST_F(HoldingsList, WatchedStocksNoLongerHeldAreRemovedInOneUpdate)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({{"600000", "1"}, {"600519", "1"}, {"000001", "1"}});
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(manager.sent[0].code, 7002);
+    const std::vector<BYTE>& body = manager.sent[0].body;
+    ASSERT_EQ(body.size(), 21u + 2 * 41);
+    EXPECT_EQ(body[0], 1);
+    EXPECT_EQ(body[1], 2);
+    EXPECT_EQ(STradeStockInterestItem(std::span<const BYTE, 41>(body.data() + 21, 41)),
+              STradeStockInterestItem("600519", "1"));
+    EXPECT_EQ(STradeStockInterestItem(std::span<const BYTE, 41>(body.data() + 62, 41)),
+              STradeStockInterestItem("000001", "1"));
+}
+
+TEST_F(HoldingsList, PinningPutsWatchedRowsFirstAndRenamesTheCommand)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({{"110030", "1"}});
+    EXPECT_EQ(list->ContextMenuEntries()[0].second, "置顶关注股票");
+    (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CViewList::kCommandPinWatched);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"110030", "600000", "000001"}));
+    EXPECT_EQ(list->ContextMenuEntries()[0].second, "取消置顶关注股票");
+    (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CViewList::kCommandPinWatched);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"600000", "000001", "110030"}));
+}
+
+TEST_F(HoldingsList, DoubleClickHandsTheCodeToTheOwningView)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({});
+    CMgListCtrlBase* control = list->List();
+    QTest::mouseDClick(control->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       control->GetCellRect(control->RowAt(1), 1).center());
+    QCoreApplication::processEvents();
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(doubleClicks, (std::vector<std::string>{"2:000001"}));
+}
+
+TEST_F(HoldingsList, AChangedColumnOrderRebuildsTheColumnsAndRows)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({{"600000", "1"}});
+    (void)plat::SendMessage(list->GetSafeHwnd(), ::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE);
+    EXPECT_EQ(list->List()->GetColumn(1).key, "stkcode");  // refused: unchanged
+
+    manager.reorder = true;
+    (void)plat::SendMessage(list->GetSafeHwnd(), ::WM_LISTCTRL_CHANGE_COLUMN_SEQUENCE);
+    CMgListCtrlBase* control = list->List();
+    ASSERT_EQ(control->GetColumnCount(), 4);
+    EXPECT_EQ(control->GetColumn(0).key, "stkInterest");
+    EXPECT_EQ(control->GetColumn(1).key, "stkqty");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"☆", "＋", "＋"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"浦发银行(融)", "平安", "转债"}));
+}
+
+TEST_F(HoldingsList, ExportOfAFamilyPathGivesOnlyItsRows)
+{
+    Open("\\股票\\其他业务\\转股回售");
+    AnswerRefresh({});
+    (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CViewList::kCommandExport);
+    EXPECT_EQ(manager.exported, "股份查询:5x3");
+    EXPECT_EQ(manager.exportedCells, (std::vector<std::string>{"stkcode", "", "", "110030", "204001"}));
+
+    list.reset();
+    Open("\\股票\\买入");
+    (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CViewList::kCommandExport);
+    EXPECT_EQ(manager.exported, "list:股份查询");
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "Business/Pentrix/Plugin/RiskTipSettings.h"
+
+#include "Platform/FileIo.h"
+#include "Platform/GbkCodec.h"
+#include "support/ScriptedPresenter.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// A program folder whose Settings folder holds RiskTipInfo.ini with the given text (GBK on disk).
+class RiskTipFolder {
+public:
+    explicit RiskTipFolder(const std::string& utf8Text)
+    {
+        std::filesystem::create_directories(folder.File("Settings"));
+        EXPECT_TRUE(plat::WriteFileAtomic(folder.File("Settings/RiskTipInfo.ini"), plat::Utf8ToGbk(utf8Text)));
+    }
+    TempFolder folder;
+};
+
+struct RawCase {
+    const char* name;
+    const char* file;
+    const char* riskTips;
+};
+
+const RawCase kRawCases[] = {
+    {"spansToTheEndOfTheFile",
+     "[RiskTip]\r\nRiskTipBookType=1\r\nRiskTips=line one\r\nline two\r\nline three\r\n[Other]\r\nKey=V\r\n",
+     "line one\nline two\nline three\n[Other]\nKey=V\n"},
+    {"lastLineWithoutLineEnd", "[RiskTip]\nRiskTips=只一行", "只一行\n"},
+    {"keyWithBlankBeforeEqualsIsNotFound", "[RiskTip]\nRiskTips =text\n", ""},
+    {"noSuchLine", "[RiskTip]\nURL=x\n", ""},
+    {"firstEqualsOnlyIsCut", "[RiskTip]\nXRiskTips=a=b\nc=d\n", "a=b\nc=d\n"},
+};
+
+class RiskTipsRaw : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(RiskTipsRaw, TakesEverythingFromTheKeyLine)
+{
+    RiskTipFolder files(GetParam().file);
+    EXPECT_EQ(LoadRiskTipSettings(files.folder.Path()).riskTips, GetParam().riskTips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pentrix, RiskTipsRaw, ::testing::ValuesIn(kRawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RiskTipSettings, ReadsEveryKeyCutAtTheBufferSize)
+{
+    const std::string longType(300, 'T');
+    RiskTipFolder files("[RiskTip]\nURL=http://x/\nRiskTipBookType=" + longType +
+                        "\nRiskTipBookVersion=v2\nIsOpenRiskTipBook=1\nUSE_TEST_URL=3\nF_OP_USER=操作员\n"
+                        "RiskTips=风险\n");
+    const SRiskTipSettings settings = LoadRiskTipSettings(files.folder.Path());
+    EXPECT_EQ(settings.filePath, files.folder.Path() + "Settings/RiskTipInfo.ini");
+    EXPECT_EQ(settings.url, "http://x/");
+    EXPECT_EQ(settings.bookType, std::string(259, 'T'));
+    EXPECT_EQ(settings.bookVersion, "v2");
+    EXPECT_EQ(settings.isOpenRiskTipBook, "1");
+    EXPECT_EQ(settings.useTestUrl, 3);
+    EXPECT_EQ(settings.operatorUser, "操作员");
+    EXPECT_EQ(settings.riskTips, "风险\n");
+    EXPECT_TRUE(settings.Complete());
+}
+
+TEST(RiskTipSettings, AMissingFileLeavesEveryValueEmpty)
+{
+    TempFolder folder;
+    const SRiskTipSettings settings = LoadRiskTipSettings(folder.Path());
+    EXPECT_TRUE(settings.bookType.empty());
+    EXPECT_TRUE(settings.riskTips.empty());
+    EXPECT_EQ(settings.useTestUrl, 0);
+    EXPECT_FALSE(settings.Complete());
+}
+
+TEST(RiskTipSettings, AMissingFolderIsReportedOnceAndAnEmptyOneNotAtAll)
+{
+    ScriptedPresenter presenter;
+    presenter.AnswerNextBox(IDOK);
+    const SRiskTipSettings settings = LoadRiskTipSettings("/nonexistent/程序/");
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "/nonexistent/程序/不存在！");
+    EXPECT_EQ(settings.filePath, "/nonexistent/程序/Settings/RiskTipInfo.ini");
+
+    EXPECT_TRUE(LoadRiskTipSettings("").filePath.empty());
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
+}
+
+TEST(FundRiskTipSettings, TakesTheBookFromTheSettingsFolderOrTheBuiltInPage)
+{
+    RiskTipFolder files("[BaseFundRiskTip]\nRiskTipBookSignType=7\nRiskTipBookVersion=2.1\nIsOpenRiskTipBook=1\n");
+    SFundRiskTipSettings settings = LoadFundRiskTipSettings(files.folder.Path());
+    EXPECT_EQ(settings.signType, "7");
+    EXPECT_EQ(settings.bookVersion, "2.1");
+    EXPECT_EQ(settings.isOpenRiskTipBook, "1");
+    EXPECT_EQ(settings.tmpHtmlPath, files.folder.Path() + "Settings/tmp.html");
+    EXPECT_NE(settings.baseFundRiskBook.find("<html>"), std::string::npos);
+
+    ASSERT_TRUE(
+        plat::WriteFileAtomic(files.folder.File("Settings/BaseFundRiskBook.html"), plat::Utf8ToGbk("<p>揭示</p>")));
+    settings = LoadFundRiskTipSettings(files.folder.Path());
+    EXPECT_EQ(settings.baseFundRiskBook, "<p>揭示</p>");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+CFundDocumentServicePeer::CFundDocumentServicePeer() : m_server(std::make_unique<QTcpServer>())
+{
+    m_server->listen(QHostAddress::LocalHost, 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadable(socket); });
+        }
+    });
+}
+
+CFundDocumentServicePeer::~CFundDocumentServicePeer() = default;
+
+std::uint16_t CFundDocumentServicePeer::Port() const
+{
+    return m_server->serverPort();
+}
+
+void CFundDocumentServicePeer::SetAnswer(int status, std::string body)
+{
+    m_status = status;
+    m_answer = std::move(body);
+}
+
+std::string CFundDocumentServicePeer::Header(const Request& request, const std::string& name)
+{
+    for (const auto& [key, value] : request.headers)
+        if (Lower(key) == Lower(name))
+            return value;
+    return {};
+}
+
+void CFundDocumentServicePeer::OnReadable(QTcpSocket* socket)
+{
+    // The whole request is kept on the socket until its body is complete.
+    const QByteArray pending = socket->peek(socket->bytesAvailable());
+    const std::string text = pending.toStdString();
+    const std::size_t headEnd = text.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return;
+    Request request;
+    std::size_t at = 0;
+    std::size_t lineEnd = text.find("\r\n");
+    request.line = text.substr(0, lineEnd);
+    at = lineEnd + 2;
+    std::size_t length = 0;
+    while (at < headEnd) {
+        lineEnd = text.find("\r\n", at);
+        const std::string line = text.substr(at, lineEnd - at);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            request.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
+            if (Lower(line.substr(0, colon)) == "content-length")
+                length = static_cast<std::size_t>(std::stoul(Trim(line.substr(colon + 1))));
+        }
+        at = lineEnd + 2;
+    }
+    if (text.size() < headEnd + 4 + length)
+        return;
+    request.body = text.substr(headEnd + 4, length);
+    (void)socket->read(static_cast<qint64>(headEnd + 4 + length));
+    m_requests.push_back(std::move(request));
+    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " OK\r\nContent-Type: application/json\r\n" +
+                               "Content-Length: " + std::to_string(m_answer.size()) + "\r\nConnection: close\r\n\r\n" +
+                               m_answer;
+    socket->write(answer.data(), static_cast<qint64>(answer.size()));
+    socket->disconnectFromHost();
+}
