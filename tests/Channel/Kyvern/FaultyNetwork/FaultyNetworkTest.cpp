@@ -62,10 +62,10 @@ constexpr std::uint64_t kEndWithinPackets = 24;
 // sizes than the one open at the start, the faulty paths make their first entries in tables
 // that stay (the events by kind, a lost channel's records), and lists of threads and sessions
 // keep the room they grew to: memory that does not grow with the number of requests. Most
-// runs left 5 to 18 KB; on a machine loaded by a parallel build one left 87 KB, as queues that
-// fill while a thread waits for a core keep their larger room. A leak of the smallest block
-// (32 bytes) for every request is 320 KB, twice the allowance.
-constexpr std::size_t kHeapAllowanceBytes = 160 * 1024;
+// runs left 5 to 18 KB; on two loaded cores runs left up to 100 KB, as the event queues that
+// fill while a thread waits for a core keep the room of their deepest moment. A leak of the
+// smallest block (32 bytes) for every request is 320 KB, more than the allowance.
+constexpr std::size_t kHeapAllowanceBytes = 256 * 1024;
 
 std::uint64_t Seed()
 {
