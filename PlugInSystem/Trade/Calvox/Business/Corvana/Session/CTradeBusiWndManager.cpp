@@ -187,8 +187,6 @@ SSystemStatusInfo* CTradeBusiWndManager::GetSystemStatus()
 
 BOOL CTradeBusiWndManager::ShowColumnOrderDialog(const char* listPath)
 {
-    // The column dialogs come with the trading screen; until they are installed the column
-    // configuration answers as for a dialog that cannot run.
     return m_parts.columns.ShowColumnOrderDialog(listPath);
 }
 
