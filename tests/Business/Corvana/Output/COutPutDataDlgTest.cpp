@@ -157,6 +157,25 @@ TEST(ExportDialog, AFileThatCannotBeOpenedIsReportedAndNothingOpens)
     EXPECT_TRUE(rig.opened.empty());
 }
 
+TEST(ExportDialog, AWriteThatFailsIsReportedAndNotOpened)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no device that is always full";
+    ExportRig rig;
+    Rows rows = {{"1"}};
+    rig.presenter.AnswerNextBox(IDOK);
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, "/dev/full");
+        Click(dlg, IDOK);
+        return -1;
+    });
+    rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
+    ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
+    EXPECT_EQ(rig.presenter.Boxes()[0].text, "写入文件失败!");
+    EXPECT_TRUE(rig.opened.empty());
+    EXPECT_TRUE(QFile::exists("/dev/full"));  // a device is never removed
+}
+
 TEST(ExportDialog, OffersDatedDefaultPathsInTheDocumentsFolder)
 {
     ExportRig rig;

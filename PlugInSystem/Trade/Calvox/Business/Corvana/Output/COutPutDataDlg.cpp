@@ -1,5 +1,6 @@
 #include "Business/Corvana/Output/COutPutDataDlg.h"
 
+#include "Business/Corvana/Output/CExportFileWriter.h"
 #include "Business/Corvana/Output/ExportPages.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -45,10 +46,6 @@ std::string DocumentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
 
-struct SFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 struct COutPutDataDlg::Controls {
@@ -61,10 +58,7 @@ struct COutPutDataDlg::Controls {
     std::string textPathValue;
     std::string csvPathValue;
     // The write under way.
-    std::unique_ptr<std::FILE, SFileCloser> file;
-    std::string path;
-    ExportKind kind = ExportKind::Text;
-    int nextRow = 0;
+    CExportFileWriter writer;
     // The print or preview under way.
     std::unique_ptr<QPrinter> printer;
     QPrintPreviewDialog* preview = nullptr;
@@ -228,7 +222,7 @@ void COutPutDataDlg::Browse(int pathId, const char* suffix, const char* filter)
 
 void COutPutDataDlg::OnOK()
 {
-    if (m_controls->file || m_controls->printer)
+    if (m_controls->writer.IsOpen() || m_controls->printer)
         return;  // a write or print is under way
     switch (Mode()) {
     case 0: StartWrite(GetDlgItemText(kTextPathId), ExportKind::Text); break;
@@ -260,18 +254,11 @@ void COutPutDataDlg::OnDestroy()
 void COutPutDataDlg::StartWrite(const std::string& path, ExportKind kind)
 {
     Controls& c = *m_controls;
-    c.file.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
-    if (!c.file) {
-        (void)plat::MessageBox(GetSafeHwnd(), "打开文件失败!", "错误", MB_OK | MB_ICONERROR);
+    if (!c.writer.Open(path, m_source, kind)) {
+        const bool opened = c.writer.IsOpen();
+        c.writer.Abandon();
+        (void)plat::MessageBox(GetSafeHwnd(), opened ? "写入文件失败!" : "打开文件失败!", "错误", MB_OK | MB_ICONERROR);
         EndDialog(IDOK);
-        return;
-    }
-    c.path = path;
-    c.kind = kind;
-    c.nextRow = 0;
-    const std::string head = ExportHead(m_source, kind);
-    if (std::fwrite(head.data(), 1, head.size(), c.file.get()) != head.size()) {
-        FinishWrite(false);
         return;
     }
     if (m_source.rowCount > kRowsPerStep) {
@@ -288,18 +275,14 @@ void COutPutDataDlg::StartWrite(const std::string& path, ExportKind kind)
 void COutPutDataDlg::WriteStep()
 {
     Controls& c = *m_controls;
-    if (!c.file)
+    if (!c.writer.IsOpen())
         return;
-    std::string bytes;
-    const int to = std::min(c.nextRow + kRowsPerStep, m_source.rowCount);
-    AppendExportRows(m_source, c.kind, c.nextRow, to, bytes);
-    c.nextRow = to;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), c.file.get()) != bytes.size()) {
+    if (!c.writer.WriteRows(kRowsPerStep)) {
         FinishWrite(false);
         return;
     }
-    c.progress->setValue(to);
-    if (to >= m_source.rowCount) {
+    c.progress->setValue(c.writer.NextRow());
+    if (c.writer.Done()) {
         FinishWrite(true);
         return;
     }
@@ -309,26 +292,20 @@ void COutPutDataDlg::WriteStep()
 void COutPutDataDlg::FinishWrite(bool ok)
 {
     Controls& c = *m_controls;
-    // A full disk shows only when the buffered rest is flushed.
-    ok = std::fflush(c.file.get()) == 0 && ok;
-    ok = std::fclose(c.file.release()) == 0 && ok;
-    if (!ok) {
-        std::remove(c.path.c_str());
+    // A write that failed is never opened as if it had worked: the partial file goes.
+    if (!ok || !c.writer.Close()) {
+        c.writer.Abandon();
         (void)plat::MessageBox(GetSafeHwnd(), "写入文件失败!", "错误", MB_OK | MB_ICONERROR);
         EndDialog(IDOK);
         return;
     }
-    m_hooks.openFile(c.path);
+    m_hooks.openFile(c.writer.Path());
     EndDialog(IDOK);
 }
 
 void COutPutDataDlg::AbandonWrite()
 {
-    Controls& c = *m_controls;
-    if (!c.file)
-        return;
-    c.file.reset();
-    std::remove(c.path.c_str());
+    m_controls->writer.Abandon();
 }
 
 void COutPutDataDlg::StartPrint(bool direct)

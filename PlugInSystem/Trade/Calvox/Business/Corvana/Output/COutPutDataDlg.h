@@ -8,7 +8,6 @@
 #include "Business/Corvana/Output/ExportFormat.h"
 #include "Platform/Widgets/CDialog.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>

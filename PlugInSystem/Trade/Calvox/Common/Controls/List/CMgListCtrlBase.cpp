@@ -401,8 +401,13 @@ void CMgListCtrlBase::SortItems()
         request.primaryKey = m_sortKey;
     std::string buffer;
     const int col = m_sortColumn;
-    m_order.Apply(SortListRows(
-        m_order.Rows(), [&](int row) { return CellText(row, col, buffer); }, request));
+    // Looked up once a sort, not once a row: a sort reads every row of the column.
+    if (const auto* cells = dynamic_cast<const IListCellText*>(m_model.data()))
+        m_order.Apply(SortListRows(
+            m_order.Rows(), [&](int row) { return cells->CellText(row, col); }, request));
+    else
+        m_order.Apply(SortListRows(
+            m_order.Rows(), [&](int row) { return CellText(row, col, buffer); }, request));
     viewport()->update();
 }
 
