@@ -2,6 +2,7 @@
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
+#include "Business/Corvana/TestMenu/CDataPacketHelper.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
@@ -435,8 +436,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
     }
     if (id != 0 && id == m_requests.test) {
         m_requests.test = 0;
-        if (m_ownAnswer)
-            m_ownAnswer(*record);
+        CDataPacketHelper::ShowAnswer(record);
         return;
     }
     // The session's own requests name its own reply window, so none of their answers is here.
