@@ -59,10 +59,26 @@ std::vector<int> SortByKeys(const std::vector<int>& order, KeyOf keyOf, const SL
         int place;
     };
     const std::size_t count = order.size();
-    std::vector<Entry> entries;
-    entries.reserve(count);
+    // The keys are read in row order, not in the order shown: after one sort the shown order
+    // jumps about the table, and reading cells in it misses the cache on nearly every row.
+    const int lastRow = count > 0 ? std::max(*std::max_element(order.begin(), order.end()), -1) : -1;
+    std::vector<int> placeOf(static_cast<std::size_t>(lastRow + 1), -1);
     for (std::size_t i = 0; i < count; ++i)
-        entries.push_back({keyOf(order[i]), static_cast<int>(i)});
+        if (order[i] >= 0)
+            placeOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    std::vector<Entry> entries(count);
+    std::size_t filled = 0;
+    for (int row = 0; row <= lastRow; ++row) {
+        const int place = placeOf[static_cast<std::size_t>(row)];
+        if (place >= 0) {
+            entries[static_cast<std::size_t>(place)] = {keyOf(row), place};
+            ++filled;
+        }
+    }
+    // An order that names a row twice (or a negative row) is read as it stands.
+    if (filled != count)
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i] = {keyOf(order[i]), static_cast<int>(i)};
     std::vector<int> primary;
     if (request.primaryKey) {
         primary.reserve(count);
