@@ -3,12 +3,15 @@
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 #include "Business/Corvana/TestMenu/CDataPacketHelper.h"
+#include "Business/Corvana/TestMenu/CInputDlg.h"
+#include "Business/Corvana/TestMenu/CTestMenuCommands.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Controls/COwnDrawMenu.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
@@ -21,6 +24,7 @@
 #include "Common/Records/SChangeWndItemData.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
+#include "Platform/Folders.h"
 #include "Platform/PostedRecord.h"
 #include "Platform/Presenter.h"
 #include "Platform/Wait.h"
@@ -334,7 +338,7 @@ void CTradeView::OnIdleTick()
     }
 }
 
-void CTradeView::OnCommand(int command, std::optional<QRect>)
+void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
 {
     const bool margin = IsMarginLogin();
     switch (command) {
@@ -347,12 +351,57 @@ void CTradeView::OnCommand(int command, std::optional<QRect>)
     case TradeViewCommandFundPurchase: (void)SelectOnCurrentPage("\\场外基金\\基金申购\\"); break;
     case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
     case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
+    case TradeViewCommandTestMenu: OnTestMenu(buttonOnScreen); break;
     case TradeViewCommandExit:
         if (IMainApp* host = m_session.settings.Host())
             (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
         break;
     default: break;  // the lock, the system, account and test menus come with their windows
     }
+}
+
+void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
+{
+    COwnDrawMenu menu;
+    menu.CreatePopupMenu();
+    bool fundEntries = false;
+    for (const STestMenuEntry& entry : CTestMenuCommands::Entries()) {
+        // The fund entries follow a separator where the menu has no sub-menus.
+        if (entry.fundSubMenu && !fundEntries)
+            (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, 0, "");
+        fundEntries = entry.fundSubMenu;
+        (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
+    }
+    const QPoint at = buttonOnScreen ? buttonOnScreen->bottomLeft() : QCursor::pos();
+    const int command = menu.TrackPopupMenu(at, GetWidget());
+    menu.DestroyMenu();
+    if (command == 0)
+        return;
+    ITradeBusiWndManager* manager = m_session.sending.Manager();
+    if (manager == nullptr)
+        return;
+    STestMenuLinks links;
+    links.currentAccount = [manager] { return manager->GetCurrentAccount(); };
+    links.send = [this, manager](unsigned* id, int code, const void* buffer, unsigned length) {
+        return manager->SendRequestDefault(id, code, buffer, length, GetHwnd()) != FALSE;
+    };
+    links.cancel = [manager](unsigned* id) { manager->CancelRequest(id); };
+    links.askStock = [this, manager](const SAccountInfo& account, int& index, std::string& code) {
+        CInputDlg dialog(
+            &account,
+            [manager](char market) {
+                std::string name;
+                return manager->GetMarketName(market, &name) != FALSE ? name : std::string();
+            },
+            this);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        index = dialog.RecordIndex();
+        code = dialog.Code();
+        return true;
+    };
+    CTestMenuCommands commands(std::move(links), LoadTestMenuSettings(plat::ProgramFolder() + "Settings/TestMenu.ini"));
+    (void)commands.Run(command, &m_requests.test, GetHwnd());
 }
 
 bool CTradeView::SelectOnCurrentPage(const char* path)

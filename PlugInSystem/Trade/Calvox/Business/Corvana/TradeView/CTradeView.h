@@ -128,6 +128,8 @@ private:
     void OnIdleTick();
     [[nodiscard]] bool IsMarginLogin() const;
     [[nodiscard]] bool SelectOnCurrentPage(const char* path);
+    // The developer test menu under its title-bar button (the cursor without one).
+    void OnTestMenu(std::optional<QRect> buttonOnScreen);
     // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
     void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
