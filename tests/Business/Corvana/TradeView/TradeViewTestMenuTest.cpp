@@ -2,6 +2,8 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Interfaces/ICommandItem.h"
+#include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Records/SBizRequestHead.h"
 
 #include <QAction>
@@ -24,6 +26,21 @@ void PressKey(QWidget* widget, int key)
     QApplication::sendEvent(widget, &press);
 }
 
+// A plug-in that added entries to the test menu: keeps what it was asked and told.
+struct SEntryOwner final : ICommandItemProvider {
+    void* QueryInterface(int) override { return nullptr; }
+    void Callback1(void*) override {}
+    void Callback2(ICommandItem* item) override
+    {
+        ++updates;
+        item->SetEnabled(enable ? TRUE : FALSE);
+    }
+    void ExecuteCommandItem(ICommandItem* item) override { executed.push_back(item); }
+    bool enable = true;
+    int updates = 0;
+    std::vector<ICommandItem*> executed;
+};
+
 class TradeViewTestMenu : public TradeViewFixture {
 protected:
     void SetUp() override
@@ -41,6 +58,7 @@ protected:
             ASSERT_NE(popup, nullptr);
             for (QAction* action : popup->actions()) {
                 entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+                enabled.push_back(action->isEnabled());
                 if (action->text().toStdString() == text)
                     popup->setActiveAction(action);
             }
@@ -53,6 +71,7 @@ protected:
         return std::string(RequestTextOf(channel.sent.at(i).body));
     }
     std::vector<std::string> entries;
+    std::vector<bool> enabled;
 };
 
 TEST_F(TradeViewTestMenu, SendsTheChosenRequestAndCancelsThePendingOneFirst)
@@ -74,6 +93,27 @@ TEST_F(TradeViewTestMenu, SendsTheChosenRequestAndCancelsThePendingOneFirst)
     ASSERT_EQ(channel.sent.size(), 2u);
     EXPECT_EQ(SentText(1), "FUN=417416&TBL_IN=tacode,count;,100;");
     EXPECT_EQ(channel.cancelled, std::vector<unsigned>{first});
+}
+
+TEST_F(TradeViewTestMenu, APluginsEntryFollowsTheFixedOnesAndRunsInThePlugin)
+{
+    SEntryOwner owner;
+    ICommandItem* item = tradeView->GetMenuCommandItem(0)->AddSubItem(SCommandItemInfo{}, &owner);
+    ASSERT_NE(item, nullptr);
+    (void)item->SetText("闪电下单测试");
+    Choose("闪电下单测试");
+    EXPECT_EQ(entries.back(), "闪电下单测试");
+    EXPECT_EQ(owner.updates, 1);
+    EXPECT_EQ(owner.executed, std::vector<ICommandItem*>{item});
+    EXPECT_TRUE(channel.sent.empty());
+
+    // An entry its plug-in disables is shown greyed and cannot be chosen.
+    owner.enable = false;
+    entries.clear();
+    enabled.clear();
+    Choose("");
+    EXPECT_FALSE(enabled.back());
+    EXPECT_EQ(owner.executed.size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Controls/COwnDrawMenu.h"
+#include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
@@ -21,6 +22,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
+#include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
@@ -283,10 +285,15 @@ BOOL CTradeView::SendToZeltClient(void* packet)
     return TRUE;
 }
 
-ICommandItem* CTradeView::GetMenuCommandItem(int)
+ICommandItem* CTradeView::GetMenuCommandItem(int menu)
 {
-    // The view's owner-drawn menus come with the system and test menus.
-    return nullptr;
+    // Menu 0 collects the plug-ins' entries of the test menu; the system menu's and the
+    // function tree's come with those windows.
+    if (menu != 0)
+        return nullptr;
+    if (!m_testMenuItems)
+        m_testMenuItems = std::make_unique<COwnDrawMenu>();
+    return m_testMenuItems.get();
 }
 
 void CTradeView::OnSize(UINT, int, int)
@@ -360,6 +367,14 @@ void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
     }
 }
 
+namespace {
+
+// Plug-in entries of the test menu: command 500000 + their index, at most 50 of them.
+constexpr int kTestMenuPluginFirstCommand = 500000;
+constexpr int kTestMenuPluginItems = 50;
+
+}  // namespace
+
 void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
 {
     COwnDrawMenu menu;
@@ -372,11 +387,33 @@ void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
         fundEntries = entry.fundSubMenu;
         (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
     }
+    // The plug-ins' entries follow, each asked for its state first.
+    const int pluginItems = m_testMenuItems ? std::min(m_testMenuItems->GetSubItemCount(), kTestMenuPluginItems) : 0;
+    for (int i = 0; i < pluginItems; ++i) {
+        ICommandItem* item = m_testMenuItems->GetSubItem(i);
+        if (item == nullptr)
+            continue;
+        if (ICommandItemProvider* owner = item->GetOwner())
+            owner->Callback2(item);
+        char text[COwnDrawMenu::kMaxTextBytes + 1] = {};
+        (void)item->GetText(text, sizeof text);
+        const UINT flags = COwnDrawMenu::kOwnerDraw | (item->IsEnabled() ? 0 : COwnDrawMenu::kDisabled);
+        (void)menu.AppendMenu(flags, kTestMenuPluginFirstCommand + i, text);
+    }
     const QPoint at = buttonOnScreen ? buttonOnScreen->bottomLeft() : QCursor::pos();
     const int command = menu.TrackPopupMenu(at, GetWidget());
     menu.DestroyMenu();
     if (command == 0)
         return;
+    if (command >= kTestMenuPluginFirstCommand && command < kTestMenuPluginFirstCommand + pluginItems) {
+        // A plug-in's entry runs only for an account that could send, as every other entry.
+        ITradeBusiWndManager* manager = m_session.sending.Manager();
+        const SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
+        ICommandItem* item = m_testMenuItems->GetSubItem(command - kTestMenuPluginFirstCommand);
+        if (account != nullptr && account->RecordCount() >= 1 && item != nullptr && item->GetOwner() != nullptr)
+            item->GetOwner()->ExecuteCommandItem(item);
+        return;
+    }
     ITradeBusiWndManager* manager = m_session.sending.Manager();
     if (manager == nullptr)
         return;

@@ -32,6 +32,7 @@ class CTabTreeWnd;
 class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
+class COwnDrawMenu;
 struct SMenuEntry;
 struct TradeEventRecord;
 
@@ -143,6 +144,8 @@ private:
     CTradeTitleBar* m_titleBar = nullptr;
     STradeViewAreas m_areas{};
     STradeViewRequests m_requests;
+    // Command menu 0: the entries plug-ins add to the developer test menu.
+    std::unique_ptr<COwnDrawMenu> m_testMenuItems;
     std::string m_tradeCursor;
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;
