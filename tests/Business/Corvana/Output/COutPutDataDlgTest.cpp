@@ -108,6 +108,7 @@ TEST(ExportDialog, WritesTheCsvOfAListControlWithItsTitles)
     QStandardItemModel model(2, 2);
     model.setItem(0, 0, new QStandardItem("600000"));
     model.setItem(0, 1, new QStandardItem("a,b"));
+    model.setItem(1, 0, new QStandardItem("000001"));
     CWidgetWnd window;
     auto* list = new CMgListCtrlBase;
     ASSERT_TRUE(window.CreateWidgetWindow(list));
@@ -116,6 +117,7 @@ TEST(ExportDialog, WritesTheCsvOfAListControlWithItsTitles)
     layout.Append({"name", "名称", 80, kListFormatLeft, kSortText, "", true});
     list->SetColumns(layout);
     list->SetModel(&model);
+    list->SortByColumn(0, true);  // the rows go out as shown
     const std::string path = rig.Path("b.csv");
     rig.presenter.RunNextDialog([&](CDialog& dlg) {
         Click(dlg, COutPutDataDlg::kCsvModeId);
@@ -124,7 +126,7 @@ TEST(ExportDialog, WritesTheCsvOfAListControlWithItsTitles)
         return -1;
     });
     rig.dialogs.ExportListCtrl("持仓", window.GetSafeHwnd(), 9);
-    EXPECT_EQ(ReadFile(path), "\xB4\xFA\xC2\xEB,\xC3\xFB\xB3\xC6\r\n600000,\"a,b\"\r\n");
+    EXPECT_EQ(ReadFile(path), "\xB4\xFA\xC2\xEB,\xC3\xFB\xB3\xC6\r\n000001,\r\n600000,\"a,b\"\r\n");
     EXPECT_EQ(rig.presenter.PendingAnswers(), 0u);
 }
 

@@ -102,7 +102,8 @@ void COutPutDataDlg::SetExportListCtrl(const std::string& name, const CMgListCtr
     m_source.columnCount = list->GetColumnCount();
     for (int col = 0; col < m_source.columnCount; ++col)
         m_source.titles.push_back(list->GetColumn(col).title);
-    m_source.cell = [list](int row, int col) { return list->GetItemText(row, col); };
+    // Rows as the list shows them, sorted or not.
+    m_source.cell = [list](int row, int col) { return list->GetItemText(list->RowAt(row), col); };
 }
 
 QPrintPreviewDialog* COutPutDataDlg::Preview() const
