@@ -55,8 +55,6 @@ struct COutPutDataDlg::Controls {
     QRadioButton* portrait = nullptr;
     QRadioButton* landscape = nullptr;
     QProgressBar* progress = nullptr;
-    std::string textPathValue;
-    std::string csvPathValue;
     // The write under way.
     CExportFileWriter writer;
     // The print or preview under way.

@@ -13,10 +13,8 @@
 #include <string>
 
 class CMgListCtrlBase;
-class QLineEdit;
 class QPrinter;
 class QPrintPreviewDialog;
-class QProgressBar;
 
 // What the dialog hands to the desktop; tests replace both.
 struct SExportHooks {

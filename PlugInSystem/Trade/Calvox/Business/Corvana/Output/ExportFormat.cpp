@@ -13,16 +13,24 @@ std::string ToCodePage(std::string_view utf8)
 
 void AppendPadded(std::string& out, std::string_view utf8)
 {
-    const std::string cell = ToCodePage(utf8);
-    out += cell;
-    if (cell.size() < kExportCellWidth)
-        out.append(kExportCellWidth - cell.size(), ' ');
+    // Most cells are ASCII, the same in both encodings: no converted copy for them.
+    const std::size_t before = out.size();
+    if (plat::IsAscii(utf8))
+        out += utf8;
+    else
+        out += plat::Utf8ToGbk(utf8);
+    const std::size_t written = out.size() - before;
+    if (written < kExportCellWidth)
+        out.append(kExportCellWidth - written, ' ');
 }
 
 void AppendCsvCell(std::string& out, std::string_view utf8)
 {
     if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += ToCodePage(utf8);
+        if (plat::IsAscii(utf8))
+            out += utf8;
+        else
+            out += plat::Utf8ToGbk(utf8);
         return;
     }
     out += '"';
