@@ -1,6 +1,7 @@
 #include "Business/Corvana/Lookups/CListColumnConfig.h"
 
 #include "Business/Corvana/Lookups/IListColumnDialogs.h"
+#include "Business/Corvana/Lookups/SellListLayouts.h"
 #include "Platform/FileIo.h"
 #include "Services/Settings/CSettings.h"
 #include "Services/Settings/SListColCfg.h"
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kSellList = "\\股票\\卖出";
-
-constexpr const char* kLayouts = R"(<?xml version="1.0" encoding="utf-8"?>
-<DataList>
-  <Function id="HOLD" path="\股票\卖出">
-    <Field key="stkcode" width="70" format="0" sorttype="1">证券代码</Field>
-    <Field key="stkname" width="80" format="0" sorttype="1">证券名称</Field>
-    <Field key="stkbal" width="80" format="1" sorttype="0" default="0">股份余额</Field>
-  </Function>
-</DataList>
-)";
 
 // Column dialogs that answer from the test and keep what they were shown.
 class ScriptedColumnDialogs final : public IListColumnDialogs {
@@ -59,7 +48,7 @@ protected:
     void SetUp() override
     {
         const std::string layouts = m_folder.File("DataListCfg.xml");
-        ASSERT_TRUE(plat::WriteFileAtomic(layouts, kLayouts));
+        ASSERT_TRUE(plat::WriteFileAtomic(layouts, kSellListLayouts));
         m_settings.LoadListLayouts(layouts);
         ASSERT_NE(m_settings.GetListLayout(kSellList), nullptr);
     }

@@ -320,6 +320,40 @@ TEST_F(Wired, ManagerPositionsReachTheirParts)
     EXPECT_EQ(m.ShowConfirmDialog("确认下单？", "提示", 0, ""), IDOK);
 }
 
+TEST_F(Wired, ExportAndColumnDialogsAreReachedThroughTheManager)
+{
+    ITradeBusiWndManager& m = *object->Manager();
+    std::string exportTitle;
+    presenter.RunNextDialog([&](CDialog& dlg) {
+        exportTitle = dlg.GetWidget()->windowTitle().toStdString();
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(IDCANCEL))->click();
+        return -1;
+    });
+    (void)m.ExportData("成交", 0, 0, nullptr, nullptr);
+    EXPECT_EQ(exportTitle, "输出");
+    m.ExportListCtrl("成交", kNullHwnd, 0);  // no list: no dialog
+
+    const std::string layouts = temp.File("DataListCfg.xml");
+    ASSERT_TRUE(plat::WriteFileAtomic(layouts, R"(<?xml version="1.0" encoding="utf-8"?>
+<DataList><Function id="T" path="\查询\成交"><Field key="a" width="70">甲</Field><Field key="b" width="70">乙</Field></Function></DataList>
+)"));
+    settings.LoadListLayouts(layouts);
+    std::vector<std::string> shown;
+    presenter.RunNextDialog([&](CDialog& dlg) {
+        shown.push_back(dlg.GetWidget()->windowTitle().toStdString());
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(IDCANCEL))->click();
+        return -1;
+    });
+    presenter.RunNextDialog([&](CDialog& dlg) {
+        shown.push_back(dlg.GetWidget()->windowTitle().toStdString());
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(IDCANCEL))->click();
+        return -1;
+    });
+    EXPECT_FALSE(m.ShowColumnOrderDialog("\\查询\\成交"));
+    EXPECT_FALSE(m.ShowColumnSumDialog("\\查询\\成交"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"调整栏目顺序", "查询汇总条件"}));
+}
+
 TEST_F(Wired, ThePricePanelIsMadeInsideItsOwnersWindow)
 {
     ITradeBusiWndManager& m = *object->Manager();

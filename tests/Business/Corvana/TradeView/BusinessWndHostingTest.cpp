@@ -122,11 +122,13 @@ TEST_F(BusinessWndHosting, AnswersAreRoutedInOrder)
     EXPECT_EQ(own.tradePoll, 0u);
     EXPECT_TRUE(orders->relayed.empty());
 
-    // The test request's and the own requests' answers are the view's.
+    // The test request's answer is the test menu's (nothing to show for this text); the own
+    // requests' answers are the view's.
     Answer(12, 2015, {'x', 0}, view);
     EXPECT_EQ(own.test, 0u);
+    EXPECT_TRUE(ownAnswers.empty());
     Answer(13, 2015, {'x', 0}, view);
-    ASSERT_EQ(ownAnswers.size(), 2u);
+    ASSERT_EQ(ownAnswers.size(), 1u);
     EXPECT_TRUE(orders->relayed.empty());
 
     // A time-out of an own request clears its id and goes nowhere else.
@@ -137,7 +139,7 @@ TEST_F(BusinessWndHosting, AnswersAreRoutedInOrder)
     // Any other answer to the view's window goes on to the active window.
     Answer(15, 2015, {'y', 0}, view);
     EXPECT_EQ(orders->relayed.size(), 1u);
-    EXPECT_EQ(ownAnswers.size(), 2u);
+    EXPECT_EQ(ownAnswers.size(), 1u);
 }
 
 TEST_F(BusinessWndHosting, ARelayPacketTheViewReceivesIsPassedOnUnchanged)

@@ -68,6 +68,18 @@ TEST(SortListRows, EqualKeysKeepTheOrderTheRowsHadInBothDirections)
     EXPECT_EQ(Sort(texts, request, {4, 3, 2, 1, 0}), (std::vector<int>{3, 2, 0, 4, 1}));
 }
 
+TEST(SortListRows, AnOrderOfSomeRowsOrWithARepeatedRowSortsJustThoseEntries)
+{
+    const std::vector<std::string> texts = {"5", "3", "5", "9", "3", "1"};
+    SListSortRequest request;
+    request.sortType = kSortFloat;
+    // Keys are read by row while ties follow the shown order.
+    EXPECT_EQ(Sort(texts, request, {4, 2, 1, 0}), (std::vector<int>{4, 1, 2, 0}));
+    EXPECT_EQ(Sort(texts, request, {5, 3, 5}), (std::vector<int>{5, 5, 3}));
+    request.sortType = kSortText;
+    EXPECT_EQ(Sort(texts, request, {3, 2, 3, 1}), (std::vector<int>{1, 2, 3, 3}));
+}
+
 TEST(SortListRows, TimeColumnsSortAsNumbers)
 {
     const std::vector<std::string> texts = {"10:00:00", "9:30:00", "13：00：00", "9:25:00"};

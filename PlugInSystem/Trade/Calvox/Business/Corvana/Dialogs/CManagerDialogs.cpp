@@ -2,8 +2,13 @@
 
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
 #include "Business/Corvana/Dialogs/CDlgExit.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+
 #include "Common/Interfaces/ExitChoice.h"
 #include "Platform/WindowMessages.h"
+#include <QAbstractItemModel>
+
+#include <QWidget>
 
 #include <utility>
 
@@ -49,4 +54,27 @@ int CManagerDialogs::ShowConfirmDialog(const char* text, const char* caption, un
     CConfirmDlg dialog(nullptr, Dpi());
     dialog.SetParams(TextOrEmpty(text), TextOrEmpty(caption), textColour, TextOrEmpty(buttonText), false);
     return dialog.DoModal();
+}
+
+void CManagerDialogs::ExportData(const char* name, int rows, int columns, void* context,
+                                 std::string (*cellText)(void* context, int row, int column))
+{
+    COutPutDataDlg dialog(nullptr, Dpi(), m_exportHooks);
+    dialog.SetExportData(TextOrEmpty(name), rows, columns, context, cellText);
+    (void)dialog.DoModal();
+}
+
+void CManagerDialogs::ExportListCtrl(const char* name, HWND listWindow, int extra)
+{
+    QWidget* widget = CWidgetWnd::WidgetOf(CWnd::FromHandle(listWindow));
+    if (widget == nullptr)
+        return;
+    const auto* list = qobject_cast<const CMgListCtrlBase*>(widget);
+    if (list == nullptr)
+        list = widget->findChild<const CMgListCtrlBase*>();
+    if (list == nullptr)
+        return;
+    COutPutDataDlg dialog(nullptr, Dpi(), m_exportHooks);
+    dialog.SetExportListCtrl(TextOrEmpty(name), list, extra);
+    (void)dialog.DoModal();
 }

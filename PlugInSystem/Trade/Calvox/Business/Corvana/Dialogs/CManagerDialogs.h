@@ -1,10 +1,12 @@
 #pragma once
 
-// The manager's two shared modal dialogs: the exit choice and the confirmation. Both run on
-// the caller's thread through the presenter, without a parent. UI thread.
+// The manager's shared modal dialogs: the exit choice, the confirmation and the list export.
+// They run on the caller's thread through the presenter, without a parent. UI thread.
+#include "Business/Corvana/Output/COutPutDataDlg.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>
+#include <string>
 
 class CManagerDialogs {
 public:
@@ -19,9 +21,19 @@ public:
     // IDOK or IDCANCEL; textColour is 0x00bbggrr. Null texts are empty.
     int ShowConfirmDialog(const char* text, const char* caption, unsigned textColour, const char* buttonText);
 
+    // The export dialog over cells from a callback (null: every cell empty), or over the list
+    // control shown by a window (the window's widget, or the first list inside it). Nothing
+    // for a window without a list.
+    void ExportData(const char* name, int rows, int columns, void* context,
+                    std::string (*cellText)(void* context, int row, int column));
+    void ExportListCtrl(const char* name, HWND listWindow, int extra);
+    // Tests keep the export away from the desktop and the printers.
+    void SetExportHooks(SExportHooks hooks) { m_exportHooks = std::move(hooks); }
+
 private:
     [[nodiscard]] int Dpi() const;
 
     std::function<int()> m_dpi;
     std::function<HWND()> m_mainWindow;
+    SExportHooks m_exportHooks;
 };

@@ -2,8 +2,8 @@
 
 // The two column dialogs of the report lists, as the column configuration runs them: the
 // column-order dialog (which columns show, in which order) and the column-sum dialog (which
-// columns are summed). Until those dialogs exist none is installed, and the column
-// configuration answers as for a dialog that cannot run. UI thread.
+// columns are summed). Without dialogs installed the column configuration answers as for a
+// dialog that cannot run. UI thread.
 #include "Services/Settings/ListColItemCodec.h"
 
 #include <vector>

@@ -72,7 +72,9 @@ CCorvanaObject::CCorvanaObject() : CCorvanaObject(g_Settings) {}
 CCorvanaObject::CCorvanaObject(CSettings& settings)
     : m_settings(settings), m_timers([this](int id) { return QueryInterface(id); }),
       m_sender(m_accounts, m_channels, m_terminal, [this] { return m_tradeView; }),
-      m_columns(m_settings, [this] { return m_userListConfigPath; }),
+      m_columnDialogs([this] { return m_host != nullptr ? m_host->GetDpi() : 0; }),
+      m_columns(
+          m_settings, [this] { return m_userListConfigPath; }, &m_columnDialogs),
       m_dialogs([this] { return m_host != nullptr ? m_host->GetDpi() : 0; },
                 [this] { return m_host != nullptr ? m_host->GetMainHwnd() : kNullHwnd; }),
       m_clock(m_sender, [this] { return ReplyWindow(); }),

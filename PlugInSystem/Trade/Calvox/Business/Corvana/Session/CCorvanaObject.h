@@ -25,6 +25,7 @@
 #include "Business/Corvana/Base/ISessionSettings.h"
 #include "Business/Corvana/Base/ISessionWindows.h"
 #include "Business/Corvana/Channel/CChannelBinding.h"
+#include "Business/Corvana/Dialogs/CListColumnDialogs.h"
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
 #include "Business/Corvana/Downloads/CPostLoginDownloads.h"
 #include "Business/Corvana/Downloads/CPublicFileDownload.h"
@@ -272,6 +273,7 @@ private:
     CTerminalRecord m_terminal;
     CRequestSender m_sender;
     CManagerLookups m_lookups;
+    CListColumnDialogs m_columnDialogs;
     CListColumnConfig m_columns;
     CManagerDialogs m_dialogs;
     CServerClock m_clock;

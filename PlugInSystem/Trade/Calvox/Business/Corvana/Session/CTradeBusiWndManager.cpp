@@ -91,9 +91,11 @@ BOOL CTradeBusiWndManager::OpenBusinessFunction(const char* menuPath, int flag)
     return view != nullptr ? view->OpenBusinessFunction(menuPath, flag) : FALSE;
 }
 
-int CTradeBusiWndManager::ExportData(const char*, int, int, ExportCellTextFunction, void*)
+int CTradeBusiWndManager::ExportData(const char* name, int rowCount, int columnCount, ExportCellTextFunction cellText,
+                                     void* context)
 {
-    return 0;  // wired with the export dialog.
+    m_parts.dialogs.ExportData(name, rowCount, columnCount, context, cellText);
+    return 0;
 }
 
 int CTradeBusiWndManager::ShowConfirmDialog(const char* text, const char* caption, int textColour,
@@ -185,8 +187,6 @@ SSystemStatusInfo* CTradeBusiWndManager::GetSystemStatus()
 
 BOOL CTradeBusiWndManager::ShowColumnOrderDialog(const char* listPath)
 {
-    // The column dialogs come with the trading screen; until they are installed the column
-    // configuration answers as for a dialog that cannot run.
     return m_parts.columns.ShowColumnOrderDialog(listPath);
 }
 
@@ -250,9 +250,9 @@ void CTradeBusiWndManager::ClearPushWindow()
         channel->ClearPushWindow();
 }
 
-void CTradeBusiWndManager::ExportListCtrl(const char*, HWND, int)
+void CTradeBusiWndManager::ExportListCtrl(const char* name, HWND listCtrl, int flag)
 {
-    // wired with the export dialog.
+    m_parts.dialogs.ExportListCtrl(name, listCtrl, flag);
 }
 
 const char* CTradeBusiWndManager::GetStockNameSuffix(const char* code, std::string market)

@@ -2,12 +2,17 @@
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
+#include "Business/Corvana/TestMenu/CDataPacketHelper.h"
+#include "Business/Corvana/TestMenu/CInputDlg.h"
+#include "Business/Corvana/TestMenu/CTestMenuCommands.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Controls/COwnDrawMenu.h"
+#include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
@@ -17,9 +22,11 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
+#include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
+#include "Platform/Folders.h"
 #include "Platform/PostedRecord.h"
 #include "Platform/Presenter.h"
 #include "Platform/Wait.h"
@@ -278,10 +285,15 @@ BOOL CTradeView::SendToZeltClient(void* packet)
     return TRUE;
 }
 
-ICommandItem* CTradeView::GetMenuCommandItem(int)
+ICommandItem* CTradeView::GetMenuCommandItem(int menu)
 {
-    // The view's owner-drawn menus come with the system and test menus.
-    return nullptr;
+    // Menu 0 collects the plug-ins' entries of the test menu; the system menu's and the
+    // function tree's come with those windows.
+    if (menu != 0)
+        return nullptr;
+    if (!m_testMenuItems)
+        m_testMenuItems = std::make_unique<COwnDrawMenu>();
+    return m_testMenuItems.get();
 }
 
 void CTradeView::OnSize(UINT, int, int)
@@ -333,7 +345,7 @@ void CTradeView::OnIdleTick()
     }
 }
 
-void CTradeView::OnCommand(int command, std::optional<QRect>)
+void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
 {
     const bool margin = IsMarginLogin();
     switch (command) {
@@ -346,12 +358,87 @@ void CTradeView::OnCommand(int command, std::optional<QRect>)
     case TradeViewCommandFundPurchase: (void)SelectOnCurrentPage("\\场外基金\\基金申购\\"); break;
     case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
     case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
+    case TradeViewCommandTestMenu: OnTestMenu(buttonOnScreen); break;
     case TradeViewCommandExit:
         if (IMainApp* host = m_session.settings.Host())
             (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
         break;
     default: break;  // the lock, the system, account and test menus come with their windows
     }
+}
+
+namespace {
+
+// Plug-in entries of the test menu: command 500000 + their index, at most 50 of them.
+constexpr int kTestMenuPluginFirstCommand = 500000;
+constexpr int kTestMenuPluginItems = 50;
+
+}  // namespace
+
+void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
+{
+    COwnDrawMenu menu;
+    menu.CreatePopupMenu();
+    bool fundEntries = false;
+    for (const STestMenuEntry& entry : CTestMenuCommands::Entries()) {
+        // The fund entries follow a separator where the menu has no sub-menus.
+        if (entry.fundSubMenu && !fundEntries)
+            (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, 0, "");
+        fundEntries = entry.fundSubMenu;
+        (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
+    }
+    // The plug-ins' entries follow, each asked for its state first.
+    const int pluginItems = m_testMenuItems ? std::min(m_testMenuItems->GetSubItemCount(), kTestMenuPluginItems) : 0;
+    for (int i = 0; i < pluginItems; ++i) {
+        ICommandItem* item = m_testMenuItems->GetSubItem(i);
+        if (item == nullptr)
+            continue;
+        if (ICommandItemProvider* owner = item->GetOwner())
+            owner->Callback2(item);
+        char text[COwnDrawMenu::kMaxTextBytes + 1] = {};
+        (void)item->GetText(text, sizeof text);
+        const UINT flags = COwnDrawMenu::kOwnerDraw | (item->IsEnabled() ? 0 : COwnDrawMenu::kDisabled);
+        (void)menu.AppendMenu(flags, kTestMenuPluginFirstCommand + i, text);
+    }
+    const QPoint at = buttonOnScreen ? buttonOnScreen->bottomLeft() : QCursor::pos();
+    const int command = menu.TrackPopupMenu(at, GetWidget());
+    menu.DestroyMenu();
+    if (command == 0)
+        return;
+    if (command >= kTestMenuPluginFirstCommand && command < kTestMenuPluginFirstCommand + pluginItems) {
+        // A plug-in's entry runs only for an account that could send, as every other entry.
+        ITradeBusiWndManager* manager = m_session.sending.Manager();
+        const SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
+        ICommandItem* item = m_testMenuItems->GetSubItem(command - kTestMenuPluginFirstCommand);
+        if (account != nullptr && account->RecordCount() >= 1 && item != nullptr && item->GetOwner() != nullptr)
+            item->GetOwner()->ExecuteCommandItem(item);
+        return;
+    }
+    ITradeBusiWndManager* manager = m_session.sending.Manager();
+    if (manager == nullptr)
+        return;
+    STestMenuLinks links;
+    links.currentAccount = [manager] { return manager->GetCurrentAccount(); };
+    links.send = [this, manager](unsigned* id, int code, const void* buffer, unsigned length) {
+        return manager->SendRequestDefault(id, code, buffer, length, GetHwnd()) != FALSE;
+    };
+    links.cancel = [manager](unsigned* id) { manager->CancelRequest(id); };
+    links.askStock = [this, manager](const SAccountInfo& account, int& index, std::string& code) {
+        CInputDlg dialog(
+            &account,
+            [manager](char market) {
+                std::string name;
+                return manager->GetMarketName(market, &name) != FALSE ? name : std::string();
+            },
+            this);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        index = dialog.RecordIndex();
+        code = dialog.Code();
+        return true;
+    };
+    CTestMenuCommands commands(std::move(links), LoadTestMenuSettings(plat::ProgramFolder() + "Settings/TestMenu.ini"));
+    (void)commands.Run(command, &m_requests.test, GetHwnd());
 }
 
 bool CTradeView::SelectOnCurrentPage(const char* path)
@@ -435,8 +522,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
     }
     if (id != 0 && id == m_requests.test) {
         m_requests.test = 0;
-        if (m_ownAnswer)
-            m_ownAnswer(*record);
+        CDataPacketHelper::ShowAnswer(record);
         return;
     }
     // The session's own requests name its own reply window, so none of their answers is here.

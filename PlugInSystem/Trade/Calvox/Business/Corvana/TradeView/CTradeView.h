@@ -32,6 +32,7 @@ class CTabTreeWnd;
 class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
+class COwnDrawMenu;
 struct SMenuEntry;
 struct TradeEventRecord;
 
@@ -128,6 +129,8 @@ private:
     void OnIdleTick();
     [[nodiscard]] bool IsMarginLogin() const;
     [[nodiscard]] bool SelectOnCurrentPage(const char* path);
+    // The developer test menu under its title-bar button (the cursor without one).
+    void OnTestMenu(std::optional<QRect> buttonOnScreen);
     // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
     void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
@@ -141,6 +144,8 @@ private:
     CTradeTitleBar* m_titleBar = nullptr;
     STradeViewAreas m_areas{};
     STradeViewRequests m_requests;
+    // Command menu 0: the entries plug-ins add to the developer test menu.
+    std::unique_ptr<COwnDrawMenu> m_testMenuItems;
     std::string m_tradeCursor;
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;

@@ -403,8 +403,16 @@ void CMgListCtrlBase::SortItems()
         request.primaryKey = m_sortKey;
     std::string buffer;
     const int col = m_sortColumn;
+    // Looked up once a sort, not once a row: a sort reads every row of the column.
+    const auto* cells = byColumn ? dynamic_cast<const IListCellText*>(m_model.data()) : nullptr;
     m_order.Apply(SortListRows(
-        m_order.Rows(), [&](int row) { return byColumn ? CellText(row, col, buffer) : std::string_view(); }, request));
+        m_order.Rows(),
+        [&](int row) -> std::string_view {
+            if (!byColumn)
+                return {};
+            return cells != nullptr ? cells->CellText(row, col) : CellText(row, col, buffer);
+        },
+        request));
     viewport()->update();
 }
 

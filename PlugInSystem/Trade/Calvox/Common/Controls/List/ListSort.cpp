@@ -47,27 +47,89 @@ std::string GbkKey(std::string_view utf8)
     return plat::IsAscii(utf8) ? std::string(utf8) : plat::Utf8ToGbk(utf8);
 }
 
-// Sorts the rows by one key per row. Entries start in the current order and the sort is
-// stable, so equal keys keep it.
-template <class Key, class Compare>
-std::vector<int> SortByKeys(const std::vector<int>& order, const std::function<Key(int row)>& key,
-                            const SListSortRequest& request, Compare compare)
+// Sorts the rows by one key per row, each computed once into a compact array of (key, place)
+// entries that the comparisons read without going back to the cells. Equal keys keep their
+// place in the current order: the place breaks ties, so an unstable sort gives the stable
+// result. less must be a strict weak order of the keys.
+template <class Key, class KeyOf, class Less>
+std::vector<int> SortByKeys(const std::vector<int>& order, KeyOf keyOf, const SListSortRequest& request, Less less)
+{
+    struct Entry {
+        Key key;
+        int place;
+    };
+    const std::size_t count = order.size();
+    // The keys are read in row order, not in the order shown: after one sort the shown order
+    // jumps about the table, and reading cells in it misses the cache on nearly every row.
+    const int lastRow = count > 0 ? std::max(*std::max_element(order.begin(), order.end()), -1) : -1;
+    std::vector<int> placeOf(static_cast<std::size_t>(lastRow + 1), -1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (order[i] >= 0)
+            placeOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    std::vector<Entry> entries(count);
+    std::size_t filled = 0;
+    for (int row = 0; row <= lastRow; ++row) {
+        const int place = placeOf[static_cast<std::size_t>(row)];
+        if (place >= 0) {
+            entries[static_cast<std::size_t>(place)] = {keyOf(row), place};
+            ++filled;
+        }
+    }
+    // An order that names a row twice (or a negative row) is read as it stands.
+    if (filled != count)
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i] = {keyOf(order[i]), static_cast<int>(i)};
+    std::vector<int> primary;
+    if (request.primaryKey) {
+        primary.reserve(count);
+        for (int row : order)
+            primary.push_back(request.primaryKey(row));
+    }
+    const auto ordered = [&](const Entry& a, const Entry& b, bool ascending) {
+        if (!primary.empty()) {
+            const int pa = primary[static_cast<std::size_t>(a.place)];
+            const int pb = primary[static_cast<std::size_t>(b.place)];
+            if (pa != pb)
+                return pa > pb;
+        }
+        if (ascending ? less(a.key, b.key) : less(b.key, a.key))
+            return true;
+        if (ascending ? less(b.key, a.key) : less(a.key, b.key))
+            return false;
+        return a.place < b.place;
+    };
+    if (request.ascending)
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return ordered(a, b, true); });
+    else
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return ordered(a, b, false); });
+    std::vector<int> sorted;
+    sorted.reserve(count);
+    for (const Entry& e : entries)
+        sorted.push_back(order[static_cast<std::size_t>(e.place)]);
+    return sorted;
+}
+
+// A column's own comparison need not be a strict weak order, which std::sort may not survive;
+// the stable merge sort only ever misplaces rows.
+std::vector<int> SortByCustomCompare(const std::vector<int>& order,
+                                     const std::function<std::string_view(int row)>& text,
+                                     const SListSortRequest& request)
 {
     struct Entry {
         int primary;
-        Key key;
+        std::string key;
         int row;
     };
     const bool usePrimary = static_cast<bool>(request.primaryKey);
     std::vector<Entry> entries;
     entries.reserve(order.size());
     for (int row : order)
-        entries.push_back({usePrimary ? request.primaryKey(row) : 0, key(row), row});
+        entries.push_back({usePrimary ? request.primaryKey(row) : 0, std::string(text(row)), row});
     const int direction = request.ascending ? 1 : -1;
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (usePrimary && a.primary != b.primary)
             return a.primary > b.primary;
-        return compare(a.key, b.key) * direction < 0;
+        return (request.compare ? Sign(request.compare(a.key, b.key)) : 0) * direction < 0;
     });
     std::vector<int> sorted;
     sorted.reserve(entries.size());
@@ -141,27 +203,25 @@ int CompareListTexts(const SListSortRequest& request, std::string_view a, std::s
 std::vector<int> SortListRows(const std::vector<int>& order, const std::function<std::string_view(int row)>& text,
                               const SListSortRequest& request)
 {
+    const auto lessNumber = [](auto a, auto b) { return a < b; };
     switch (request.sortType) {
     case kSortInteger:
         return SortByKeys<int>(
-            order, [&](int row) { return ListIntegerValue(text(row)); }, request, ThreeWay<int>);
+            order, [&](int row) { return ListIntegerValue(text(row)); }, request, lessNumber);
     case kSortTime:
         return SortByKeys<int>(
-            order, [&](int row) { return ListTimeValue(text(row)); }, request, ThreeWay<int>);
+            order, [&](int row) { return ListTimeValue(text(row)); }, request, lessNumber);
     case kSortFloat:
         return SortByKeys<double>(
-            order, [&](int row) { return ListFloatValue(text(row)); }, request, ThreeWay<double>);
-    case kSortCustom:
-        return SortByKeys<std::string>(
-            order, [&](int row) { return std::string(text(row)); }, request,
-            [&](const std::string& a, const std::string& b) {
-                return request.compare ? Sign(request.compare(a, b)) : 0;
-            });
+            order, [&](int row) { return ListFloatValue(text(row)); }, request, lessNumber);
+    case kSortCustom: return SortByCustomCompare(order, text, request);
     default: {
-        const int sign = request.invertText ? -1 : 1;
+        const bool invert = request.invertText;
         return SortByKeys<std::string>(
             order, [&](int row) { return GbkKey(text(row)); }, request,
-            [sign](const std::string& a, const std::string& b) { return CompareBytes(a, b) * sign; });
+            [invert](const std::string& a, const std::string& b) {
+                return invert ? CompareBytes(b, a) < 0 : CompareBytes(a, b) < 0;
+            });
     }
     }
 }

@@ -1,0 +1,123 @@
+#include "Business/Corvana/Output/ExportFormat.h"
+
+#include "Platform/GbkCodec.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string ToCodePage(std::string_view utf8)
+{
+    return plat::IsAscii(utf8) ? std::string(utf8) : plat::Utf8ToGbk(utf8);
+}
+
+void AppendPadded(std::string& out, std::string_view utf8)
+{
+    // Most cells are ASCII, the same in both encodings: no converted copy for them.
+    const std::size_t before = out.size();
+    if (plat::IsAscii(utf8))
+        out += utf8;
+    else
+        out += plat::Utf8ToGbk(utf8);
+    const std::size_t written = out.size() - before;
+    if (written < kExportCellWidth)
+        out.append(kExportCellWidth - written, ' ');
+}
+
+void AppendCsvCell(std::string& out, std::string_view utf8)
+{
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (plat::IsAscii(utf8))
+            out += utf8;
+        else
+            out += plat::Utf8ToGbk(utf8);
+        return;
+    }
+    out += '"';
+    for (char c : ToCodePage(utf8)) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendLine(std::string& out, const std::vector<std::string>& cells, ExportKind kind)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (kind == ExportKind::Text) {
+            AppendPadded(out, cells[i]);
+        } else {
+            if (i > 0)
+                out += ',';
+            AppendCsvCell(out, cells[i]);
+        }
+    }
+    out += kLineEnd;
+}
+
+}  // namespace
+
+std::string ExportHead(const SExportSource& source, ExportKind kind)
+{
+    std::string out;
+    if (kind == ExportKind::Text) {
+        out.append(kExportSeparatorDashes, '-');
+        out += kLineEnd;
+        out += kLineEnd;
+    }
+    if (source.hasTitles)
+        AppendLine(out, source.titles, kind);
+    return out;
+}
+
+void AppendExportRows(const SExportSource& source, ExportKind kind, int from, int to, std::string& out)
+{
+    if (!source.cell || source.columnCount <= 0)
+        return;
+    std::vector<std::string> cells(static_cast<std::size_t>(source.columnCount));
+    for (int row = std::max(from, 0); row < to && row < source.rowCount; ++row) {
+        bool empty = true;
+        for (int col = 0; col < source.columnCount; ++col) {
+            cells[static_cast<std::size_t>(col)] = source.cell(row, col);
+            empty = empty && cells[static_cast<std::size_t>(col)].empty();
+        }
+        if (!empty)
+            AppendLine(out, cells, kind);
+    }
+}
+
+std::string PaddedCellLine(const std::vector<std::string>& utf8Cells)
+{
+    std::string out;
+    for (const std::string& cell : utf8Cells)
+        AppendPadded(out, cell);
+    return out;
+}
+
+std::string CsvCell(std::string_view utf8)
+{
+    std::string out;
+    AppendCsvCell(out, utf8);
+    return out;
+}
+
+int ExportPageCount(int rows, int linesPerPage)
+{
+    if (rows <= 0 || linesPerPage <= 0)
+        return 0;
+    return (rows + linesPerPage - 1) / linesPerPage;
+}
+
+std::string DefaultExportPath(const std::string& folder, const QDate& date, std::string_view name,
+                              std::string_view extension)
+{
+    std::string file = date.toString(QStringLiteral("yyyyMMdd")).toStdString();
+    file += '_';
+    for (char c : name)
+        file += (c == '/' || c == '\\') ? '_' : c;
+    file += extension;
+    if (folder.empty())
+        return file;
+    return folder.back() == '/' ? folder + file : folder + '/' + file;
+}

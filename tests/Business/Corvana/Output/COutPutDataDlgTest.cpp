@@ -1,0 +1,375 @@
+#include "Business/Corvana/Output/COutPutDataDlg.h"
+
+#include "Business/Corvana/Dialogs/CManagerDialogs.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Platform/GbkCodec.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string CellOf(void* context, int row, int col)
+{
+    return (*static_cast<const Rows*>(context))[row][col];
+}
+
+void Click(CDialog& dlg, int id)
+{
+    static_cast<QAbstractButton*>(dlg.GetDlgItem(id))->click();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<missing>");
+}
+
+int PdfPages(const std::string& path)
+{
+    const std::string pdf = ReadFile(path);
+    static const std::regex page("/Type\\s*/Page(?!s)");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+Rows NumberedRows(int count)
+{
+    Rows rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({std::to_string(i), "x"});
+    return rows;
+}
+
+// The manager's dialogs with the desktop and the printer replaced.
+struct ExportRig {
+    ScriptedPresenter presenter;
+    QTemporaryDir dir;
+    std::vector<std::string> opened;
+    int printerChoices = 0;
+    bool acceptPrinter = true;
+    CManagerDialogs dialogs{{}, {}};
+
+    ExportRig()
+    {
+        dialogs.SetExportHooks({[this](const std::string& path) { opened.push_back(path); },
+                                [this](QPrinter& printer) {
+                                    ++printerChoices;
+                                    printer.setOutputFormat(QPrinter::PdfFormat);
+                                    printer.setOutputFileName(QString::fromStdString(Path("out.pdf")));
+                                    return acceptPrinter;
+                                }});
+    }
+    [[nodiscard]] std::string Path(const char* name) const
+    {
+        return dir.filePath(QString::fromUtf8(name)).toStdString();
+    }
+};
+
+TEST(ExportDialog, WritesTheTextFileOpensItAndEndsOk)
+{
+    ExportRig rig;
+    Rows rows = {{"600000", "浦发"}, {"", ""}};
+    const std::string path = rig.Path("a.txt");
+    int result = 0;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, path);
+        Click(dlg, IDOK);
+        result = dlg.GetModalResult();
+        return -1;
+    });
+    rig.dialogs.ExportData("委托", 2, 2, &rows, CellOf);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(ReadFile(path),
+              std::string(103, '-') + "\r\n\r\n600000              \xC6\xD6\xB7\xA2                \r\n");
+    EXPECT_EQ(rig.opened, std::vector<std::string>{path});
+}
+
+TEST(ExportDialog, WritesTheCsvOfAListControlWithItsTitles)
+{
+    ExportRig rig;
+    QStandardItemModel model(2, 2);
+    model.setItem(0, 0, new QStandardItem("600000"));
+    model.setItem(0, 1, new QStandardItem("a,b"));
+    model.setItem(1, 0, new QStandardItem("000001"));
+    CWidgetWnd window;
+    auto* list = new CMgListCtrlBase;
+    ASSERT_TRUE(window.CreateWidgetWindow(list));
+    ColumnLayout layout;
+    layout.Append({"code", "代码", 80, kListFormatLeft, kSortText, "", true});
+    layout.Append({"name", "名称", 80, kListFormatLeft, kSortText, "", true});
+    list->SetColumns(layout);
+    list->SetModel(&model);
+    list->SortByColumn(0, true);  // the rows go out as shown
+    const std::string path = rig.Path("b.csv");
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        Click(dlg, COutPutDataDlg::kCsvModeId);
+        dlg.SetDlgItemText(COutPutDataDlg::kCsvPathId, path);
+        Click(dlg, IDOK);
+        return -1;
+    });
+    rig.dialogs.ExportListCtrl("持仓", window.GetSafeHwnd(), 9);
+    EXPECT_EQ(ReadFile(path), "\xB4\xFA\xC2\xEB,\xC3\xFB\xB3\xC6\r\n000001,\r\n600000,\"a,b\"\r\n");
+    EXPECT_EQ(rig.presenter.PendingAnswers(), 0u);
+}
+
+TEST(ExportDialog, ShowsNothingForAWindowWithoutAList)
+{
+    ExportRig rig;
+    CWidgetWnd plain;
+    ASSERT_TRUE(plain.CreateWidgetWindow(nullptr));
+    rig.dialogs.ExportListCtrl("x", kNullHwnd, 0);
+    rig.dialogs.ExportListCtrl("x", plain.GetSafeHwnd(), 0);  // an unexpected dialog fails the test
+}
+
+TEST(ExportDialog, AFileThatCannotBeOpenedIsReportedAndNothingOpens)
+{
+    ExportRig rig;
+    Rows rows = {{"1"}};
+    rig.presenter.AnswerNextBox(IDOK);
+    int result = 0;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, rig.Path("no/such/folder/a.txt"));
+        Click(dlg, IDOK);
+        result = dlg.GetModalResult();
+        return -1;
+    });
+    rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
+    ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
+    EXPECT_EQ(rig.presenter.Boxes()[0].text, "打开文件失败!");
+    EXPECT_EQ(rig.presenter.Boxes()[0].caption, "错误");
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(rig.opened.empty());
+}
+
+TEST(ExportDialog, AWriteThatFailsIsReportedAndNotOpened)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no device that is always full";
+    ExportRig rig;
+    Rows rows = {{"1"}};
+    rig.presenter.AnswerNextBox(IDOK);
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, "/dev/full");
+        Click(dlg, IDOK);
+        return -1;
+    });
+    rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
+    ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
+    EXPECT_EQ(rig.presenter.Boxes()[0].text, "写入文件失败!");
+    EXPECT_TRUE(rig.opened.empty());
+    EXPECT_TRUE(QFile::exists("/dev/full"));  // a device is never removed
+}
+
+TEST(ExportDialog, OffersDatedDefaultPathsInTheDocumentsFolder)
+{
+    ExportRig rig;
+    Rows rows;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        const std::string folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        // The date part is checked where the path is made; here the dialog's use of it.
+        EXPECT_EQ(dlg.GetDlgItemText(COutPutDataDlg::kTextPathId).rfind(folder + "/", 0), 0u);
+        EXPECT_TRUE(dlg.GetDlgItemText(COutPutDataDlg::kTextPathId).ends_with("_成交.txt"));
+        EXPECT_TRUE(dlg.GetDlgItemText(COutPutDataDlg::kCsvPathId).ends_with("_成交.csv"));
+        Click(dlg, IDCANCEL);
+        return -1;
+    });
+    rig.dialogs.ExportData("成交", 0, 0, &rows, CellOf);
+}
+
+struct ModeCase {
+    const char* name;
+    int radio;
+    std::vector<int> enabled;
+};
+
+const ModeCase kModeCases[] = {
+    {"text", COutPutDataDlg::kTextModeId, {COutPutDataDlg::kTextPathId, COutPutDataDlg::kTextBrowseId}},
+    {"csv", COutPutDataDlg::kCsvModeId, {COutPutDataDlg::kCsvPathId, COutPutDataDlg::kCsvBrowseId}},
+    {"preview", COutPutDataDlg::kPreviewModeId, {COutPutDataDlg::kPortraitId, COutPutDataDlg::kLandscapeId}},
+    {"print", COutPutDataDlg::kPrintModeId, {}},
+};
+
+class ExportDialogModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ExportDialogModes, EnableOnlyTheirOwnControls)
+{
+    ExportRig rig;
+    Rows rows;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        Click(dlg, COutPutDataDlg::kPreviewModeId);  // from a mode that enables other controls
+        Click(dlg, GetParam().radio);
+        for (int id : {COutPutDataDlg::kTextPathId, COutPutDataDlg::kTextBrowseId, COutPutDataDlg::kCsvPathId,
+                       COutPutDataDlg::kCsvBrowseId, COutPutDataDlg::kPortraitId, COutPutDataDlg::kLandscapeId}) {
+            const bool expected =
+                std::find(GetParam().enabled.begin(), GetParam().enabled.end(), id) != GetParam().enabled.end();
+            EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), expected) << id;
+        }
+        Click(dlg, IDCANCEL);
+        return -1;
+    });
+    rig.dialogs.ExportData("x", 0, 0, &rows, CellOf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, ExportDialogModes, ::testing::ValuesIn(kModeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportDialog, WritesALongListInStepsUnderAProgressBar)
+{
+    ExportRig rig;
+    const int count = COutPutDataDlg::kRowsPerStep * 2 + 5;
+    Rows rows = NumberedRows(count);
+    const std::string path = rig.Path("long.csv");
+    int steps = 0;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        Click(dlg, COutPutDataDlg::kCsvModeId);
+        dlg.SetDlgItemText(COutPutDataDlg::kCsvPathId, path);
+        Click(dlg, IDOK);
+        // The window answers between steps: still running, with the bar shown and OK off.
+        EXPECT_TRUE(dlg.IsModalRunning());
+        EXPECT_FALSE(dlg.GetDlgItem(COutPutDataDlg::kProgressId)->isHidden());
+        EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
+        while (dlg.IsModalRunning() && steps < 100) {
+            QCoreApplication::processEvents();
+            ++steps;
+        }
+        return -1;
+    });
+    rig.dialogs.ExportData("x", count, 2, &rows, CellOf);
+    std::string expected;
+    for (const auto& row : rows)
+        expected += row[0] + ",x\r\n";
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(rig.opened.size(), 1u);
+}
+
+TEST(ExportDialog, CancelDuringALongWriteRemovesThePartialFile)
+{
+    ExportRig rig;
+    const int count = COutPutDataDlg::kRowsPerStep * 3;
+    Rows rows = NumberedRows(count);
+    const std::string path = rig.Path("cut.txt");
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, path);
+        Click(dlg, IDOK);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+        Click(dlg, IDCANCEL);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.GetModalResult(), IDCANCEL);
+        return -1;
+    });
+    rig.dialogs.ExportData("x", count, 2, &rows, CellOf);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_TRUE(rig.opened.empty());
+}
+
+struct PrintCase {
+    const char* name;
+    int rows;
+    bool landscape;
+    int pdfPages;  // -1: no file
+};
+
+const PrintCase kPrintCases[] = {
+    {"portrait61RowsTwoPages", 61, false, 2},
+    {"landscape42RowsOnePage", 42, true, 1},
+    {"landscape43RowsTwoPages", 43, true, 2},
+    {"noRowsPrintsNothing", 0, false, -1},
+};
+
+class ExportDialogPrint : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(ExportDialogPrint, PrintsItsPagesToAPdfPrinterAndEnds)
+{
+    const PrintCase& c = GetParam();
+    ExportRig rig;
+    Rows rows = NumberedRows(c.rows);
+    int result = 0;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        // The orientation is chosen under preview; the print mode keeps it.
+        Click(dlg, COutPutDataDlg::kPreviewModeId);
+        Click(dlg, c.landscape ? COutPutDataDlg::kLandscapeId : COutPutDataDlg::kPortraitId);
+        Click(dlg, COutPutDataDlg::kPrintModeId);
+        Click(dlg, IDOK);
+        result = dlg.GetModalResult();
+        EXPECT_FALSE(dlg.IsModalRunning());
+        return -1;
+    });
+    rig.dialogs.ExportData("测试", c.rows, 2, &rows, CellOf);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(rig.printerChoices, 1);
+    if (c.pdfPages < 0)
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(rig.Path("out.pdf"))));
+    else
+        EXPECT_EQ(PdfPages(rig.Path("out.pdf")), c.pdfPages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, ExportDialogPrint, ::testing::ValuesIn(kPrintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportDialog, ACancelledPrintDialogPrintsNothingAndEnds)
+{
+    ExportRig rig;
+    rig.acceptPrinter = false;
+    Rows rows = NumberedRows(3);
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        Click(dlg, COutPutDataDlg::kPrintModeId);
+        Click(dlg, IDOK);
+        return -1;
+    });
+    rig.dialogs.ExportData("x", 3, 2, &rows, CellOf);
+    EXPECT_EQ(rig.printerChoices, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(rig.Path("out.pdf"))));
+}
+
+TEST(ExportDialog, PreviewShowsThePagesAndClosingItEndsTheDialog)
+{
+    ExportRig rig;
+    Rows rows = NumberedRows(43);
+    int pages = -1;
+    int result = 0;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        Click(dlg, COutPutDataDlg::kPreviewModeId);
+        Click(dlg, COutPutDataDlg::kLandscapeId);
+        Click(dlg, IDOK);
+        auto& export_ = static_cast<COutPutDataDlg&>(dlg);
+        QPrintPreviewDialog* preview = export_.Preview();
+        EXPECT_NE(preview, nullptr);
+        if (preview == nullptr)
+            return -1;
+        EXPECT_TRUE(dlg.GetWidget()->isHidden());
+        EXPECT_TRUE(dlg.IsModalRunning());
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        widget->updatePreview();
+        pages = widget->pageCount();
+        preview->close();  // its own close box
+        for (int i = 0; i < 10 && dlg.IsModalRunning(); ++i)
+            QCoreApplication::processEvents();
+        result = dlg.GetModalResult();
+        EXPECT_EQ(export_.Preview(), nullptr);
+        return -1;
+    });
+    rig.dialogs.ExportData("测试", 43, 2, &rows, CellOf);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(rig.printerChoices, 0);
+}
+
+}  // namespace
