@@ -782,6 +782,51 @@ def order_settings_file():
     c.add("emptyFile", bytes(held))
 
 
+def policy_options():
+    c = Corpus("policy_options")
+    sizes = {1020: 17, 1040: 14, 1042: 16, 1043: 16, 1050: 15, 1060: 19, 1070: 18, 1090: 16, 1150: 36,
+             50001: 10, 50003: 17, 50004: 16, 50005: 9, 50006: 28, 1130: 42, 1110: 19}
+
+    def block(kind, body, role=0):
+        body = body.ljust(sizes[kind], b"\0")
+        return struct.pack("<HHBB", kind, len(body), 0, role) + body
+
+    def record(switches, policy, blocks, cost=100000, close=100000, extra=b"", count=None):
+        n = len(blocks) if count is None else count
+        return struct.pack("<BHHII", switches, policy, n, cost, close) + b"".join(blocks) + extra
+
+    line = lambda price, kind=1: block(1060, struct.pack("<BBq", 0, kind, price), 1)
+    rise = lambda rate, kind, role=1: block(1040, struct.pack("<fBB", rate, 0, kind), role)
+    price = lambda kind, add, next_op=0: block(1070, struct.pack("<BBqB", next_op, kind, add, 1))
+    take_profit = [line(105000), price(10, 500), price(30, 0, 1), block(1090, struct.pack("<fI", 0.5, 30))]
+    c.add("takeProfit", record(1, 30, take_profit))
+    c.add("stopLossShanghai", record(1, 20, [line(95000, 2), price(10, -300), price(40, 0, 1),
+                                             block(1090, struct.pack("<fI", 0.35, 20)),
+                                             block(50004, struct.pack("<II", 20261201, 100512)),
+                                             block(50006, struct.pack("<BBffBBff", 30, 20, .01, .02, 30, 20, .03, .04))]))
+    c.add("stopLossShenzhen", record(5, 20, [price(50, 200), price(30, 0, 1)]))
+    c.add("fallBack1", record(1, 40, [rise(0.05, 1), rise(0.09, 2, 2), block(1050, struct.pack("<Bf", 0, 0.0123), 1),
+                                      line(103000)]))
+    c.add("fallBack2", record(1, 110, [block(1042, struct.pack("<fBB", 0.02, 0, 1), 1),
+                                       block(1042, struct.pack("<fBB", 0.04, 0, 2), 1)]))
+    c.add("fallBack3", record(5, 140, [block(1043, struct.pack("<fBB", 0.03, 0, 2), 1), rise(0.1, 2)]))
+    c.add("extended", record(1, 50, [block(1020, struct.pack("<BII", 1, 100000, 140000), 1),
+                                     block(50003, struct.pack("<BII", 0, 93000, 113000))]))
+    c.add("overtimeRange", record(1, 100, [line(102000), block(50001, struct.pack("<H", 7)),
+                                           block(1150, struct.pack("<qqI", 95000, 110000, 143000), 1)]))
+    c.add("rangeWithoutClose", record(1, 60, [block(1150, struct.pack("<qqI", 95000, 110000, 143000), 1)], close=0))
+    c.add("buy", record(0, 10, [line(104500, 3), block(50005, b"\x01"), block(1110, struct.pack("<H", 2)),
+                                block(1130, struct.pack("<qq", 100000, 120000)), price(10, -300)]))
+    c.add("repo", record(2, 150, [line(25000, 3), block(50005, b"\x01")]))
+    whole = b"".join(take_profit)
+    c.add("blockLongerThanData", record(1, 30, [], extra=whole[:27] + b"\xff" + whole[28:], count=4))
+    c.add("zeroLength", record(1, 30, [], extra=whole[:2] + b"\0\0" + whole[4:], count=4))
+    c.add("runEndsOneByteEarly", record(1, 30, take_profit, extra=b"\0"))
+    c.add("runEndsOneByteLate", record(1, 30, [], extra=whole[:-1], count=4))
+    c.add("headCut", record(1, 30, take_profit, count=5))
+    c.add("unknownType", record(3, 999, [block(1060, b"")]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
@@ -801,6 +846,7 @@ def main():
     secret_store()
     policy_group_file()
     order_settings_file()
+    policy_options()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/TavroOptionBodies.h"
 
 #include "RecordFixture.h"
+#include "support/StubPolicyGroupMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,7 @@ namespace {
 
 using namespace signal_item_field;
 
-class CFakeMaker final : public CTradePolicyGroupMaker {
-public:
-    explicit CFakeMaker(BYTE style = market_code_style::kDigits) : m_style(style) {}
-    bool IsTradingDay(DWORD) const override { return true; }
-    DWORD GetNextTradingDay(DWORD date) const override { return date + 1; }
-    DWORD GetSubmitTradeDate() const override { return 20261215; }
-    bool GetStockName(std::string_view, std::string_view, std::string&) const override { return false; }
-    BYTE GetDefaultValue() const override { return m_style; }
-
-private:
-    BYTE m_style;
-};
+using CFakeMaker = CStubPolicyGroupMaker;
 
 constexpr BYTE kRiseAdd = 200;
 

@@ -5,6 +5,10 @@
 // texts come from the derived order manager.
 #include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
 
+class SPolicyGroup;
+struct STavroPolicyGroupItem;
+struct STavroPolicyItem;
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -58,6 +62,19 @@ public:
     // The same for the sell orders of a treasury reverse-repo group.
     [[nodiscard]] std::size_t BuildRepoSellPolicies(std::span<const STradeSignalItem> items, Records& out,
                                                     std::string& error, bool adding) const;
+
+    // Merges one policy record the server holds into item (zeroed by the caller before the
+    // first record of an order). The option bytes are outside input: the whole run is checked
+    // before anything is read from it. False for missing input, a malformed run ("条件单参数数据
+    // 长度错误"), a full condition table or a range without a previous close; a buy or
+    // reverse-repo record merges what it can and gives true.
+    [[nodiscard]] bool ParsePolicyOptions(STradeSignalItem& item, SPolicyGroup* group,
+                                          const STavroPolicyGroupItem* groupRecord, const STavroPolicyItem* record,
+                                          std::string& error) const;
+    // Two ids of one entry of a condition (type is the condition's table number).
+    [[nodiscard]] static bool IsSamePolicyIdBlock(int type, WORD firstId, WORD secondId);
+    // 1 when a > b, 0 when a >= b, else -1 (a NaN compares as -1).
+    [[nodiscard]] static int CompareFloats(float a, float b);
 
 private:
     [[nodiscard]] bool HasLatestPriceProtection(const STradeSignalItem& item) const;

@@ -1,0 +1,527 @@
+// The reverse of the assembly: policy records the server holds merged back into an order.
+#include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/EGroupKind.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWalk.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyClass.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/TavroOptionBodies.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+using namespace signal_item_field;
+
+namespace {
+
+constexpr const char* kLengthError = "条件单参数数据长度错误";
+
+using BlockReader = std::function<bool(const SOptionBlock&)>;
+
+// The run must be whole before a byte of it is used: every head and declared length inside the
+// data, no empty block, the last block ending exactly at the end, and every known body as long
+// as its layout. Role-2 blocks are checked but never read.
+bool ReadOptionRun(const STavroPolicyItem& record, const BlockReader& read, std::string& error)
+{
+    std::vector<SOptionBlock> blocks;
+    std::size_t used = 0;
+    bool whole = WalkOptionBlocks(record.options, record.blockCount, blocks);
+    for (const SOptionBlock& block : blocks) {
+        used += kOptionHeadSize + block.body.size();
+        const std::size_t layout = GetOptionBodyLength(block.type);
+        whole = whole && !block.body.empty() && block.body.size() >= layout;
+    }
+    if (!whole || used != record.options.size()) {
+        error = kLengthError;
+        return false;
+    }
+    for (const SOptionBlock& block : blocks)
+        if (block.role != option_role::kExitBound && !read(block))
+            return false;
+    return true;
+}
+
+template <class Body> Body Decoded(const SOptionBlock& block)
+{
+    Body body;
+    (void)DecodeOptionBody(block.body, body);  // the run check made sure the body is long enough
+    return body;
+}
+
+// A value from outside never reaches a conversion it would overflow.
+std::int32_t TruncatedToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t RateFromFloat(float rate)
+{
+    return TruncatedToInt32(static_cast<double>(rate) * 10000 + 0.5);
+}
+
+std::int32_t FillRatioFromFloat(float ratio)
+{
+    return TruncatedToInt32(static_cast<double>(ratio) * 10000);
+}
+
+// In hundredths of a percent, rounded half away from zero at the fourth decimal first.
+std::int32_t RateFromPrices(std::int64_t price, std::int64_t reference, bool belowReference)
+{
+    const double quotient = static_cast<double>(price) / static_cast<double>(reference);
+    const double difference = belowReference ? 1 - quotient : quotient - 1;
+    const double scaled = difference * 1000000 + (difference > 0 ? 50 : -50);
+    return TruncatedToInt32(scaled) / 100;
+}
+
+// The sign flag (1 for none or minus) and the magnitude of an order's price offset, of which
+// the server keeps the low 32 bits.
+BYTE OffsetSign(std::int64_t offset)
+{
+    return offset <= 0 ? 1 : 0;
+}
+
+std::int64_t OffsetMagnitude(std::int64_t offset)
+{
+    const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset & 0xffffffff));
+    return low < 0 ? -static_cast<std::int64_t>(low) : low;
+}
+
+struct SConditionShape {
+    ESellCondition condition;
+    int limit;
+};
+
+std::optional<SConditionShape> ConditionOfClass(WORD policyClass)
+{
+    using namespace policy_class;
+    switch (policyClass) {
+    case kStopLoss: return SConditionShape{ESellCondition::StopLoss, 2};
+    case kTakeProfit:
+    case kTakeProfitMarket: return SConditionShape{ESellCondition::TakeProfit, 2};
+    case kFallBack1:
+    case kFallBack1Market: return SConditionShape{ESellCondition::FallBack1, 5};
+    case kFallBack2:
+    case kFallBack2Market: return SConditionShape{ESellCondition::FallBack2, 5};
+    case kFallBack3:
+    case kFallBack3Market: return SConditionShape{ESellCondition::FallBack3, 5};
+    case kExtendedFallBack:
+    case kExtendedFallBackMarket: return SConditionShape{ESellCondition::ExtendedFallBack, 2};
+    case kOvertime:
+    case kOvertimeMarket: return SConditionShape{ESellCondition::Overtime, 2};
+    default: return std::nullopt;
+    }
+}
+
+bool IsLimitMethodClass(WORD policyClass)
+{
+    using namespace policy_class;
+    return policyClass == kTakeProfit || policyClass == kFallBack1 || policyClass == kExtendedFallBack ||
+           policyClass == kOvertime || policyClass == kFallBack2 || policyClass == kFallBack3;
+}
+
+RecordField<BYTE> RangeFlagOf(ESellCondition condition)
+{
+    switch (condition) {
+    case ESellCondition::StopLoss:
+    case ESellCondition::TakeProfit: return stop_loss_field::kRangeFlag;
+    case ESellCondition::ExtendedFallBack: return ext_fall_back_field::kRangeFlag;
+    case ESellCondition::Overtime: return overtime_field::kRangeFlag;
+    default: return fall_back1_field::kRangeFlag;
+    }
+}
+
+RecordField<BYTE> NoUpperBoundOf(ESellCondition condition)
+{
+    return condition == ESellCondition::ExtendedFallBack ? ext_fall_back_field::kNoUpperBound
+                                                         : fall_back1_field::kNoUpperBound;
+}
+
+// The blocks one condition entry is rebuilt from.
+class CConditionReader {
+public:
+    CConditionReader(STradeSignalItem& item, CSellConditionEntry entry) : m_item(item), m_entry(entry)
+    {
+        m_cost = item.Get(stock_sell_field::kBuyCostPrice);
+    }
+
+    bool Read(const SOptionBlock& block)
+    {
+        using namespace option_type;
+        if (block.type == kPriceRangeLimit)
+            return ReadRange(Decoded<STavroOptPriceRangeLimit>(block));
+        switch (m_entry.Condition()) {
+        case ESellCondition::StopLoss:
+        case ESellCondition::TakeProfit: ReadLine(block); break;
+        case ESellCondition::FallBack1:
+        case ESellCondition::ExtendedFallBack: ReadFallBack(block); break;
+        case ESellCondition::FallBack2:
+        case ESellCondition::FallBack3: ReadRangeFallBack(block); break;
+        case ESellCondition::Overtime: ReadOvertime(block); break;
+        }
+        return true;
+    }
+
+private:
+    void SetLineRate(RecordField<std::int32_t> field, const SOptionBlock& block, bool belowCost)
+    {
+        if (m_cost > 0)
+            m_entry.Set(field, RateFromPrices(Decoded<STavroOptPriceCompare>(block).n64PriceLine, m_cost, belowCost));
+    }
+
+    void ReadLine(const SOptionBlock& block)
+    {
+        if (block.type == option_type::kPriceCompare)
+            SetLineRate(stop_loss_field::kLine, block, m_entry.Condition() == ESellCondition::StopLoss);
+    }
+
+    // Both rise bounds share their places in every fall-back table.
+    bool ReadRise(const SOptionBlock& block)
+    {
+        if (block.type != option_type::kZhangfu)
+            return false;
+        const auto rise = Decoded<STavroOptZhangfu>(block);
+        if (rise.btCompareType == 1)
+            m_entry.Set(fall_back1_field::kMaxRiseLow, RateFromFloat(rise.fZhangfu));
+        else if (rise.btCompareType == 2) {
+            m_entry.Set(fall_back1_field::kMaxRiseHigh, RateFromFloat(rise.fZhangfu));
+            m_entry.Set(NoUpperBoundOf(m_entry.Condition()), 0);
+        }
+        return true;
+    }
+
+    void ReadFallBack(const SOptionBlock& block)
+    {
+        using namespace option_type;
+        if (ReadRise(block))
+            return;
+        if (block.type == kHuiluo)
+            m_entry.Set(fall_back1_field::kFallBack, RateFromFloat(Decoded<STavroOptHuiluo>(block).fFudu));
+        else if (block.type == kPriceCompare && Decoded<STavroOptPriceCompare>(block).btPriceCompareType == 1)
+            SetLineRate(fall_back1_field::kRise, block, false);
+        else if (m_entry.Condition() == ESellCondition::ExtendedFallBack)
+            ReadTimeWindow(block);
+    }
+
+    void ReadTimeWindow(const SOptionBlock& block)
+    {
+        if (block.type != option_type::kTimeRange && block.type != option_type::kClientUseTimeRange)
+            return;
+        const auto window = Decoded<STavroOptTimeRange>(block);
+        const bool server = block.type == option_type::kTimeRange;
+        if (server != (window.restricted != 0))
+            return;
+        using ext_fall_back_field::ETimeKind;
+        m_entry.Set(ext_fall_back_field::kTimeKind,
+                    static_cast<WORD>(server ? ETimeKind::DisabledBefore : ETimeKind::NotDisabledBefore));
+        m_entry.Set(ext_fall_back_field::kTimeBegin, window.timeBegin);
+        m_entry.Set(ext_fall_back_field::kTimeEnd, window.timeEnd);
+    }
+
+    void ReadRangeFallBack(const SOptionBlock& block)
+    {
+        using namespace option_type;
+        if (ReadRise(block) || (block.type != kNewestIncreaseFromCost && block.type != kNewestDecreaseFromHigh))
+            return;
+        const auto rate = Decoded<STavroOptNewestRate>(block);
+        const bool fromCost = block.type == kNewestIncreaseFromCost;
+        if (m_entry.Condition() == ESellCondition::FallBack2 && fromCost) {
+            if (rate.btCompareType == 1)
+                m_entry.Set(fall_back2_field::kRangeRiseLow, RateFromFloat(rate.fRate));
+            else if (rate.btCompareType == 2)
+                m_entry.Set(fall_back2_field::kRangeRiseHigh, RateFromFloat(rate.fRate));
+        } else if (m_entry.Condition() == ESellCondition::FallBack3) {
+            if (!fromCost && rate.btCompareType == 2)
+                m_entry.Set(fall_back3_field::kFall, RateFromFloat(rate.fRate));
+            else if (fromCost && rate.btCompareType == 1)
+                m_entry.Set(fall_back3_field::kRangeRise, RateFromFloat(rate.fRate));
+        }
+    }
+
+    void ReadOvertime(const SOptionBlock& block)
+    {
+        if (block.type == option_type::kPriceCompare)
+            SetLineRate(overtime_field::kRise, block, false);
+        else if (block.type == option_type::kClientUseHoldDays)
+            m_entry.Set(overtime_field::kHoldPeriods, std::int32_t{Decoded<STavroOptHoldDays>(block).periods});
+    }
+
+    bool ReadRange(const STavroOptPriceRangeLimit& range)
+    {
+        using namespace stock_sell_field;
+        const std::int64_t preClose = m_item.Get(kPreClose);
+        if (preClose <= 0)
+            return false;
+        m_entry.Set(RangeFlagOf(m_entry.Condition()), 1);
+        m_item.Set(kPriceRangeLimit, 1);
+        m_item.Set(kPriceRangeLowRate, RateFromPrices(range.n64PriceLineLow, preClose, false));
+        m_item.Set(kPriceRangeHighRate, RateFromPrices(range.n64PriceLineHigh, preClose, false));
+        m_item.Set(kPriceRangeTime, range.dwBeforeThisTime);
+        return true;
+    }
+
+    STradeSignalItem& m_item;
+    CSellConditionEntry m_entry;
+    std::int64_t m_cost = 0;
+};
+
+void ReadStopLossMethod(STradeSignalItem& item, const SOptionBlock& block, bool shenzhen, bool shanghai)
+{
+    using namespace stop_loss_method_field;
+    if (block.type == option_type::kNextOp2) {
+        if (shanghai) {
+            const auto repost = Decoded<STavroOptNextOp2>(block);
+            item.Set(kRepostFillRatio, FillRatioFromFloat(repost.fillRatio));
+            item.Set(kRepostSeconds, static_cast<std::int32_t>(repost.seconds));
+        }
+        return;
+    }
+    if (block.type != option_type::kBSFlagPrice || (!shenzhen && !shanghai))
+        return;
+    const auto price = Decoded<STavroOptBSFlagPrice>(block);
+    if (price.bIsNextOp == 1) {
+        item.Set(shenzhen ? kSZRepost : kSHRepost, 1);
+        return;
+    }
+    if (price.btBSType == 10)
+        item.Set(kLimitOrder, 1);
+    else if (price.btBSType == 50)
+        item.Set(kLimitDownOrder, 1);
+    else if (price.btBSType == (shenzhen ? 30 : 40))
+        item.Set(kLimitOrder, 0);
+    if (price.bIsNextOp == 0) {
+        item.Set(kPriceSign, OffsetSign(price.n64PriceAdd));
+        item.Set(kPriceOffset, OffsetMagnitude(price.n64PriceAdd));
+    }
+}
+
+void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, WORD policyClass, bool shenzhen, bool shanghai)
+{
+    using namespace take_profit_method_field;
+    if (block.type == option_type::kClientUseSellGroupBuyTime) {
+        const auto time = Decoded<STavroOptBuyTime>(block);
+        item.Set(stock_sell_field::kBuyTime, time.buyTime);
+        item.Set(stock_sell_field::kBuyTimeHhmmss, time.buyTimeHhmmss);
+        return;
+    }
+    if (block.type == option_type::kClientUseSellGroupPriceProtect) {
+        const auto protect = Decoded<STavroOptPriceProtect>(block);
+        item.Set(stop_loss_method_field::kProtectType, protect.stopLossType);
+        item.Set(stop_loss_method_field::kProtectRate, protect.stopLossRate);
+        item.Set(stop_loss_method_field::kRepostProtectType, protect.stopLossRepostType);
+        item.Set(stop_loss_method_field::kRepostProtectRate, protect.stopLossRepostRate);
+        item.Set(kProtectType, protect.takeProfitType);
+        item.Set(kProtectRate, protect.takeProfitRate);
+        item.Set(kRepostProtectType, protect.takeProfitRepostType);
+        item.Set(kRepostProtectRate, protect.takeProfitRepostRate);
+        return;
+    }
+    if (policyClass == policy_class::kStopLoss)
+        return;
+    const bool limitMethod = IsLimitMethodClass(policyClass);
+    if (!limitMethod)
+        item.Set(kLimitMethod, 0);
+    if (block.type == option_type::kNextOp2) {
+        const auto repost = Decoded<STavroOptNextOp2>(block);
+        if (limitMethod || shanghai) {
+            item.Set(limitMethod ? kRepostFillRatio : kSHRepostFillRatio, FillRatioFromFloat(repost.fillRatio));
+            item.Set(limitMethod ? kRepostSeconds : kSHRepostSeconds, static_cast<std::int32_t>(repost.seconds));
+        }
+        return;
+    }
+    if (block.type != option_type::kBSFlagPrice)
+        return;
+    const auto price = Decoded<STavroOptBSFlagPrice>(block);
+    if (limitMethod) {
+        if (price.bIsNextOp == 1) {
+            item.Set(kLimitRepost, 1);
+        } else if (price.bIsNextOp == 0) {
+            item.Set(kLimitMethod, 1);
+            item.Set(kOrderType, WORD{10});
+            item.Set(kPriceSign, OffsetSign(price.n64PriceAdd));
+            item.Set(kPriceOffset, OffsetMagnitude(price.n64PriceAdd));
+            item.Set(kLowestWhenLower, price.bLowestWhenLower);
+        }
+    } else if (shenzhen || shanghai) {
+        if (price.bIsNextOp == 1)
+            item.Set(shenzhen ? kSZRepost : kSHRepost, 1);
+        else
+            item.Set(kOrderType, static_cast<WORD>(shenzhen ? 30 : 40));
+    }
+}
+
+// The position and the dependency, which buy and reverse-repo orders both carry.
+bool ReadOrderLink(STradeSignalItem& item, const SOptionBlock& block)
+{
+    if (block.type == option_type::kClientUsePosition)
+        item.Set(kPositionType, Decoded<STavroOptPosition>(block).positionType);
+    else if (block.type == option_type::kDepend)
+        item.Set(kDependPolicyId, Decoded<STavroOptDepend>(block).dependPolicyId);
+    else
+        return false;
+    return true;
+}
+
+bool ReadBuyBlock(STradeSignalItem& item, SPolicyGroup& group, const STavroPolicyItem& record,
+                  const SOptionBlock& block)
+{
+    using namespace option_type;
+    if (ReadOrderLink(item, block))
+        return true;
+    if (block.type == kPriceCompare) {
+        const auto line = Decoded<STavroOptPriceCompare>(block);
+        if (line.btPriceCompareType == 2 || line.btPriceCompareType == 3) {
+            item.Set(buy_field::kOrderPrice, line.n64PriceLine);
+            // Wraps as the server's 64-bit product does, never overflows.
+            item.Set(buy_field::kOrderAmount, static_cast<std::int64_t>(static_cast<std::uint64_t>(line.n64PriceLine) *
+                                                                        static_cast<std::uint64_t>(record.qty)));
+        } else if (line.btPriceCompareType == 4 && line.bAsPriceBaseline == 0 && record.refPrice > 0) {
+            group.Set(policy_group_field::kCheckDrawDown, BYTE{1});
+            group.Set(policy_group_field::kDrawDownPercent,
+                      static_cast<float>(100.0 - static_cast<double>(line.n64PriceLine) /
+                                                     static_cast<double>(record.refPrice) * 100.0));
+        }
+    } else if (block.type == kRiseJC) {
+        const auto range = Decoded<STavroOptRiseJC>(block);
+        item.Set(buy_field::kRangeLowPrice, range.n64PriceLineLow);
+        item.Set(buy_field::kRangeHighPrice, range.n64PriceLineHigh);
+    } else if (block.type == kBSFlagPrice) {
+        const auto price = Decoded<STavroOptBSFlagPrice>(block);
+        if (price.bIsNextOp == 0 && price.btBSType == 10) {
+            item.Set(buy_field::kPriceFloatDir, OffsetSign(price.n64PriceAdd));
+            item.Set(buy_field::kPriceFloat, OffsetMagnitude(price.n64PriceAdd));
+        }
+    }
+    return true;
+}
+
+bool ReadRepoBlock(STradeSignalItem& item, const SOptionBlock& block)
+{
+    if (ReadOrderLink(item, block) || block.type != option_type::kPriceCompare)
+        return true;
+    const auto line = Decoded<STavroOptPriceCompare>(block);
+    if (line.btPriceCompareType == 1 || line.btPriceCompareType == 3)
+        item.Set(repo_field::kSellPrice, line.n64PriceLine);
+    return true;
+}
+
+}  // namespace
+
+bool CTradePolicyGroupMaker::IsSamePolicyIdBlock(int type, WORD firstId, WORD secondId)
+{
+    return IsSamePolicySlot(type, firstId, secondId);
+}
+
+int CTradePolicyGroupMaker::CompareFloats(float a, float b)
+{
+    if (a > b)
+        return 1;
+    return a >= b ? 0 : -1;
+}
+
+bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyGroup* group,
+                                                const STavroPolicyGroupItem* groupRecord,
+                                                const STavroPolicyItem* record, std::string& error) const
+{
+    if (group == nullptr || groupRecord == nullptr || record == nullptr || record->options.empty())
+        return false;
+    item.Set(kIsBuy, DWORD{record->isBuy});
+    item.Set(kTradeDate, record->tradeDate);
+    item.Set(kGroupId, record->groupId);
+    item.Set(kItemNo, DWORD{record->policyId});
+    item.Set(kSignalId, record->signalId);
+    item.Set(kSignalGroupId, record->signalGroupId);
+    item.Set(kHoldType, WORD{groupRecord->signalType});
+    item.SetText(kSecuid, record->secuid.substr(0, 20));
+    const BYTE style = GetDefaultValue();
+    if (style == market_code_style::kDigits || style == market_code_style::kDigitsAlt)
+        item.SetText(kMarket, std::string(1, static_cast<char>(record->market)));
+    else
+        item.SetText(kMarket, record->marketText.substr(0, 4));
+    item.SetText(kStockCode, record->stockCode.substr(0, 8));
+    const std::string market = item.Text(kMarket);
+    const std::string code = item.Text(kStockCode);
+    std::string name;
+    if (GetStockName(code, market, name))
+        item.SetText(kStockName, name);
+    item.Set(kTimeBegin, record->timeBegin);
+    item.Set(kTimeEnd, record->timeEnd);
+    if (groupRecord->createDate != 0)
+        item.Set(kItemFlags, static_cast<WORD>(item.Get(kItemFlags) | kServerMark));
+    const BYTE kind = group->Get(policy_group_field::kGroupKind);
+    item.Set(kItemKind, kind);
+
+    if (group->Get(policy_group_field::kDirection) == 0) {
+        item.Set(buy_field::kBuyPolicyId, record->policyId);
+        item.Set(buy_field::kPreClose, record->refPrice);
+        item.Set(buy_field::kOrderQty, record->qty);
+        (void)ReadOptionRun(
+            *record, [&](const SOptionBlock& block) { return ReadBuyBlock(item, *group, *record, block); }, error);
+        return true;
+    }
+    if (kind == static_cast<BYTE>(EGroupKind::Repo)) {
+        item.Set(kItemNo, DWORD{record->policyId});
+        item.Set(repo_field::kRepoPolicyId, record->policyId);
+        item.Set(repo_field::kSellQty, record->qty);
+        (void)ReadOptionRun(
+            *record, [&](const SOptionBlock& block) { return ReadRepoBlock(item, block); }, error);
+        return true;
+    }
+    if (kind != static_cast<BYTE>(EGroupKind::Stock))
+        return true;
+
+    using namespace stock_sell_field;
+    item.Set(kItemNo, DWORD{1});
+    item.Set(kSellQty, record->qty);
+    item.Set(kBuyCostPrice, groupRecord->buyCostPrice);
+    item.Set(kBuyDate, groupRecord->buyDate);
+    item.Set(kBaseRangeHighPrice, groupRecord->baseRangeHighPrice);
+    item.Set(kPreClose, record->refPrice);
+    const std::optional<SConditionShape> shape = ConditionOfClass(record->policyClass);
+    if (!shape)  // no condition to merge into, but the run must still be whole
+        return ReadOptionRun(
+            *record, [](const SOptionBlock&) { return true; }, error);
+    const int index = item.CondCount(shape->condition);
+    if (index >= shape->limit)
+        return false;
+    CSellConditionEntry entry = item.Entry(shape->condition, index);
+    entry.Set(cond_entry_field::kEnabled, DWORD{1});
+    entry.SetPolicyId(record->policyId);
+    if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
+        shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
+        entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
+    const bool shenzhen = market == GetSZMarketText();
+    const bool shanghai = market == GetSHMarketText();
+    CConditionReader conditions(item, entry);
+    const bool stopLoss = shape->condition == ESellCondition::StopLoss;
+    if (!ReadOptionRun(
+            *record,
+            [&](const SOptionBlock& block) {
+                if (stopLoss)
+                    ReadStopLossMethod(item, block, shenzhen, shanghai);
+                return conditions.Read(block);
+            },
+            error))
+        return false;
+    if (!ReadOptionRun(
+            *record,
+            [&](const SOptionBlock& block) {
+                ReadOrderMethod(item, block, record->policyClass, shenzhen, shanghai);
+                return true;
+            },
+            error))
+        return false;
+    item.SetCondCount(shape->condition, index + 1);
+    return true;
+}
