@@ -1,6 +1,6 @@
 #pragma once
 
-// A policy maker over a calendar of every day a trading day, one known security name and the
+// A policy maker over a calendar of every day a trading day but one chosen day, one known security name and the
 // chosen market-code style: what the assembly and the parsing need of the order manager.
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
 
@@ -11,11 +11,11 @@
 class CStubPolicyGroupMaker final : public CTradePolicyGroupMaker {
 public:
     explicit CStubPolicyGroupMaker(BYTE style = market_code_style::kDigits, std::string knownCode = {},
-                                   std::string knownName = {})
-        : m_style(style), m_knownCode(std::move(knownCode)), m_knownName(std::move(knownName))
+                                   std::string knownName = {}, DWORD closedDay = 0)
+        : m_style(style), m_knownCode(std::move(knownCode)), m_knownName(std::move(knownName)), m_closedDay(closedDay)
     {
     }
-    bool IsTradingDay(DWORD) const override { return true; }
+    bool IsTradingDay(DWORD date) const override { return date != m_closedDay; }
     DWORD GetNextTradingDay(DWORD date) const override { return date + 1; }
     DWORD GetSubmitTradeDate() const override { return 20261215; }
     bool GetStockName(std::string_view code, std::string_view, std::string& name) const override
@@ -31,4 +31,5 @@ private:
     BYTE m_style;
     std::string m_knownCode;
     std::string m_knownName;
+    DWORD m_closedDay;  // 0: every day trades
 };

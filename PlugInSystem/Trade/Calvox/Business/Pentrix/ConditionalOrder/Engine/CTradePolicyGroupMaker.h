@@ -63,6 +63,39 @@ public:
     [[nodiscard]] std::size_t BuildRepoSellPolicies(std::span<const STradeSignalItem> items, Records& out,
                                                     std::string& error, bool adding) const;
 
+    // The option blocks of one order method, built once and copied into every record of a
+    // sell order.
+    struct SOptionRun {
+        std::vector<BYTE> bytes;
+        WORD blockCount = 0;
+    };
+    // The stop-loss and the take-profit order methods of a stock sell order; false (with the
+    // writer's text) for a market text that names neither exchange or a block that cannot be
+    // written.
+    [[nodiscard]] bool BuildStopLossOrderMethod(bool aShare, std::string_view market, const STradeSignalItem& item,
+                                                SOptionRun& out, std::string& error) const;
+    [[nodiscard]] bool BuildTakeProfitOrderMethod(std::string_view market, const STradeSignalItem& item,
+                                                  SOptionRun& out, std::string& error) const;
+
+    // Trading-day segments of a K-line period (0 daily, 1 two-hour, 2 hourly, 3 thirty-minute):
+    // the segment a time falls in (0 outside the sessions) and a segment's start (hhmmss; 0
+    // for none).
+    [[nodiscard]] static int GetPeriodSegment(int period, DWORD hhmmss);
+    [[nodiscard]] static DWORD GetSegmentStartTime(int period, int index);
+    // The date and start time of the segment count periods after the buy; false for a buy date
+    // that is no trading day or a period above 3.
+    [[nodiscard]] bool GetHoldingPeriodEnd(DWORD buyDate, DWORD buyTime, int period, WORD count, DWORD& endDate,
+                                           DWORD& endTime) const;
+    // An overtime order's window on the trade date once its holding period ends at endDate and
+    // endTime; not due while the window is empty.
+    struct SOvertimeWindow {
+        DWORD begin = 0;
+        DWORD end = 0;
+        bool notDue = false;
+    };
+    [[nodiscard]] static SOvertimeWindow GetOvertimeWindow(DWORD tradeDate, DWORD timeBegin, DWORD timeEnd,
+                                                           DWORD endDate, DWORD endTime);
+
     // Merges one policy record the server holds into item (zeroed by the caller before the
     // first record of an order). The option bytes are outside input: the whole run is checked
     // before anything is read from it. False for missing input, a malformed run ("条件单参数数据
