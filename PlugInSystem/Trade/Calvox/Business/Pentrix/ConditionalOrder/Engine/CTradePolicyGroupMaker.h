@@ -63,6 +63,14 @@ public:
     [[nodiscard]] std::size_t BuildRepoSellPolicies(std::span<const STradeSignalItem> items, Records& out,
                                                     std::string& error, bool adding) const;
 
+    // One record per enabled condition entry of a stock sell order, stop-loss first, the last
+    // carrying the buy time and, on the Shanghai market, the price protection; the total bytes,
+    // or 0 with the failing step's text (out emptied first; no records for no entries).
+    [[nodiscard]] std::size_t BuildSellPolicies(const STradeSignalItem& item, Records& out, std::string& error) const;
+    // The records of the extended fall-back entries whose second segment is pending.
+    [[nodiscard]] std::size_t BuildSecondSegmentPolicies(const STradeSignalItem& item, Records& out,
+                                                         std::string& error) const;
+
     // The option blocks of one order method, built once and copied into every record of a
     // sell order.
     struct SOptionRun {
@@ -111,4 +119,6 @@ public:
 
 private:
     [[nodiscard]] bool HasLatestPriceProtection(const STradeSignalItem& item) const;
+    [[nodiscard]] std::size_t BuildSellRecords(const STradeSignalItem& item, bool secondSegments, Records& out,
+                                               std::string& error) const;
 };

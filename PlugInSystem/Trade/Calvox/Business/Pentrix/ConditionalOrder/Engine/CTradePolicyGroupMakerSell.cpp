@@ -2,11 +2,17 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/COptionCursor.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWalk.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWriters.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyClass.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PriceArithmetic.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -237,4 +243,359 @@ CTradePolicyGroupMaker::GetOvertimeWindow(DWORD tradeDate, DWORD timeBegin, DWOR
         return {timeBegin, timeEnd, false};
     const DWORD begin = std::max(endTime, timeBegin);
     return {begin, timeEnd, begin >= timeEnd};
+}
+
+namespace {
+
+constexpr std::size_t kSellPolicyBufferBytes = 2048;  // the largest sell policy takes under 600
+
+// One sell policy while it is built: its head values and its blocks.
+struct SSellPolicy {
+    WORD policyClass = 0;
+    WORD policyId = 0;
+    BYTE notDue = 0;
+    std::vector<BYTE> buffer = std::vector<BYTE>(kSellPolicyBufferBytes);
+    COptionCursor cursor{buffer};
+
+    SSellPolicy(WORD type, WORD id) : policyClass(type), policyId(id) {}
+    SSellPolicy(const SSellPolicy&) = delete;
+    SSellPolicy& operator=(const SSellPolicy&) = delete;
+
+    bool Append(const CTradePolicyGroupMaker::SOptionRun& run)
+    {
+        std::vector<SOptionBlock> blocks;
+        if (!WalkOptionBlocks(run.bytes, run.blockCount, blocks))
+            return false;
+        for (const SOptionBlock& block : blocks) {
+            const auto body = cursor.AppendBlock(block.type, block.role);
+            if (!body || body->size() != block.body.size())
+                return false;
+            std::copy(block.body.begin(), block.body.end(), body->begin());
+        }
+        return true;
+    }
+};
+
+using namespace option_role;
+
+float Rate(std::int32_t hundredthsOfAPercent)
+{
+    return static_cast<float>(hundredthsOfAPercent) / 10000.0f;
+}
+
+std::optional<std::int64_t> LineAbove(std::int64_t price, std::int32_t rate)
+{
+    return PriceLine(price, 1.0L + static_cast<long double>(rate) / 10000.0L);
+}
+
+// The context every condition builder shares.
+struct SSellContext {
+    const STradeSignalItem& item;
+    const CTradePolicyGroupMaker::SOptionRun& stopLossSet;
+    const CTradePolicyGroupMaker::SOptionRun& takeProfitSet;
+    bool limitTakeProfit;  // the first of two policy types
+    BYTE period;
+    std::int64_t cost;
+    std::int64_t preClose;
+};
+
+bool WriteRange(SSellPolicy& policy, const SSellContext& c, bool rangeFlag, std::string& error)
+{
+    if (!rangeFlag)
+        return true;
+    using namespace stock_sell_field;
+    const auto low = LineAbove(c.preClose, c.item.Get(kPriceRangeLowRate));
+    const auto high = LineAbove(c.preClose, c.item.Get(kPriceRangeHighRate));
+    return low && high &&
+           Fill_STavroOpt_PriceRange_Limit(&policy.cursor, {*low, *high, c.item.Get(kPriceRangeTime)}, error,
+                                           kCondition);
+}
+
+bool WriteRise(SSellPolicy& policy, const SSellContext& c, std::int32_t rate, BYTE compare, BYTE role,
+               std::string& error)
+{
+    return Fill_STavroOpt_Zhangfu(&policy.cursor, {Rate(rate), c.period, compare}, error, role);
+}
+
+bool NoUpperBound(const CConstSellConditionEntry& e)
+{
+    return e.Condition() == ESellCondition::ExtendedFallBack ? e.Get(ext_fall_back_field::kNoUpperBound) != 0
+                                                             : e.Get(fall_back1_field::kNoUpperBound) != 0;
+}
+
+bool WriteExitBoundAndMethod(SSellPolicy& policy, const SSellContext& c, const CConstSellConditionEntry& e,
+                             bool rangeFlag, std::string& error)
+{
+    return WriteRange(policy, c, rangeFlag, error) &&
+           (NoUpperBound(e) || WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 4, kExitBound, error)) &&
+           policy.Append(c.takeProfitSet);
+}
+
+bool WriteFallBackHead(SSellPolicy& policy, const SSellContext& c, const CConstSellConditionEntry& e,
+                       std::string& error)
+{
+    const auto line = LineAbove(c.cost, e.Get(fall_back1_field::kRise));
+    STavroOptHuiluo fall;
+    fall.bAsPriceBaseline = 1;
+    fall.fFudu = Rate(e.Get(fall_back1_field::kFallBack));
+    fall.btTavroHoldType = c.period;
+    fall.bNewestIsLine = 1;
+    return line && WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, kCondition, error) &&
+           (NoUpperBound(e) || WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 2, kCondition, error)) &&
+           Fill_STavroOpt_Huiluo(&policy.cursor, fall, error, kCondition) &&
+           Fill_STavroOpt_PriceCompare(&policy.cursor, {0, 1, *line, 0, 0, 0}, error, kCondition);
+}
+
+STavroOptNewestRate NewestRate(std::int32_t rate, BYTE period, BYTE compare, bool baseline, BYTE upperMark)
+{
+    STavroOptNewestRate body;
+    body.fRate = Rate(rate);
+    body.btTavroHoldType = period;
+    body.btCompareType = compare;
+    body.bAsPriceBaseline = baseline ? 1 : 0;
+    body.bNewestIsLine = baseline ? 1 : 0;
+    body.btSellUpperMark = upperMark;
+    return body;
+}
+
+}  // namespace
+
+std::size_t CTradePolicyGroupMaker::BuildSellPolicies(const STradeSignalItem& item, Records& out,
+                                                      std::string& error) const
+{
+    return BuildSellRecords(item, false, out, error);
+}
+
+std::size_t CTradePolicyGroupMaker::BuildSecondSegmentPolicies(const STradeSignalItem& item, Records& out,
+                                                               std::string& error) const
+{
+    return BuildSellRecords(item, true, out, error);
+}
+
+std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& item, bool secondSegments, Records& out,
+                                                     std::string& error) const
+{
+    using namespace signal_item_field;
+    using namespace stock_sell_field;
+    out.clear();
+    if (item.IsBuy())
+        return 0;
+    const std::string market = item.Text(kMarket);
+    const std::string code = item.Text(kStockCode);
+    SOptionRun stopLossSet;
+    SOptionRun takeProfitSet;
+    if (!secondSegments) {
+        if (!BuildStopLossOrderMethod(IsAShareMarketCode(code, market), market, item, stopLossSet, error)) {
+            error = "构造卖出条件单的止损卖出条件错误";
+            return 0;
+        }
+        if (stopLossSet.blockCount == 0) {
+            error = "转换止损报价方式错误";
+            return 0;
+        }
+    }
+    if (!BuildTakeProfitOrderMethod(market, item, takeProfitSet, error)) {
+        error = "构造卖出条件单的止盈卖出条件错误";
+        return 0;
+    }
+    if (takeProfitSet.blockCount == 0) {
+        error = "转换止盈报价方式错误";
+        return 0;
+    }
+    const bool limitTakeProfit = item.Get(take_profit_method_field::kOrderType) == 10;
+    // The range lines are drawn from the close the record carries, so that the rates read back
+    // from a record are the ones that were sent.
+    const std::optional<std::int64_t> refPrice = RoundPriceToHundred(item.Get(kPreClose));
+    const SSellContext c{item,
+                         stopLossSet,
+                         takeProfitSet,
+                         limitTakeProfit,
+                         static_cast<BYTE>(item.Get(kHoldType)),
+                         item.Get(kBuyCostPrice),
+                         refPrice.value_or(0)};
+    const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
+    std::vector<std::unique_ptr<SSellPolicy>> policies;
+
+    struct SStep {
+        ESellCondition condition;
+        const char* failure;
+    };
+    const SStep steps[] = {
+        {ESellCondition::StopLoss, "构造止损卖出条件单错误"},
+        {ESellCondition::TakeProfit, "构造止盈卖出条件单错误"},
+        {ESellCondition::FallBack1, "构造回落卖出条件单错误"},
+        {ESellCondition::FallBack2, "构造低位回落卖出条件单错误"},
+        {ESellCondition::FallBack3, "构造高回落卖出条件单错误"},
+        {ESellCondition::ExtendedFallBack, "构造扩展回落卖出条件单错误"},
+        {ESellCondition::Overtime, "构造超时卖出条件单错误"},
+    };
+    for (const SStep& step : steps) {
+        if (secondSegments && step.condition != ESellCondition::ExtendedFallBack)
+            continue;
+        const std::size_t before = policies.size();
+        bool ok = true;
+        for (int i = 0; ok && i < item.CondCount(step.condition); ++i) {
+            const CConstSellConditionEntry e = item.Entry(step.condition, i);
+            if (!e.Enabled())
+                continue;
+            using namespace policy_class;
+            std::unique_ptr<SSellPolicy> policy;
+            switch (step.condition) {
+            case ESellCondition::StopLoss: {
+                using namespace stop_loss_method_field;
+                const bool limit = item.Get(stop_loss_method_field::kLimitOrder) != 0;
+                const auto line =
+                    PriceLine(c.cost, 1.0L - static_cast<long double>(e.Get(stop_loss_field::kLine)) / 10000.0L);
+                const BYTE style = GetDefaultValue();
+                policy = std::make_unique<SSellPolicy>(kStopLoss, e.PolicyId());
+                ok = line &&
+                     Fill_STavroOpt_PriceCompare(&policy->cursor,
+                                                 {static_cast<BYTE>(limit || item.Get(kLimitDownOrder) != 0 ? 1 : 0), 2,
+                                                  *line,
+                                                  static_cast<BYTE>(limit && (style == market_code_style::kDigits ||
+                                                                              style == market_code_style::kLetters)
+                                                                        ? 1
+                                                                        : 0)},
+                                                 error, kCondition) &&
+                     WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
+                     policy->Append(stopLossSet);
+                break;
+            }
+            case ESellCondition::TakeProfit: {
+                const auto line = LineAbove(c.cost, e.Get(stop_loss_field::kLine));
+                policy = std::make_unique<SSellPolicy>(type(kTakeProfit, kTakeProfitMarket), e.PolicyId());
+                ok = line && Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 1, *line, 1}, error, kCondition) &&
+                     WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
+                     policy->Append(takeProfitSet);
+                break;
+            }
+            case ESellCondition::FallBack1:
+                policy = std::make_unique<SSellPolicy>(type(kFallBack1, kFallBack1Market), e.PolicyId());
+                ok = WriteFallBackHead(*policy, c, e, error) &&
+                     WriteExitBoundAndMethod(*policy, c, e, e.Get(fall_back1_field::kRangeFlag) != 0, error);
+                break;
+            case ESellCondition::FallBack2:
+            case ESellCondition::FallBack3: {
+                const bool low = step.condition == ESellCondition::FallBack2;
+                policy = std::make_unique<SSellPolicy>(
+                    low ? type(kFallBack2, kFallBack2Market) : type(kFallBack3, kFallBack3Market), e.PolicyId());
+                auto& cursor = policy->cursor;
+                ok = WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, kCondition, error) &&
+                     (NoUpperBound(e) ||
+                      WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 2, kCondition, error)) &&
+                     (low ? Fill_STavroOpt_Newest_Increase_From_Cost(
+                                &cursor, NewestRate(e.Get(fall_back2_field::kRangeRiseLow), c.period, 1, true, 0),
+                                error, kCondition) &&
+                                Fill_STavroOpt_Newest_Increase_From_Cost(
+                                    &cursor, NewestRate(e.Get(fall_back2_field::kRangeRiseHigh), c.period, 2, false, 1),
+                                    error, kCondition)
+                          : Fill_STavroOpt_Newest_Decrease_From_High(
+                                &cursor, NewestRate(e.Get(fall_back3_field::kFall), c.period, 2, false, 1), error,
+                                kCondition) &&
+                                Fill_STavroOpt_Newest_Increase_From_Cost(
+                                    &cursor, NewestRate(e.Get(fall_back3_field::kRangeRise), c.period, 1, true, 0),
+                                    error, kCondition)) &&
+                     WriteExitBoundAndMethod(*policy, c, e, e.Get(fall_back1_field::kRangeFlag) != 0, error);
+                break;
+            }
+            case ESellCondition::ExtendedFallBack: {
+                using namespace ext_fall_back_field;
+                if (secondSegments && e.Get(kSecondSegment) == 0)
+                    continue;
+                policy = std::make_unique<SSellPolicy>(type(kExtendedFallBack, kExtendedFallBackMarket),
+                                                       secondSegments ? e.SecondPolicyId() : e.PolicyId());
+                const WORD kind = e.Get(secondSegments ? kSecondTimeKind : ext_fall_back_field::kTimeKind);
+                const STavroOptTimeRange window{static_cast<BYTE>(kind == 1 ? 1 : 0),
+                                                e.Get(secondSegments ? kSecondBegin : ext_fall_back_field::kTimeBegin),
+                                                e.Get(secondSegments ? kSecondEnd : ext_fall_back_field::kTimeEnd)};
+                ok = WriteFallBackHead(*policy, c, e, error) &&
+                     (kind == 1   ? Fill_STavroOpt_TimeRange(&policy->cursor, window, error, kCondition)
+                      : kind == 2 ? Fill_STavroOpt_ClientUse_TimeRange(&policy->cursor, window, error, kPlain)
+                                  : true) &&
+                     WriteExitBoundAndMethod(*policy, c, e, e.Get(kRangeFlag) != 0, error);
+                break;
+            }
+            case ESellCondition::Overtime: {
+                const auto line = LineAbove(c.cost, e.Get(overtime_field::kRise));
+                const auto periods = static_cast<WORD>(e.Get(overtime_field::kHoldPeriods));
+                DWORD endDate = 0;
+                DWORD endTime = 0;
+                ok = line && GetHoldingPeriodEnd(item.Get(kBuyDate), item.Get(kBuyTimeHhmmss), c.period, periods,
+                                                 endDate, endTime);
+                if (!ok)
+                    break;
+                const SOvertimeWindow window =
+                    GetOvertimeWindow(item.Get(kTradeDate), item.Get(kTimeBegin), item.Get(kTimeEnd), endDate, endTime);
+                policy = std::make_unique<SSellPolicy>(type(kOvertime, kOvertimeMarket), e.PolicyId());
+                policy->notDue = window.notDue ? 1 : 0;
+                ok = Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 2, *line, 1}, error, kCondition) &&
+                     Fill_STavroOpt_TimeRange(&policy->cursor, {0, window.begin, window.end}, error, kCondition) &&
+                     WriteRange(*policy, c, e.Get(overtime_field::kRangeFlag) != 0, error) &&
+                     policy->Append(takeProfitSet) &&
+                     Fill_STavroOpt_ClientUse_HoldDays(&policy->cursor, {periods}, error, kPlain);
+                break;
+            }
+            }
+            if (ok)
+                policies.push_back(std::move(policy));
+        }
+        if (!ok) {
+            policies.resize(before);
+            error = step.failure;
+            return 0;
+        }
+    }
+    if (policies.empty())
+        return 0;
+
+    SSellPolicy& last = *policies.back();
+    if (!Fill_STavroOpt_ClientUse_SellGroup_BuyTime(&last.cursor, {item.Get(kBuyTime), item.Get(kBuyTimeHhmmss)}, error,
+                                                    kPlain)) {
+        error = "构造卖出条件单买入时间错误";
+        return 0;
+    }
+    if (!secondSegments && market == GetSHMarketText()) {
+        using namespace stop_loss_method_field;
+        namespace tp = take_profit_method_field;
+        const STavroOptPriceProtect protect{item.Get(kProtectType),     item.Get(kRepostProtectType),
+                                            item.Get(kProtectRate),     item.Get(kRepostProtectRate),
+                                            item.Get(tp::kProtectType), item.Get(tp::kRepostProtectType),
+                                            item.Get(tp::kProtectRate), item.Get(tp::kRepostProtectRate)};
+        if (!Fill_STavroOpt_ClientUse_SellGroup_PriceProtect(&last.cursor, protect, error, kPlain)) {
+            error = "构造卖出条件单保护限价错误";
+            return 0;
+        }
+    }
+
+    std::size_t total = 0;
+    for (const auto& policy : policies) {
+        STavroPolicyItem head;
+        head.signalId = item.Get(kSignalId);
+        head.signalGroupId = item.Get(kSignalGroupId);
+        head.tradeDate = item.Get(kTradeDate);
+        head.groupId = item.Get(kGroupId);
+        head.policyId = policy->policyId;
+        head.timeBegin = item.Get(kTimeBegin);
+        head.timeEnd = item.Get(kTimeEnd);
+        head.category = PolicyCategory(policy->policyClass);
+        head.secuid = item.Text(kSecuid);
+        head.market = static_cast<BYTE>(item.MarketByte());
+        head.stockCode = code;
+        head.qty = item.Get(kSellQty);
+        head.refPrice = refPrice.value_or(0);
+        head.notDue = policy->notDue;
+        head.policyClass = policy->policyClass;
+        head.marketText = market;
+        head.blockCount = policy->cursor.BlockCount();
+        head.options.assign(policy->cursor.Written().begin(), policy->cursor.Written().end());
+        std::vector<BYTE> record;
+        if (!AppendTavroPolicyItem(head, record)) {
+            out.clear();
+            error = "构造卖出条件单错误";
+            return 0;
+        }
+        total += record.size();
+        out.push_back(std::move(record));
+    }
+    return total;
 }
