@@ -10,6 +10,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 
 #include "BaselineReporter.h"
+#include "support/StockSellOrder.h"
 #include "support/StubPolicyGroupMaker.h"
 
 #include <benchmark/benchmark.h>
@@ -21,25 +22,7 @@ namespace {
 
 STradeSignalItem SevenConditionOrder()
 {
-    using namespace signal_item_field;
-    STradeSignalItem item;
-    item.Set(kTradeDate, DWORD{20261215});
-    item.Set(kGroupId, 93010515);
-    item.SetText(kSecuid, "A123456789");
-    item.SetText(kMarket, "1");
-    item.SetText(kStockCode, "600000");
-    item.Set(kTimeBegin, DWORD{93000});
-    item.Set(kTimeEnd, DWORD{145700});
-    item.Set(kHoldType, WORD{2});
-    using namespace stock_sell_field;
-    item.Set(kSellQty, std::int64_t{1000});
-    item.Set(kBuyCostPrice, std::int64_t{100000});
-    item.Set(kBuyDate, DWORD{20261214});
-    item.Set(kBuyTimeHhmmss, DWORD{104500});
-    item.Set(kPreClose, std::int64_t{101200});
-    item.Set(kPriceRangeLowRate, -500);
-    item.Set(kPriceRangeHighRate, 800);
-    item.Set(take_profit_method_field::kOrderType, WORD{10});
+    STradeSignalItem item = StockSellOrder("1");
     item.Set(take_profit_method_field::kLimitRepost, 1);
     item.Set(stop_loss_method_field::kSHRepost, 1);
     for (int kind = 1; kind <= kSellConditionKinds; ++kind) {

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
+#include "support/StockSellOrder.h"
 #include "support/StubPolicyGroupMaker.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +17,9 @@ namespace {
 
 using namespace signal_item_field;
 
-// A stock sell order bought at 10.00 on the trade date, with a limit take-profit method and a
-// five-level stop-loss method; no condition yet.
 STradeSignalItem SellOrder(const char* market = "0")
 {
-    STradeSignalItem item;
-    item.Set(kTradeDate, DWORD{20261215});
-    item.Set(kGroupId, 93010515);
-    item.Set(kSignalId, std::int64_t{0x1122334455667788});
-    item.Set(kSignalGroupId, std::int64_t{77});
-    item.SetText(kSecuid, "A123456789");
-    item.SetText(kMarket, market);
-    item.SetText(kStockCode, market[0] == '1' ? "600000" : "000001");
-    item.Set(kTimeBegin, DWORD{93000});
-    item.Set(kTimeEnd, DWORD{145700});
-    item.Set(kHoldType, WORD{2});
-    using namespace stock_sell_field;
-    item.Set(kSellQty, std::int64_t{1000});
-    item.Set(kBuyCostPrice, std::int64_t{100000});
-    item.Set(kBuyDate, DWORD{20261214});
-    item.Set(kBuyTime, DWORD{20261214});
-    item.Set(kBuyTimeHhmmss, DWORD{104500});
-    item.Set(kPreClose, std::int64_t{101234});
-    item.Set(kPriceRangeLowRate, -500);
-    item.Set(kPriceRangeHighRate, 800);
-    item.Set(kPriceRangeTime, DWORD{143000});
-    item.Set(take_profit_method_field::kOrderType, WORD{10});
-    return item;
+    return StockSellOrder(market);
 }
 
 CSellConditionEntry AddEntry(STradeSignalItem& item, ESellCondition condition, int index, bool range = false)
