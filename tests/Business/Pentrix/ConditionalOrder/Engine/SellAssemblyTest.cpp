@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,56 @@ TEST(SellAssembly, RoundTripRestoresEveryConditionEntry)
                           condition == ESellCondition::StopLoss ? 0 : 10);
             }
         }
+}
+
+// A failing step names itself and leaves no records; a line past the 64-bit range is refused
+// instead of wrapping.
+TEST(SellAssembly, FailuresCarryTheirStepsText)
+{
+    struct SCase {
+        const char* name;
+        void (*set)(STradeSignalItem&);
+        const char* error;
+    };
+    const SCase cases[] = {
+        {"unknownMarket", [](STradeSignalItem& i) { i.SetText(kMarket, "9"); }, "构造卖出条件单的止损卖出条件错误"},
+        {"stopLossLine",
+         [](STradeSignalItem& i) {
+             i.Set(stock_sell_field::kBuyCostPrice, INT64_MAX);
+             AddEntry(i, ESellCondition::StopLoss, 0).Set(stop_loss_field::kLine, -20000);
+         },
+         "构造止损卖出条件单错误"},
+        {"takeProfitLine",
+         [](STradeSignalItem& i) {
+             i.Set(stock_sell_field::kBuyCostPrice, INT64_MAX);
+             AddEntry(i, ESellCondition::TakeProfit, 0);
+         },
+         "构造止盈卖出条件单错误"},
+        {"overtimeBuyDateClosed",
+         [](STradeSignalItem& i) {
+             i.Set(stock_sell_field::kBuyDate, DWORD{20261213});
+             AddEntry(i, ESellCondition::Overtime, 0);
+         },
+         "构造超时卖出条件单错误"},
+        {"overtimePeriod",
+         [](STradeSignalItem& i) {
+             i.Set(kHoldType, WORD{4});
+             AddEntry(i, ESellCondition::Overtime, 0);
+         },
+         "构造超时卖出条件单错误"},
+    };
+    const CStubPolicyGroupMaker maker(market_code_style::kDigits, {}, {}, 20261213);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        STradeSignalItem item = SellOrder();
+        AddEntry(item, ESellCondition::FallBack1, 0);
+        c.set(item);
+        CTradePolicyGroupMaker::Records records{{1, 2, 3}};
+        std::string error;
+        EXPECT_EQ(maker.BuildSellPolicies(item, records, error), 0u);
+        EXPECT_TRUE(records.empty());
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace
