@@ -106,8 +106,8 @@ public:
 
     // Merges one policy record the server holds into item (zeroed by the caller before the
     // first record of an order). The option bytes are outside input: the whole run is checked
-    // before anything is read from it. False for missing input, a malformed run ("条件单参数数据
-    // 长度错误"), a full condition table or a range without a previous close; a buy or
+    // before anything is read from it. False for missing input, a malformed run (with the text
+    // "条件单参数数据长度错误"), a full condition table or a range without a previous close; a buy or
     // reverse-repo record merges what it can and gives true.
     [[nodiscard]] bool ParsePolicyOptions(STradeSignalItem& item, SPolicyGroup* group,
                                           const STavroPolicyGroupItem* groupRecord, const STavroPolicyItem* record,
