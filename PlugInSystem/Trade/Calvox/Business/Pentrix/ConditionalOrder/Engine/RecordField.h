@@ -4,6 +4,7 @@
 // inside a record's bytes, read and written little-endian one byte at a time, so no field needs
 // to be aligned and no struct is ever laid over the bytes. A field that does not fit in the
 // bytes given reads as zero and is not written: a view over a short buffer cannot run past it.
+#include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
 #include "Platform/Win32Types.h"
 
@@ -31,6 +32,30 @@ template <std::size_t N>
 using Uint = std::conditional_t<
     N == 1, std::uint8_t,
     std::conditional_t<N == 2, std::uint16_t, std::conditional_t<N == 4, std::uint32_t, std::uint64_t>>>;
+
+template <class U> [[nodiscard]] U GetRaw(const BYTE* p)
+{
+    if constexpr (sizeof(U) == 1)
+        return p[0];
+    else if constexpr (sizeof(U) == 2)
+        return le::Get16(p);
+    else if constexpr (sizeof(U) == 4)
+        return le::Get32(p);
+    else
+        return le::Get64(p);
+}
+
+template <class U> void PutRaw(BYTE* p, U value)
+{
+    if constexpr (sizeof(U) == 1)
+        p[0] = value;
+    else if constexpr (sizeof(U) == 2)
+        le::Put16(p, value);
+    else if constexpr (sizeof(U) == 4)
+        le::Put32(p, value);
+    else
+        le::Put64(p, value);
+}
 }  // namespace record_field_detail
 
 template <class T> [[nodiscard]] T GetField(std::span<const BYTE> bytes, RecordField<T> field)
@@ -38,9 +63,7 @@ template <class T> [[nodiscard]] T GetField(std::span<const BYTE> bytes, RecordF
     using U = record_field_detail::Uint<sizeof(T)>;
     if (field.offset + sizeof(T) > bytes.size())
         return T{};
-    U value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        value |= static_cast<U>(static_cast<U>(bytes[field.offset + i]) << (8 * i));
+    const U value = record_field_detail::GetRaw<U>(bytes.data() + field.offset);
     if constexpr (std::is_floating_point_v<T>)
         return std::bit_cast<T>(value);
     else
@@ -52,13 +75,10 @@ template <class T> void SetField(std::span<BYTE> bytes, RecordField<T> field, T 
     using U = record_field_detail::Uint<sizeof(T)>;
     if (field.offset + sizeof(T) > bytes.size())
         return;
-    U raw = 0;
     if constexpr (std::is_floating_point_v<T>)
-        raw = std::bit_cast<U>(value);
+        record_field_detail::PutRaw<U>(bytes.data() + field.offset, std::bit_cast<U>(value));
     else
-        raw = static_cast<U>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        bytes[field.offset + i] = static_cast<BYTE>(raw >> (8 * i));
+        record_field_detail::PutRaw<U>(bytes.data() + field.offset, static_cast<U>(value));
 }
 
 // UTF-8 in and out; the field's bytes are GBK, cut on a character boundary.
