@@ -68,7 +68,9 @@ corvana_table=(
     "TestMenu: Answers Requests"
     "MarketLink: Base"
     "Login: Base Accounts Answers Channel Dialogs Downloads Requests"
-    "TradeView: Base Accounts Answers Dialogs Downloads Login MarketLink TestMenu"
+    "VoteReminder:"
+    "CapitalFlow: Base"
+    "TradeView: Base Accounts Answers Dialogs Downloads Login MarketLink TestMenu VoteReminder CapitalFlow"
     "Session: Base Accounts Answers Channel Dialogs Downloads Login Logs Lookups MarketLink Notices PricePanel Requests
      ServerChoice TradeView"
     "Export: Session"

@@ -99,6 +99,12 @@ public:
     bool HasEnded() const override;
     void SetFundId(DWORD low, DWORD) override { m_shared->fundLow = static_cast<int>(low); }
     void QueuePacket(void* packet) override;
+    void SetCopyDataWindow(HWND) override {}
+    bool SetAddress(const std::string& host, int port) override
+    {
+        m_shared->calls.push_back("address " + host + ":" + std::to_string(port));
+        return true;
+    }
 
 private:
     std::shared_ptr<SShared> m_shared;

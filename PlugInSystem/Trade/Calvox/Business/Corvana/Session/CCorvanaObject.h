@@ -241,7 +241,7 @@ public:
 
     // The stock plug-in's flash-order commands (not owned).
     void SetFlashOrderDlg(IFlashOrerDlg* dlg) override { m_flashOrderDlg = dlg; }
-    [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
+    [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const override { return m_flashOrderDlg; }
     // Set by the login dialog and the trading view: an updated program is ready to install.
     void SetUpdateReady(bool ready) override { m_updateReady = ready ? 1 : 0; }
     // Set by the exit dialog, and by the login dialog when the user postpones a downloaded

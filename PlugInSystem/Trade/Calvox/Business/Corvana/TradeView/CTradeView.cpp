@@ -10,9 +10,12 @@
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
+#include "Business/Corvana/TradeView/CopyDataCommand.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/VoteReminder/CVoteReminder.h"
 #include "Common/Controls/COwnDrawMenu.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
+#include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
@@ -49,6 +52,9 @@ namespace {
 // The login type the login dialog records for a margin account.
 constexpr int kMarginLoginType = 1;
 constexpr unsigned kMillisecondsPerMinute = 60'000;
+// IMainApp::GetPath's kind for the host's settings folder.
+constexpr int kSettingsPathKind = 2;
+constexpr int kPathBytes = 4096;
 
 void MoveWidget(QWidget* widget, const QRect& r)
 {
@@ -88,9 +94,19 @@ CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, 
 {
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
+    m_voteReminder = std::make_unique<CVoteReminder>(m_session.sending.Manager(), this, VoteTipsPath(), Dpi());
 }
 
 CTradeView::~CTradeView() = default;
+
+std::string CTradeView::VoteTipsPath() const
+{
+    IMainApp* host = m_session.settings.Host();
+    char folder[kPathBytes] = {};
+    if (host == nullptr || !host->GetPath(kSettingsPathKind, folder, kPathBytes))
+        return plat::ProgramFolder() + "Settings/VoteTips.ini";
+    return std::string(folder, ::strnlen(folder, sizeof folder)) + "VoteTips.ini";
+}
 
 int CTradeView::Dpi() const
 {
@@ -211,6 +227,7 @@ void CTradeView::StartLinkWorker(int& answer)
     // returns early would race with the thread.
     if (m_worker->Start())
         answer = 1;
+    m_worker->SetCopyDataWindow(GetSafeHwnd());
 }
 
 void CTradeView::StopLinkWorker()
@@ -219,6 +236,7 @@ void CTradeView::StopLinkWorker()
     const std::unique_ptr<IZeltLinkWorker> worker = std::move(m_worker);
     if (worker == nullptr)
         return;
+    worker->SetCopyDataWindow(kNullHwnd);
     // The worker may be inside a send to this thread, so the wait keeps handling messages; it
     // has no deadline, because a live worker left behind would run code the host unloads.
     worker->RequestStop();
@@ -506,7 +524,8 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
     if (m_session.windows.OnKyvernEvent(record))
         return;
     if (record->event == KyvernEventTimeout) {
-        (void)m_requests.Clear(record->requestId);
+        if (!m_voteReminder->OnTimeout(record->requestId))
+            (void)m_requests.Clear(record->requestId);
         return;
     }
     if (record->event != KyvernEventAnswer)
@@ -520,6 +539,8 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
         (void)plat::MessageBox(GetSafeHwnd(), ErrorAnswerText(*record), "错误", MB_OK);
         return;
     }
+    if (m_voteReminder->OnAnswer(*record))
+        return;
     if (id != 0 && id == m_requests.test) {
         m_requests.test = 0;
         CDataPacketHelper::ShowAnswer(record);
@@ -653,4 +674,58 @@ BOOL CTradeView::OpenBusinessFunction(const char* menuPath, int itemData)
         (void)plat::PostMessageWithRecord(window->GetSafeHwnd(), WM_CHANGEWND_ITEMDATA, 0,
                                           std::make_shared<const SChangeWndItemData>(SChangeWndItemData{itemData}));
     return TRUE;
+}
+
+BOOL CTradeView::OnCopyData(HWND, const COPYDATASTRUCT* data)
+{
+    if (data == nullptr || data->cbData == 0 || data->lpData == nullptr)
+        return FALSE;
+    const std::string text = CopyDataText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+    const SCopyDataCommand command = ClassifyCopyData(text);
+    switch (command.kind) {
+    case CopyDataKind::LinkEndpoint:
+        // The worker refuses an address that is not on this machine.
+        if (m_worker != nullptr)
+            (void)m_worker->SetAddress(command.address.host, command.address.port);
+        break;
+    case CopyDataKind::FlashCommand: OnOrderCommand(text, false); break;
+    case CopyDataKind::CancelCommand: OnOrderCommand(text, true); break;
+    case CopyDataKind::WindowSelection: OnWindowSelection(command.menuPath); break;
+    case CopyDataKind::Ignored: break;
+    }
+    return FALSE;
+}
+
+void CTradeView::OnOrderCommand(const std::string& text, bool cancel)
+{
+    BringToTop();
+    if (m_locked != 0)
+        return;
+    m_pendingCommand = text;
+    // The sender waits for this handler to return, so the dialogs open afterwards. Each step
+    // carries its own text: a second command arriving before the first step runs must not
+    // change what that step does.
+    if (cancel) {
+        CallLater([this, text] {
+            if (const std::optional<int> itemData = CancelItemData(text))
+                (void)OpenBusinessFunction("\\股票\\撤单", *itemData);
+        });
+        return;
+    }
+    CallLater([this, text] {
+        if (IFlashOrerDlg* flash = m_session.windows.FlashOrderDlg())
+            flash->ExecuteFlashCommand(text.c_str());
+    });
+}
+
+void CTradeView::OnWindowSelection(const std::string& menuPath)
+{
+    if (!m_session.accounts.IsCurrentAccountLoggedIn()) {
+        plat::BringProcessWindowsToFront();
+        return;
+    }
+    BringToTop();
+    if (m_locked != 0 || plat::IsModalDialogShowing())
+        return;
+    (void)OpenBusinessFunction(menuPath.c_str(), 0);
 }

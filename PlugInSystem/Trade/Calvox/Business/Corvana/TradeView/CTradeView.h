@@ -33,6 +33,7 @@ class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
 class COwnDrawMenu;
+class CVoteReminder;
 struct SMenuEntry;
 struct TradeEventRecord;
 
@@ -95,6 +96,8 @@ public:
 
     void SetOwnAnswerHandler(OwnAnswerHandler handler) { m_ownAnswer = std::move(handler); }
     [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
+    // The network-voting reminder; its requests' answers and time-outs are the view's own.
+    [[nodiscard]] CVoteReminder& VoteReminder() { return *m_voteReminder; }
 
     // Function tree pages, built after the first login.
     void BuildTabPages();
@@ -115,13 +118,20 @@ public:
     [[nodiscard]] bool MenusBuilt() const { return m_menusBuilt; }
     [[nodiscard]] int Dpi() const;
 
+    // The last order command taken from outside (it stays until the next one).
+    [[nodiscard]] const std::string& PendingCommand() const { return m_pendingCommand; }
+
 protected:
+    // Copy data from other programs of the user: the market-data link's address, order
+    // commands and window selections. Always FALSE.
+    BOOL OnCopyData(HWND from, const COPYDATASTRUCT* data) override;
     void OnTimer(UINT_PTR id) override;
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
     ~CTradeView() override;
     bool CreateChildren();
+    [[nodiscard]] std::string VoteTipsPath() const;
     void BindMessages();
     void StartLinkWorker(int& answer);
     void StopLinkWorker();
@@ -134,6 +144,8 @@ private:
     // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
     void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
+    void OnOrderCommand(const std::string& text, bool cancel);
+    void OnWindowSelection(const std::string& menuPath);
 
     STradeViewSession m_session;
     LinkWorkerFactory m_makeWorker;
@@ -157,4 +169,6 @@ private:
     int m_locked = 0;
     std::unique_ptr<IZeltLinkWorker> m_worker;
     OwnAnswerHandler m_ownAnswer;
+    std::string m_pendingCommand;
+    std::unique_ptr<CVoteReminder> m_voteReminder;
 };
