@@ -6,7 +6,6 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SBizRequestHead.h"
-#include "Platform/Presenter.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "support/ScriptedPresenter.h"
@@ -52,7 +51,6 @@ class VoteReminder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::SetPresenter(&presenter);
         view.CreateWidgetWindow(new QWidget, nullptr);
         reminder = std::make_unique<CVoteReminder>(&manager, &view, temp.File("VoteTips.ini"));
         reminder->Ids() = {101, 102, 0, 104};
@@ -61,7 +59,6 @@ protected:
     {
         reminder.reset();
         view.DestroyWindow();
-        plat::SetPresenter(nullptr);
     }
     void Answer(unsigned id, WORD code, const std::vector<BYTE>& body)
     {
