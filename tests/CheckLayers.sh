@@ -69,7 +69,7 @@ corvana_table=(
     "MarketLink: Base"
     "Login: Base Accounts Answers Channel Dialogs Downloads Requests"
     "VoteReminder:"
-    "CapitalFlow: Base"
+    "CapitalFlow: Base Dialogs"
     "TradeView: Base Accounts Answers Dialogs Downloads Login MarketLink TestMenu VoteReminder CapitalFlow"
     "Session: Base Accounts Answers Channel Dialogs Downloads Login Logs Lookups MarketLink Notices PricePanel Requests
      ServerChoice TradeView"

@@ -1,6 +1,8 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Base/CentralLog.h"
+#include "Business/Corvana/CapitalFlow/CPolicyTrace.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 #include "Business/Corvana/TestMenu/CDataPacketHelper.h"
 #include "Business/Corvana/TestMenu/CInputDlg.h"
@@ -52,6 +54,9 @@ namespace {
 // The login type the login dialog records for a margin account.
 constexpr int kMarginLoginType = 1;
 constexpr unsigned kMillisecondsPerMinute = 60'000;
+// The conditional-order edition's window that needs the flow agreement first.
+constexpr int kConditionalOrderProduct = 3;
+constexpr const char* kConditionalOrdersPath = "条件下单";
 // IMainApp::GetPath's kind for the host's settings folder.
 constexpr int kSettingsPathKind = 2;
 constexpr int kPathBytes = 4096;
@@ -95,6 +100,24 @@ CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, 
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
     m_voteReminder = std::make_unique<CVoteReminder>(m_session.sending.Manager(), this, VoteTipsPath(), Dpi());
+    SetPolicyTraceExchanger({});
+}
+
+void CTradeView::SetPolicyTraceExchanger(WebExchanger exchange)
+{
+    SPolicyTraceLinks links;
+    links.settings = m_session.settings.Settings().GetCapitalFlowInfo();
+    links.manager = m_session.sending.Manager();
+    links.exchange = std::move(exchange);
+    links.trace = [](std::string_view text) {
+        qCInfo(lcCentral).noquote() << QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    };
+    links.appDir = m_session.settings.AppDir();
+    links.owner = this;
+    links.dpi = Dpi();
+    if (IMainApp* host = m_session.settings.Host())
+        links.mainWindow = host->GetMainHwnd();
+    m_policyTrace = std::make_unique<CPolicyTrace>(std::move(links));
 }
 
 CTradeView::~CTradeView() = default;
@@ -200,6 +223,10 @@ void CTradeView::BindMessages()
     OnMessage(WM_TRADEVIEW_ACCOUNTSCHANGED, [this](WPARAM, LPARAM) {
         if (m_titleBar != nullptr)
             m_titleBar->FillAccountList();
+        return LRESULT{0};
+    });
+    OnMessage(WM_TRADEVIEW_CAPITALFLOWCHECK, [this](WPARAM, LPARAM) {
+        (void)m_policyTrace->CheckAfterLogin();
         return LRESULT{0};
     });
     OnMessage(WM_TRADEVIEW_LOGGEDIN, [this](WPARAM, LPARAM) {
@@ -493,6 +520,11 @@ void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiW
 {
     if (prototype == nullptr)
         return;
+    // The conditional-order edition offers the flow agreement first; the window opens whatever
+    // the investor chose.
+    if (plat::EqualsNoCase(relativePath, kConditionalOrdersPath) &&
+        m_session.settings.Settings().ProductId() == kConditionalOrderProduct)
+        (void)m_policyTrace->CheckBeforeConditionalOrders();
     if (m_titleBar != nullptr)
         m_titleBar->SetTitle(relativePath);
     m_business.CloseActive();

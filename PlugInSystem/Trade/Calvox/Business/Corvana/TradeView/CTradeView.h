@@ -12,6 +12,7 @@
 // tree filled at the first login → IView::Destroy, which frees the object and makes the
 // central object forget it.
 #include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/CapitalFlow/WebExchange.h"
 #include "Business/Corvana/TradeView/CBusinessWndHost.h"
 #include "Business/Corvana/TradeView/IZeltLinkWorker.h"
 #include "Business/Corvana/TradeView/STradeViewSession.h"
@@ -33,6 +34,7 @@ class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
 class COwnDrawMenu;
+class CPolicyTrace;
 class CVoteReminder;
 struct SMenuEntry;
 struct TradeEventRecord;
@@ -98,6 +100,10 @@ public:
     [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
     // The network-voting reminder; its requests' answers and time-outs are the view's own.
     [[nodiscard]] CVoteReminder& VoteReminder() { return *m_voteReminder; }
+    // The flow-agreement checks; their web exchanges go through exchange (none: they fail and
+    // the checks end without a prompt).
+    [[nodiscard]] CPolicyTrace& PolicyTrace() { return *m_policyTrace; }
+    void SetPolicyTraceExchanger(WebExchanger exchange);
 
     // Function tree pages, built after the first login.
     void BuildTabPages();
@@ -171,4 +177,5 @@ private:
     OwnAnswerHandler m_ownAnswer;
     std::string m_pendingCommand;
     std::unique_ptr<CVoteReminder> m_voteReminder;
+    std::unique_ptr<CPolicyTrace> m_policyTrace;
 };
