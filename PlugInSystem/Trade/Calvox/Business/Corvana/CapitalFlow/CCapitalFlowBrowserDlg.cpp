@@ -44,7 +44,8 @@ bool CCapitalFlowBrowserDlg::OnInitDialog()
     // A caption without a close box: the investor answers with one of the two buttons.
     widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     widget->setFont(DialogTemplateFont(m_dpi));
-    const SDialogBaseUnits units = SongDialogBaseUnits(m_dpi);
+    // The buttons are measured in the units of the font they are drawn with, so their texts fit.
+    const SDialogBaseUnits units = DialogBaseUnits(widget->font());
     m_agree = new QPushButton(QString::fromUtf8(kInitialAgree), widget);
     m_agree->resize(MapDialogSize(kAgreeUnits, units));
     m_agree->setEnabled(false);

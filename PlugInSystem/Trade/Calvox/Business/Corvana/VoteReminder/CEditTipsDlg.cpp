@@ -1,9 +1,9 @@
 #include "Business/Corvana/VoteReminder/CEditTipsDlg.h"
 
 #include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
-#include "Platform/Widgets/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kFontPoints = 10;
 // Room for the title line and a handful of meetings at 96 dpi.
 constexpr int kWidth96 = 460;
 constexpr int kHeight96 = 260;
@@ -50,7 +49,7 @@ bool CEditTipsDlg::OnInitDialog()
     if (widget == nullptr)
         return false;
     widget->setWindowTitle(QString::fromUtf8("网络投票提醒"));
-    widget->setFont(plat::SongFont(kFontPoints));
+    widget->setFont(DialogTemplateFont(m_dpi));
     m_textEdit = new QTextEdit(widget);
     m_textEdit->setReadOnly(true);
     m_textEdit->setLineWrapMode(QTextEdit::NoWrap);
