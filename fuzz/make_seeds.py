@@ -587,6 +587,25 @@ def ping_answer_bytes(sequence=0, code=601, body=bytes(8), length=None):
     return struct.pack("<HII", code, len(body) if length is None else length, sequence) + bytes(22) + body
 
 
+def copy_data_command():
+    c = Corpus("copy_data_command")
+    for line in open(os.path.join(ROOT, "tests/Business/Corvana/TradeView/CopyDataCommandTest.cpp"), encoding="utf-8"):
+        literals = re.findall(r'"((?:[^"\\]|\\.)*)"', line)
+        if re.search(r'^\s*\{"[A-Za-z]+", "', line) and len(literals) > 1:
+            c.add("text", gbk(literals[1].replace("\\\\", "\\")))
+    c.add("terminated", b"cancelorder,600000\x00junk")
+
+
+def policy_trace_answer():
+    c = Corpus("policy_trace_answer")
+    for line in open(os.path.join(ROOT, "tests/Business/Corvana/CapitalFlow/PolicyTraceRequestsTest.cpp"),
+                     encoding="utf-8"):
+        for text in re.findall(r'R"\((.*?)\)"', line):
+            for reader in range(4):
+                c.add("answer%d" % reader, bytes([reader]) + text.encode("utf-8"))
+    c.add("trace", b"\x03account=1&ticket=T&jsonStr=eyJ9")
+
+
 def ping_answer():
     """The answers of the ping peer (601, an 8-byte body, the ping's number), in pieces, late,
     repeated, of other codes, and the ends of the connection."""
@@ -841,6 +860,8 @@ def main():
     local_message()
     zelt_link()
     zelt_announcement()
+    copy_data_command()
+    policy_trace_answer()
     ping_answer()
     code_table()
     secret_store()
