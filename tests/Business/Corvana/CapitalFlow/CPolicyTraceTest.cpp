@@ -196,6 +196,14 @@ TEST_F(PolicyTrace, ATicketWithALineBreakIsNeverSent)
     EXPECT_EQ(trace.CheckAfterLogin(), FALSE);
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(results, std::vector<std::string>({"错误: 发送请求失败！"}));
+
+    // The page's ticket likewise: the check stops before the page is asked for.
+    settings.commitTicket.clear();
+    settings.flowTipTicket = "a\nb";
+    Answer(kNotSigned);
+    manager.confirmAnswers = {IDOK};
+    EXPECT_EQ(trace.CheckBeforeConditionalOrders(), TRUE);
+    EXPECT_EQ(requests.size(), 3u);
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ constexpr const char* kAgreementTitle = "流水协议揭示书";
 constexpr int kAgreementWidth = 1024;
 constexpr int kAgreementHeight = 768;
 constexpr int kBlack = 0;
+constexpr const char* kSendFailed = "发送请求失败！";
+
+// A ticket travels in a header line and in the address: a line break in it would add lines
+// of its own making to the request.
+bool HasLineBreak(const std::string& ticket)
+{
+    return ticket.find_first_of("\r\n") != std::string::npos;
+}
 
 }  // namespace
 
@@ -156,7 +164,7 @@ CPolicyTrace::SStep CPolicyTrace::GetCapitalFlow(bool& malformed)
     const std::optional<std::string> body = BuildSigningRecordBody(customer, s.capitalFlowSignType);
     if (!body) {
         // A customer number or sign type that is no number would make the request another one.
-        step.text = "发送请求失败！";
+        step.text = kSendFailed;
         Trace("SyncGetCapitalFlow false , response = " + step.text);
         return step;
     }
@@ -183,10 +191,15 @@ CPolicyTrace::SStep CPolicyTrace::GetFlowTip()
 {
     Trace("CPolicyTrace::GetFlowTip");
     const SCapitalFlowInfo& s = *m_links.settings;
+    SStep step;
+    if (HasLineBreak(s.flowTipTicket)) {
+        step.text = kSendFailed;
+        Trace("SyncGetFlowTip false , response = " + step.text);
+        return step;
+    }
     const std::string url =
         s.useTestUrl ? std::string(kTestFlowTipUrl) : BuildFlowTipUrl(s.urlGetFlowTip, s, CustomerNumber());
     const SWebAnswer answer = Exchange(JsonRequest("GET", url));
-    SStep step;
     step.requestOk = answer.sent;
     if (!answer.sent) {
         step.text = answer.error;
@@ -209,9 +222,8 @@ CPolicyTrace::SStep CPolicyTrace::RiskCommit()
     Trace("SyncRiskCommit");
     const SCapitalFlowInfo& s = *m_links.settings;
     SStep step;
-    // The ticket travels as a header line of its own: a line break in it would add others.
-    if (s.commitTicket.find_first_of("\r\n") != std::string::npos) {
-        step.text = "发送请求失败！";
+    if (HasLineBreak(s.commitTicket)) {
+        step.text = kSendFailed;
         Trace("SyncRiskCommit false , response = " + step.text);
         return step;
     }
