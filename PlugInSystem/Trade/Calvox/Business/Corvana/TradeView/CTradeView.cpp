@@ -252,9 +252,10 @@ void CTradeView::StartLinkWorker(int& answer)
         return;
     // Start returns only once the worker runs; a look at its state right after a start that
     // returns early would race with the thread.
+    // Copy data reaches the view from the first message the endpoint takes.
+    m_worker->SetCopyDataWindow(GetSafeHwnd());
     if (m_worker->Start())
         answer = 1;
-    m_worker->SetCopyDataWindow(GetSafeHwnd());
 }
 
 void CTradeView::StopLinkWorker()

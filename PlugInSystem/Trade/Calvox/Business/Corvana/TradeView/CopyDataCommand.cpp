@@ -30,6 +30,14 @@ bool IsLinkEndpoint(std::string_view text)
     return text.find(kIpTag) != std::string_view::npos && port != std::string_view::npos && port > 0;
 }
 
+// A blank or punctuation mark between the path and the page index; never a path's own
+// character (a letter, a digit, a back slash or any byte of a multi-byte character).
+bool IsSeparator(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && !std::isalnum(byte) && c != '\\';
+}
+
 // The menu path of a selection: up to "/pageidx=" when one follows, without the one separator
 // character written before it. The cut is made at that character itself, so a path ending in
 // a multi-byte character is never split.
@@ -39,8 +47,7 @@ std::string MenuPathOf(std::string_view text, std::size_t select)
     std::string_view path = text.substr(start);
     if (const std::size_t page = path.find(kPageTag); page != std::string_view::npos) {
         path = path.substr(0, page);
-        const auto last = path.empty() ? 'a' : static_cast<unsigned char>(path.back());
-        if (last < 0x80 && !std::isalnum(last) && last != '\\')
+        if (!path.empty() && IsSeparator(path.back()))
             path.remove_suffix(1);
     }
     return std::string(path);
