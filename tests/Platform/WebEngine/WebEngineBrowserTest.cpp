@@ -110,6 +110,22 @@ TEST_F(WebEngineBrowser, APageThatCannotLoadStillCompletes)
     EXPECT_EQ(completed[0], address);
 }
 
+TEST_F(WebEngineBrowser, ShowsAPdfDocumentInTheEnginesViewer)
+{
+    peer.SetAnswer(200,
+                   "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                   "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                   "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                   "trailer<</Root 1 0 R>>\n%%EOF\n",
+                   "application/pdf");
+    const std::string address = PeerAddress("/filePath/2024/508000.pdf");
+    browser->Navigate(address);
+    ASSERT_TRUE(WaitForDocuments(1));
+    EXPECT_EQ(completed[0], address);
+    // Shown in place (the viewer's frame), not handed to a download.
+    EXPECT_EQ(Call("document.querySelector", {"embed"}), "[object HTMLEmbedElement]");
+}
+
 TEST_F(WebEngineBrowser, TheBridgeReachesOnlyTheProgramsOwnPages)
 {
     RecordingBridge bridge;
