@@ -57,14 +57,27 @@ TEST(HttpsClient, RefusesWhatIsNotAVerifiedHttpsService)
     EXPECT_TRUE(plain.Requests().empty());
 }
 
-TEST(HttpsClient, AServerErrorIsNotAnAnswer)
+TEST(HttpsClient, AServerErrorIsNotAnAnswerAndItsTextKeepsNoQuery)
 {
     CFundDocumentServicePeer peer(Transport::Tls);
     peer.SetAnswer(500, "{}");
-    const SHttpAnswer answer = TestClient()({peer.Origin() + "/a", {}, "{}"});
+    const SHttpAnswer answer = TestClient()({peer.Origin() + "/a?ticket=T0PS3CRET", {}, "{}"});
     EXPECT_FALSE(answer.sent);
-    EXPECT_FALSE(answer.error.empty());
+    EXPECT_NE(answer.error.find("/a"), std::string::npos) << answer.error;
+    EXPECT_EQ(answer.error.find("T0PS3CRET"), std::string::npos) << answer.error;
     EXPECT_EQ(peer.Requests().size(), 1u);
+}
+
+TEST(HttpsClient, FollowsNoRedirectToAnotherOrigin)
+{
+    CFundDocumentServicePeer service(Transport::Tls);
+    CFundDocumentServicePeer elsewhere(Transport::Tls);
+    service.SetAnswer(307, "");
+    service.AddAnswerHeader("Location", elsewhere.Origin() + "/a");
+    const SHttpAnswer answer = TestClient()({service.Origin() + "/a", {{"apptoken", "secret"}}, "{}"});
+    EXPECT_FALSE(answer.sent);
+    EXPECT_EQ(service.Requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
 }  // namespace

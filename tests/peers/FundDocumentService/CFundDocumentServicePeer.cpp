@@ -85,6 +85,11 @@ void CFundDocumentServicePeer::SetAnswer(int status, std::string body, std::stri
     m_contentType = std::move(contentType);
 }
 
+void CFundDocumentServicePeer::AddAnswerHeader(std::string name, std::string value)
+{
+    m_extraHeaders += name + ": " + value + "\r\n";
+}
+
 std::string CFundDocumentServicePeer::Header(const Request& request, const std::string& name)
 {
     for (const auto& [key, value] : request.headers)
@@ -125,7 +130,7 @@ void CFundDocumentServicePeer::OnReadable(QTcpSocket* socket)
     m_requests.push_back(std::move(request));
     const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " OK\r\nContent-Type: " + m_contentType +
                                "\r\n" + "Content-Length: " + std::to_string(m_answer.size()) +
-                               "\r\nConnection: close\r\n\r\n" + m_answer;
+                               "\r\nConnection: close\r\n" + m_extraHeaders + "\r\n" + m_answer;
     socket->write(answer.data(), static_cast<qint64>(answer.size()));
     socket->disconnectFromHost();
 }

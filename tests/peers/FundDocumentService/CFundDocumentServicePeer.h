@@ -36,6 +36,8 @@ public:
     // The authority that signed the TLS peer's certificate (PEM), for the tests' clients to trust.
     [[nodiscard]] static std::string TestAuthorityPem();
     void SetAnswer(int status, std::string body, std::string contentType = "application/json");
+    // One more header line of every answer ("Location" of a redirect).
+    void AddAnswerHeader(std::string name, std::string value);
     [[nodiscard]] const std::vector<Request>& Requests() const { return m_requests; }
     // The value of a header of a request (names compare without case), or empty.
     [[nodiscard]] static std::string Header(const Request& request, const std::string& name);
@@ -48,5 +50,6 @@ private:
     int m_status = 200;
     std::string m_answer;
     std::string m_contentType = "application/json";
+    std::string m_extraHeaders;
     std::vector<Request> m_requests;
 };

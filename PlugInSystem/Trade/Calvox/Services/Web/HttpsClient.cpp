@@ -52,7 +52,10 @@ SHttpAnswer Post(const SHttpPost& post, std::uint32_t timeoutMs, const QSslConfi
         return answer;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        answer.error = reply->errorString().left(1023).toStdString();
+        // The error text names the address; its query may carry a ticket, and callers log it.
+        QString text = reply->errorString();
+        text.replace(url.toString(), url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
+        answer.error = text.left(1023).toStdString();
         return answer;
     }
     answer.sent = true;
