@@ -7,7 +7,8 @@ namespace plat {
 
 // Makes MakeWebBrowser give engine-backed controls. Call it before the QApplication is made:
 // the engine shares OpenGL contexts with the widgets, which Qt lets a program ask for only
-// then (later it still installs the factory, and the engine warns).
+// then (later it still installs the factory, and the engine warns). Run as root, the engine's
+// sandbox is off: it refuses to start one for root.
 void UseWebEngineBrowser();
 
 }  // namespace plat
