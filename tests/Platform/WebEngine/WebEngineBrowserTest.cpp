@@ -23,6 +23,7 @@ constexpr const char* kPage = R"(<html><body><p>概要</p><script>
 function Join(a, b) { return a + '|' + b; }
 function Fail() { throw new Error('no'); }
 function HasBridge() { return typeof qt !== 'undefined' && !!qt.webChannelTransport; }
+function Go(address) { window.location.href = address; }
 var viewer = { name: 'v', page: function (n) { return this.name + n; } };
 </script></body></html>)";
 
@@ -138,18 +139,24 @@ TEST_F(WebEngineBrowser, TheBridgeReachesOnlyTheProgramsOwnPages)
     ASSERT_TRUE(PumpUntilOrCap([&] { return !bridge.reports.empty(); }, 60'000));
     EXPECT_EQ(bridge.reports, (std::vector<std::string>{"读过"}));
     EXPECT_EQ(Call("HasBridge", {}), "true");
-
-    // The same control on a page from an address: the bridge is gone with the document.
-    browser->Navigate(PeerAddress("/remote.html"));
+    // Shown again, it has the bridge again.
+    browser->Reload();
     ASSERT_TRUE(WaitForDocuments(2));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return bridge.reports.size() == 2; }, 60'000));
+    EXPECT_EQ(browser->Location(), "");
+
+    // The page itself leads to a page from an address: the bridge is gone with the document.
+    EXPECT_EQ(Call("Go", {PeerAddress("/remote.html")}), "");
+    ASSERT_TRUE(WaitForDocuments(3));
+    EXPECT_EQ(completed[2], PeerAddress("/remote.html"));
     EXPECT_EQ(Call("HasBridge", {}), "false");
     EXPECT_EQ(Call("external.Report", {"remote"}), std::nullopt);
 
     // And back on its own page it has the bridge again.
     browser->SetHtml(kPage);
-    ASSERT_TRUE(WaitForDocuments(3));
+    ASSERT_TRUE(WaitForDocuments(4));
     EXPECT_EQ(Call("HasBridge", {}), "true");
-    EXPECT_EQ(bridge.reports.size(), 1u);
+    EXPECT_EQ(bridge.reports, (std::vector<std::string>{"读过", "读过"}));  // none from the page from an address
 }
 
 }  // namespace

@@ -74,18 +74,21 @@ void CGuardedWebPage::LoadOwnHtml(const QString& html)
 
 bool CGuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (type == NavigationTypeTyped || !isMainFrame)
-        return !url.isLocalFile() || type == NavigationTypeTyped;
-    // A page leads elsewhere by itself (a link, a form, a script): never to the machine's
-    // files, and with the bridge offered, only through the program's own request, which
-    // withdraws it first.
-    if (url.isLocalFile())
+    // A page may not lead the control to the machine's files; the program itself may.
+    if (url.isLocalFile() && type != NavigationTypeTyped)
         return false;
-    if (m_bridgeOffered) {
+    if (!isMainFrame || type == NavigationTypeTyped)
+        return true;
+    // The page leads elsewhere by itself (a link, a form, a script, a reload, the history, a
+    // server's redirect). HTML text of the program's own may be shown again as it was; any
+    // other document, with the bridge offered, only through the program's request, which
+    // withdraws it first.
+    const bool ownText = url.scheme() == QLatin1String("data");
+    if (m_bridgeOffered && !ownText) {
         QTimer::singleShot(0, this, [this, url] { LoadAddress(url); });
         return false;
     }
-    m_location = url.toString();
+    m_location = ownText ? QString() : url.toString();
     return true;
 }
 
