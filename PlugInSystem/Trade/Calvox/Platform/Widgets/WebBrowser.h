@@ -47,8 +47,9 @@ public:
             done(false, {});
     }
     // Offers bridge's invokable methods, slots and properties to the page as window.external,
-    // for pages shown by SetHtml only: a page from an address never sees it. The bridge must
-    // outlive the control. Only a window whose page calls back into it asks for one.
+    // for pages shown by SetHtml only: a page from an address never sees it. Set it before
+    // SetHtml (a document already shown keeps what it had); the bridge must outlive the
+    // control. Only a window whose page calls back into it asks for one.
     virtual void SetBridge(QObject* bridge) { (void)bridge; }
 };
 
