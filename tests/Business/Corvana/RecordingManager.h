@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ public:
     int ShowConfirmDialog(const char* text, const char* caption, int colour, const char* okText) override
     {
         confirms.push_back({text, caption, okText != nullptr ? okText : "", colour});
+        if (onConfirm)
+            onConfirm();
         if (confirmAnswers.empty())
             return IDCANCEL;
         const int answer = confirmAnswers.front();
@@ -103,6 +106,7 @@ public:
     std::vector<std::string> opened;
     std::vector<SConfirm> confirms;
     std::deque<int> confirmAnswers;
+    std::function<void()> onConfirm;  // runs while the confirmation is up
 };
 
 }  // namespace central_test

@@ -27,7 +27,7 @@ QSslConfiguration TlsConfiguration(const QList<QSslCertificate>& extraAuthoritie
     return tls;
 }
 
-SHttpAnswer Post(const SHttpPost& post, std::uint32_t timeoutMs, const QSslConfiguration& tls)
+SHttpAnswer Exchange(const SHttpPost& post, bool get, std::uint32_t timeoutMs, const QSslConfiguration& tls)
 {
     SHttpAnswer answer;
     const QUrl url(QString::fromStdString(post.url), QUrl::StrictMode);
@@ -43,7 +43,8 @@ SHttpAnswer Post(const SHttpPost& post, std::uint32_t timeoutMs, const QSslConfi
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     for (const auto& [name, value] : post.headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    std::unique_ptr<QNetworkReply> reply(access.post(request, QByteArray::fromStdString(post.body)));
+    std::unique_ptr<QNetworkReply> reply(get ? access.get(request)
+                                             : access.post(request, QByteArray::fromStdString(post.body)));
     bool finished = false;
     QObject::connect(reply.get(), &QNetworkReply::finished, [&finished] { finished = true; });
     if (plat::PumpUntil([&finished] { return finished; }, timeoutMs) != plat::WaitOutcome::Done) {
@@ -63,16 +64,26 @@ SHttpAnswer Post(const SHttpPost& post, std::uint32_t timeoutMs, const QSslConfi
     return answer;
 }
 
-}  // namespace
-
-HttpPoster QtHttpPoster(SHttpsOptions options)
+HttpPoster MakeClient(const SHttpsOptions& options, bool get)
 {
     QList<QSslCertificate> extra;
     for (const std::string& pem : options.extraAuthoritiesPem)
         extra += QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem);
-    return [timeoutMs = options.timeoutMs, tls = TlsConfiguration(extra)](const SHttpPost& post) {
-        return Post(post, timeoutMs, tls);
+    return [get, timeoutMs = options.timeoutMs, tls = TlsConfiguration(extra)](const SHttpPost& post) {
+        return Exchange(post, get, timeoutMs, tls);
     };
+}
+
+}  // namespace
+
+HttpPoster QtHttpPoster(SHttpsOptions options)
+{
+    return MakeClient(options, false);
+}
+
+HttpPoster QtHttpGetter(SHttpsOptions options)
+{
+    return MakeClient(options, true);
 }
 
 HttpPoster QtHttpPoster(std::uint32_t timeoutMs)

@@ -34,3 +34,5 @@ struct SHttpsOptions {
 
 [[nodiscard]] HttpPoster QtHttpPoster(SHttpsOptions options);
 [[nodiscard]] HttpPoster QtHttpPoster(std::uint32_t timeoutMs = 30000);
+// The same client for a service that answers a GET of its address: the body is not sent.
+[[nodiscard]] HttpPoster QtHttpGetter(SHttpsOptions options);

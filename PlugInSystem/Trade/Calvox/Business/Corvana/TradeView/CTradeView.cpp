@@ -100,7 +100,7 @@ CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, 
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
     m_voteReminder = std::make_unique<CVoteReminder>(m_session.sending.Manager(), this, VoteTipsPath(), Dpi());
-    SetPolicyTraceExchanger({});
+    SetPolicyTraceExchanger(HttpsExchanger());
 }
 
 void CTradeView::SetPolicyTraceExchanger(WebExchanger exchange)

@@ -100,8 +100,9 @@ public:
     [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
     // The network-voting reminder; its requests' answers and time-outs are the view's own.
     [[nodiscard]] CVoteReminder& VoteReminder() { return *m_voteReminder; }
-    // The flow-agreement checks; their web exchanges go through exchange (none: they fail and
-    // the checks end without a prompt).
+    // The flow-agreement checks; their web exchanges go through exchange (the program's HTTPS
+    // client unless a test hands in another; none: every exchange fails and the checks end
+    // without a prompt).
     [[nodiscard]] CPolicyTrace& PolicyTrace() { return *m_policyTrace; }
     void SetPolicyTraceExchanger(WebExchanger exchange);
 
