@@ -21,11 +21,10 @@ public:
     QWidget* Widget() const override { return m_widget; }
     void Navigate(const std::string& url) override { navigated.push_back(url); }
     void SetHtml(const std::string&) override {}
-    void Reload() override { ++reloads; }
+    void Reload() override { ADD_FAILURE() << "a file is loaded again by address"; }
     std::string Location() const override { return navigated.empty() ? "" : navigated.back(); }
     void OnDocumentComplete(std::function<void(const std::string&)>) override {}
     static inline std::vector<std::string> navigated;
-    static inline int reloads = 0;
 
 private:
     QWidget* m_widget;
@@ -36,14 +35,13 @@ protected:
     CapitalFlowBrowser()
     {
         RecordingBrowser::navigated.clear();
-        RecordingBrowser::reloads = 0;
         plat::SetWebBrowserFactory([](QWidget* parent) { return std::make_unique<RecordingBrowser>(parent); });
     }
     ~CapitalFlowBrowser() override { plat::SetWebBrowserFactory({}); }
     static QAbstractButton* Button(CDialog& dlg, int id) { return qobject_cast<QAbstractButton*>(dlg.GetDlgItem(id)); }
     int Run()
     {
-        CCapitalFlowBrowserDlg dialog("/app/settings/CapitalFlow.html", "流水协议揭示书", RECT{0, 0, 1024, 768});
+        CCapitalFlowBrowserDlg dialog("file:///app/Settings/CapitalFlow.html", "流水协议揭示书", RECT{0, 0, 1024, 768});
         return dialog.DoModal();
     }
 
@@ -59,7 +57,6 @@ TEST_F(CapitalFlowBrowser, AgreeCountsDownReloadsTwiceAndEndsWithOk)
         QAbstractButton* agree = Button(dlg, IDOK);
         EXPECT_EQ(agree->text().toStdString(), "请完整阅读产品概要(5S)");
         EXPECT_EQ(Button(dlg, IDCANCEL)->text().toStdString(), "暂不签署");
-        const int reloadsAtStart = RecordingBrowser::reloads;
         // Pressed during the countdown: nothing.
         agree->click();
         EXPECT_TRUE(dlg.IsModalRunning());
@@ -70,8 +67,8 @@ TEST_F(CapitalFlowBrowser, AgreeCountsDownReloadsTwiceAndEndsWithOk)
             EXPECT_EQ(agree->text().toStdString(), "请完整阅读风险揭示书(" + std::to_string(left) + "S)");
             EXPECT_FALSE(agree->isEnabled());
         }
-        // Loaded again one and two seconds after opening, not later.
-        EXPECT_EQ(RecordingBrowser::reloads - reloadsAtStart, 2);
+        // Loaded at opening and again one and two seconds after, not later.
+        EXPECT_EQ(RecordingBrowser::navigated.size(), 3u);
         clock.Advance(1000);
         EXPECT_EQ(agree->text().toStdString(), "同意签署");
         EXPECT_TRUE(agree->isEnabled());
@@ -81,7 +78,7 @@ TEST_F(CapitalFlowBrowser, AgreeCountsDownReloadsTwiceAndEndsWithOk)
         return 0;
     });
     EXPECT_EQ(Run(), IDOK);
-    EXPECT_EQ(RecordingBrowser::navigated, std::vector<std::string>({"/app/settings/CapitalFlow.html"}));
+    EXPECT_EQ(RecordingBrowser::navigated, std::vector<std::string>(3, "file:///app/Settings/CapitalFlow.html"));
 }
 
 TEST_F(CapitalFlowBrowser, OnlyDeclineEndsItEarly)

@@ -4,6 +4,7 @@
 #include "Business/Corvana/RecordingManager.h"
 #include "Platform/FileIo.h"
 #include "Platform/ProfileFile.h"
+#include "Platform/Widgets/WebBrowser.h"
 #include "Services/Settings/SCapitalFlowInfo.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempFolder.h"
@@ -64,6 +65,7 @@ protected:
     {
         presenter.RunNextDialog([this, result](CDialog& dialog) {
             shownTitle = dialog.GetWidget()->windowTitle().toStdString();
+            shownAddress = static_cast<CCapitalFlowBrowserDlg&>(dialog).Browser()->Location();
             dialog.EndDialog(result);
             return result;
         });
@@ -78,6 +80,7 @@ protected:
     std::vector<std::string> traces;
     std::vector<std::string> results;
     std::string shownTitle;
+    std::string shownAddress;
 };
 
 TEST_F(PolicyTrace, SwitchedOffSendsNothing)
@@ -115,6 +118,7 @@ TEST_F(PolicyTrace, AnUnsignedCustomerSignsThroughPromptPageAndConfirmation)
     EXPECT_EQ(manager.confirms[0].caption, "提示");
     EXPECT_EQ(manager.confirms[0].okText, "马上签署");
     EXPECT_EQ(shownTitle, "流水协议揭示书");
+    EXPECT_EQ(shownAddress, "file://" + trace.PagePath());
     std::string page;
     ASSERT_TRUE(plat::ReadWholeFile(trace.PagePath(), page));
     EXPECT_EQ(page, "\xEF\xBB\xBF<p>100&#37;</p>\r\n");

@@ -65,6 +65,12 @@ bool CCapitalFlowBrowserDlg::OnInitDialog()
     Layout(size);
     if (m_centreOver != kNullHwnd)
         CentreDialog(widget, CWidgetWnd::WidgetOf(CWnd::FromHandle(m_centreOver)));
+    // The agreement goes to the back of the window stack once it is shown (the presenter shows
+    // it after this); owned by the trading screen, it still stays above that.
+    CallLater([this] {
+        if (QWidget* shown = GetWidget(); shown != nullptr && shown->isVisible())
+            shown->lower();
+    });
     SetTimer(kCountdownTimer, kTickMs);
     return true;
 }
@@ -75,8 +81,8 @@ void CCapitalFlowBrowserDlg::OnTimer(UINT_PTR id)
         CDialog::OnTimer(id);
         return;
     }
-    if (m_countdown > kReloadWhileAbove && m_browser)
-        m_browser->Reload();
+    if (m_countdown > kReloadWhileAbove)
+        LoadAgain();
     if (m_countdown > 0) {
         --m_countdown;
         char text[64];
@@ -92,8 +98,16 @@ void CCapitalFlowBrowserDlg::OnTimer(UINT_PTR id)
 void CCapitalFlowBrowserDlg::OnShowWindow(BOOL show, UINT status)
 {
     CDialog::OnShowWindow(show, status);
-    if (show && m_browser)
-        m_browser->Reload();
+    if (show)
+        LoadAgain();
+}
+
+void CCapitalFlowBrowserDlg::LoadAgain()
+{
+    // Asked for by the program again rather than reloaded: the control lets only the program,
+    // never a page, load a file of this machine, and a reload counts as the page's own.
+    if (m_browser)
+        m_browser->Navigate(m_address);
 }
 
 void CCapitalFlowBrowserDlg::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags)

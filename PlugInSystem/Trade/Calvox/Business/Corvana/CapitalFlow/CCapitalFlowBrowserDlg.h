@@ -42,6 +42,7 @@ protected:
 
 private:
     void Layout(const QSize& client);
+    void LoadAgain();
 
     std::string m_address;
     std::string m_title;

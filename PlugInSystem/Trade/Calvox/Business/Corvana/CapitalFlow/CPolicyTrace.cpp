@@ -8,6 +8,9 @@
 #include "Platform/FileIo.h"
 #include "Services/Settings/SCapitalFlowInfo.h"
 
+#include <QString>
+#include <QUrl>
+
 #include <utility>
 
 namespace {
@@ -77,7 +80,10 @@ bool CPolicyTrace::Run(bool schedule)
     if (!page.requestOk || !page.flag)
         return false;
     WritePage(page.text);
-    CCapitalFlowBrowserDlg agreement(PagePath(), kAgreementTitle, RECT{0, 0, kAgreementWidth, kAgreementHeight},
+    // The page is shown from its file, which gives it neither other local files nor other
+    // origins.
+    const std::string address = QUrl::fromLocalFile(QString::fromStdString(PagePath())).toString().toStdString();
+    CCapitalFlowBrowserDlg agreement(address, kAgreementTitle, RECT{0, 0, kAgreementWidth, kAgreementHeight},
                                      m_links.owner, m_links.dpi, m_links.mainWindow);
     if (agreement.DoModal() != IDOK)
         return false;
