@@ -12,6 +12,14 @@
 
 #include <QDialog>
 
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace tradeview_test {
@@ -165,6 +173,43 @@ TEST_F(CommandInterface, NothingOpensUnderAModalDialogOrBeforeTheLogin)
     channel.loggedIn = TRUE;
     Send("/selwnd=\\股票\\买入");
     EXPECT_EQ(buy->itemData, std::vector<int>({0}));
+}
+
+TEST_F(CommandInterface, AnotherUsersProcessIsTurnedAway)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    // Everything the child needs is made before the fork.
+    plat::LocalMessage message;
+    message.id = WM_COPYDATA;
+    message.data = "cancelorder,600000";
+    std::string frame;
+    ASSERT_TRUE(plat::EncodeLocalFrame(message, frame));
+    const std::string path = CLocalEndpoint::SocketPath(kEndpoint);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another user as the peer credentials tell it, still reaching the private folder.
+        if (::setresuid(static_cast<uid_t>(-1), 65534, static_cast<uid_t>(-1)) != 0)
+            ::_exit(2);
+        ::setfsuid(0);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(3);
+        ::_exit(::write(fd, frame.data(), frame.size()) == static_cast<ssize_t>(frame.size()) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return worker_->Endpoint().RejectedPeers() == 1; }));
+    plat::ProcessPendingMessages();
+    EXPECT_TRUE(cancel->itemData.empty());
+    EXPECT_EQ(tradeView->PendingCommand(), "");
 }
 
 TEST_F(CommandInterface, EmptyAndUnknownTextsAreDropped)

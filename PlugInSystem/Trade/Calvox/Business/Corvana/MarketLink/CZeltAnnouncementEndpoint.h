@@ -26,6 +26,8 @@ public:
     // Announcements taken and turned away so far.
     [[nodiscard]] int Accepted() const { return m_accepted; }
     [[nodiscard]] int Refused() const { return m_refused; }
+    // Connections of another user's processes turned away.
+    [[nodiscard]] int RejectedPeers() const { return m_endpoint.RejectedPeers(); }
 
 private:
     CZeltClientThread& m_link;
