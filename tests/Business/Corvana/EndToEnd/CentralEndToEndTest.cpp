@@ -5,6 +5,11 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Login/CLoginDlg.h"
+#include "Business/Corvana/Login/LoginMessages.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -13,6 +18,7 @@
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
+#include "Platform/WindowMessages.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
@@ -255,6 +261,79 @@ TEST_F(AgainstThePeer, AnErrorAnswerToTheCentralObjectsOwnRequestEndsItsWaitAtOn
     EXPECT_EQ(presenter.Boxes()[0].text, "没有这个文件");
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
     EXPECT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+// The trading screen in a frame, linked to the session, as host event 80000 makes it.
+class TradingScreenAgainstThePeer : public AgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        AgainstThePeer::SetUp();
+        if (HasFatalFailure())
+            return;
+        frame = std::make_unique<tradeview_test::CStubFrame>();
+        tradeView = new CTradeView(*object, {}, temp.File("win.ini"));
+        object->SetTradeView(tradeView);
+        (void)tradeView->Create(frame.get(), 0);
+    }
+    void TearDown() override
+    {
+        if (tradeView != nullptr)
+            tradeView->Destroy();
+        frame.reset();
+        AgainstThePeer::TearDown();
+    }
+    void LoggedIn() { (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0); }
+
+    std::unique_ptr<tradeview_test::CStubFrame> frame;
+    CTradeView* tradeView = nullptr;
+};
+
+TEST_F(TradingScreenAgainstThePeer, ALostChannelEndsInTheReloginDialogAndASecondLoginOnTheSameScreen)
+{
+    IKyvernHelper* first = LogInToPeer(*object, peer->Port(), tradeView->GetHwnd());
+    ASSERT_NE(first, nullptr);
+    LoggedIn();
+    ASSERT_TRUE(tradeView->MenusBuilt());
+    const std::size_t pages = tradeView->TreeWnd()->Pages().size();
+
+    presenter.AnswerNextBox(IDOK);
+    IKyvernHelper* second = nullptr;
+    std::int64_t proposed = 0;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        auto* login = dynamic_cast<CLoginDlg*>(&dialog);
+        EXPECT_NE(login, nullptr);
+        proposed = login != nullptr ? std::stoll(login->AccountText()) : 0;
+        // The investor logs in again, as the dialog's OK does.
+        peer->SetFault(peers::trading::PeerStage::Answers, peers::trading::PeerFault::None);
+        second = LogInToPeer(*object, peer->Port(), tradeView->GetHwnd());
+        return second != nullptr ? IDOK : IDCANCEL;
+    });
+    // The server drops the connection instead of answering the next request.
+    peer->SetFault(peers::trading::PeerStage::Answers, peers::trading::PeerFault::Drop);
+    unsigned id = 0;
+    CReplyWindow business;
+    object->Manager()->SendFundQuery(&id, business.GetSafeHwnd());
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    plat::ProcessPendingMessages();
+
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "连接断开，资金账号：100200300！");
+    EXPECT_EQ(proposed, kDemoFundAccount);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(object->GetCurrentChannel(), second);
+    // The second login is a later one: the screen keeps its pages.
+    EXPECT_EQ(tradeView->TreeWnd()->Pages().size(), pages);
+
+    // The new channel carries requests again.
+    object->Manager()->SendFundQuery(&id, business.GetSafeHwnd());
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(
+        PumpUntilOrCap([&] { return !business.events.empty() && business.events.back() == KyvernEventAnswer; }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/RelayPacket.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Platform/Wait.h"
@@ -71,9 +72,21 @@ BOOL CTestBusinessWnd::Create(IView* host)
         log->itemData.push_back(reinterpret_cast<const SChangeWndItemData*>(l)->itemData);
         return 0;
     });
+    m_window->OnMessage(WM_ACCOUNT_DISCONNECTED, [log](WPARAM w, LPARAM) -> LRESULT {
+        log->disconnected.push_back(w);
+        return 0;
+    });
+    m_window->OnMessage(WM_CLOSEMODELDLG, [log](WPARAM, LPARAM l) -> LRESULT {
+        log->messages.push_back(WM_CLOSEMODELDLG);
+        if (log->keepDialog)
+            *reinterpret_cast<int*>(l) = 0;
+        return 0;
+    });
     for (const UINT message : {WM_RELOGIN_MESSAGE, WM_ACCOUNT_SWITCH_BEFORE, WM_ACCOUNT_SWITCH_AFTER})
         m_window->OnMessage(message, [log, message](WPARAM, LPARAM) -> LRESULT {
             log->messages.push_back(message);
+            if (log->onMessage)
+                log->onMessage(message);
             return 0;
         });
     return TRUE;

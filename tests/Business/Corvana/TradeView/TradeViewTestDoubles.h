@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,7 +49,10 @@ struct SBusinessLog {
     std::vector<std::vector<BYTE>> relayed;  // head + relayBodyBytes of each relay packet
     std::size_t relayBodyBytes = 0;
     std::vector<int> itemData;
-    std::vector<UINT> messages;  // every other message id the windows received
+    std::vector<UINT> messages;           // every other message id the windows received
+    std::vector<WPARAM> disconnected;     // the account halves of each lost channel
+    bool keepDialog = false;              // refuses a lock ("WM_CLOSEMODELDLG" clears the flag)
+    std::function<void(UINT)> onMessage;  // called with each of messages as it comes
 };
 
 // A prototype; its instances create a child window of the view and delete themselves on Close.

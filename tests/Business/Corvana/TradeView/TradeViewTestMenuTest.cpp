@@ -5,6 +5,7 @@
 #include "Common/Interfaces/ICommandItem.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Platform/WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,9 @@ protected:
         if (HasFatalFailure())
             return;
         AdoptLogin(channel, {central_test::AnswerRecord("1", "A100", 100200300)});
+        // The view asks the new account's new-issue wins first.
+        plat::ProcessPendingMessages();
+        channel.sent.clear();
     }
     // Opens the menu from the title bar's button and takes the entry with this text.
     void Choose(const std::string& text)

@@ -27,8 +27,9 @@ public:
 
     void SetWindowFactory(WindowFactory factory) { m_factory = std::move(factory); }
 
-    void ShowMessageWnd(const char* title, const void* content);
-    void ShowUpdateMessageWnd(const void* tips, const char* title, const void* notice);
+    // title and text: UTF-8; null is empty.
+    void ShowMessageWnd(const char* title, const char* text);
+    void ShowUpdateMessageWnd(HWND notifyWindow, const char* title, const char* text);
     // Destroys both windows and forgets them (end of session).
     void DestroyAll();
 
@@ -36,8 +37,8 @@ public:
     [[nodiscard]] static int Scaled(int length, int dpi);
 
 private:
-    void Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const void* first,
-              const void* second);
+    void Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const char* text,
+              HWND notifyWindow);
 
     std::function<int()> m_dpi;
     std::function<HWND()> m_owner;

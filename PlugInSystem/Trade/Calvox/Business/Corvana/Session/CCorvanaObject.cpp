@@ -2,6 +2,7 @@
 
 #include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/Login/CLoginDlg.h"
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
@@ -275,6 +276,11 @@ void CCorvanaObject::UnbindChannelLibrary()
 {
     ReleaseChannels();
     m_channels.Unbind();
+}
+
+bool CCorvanaObject::IsLoginDialogOpen() const
+{
+    return g_bLoginDialogOpen != 0;
 }
 
 BOOL CCorvanaObject::IsCurrentAccountLoggedIn() const
