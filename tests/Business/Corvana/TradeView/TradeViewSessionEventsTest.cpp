@@ -37,8 +37,7 @@ protected:
         TradeViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        object->LoginParam().SetPassword("Abc123");
-        AdoptLogin(channel, {central_test::AnswerRecord("1", "A100", 123456789)});
+        LogInAccount(123456789, "Abc123");
         Register("\\股票\\买入", business);
         tradeView->OpenBusinessWindow("买入", prototypes.back().get());
         // The title bar switched to the account it was given.
@@ -212,8 +211,9 @@ TEST_P(TradeViewCommError, AFailedLoginIsShownAndTheLoginOffered)
     (void)plat::SendMessage(tradeView->GetHwnd(), WM_COMMERROR_MESSAGE, GetParam().kind,
                             reinterpret_cast<LPARAM>(text.c_str()));
     EXPECT_EQ(presenter.Boxes().size(), GetParam().shown ? 1u : 0u);
-    if (GetParam().shown)
+    if (GetParam().shown) {
         EXPECT_EQ(presenter.Boxes()[0].text, text);
+    }
     EXPECT_EQ(logins, GetParam().shown ? 1 : 0);
 }
 

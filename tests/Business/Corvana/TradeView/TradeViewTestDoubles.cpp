@@ -9,9 +9,15 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <utility>
@@ -199,6 +205,22 @@ void TradeViewFixture::DestroyView()
         std::exchange(tradeView, nullptr)->Destroy();
 }
 
+void ChooseInNextPopup(const std::string& text, SPopupEntries& seen)
+{
+    QTimer::singleShot(0, [text, &seen] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* action : popup->actions()) {
+            seen.texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            seen.enabled.push_back(action->isEnabled());
+            if (action->text().toStdString() == text)
+                popup->setActiveAction(action);
+        }
+        QKeyEvent press(QEvent::KeyPress, text.empty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+    });
+}
+
 void Mouse(QWidget* widget, MouseStep step, const QPoint& at)
 {
     const QEvent::Type type = step == MouseStep::Press  ? QEvent::MouseButtonPress
@@ -221,6 +243,14 @@ CTestBusinessWnd* TradeViewFixture::Register(const std::string& path, const std:
     prototypes.push_back(std::make_unique<CTestBusinessWnd>(log, path));
     object->BusinessWnds().Register(path.c_str(), prototypes.back().get());
     return prototypes.back().get();
+}
+
+void TradeViewFixture::LogInAccount(std::int64_t fundAccount, const char* password)
+{
+    object->LoginParam().SetPassword(password);
+    AdoptLogin(channel, {central_test::AnswerRecord("1", "A100", fundAccount)});
+    plat::ProcessPendingMessages();
+    channel.sent.clear();
 }
 
 void TradeViewFixture::Answer(unsigned requestId, WORD functionCode, const std::vector<BYTE>& data, HWND window)
