@@ -30,6 +30,11 @@ public:
     // title and text: UTF-8; null is empty.
     void ShowMessageWnd(const char* title, const char* text);
     void ShowUpdateMessageWnd(HWND notifyWindow, const char* title, const char* text);
+    // The pop-up of that kind, once made (it may have no window).
+    [[nodiscard]] INoticeWindow* Window(Kind kind) const
+    {
+        return kind == Kind::Update ? m_update.get() : m_notice.get();
+    }
     // Destroys both windows and forgets them (end of session).
     void DestroyAll();
 
