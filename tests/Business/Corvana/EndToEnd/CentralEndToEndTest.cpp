@@ -7,7 +7,10 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Login/CLoginDlg.h"
 #include "Business/Corvana/Login/LoginMessages.h"
+#include "Business/Corvana/Notices/CMessageWnd.h"
+#include "Business/Corvana/Notices/CNoticePopups.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -334,6 +337,63 @@ TEST_F(TradingScreenAgainstThePeer, ALostChannelEndsInTheReloginDialogAndASecond
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(
         PumpUntilOrCap([&] { return !business.events.empty() && business.events.back() == KyvernEventAnswer; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnnouncedFromTheCursor)
+{
+    SYSTEMTIME today{};
+    today.wYear = 2026;
+    today.wMonth = 12;
+    today.wDay = 15;
+    clock.Clock().SetLocalTime(today);
+    ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+    object->Downloads().SystemStatus()->status = '0';
+    const auto answered = [&](const std::string& function, std::size_t count) {
+        return PumpUntilOrCap([&] {
+            return TextRequests(function) == count && tradeView->Requests().tradePoll == 0 &&
+                   tradeView->Requests().orderScan == 0;
+        });
+    };
+
+    // The scan: two of the three orders are open, 600 and 100 shares.
+    clock.Advance(1'000);
+    ASSERT_TRUE(answered("410510", 1));
+    EXPECT_EQ(object->OpenOrderQuantity(), 700);
+
+    // The first poll finds today's one trade and announces it; its shares were matched before
+    // the scan counted, so they are not taken off again.
+    clock.Advance(29'000);
+    ASSERT_TRUE(answered("410512", 1));
+    auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->Lines().size(), 6u);
+    EXPECT_EQ(deal->Lines()[0], "证券名称：600000 上海浦东发展银行");
+    EXPECT_EQ(deal->Lines()[5], "成交时间：20261215 09:30:05");
+    EXPECT_EQ(object->OpenOrderQuantity(), 700);
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20261215|000001");
+
+    // One more trade: the next poll asks from the cursor, gets that trade alone and takes its
+    // shares off.
+    peer->SetAnswer("410512", "FUN=410512&TBL_OUT=trddate,stkcode,stkname,bsflag,matchtime,matchqty,matchprice,"
+                              "matchamt,matchtype,poststr;20261215,600000,浦发银行,B,93005,400,10.20,4080.00,0,"
+                              "20261215|000001;20261215,600519,贵州茅台,B,101500,100,1500.00,150000.00,0,"
+                              "20261215|000002;");
+    clock.Advance(30'000);
+    ASSERT_TRUE(answered("410512", 2));
+    EXPECT_EQ(deal->Lines()[0], "证券名称：600519 贵州茅台");
+    EXPECT_EQ(deal->Lines()[5], "成交时间：20261215 10:15:00");
+    EXPECT_EQ(object->OpenOrderQuantity(), 600);
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20261215|000002");
+    const auto received = peer->Received();
+    const auto last = std::find_if(received.rbegin(), received.rend(), [](const peers::trading::SPeerReceived& r) {
+        return r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == "410512";
+    });
+    ASSERT_NE(last, received.rend());
+    EXPECT_EQ(peers::trading::TableValue(std::string(RequestTextOf(last->body)), "poststr"), "20261215|000001");
 }
 
 }  // namespace
