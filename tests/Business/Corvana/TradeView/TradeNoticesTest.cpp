@@ -8,6 +8,7 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Messages/ExitUpdateMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Platform/ProfileFile.h"
@@ -183,6 +184,41 @@ TEST_F(TradeNotices, NewIssueWinsOfTheCurrentAccountAreShownOnce)
     (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_ACCOUNTSCHANGED, 0, 0);
     AnswerLast("FUN=411547&TBL_OUT=status,stkcode;1,732002;");
     EXPECT_EQ(presenter.PendingAnswers(), 0u);
+}
+
+}  // namespace
+}  // namespace tradeview_test
+
+namespace tradeview_test {
+namespace {
+
+TEST_F(TradeNotices, TheUpdateCheckRunsTheUpdaterEachPeriodFromTheFirstLoginUntilAnUpdateIsReady)
+{
+    Recreate();
+    const std::string updater = object->AppDir() + settings.GetUpdaterExeName();
+    std::ofstream(updater) << "";
+    std::vector<std::vector<std::string>> runs;
+    tradeView->SetUpdaterLauncher(
+        [&](const std::string& program, const std::vector<std::string>& arguments, const std::string&) {
+            EXPECT_EQ(program, updater);
+            runs.push_back(arguments);
+            return true;
+        });
+    Tick(2 * 900'000);
+    EXPECT_TRUE(runs.empty());  // not before a login
+
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
+    Tick(899'000);
+    EXPECT_TRUE(runs.empty());
+    Tick(1'000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].back(), "/pwnd=" + std::to_string(HandleValue(tradeView->GetHwnd())));
+    Tick(900'000);
+    EXPECT_EQ(runs.size(), 2u);
+
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_NARL_NOTIFY_DOWNLOAD_COMPLETE, 0, 0);
+    Tick(2 * 900'000);
+    EXPECT_EQ(runs.size(), 2u);
 }
 
 }  // namespace

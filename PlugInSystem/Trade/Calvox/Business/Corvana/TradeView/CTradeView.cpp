@@ -339,6 +339,7 @@ void CTradeView::OnTimer(UINT_PTR id)
             KillTimer(kOrderScanTimer);  // the scan runs once per view
         break;
     case kLockIdleTimer: OnIdleTick(); break;
+    case kUpdateCheckTimer: OnUpdateCheckTick(); break;
     default: break;
     }
     CWidgetWnd::OnTimer(id);

@@ -12,6 +12,7 @@
 // tree filled at the first login → IView::Destroy, which frees the object and makes the
 // central object forget it.
 #include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/Login/LoginUpdater.h"
 #include "Business/Corvana/TradeView/CBusinessWndHost.h"
 #include "Business/Corvana/TradeView/IZeltLinkWorker.h"
 #include "Business/Corvana/TradeView/STradeViewSession.h"
@@ -112,6 +113,8 @@ public:
     // The lock minutes the settings dialog gave.
     void SetLockMinutes(unsigned minutes) { m_settings.lockMinutes = minutes; }
     [[nodiscard]] CTradeNotices& Notices() { return *m_notices; }
+    // How the update check starts the updater (the platform's launcher unless a test gives one).
+    void SetUpdaterLauncher(ProgramLauncher launcher) { m_updaterLauncher = std::move(launcher); }
 
     void SetOwnAnswerHandler(OwnAnswerHandler handler) { m_ownAnswer = std::move(handler); }
     [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
@@ -152,6 +155,9 @@ private:
     void OnSystemMenu(std::optional<QRect> buttonOnScreen);
     void OnAccountMenu(std::optional<QRect> buttonOnScreen);
     void OnDownloadComplete();
+    // The silent updater run, every "SecondsChkUpt" seconds from the first login on, until an
+    // update was downloaded.
+    void OnUpdateCheckTick();
     [[nodiscard]] bool LockShown() const;
     [[nodiscard]] bool IsMarginLogin() const;
     [[nodiscard]] bool SelectOnCurrentPage(const char* path);
@@ -177,6 +183,7 @@ private:
     std::unique_ptr<COwnDrawMenu> m_treeMenuItems;
     CLockWnd* m_lockWnd = nullptr;
     std::unique_ptr<CTradeNotices> m_notices;
+    ProgramLauncher m_updaterLauncher = PlatformProgramLauncher();
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;
     int m_lockRequests = 0;

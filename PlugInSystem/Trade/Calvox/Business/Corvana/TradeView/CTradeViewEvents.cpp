@@ -37,6 +37,14 @@ constexpr int kExtraTreeItemImage = 6;
 // Prompts that a lock closes before it covers the screen (exact titles).
 constexpr const char* kPromptTitles[] = {"提示", "确认"};
 
+UINT UpdateCheckPeriodMs(const CSettings& settings)
+{
+    constexpr int kMostSeconds = 24 * 60 * 60;
+    const int seconds = settings.UpdateCheckSeconds();
+    return static_cast<UINT>(seconds > 0 && seconds <= kMostSeconds ? seconds : CSettings::kDefaultUpdateCheckSeconds) *
+           1000U;
+}
+
 std::string CopyText(const char* text)
 {
     return text != nullptr ? std::string(text) : std::string();
@@ -86,6 +94,8 @@ void CTradeView::OnLoggedIn()
     (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
     if (!m_menusBuilt) {
         m_menusBuilt = true;
+        // The login dialog ran the updater as it opened; the next look is one period on.
+        SetTimer(kUpdateCheckTimer, UpdateCheckPeriodMs(m_session.settings.Settings()));
         switch (m_session.accounts.LoginTypeIndex()) {
         case 0: BuildTabPages(); break;
         case 1: BuildCreditPage(); break;
@@ -240,6 +250,17 @@ void CTradeView::AskExit()
         return;
     if (IMainApp* host = m_session.settings.Host())
         (void)plat::PostMessage(host->GetMainHwnd(), WM_MAINFRM_EXIT_WITHOUT_EXITDLG, 0, 0);
+}
+
+void CTradeView::OnUpdateCheckTick()
+{
+    if (m_session.screen.IsCurrentAccountLoggedIn() == FALSE || m_session.screen.IsUpdateReady())
+        return;
+    KillTimer(kUpdateCheckTimer);
+    const SUpdaterStart start = LoginUpdaterStart(m_session.settings.AppDir(),
+                                                  m_session.settings.Settings().GetUpdaterExeName(), GetSafeHwnd());
+    (void)StartLoginUpdater(start, m_updaterLauncher);
+    SetTimer(kUpdateCheckTimer, UpdateCheckPeriodMs(m_session.settings.Settings()));
 }
 
 void CTradeView::OnDownloadComplete()
