@@ -14,6 +14,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "Common/Records/SSystemStatusInfo.h"
+#include "Platform/RegistryStore.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/WindowMessages.h"
 
@@ -99,6 +100,17 @@ TEST_F(TradeViewSessionEvents, TheFirstLoginBuildsThePagesAndThePluginsEntriesOn
     EXPECT_EQ(TopLevelTexts(), afterFirst);
     plat::ProcessPendingMessages();
     EXPECT_EQ(business->messages, (std::vector<UINT>{WM_RELOGIN_MESSAGE, WM_RELOGIN_MESSAGE}));
+}
+
+TEST_F(TradeViewSessionEvents, ALoginOpensTheWindowASecondStartAskedForOnce)
+{
+    const std::string key = "SOFTWARE\\" + settings.GetCompanyName();
+    ASSERT_TRUE(plat::RegSetString(key, "arg.selwnd", "/selwnd=\\股票\\买入"));
+    LoggedIn();
+    EXPECT_EQ(plat::RegGetString(key, "arg.selwnd").value_or("?"), "");
+    EXPECT_EQ(business->instances, 2);
+    LoggedIn();
+    EXPECT_EQ(business->instances, 2);
 }
 
 struct SClearingCase {
