@@ -75,11 +75,11 @@ TEST(NoticePopups, AWindowThatCannotBeMadeShowsNothing)
     EXPECT_EQ(log, std::vector<std::string>{"create  260x210"});
 }
 
-TEST(NoticePopups, ScaleByTheDpiRoundingToTheNearestPixel)
+TEST(NoticePopups, ScaleByTheDpiTruncating)
 {
     EXPECT_EQ(CNoticePopups::Scaled(260, 96), 260);
-    EXPECT_EQ(CNoticePopups::Scaled(210, 120), 263);  // 262.5
-    EXPECT_EQ(CNoticePopups::Scaled(260, 110), 298);  // 297.9
+    EXPECT_EQ(CNoticePopups::Scaled(210, 120), 262);  // 262.5
+    EXPECT_EQ(CNoticePopups::Scaled(260, 110), 297);  // 297.9
 }
 
 }  // namespace

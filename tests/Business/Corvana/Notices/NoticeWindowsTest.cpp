@@ -144,7 +144,7 @@ TEST_F(NoticeWindows, ScaleWithTheHostsDpi)
     host.dpi = 120;
     object->ShowMessageWnd("成交回报", "一笔");
     CMessageWnd* deal = Deal();
-    EXPECT_EQ(deal->GetWidget()->width(), 325);
+    EXPECT_EQ(deal->GetWidget()->size(), QSize(325, 262));
     EXPECT_EQ(deal->CaptionRect().height(), 37);
     EXPECT_EQ(deal->LineRect(0), QRect(10, 41, deal->GetWidget()->width() - 4 - 10, 25));
 }

@@ -1,6 +1,7 @@
 #include "Business/Corvana/Notices/CNoticePopups.h"
 
 #include "Business/Corvana/Notices/INoticeWindow.h"
+#include "Common/Controls/DpiScale.h"
 
 #include <utility>
 
@@ -22,7 +23,8 @@ CNoticePopups::~CNoticePopups()
 
 int CNoticePopups::Scaled(int length, int dpi)
 {
-    return static_cast<int>(static_cast<double>(length) * (dpi > 0 ? dpi : kDefaultDpi) / kDefaultDpi + 0.5);
+    // Truncated, as the windows scale their own parts, so the parts fit the window they fill.
+    return ScaleByDpi(length, dpi > 0 ? dpi : kDefaultDpi);
 }
 
 void CNoticePopups::ShowMessageWnd(const char* title, const char* text)

@@ -38,7 +38,7 @@ public:
     // Destroys both windows and forgets them (end of session).
     void DestroyAll();
 
-    // A length at 96 dpi at the host's dpi, rounded to the nearest pixel.
+    // A length at 96 dpi at the host's dpi: length × dpi / 96, truncated.
     [[nodiscard]] static int Scaled(int length, int dpi);
 
 private:
