@@ -18,6 +18,7 @@
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/WindowMessages.h"
 
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -294,6 +295,18 @@ TEST_F(TradeViewSessionEvents, ALockClosesThePromptsUnlessTheWindowKeepsADialog)
     EXPECT_FALSE(tradeView->LockWnd()->isVisible());
     EXPECT_TRUE(tradeView->TreeWnd()->isVisible());
     EXPECT_TRUE(active->isVisible());
+}
+
+TEST_F(TradeViewSessionEvents, AMessageBoxWithAPromptsTitleIsClosedByTheLockToo)
+{
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8("提示"), QString::fromUtf8("委托已提交。"));
+    QMessageBox other(QMessageBox::Information, QString::fromUtf8("消息"), QString::fromUtf8("委托已提交。"));
+    box.show();
+    other.show();
+    tradeView->ShowLockScreen(TRUE);
+    EXPECT_EQ(tradeView->GetLockState(), 1);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(other.isVisible());
 }
 
 struct SExitCase {

@@ -24,6 +24,10 @@
 #include "Platform/WindowMessages.h"
 #include "Services/Settings/CSettings.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+
 #include <cstdint>
 #include <string>
 
@@ -43,6 +47,25 @@ UINT UpdateCheckPeriodMs(const CSettings& settings)
     const int seconds = settings.UpdateCheckSeconds();
     return static_cast<UINT>(seconds > 0 && seconds <= kMostSeconds ? seconds : CSettings::kDefaultUpdateCheckSeconds) *
            1000U;
+}
+
+// The first prompt of that exact title is cancelled: a dialog of ours, else a message box.
+void ClosePrompt(const char* title)
+{
+    for (const HWND window : plat::TopLevelWindows()) {
+        CWnd* prompt = CWnd::FromHandle(window);
+        if (prompt != nullptr && prompt->GetWindowText() == title) {
+            (void)plat::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+    }
+    const QString wanted = QString::fromUtf8(title);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(widget);
+            box != nullptr && box->isVisible() && box->windowTitle() == wanted) {
+            box->reject();
+            return;
+        }
 }
 
 std::string CopyText(const char* text)
@@ -175,13 +198,7 @@ void CTradeView::ShowLockScreen(BOOL lock)
             return;
         }
         for (const char* title : kPromptTitles)
-            for (const HWND window : plat::TopLevelWindows()) {
-                CWnd* prompt = CWnd::FromHandle(window);
-                if (prompt != nullptr && prompt->GetWindowText() == title) {
-                    (void)plat::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
-                    break;
-                }
-            }
+            ClosePrompt(title);
     }
     if (m_lockWnd == nullptr && m_widget != nullptr) {
         m_lockWnd = new CLockWnd([this] { return m_session.accounts.GetCurrentAccount(); }, m_session.fonts.SmallFont(),
