@@ -12,6 +12,7 @@
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Platform/Clock.h"
+#include "Platform/VirtualKeys.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
 
@@ -197,6 +198,23 @@ TEST_F(LockScreen, EnterInTheFieldAndTheSoftKeyboardsEnterSubmit)
     Type("ABC123");
     field->OnSoftKeyEnter();
     plat::ProcessPendingMessages();
+    EXPECT_EQ(tradeView->GetLockState(), 0);
+}
+
+TEST_F(LockScreen, EnterThatTheViewSeesFirstSubmitsOnceWhereverTheFocusIs)
+{
+    Type("Abc123");
+    MSG enter{};
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    // In the field the field's own Enter submits; the view's look at the key does not again.
+    field->GetEdit()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field->GetEdit());
+    (void)tradeView->PreTranslateMessage(&enter);
+    EXPECT_EQ(tradeView->GetLockState(), 1);
+    EXPECT_EQ(field->GetText(), "Abc123");
+    field->GetEdit()->clearFocus();
+    (void)tradeView->PreTranslateMessage(&enter);
     EXPECT_EQ(tradeView->GetLockState(), 0);
 }
 
