@@ -104,4 +104,15 @@ struct SPeerFixtures {
 // interval at 25 and the image length at 30, then a small bitmap of the code.
 [[nodiscard]] Bytes EncodeVerificationRecord(const SPeerVerification& verification);
 
+// The picture of the verification record: an 80 × 25 24-bit bitmap file, white, with the
+// code's digits drawn dark, each a 5 × 7 font at twice its size, so a person trying the demo
+// reads the code off the picture.
+inline constexpr int kVerificationPictureWidth = 80;
+inline constexpr int kVerificationPictureHeight = 25;
+inline constexpr int kVerificationGlyphScale = 2;
+inline constexpr int kVerificationGlyphLeft = 6;
+inline constexpr int kVerificationGlyphTop = 5;
+inline constexpr int kVerificationGlyphAdvance = 14;
+[[nodiscard]] Bytes VerificationPicture(const std::string& code);
+
 }  // namespace peers::trading
