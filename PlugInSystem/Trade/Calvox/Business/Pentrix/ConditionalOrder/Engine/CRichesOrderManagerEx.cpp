@@ -306,9 +306,11 @@ bool CRichesOrderManagerEx::CancelPolicy(DWORD tradeDate, std::int32_t groupId, 
 bool CRichesOrderManagerEx::CancelPolicyAndWait(DWORD tradeDate, std::int32_t groupId, WORD policyId, std::string& text,
                                                 DWORD value)
 {
-    unsigned id = 0;
-    if (!SendCancelPolicy(tradeDate, groupId, policyId, text, value, id))
+    // Sent as the window's current cancellation, so that its answer, in time or late, also
+    // reaches the window's answer operation.
+    if (!SendCancelPolicy(tradeDate, groupId, policyId, text, value, m_cancelPolicyId))
         return false;
+    const unsigned id = m_cancelPolicyId;
     m_cancelWaits[id] = {};
     const auto settled = [this, id] {
         const auto it = m_cancelWaits.find(id);
