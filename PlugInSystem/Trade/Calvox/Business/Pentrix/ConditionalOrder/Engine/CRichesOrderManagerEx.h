@@ -28,6 +28,7 @@ class CWnd;
 class ITradeBusiWndManager;
 class SAccountInfo;
 class SPolicyGroup;
+struct STavroPolicyGroupItem;
 struct TradeEventRecord;
 
 // Function codes of the conditional-order server's requests and answers.
@@ -54,6 +55,8 @@ inline constexpr WORD kErrorAnswer = 2009;
 inline constexpr std::size_t kPolicyPageHeadSize = 37;
 inline constexpr std::size_t kHistoryPageHeadSize = 49;
 inline constexpr std::size_t kPolicyListRequestSize = 32;
+// A policy record of the history data: its 120-byte head and the server's state of it.
+inline constexpr std::size_t kHistoryRecordSize = 322;
 inline constexpr std::uint32_t kGroupListPageSize = 100;
 // No history transfer is taken above this size, whatever total the server announces.
 inline constexpr std::uint32_t kMaxHistoryBytes = 256u * 1024u * 1024u;
@@ -126,6 +129,25 @@ public:
     [[nodiscard]] bool GetPolicyStatusList(std::int32_t groupId, std::vector<StatusElement>& list) const;
     [[nodiscard]] bool GetExecGateOrderList(std::int32_t groupId, std::vector<ExecGateOrder>& list) const;
     [[nodiscard]] const std::set<DWORD>& Holidays() const { return m_holidays; }
+
+    // The status elements and the policy records the server would hold for the stored group's
+    // server-marked orders; false without store or for a zero key.
+    [[nodiscard]] bool BuildStatusFromGroup(DWORD tradeDate, std::int32_t groupId,
+                                            std::vector<StatusElement>& list) const;
+    [[nodiscard]] bool GetServerGroupSignals(DWORD tradeDate, std::int32_t groupId,
+                                             std::vector<STavroPolicyItem>& list) const;
+    // A policy the server holds, against its group head; false with the first failure's text.
+    [[nodiscard]] bool CheckServerPolicyItem(const STavroPolicyItem* policy, const STavroPolicyGroupItem* head,
+                                             std::string& text) const;
+    // Rebuilds an order of group from one history record (kHistoryRecordSize bytes) and its
+    // option blocks. True also for a record of another group or a cancelled record that stands
+    // for nothing (no order then); false for a full group or a record that does not check or parse.
+    [[nodiscard]] bool RestoreSignalItem(SPolicyGroup& group, std::span<const BYTE> historyRecord,
+                                         std::span<const BYTE> optionData, const STavroPolicyGroupItem& head,
+                                         std::string& text) const;
+    // Takes the server's state of a history record (and of its counter order) into the item.
+    [[nodiscard]] bool FillSignalFromPolicyItem(STradeSignalItem& item, std::span<const BYTE> record,
+                                                const ExecGateOrder* order) const;
     [[nodiscard]] std::span<const BYTE> HistoryData() const { return m_history; }
 
 protected:
