@@ -162,30 +162,12 @@ TEST_F(PolicyRequest, HistoryWaitsEndOnTimeOutAndOnAGoneWindow)
     EXPECT_EQ(text, "请求条件单信息超时");
 }
 
-// A submittable buy group of n orders, or a one-order stock sell group.
 SPolicyGroup BuyGroup(std::size_t n)
 {
-    SPolicyGroup group = Group(0, 93003099, kTue, {});
-    std::vector<STradeSignalItem> items;
-    for (std::size_t i = 0; i < n; ++i) {
-        STradeSignalItem item = BuyItem("600000", 100000, 100);
-        item.Set(signal_item_field::kGroupId, 93003099);
-        item.Set(signal_item_field::kTradeDate, kTue);
-        item.Set(signal_item_field::kItemNo, static_cast<DWORD>(i + 1));
-        item.Set(signal_item_field::kTimeBegin, DWORD{93000});
-        item.Set(signal_item_field::kTimeEnd, DWORD{150000});
-        item.SetText(signal_item_field::kSecuid, "A123456789");
-        item.SetText(signal_item_field::kMarket, "1");
-        item.Set(buy_field::kPreClose, std::int64_t{101234});
-        items.push_back(item);
-    }
-    (void)group.SetItems(std::move(items));
-    group.Set(policy_group_field::kOccupiedFunds, 1.0e6);
-    group.Set(policy_group_field::kTimeBegin, DWORD{93000});
-    group.Set(policy_group_field::kTimeEnd, DWORD{150000});
-    return group;
+    return SubmittableBuyGroup(n);
 }
 
+// A one-order stock sell group that passes the checks.
 SPolicyGroup SellGroup()
 {
     SPolicyGroup group = Group(1, 93003100, kTue, {});

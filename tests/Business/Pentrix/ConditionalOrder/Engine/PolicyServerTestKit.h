@@ -171,6 +171,32 @@ private:
     std::vector<BYTE> m_bytes;
 };
 
+// A buy group of n orders of 600000 (the i-th for 100 x i shares) that passes the checks before
+// a submission on Tuesday.
+inline SPolicyGroup SubmittableBuyGroup(std::size_t n, const char* secuid = "A123456789")
+{
+    SPolicyGroup group = Group(0, 93003099, kTue, {});
+    std::vector<STradeSignalItem> items;
+    for (std::size_t i = 0; i < n; ++i) {
+        STradeSignalItem item = BuyItem("600000", 100000, static_cast<std::int64_t>(100 * (i + 1)));
+        using namespace signal_item_field;
+        item.Set(kGroupId, 93003099);
+        item.Set(kTradeDate, kTue);
+        item.Set(kItemNo, static_cast<DWORD>(i + 1));
+        item.Set(kTimeBegin, DWORD{93000});
+        item.Set(kTimeEnd, DWORD{150000});
+        item.SetText(kSecuid, secuid);
+        item.SetText(kMarket, "1");
+        item.Set(buy_field::kPreClose, std::int64_t{101234});
+        items.push_back(item);
+    }
+    (void)group.SetItems(std::move(items));
+    group.Set(policy_group_field::kOccupiedFunds, 1.0e6);
+    group.Set(policy_group_field::kTimeBegin, DWORD{93000});
+    group.Set(policy_group_field::kTimeEnd, DWORD{150000});
+    return group;
+}
+
 // A policy record of the group with one position block.
 inline std::vector<BYTE> PolicyRecord(std::int32_t groupId, WORD policyId, DWORD date = kTue)
 {
