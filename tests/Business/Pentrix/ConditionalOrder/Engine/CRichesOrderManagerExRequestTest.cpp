@@ -146,6 +146,28 @@ TEST_F(PolicyRequest, SecondHolidayRequestCancelsTheFirst)
     EXPECT_EQ(client.calls, std::vector<std::string>{"holidays"});
 }
 
+// Whatever is outstanding is cancelled when the window forgets its data or goes, so that no
+// answer reaches a freed window; an answer that still comes is not taken.
+TEST_F(PolicyRequest, ResetAndDestructionCancelWhatIsOutstanding)
+{
+    ASSERT_TRUE(client.RequestPolicyInfo(kTue, text));
+    const unsigned info = Last().id;
+    ASSERT_TRUE(client.RestartPolicyGroup(kTue, 5, text));
+    const unsigned restart = Last().id;
+    client.ResetData();
+    EXPECT_EQ(manager.cancelled, (std::vector<unsigned>{info, restart}));
+    Answer(restart, 6145, CBytes().U32(1).Take());
+    EXPECT_TRUE(client.calls.empty());
+
+    manager.cancelled.clear();
+    {
+        LoggingOrderManager other;
+        other.Init(&window, &manager);
+        ASSERT_TRUE(other.RequestExecGateOrders(true));
+    }
+    EXPECT_EQ(manager.cancelled, std::vector<unsigned>{Last().id});
+}
+
 // The history waits end on the answer, on their 30 s and at once when the window goes.
 TEST_F(PolicyRequest, HistoryWaitsEndOnTimeOutAndOnAGoneWindow)
 {
@@ -326,6 +348,33 @@ TEST_F(PolicyRequest, SubmittedBodyIsTheGroupHeadAndItsRecords)
     // Both submissions are held until their answers.
     Answer(manager.sent[0].id, 6112, CBytes().U32(1).Take());
     EXPECT_EQ(client.calls, std::vector<std::string>{"addGroup:4"});
+}
+
+// Orders added to a submitted group: a 28-byte head and the records built as additions.
+TEST_F(PolicyRequest, AddedPoliciesFollowTheirHead)
+{
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(BuyGroup(2), error)) << error;
+    std::vector<STradeSignalItem> added = {BuyGroup(3).Items()[2]};
+    ASSERT_TRUE(client.AddPolicies(kTue, 93003099, added, text, true)) << text;
+    EXPECT_EQ(Last().code, 6141);
+    CTradePolicyGroupMaker::Records records;
+    ASSERT_NE(client.BuildBuyPolicies(added, records, error, false, 0, true), 0u);
+    std::vector<BYTE> expected = FromHex("5f293501 5b1d8b05 01000000" + std::string(32, '0'));
+    expected.insert(expected.end(), records[0].begin(), records[0].end());
+    EXPECT_TRUE(SameBytes(Last().body, expected));
+
+    // Without a stored live group, and for a sell order with nothing pending, nothing goes.
+    const std::size_t sent = manager.sent.size();
+    EXPECT_FALSE(client.AddPolicies(kTue, 777, added, text, true));
+    EXPECT_EQ(text, "组织买入条件单错误");
+    std::vector<STradeSignalItem> sell = {SellGroup().Items()[0]};
+    EXPECT_FALSE(client.AddPolicies(kTue, 93003100, sell, text, false));
+    EXPECT_EQ(text, "组织卖出条件单错误");
+    manager.hasAccount = false;
+    EXPECT_FALSE(client.AddPolicies(kTue, 93003099, added, text, true));
+    EXPECT_EQ(text, "TradeBusiWndManager：取不到账户信息");
+    EXPECT_EQ(manager.sent.size(), sent);
 }
 
 // A group taken over from another program is sent as the body it came with, carrying the
