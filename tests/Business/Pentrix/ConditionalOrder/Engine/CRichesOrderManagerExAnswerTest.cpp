@@ -323,6 +323,17 @@ TEST_F(PolicyAnswer, MalformedAnswersStopAtTheData)
              return page;
          },
          "包解析错误-DealTradeStatusBatchGet"},
+        {"pageGoingNowhere", [this] { return AskFirstPage(false); }, 6160,
+         [] {
+             return GroupListPage(kTue, false, 0, 0, 0, {{1001, {1}}});
+         },
+         "包解析错误-DealTradePolicyGroupBatchGet"},
+        {"ordersGoingNowhere",
+         [this] {
+             (void)client.RequestExecGateOrders(true);
+             return Last().id;
+         },
+         6131, [] { return CBytes().U32(0).U8(0).Zero(16).Take(); }, "包解析错误-DealExecGateOrders"},
         {"ordersPastTheData",
          [this] {
              (void)client.RequestExecGateOrders(true);

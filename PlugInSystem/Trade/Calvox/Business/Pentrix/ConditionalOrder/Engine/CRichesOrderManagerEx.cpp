@@ -337,12 +337,8 @@ bool CRichesOrderManagerEx::RequestExecGateOrders(bool fromStart)
 {
     if (!Ready())
         return false;
-    DWORD after = 0;
-    if (!fromStart)
-        for (const auto& [key, order] : m_orders)
-            after = std::max(after, le::Get32(order.data() + 4));
     std::array<BYTE, 20> body{};
-    PutU32(body, 0, after);
+    PutU32(body, 0, fromStart ? 0 : LastSerial());
     std::string text;
     return Send(m_execGateOrdersId, policy_request::kExecGateOrders, body, text);
 }

@@ -224,6 +224,8 @@ private:
     void OnExecGateOrders(std::span<const BYTE> body);
     void OnHolidays(std::span<const BYTE> body);
     bool StorePolicy(std::span<const BYTE> body, std::size_t& at);
+    // The largest serial number of the server orders held.
+    [[nodiscard]] DWORD LastSerial() const;
 
     CWnd* m_owner = nullptr;
     ITradeBusiWndManager* m_manager = nullptr;

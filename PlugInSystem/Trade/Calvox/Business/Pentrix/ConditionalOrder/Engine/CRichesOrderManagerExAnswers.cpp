@@ -330,7 +330,9 @@ void CRichesOrderManagerEx::OnGroupListPage(std::span<const BYTE> body, bool sta
             m_statuses[key] = Copy<kStatusElementSize>(element);
         }
     }
-    if (!whole || reader.Used() != body.size()) {
+    // A page that is not the last and moves on to nothing would have the pages asked for forever.
+    const bool stuck = body[8] != 1 && (groups == 0 || U32(body, 17) == U32(body, 13));
+    if (!whole || reader.Used() != body.size() || stuck) {
         ShowBox(statusList ? "包解析错误-DealTradeStatusBatchGet" : "包解析错误-DealTradePolicyGroupBatchGet", "提示",
                 MB_ICONINFORMATION);
         return;
@@ -423,16 +425,24 @@ void CRichesOrderManagerEx::OnExecGateOrders(std::span<const BYTE> body)
         ShowBox("包解析错误-DealExecGateOrders", "提示", MB_ICONINFORMATION);
         return;
     }
+    const DWORD before = LastSerial();
     for (DWORD i = 0, count = U32(body, 0); i < count; ++i) {
         std::span<const BYTE> order;
         (void)reader.Take(kExecGateOrderSize, order);
         m_orders[{static_cast<std::int32_t>(U32(order, 8)), le::Get16(order.data() + 12)}] =
             Copy<kExecGateOrderSize>(order);
     }
-    if (body[4] == 1)
+    if (body[4] == 1) {
         OnExecGateOrdersReply();
-    else
-        (void)RequestExecGateOrders(false);
+        return;
+    }
+    // The next page continues after the last serial number: one that brought none later would
+    // be asked for again and again.
+    if (LastSerial() <= before) {
+        ShowBox("包解析错误-DealExecGateOrders", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    (void)RequestExecGateOrders(false);
 }
 
 void CRichesOrderManagerEx::OnHolidays(std::span<const BYTE> body)
@@ -443,6 +453,14 @@ void CRichesOrderManagerEx::OnHolidays(std::span<const BYTE> body)
     for (DWORD i = 0, count = U32(body, 16); i < count; ++i)
         m_holidays.insert(U32(body, 20 + 4 * static_cast<std::size_t>(i)));
     OnHolidayListReply();
+}
+
+DWORD CRichesOrderManagerEx::LastSerial() const
+{
+    DWORD last = 0;
+    for (const auto& [key, order] : m_orders)
+        last = std::max(last, le::Get32(order.data() + 4));
+    return last;
 }
 
 bool CRichesOrderManagerEx::GetPolicyGroupListItem(std::int32_t groupId, GroupListRecord& record) const
