@@ -6,7 +6,8 @@
 // rejection, bit 4 as an error answer), then length-prefixed pieces: the first is the answer to
 // that request, every further piece answers the next request the manager sends of its
 // own (the next page); once the pieces run out a request is answered with an error answer.
-// Every answer is delivered inside the send, so each wait ends at once. The history held never
+// Every answer is delivered inside the send, followed by the channel's time-out when it left
+// its request outstanding, so each wait ends at once. The history held never
 // exceeds the bytes the pages brought, and every box is answered.
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
@@ -75,6 +76,15 @@ private:
         record.data = body.empty() ? nullptr : body.data();
         record.dataLength = static_cast<std::int32_t>(body.size());
         (void)client->OnTradeEvent(reinterpret_cast<WPARAM>(&record), 0);
+        // An answer that did not settle its request is followed by the channel's time-out, so
+        // that no wait runs into its real 30 seconds.
+        if (*slot == record.requestId) {
+            TradeEventRecord timeout;
+            timeout.event = KyvernEventTimeout;
+            timeout.requestId = record.requestId;
+            timeout.window = window;
+            (void)client->OnTradeEvent(reinterpret_cast<WPARAM>(&timeout), 0);
+        }
         return TRUE;
     }
 
