@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 
 using policy_server_test::LoggingOrderManager;
@@ -57,6 +59,7 @@ peers::trading::STradingServerPeerOptions BookOptions()
     options.fixtures = kyvern_test::RigFixtures();
     options.fixtures.policyBook = "holiday 20261225\nholiday 20270101\n"
                                   "group 100200300 20261215 93000001 1 2\n"
+                                  "group 100200300 20261214 92000001 0 15\n"
                                   "order 100200300 20261215 1 93000001 1\n"
                                   "order 100200300 20261215 2 93000001 2\n";
     return options;
@@ -108,7 +111,7 @@ TEST_F(ConditionalOrderFlow, SubmitReadBackAndStopAGroup)
     SPolicyGroup group = policy_server_test::SubmittableBuyGroup(3, "A100200300");
     ASSERT_TRUE(client.AddPolicyGroup(group, text)) << text;
     ASSERT_TRUE(Called("addGroup"));
-    EXPECT_EQ(rig.peer.PolicyGroupCount(kyvern_test::kAccount), 2u) << "the fixture's group and the new one";
+    EXPECT_EQ(rig.peer.PolicyGroupCount(kyvern_test::kAccount), 3u) << "the fixture's two groups and the new one";
 
     // One group a page: the list comes in two pages.
     ASSERT_TRUE(client.RequestPolicyGroupList(kTue, 0, 1, 0, text)) << text;
@@ -144,6 +147,31 @@ TEST_F(ConditionalOrderFlow, SubmitReadBackAndStopAGroup)
     ASSERT_TRUE(client.RequestHolidayList());
     ASSERT_TRUE(Called("holidays"));
     EXPECT_EQ(client.Holidays(), (std::set<DWORD>{20261225, 20270101}));
+}
+
+// A past date's history comes in pages inside the request's wait, as the view reads it: a
+// head with the body's length and MD5, the counts of orders and groups, then the body.
+TEST_F(ConditionalOrderFlow, HistoryOfAPastDateInPages)
+{
+    ASSERT_TRUE(client.RequestHistoryPolicies(20261214, text, 0)) << text;
+    EXPECT_EQ(client.calls, std::vector<std::string>{"history:20261214"});
+    EXPECT_GE(rig.peer.CountReceived(5400), 2u) << "more than one page";
+    const std::span<const BYTE> data = client.HistoryData();
+    ASSERT_GE(data.size(), 44u + 718u);
+    const std::uint32_t length = le::Get32(data.data() + 16);
+    ASSERT_EQ(data.size(), 44u + length);
+    const auto body = data.subspan(44);
+    EXPECT_TRUE(std::equal(body.begin(), body.begin() + 8, data.begin())) << "the body starts with the key";
+    std::array<BYTE, 16> digest{};
+    unsigned digestLength = 0;
+    ASSERT_EQ(EVP_Digest(body.data(), body.size(), digest.data(), &digestLength, EVP_md5(), nullptr), 1);
+    EXPECT_TRUE(std::equal(digest.begin(), digest.end(), data.begin() + 20));
+    EXPECT_EQ(le::Get32(data.data() + 36), 0u) << "no orders that day";
+    EXPECT_EQ(le::Get32(data.data() + 40), 1u) << "one group";
+    const auto group = body.subspan(718);
+    EXPECT_EQ(le::Get32(group.data() + 12), 92000001u);
+    EXPECT_EQ(le::Get32(group.data() + 287), 15u);
+    EXPECT_EQ(body.size(), 718u + 307u + 15u * (322u + 15u));
 }
 
 TEST_F(ConditionalOrderFlow, ScriptedAnswersReachTheWindow)
