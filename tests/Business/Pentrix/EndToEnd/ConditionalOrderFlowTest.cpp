@@ -195,6 +195,13 @@ TEST_F(ConditionalOrderFlow, ScriptedAnswersReachTheWindow)
     ASSERT_TRUE(PumpUntilOrCap([&] { return client.messages.size() == 2; }));
     EXPECT_EQ(client.messages.back(), "条件单状态请求已提交，证券系统返回的原因：\r\n模拟条件单服务器出错");
     EXPECT_TRUE(client.calls.empty());
+
+    // A server that keeps silent about a cancellation: the wait gives up after its 5 s.
+    rig.peer.ScriptPolicyAnswer(6143, PolicyScript::Silent);
+    rig.AdvanceWhen([this] { return rig.peer.CountReceived(6143) == 1; }, 5'000);
+    EXPECT_FALSE(client.CancelPolicyAndWait(kTue, 93000001, 1, text, 1));
+    EXPECT_EQ(text, "取消条件单请求超时");
+    rig.Join();
 }
 
 }  // namespace
