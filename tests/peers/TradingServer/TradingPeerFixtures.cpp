@@ -213,6 +213,8 @@ std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::st
         if (ParseInt64(code, value) && value > 0 && value < 65536)
             fixtures.rawBodies[static_cast<std::uint16_t>(value)] = Bytes(body.begin(), body.end());
     }
+    if (auto book = ReadWholeFile(root / "policies.txt"))
+        fixtures.policyBook = std::move(*book);
     for (auto& [market, text] : FilesByStem(root / "codes", ".txt"))
         if (!ParseCodeTable(market, text, fixtures.codeTables[market], error))
             return std::nullopt;
