@@ -330,6 +330,7 @@ bool CTradingServerPeer::CSession::OnLogin(const Bytes& body)
     if (!refusal.empty() || m_peer.FaultAt(PeerStage::Login) != PeerFault::None)
         return true;
     m_state = State::LoggedIn;
+    m_account = account;
     {
         std::lock_guard lock(m_peer.m_mutex);
         ++m_peer.m_logins;
@@ -366,7 +367,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(answer->second);
+            return TextAnswer(AnswerPage(answer->second, text));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
@@ -392,6 +393,16 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
             Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
             return true;
         }
+    }
+    if (CPolicyServerBook::IsPolicyKind(header.code)) {
+        SPolicyAnswer policy;
+        {
+            std::lock_guard lock(m_peer.m_mutex);
+            policy = m_peer.m_policyBook.Answer(m_account, header.code, body);
+        }
+        if (policy.silent)
+            return true;
+        return Answer(PeerStage::Answers, policy.code, header.requestId, policy.body, !IsPlainCode(policy.code), true);
     }
     std::uint16_t answerCode = 0;
     const Bytes answer = AnswerBody(header.code, body, answerCode);

@@ -74,6 +74,8 @@ public:
     // False when a file could not be written (the old one then stays whole).
     bool Save();
     [[nodiscard]] const std::string& AccountFolder() const { return m_accountFolder; }
+    // The settings the submissions take their resubmit count and buy restriction from.
+    [[nodiscard]] const CRichesManagerSetting& Settings() const { return m_settings; }
 
     // Changes (locked); a refusal gives its text and changes nothing but still saves.
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
