@@ -175,6 +175,22 @@ TEST_F(CommandInterface, NothingOpensUnderAModalDialogOrBeforeTheLogin)
     EXPECT_EQ(buy->itemData, std::vector<int>({0}));
 }
 
+TEST_F(CommandInterface, NothingPassesTheLockScreen)
+{
+    Send("buy,600000,105000");
+    tradeView->ShowLockScreen(TRUE);
+    Send("cancelorder,600000");
+    Send("sell,600000,105000");
+    Send("/selwnd=\\股票\\查询\\当日委托");
+    EXPECT_TRUE(cancel->itemData.empty() && orders->itemData.empty());
+    EXPECT_EQ(flash.commands, std::vector<std::string>({"buy,600000,105000"}));
+    // The command taken before the lock stays the pending one.
+    EXPECT_EQ(tradeView->PendingCommand(), "buy,600000,105000");
+    tradeView->ShowLockScreen(FALSE);
+    Send("cancelorder,600000");
+    EXPECT_EQ(cancel->itemData, std::vector<int>({600000 * 16 + 1}));
+}
+
 TEST_F(CommandInterface, AnotherUsersProcessIsTurnedAway)
 {
     if (::getuid() != 0)
