@@ -1,6 +1,6 @@
 #pragma once
 
-// The holdings list's rows over the window's holdings table: each row is a table row (its key
+// A list's rows over a window's answer table: each row is a table row (its key
 // for the list), each cell the text the window gives for it. Nothing is copied.
 #include <QAbstractTableModel>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-class CHoldingsModel final : public QAbstractTableModel {
+class CTableRowsModel final : public QAbstractTableModel {
 public:
     // (table row, column) -> UTF-8 text.
     using CellText = std::function<std::string(int tableRow, int column)>;
 
-    explicit CHoldingsModel(CellText cellText, QObject* parent = nullptr);
+    explicit CTableRowsModel(CellText cellText, QObject* parent = nullptr);
 
     void Reset(std::vector<int> tableRows, int columnCount);
     [[nodiscard]] int TableRow(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
