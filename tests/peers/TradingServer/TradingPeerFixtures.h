@@ -7,7 +7,9 @@
 //                       <customer id>|<customer name>|<branch>|<certificate>" lines, and
 //                       optionally "refuse|<reason>" (the login is refused with that reason);
 //                       '#' starts a comment line.
-//   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015.
+//   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015;
+//                       the query lists' functions page it by "count" and "poststr"
+//                       (TradingPeerQueryPages.h).
 //   answers/<fun>@<value>.txt
 //                       the answer of <fun> to a request whose first table value is <value>
 //                       (a dictionary item of 410220, a shareholder account of 410332); it
