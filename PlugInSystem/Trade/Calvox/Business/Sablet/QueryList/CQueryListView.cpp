@@ -6,6 +6,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -43,6 +44,16 @@ constexpr int kDefaultPastDays = 30;
 constexpr const char* kCurrencyItems[] = {"人民币", "港币", "美元", "所有币种"};
 constexpr const char* kTimeoutCaption = "信息";
 constexpr const char* kErrorCaption = "提示";
+
+// The window's ground: the shared gradient behind the labels and buttons.
+class CGradientSurface final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PaintGradientBackground(painter, rect());
+    }
+};
 
 std::string ExportCell(void* context, int row, int column)
 {
@@ -132,7 +143,7 @@ BOOL CQueryListView::Create(IView* host)
     if (host == nullptr)
         return FALSE;
     CWnd* parent = CWnd::FromHandle(host->GetHwnd());
-    if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(nullptr, parent))
+    if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new CGradientSurface, parent))
         return FALSE;
     BuildForm();
     ITradeBusiWndManager* manager = Manager();
@@ -155,7 +166,6 @@ BOOL CQueryListView::Create(IView* host)
 void CQueryListView::BuildForm()
 {
     QWidget* widget = GetWidget();
-    widget->setAutoFillBackground(true);
     const int dpi = PluginDpi();
     m_list = new CMgListCtrlBase(widget);
     m_list->setObjectName("queryList");
@@ -324,7 +334,8 @@ void CQueryListView::OnQueryAnswer(const TradeEventRecord& record)
         !plat::EqualsNoCase(function, m_form.function))
         return;
     m_requestId = 0;
-    const int added = std::max(0, m_table->GetRowCount() - 1) - before;
+    const int added = std::max(0, m_table->GetRowCount() - 1) - (append ? before : 0);
+    TakeRows(append ? before + 1 : 1);
     if (added >= 1)
         m_cursor = Text(m_table->GetRowCount() - 1, "poststr");
     if (AskForNextPage(added))
@@ -333,10 +344,42 @@ void CQueryListView::OnQueryAnswer(const TradeEventRecord& record)
         ShowAnswer();
 }
 
+void CQueryListView::TakeRows(int from)
+{
+    std::vector<int> rows;
+    const int count = m_table != nullptr ? m_table->GetRowCount() : 0;
+    for (int row = std::max(1, from); row < count; ++row)
+        if (IsListed(row))
+            rows.push_back(row);
+    int first = m_model->rowCount();
+    if (from <= 1 || ShowsPlaceholder()) {
+        m_names.clear();
+        m_model->Reset(rows, static_cast<int>(m_columns.size()));
+        first = 0;
+    } else {
+        m_model->Append(rows);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_list->SetItemColor(first + static_cast<int>(i), kWhite, RowTextColour(rows[i]));
+    WriteStockFullNames(rows);
+}
+
+bool CQueryListView::ShowsPlaceholder() const
+{
+    return m_model->rowCount() == 1 && m_model->TableRow(0) < 0;
+}
+
 void CQueryListView::ShowAnswer()
 {
-    FillList();
-    FillStockFullNames();
+    const int listed = ShowsPlaceholder() ? 0 : m_model->rowCount();
+    if (listed == 0) {
+        m_model->Reset({-1}, static_cast<int>(m_columns.size()));
+        SetFirstColumnWidth(kPlaceholderWidth);
+        m_list->SetItemColor(0, kWhite, kRed);
+    } else if (!m_columns.empty()) {
+        SetFirstColumnWidth(m_columns.front().width);
+    }
+    m_count->setText(QStringLiteral("共%1条").arg(static_cast<unsigned>(listed)));
     if (m_list->GetSortColumn() >= 0)
         m_list->SortItems();
 }
@@ -349,25 +392,8 @@ void CQueryListView::ClearList()
 
 void CQueryListView::FillList()
 {
-    std::vector<int> rows;
-    const int count = m_table != nullptr ? m_table->GetRowCount() : 0;
-    for (int row = 1; row < count; ++row)
-        if (IsListed(row))
-            rows.push_back(row);
-    m_names.clear();
-    const std::size_t listed = rows.size();
-    if (listed == 0) {
-        m_model->Reset({-1}, static_cast<int>(m_columns.size()));
-        SetFirstColumnWidth(kPlaceholderWidth);
-        m_list->SetItemColor(0, kWhite, kRed);
-    } else {
-        m_model->Reset(rows, static_cast<int>(m_columns.size()));
-        if (!m_columns.empty())
-            SetFirstColumnWidth(m_columns.front().width);
-        for (std::size_t i = 0; i < listed; ++i)
-            m_list->SetItemColor(static_cast<int>(i), kWhite, RowTextColour(rows[i]));
-    }
-    m_count->setText(QStringLiteral("共%1条").arg(static_cast<unsigned>(listed)));
+    TakeRows(1);
+    ShowAnswer();
 }
 
 void CQueryListView::SetFirstColumnWidth(int widthAt96)
@@ -375,16 +401,13 @@ void CQueryListView::SetFirstColumnWidth(int widthAt96)
     m_list->SetColumns(ColumnLayoutOf(m_columns, widthAt96));
 }
 
-void CQueryListView::FillStockFullNames()
+void CQueryListView::WriteStockFullNames(const std::vector<int>& rows)
 {
     // Without a name column there is nowhere to write them: the first column keeps its data.
-    if (m_nameColumn < 0)
+    if (m_nameColumn < 0 || rows.empty())
         return;
     ITradeBusiWndManager* manager = Manager();
-    const int count = m_table->GetRowCount();
-    for (const int row : ListedRows()) {
-        if (row < 1 || row >= count)
-            continue;
+    for (const int row : rows) {
         std::string name = Text(row, "stkfullname");
         if (name.empty())
             name = Text(row, "stkname");
@@ -394,7 +417,6 @@ void CQueryListView::FillStockFullNames()
         }
         m_names[row] = std::move(name);
     }
-    m_model->CellsChanged();
 }
 
 std::vector<int> CQueryListView::ListedRows() const

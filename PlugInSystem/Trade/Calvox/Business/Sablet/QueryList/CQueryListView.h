@@ -128,10 +128,14 @@ protected:
     // "moneytype" as the currency's name; nothing for other fields.
     [[nodiscard]] std::optional<std::string> CurrencyCell(const std::string& field, std::string_view value) const;
     [[nodiscard]] bool TableHasColumn(const char* name) const;
+    // The rows of the table from row `from` on (1: a new answer) go into the list as they
+    // arrive, with their colours and names, so a page costs what the page costs.
+    void TakeRows(int from);
+    // The last page has come: the placeholder when nothing is listed, the count, the sort.
     void ShowAnswer();
     void ClearList();
+    // The whole table listed anew.
     void FillList();
-    void FillStockFullNames();
     [[nodiscard]] ITradeBusiWndManager* Manager() const;
     [[nodiscard]] std::string Text(int row, std::string_view field) const;
     [[nodiscard]] COLORREF BuyColour(int row) const;
@@ -148,6 +152,8 @@ private:
     void BuildForm();
     void BuildColumns();
     void SetFirstColumnWidth(int widthAt96);
+    void WriteStockFullNames(const std::vector<int>& rows);
+    [[nodiscard]] bool ShowsPlaceholder() const;
     void ShowContextMenu(const QPoint& point);
     void OnTradeEvent(const TradeEventRecord* record);
     void ShowError(const TradeEventRecord& record);

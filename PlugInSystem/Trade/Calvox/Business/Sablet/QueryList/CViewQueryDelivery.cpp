@@ -89,6 +89,7 @@ void CViewQueryDelivery::OnQueryAnswer(const TradeEventRecord& record)
             ShowAnswer();
         return;
     }
+    TakeRows(before);
     const int now = m_table->GetRowCount();
     const std::string last = now > 1 ? Text(now - 1, "poststr") : std::string();
     if (DeliveryAsksAgain(before, now, m_cursor, last)) {

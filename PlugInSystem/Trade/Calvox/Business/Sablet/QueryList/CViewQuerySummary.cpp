@@ -51,7 +51,6 @@ void CViewQuerySummary::OnQueryAnswer(const TradeEventRecord& record)
     if (Manager()->ParseAnswer(record.data, &function, m_table.get(), FALSE) &&
         plat::EqualsNoCase(function, Form().function)) {
         FillList();
-        FillStockFullNames();
     }
     m_requestId = 0;
 }

@@ -15,6 +15,16 @@ void CTableRowsModel::Reset(std::vector<int> tableRows, int columnCount)
     endResetModel();
 }
 
+void CTableRowsModel::Append(const std::vector<int>& tableRows)
+{
+    if (tableRows.empty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(tableRows.size()) - 1);
+    m_rows.insert(m_rows.end(), tableRows.begin(), tableRows.end());
+    endInsertRows();
+}
+
 void CTableRowsModel::CellsChanged()
 {
     if (!m_rows.empty() && m_columns > 0)

@@ -16,6 +16,8 @@ public:
     explicit CTableRowsModel(CellText cellText, QObject* parent = nullptr);
 
     void Reset(std::vector<int> tableRows, int columnCount);
+    // Rows of a page that arrived, after the others.
+    void Append(const std::vector<int>& tableRows);
     [[nodiscard]] int TableRow(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
     // Every cell may have changed (marks, names).
     void CellsChanged();
