@@ -17,6 +17,7 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Settings/SListColCfg.h"
+#include "support/StubHostView.h"
 #include "support/StubTradeBusiWndManager.h"
 
 #include <QApplication>
@@ -74,26 +75,18 @@ const std::vector<std::vector<BYTE>>& PageBodies()
     return bodies;
 }
 
-// The trading view a business window is created under.
-class CHostView final : public IView {
-public:
-    CHostView() { (void)m_window.CreateWidgetWindow(nullptr); }
-    ~CHostView() { m_window.DestroyWindow(); }
-    void* QueryInterface(int) override { return nullptr; }
-    BOOL Create(IMainFrame*, int) override { return TRUE; }
-    void Destroy() override {}
-    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-    HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
-    void Reserved5() override {}
-
-private:
-    CWidgetWnd m_window;
+// The trading view the lists are made under, with a window of its own.
+struct SHostView {
+    SHostView() { (void)window.CreateWidgetWindow(nullptr); }
+    ~SHostView() { window.DestroyWindow(); }
+    CWidgetWnd window;
+    StubHostView view{window};
 };
 
-CViewQueryDeal* OpenList(CHostView& host)
+CViewQueryDeal* OpenList(SHostView& host)
 {
     auto* list = new CViewQueryDeal;
-    if (list->Create(&host) == FALSE) {
+    if (list->Create(&host.view) == FALSE) {
         list->Close();
         return nullptr;
     }
@@ -129,7 +122,7 @@ void BM_QueryAgainstPeer(benchmark::State& state)
         return;
     }
     SetPluginManager(session.object->Manager());
-    CHostView host;
+    SHostView host;
     bool expired = false;
     QTimer cap;
     cap.setSingleShot(true);
@@ -237,7 +230,7 @@ void BM_QueryPage(benchmark::State& state)
     CPageManager manager;
     manager.LoadLayouts();
     SetPluginManager(&manager);
-    CHostView host;
+    SHostView host;
     for (auto _ : state) {
         state.PauseTiming();
         CViewQueryDeal* list = OpenList(host);
@@ -257,7 +250,13 @@ void BM_QueryPage(benchmark::State& state)
     }
     SetPluginManager(nullptr);
 }
-BENCHMARK(BM_QueryPage)->Arg(1)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5);
+BENCHMARK(BM_QueryPage)
+    ->Arg(1)
+    ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->Repetitions(5);
 
 }  // namespace
 
@@ -269,11 +268,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CBaselineReporter reporter("BM_QueryPage/100/iterations:300/repeats:5/real_time", "BM_QueryPage/1/iterations:300/repeats:5/real_time",
-                               [](double last, double first, const char*) {
-                                   std::printf("page 100 %.1f us, page 1 %.1f us: %.2f x (at most 1.5 x)\n", last,
-                                               first, last / first);
-                               });
+    CBaselineReporter reporter(
+        "BM_QueryPage/100/iterations:300/repeats:5/real_time", "BM_QueryPage/1/iterations:300/repeats:5/real_time",
+        [](double last, double first, const char*) {
+            std::printf("page 100 %.1f us, page 1 %.1f us: %.2f x (at most 1.5 x)\n", last, first, last / first);
+        });
     reporter.AlsoCompare("BM_QueryAgainstPeer/min_time:2.000/real_time", "BM_ParseTextsAlone/min_time:2.000/real_time",
                          [](double query, double parse, const char*) {
                              std::printf("query of %d rows in %d pages %.2f ms, parsing the answers alone %.2f ms\n",

@@ -12,34 +12,19 @@
 #include "Business/Sablet/QueryList/CViewQuerySummary.h"
 #include "Business/Sablet/SabletTestManager.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
-#include "Common/Interfaces/IView.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
+#include "support/StubHostView.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-// The trading view a business window is created under.
-class TestHostView final : public IView {
-public:
-    explicit TestHostView(const CWnd& window) : m_window(window) {}
-    void* QueryInterface(int) override { return nullptr; }
-    BOOL Create(IMainFrame*, int) override { return TRUE; }
-    void Destroy() override {}
-    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-    HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
-    void Reserved5() override {}
-
-private:
-    const CWnd& m_window;
-};
 
 // Answer rows: one row per number, every column the members read.
 inline std::string QueryRows(int first, int count, const std::string& lastCursor = {})
@@ -125,6 +110,6 @@ protected:
     ScriptedPresenter presenter;
     SabletTestManager manager;
     CWidgetWnd parent;
-    TestHostView hostView{parent};
+    StubHostView hostView{parent};
     CQueryListView* view = nullptr;
 };

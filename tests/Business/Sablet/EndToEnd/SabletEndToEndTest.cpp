@@ -84,7 +84,7 @@ protected:
     ScriptedPresenter presenter;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     CWidgetWnd parent;
-    TestHostView hostView{parent};
+    StubHostView hostView{parent};
     CQueryListView* list = nullptr;
     std::vector<std::string> opened;
 };
