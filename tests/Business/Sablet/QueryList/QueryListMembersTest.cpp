@@ -2,6 +2,7 @@
 // cells, what it exports, and the boxes of a time-out, a server error and a bad date range.
 #include "Business/Sablet/QueryFixture.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
+#include "support/DpiHostScope.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -134,6 +135,17 @@ TEST_F(QueryListFixture, AnEmptyAnswerShowsTheRedPlaceholderAndNoRows)
     EXPECT_EQ(view->List()->GetItemColor(0)->text, kRed);
     EXPECT_EQ(view->List()->GetColumn(0).width, 160);
     EXPECT_EQ(CountText(), "共0条");
+}
+
+TEST_F(QueryListFixture, ColumnsAndThePlaceholderScaleWithTheDpi)
+{
+    DpiHostScope dpi(144);
+    OpenMember(EMember::Summary);
+    EXPECT_EQ(view->List()->GetColumn(0).width, 90);
+    EXPECT_EQ(view->List()->GetColumn(2).width, 90);
+    view->Refresh();
+    Answer("market;");
+    EXPECT_EQ(view->List()->GetColumn(0).width, 240);
 }
 
 TEST_F(QueryListFixture, TheSummaryListsNothingWithoutAMarketColumn)
