@@ -1,6 +1,5 @@
 #include "peers/TradingServer/CTradingPeerSession.h"
 
-#include "peers/TradingServer/TradingPeerQueryPages.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include "Platform/GbkCodec.h"
@@ -367,7 +366,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(QueryPage(function, text, answer->second).value_or(answer->second));
+            return TextAnswer(AnswerPage(answer->second, text));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }

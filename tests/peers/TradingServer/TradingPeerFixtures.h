@@ -7,9 +7,7 @@
 //                       <customer id>|<customer name>|<branch>|<certificate>" lines, and
 //                       optionally "refuse|<reason>" (the login is refused with that reason);
 //                       '#' starts a comment line.
-//   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015;
-//                       the query lists' functions page it by "count" and "poststr"
-//                       (TradingPeerQueryPages.h).
+//   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015.
 //   answers/<fun>@<value>.txt
 //                       the answer of <fun> to a request whose first table value is <value>
 //                       (a dictionary item of 410220, a shareholder account of 410332); it
@@ -105,5 +103,16 @@ struct SPeerFixtures {
 // The verification record answered to 112: id (20 bytes), a 14-byte head with the refetch
 // interval at 25 and the image length at 30, then a small bitmap of the code.
 [[nodiscard]] Bytes EncodeVerificationRecord(const SPeerVerification& verification);
+
+// The picture of the verification record: an 80 × 25 24-bit bitmap file, white, with the
+// code's digits drawn dark, each a 5 × 7 font at twice its size, so a person trying the demo
+// reads the code off the picture.
+inline constexpr int kVerificationPictureWidth = 80;
+inline constexpr int kVerificationPictureHeight = 25;
+inline constexpr int kVerificationGlyphScale = 2;
+inline constexpr int kVerificationGlyphLeft = 6;
+inline constexpr int kVerificationGlyphTop = 5;
+inline constexpr int kVerificationGlyphAdvance = 14;
+[[nodiscard]] Bytes VerificationPicture(const std::string& code);
 
 }  // namespace peers::trading

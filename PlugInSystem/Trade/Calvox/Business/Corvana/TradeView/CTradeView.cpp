@@ -6,10 +6,13 @@
 #include "Business/Corvana/TestMenu/CInputDlg.h"
 #include "Business/Corvana/TestMenu/CTestMenuCommands.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
+#include "Business/Corvana/TradeView/CLockWnd.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
+#include "Business/Corvana/TradeView/PluginMenuItems.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Controls/COwnDrawMenu.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
@@ -62,7 +65,7 @@ bool STradeViewRequests::IsOwn(unsigned id) const
 {
     if (id == 0)
         return false;
-    return id == tradePoll || id == orderScan || id == test ||
+    return id == tradePoll || id == orderScan || id == newStockWins || id == test ||
            std::find(std::begin(others), std::end(others), id) != std::end(others);
 }
 
@@ -70,7 +73,7 @@ bool STradeViewRequests::Clear(unsigned id)
 {
     if (id == 0)
         return false;
-    for (unsigned* slot : {&tradePoll, &orderScan, &test})
+    for (unsigned* slot : {&tradePoll, &orderScan, &newStockWins, &test})
         if (*slot == id) {
             *slot = 0;
             return true;
@@ -88,6 +91,11 @@ CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, 
 {
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
+    m_treeMenuItems = std::make_unique<COwnDrawMenu>();
+    m_notices = std::make_unique<CTradeNotices>(
+        m_session.sending, m_session.screen, m_profile, m_requests, [this] { return GetSafeHwnd(); },
+        [this] { m_business.Refresh(); });
+    m_ownAnswer = [this](const TradeEventRecord& record) { m_notices->OnOwnAnswer(record); };
 }
 
 CTradeView::~CTradeView() = default;
@@ -153,7 +161,7 @@ bool CTradeView::CreateChildren()
     SetTimer(kTradePollTimer, kTradePollMs);
     SetTimer(kOrderScanTimer, kOrderScanMs);
     SetTimer(kLockIdleTimer, kLockIdleMs);
-    m_tradeCursor = ReadTradeCursor(m_profile);
+    m_notices->ReadTradeCursor();
     return true;
 }
 
@@ -181,15 +189,7 @@ void CTradeView::BindMessages()
         SwitchAccount(static_cast<int>(l));
         return LRESULT{0};
     });
-    OnMessage(WM_TRADEVIEW_ACCOUNTSCHANGED, [this](WPARAM, LPARAM) {
-        if (m_titleBar != nullptr)
-            m_titleBar->FillAccountList();
-        return LRESULT{0};
-    });
-    OnMessage(WM_TRADEVIEW_LOGGEDIN, [this](WPARAM, LPARAM) {
-        OnLoggedIn();
-        return LRESULT{0};
-    });
+    BindSessionEvents();
     OnMessage(WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
         OnKyvernEvent(reinterpret_cast<const TradeEventRecord*>(w));
         return LRESULT{0};
@@ -233,6 +233,7 @@ void CTradeView::Destroy()
     if (m_requests.test != 0)
         m_session.sending.Manager()->CancelRequest(&m_requests.test);
     m_business.CloseActive();
+    delete std::exchange(m_lockWnd, nullptr);
     delete std::exchange(m_titleBar, nullptr);
     m_session.windows.CloseAllBusinessWnds();
     delete std::exchange(m_tree, nullptr);
@@ -254,8 +255,11 @@ BOOL CTradeView::PreTranslateMessage(MSG* msg)
     if (msg == nullptr)
         return TRUE;
     constexpr UINT kMouseMove = 0x0200;
-    if (msg->message == WM_KEYDOWN || msg->message == kMouseMove)
+    if (msg->message == WM_KEYDOWN || msg->message == kMouseMove) {
+        if (LockShown())
+            m_lockWnd->PreTranslateMessage(msg);
         m_business.PreTranslateMessage(msg);
+    }
     if (msg->message == kMouseMove || msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)
         m_activitySeen = true;
     return TRUE;
@@ -269,6 +273,7 @@ void CTradeView::BringToTop()
 
 void CTradeView::SetZeltClientFundId(DWORD low, DWORD high)
 {
+    m_zeltFund = (static_cast<std::uint64_t>(high) << 32) | low;
     if (m_worker != nullptr)
         m_worker->SetFundId(low, high);
 }
@@ -287,13 +292,20 @@ BOOL CTradeView::SendToZeltClient(void* packet)
 
 ICommandItem* CTradeView::GetMenuCommandItem(int menu)
 {
-    // Menu 0 collects the plug-ins' entries of the test menu; the system menu's and the
-    // function tree's come with those windows.
-    if (menu != 0)
-        return nullptr;
-    if (!m_testMenuItems)
-        m_testMenuItems = std::make_unique<COwnDrawMenu>();
-    return m_testMenuItems.get();
+    // Menu 0 collects the plug-ins' entries of the test menu, 1 the system menu's, 2 extra
+    // function-tree entries until the first login takes them.
+    switch (menu) {
+    case 0:
+        if (!m_testMenuItems)
+            m_testMenuItems = std::make_unique<COwnDrawMenu>();
+        return m_testMenuItems.get();
+    case 1:
+        if (!m_systemMenuItems)
+            m_systemMenuItems = std::make_unique<COwnDrawMenu>();
+        return m_systemMenuItems.get();
+    case 2: return m_treeMenuItems.get();
+    default: return nullptr;
+    }
 }
 
 void CTradeView::OnSize(UINT, int, int)
@@ -305,6 +317,8 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
 {
     if (m_widget == nullptr)
         return;
+    if (m_lockWnd != nullptr)
+        m_lockWnd->setGeometry(m_widget->rect());
     m_areas = ComputeTradeViewLayout(m_widget->rect(), Dpi(), m_settings.leftWidth, dragX);
     m_settings.leftWidth = m_areas.leftWidth;
     m_widget->SetSplitter(m_areas.splitter);
@@ -319,9 +333,13 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
 void CTradeView::OnTimer(UINT_PTR id)
 {
     switch (id) {
-    case kTradePollTimer: break;  // the trade poll belongs to the notices
-    case kOrderScanTimer: KillTimer(kOrderScanTimer); break;
+    case kTradePollTimer: m_notices->OnTradePollTick(); break;
+    case kOrderScanTimer:
+        if (m_notices->OnOrderScanTick())
+            KillTimer(kOrderScanTimer);  // the scan runs once per view
+        break;
     case kLockIdleTimer: OnIdleTick(); break;
+    case kUpdateCheckTimer: OnUpdateCheckTick(); break;
     default: break;
     }
     CWidgetWnd::OnTimer(id);
@@ -333,16 +351,18 @@ void CTradeView::OnIdleTick()
     if (m_activitySeen) {
         m_activitySeen = false;
         m_lastActivity = now;
-        m_lockPosted = false;
         return;
     }
-    // Ask once per idle period; the lock itself ends it.
-    if (!m_lockPosted && m_locked == 0 && now - m_lastActivity >= m_settings.lockMinutes * kMillisecondsPerMinute) {
-        m_lockPosted = true;
-        ++m_lockRequests;
-        // The lock runs after this tick, as a press of the lock button would.
-        CallLater([this] { OnCommand(TradeViewCommandLock); });
-    }
+    if (now - m_lastActivity < m_settings.lockMinutes * kMillisecondsPerMinute)
+        return;
+    // Every full idle period starts the measurement again, so the lock is asked for once per
+    // period, and only for a logged-in account on a screen that is not locked yet.
+    m_lastActivity = now;
+    if (m_session.screen.IsCurrentAccountLoggedIn() == FALSE || LockShown())
+        return;
+    ++m_lockRequests;
+    // The lock runs after this tick, as a press of the lock button would.
+    CallLater([this] { OnCommand(TradeViewCommandLock); });
 }
 
 void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
@@ -359,21 +379,13 @@ void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
     case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
     case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
     case TradeViewCommandTestMenu: OnTestMenu(buttonOnScreen); break;
-    case TradeViewCommandExit:
-        if (IMainApp* host = m_session.settings.Host())
-            (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
-        break;
-    default: break;  // the lock, the system, account and test menus come with their windows
+    case TradeViewCommandLock: ShowLockScreen(TRUE); break;
+    case TradeViewCommandSystemMenu: OnSystemMenu(buttonOnScreen); break;
+    case TradeViewCommandAccountMenu: OnAccountMenu(buttonOnScreen); break;
+    case TradeViewCommandExit: AskExit(); break;
+    default: break;
     }
 }
-
-namespace {
-
-// Plug-in entries of the test menu: command 500000 + their index, at most 50 of them.
-constexpr int kTestMenuPluginFirstCommand = 500000;
-constexpr int kTestMenuPluginItems = 50;
-
-}  // namespace
 
 void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
 {
@@ -388,30 +400,18 @@ void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
         (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
     }
     // The plug-ins' entries follow, each asked for its state first.
-    const int pluginItems = m_testMenuItems ? std::min(m_testMenuItems->GetSubItemCount(), kTestMenuPluginItems) : 0;
-    for (int i = 0; i < pluginItems; ++i) {
-        ICommandItem* item = m_testMenuItems->GetSubItem(i);
-        if (item == nullptr)
-            continue;
-        if (ICommandItemProvider* owner = item->GetOwner())
-            owner->Callback2(item);
-        char text[COwnDrawMenu::kMaxTextBytes + 1] = {};
-        (void)item->GetText(text, sizeof text);
-        const UINT flags = COwnDrawMenu::kOwnerDraw | (item->IsEnabled() ? 0 : COwnDrawMenu::kDisabled);
-        (void)menu.AppendMenu(flags, kTestMenuPluginFirstCommand + i, text);
-    }
+    (void)AppendPluginMenuItems(menu, m_testMenuItems.get());
     const QPoint at = buttonOnScreen ? buttonOnScreen->bottomLeft() : QCursor::pos();
     const int command = menu.TrackPopupMenu(at, GetWidget());
     menu.DestroyMenu();
     if (command == 0)
         return;
-    if (command >= kTestMenuPluginFirstCommand && command < kTestMenuPluginFirstCommand + pluginItems) {
+    if (command >= kPluginMenuFirstCommand) {
         // A plug-in's entry runs only for an account that could send, as every other entry.
         ITradeBusiWndManager* manager = m_session.sending.Manager();
         const SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
-        ICommandItem* item = m_testMenuItems->GetSubItem(command - kTestMenuPluginFirstCommand);
-        if (account != nullptr && account->RecordCount() >= 1 && item != nullptr && item->GetOwner() != nullptr)
-            item->GetOwner()->ExecuteCommandItem(item);
+        if (account != nullptr && account->RecordCount() >= 1)
+            (void)RunPluginMenuCommand(m_testMenuItems.get(), command);
         return;
     }
     ITradeBusiWndManager* manager = m_session.sending.Manager();
@@ -459,18 +459,6 @@ void CTradeView::SwitchAccount(int accountIndex)
     m_business.Refresh();
 }
 
-void CTradeView::OnLoggedIn()
-{
-    if (!m_menusBuilt) {
-        m_menusBuilt = true;
-        if (IsMarginLogin())
-            BuildCreditPage();
-        else
-            BuildTabPages();
-    }
-    (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
-}
-
 void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiWnd* prototype)
 {
     if (prototype == nullptr)
@@ -505,6 +493,10 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
         return;
     if (m_session.windows.OnKyvernEvent(record))
         return;
+    if (record->event == KyvernEventChannelLost) {
+        OnChannelLost(*record);
+        return;
+    }
     if (record->event == KyvernEventTimeout) {
         (void)m_requests.Clear(record->requestId);
         return;
