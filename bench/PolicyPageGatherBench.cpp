@@ -2,8 +2,8 @@
 // groups of 15 policies, each policy with the most option data a record may carry, checked
 // and stored (groups, policy records, status elements), beside one memchr scan over the same
 // bytes in the same run. A view gathers such pages at every refresh of the submitted groups.
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -75,7 +75,7 @@ void BM_GatherGroupListPage(benchmark::State& state)
     const std::vector<BYTE> page = FullPage();
     CWidgetWnd window;
     (void)window.CreateWidgetWindow(new QWidget);
-    CServerClock clock;
+    CPolicyClock clock;
     (void)clock.SetServerTime(kDate, 100000);
     CTradeCalendar calendar(clock);
     calendar.UpdateTradeDate();

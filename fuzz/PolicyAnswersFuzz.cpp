@@ -9,8 +9,8 @@
 // Every answer is delivered inside the send, followed by the channel's time-out when it left
 // its request outstanding, so each wait ends at once. The history held never
 // exceeds the bytes the pages brought, and every box is answered.
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "FuzzInput.h"
@@ -95,7 +95,7 @@ struct SHarness {
     std::unique_ptr<QApplication> app;
     CAnsweringPresenter presenter;
     CWidgetWnd window;
-    CServerClock clock;
+    CPolicyClock clock;
     CTradeCalendar calendar{clock};
 };
 SHarness* g_harness = nullptr;

@@ -37,7 +37,7 @@ struct SentRequest {
     HWND reply{};
 };
 
-class ScriptedManager final : public StubTradeBusiWndManager {
+class ScriptedManager : public StubTradeBusiWndManager {
 public:
     ScriptedManager()
     {

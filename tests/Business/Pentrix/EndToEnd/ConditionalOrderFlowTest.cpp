@@ -97,7 +97,7 @@ protected:
     kyvern_test::CKyvernChannelRig rig{BookOptions()};
     std::unique_ptr<CChannelManager> manager;
     ScriptedPresenter presenter;
-    CServerClock serverClock;
+    CPolicyClock serverClock;
     CTradeCalendar calendar{serverClock};
     CRichesManagerSetting settings;
     CPolicyGroupManager store{settings};

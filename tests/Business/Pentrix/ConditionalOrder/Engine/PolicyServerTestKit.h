@@ -4,9 +4,9 @@
 // lets a test answer from inside a send, a client that logs its answer operations, a shown
 // owner window whose "WM_KYVERN_EVENT" goes to the client, a store and calendar on Tuesday
 // 15 December 2026 at 10:00, and builders of the server's answers.
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
@@ -311,7 +311,7 @@ protected:
 
     AccountFolderScope folders;
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     CTradeCalendar calendar{clock};
     CRichesManagerSetting settings;
     CPolicyGroupManager store{settings};

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 
 #include "support/FakeClockScope.h"
 
@@ -24,7 +24,7 @@ TEST(ServerClock, FollowsTheServerAnswerUnderTheTickNotTheLocalTime)
 {
     FakeClockScope fake;
     fake.Clock().SetLocalTime(LocalTime(2026, 1, 1, 8, 0, 0));
-    CServerClock clock;
+    CPolicyClock clock;
     ASSERT_TRUE(clock.SetServerTime(20261215, 145959));
     EXPECT_TRUE(clock.IsSynchronised());
     EXPECT_EQ(clock.Now(), (SServerTime{20261215, 145959, 0}));
@@ -44,7 +44,7 @@ TEST(ServerClock, IsTheLocalTimeUntilTheFirstAnswerAndRefusesNoMoment)
 {
     FakeClockScope fake;
     fake.Clock().SetLocalTime(LocalTime(2026, 12, 15, 9, 30, 5, 250));
-    CServerClock clock;
+    CPolicyClock clock;
     EXPECT_FALSE(clock.IsSynchronised());
     EXPECT_EQ(clock.Now(), (SServerTime{20261215, 93005, 250}));
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The holdings list's rows over the window's holdings table: each row is a table row (its key
+// A list's rows over a window's answer table: each row is a table row (its key
 // for the list), each cell the text the window gives for it. Nothing is copied.
 #include <QAbstractTableModel>
 
@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-class CHoldingsModel final : public QAbstractTableModel {
+class CTableRowsModel final : public QAbstractTableModel {
 public:
     // (table row, column) -> UTF-8 text.
     using CellText = std::function<std::string(int tableRow, int column)>;
 
-    explicit CHoldingsModel(CellText cellText, QObject* parent = nullptr);
+    explicit CTableRowsModel(CellText cellText, QObject* parent = nullptr);
 
     void Reset(std::vector<int> tableRows, int columnCount);
+    // Rows of a page that arrived, after the others.
+    void Append(const std::vector<int>& tableRows);
     [[nodiscard]] int TableRow(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
     // Every cell may have changed (marks, names).
     void CellsChanged();

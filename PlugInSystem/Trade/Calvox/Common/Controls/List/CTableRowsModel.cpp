@@ -1,13 +1,13 @@
-#include "Business/Pentrix/OrderEntry/CHoldingsModel.h"
+#include "Common/Controls/List/CTableRowsModel.h"
 
 #include "Common/Controls/List/CMgListCtrlBase.h"
 
-CHoldingsModel::CHoldingsModel(CellText cellText, QObject* parent)
+CTableRowsModel::CTableRowsModel(CellText cellText, QObject* parent)
     : QAbstractTableModel(parent), m_cellText(std::move(cellText))
 {
 }
 
-void CHoldingsModel::Reset(std::vector<int> tableRows, int columnCount)
+void CTableRowsModel::Reset(std::vector<int> tableRows, int columnCount)
 {
     beginResetModel();
     m_rows = std::move(tableRows);
@@ -15,23 +15,33 @@ void CHoldingsModel::Reset(std::vector<int> tableRows, int columnCount)
     endResetModel();
 }
 
-void CHoldingsModel::CellsChanged()
+void CTableRowsModel::Append(const std::vector<int>& tableRows)
+{
+    if (tableRows.empty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(tableRows.size()) - 1);
+    m_rows.insert(m_rows.end(), tableRows.begin(), tableRows.end());
+    endInsertRows();
+}
+
+void CTableRowsModel::CellsChanged()
 {
     if (!m_rows.empty() && m_columns > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1));
 }
 
-int CHoldingsModel::rowCount(const QModelIndex& parent) const
+int CTableRowsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int CHoldingsModel::columnCount(const QModelIndex& parent) const
+int CTableRowsModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_columns;
 }
 
-QVariant CHoldingsModel::data(const QModelIndex& index, int role) const
+QVariant CTableRowsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};

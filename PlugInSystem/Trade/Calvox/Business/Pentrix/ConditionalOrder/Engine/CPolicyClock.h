@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class CServerClock {
+class CPolicyClock {
 public:
     // Stores a new base; false, and the base stays, for a date or time that names no moment.
     bool SetServerTime(DWORD date, DWORD hhmmss);
@@ -16,7 +16,7 @@ public:
     [[nodiscard]] DWORD Date() const { return Now().date; }
 
     // The clock of the process: every data manager reads and sets this one.
-    [[nodiscard]] static CServerClock& Process();
+    [[nodiscard]] static CPolicyClock& Process();
 
 private:
     DWORD m_date = 0;

@@ -1,8 +1,8 @@
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 
 #include "Platform/Clock.h"
 
-bool CServerClock::SetServerTime(DWORD date, DWORD hhmmss)
+bool CPolicyClock::SetServerTime(DWORD date, DWORD hhmmss)
 {
     if (!MomentOf({date, hhmmss, 0}))
         return false;
@@ -12,7 +12,7 @@ bool CServerClock::SetServerTime(DWORD date, DWORD hhmmss)
     return true;
 }
 
-SServerTime CServerClock::Now() const
+SServerTime CPolicyClock::Now() const
 {
     if (!IsSynchronised()) {
         const SYSTEMTIME local = plat::GetLocalTime();
@@ -23,8 +23,8 @@ SServerTime CServerClock::Now() const
     return ServerTimeOf(*MomentOf({m_date, m_time, 0}) + elapsed);
 }
 
-CServerClock& CServerClock::Process()
+CPolicyClock& CPolicyClock::Process()
 {
-    static CServerClock clock;
+    static CPolicyClock clock;
     return clock;
 }
