@@ -128,13 +128,15 @@ SWebAnswer CPolicyTrace::Exchange(const SWebRequest& request)
     } else {
         answer = m_links.exchange(request);
     }
+    // Bodies carry the customer's number and the service's signing values: the trace keeps
+    // their sizes only.
     if (request.verb == "POST")
-        Trace("SendRequest()  cszSendData= " + RedactForTrace(request.body) +
+        Trace("SendRequest()  cszSendData bytes = " + std::to_string(request.body.size()) +
               "  bSuccess = " + (answer.sent ? "1" : "0"));
     else
         Trace(std::string("SendRequest()  bSuccess = ") + (answer.sent ? "1" : "0"));
     if (answer.sent)
-        Trace("ReadString() strResponse = " + answer.body);
+        Trace("ReadString() strResponse bytes = " + std::to_string(answer.body.size()));
     return answer;
 }
 
