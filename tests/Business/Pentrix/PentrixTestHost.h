@@ -4,6 +4,7 @@
 // frame interface, manager and main window each may be missing, and a manager that records
 // what the plug-in asks of it.
 #include "Common/Interfaces/ICommandItem.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Host/CMainFrameStubs.h"
 #include "Platform/Widgets/CWidgetWnd.h"
@@ -23,7 +24,13 @@ public:
 
 class PentrixTestManager final : public StubTradeBusiWndManager {
 public:
-    ~PentrixTestManager() = default;
+    // The prototypes belong to the central plug-in, which closes them when it goes.
+    ~PentrixTestManager()
+    {
+        for (ITradeBusiWnd* prototype : prototypes)
+            if (prototype != nullptr)
+                prototype->Close();
+    }
 
     int RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype) override
     {

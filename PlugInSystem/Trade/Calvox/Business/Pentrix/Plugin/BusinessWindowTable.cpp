@@ -1,11 +1,18 @@
 #include "Business/Pentrix/Plugin/BusinessWindowTable.h"
 
+#include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
+
 namespace {
+
+template <class View> ITradeBusiWnd* MakePrototype(bool)
+{
+    return new View;
+}
 
 // The windows are not part of the plug-in yet: each gets its factory here when it is. The
 // offer release is the offer window made with its release flag set before registering.
 constexpr SBusinessWindowEntry kEntries[] = {
-    {"\\股票\\买入", nullptr, 1001},                            // limit buy
+    {"\\股票\\买入", &MakePrototype<CViewLimitedBuy>, 1001},    // limit buy
     {"\\股票\\市价买入", nullptr, 1009},                        // market-price buy
     {"\\股票\\批量委托\\单账户批量买入", nullptr, 2009},        // batch buy
     {"\\股票\\卖出", nullptr, 3001},                            // limit sell

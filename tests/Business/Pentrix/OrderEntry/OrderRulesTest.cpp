@@ -1,0 +1,117 @@
+#include "Business/Pentrix/OrderEntry/OrderRules.h"
+
+#include "Common/Request/CRequestTable.h"
+#include "Platform/GbkCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace order_rules;
+
+TEST(OrderRules, CodeEditCutsToSixThenDropsOneNonDigitPerChange)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> rewritten;
+    };
+    const Case cases[] = {
+        {"600000", std::nullopt}, {"6000001", "600000"}, {"6000a0", "60000"},   {"a6b", "6b"},
+        {"60", std::nullopt},     {"", std::nullopt},    {"60000x1", "60000x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanedCodeText(c.text), c.rewritten) << c.text;
+}
+
+TEST(OrderRules, SecurityTypesChooseUnitPanelModeAndDocuments)
+{
+    EXPECT_EQ(PanelDisplayMode("1"), 3);
+    EXPECT_EQ(PanelDisplayMode("t"), 3);
+    EXPECT_EQ(PanelDisplayMode("G"), 4);
+    EXPECT_EQ(PanelDisplayMode("0"), 1);
+    EXPECT_EQ(PanelDisplayMode("W"), 1);
+    EXPECT_TRUE(IsFundDocumentType("E"));
+    EXPECT_FALSE(IsFundSecurityType("E"));
+    EXPECT_TRUE(IsFundSecurityType("u"));
+    EXPECT_FALSE(IsFundDocumentType("0"));
+}
+
+TEST(OrderRules, BoardRuleAndLimitRow)
+{
+    // jysstktype, market, stktype, stklevel -> board rule
+    EXPECT_TRUE(HasBoardPriceRule("36", "0", "0", "0"));
+    EXPECT_TRUE(HasBoardPriceRule("", "1", "0", "0"));
+    EXPECT_TRUE(HasBoardPriceRule("", "3", "U", ""));
+    EXPECT_FALSE(HasBoardPriceRule("", "0", "0", "0"));
+    EXPECT_FALSE(HasBoardPriceRule("5", "1", "1", "0"));
+    EXPECT_TRUE(ShowsLimitRow(false, "J"));
+    EXPECT_TRUE(ShowsLimitRow(false, "W"));
+    EXPECT_FALSE(ShowsLimitRow(false, "0"));
+    EXPECT_NE(BuyPriceRuleText(true, "W").find("102%和"), std::string::npos);
+    EXPECT_NE(BuyPriceRuleText(false, "W").find("将被视为无效委托"), std::string::npos);
+    EXPECT_NE(BuyPriceRuleText(false, "J").find("105%"), std::string::npos);
+    EXPECT_EQ(BuyPriceRuleText(false, "0"), "");
+}
+
+TEST(OrderRules, MaximumAnswerNeverBecomesAHugeQuantity)
+{
+    EXPECT_EQ(MaximumFromAnswer("1000"), 1000u);
+    EXPECT_EQ(MaximumFromAnswer("-100"), 0u);
+    EXPECT_EQ(MaximumFromAnswer(""), 0u);
+    EXPECT_EQ(MaximumFromAnswer("abc"), 0u);
+    EXPECT_EQ(MaximumFromAnswer("99999999999999999999"), static_cast<std::uint32_t>(std::numeric_limits<int>::max()));
+    EXPECT_EQ(MaximumFromAnswer("-99999999999999999999"), 0u);
+}
+
+TEST(OrderRules, FractionsAndAmountsInWholeUnits)
+{
+    EXPECT_EQ(EffectiveUnit("0"), 100);
+    EXPECT_EQ(EffectiveUnit(""), 100);
+    EXPECT_EQ(EffectiveUnit("-10"), 100);
+    EXPECT_EQ(EffectiveUnit("10"), 10);
+    struct Fraction {
+        std::uint32_t maximum;
+        int unit;
+        int divisor;
+        int quantity;
+    };
+    for (const Fraction& f : {Fraction{1000, 100, 3, 300}, Fraction{250, 100, 3, 100}, Fraction{0, 100, 2, 100},
+                              Fraction{1000, 10, 4, 250}, Fraction{4294967295u, 100, 2, 2147483600}})
+        EXPECT_EQ(FractionQuantity(f.maximum, f.unit, f.divisor), f.quantity) << f.maximum << "/" << f.divisor;
+
+    struct Amount {
+        double amount;
+        double price;
+        const char* type;
+        int quantity;
+    };
+    for (const Amount& a : {Amount{5000, 30, "W", 0}, Amount{7000, 30, "W", 233}, Amount{5000, 30, "0", 100},
+                            Amount{5000, 0, "0", 0}, Amount{0, 30, "0", 0}, Amount{1e12, 0.001, "0", 2147483600}})
+        EXPECT_EQ(AmountQuantity(a.amount, a.price, a.type, 100), a.quantity) << a.amount << "@" << a.price;
+}
+
+TEST(OrderRules, OrderFunctionByMarket)
+{
+    for (const char* market : {"0", "1", "2", "3", "5", "A", "J", "S"})
+        EXPECT_EQ(OrderFunctionOfMarket(market), "410411") << market;
+    for (const char* market : {"6", "7", "B"})
+        EXPECT_EQ(OrderFunctionOfMarket(market), "410611") << market;
+    for (const char* market : {"4", "", "C", "01"})
+        EXPECT_EQ(OrderFunctionOfMarket(market), std::nullopt) << market;
+}
+
+TEST(OrderRules, OrderRowHasThirtyFieldsInOrder)
+{
+    CRequestTable table("410411");
+    AddOrderRow(table, {"1", "A123456789", 880001, "600000", "0B", "10.50", 300, "17"});
+    EXPECT_EQ(table.GetCommittedRowCount(), 1);
+    EXPECT_EQ(plat::GbkToUtf8(table.BuildRequestText()),
+              "FUN=410411&TBL_IN=market,secuid,fundid,stkcode,bsflag,price,qty,ordergroup,bankcode,creditid,"
+              "creditflag,remark,targetseat,promiseno,risksno,autoflag,enddate,linkman,linkway,linkmarket,"
+              "linksecuid,sorttype,mergematchcode,mergematchdate,oldorderid,prodcode,pricetype,blackflag,"
+              "dzsaletype,risksignsno;1,A123456789,880001,600000,0B,10.50,300,0,,,,,,,,,,,,,,,,,,,,,,17;");
+}
+
+}  // namespace
