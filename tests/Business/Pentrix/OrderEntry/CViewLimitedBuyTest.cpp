@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
+#include "Business/Pentrix/OrderEntry/LimitOrderViewFixture.h"
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Business/Pentrix/Plugin/HttpPost.h"
 #include "Common/Controls/CCustomizeStatic.h"
@@ -25,96 +26,7 @@ using reqdata_test::Event;
 using reqdata_test::TextAnswer;
 using V = CViewLimitedBuy;
 
-// The synchronous steps' requests answered once their wait runs, as the channel would.
-void AnswerStepLater(const reqdata_test::SentRequest& request, const std::string& firstTrade)
-{
-    std::string function;
-    std::string table;
-    if (request.text.rfind("FUN=410453&", 0) == 0) {
-        function = "410453";
-        table = "custprop;0;";
-    } else if (request.text.rfind("FUN=411022&", 0) == 0) {
-        function = "411022";
-        table = "resultcode;" + firstTrade + ";";
-    } else if (request.text.rfind("FUN=411017&", 0) == 0) {
-        function = "411017";
-        table = "risksignsno;77;";
-    } else if (request.text.rfind("FUN=411023&", 0) == 0) {
-        function = "411023";
-        table = "result;0;";
-    } else {
-        return;
-    }
-    QTimer::singleShot(0, [id = request.id, reply = request.reply, function, table] {
-        (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, TextAnswer(id, reply, function, table)->Param());
-    });
-}
-class LimitBuy : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        plugin = std::make_unique<PluginWithRiskTips>(RiskTipFile());
-        parent.CreateWidgetWindow(nullptr);
-        parent.GetWidget()->resize(1000, 480);
-        parent.GetWidget()->show();
-        view = new CViewLimitedBuy;
-        ASSERT_EQ(view->CreateUnder(&parent), TRUE);
-        view->MoveWindow(0, 0, 1000, 480);
-        view->ShowWindow(SW_SHOW);
-        M().onSend = [this](const reqdata_test::SentRequest& request) { AnswerStepLater(request, firstTrade); };
-    }
-    void TearDown() override
-    {
-        M().onSend = nullptr;
-        if (view != nullptr)
-            view->Close();
-    }
-
-    virtual std::string RiskTipFile() const
-    {
-        return "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\nRiskTips=read\n";
-    }
-    OrderViewManager& M() { return plugin->manager; }
-    template <class T = QWidget> T* Item(int id) { return qobject_cast<T*>(view->GetDlgItem(id)); }
-    QLineEdit* Edit(int id) { return Item<QLineEdit>(id); }
-    std::string Text(int id) { return view->GetDlgItemText(id); }
-    void Deliver(const Event& event) { (void)plat::SendMessage(event.record.window, ::WM_KYVERN_EVENT, event.Param()); }
-    void Answer(const std::string& function, const std::string& table)
-    {
-        const reqdata_test::SentRequest* request = M().Last(function);
-        ASSERT_NE(request, nullptr) << function;
-        Deliver(*TextAnswer(request->id, view->GetSafeHwnd(), function, table));
-    }
-    void AnswerQuote(float ask1, float bid1, float last, float close)
-    {
-        for (auto it = M().sent.rbegin(); it != M().sent.rend(); ++it)
-            if (it->code == RequestKindQuote && it->reply == view->GetSafeHwnd()) {
-                Deliver(Event(KyvernEventAnswer, it->id, view->GetSafeHwnd(), RequestKindQuote,
-                              QuoteBytes(ask1, bid1, last, close)));
-                return;
-            }
-        ADD_FAILURE() << "no quote was asked";
-    }
-    // Types the code and answers its security information; the form is then filled.
-    void Enter(const SSecurity& security, const std::string& maximum = "1000")
-    {
-        Edit(V::kCode)->clear();
-        Edit(V::kCode)->setText(QString::fromStdString(security.code));
-        Answer("410203", security.Table());
-        Answer(M().Last("410614") != nullptr ? "410614" : "410410", "maxstkqty;" + maximum + ";");
-    }
-    void Type(int id, const char* text)
-    {
-        Edit(id)->clear();
-        QTest::keyClicks(Edit(id), text);
-    }
-
-    ScriptedPresenter presenter;
-    std::unique_ptr<PluginWithRiskTips> plugin;
-    CWidgetWnd parent;
-    CViewLimitedBuy* view = nullptr;
-    std::string firstTrade = "0";
-};
+using LimitBuy = LimitOrderViewTest;
 
 TEST_F(LimitBuy, CodeEditKeepsSixDigitsAndAsksOnceWhenComplete)
 {
@@ -286,7 +198,7 @@ TEST_F(LimitBuy, SubmitRefusesInOrder)
         c.arrange();
         presenter.AnswerNextBox(IDOK);
         const std::size_t boxes = presenter.Boxes().size();
-        view->OnSubmitBuy();
+        view->OnSubmit();
         ASSERT_EQ(presenter.Boxes().size(), boxes + 1) << c.text;
         EXPECT_EQ(presenter.Boxes().back().text, c.text);
     }
@@ -350,7 +262,7 @@ TEST_F(LimitBuy, BeijingShareholderSendsTheOverTheCounterFunction)
     EXPECT_EQ(M().Last("410614")->text.substr(0, 30), "FUN=410614&TBL_IN=market,secui");
     Type(V::kQuantity, "100");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
-    view->OnSubmitBuy();
+    view->OnSubmit();
     ASSERT_NE(M().Last("410611"), nullptr);
     EXPECT_NE(M().Last("410611")->text.find(";B,B000000001,880001,830799,0B,"), std::string::npos);
 }
@@ -360,11 +272,11 @@ TEST_F(LimitBuy, CancelledConfirmationSendsNothing)
     Enter(SSecurity{}.With(&SSecurity::memotext, "注意"));
     Type(V::kQuantity, "100");
     presenter.AnswerNextBox(IDCANCEL);  // the security's memo
-    view->OnSubmitBuy();
+    view->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text, "注意");
     presenter.AnswerNextBox(IDOK);
     presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
-    view->OnSubmitBuy();
+    view->OnSubmit();
     EXPECT_EQ(M().Last("410411"), nullptr);
     EXPECT_EQ(presenter.PendingAnswers(), 0u);
 }
@@ -376,7 +288,7 @@ TEST_F(LimitBuy, ReitsConfirmationNamesTheExchangeAndAsksAboutThePriceLimit)
     Item<QComboBox>(V::kShareholder)->setCurrentIndex(1);
     Type(V::kQuantity, "100");
     presenter.AnswerNextBox(IDNO);
-    view->OnSubmitBuy();
+    view->OnSubmit();
     EXPECT_NE(presenter.Boxes().back().text.find("特殊风险"), std::string::npos);
     EXPECT_NE(M().Last("411022"), nullptr);  // the first-trade check of a fund-document type
     EXPECT_EQ(M().Last("410411"), nullptr);
@@ -389,7 +301,7 @@ TEST_F(LimitBuy, ReitsConfirmationNamesTheExchangeAndAsksAboutThePriceLimit)
         EXPECT_FALSE(confirm.PageAddress().empty());
         return IDOK;
     });
-    view->OnSubmitBuy();
+    view->OnSubmit();
     EXPECT_EQ(confirmation.substr(0, confirmation.find('|')), "确定");
     EXPECT_NE(confirmation.find("您可登录深交所网站查询产品信息："), std::string::npos);
     EXPECT_NE(M().Last("410411"), nullptr);
@@ -461,7 +373,7 @@ TEST_F(LimitBuyFund, ReadsAndSignsSummaryAndDisclosureThenOrdersWithTheSerial)
             dialogs.push_back(dialog.GetWindowText());
             return IDOK;
         });
-    view->OnSubmitBuy();
+    view->OnSubmit();
     EXPECT_EQ(dialogs, (std::vector<std::string>{"基金概要信息", "风险揭示书", "买入交易确认"}));
     EXPECT_EQ(posts.size(), 2u);
     EXPECT_NE(M().Last("411022")->text.find(";1,510300,0B;"), std::string::npos);
@@ -488,13 +400,13 @@ TEST_F(LimitBuyFund, EachDocumentFailureEndsTheSubmitWithItsText)
     for (const Case& c : cases) {
         documentAnswer = c.answer;
         presenter.AnswerNextBox(IDOK);
-        view->OnSubmitBuy();
+        view->OnSubmit();
         EXPECT_EQ(presenter.Boxes().back().text, c.text);
     }
     // A summary closed without OK ends the submit too.
     documentAnswer = R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/510300.pdf","VERSION":3}]]}]})";
     presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
-    view->OnSubmitBuy();
+    view->OnSubmit();
     EXPECT_EQ(M().Last("411017"), nullptr);
     EXPECT_EQ(M().Last("410411"), nullptr);
 }
@@ -529,7 +441,7 @@ TEST(LimitBuyCreate, RefusesEveryBuyWithoutRiskTipSettings)
     (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, answer->Param());
     qobject_cast<QLineEdit*>(view->GetDlgItem(V::kQuantity))->setText("100");
     presenter.AnswerNextBox(IDOK);
-    view->OnSubmitBuy();
+    view->OnSubmit();
     ASSERT_FALSE(presenter.Boxes().empty());
     EXPECT_EQ(presenter.Boxes().back().text, "RiskTipInfo风险配置文件不存在或者为空，请升级软件！");
     plugin.manager.onSend = nullptr;

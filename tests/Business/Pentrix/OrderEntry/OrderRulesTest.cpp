@@ -49,10 +49,20 @@ TEST(OrderRules, BoardRuleAndLimitRow)
     EXPECT_TRUE(ShowsLimitRow(false, "J"));
     EXPECT_TRUE(ShowsLimitRow(false, "W"));
     EXPECT_FALSE(ShowsLimitRow(false, "0"));
-    EXPECT_NE(BuyPriceRuleText(true, "W").find("102%和"), std::string::npos);
-    EXPECT_NE(BuyPriceRuleText(false, "W").find("将被视为无效委托"), std::string::npos);
-    EXPECT_NE(BuyPriceRuleText(false, "J").find("105%"), std::string::npos);
-    EXPECT_EQ(BuyPriceRuleText(false, "0"), "");
+    // buying, board rule, type -> a phrase of the paragraph; the board rule goes first.
+    struct Rule {
+        bool buying;
+        bool boardRule;
+        const char* type;
+        const char* phrase;
+    };
+    for (const Rule& r :
+         {Rule{true, true, "W", "买入基准价格的102%和"}, Rule{false, true, "J", "卖出基准价格的98%和"},
+          Rule{true, false, "W", "高于基准价格的\r\n102%"}, Rule{false, false, "W", "低于基准价格的\r\n98%"},
+          Rule{true, false, "J", "105%"}, Rule{false, false, "J", "95%"}})
+        EXPECT_NE(PriceRuleText(r.buying, r.boardRule, r.type).find(r.phrase), std::string::npos) << r.phrase;
+    EXPECT_EQ(PriceRuleText(true, false, "0"), "");
+    EXPECT_EQ(PriceRuleText(false, false, "0"), "");
 }
 
 TEST(OrderRules, MaximumAnswerNeverBecomesAHugeQuantity)
@@ -80,6 +90,16 @@ TEST(OrderRules, FractionsAndAmountsInWholeUnits)
     for (const Fraction& f : {Fraction{1000, 100, 3, 300}, Fraction{250, 100, 3, 100}, Fraction{0, 100, 2, 100},
                               Fraction{1000, 10, 4, 250}, Fraction{4294967295u, 100, 2, 2147483600}})
         EXPECT_EQ(FractionQuantity(f.maximum, f.unit, f.divisor), f.quantity) << f.maximum << "/" << f.divisor;
+
+    // A sell: the whole maximum below one unit, else at least one unit.
+    struct SellFraction {
+        std::uint32_t maximum;
+        int divisor;
+        int quantity;
+    };
+    for (const SellFraction& f : {SellFraction{150, 2, 100}, SellFraction{80, 3, 80}, SellFraction{1000, 3, 300},
+                                  SellFraction{0, 2, 0}, SellFraction{1000, 0, 100}})
+        EXPECT_EQ(SellFractionQuantity(f.maximum, 100, f.divisor), f.quantity) << f.maximum << "/" << f.divisor;
 
     struct Amount {
         double amount;

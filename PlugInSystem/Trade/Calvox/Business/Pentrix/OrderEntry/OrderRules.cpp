@@ -85,20 +85,29 @@ bool ShowsLimitRow(bool boardRule, std::string_view stktype)
     return boardRule || stktype == "J" || stktype == "W";
 }
 
-std::string BuyPriceRuleText(bool boardRule, std::string_view stktype)
+std::string PriceRuleText(bool buying, bool boardRule, std::string_view stktype)
 {
     if (boardRule)
-        return "连续竞价阶段，买入申报价格不得高于买入基准价格的102%和\r\n"
-               "买入基准价格以上十个申报价格最小变动单位的孰高值；\r\n"
-               "开市期间临时停牌阶段的申报，不适用本条规定。";
+        return buying ? "连续竞价阶段，买入申报价格不得高于买入基准价格的102%和\r\n"
+                        "买入基准价格以上十个申报价格最小变动单位的孰高值；\r\n"
+                        "开市期间临时停牌阶段的申报，不适用本条规定。"
+                      : "连续竞价阶段，卖出申报价格不得低于卖出基准价格的98%和\r\n"
+                        "卖出基准价格以下十个申报价格最小变动单位的孰低值；\r\n"
+                        "开市期间临时停牌阶段的申报，不适用本条规定。";
     if (stktype == "W")
-        return "连续竞价阶段，若您输入的买入价格高于基准价格的\r\n"
-               "102%，将被视为无效委托！\r\n"
-               "开市期间临时停牌阶段的申报，不适用本条规定。";
+        return buying ? "连续竞价阶段，若您输入的买入价格高于基准价格的\r\n"
+                        "102%，将被视为无效委托！\r\n"
+                        "开市期间临时停牌阶段的申报，不适用本条规定。"
+                      : "连续竞价阶段，若您输入的卖出价格低于基准价格的\r\n"
+                        "98%，将被视为无效委托！\r\n"
+                        "开市期间临时停牌阶段的申报，不适用本条规定。";
     if (stktype == "J")
-        return "连续竞价阶段，买入申报价格不高于买入基准价格的105%或\r\n"
-               "买入基准价格以上10个最小价格变动单位（以孰高为准）；\r\n"
-               "开市期间临时停牌阶段的申报，不适用本条规定。";
+        return buying ? "连续竞价阶段，买入申报价格不高于买入基准价格的105%或\r\n"
+                        "买入基准价格以上10个最小价格变动单位（以孰高为准）；\r\n"
+                        "开市期间临时停牌阶段的申报，不适用本条规定。"
+                      : "连续竞价阶段，卖出申报价格不低于卖出基准价格的95%或\r\n"
+                        "卖出基准价格以下10个最小价格变动单位（以孰低为准）；\r\n"
+                        "开市期间临时停牌阶段的申报，不适用本条规定。";
     return {};
 }
 
@@ -127,6 +136,15 @@ int FractionQuantity(std::uint32_t maximum, int unit, int divisor)
     const auto step = static_cast<std::uint64_t>(unit) * static_cast<std::uint64_t>(divisor);
     const auto quantity = static_cast<std::uint64_t>(unit) * (maximum / step);
     return static_cast<int>(std::max<std::uint64_t>(quantity, static_cast<std::uint64_t>(unit)));
+}
+
+int SellFractionQuantity(std::uint32_t maximum, int unit, int divisor)
+{
+    if (maximum < static_cast<std::uint32_t>(unit))
+        return static_cast<int>(maximum);
+    const auto fraction =
+        divisor > 0 ? static_cast<std::uint64_t>(unit) * (maximum / (static_cast<std::uint64_t>(unit) * divisor)) : 0;
+    return static_cast<int>(std::max<std::uint64_t>(fraction, static_cast<std::uint64_t>(unit)));
 }
 
 int AmountQuantity(double amount, double price, std::string_view stktype, int unit)

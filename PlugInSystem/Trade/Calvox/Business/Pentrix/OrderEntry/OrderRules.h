@@ -34,8 +34,8 @@ namespace order_rules {
                                      std::string_view stklevel);
 // The board rule or a type with its own band ("J", "W") shows the panel's limit row.
 [[nodiscard]] bool ShowsLimitRow(bool boardRule, std::string_view stktype);
-// The confirmation's rule paragraph for a buy; empty when none applies.
-[[nodiscard]] std::string BuyPriceRuleText(bool boardRule, std::string_view stktype);
+// The confirmation's price-band paragraph of a buy or a sell; empty when none applies.
+[[nodiscard]] std::string PriceRuleText(bool buying, bool boardRule, std::string_view stktype);
 
 // A "buyunit" text as the unit every computation uses: 0, negative or missing count as 100.
 [[nodiscard]] int EffectiveUnit(std::string_view buyunit);
@@ -44,6 +44,9 @@ namespace order_rules {
 [[nodiscard]] std::uint32_t MaximumFromAnswer(std::string_view maxstkqty);
 // unit × (maximum / (unit × divisor)), at least one unit.
 [[nodiscard]] int FractionQuantity(std::uint32_t maximum, int unit, int divisor);
+// A sell's fraction: the whole maximum when it is below one unit, else unit × (maximum /
+// (unit × divisor)) and at least one unit; divisor 0 (no fraction chosen) gives one unit.
+[[nodiscard]] int SellFractionQuantity(std::uint32_t maximum, int unit, int divisor);
 // The quantity an amount buys at a price: type "W" in single pieces from 200 up (0 below),
 // others in whole units; 0 for a price that is not positive.
 [[nodiscard]] int AmountQuantity(double amount, double price, std::string_view stktype, int unit);

@@ -1,6 +1,7 @@
 #include "Business/Pentrix/Plugin/BusinessWindowTable.h"
 
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
+#include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\买入", &MakePrototype<CViewLimitedBuy>, 1001},    // limit buy
     {"\\股票\\市价买入", nullptr, 1009},                        // market-price buy
     {"\\股票\\批量委托\\单账户批量买入", nullptr, 2009},        // batch buy
-    {"\\股票\\卖出", nullptr, 3001},                            // limit sell
+    {"\\股票\\卖出", &MakePrototype<CViewLimitedSell>, 3001},  // limit sell
     {"\\股票\\市价卖出", nullptr, 3002},                        // market-price sell
     {"\\股票\\批量委托\\单账户批量卖出", nullptr, 3005},        // batch sell
     {"\\股票\\对买对卖", nullptr, 1010},                        // paired buy and sell
