@@ -1,5 +1,7 @@
 #include "Business/Pentrix/OrderEntry/CLimitOrderView.h"
 
+#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
+
 #include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CMarketChooseDlg.h"
@@ -58,99 +60,27 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr const char* kBusinessPageAddress = "https://trade.brokerage.invalid/business";
 constexpr const char* kShenzhenReitsAddress = "https://reits.szse.invalid/projects";
 constexpr const char* kShanghaiReitsAddress = "https://reits.sse.invalid/information";
-constexpr const char* kServicePhone = "95500";
-constexpr RECT kDocumentRect{0, 0, 1024, 768};
-
-std::string Printf(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// A form view's background: the order forms' grey gradient.
-class COrderFormBackground final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        PaintGradientBackground(painter, rect());
-    }
-};
-
-QLabel* Caption(QWidget* parent, const char* text, std::optional<COLORREF> colour = std::nullopt)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    if (colour)
-        label->setStyleSheet(QString("color: #%1%2%3;")
-                                 .arg(*colour & 0xFF, 2, 16, QChar('0'))
-                                 .arg((*colour >> 8) & 0xFF, 2, 16, QChar('0'))
-                                 .arg((*colour >> 16) & 0xFF, 2, 16, QChar('0')));
-    return label;
-}
-
-bool IsAllDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
-CLimitOrderView::CLimitOrderView(const SLimitOrderForm& form) : CReqData(this), m_form(form) {}
+CLimitOrderView::CLimitOrderView(const SLimitOrderForm& form) : COrderViewBase(form.path, true), m_form(form) {}
 
-CLimitOrderView::~CLimitOrderView()
+void CLimitOrderView::FinishCreate()
 {
-    if (m_panel != nullptr)
-        m_panel->Close();
-}
-
-void* CLimitOrderView::QueryInterface(int id)
-{
-    if (id == InterfaceId::kTradeBusiWnd)
-        return static_cast<ITradeBusiWnd*>(this);
-    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
-}
-
-BOOL CLimitOrderView::Create(IView* host)
-{
-    if (PentrixManager() == nullptr || host == nullptr)
-        return FALSE;
-    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
-}
-
-BOOL CLimitOrderView::CreateUnder(CWnd* parent)
-{
-    ITradeBusiWndManager* manager = PentrixManager();
-    if (manager == nullptr || !CreateWidgetWindow(new COrderFormBackground, parent))
-        return FALSE;
-    SetManager(manager);
-    SetOwnerItems(&m_ownerItems);
-    BuildForm();
-    BindMessages();
-    ConnectControls();
-    m_list = std::make_unique<CViewList>();
-    m_list->SetOwnerPath(m_form.path);
-    if (!m_list->Create(this))
-        return FALSE;
-    m_list->ShowWindow(SW_SHOW);
-    FillShareholderCombo();
-    m_panel = manager->ShowPricePanel(this);
-    if (m_panel == nullptr)
-        return FALSE;
-    SetTimer(kQuoteTimerId, kQuoteIntervalMs);
     m_price->SetMaxChars(8);
     m_price->SetDecimals(2);
     ShowQuantityControls();
     SetupQuantityModeLabel();
-    LayoutParts();
-    Refresh();
-    return TRUE;
 }
 
 void CLimitOrderView::BuildForm()
+{
+    MakeControls();
+    ConnectControls();
+    BindMessages();
+}
+
+void CLimitOrderView::MakeControls()
 {
     QWidget* view = GetWidget();
     auto* grid = new QGridLayout;
@@ -178,14 +108,14 @@ void CLimitOrderView::BuildForm()
     m_amount = new QLineEdit(view);
     m_amount->setValidator(nullptr);
     m_quantityMode = new CStaticBtn(view);
-    m_priceCaption = Caption(view, m_form.priceCaptions[0], m_form.captionColour);
-    m_maximumCaption = Caption(view, m_form.maximumCaptions[0]);
-    m_unitCaption = Caption(view, "股");
-    m_quantityUnit = Caption(view, "股");
-    m_fundsUnit = Caption(view, "元");
-    m_hint1 = Caption(view, "", kRed);
-    m_hint2 = Caption(view, "", kRed);
-    m_amountHint = Caption(view, "", m_form.captionColour);
+    m_priceCaption = order_form::Caption(view, m_form.priceCaptions[0], m_form.captionColour);
+    m_maximumCaption = order_form::Caption(view, m_form.maximumCaptions[0]);
+    m_unitCaption = order_form::Caption(view, "股");
+    m_quantityUnit = order_form::Caption(view, "股");
+    m_fundsUnit = order_form::Caption(view, "元");
+    m_hint1 = order_form::Caption(view, "", kRed);
+    m_hint2 = order_form::Caption(view, "", kRed);
+    m_amountHint = order_form::Caption(view, "", m_form.captionColour);
     m_amountHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_all = new QPushButton("全部", view);
     m_submit = new QPushButton(m_form.submitCaptions[0], view);
@@ -211,18 +141,18 @@ void CLimitOrderView::BuildForm()
         return row;
     };
     int row = 0;
-    grid->addWidget(Caption(view, "股东代码:"), row, 0);
+    grid->addWidget(order_form::Caption(view, "股东代码:"), row, 0);
     grid->addWidget(m_shareholder, row++, 1);
-    grid->addWidget(Caption(view, "证券代码:"), row, 0);
+    grid->addWidget(order_form::Caption(view, "证券代码:"), row, 0);
     grid->addWidget(m_code, row++, 1);
-    grid->addWidget(Caption(view, "证券名称:"), row, 0);
+    grid->addWidget(order_form::Caption(view, "证券名称:"), row, 0);
     grid->addWidget(m_name, row++, 1);
     grid->addWidget(m_priceCaption, row, 0);
     // The price's unit stands beside the funds where the form shows them, else beside the price.
     const bool showsFunds = m_form.ids.funds != 0;
     grid->addLayout(withSpin(m_price, m_priceSpin, showsFunds ? nullptr : m_fundsUnit), row++, 1);
     if (showsFunds) {
-        grid->addWidget(Caption(view, "可用资金:"), row, 0);
+        grid->addWidget(order_form::Caption(view, "可用资金:"), row, 0);
         grid->addLayout(withSpin(m_funds, nullptr, m_fundsUnit), row++, 1);
     } else {
         m_funds->hide();
@@ -304,31 +234,8 @@ void CLimitOrderView::ConnectControls()
 
 void CLimitOrderView::BindMessages()
 {
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM, LPARAM) {
         UpdateAmountHint();
-        return LRESULT{0};
-    });
-    OnMessage(::WM_HQWND_PRICESEL_CHANGE, [this](WPARAM w, LPARAM l) {
-        OnPriceSelected(w, l);
-        return LRESULT{0};
-    });
-    OnMessage(::WM_LISTCTRL_DBLCLK, [this](WPARAM w, LPARAM l) {
-        const std::string code = plat::MessageTextUtf8(l);
-        plat::FreeMessageText(l);
-        m_code->setText(QString::fromStdString(code));
-        // A sell takes the holding's shareholder once the security has been answered.
-        const CTextTable* holdings = m_list ? m_list->GetHoldTable() : nullptr;
-        const auto row = static_cast<int>(w);
-        if (m_form.side == EOrderSide::Sell && holdings != nullptr && row > 0 && row < holdings->GetRowCount() &&
-            holdings->GetValue(row, "secuid") != nullptr)
-            m_rememberedSecuid = holdings->GetValue(row, "secuid");
-        return LRESULT{1};
-    });
-    OnMessage(::WM_ACCOUNT_SWITCH_AFTER, [this](WPARAM, LPARAM) {
-        m_code->clear();
-        ClearOrderFields();
-        FillShareholderCombo();
         return LRESULT{0};
     });
     OnMessage(::WM_BTN_CHANGE, [this](WPARAM w, LPARAM) {
@@ -337,30 +244,19 @@ void CLimitOrderView::BindMessages()
     });
 }
 
-void CLimitOrderView::Close()
+void CLimitOrderView::OnHoldingPicked(int row, const std::string& code)
 {
-    // The request part cancels what is still out when it goes; the panel and the list go first
-    // because they live in this window.
-    if (m_panel != nullptr) {
-        m_panel->Close();
-        m_panel = nullptr;
-    }
-    if (m_list) {
-        m_list->DestroyWindow();
-        m_list.reset();
-    }
-    if (GetSafeHwnd() != kNullHwnd) {
-        KillTimer(kQuoteTimerId);
-        DestroyWindow();
-    }
-    delete this;
+    m_code->setText(QString::fromStdString(code));
+    // A sell takes the holding's shareholder once the security has been answered.
+    if (m_form.side == EOrderSide::Sell)
+        m_rememberedSecuid = HoldingRowShareholder(row);
 }
 
-void CLimitOrderView::Refresh()
+void CLimitOrderView::OnAccountSwitched()
 {
-    RequestFunds();
-    if (m_list)
-        m_list->RefreshData();
+    m_code->clear();
+    ClearOrderFields();
+    FillShareholderCombo();
 }
 
 BOOL CLimitOrderView::PreTranslateMessage(MSG* msg)
@@ -378,52 +274,9 @@ BOOL CLimitOrderView::PreTranslateMessage(MSG* msg)
             m_code->setFocus();
         }
     }
-    if (m_panel != nullptr && msg != nullptr)
-        (void)m_panel->RelayToolTipEvent(msg);
+    if (Panel() != nullptr && msg != nullptr)
+        (void)Panel()->RelayToolTipEvent(msg);
     return TRUE;
-}
-
-void CLimitOrderView::OnTimer(UINT_PTR id)
-{
-    if (id == kQuoteTimerId)
-        RequestQuote();
-    else
-        CWidgetWnd::OnTimer(id);
-}
-
-void CLimitOrderView::OnShowWindow(BOOL show, UINT status)
-{
-    CWidgetWnd::OnShowWindow(show, status);
-    m_visible = show;
-    if (show)
-        Refresh();
-}
-
-void CLimitOrderView::OnSize(UINT type, int cx, int cy)
-{
-    CWidgetWnd::OnSize(type, cx, cy);
-    LayoutParts();
-}
-
-void CLimitOrderView::LayoutParts()
-{
-    if (m_shareholder == nullptr || GetWidget() == nullptr)
-        return;
-    QWidget* panelWidget = m_panel != nullptr ? WidgetOf(CWnd::FromHandle(m_panel->GetHwnd())) : nullptr;
-    const int comboRight = m_shareholder->geometry().right() + 1;
-    const SOrderViewPlacement placement = PlaceOrderViewParts(
-        GetWidget()->size(), comboRight, panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
-    if (panelWidget != nullptr)
-        panelWidget->move(placement.panel.topLeft());
-    if (m_list)
-        m_list->MoveWindow(placement.list.x(), placement.list.y(), placement.list.width(), placement.list.height());
-}
-
-std::string CLimitOrderView::Field(const char* column) const
-{
-    std::string value;
-    GetSecurityField(&value, column);
-    return value;
 }
 
 void CLimitOrderView::HandleCodeEditChange()
@@ -479,8 +332,8 @@ void CLimitOrderView::ClearOrderFields()
     m_hint1->clear();
     m_hint2->clear();
     m_amountHint->clear();
-    if (m_panel != nullptr && m_panel->GetHwnd() != kNullHwnd)
-        m_panel->ClearQuote();
+    if (PanelShown())
+        Panel()->ClearQuote();
 }
 
 void CLimitOrderView::OnSecurityInfoAnswer()
@@ -508,39 +361,19 @@ void CLimitOrderView::SetCaptions(bool financing)
 
 void CLimitOrderView::ApplySecurityInfo()
 {
-    if (!HasSecurityInfo() || m_panel == nullptr)
+    if (!HasSecurityInfo() || Panel() == nullptr)
         return;
     const std::string code = Field("stkcode");
-    const std::string stktype = Field("stktype");
     const std::string market = Field("market");
-    if (IsCode180(code))
-        RequestReitsExpansionParams();
-    else if (IsCode508(code))
-        RequestFundTradeAttributes();
-
-    m_unitText = "股";
-    if (order_rules::IsBondLikeType(stktype)) {
-        m_unitText = "张";
-    } else if (order_rules::IsFinancingType(stktype)) {
-        m_unitText = "张";
-        m_panel->ShowLimitRow(FALSE);
-    } else {
-        const bool boardRule = order_rules::HasBoardPriceRule(Field("jysstktype"), market, stktype, Field("stklevel"));
-        m_panel->ShowLimitRow(order_rules::ShowsLimitRow(boardRule, stktype) ? TRUE : FALSE);
+    const std::string stktype = ApplyCommonSecurityInfo(m_name, true);
+    if (!order_rules::IsBondLikeType(stktype) && !order_rules::IsFinancingType(stktype)) {
         std::string fixprice = Field("fixprice");
         if (const std::size_t point = fixprice.find('.'); point != std::string::npos)
             fixprice = fixprice.substr(0, point + 3);
         m_price->setText(QString::fromStdString(fixprice));
     }
-    m_panel->SetDisplayMode(order_rules::PanelDisplayMode(stktype));
-
     m_unitCaption->setText(QString::fromStdString(m_unitText));
     m_quantityModeFlag = true;
-    std::string name = Field("stkfullname");
-    if (name.empty())
-        name = Field("stkname");
-    AppendStarBoardTags(&m_securityTable, &name, m_name);
-    m_name->setText(QString::fromStdString(name));
 
     const bool financing = order_rules::IsFinancingType(stktype);
     if (financing)
@@ -552,18 +385,18 @@ void CLimitOrderView::ApplySecurityInfo()
     SetupQuantityModeLabel();
     ShowQuantityControls();
 
-    m_securityApplied = TRUE;
-    const int priceUnit = std::atoi(Field("priceunit").c_str());
-    m_priceFormat = m_manager->GetPriceFormat(priceUnit);
-    if (m_priceFormat.empty())
-        m_priceFormat = "%.2f";
     m_price->SetMaxChars(8);
-    m_price->SetDecimals(priceUnit == 10 ? 2 : 3);
+    m_price->SetDecimals(std::atoi(Field("priceunit").c_str()) == 10 ? 2 : 3);
 
     const bool buying = m_form.side == EOrderSide::Buy;
-    if (buying)
+    if (buying) {
         ShowAvailableFunds(Field("moneytype"));
-    SelectShareholderOf(code, market);
+        SelectShareholderOf(market, {});
+    } else {
+        // A sell preselects the shareholder that holds the security.
+        SelectShareholderOf(market, m_rememberedSecuid.empty() ? HoldingShareholder(code, market) : m_rememberedSecuid);
+        m_rememberedSecuid.clear();
+    }
 
     m_autoFillPrice = 1;
     if (buying)
@@ -572,32 +405,6 @@ void CLimitOrderView::ApplySecurityInfo()
     RequestMaximum();
     if (buying)
         CheckDelistingRight();
-}
-
-void CLimitOrderView::SelectShareholderOf(const std::string& code, const std::string& market)
-{
-    // A sell preselects the shareholder that holds the security.
-    const CTextTable* holdings = m_list ? m_list->GetHoldTable() : nullptr;
-    if (m_form.side == EOrderSide::Sell && m_rememberedSecuid.empty() && holdings != nullptr)
-        for (int row = 1; row < holdings->GetRowCount() && m_rememberedSecuid.empty(); ++row) {
-            const char* rowCode = holdings->GetValue(row, "stkcode");
-            const char* rowMarket = holdings->GetValue(row, "market");
-            const char* secuid = holdings->GetValue(row, "secuid");
-            if (rowCode != nullptr && rowMarket != nullptr && secuid != nullptr && code == rowCode &&
-                market == rowMarket)
-                m_rememberedSecuid = secuid;
-        }
-    FillShareholderCombo();
-    int select = -1;
-    if (SAccountInfo* account = m_manager->GetCurrentAccount())
-        for (int i = 0; i < m_shareholder->count() && select < 0; ++i) {
-            const SKyvernAccountRecord record = account->LoginRecord(m_shareholder->itemData(i).toInt());
-            if (record.marketCode == market &&
-                (m_rememberedSecuid.empty() || record.shareholderAccount == m_rememberedSecuid))
-                select = i;
-        }
-    m_shareholder->setCurrentIndex(select);
-    m_rememberedSecuid.clear();
 }
 
 void CLimitOrderView::ShowAvailableFunds(const std::string& moneytype)
@@ -609,7 +416,7 @@ void CLimitOrderView::ShowAvailableFunds(const std::string& moneytype)
             available += std::atof(
                 m_fundsTable.GetValue(row, "fundavl") != nullptr ? m_fundsTable.GetValue(row, "fundavl") : "0");
     }
-    m_funds->setText(QString::fromStdString(Printf(moneytype == "0" ? "%.02f" : "%.03f", available)));
+    m_funds->setText(QString::fromStdString(order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", available)));
 }
 
 void CLimitOrderView::CheckDelistingRight()
@@ -640,21 +447,9 @@ void CLimitOrderView::RequestMaximum()
 void CLimitOrderView::OnQuoteAnswer(std::span<const BYTE> quoteData)
 {
     SQuoteRecord quote;
-    if (m_panel == nullptr || m_panel->GetHwnd() == kNullHwnd || !ReadQuoteRecord(quoteData, quote))
+    if (!PanelShown() || !ReadQuoteRecord(quoteData, quote))
         return;
-    const std::string stktype = Field("stktype");
-    const auto limitUp = static_cast<float>(std::atof(Field("maxrisevalue").c_str()));
-    const auto limitDown = static_cast<float>(std::atof(Field("maxdownvalue").c_str()));
-    if (!m_securityApplied) {
-        m_panel->SetQuote(quote, m_priceFormat.c_str(), 0, 0);
-    } else if (order_rules::IsBondLikeType(stktype)) {
-        const bool bandedBond = stktype == "8" || stktype == "9";
-        const auto interest = static_cast<float>(std::atof(Field("bondintr").c_str()));
-        m_panel->SetQuoteEx(quote, m_priceFormat.c_str(), bandedBond ? limitUp : 0, bandedBond ? limitDown : 0, 0,
-                            quote.lastPrice, quote.lastPrice, quote.lastPrice + interest, interest);
-    } else {
-        m_panel->SetQuote(quote, m_priceFormat.c_str(), limitUp, limitDown);
-    }
+    ShowQuoteOnPanel(quote);
     if (m_autoFillPrice != 0) {
         float price = quote.previousClose;
         // A buy takes the best ask first, a sell the best bid.
@@ -666,7 +461,7 @@ void CLimitOrderView::OnQuoteAnswer(std::span<const BYTE> quoteData)
                 price = candidate;
                 break;
             }
-        m_price->setText(QString::fromStdString(Printf(m_priceFormat.c_str(), price)));
+        m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), price)));
         m_autoFillPrice = 0;
         RequestMaximum();
     }
@@ -756,7 +551,7 @@ void CLimitOrderView::SyncQuantityText()
         m_quantity->setText(QString::number(m_quantityValue));
     else
         m_amount->setText(QString::fromStdString(
-            Printf("%.02f", std::atof(m_price->text().toStdString().c_str()) * m_quantityValue)));
+            order_form::Format("%.02f", std::atof(m_price->text().toStdString().c_str()) * m_quantityValue)));
 }
 
 void CLimitOrderView::ShowQuantityControls()
@@ -795,7 +590,7 @@ void CLimitOrderView::StepPrice(int direction)
         double price = std::atof(m_price->text().toStdString().c_str()) + direction * unit;
         if (direction < 0)
             price += 0.0001;
-        m_price->setText(QString::fromStdString(Printf(m_priceFormat.c_str(), std::max(price, 0.0))));
+        m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), std::max(price, 0.0))));
         UpdateAmountHint();
         SyncQuantityText();
     }
@@ -819,35 +614,12 @@ void CLimitOrderView::StepQuantity(int direction)
     UpdateAmountHint();
 }
 
-void CLimitOrderView::FillShareholderCombo()
-{
-    m_shareholder->clear();
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
-        return;
-    for (int i = 0; i < account->RecordCount(); ++i) {
-        const SKyvernAccountRecord record = account->LoginRecord(i);
-        const std::string& market = record.marketCode;
-        std::string marketName;
-        if (market.size() != 1 || std::string_view("0123B").find(market[0]) == std::string_view::npos ||
-            !m_manager->GetMarketName(market[0], &marketName))
-            continue;
-        m_shareholder->addItem(QString::fromStdString(marketName + " " + record.shareholderAccount), i);
-    }
-    m_shareholder->setCurrentIndex(m_shareholder->count() > 0 ? 0 : -1);
-}
-
 void CLimitOrderView::OnPriceSelected(WPARAM wParam, LPARAM lParam)
 {
-    m_price->setText(QString::fromStdString(Printf(m_priceFormat.c_str(), static_cast<double>(wParam) * 0.0001)));
+    m_price->setText(
+        QString::fromStdString(order_form::Format(m_priceFormat.c_str(), static_cast<double>(wParam) * 0.0001)));
     if (lParam == 1)
         OnSubmit();
-}
-
-void CLimitOrderView::OnOrderAnswer()
-{
-    m_code->clear();
-    Refresh();
 }
 
 void CLimitOrderView::OnRepoDaysAnswer()
@@ -860,26 +632,6 @@ void CLimitOrderView::OnRepoDaysAnswer()
         m_hint1->clear();
         m_hint2->clear();
     }
-}
-
-void CLimitOrderView::OnReitsExpansionParams()
-{
-    if (IsInDateRange(&m_reitsExpansionTable))
-        ShowReitsExpansionNotice();
-}
-
-void CLimitOrderView::OnFundTradeAttributes()
-{
-    if (HasOpenBusiStatus(&m_fundTradeAttributesTable))
-        ShowReitsExpansionNotice();
-}
-
-void CLimitOrderView::ShowReitsExpansionNotice()
-{
-    (void)plat::MessageBox(GetSafeHwnd(),
-                           "当前基金处于扩募期，如有扩募申报需求，您可至“基金-场内基金-REITs非定向扩募”菜单进行扩募申"
-                           "报委托。",
-                           "提示", MB_OK);
 }
 
 void CLimitOrderView::OnSubmit()
@@ -903,7 +655,7 @@ void CLimitOrderView::OnSubmit()
         const std::string quantity = m_quantity->text().toStdString();
         if (std::atoi(quantity.c_str()) == 0)
             return refuse("请输入交易数量！");
-        if (!IsAllDigits(quantity) || quantity.size() > 10) {
+        if (!order_form::IsAllDigits(quantity) || quantity.size() > 10) {
             m_quantity->clear();
             return refuse(m_form.badQuantityText);
         }
@@ -944,105 +696,13 @@ void CLimitOrderView::OnSubmit()
         text += std::string("\r\n\r\n") + m_form.exceedsConfirmLine;
 
     std::string risksignsno;
-    if (buying && !RunBuyChecks(stktype, code, login.marketCode, &risksignsno))
+    if (buying && !RunBuyChecks(stktype, code, login.marketCode, "0B", true, m_submit, &risksignsno))
         return;
     if (!ConfirmOrder(text, stktype, login.marketCode))
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, price, risksignsno);
-}
-
-bool CLimitOrderView::RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,
-                                   std::string* risksignsno)
-{
-    m_submit->setEnabled(false);
-    m_firstTradeResult = -1;
-    std::string error;
-    // The part has shown what failed with a text; a failure without one goes on.
-    if (!QueryCustomerProperty(&error) && !error.empty()) {
-        m_submit->setEnabled(true);
-        return false;
-    }
-    if (order_rules::IsFundDocumentType(stktype) && !CheckFirstTrade("0B", &error) && !error.empty()) {
-        m_submit->setEnabled(true);
-        return false;
-    }
-    m_submit->setEnabled(true);
-
-    CPentrixObject* object = PentrixObject();
-    const SRiskTipSettings riskTips = object != nullptr ? object->GetRiskTipSettings() : SRiskTipSettings{};
-    if (riskTips.bookType.empty() || riskTips.bookVersion.empty() || riskTips.isOpenRiskTipBook.empty() ||
-        riskTips.riskTips.empty()) {
-        (void)plat::MessageBox(GetSafeHwnd(), "RiskTipInfo风险配置文件不存在或者为空，请升级软件！", "提示",
-                               MB_ICONINFORMATION);
-        return false;
-    }
-    return RunDocumentSteps(stktype, code, market, risksignsno);
-}
-
-bool CLimitOrderView::RunDocumentSteps(const std::string& stktype, const std::string& code, const std::string& market,
-                                       std::string* risksignsno)
-{
-    CPentrixObject* object = PentrixObject();
-    if (object == nullptr)
-        return false;
-    const SRiskTipSettings riskTips = object->GetRiskTipSettings();
-    const HWND self = GetSafeHwnd();
-    std::string error;
-    std::string answer;
-    // The document's address from the service; empty after the failure was shown.
-    auto documentAddress = [&](bool summary) {
-        answer.clear();
-        (void)(summary ? object->QueryFundSummaryInfo(code, answer) : object->QueryFundDocument(code, answer));
-        if (answer.empty()) {
-            (void)plat::MessageBox(self, summary ? "获取基金概要信息失败！" : "获取基金风险揭示书信息失败！", "错误",
-                                   MB_ICONINFORMATION);
-            return std::string();
-        }
-        std::string address = object->ParseDocumentAddress(answer);
-        if (address.empty())
-            (void)plat::MessageBox(self,
-                                   summary
-                                       ? std::string("为了确保您的权益，该产品目前没有检索到产品概要，我们会尽快解决，"
-                                                     "还请见谅！")
-                                       : std::string("为了确保您的权益，该产品目前没有检索到风险揭示书，我们会尽快"
-                                                     "解决，如有疑问请致电客服热线") +
-                                             kServicePhone + "，还请见谅！",
-                                   summary ? "提示" : "错误", MB_ICONINFORMATION);
-        return address;
-    };
-    if (riskTips.isOpenRiskTipBook == "1" && order_rules::IsFundSecurityType(stktype)) {
-        const std::string address = documentAddress(true);
-        if (address.empty())
-            return false;
-        CFundInfoBrowserDlg summary(address, "基金概要信息", kDocumentRect, this);
-        if (summary.DoModal() != IDOK)
-            return false;
-        if (!SignRiskDisclosure(riskTips.bookType.c_str(), riskTips.bookVersion.c_str(), market.c_str(), code.c_str(),
-                                "0B", &error)) {
-            (void)plat::MessageBox(self, code, "提示", MB_ICONINFORMATION);
-            return false;
-        }
-        *risksignsno = std::to_string(m_riskSignSerial);
-    }
-    if (m_firstTradeResult == 1) {
-        const std::string address = documentAddress(false);
-        if (address.empty())
-            return false;
-        CFundRiskTipBrowserDlg disclosure(address, "风险揭示书", kDocumentRect, this);
-        if (disclosure.DoModal() != IDOK)
-            return false;
-        const std::string version = ParseDocumentVersion(answer);
-        if (!SignRiskDisclosure("首次交易风险揭示书", version.c_str(), market.c_str(), code.c_str(), "0B", &error)) {
-            (void)plat::MessageBox(self, code, "提示", MB_ICONINFORMATION);
-            return false;
-        }
-        const std::string serial = std::to_string(static_cast<unsigned>(m_riskSignSerial));
-        if (!RecordRiskSignSerial(serial.c_str(), version.c_str(), "0B", &error))
-            return false;
-    }
-    return true;
+    SendOrder(record, code, m_form.orderFlag, price, m_quantityValue, risksignsno);
 }
 
 bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& stktype, const std::string& market)
@@ -1076,20 +736,4 @@ bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& s
     CTOConfirmDlg dialog(CTOConfirmDlg::kTemplateId, page, this);
     dialog.SetContent(body, m_form.confirmCaption, m_form.confirmColour, buttonText, nullptr);
     return dialog.DoModal() == IDOK;
-}
-
-void CLimitOrderView::SendOrder(int record, const std::string& code, const std::string& price,
-                                const std::string& risksignsno)
-{
-    SAccountInfo* account = m_manager->GetCurrentAccount();
-    if (account == nullptr || record >= account->RecordCount())
-        return;
-    const SKyvernAccountRecord login = account->LoginRecord(record);
-    CRequestTable table(*order_rules::OrderFunctionOfMarket(login.marketCode));
-    order_rules::AddOrderRow(table, {login.marketCode, login.shareholderAccount, account->FundAccount(record), code,
-                                     m_form.orderFlag, price, m_quantityValue, risksignsno});
-    std::vector<BYTE> buffer = MakeTextRequestBuffer(table.BuildRequestText());
-    m_manager->FillRequestHeader(reinterpret_cast<char*>(buffer.data()), account->LoginRecordBytes(record).data());
-    (void)m_manager->SendRequestDefault(&m_orderId, RequestKindTextTable, buffer.data(),
-                                        static_cast<unsigned>(buffer.size()), GetSafeHwnd());
 }

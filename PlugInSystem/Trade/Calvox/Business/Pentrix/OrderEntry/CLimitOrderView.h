@@ -8,11 +8,8 @@
 // every refresh. The buy and the sell view are this view with their own form table
 // (LimitOrderForm.h); what only buying does (available funds, the market choice, the fund
 // documents and their signing, the delisting right) follows the table's side. UI thread.
+#include "Business/Pentrix/OrderEntry/COrderViewBase.h"
 #include "Business/Pentrix/OrderEntry/LimitOrderForm.h"
-#include "Common/Controls/CWidgetOwnerItems.h"
-#include "Common/Interfaces/ITradeBusiWnd.h"
-#include "Common/ReqData/CReqData.h"
-#include "Platform/Widgets/CWidgetWnd.h"
 
 #include <array>
 #include <cstdint>
@@ -23,64 +20,47 @@ class CCustomizeStatic;
 class COrderSpin;
 class CPriceEdit;
 class CStaticBtn;
-class CViewList;
-class IDlgPriceInterface;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CLimitOrderView : public CWidgetWnd, public ITradeBusiWnd, public CReqData {
+class CLimitOrderView : public COrderViewBase {
 public:
-    static constexpr int kQuoteTimerId = 1010;
-    static constexpr unsigned kQuoteIntervalMs = 3000;
-
     explicit CLimitOrderView(const SLimitOrderForm& form);
-    ~CLimitOrderView() override;
 
-    // ITradeBusiWnd
-    void* QueryInterface(int id) override;
-    BOOL Create(IView* host) override;
-    void Close() override;
-    HWND GetHwnd() override { return GetSafeHwnd(); }
-    void Refresh() override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    void Reserved7(void*, void*) override {}
 
-    // Makes the window under parent: what Create does once it has the host's window.
-    BOOL CreateUnder(CWnd* parent);
     // The submit step (button, Enter on the quantity, a double click in the panel).
     void OnSubmit();
     [[nodiscard]] const SLimitOrderForm& Form() const { return m_form; }
-    [[nodiscard]] CViewList* HoldingsList() const { return m_list.get(); }
     [[nodiscard]] int Quantity() const { return m_quantityValue; }
     [[nodiscard]] std::uint32_t Maximum() const { return m_maximumValue; }
 
 protected:
-    void OnTimer(UINT_PTR id) override;
-    void OnSize(UINT type, int cx, int cy) override;
-    void OnShowWindow(BOOL show, UINT status) override;
+    void BuildForm() override;
+    void FinishCreate() override;
+    [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
+    [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
+    void OnHoldingPicked(int row, const std::string& code) override;
+    void OnAccountSwitched() override;
+    void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
     void OnMaxQuantityAnswer(CTextTable* table) override;
-    void OnOrderAnswer() override;
     void OnRepoDaysAnswer() override;
-    void OnReitsExpansionParams() override;
-    void OnFundTradeAttributes() override;
 
 private:
-    void BuildForm();
+    void MakeControls();
     void ConnectControls();
     void BindMessages();
-    [[nodiscard]] std::string Field(const char* column) const;
     void HandleCodeEditChange();
     void OnStockCodeEntered();
     void RequestSecurityInfoForMarket(const char* market);
     void ClearOrderFields();
     void ApplySecurityInfo();
-    void SelectShareholderOf(const std::string& code, const std::string& market);
     void ShowAvailableFunds(const std::string& moneytype);
     void CheckDelistingRight();
     void RequestMaximum();
@@ -95,24 +75,10 @@ private:
     void OnQuantityModeChanged(bool quantityMode);
     void StepPrice(int direction);
     void StepQuantity(int direction);
-    void FillShareholderCombo();
-    void OnPriceSelected(WPARAM wParam, LPARAM lParam);
-    void ShowReitsExpansionNotice();
-    void LayoutParts();
     void SetCaptions(bool financing);
-
-    // The submit's steps after the form's checks; false ends the submit.
-    // The buy side's steps before the confirmation: customer property, first-trade check, the
-    // risk-tip settings and the fund documents.
-    bool RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,
-                      std::string* risksignsno);
-    bool RunDocumentSteps(const std::string& stktype, const std::string& code, const std::string& market,
-                          std::string* risksignsno);
     bool ConfirmOrder(const std::string& text, const std::string& stktype, const std::string& market);
-    void SendOrder(int record, const std::string& code, const std::string& price, const std::string& risksignsno);
 
     const SLimitOrderForm& m_form;
-    CWidgetOwnerItems m_ownerItems{this};
     QLineEdit* m_code = nullptr;
     CPriceEdit* m_price = nullptr;
     COrderSpin* m_priceSpin = nullptr;
@@ -141,12 +107,6 @@ private:
     std::uint32_t m_maximumValue = 0;
     int m_quantityValue = 0;
     int m_fraction = -1;
-    IDlgPriceInterface* m_panel = nullptr;
-    BOOL m_visible = FALSE;
-    BOOL m_securityApplied = FALSE;
-    std::unique_ptr<CViewList> m_list;
-    std::string m_rememberedSecuid;  // the sell side preselects the holding's shareholder
-    std::string m_unitText = "股";
     bool m_quantityModeFlag = true;
     bool m_ordinary = true;  // false: a repo's financing buy or securities-lending sell
 };
