@@ -2,7 +2,7 @@
 
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
-#include "Business/Pentrix/OrderEntry/LimitOrderViewFixture.h"
+#include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Business/Pentrix/Plugin/HttpPost.h"
 #include "Common/Controls/CCustomizeStatic.h"
@@ -198,7 +198,7 @@ TEST_F(LimitBuy, SubmitRefusesInOrder)
         c.arrange();
         presenter.AnswerNextBox(IDOK);
         const std::size_t boxes = presenter.Boxes().size();
-        view->OnSubmit();
+        As<CLimitOrderView>()->OnSubmit();
         ASSERT_EQ(presenter.Boxes().size(), boxes + 1) << c.text;
         EXPECT_EQ(presenter.Boxes().back().text, c.text);
     }
@@ -262,7 +262,7 @@ TEST_F(LimitBuy, BeijingShareholderSendsTheOverTheCounterFunction)
     EXPECT_EQ(M().Last("410614")->text.substr(0, 30), "FUN=410614&TBL_IN=market,secui");
     Type(V::kQuantity, "100");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     ASSERT_NE(M().Last("410611"), nullptr);
     EXPECT_NE(M().Last("410611")->text.find(";B,B000000001,880001,830799,0B,"), std::string::npos);
 }
@@ -272,11 +272,11 @@ TEST_F(LimitBuy, CancelledConfirmationSendsNothing)
     Enter(SSecurity{}.With(&SSecurity::memotext, "注意"));
     Type(V::kQuantity, "100");
     presenter.AnswerNextBox(IDCANCEL);  // the security's memo
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text, "注意");
     presenter.AnswerNextBox(IDOK);
     presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     EXPECT_EQ(M().Last("410411"), nullptr);
     EXPECT_EQ(presenter.PendingAnswers(), 0u);
 }
@@ -288,7 +288,7 @@ TEST_F(LimitBuy, ReitsConfirmationNamesTheExchangeAndAsksAboutThePriceLimit)
     Item<QComboBox>(V::kShareholder)->setCurrentIndex(1);
     Type(V::kQuantity, "100");
     presenter.AnswerNextBox(IDNO);
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     EXPECT_NE(presenter.Boxes().back().text.find("特殊风险"), std::string::npos);
     EXPECT_NE(M().Last("411022"), nullptr);  // the first-trade check of a fund-document type
     EXPECT_EQ(M().Last("410411"), nullptr);
@@ -301,7 +301,7 @@ TEST_F(LimitBuy, ReitsConfirmationNamesTheExchangeAndAsksAboutThePriceLimit)
         EXPECT_FALSE(confirm.PageAddress().empty());
         return IDOK;
     });
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     EXPECT_EQ(confirmation.substr(0, confirmation.find('|')), "确定");
     EXPECT_NE(confirmation.find("您可登录深交所网站查询产品信息："), std::string::npos);
     EXPECT_NE(M().Last("410411"), nullptr);
@@ -373,7 +373,7 @@ TEST_F(LimitBuyFund, ReadsAndSignsSummaryAndDisclosureThenOrdersWithTheSerial)
             dialogs.push_back(dialog.GetWindowText());
             return IDOK;
         });
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     EXPECT_EQ(dialogs, (std::vector<std::string>{"基金概要信息", "风险揭示书", "买入交易确认"}));
     EXPECT_EQ(posts.size(), 2u);
     EXPECT_NE(M().Last("411022")->text.find(";1,510300,0B;"), std::string::npos);
@@ -400,13 +400,13 @@ TEST_F(LimitBuyFund, EachDocumentFailureEndsTheSubmitWithItsText)
     for (const Case& c : cases) {
         documentAnswer = c.answer;
         presenter.AnswerNextBox(IDOK);
-        view->OnSubmit();
+        As<CLimitOrderView>()->OnSubmit();
         EXPECT_EQ(presenter.Boxes().back().text, c.text);
     }
     // A summary closed without OK ends the submit too.
     documentAnswer = R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/510300.pdf","VERSION":3}]]}]})";
     presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
-    view->OnSubmit();
+    As<CLimitOrderView>()->OnSubmit();
     EXPECT_EQ(M().Last("411017"), nullptr);
     EXPECT_EQ(M().Last("410411"), nullptr);
 }

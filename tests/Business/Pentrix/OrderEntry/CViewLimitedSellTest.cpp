@@ -2,7 +2,7 @@
 
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
-#include "Business/Pentrix/OrderEntry/LimitOrderViewFixture.h"
+#include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,7 +17,7 @@ using B = CViewLimitedBuy;
 
 class LimitSell : public LimitOrderViewTest {
 protected:
-    CLimitOrderView* MakeView() const override { return new CViewLimitedSell; }
+    COrderViewBase* MakeView() const override { return new CViewLimitedSell; }
 };
 
 // What differs between the two limit views, shown on the same inputs.
@@ -35,13 +35,13 @@ struct SideCase {
 
 class LimitSides : public LimitOrderViewTest, public ::testing::WithParamInterface<SideCase> {
 protected:
-    CLimitOrderView* MakeView() const override
+    COrderViewBase* MakeView() const override
     {
         return GetParam().sell ? static_cast<CLimitOrderView*>(new CViewLimitedSell) : new CViewLimitedBuy;
     }
     std::string Captions()
     {
-        const SLimitOrderForm& form = view->Form();
+        const SLimitOrderForm& form = As<CLimitOrderView>()->Form();
         return Text(form.ids.priceCaption) + Text(form.ids.maximumCaption) + Text(form.ids.priceUnit) +
                Text(form.ids.submit);
     }
@@ -50,7 +50,7 @@ protected:
 TEST_P(LimitSides, FillOrderFractionsAndRepoCaptionsDiffer)
 {
     const SideCase& c = GetParam();
-    const SLimitOrderForm& form = view->Form();
+    const SLimitOrderForm& form = As<CLimitOrderView>()->Form();
     Enter({});
     AnswerQuote(10.6f, 10.5f, 10.55f, 10.4f);
     EXPECT_EQ(Text(form.ids.price), c.filledPrice);
@@ -130,7 +130,7 @@ TEST_F(LimitSell, RefusalsThatDifferFromTheBuySide)
     for (const Case& c : cases) {
         c.arrange();
         presenter.AnswerNextBox(IDOK);
-        view->OnSubmit();
+        As<CLimitOrderView>()->OnSubmit();
         ASSERT_FALSE(presenter.Boxes().empty());
         EXPECT_EQ(presenter.Boxes().back().text, c.text);
         EXPECT_EQ(presenter.Boxes().back().caption, c.caption);

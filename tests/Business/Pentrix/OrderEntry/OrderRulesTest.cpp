@@ -112,6 +112,19 @@ TEST(OrderRules, FractionsAndAmountsInWholeUnits)
         EXPECT_EQ(AmountQuantity(a.amount, a.price, a.type, 100), a.quantity) << a.amount << "@" << a.price;
 }
 
+TEST(OrderRules, SpinStepsKeepTheTypesMinimumAndNeverGoNegative)
+{
+    EXPECT_EQ(SteppedQuantity(0, 100, 1, "W"), 200);
+    EXPECT_EQ(SteppedQuantity(300, 100, -1, "W"), 200);
+    EXPECT_EQ(SteppedQuantity(0, 10, 1, "J"), 100);
+    EXPECT_EQ(SteppedQuantity(100, 100, -1, "0"), 0);
+    EXPECT_EQ(SteppedQuantity(0, 100, -1, "0"), 0);
+    EXPECT_EQ(SteppedQuantity(250, 100, -1, "0"), 150);
+    EXPECT_DOUBLE_EQ(SteppedPrice(10.5, 0.01, 1), 10.51);
+    EXPECT_DOUBLE_EQ(SteppedPrice(10.5, 0.01, -1), 10.4901);
+    EXPECT_DOUBLE_EQ(SteppedPrice(0.005, 0.01, -1), 0.0);
+}
+
 TEST(OrderRules, OrderFunctionByMarket)
 {
     for (const char* market : {"0", "1", "2", "3", "5", "A", "J", "S"})
@@ -120,6 +133,50 @@ TEST(OrderRules, OrderFunctionByMarket)
         EXPECT_EQ(OrderFunctionOfMarket(market), "410611") << market;
     for (const char* market : {"4", "", "C", "01"})
         EXPECT_EQ(OrderFunctionOfMarket(market), std::nullopt) << market;
+}
+
+TEST(OrderRules, MarketOrderTypesByExchangeAndSecurity)
+{
+    struct Case {
+        bool buying;
+        const char* account;
+        SMarketSecurity security;
+        const char* letters;
+        bool protection;
+    };
+    const SMarketSecurity none{};
+    const SMarketSecurity shanghaiStock{true, "1", "0", "0"};
+    const SMarketSecurity shanghaiBond{true, "1", "1", "0"};
+    const SMarketSecurity shanghaiFund{true, "1", "5", "0"};
+    const SMarketSecurity shenzhenStock{true, "0", "0", "0"};
+    const SMarketSecurity shenzhenJ{true, "0", "J", "0"};
+    const SMarketSecurity warrant{true, "0", "W", "0"};
+    const Case cases[] = {
+        {true, "沪A A123456789", shanghaiStock, "badq", true},
+        {true, "上海A股 A1", shanghaiFund, "badq", true},
+        {true, "沪A A1", shanghaiBond, "dq", false},
+        {true, "沪A A1", none, "dq", false},
+        {true, "沪A A1", warrant, "badq", true},
+        {true, "北京 B1", shenzhenStock, "badq", false},
+        {true, "深A 01", shenzhenStock, "abcde", false},
+        {true, "深A 01", shenzhenJ, "abcde", true},
+        {false, "沪A A1", shanghaiBond, "gfir", true},
+        {false, "沪A A1", shenzhenStock, "ir", false},
+        {false, "沪A A1", none, "ir", false},
+        {false, "北京 B1", shenzhenStock, "gfir", false},
+        {false, "深A 01", shenzhenJ, "fghij", true},
+        {false, "深A 01", warrant, "fghij", false},
+    };
+    for (const Case& c : cases) {
+        std::string letters;
+        for (const SMarketOrderType& type : MarketOrderTypes(c.buying, c.account, c.security))
+            letters += type.letter;
+        EXPECT_EQ(letters, c.letters) << c.buying << " " << c.account << " " << c.security.stktype;
+        EXPECT_EQ(NeedsProtectionPrice(c.buying, c.security), c.protection)
+            << c.buying << " " << c.account << " " << c.security.stktype;
+    }
+    EXPECT_STREQ(MarketOrderTypes(true, "深A", none)[4].name, "全额成交或撤销");
+    EXPECT_STREQ(MarketOrderTypes(false, "沪A", none)[1].name, "五档即成转限价");
 }
 
 TEST(OrderRules, OrderRowHasThirtyFieldsInOrder)

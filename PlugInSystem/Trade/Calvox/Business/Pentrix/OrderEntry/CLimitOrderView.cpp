@@ -63,7 +63,9 @@ constexpr const char* kShanghaiReitsAddress = "https://reits.sse.invalid/informa
 
 }  // namespace
 
-CLimitOrderView::CLimitOrderView(const SLimitOrderForm& form) : COrderViewBase(form.path, true), m_form(form) {}
+CLimitOrderView::CLimitOrderView(const SLimitOrderForm& form) : COrderViewBase(form.path, form.side, true), m_form(form)
+{
+}
 
 void CLimitOrderView::FinishCreate()
 {
@@ -83,14 +85,7 @@ void CLimitOrderView::BuildForm()
 void CLimitOrderView::MakeControls()
 {
     QWidget* view = GetWidget();
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(6);
-    auto* outer = new QHBoxLayout(view);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(grid);
-    outer->addStretch(1);
+    QGridLayout* grid = order_form::MakeFormGrid(view);
 
     m_shareholder = new QComboBox(view);
     m_position = new QComboBox(view);
@@ -122,12 +117,7 @@ void CLimitOrderView::MakeControls()
     m_submit->setStyleSheet("QPushButton { color: #FFFFFF; background: #D83A2E; border: 1px solid #A02018; "
                             "padding: 3px 12px; } QPushButton:pressed { background: #A02018; }");
     m_clear = new QPushButton("清空", view);
-    static constexpr std::array kFractionTexts{"1/2", "1/3", "1/4", "1/5"};
-    auto* fractions = new QHBoxLayout;
-    for (std::size_t i = 0; i < m_fractions.size(); ++i) {
-        m_fractions[i] = new QRadioButton(kFractionTexts[i], view);
-        fractions->addWidget(m_fractions[i]);
-    }
+    QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
     fractions->addWidget(m_all);
 
     auto withSpin = [](QWidget* field, QWidget* spin, QWidget* unit) {
@@ -223,7 +213,7 @@ void CLimitOrderView::ConnectControls()
                          [this, i] { OnFractionRadio(static_cast<int>(i)); });
     // A sell asks the maximum of the newly chosen shareholder.
     QObject::connect(m_shareholder, &QComboBox::activated, context, [this] {
-        if (m_form.side == EOrderSide::Sell && HasSecurityInfo()) {
+        if (!Buying() && HasSecurityInfo()) {
             m_maximum->setText("0");
             RequestMaximum();
         }
@@ -244,12 +234,13 @@ void CLimitOrderView::BindMessages()
     });
 }
 
-void CLimitOrderView::OnHoldingPicked(int row, const std::string& code)
+QWidget* CLimitOrderView::NextField(QWidget* focus) const
 {
-    m_code->setText(QString::fromStdString(code));
-    // A sell takes the holding's shareholder once the security has been answered.
-    if (m_form.side == EOrderSide::Sell)
-        m_rememberedSecuid = HoldingRowShareholder(row);
+    if (focus == m_code)
+        return m_price;
+    if (focus == m_price)
+        return m_quantity;
+    return focus == m_quantity || focus == m_amount ? nullptr : m_code;
 }
 
 void CLimitOrderView::OnAccountSwitched()
@@ -257,46 +248,6 @@ void CLimitOrderView::OnAccountSwitched()
     m_code->clear();
     ClearOrderFields();
     FillShareholderCombo();
-}
-
-BOOL CLimitOrderView::PreTranslateMessage(MSG* msg)
-{
-    if (msg != nullptr && msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN)) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus == m_code) {
-            m_price->setFocus();
-        } else if (focus == m_price) {
-            m_quantity->setFocus();
-        } else if (focus == m_quantity || focus == m_amount) {
-            if (msg->wParam == VK_RETURN)
-                CallLater([this] { OnSubmit(); });
-        } else {
-            m_code->setFocus();
-        }
-    }
-    if (Panel() != nullptr && msg != nullptr)
-        (void)Panel()->RelayToolTipEvent(msg);
-    return TRUE;
-}
-
-void CLimitOrderView::HandleCodeEditChange()
-{
-    const std::string text = m_code->text().toStdString();
-    if (const std::optional<std::string> cleaned = order_rules::CleanedCodeText(text)) {
-        m_code->setText(QString::fromStdString(*cleaned));
-        return;
-    }
-    ClearOrderFields();
-    if (text.size() == 6) {
-        m_code->selectAll();
-        OnStockCodeEntered();
-    }
-}
-
-void CLimitOrderView::OnStockCodeEntered()
-{
-    SetSecurityCode(m_code->text().toStdString());
-    RequestCurrentSecurityInfo();
 }
 
 void CLimitOrderView::RequestSecurityInfoForMarket(const char* market)
@@ -340,7 +291,7 @@ void CLimitOrderView::OnSecurityInfoAnswer()
 {
     const int rows = m_securityTable.GetRowCount() - 1;
     // Only the buy side asks which market a code of both markets is meant in.
-    if (rows == 1 || (rows >= 2 && m_form.side == EOrderSide::Sell)) {
+    if (rows == 1 || (rows >= 2 && !Buying())) {
         ApplySecurityInfo();
     } else if (rows >= 2) {
         CMarketChooseDlg dialog(this);
@@ -388,7 +339,7 @@ void CLimitOrderView::ApplySecurityInfo()
     m_price->SetMaxChars(8);
     m_price->SetDecimals(std::atoi(Field("priceunit").c_str()) == 10 ? 2 : 3);
 
-    const bool buying = m_form.side == EOrderSide::Buy;
+    const bool buying = Buying();
     if (buying) {
         ShowAvailableFunds(Field("moneytype"));
         SelectShareholderOf(market, {});
@@ -453,7 +404,7 @@ void CLimitOrderView::OnQuoteAnswer(std::span<const BYTE> quoteData)
     if (m_autoFillPrice != 0) {
         float price = quote.previousClose;
         // A buy takes the best ask first, a sell the best bid.
-        const bool buying = m_form.side == EOrderSide::Buy;
+        const bool buying = Buying();
         const float first = buying ? quote.asks[0].price : quote.bids[0].price;
         const float second = buying ? quote.bids[0].price : quote.asks[0].price;
         for (const float candidate : {first, second, quote.lastPrice})
@@ -481,7 +432,7 @@ void CLimitOrderView::OnFractionRadio(int index)
     m_fraction = index;
     if (index >= 0 && index < static_cast<int>(m_fractions.size()))
         m_fractions[static_cast<std::size_t>(index)]->setChecked(true);
-    if (m_form.side == EOrderSide::Sell) {
+    if (!Buying()) {
         const int unit = HasSecurityInfo() ? order_rules::EffectiveUnit(Field("buyunit")) : 100;
         m_quantityValue = order_rules::SellFractionQuantity(m_maximumValue, unit, HasSecurityInfo() ? index + 2 : 0);
     } else if (HasSecurityInfo()) {
@@ -503,12 +454,7 @@ void CLimitOrderView::OnAllClicked()
 void CLimitOrderView::ClearFraction()
 {
     m_fraction = -1;
-    for (QRadioButton* radio : m_fractions) {
-        // An exclusive group keeps one button checked.
-        radio->setAutoExclusive(false);
-        radio->setChecked(false);
-        radio->setAutoExclusive(true);
-    }
+    order_form::UncheckAll(m_fractions);
 }
 
 void CLimitOrderView::OnQuantityChange(bool amountField)
@@ -587,33 +533,22 @@ void CLimitOrderView::StepPrice(int direction)
 {
     const double unit = std::atof(Field("priceunit").c_str()) * 0.001;
     if (unit > 0) {
-        double price = std::atof(m_price->text().toStdString().c_str()) + direction * unit;
-        if (direction < 0)
-            price += 0.0001;
-        m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), std::max(price, 0.0))));
+        const double price =
+            order_rules::SteppedPrice(std::atof(m_price->text().toStdString().c_str()), unit, direction);
+        m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), price)));
         UpdateAmountHint();
         SyncQuantityText();
     }
 }
-
 void CLimitOrderView::StepQuantity(int direction)
 {
     if (!m_quantityModeFlag)
         return;
-    const std::string stktype = Field("stktype");
-    double quantity = std::atof(m_quantity->text().toStdString().c_str()) +
-                      direction * static_cast<double>(std::atoi(Field("buyunit").c_str()));
-    if (direction < 0)
-        quantity += 0.0001;
-    if (stktype == "W" && quantity < 200)
-        quantity = 200;
-    if (stktype == "J" && quantity < 100)
-        quantity = 100;
-    m_quantityValue = static_cast<int>(std::max(quantity, 0.0));
+    m_quantityValue = order_rules::SteppedQuantity(std::atof(m_quantity->text().toStdString().c_str()),
+                                                   std::atoi(Field("buyunit").c_str()), direction, Field("stktype"));
     m_quantity->setText(QString::number(m_quantityValue));
     UpdateAmountHint();
 }
-
 void CLimitOrderView::OnPriceSelected(WPARAM wParam, LPARAM lParam)
 {
     m_price->setText(
@@ -664,7 +599,7 @@ void CLimitOrderView::OnSubmit()
     if (m_quantityValue <= 0)
         return refuse(m_form.zeroQuantityText);
 
-    const bool buying = m_form.side == EOrderSide::Buy;
+    const bool buying = Buying();
     std::string stktype;
     bool boardRule = false;
     if (HasSecurityInfo()) {
@@ -675,15 +610,10 @@ void CLimitOrderView::OnSubmit()
             return;
     }
 
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
+    const auto chosen = ChosenShareholder(m_form.noShareholderText, m_form.noShareholderCaption);
+    if (!chosen)
         return;
-    if (m_shareholder->currentIndex() < 0)
-        return refuse(m_form.noShareholderText, m_form.noShareholderCaption);
-    const int record = m_shareholder->currentData().toInt();
-    if (record < 0 || record >= account->RecordCount())
-        return refuse("未找到对应的股东项！", "错误");
-    const SKyvernAccountRecord login = account->LoginRecord(record);
+    const auto& [record, login] = *chosen;
 
     std::string text = std::string("操作类型：") + m_form.operation + "\r\n股票代码：" + code + " " +
                        m_name->text().toStdString() + "\r\n委托价格：" + price + "\r\n委托数量：" +
@@ -725,7 +655,7 @@ bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& s
             std::string("\r\n") +
             "您交易REITs产品前应确认了解产品特征及主要风险，\r\n若您已阅读并确认请选择“确定”，否则选择“取消”。\r\n" +
             exchange;
-        if (m_form.side == EOrderSide::Buy && !m_priceLimitStatus.empty() &&
+        if (Buying() && !m_priceLimitStatus.empty() &&
             (m_priceLimitStatus.front() == '1' || m_priceLimitStatus.back() == '1') &&
             plat::MessageBox(GetSafeHwnd(),
                              "特殊风险：该REITs基金近20日涨跌幅超20%或当日涨跌幅超5%，注意风险；是否继续该委托？",

@@ -30,8 +30,6 @@ class CLimitOrderView : public COrderViewBase {
 public:
     explicit CLimitOrderView(const SLimitOrderForm& form);
 
-    BOOL PreTranslateMessage(MSG* msg) override;
-
     // The submit step (button, Enter on the quantity, a double click in the panel).
     void OnSubmit();
     [[nodiscard]] const SLimitOrderForm& Form() const { return m_form; }
@@ -43,9 +41,11 @@ protected:
     void FinishCreate() override;
     [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
     [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
-    void OnHoldingPicked(int row, const std::string& code) override;
+    [[nodiscard]] QWidget* NextField(QWidget* focus) const override;
+    void Submit() override { OnSubmit(); }
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
+    void ClearOrderFields() override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
@@ -56,10 +56,7 @@ private:
     void MakeControls();
     void ConnectControls();
     void BindMessages();
-    void HandleCodeEditChange();
-    void OnStockCodeEntered();
     void RequestSecurityInfoForMarket(const char* market);
-    void ClearOrderFields();
     void ApplySecurityInfo();
     void ShowAvailableFunds(const std::string& moneytype);
     void CheckDelistingRight();

@@ -26,7 +26,9 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/MessageText.h"
 #include "Platform/Presenter.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,8 +42,8 @@ constexpr RECT kDocumentRect{0, 0, 1024, 768};
 
 }  // namespace
 
-COrderViewBase::COrderViewBase(const char* path, bool refreshesFunds)
-    : CReqData(this), m_path(path), m_refreshesFunds(refreshesFunds)
+COrderViewBase::COrderViewBase(const char* path, EOrderSide side, bool refreshesFunds)
+    : CReqData(this), m_path(path), m_side(side), m_refreshesFunds(refreshesFunds)
 {
 }
 
@@ -109,9 +111,28 @@ void COrderViewBase::BindCommonMessages()
     });
 }
 
-void COrderViewBase::OnHoldingPicked(int, const std::string& code)
+void COrderViewBase::OnHoldingPicked(int row, const std::string& code)
 {
+    // Setting the code forgets a remembered shareholder; the row's comes after it.
     CodeEdit()->setText(QString::fromStdString(code));
+    if (!Buying())
+        m_rememberedSecuid = HoldingRowShareholder(row);
+}
+
+BOOL COrderViewBase::PreTranslateMessage(MSG* msg)
+{
+    if (msg != nullptr && msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN)) {
+        if (QWidget* next = NextField(QApplication::focusWidget())) {
+            next->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(next))
+                edit->selectAll();
+        } else if (msg->wParam == VK_RETURN) {
+            CallLater([this] { Submit(); });
+        }
+    }
+    if (m_panel != nullptr && msg != nullptr)
+        (void)m_panel->RelayToolTipEvent(msg);
+    return TRUE;
 }
 
 void COrderViewBase::Close()
@@ -181,6 +202,23 @@ void COrderViewBase::LayoutParts()
         panelWidget->move(placement.panel.topLeft());
     if (m_list)
         m_list->MoveWindow(placement.list.x(), placement.list.y(), placement.list.width(), placement.list.height());
+}
+
+void COrderViewBase::HandleCodeEditChange()
+{
+    QLineEdit* edit = CodeEdit();
+    const std::string text = edit->text().toStdString();
+    if (const std::optional<std::string> cleaned = order_rules::CleanedCodeText(text)) {
+        edit->setText(QString::fromStdString(*cleaned));
+        return;
+    }
+    ClearOrderFields();
+    if (text.size() == 6) {
+        edit->selectAll();
+        m_rememberedSecuid.clear();
+        SetSecurityCode(text);
+        RequestCurrentSecurityInfo();
+    }
 }
 
 std::string COrderViewBase::Field(const char* column) const
@@ -254,7 +292,7 @@ std::string COrderViewBase::ApplyCommonSecurityInfo(CCustomizeStatic* name, bool
     else if (IsCode508(code))
         RequestFundTradeAttributes();
     m_unitText = order_rules::IsBondLikeType(stktype) || order_rules::IsFinancingType(stktype) ? "张" : "股";
-    if (order_rules::IsFinancingType(stktype)) {
+    if (setLimitRow && order_rules::IsFinancingType(stktype)) {
         m_panel->ShowLimitRow(FALSE);
     } else if (setLimitRow && !order_rules::IsBondLikeType(stktype)) {
         const bool boardRule =
@@ -320,6 +358,25 @@ void COrderViewBase::ShowReitsExpansionNotice()
 void COrderViewBase::ShowBoxText(const char* text, const char* caption, UINT type)
 {
     (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
+}
+
+std::optional<std::pair<int, SKyvernAccountRecord>> COrderViewBase::ChosenShareholder(const char* noShareholderText,
+                                                                                      const char* noShareholderCaption)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    if (account == nullptr)
+        return std::nullopt;
+    QComboBox* combo = ShareholderCombo();
+    if (combo->currentIndex() < 0) {
+        ShowBoxText(noShareholderText, noShareholderCaption);
+        return std::nullopt;
+    }
+    const int record = combo->currentData().toInt();
+    if (record < 0 || record >= account->RecordCount()) {
+        ShowBoxText("未找到对应的股东项！", "错误");
+        return std::nullopt;
+    }
+    return std::pair(record, account->LoginRecord(record));
 }
 
 bool COrderViewBase::RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,

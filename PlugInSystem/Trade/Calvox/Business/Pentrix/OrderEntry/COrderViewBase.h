@@ -6,13 +6,17 @@
 // security's name, unit and panel mode, the REITs expansion notice, the buy side's customer
 // property, first-trade check and fund documents with their signing, and the order request
 // itself. The limit and the market-price views build their forms on it. UI thread.
+#include "Business/Pentrix/OrderEntry/LimitOrderForm.h"
 #include "Common/Controls/CWidgetOwnerItems.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Common/Records/SKyvernAccountRecord.h"
 #include "Common/ReqData/CReqData.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 class CCustomizeStatic;
 class CViewList;
@@ -20,6 +24,7 @@ class IDlgPriceInterface;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 struct SQuoteRecord;
 
 class COrderViewBase : public CWidgetWnd, public ITradeBusiWnd, public CReqData {
@@ -35,6 +40,8 @@ public:
     void Close() override;
     HWND GetHwnd() override { return GetSafeHwnd(); }
     void Refresh() override;
+    // Tab and Enter walk the form's fields; Enter on the quantity submits.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void Reserved7(void*, void*) override {}
 
     // Makes the window under parent: what Create does once it has the host's window.
@@ -43,7 +50,7 @@ public:
 
 protected:
     // path: the view's menu path, which the holdings list chooses its columns by.
-    COrderViewBase(const char* path, bool refreshesFunds);
+    COrderViewBase(const char* path, EOrderSide side, bool refreshesFunds);
 
     // Makes the form's controls; the list, the shareholders and the panel follow.
     virtual void BuildForm() = 0;
@@ -51,10 +58,13 @@ protected:
     virtual void FinishCreate() = 0;
     [[nodiscard]] virtual QComboBox* ShareholderCombo() const = 0;
     [[nodiscard]] virtual QLineEdit* CodeEdit() const = 0;
-    // A code the holdings list handed over (double click on row).
-    virtual void OnHoldingPicked(int row, const std::string& code);
+    // The field Tab or Enter moves to from focus; null on the quantity, where Enter submits.
+    [[nodiscard]] virtual QWidget* NextField(QWidget* focus) const = 0;
+    virtual void Submit() = 0;
     virtual void OnAccountSwitched() = 0;
     virtual void OnPriceSelected(WPARAM wParam, LPARAM lParam) = 0;
+    // Empties the form (a changed code, "清空", an account switch).
+    virtual void ClearOrderFields() = 0;
 
     void OnTimer(UINT_PTR id) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -63,6 +73,9 @@ protected:
     void OnReitsExpansionParams() override;
     void OnFundTradeAttributes() override;
 
+    // The code edit's change: one cleaning step at a time (the write raises the change again),
+    // then an empty form; a whole code is selected and its security information asked.
+    void HandleCodeEditChange();
     [[nodiscard]] std::string Field(const char* column) const;
     [[nodiscard]] IDlgPriceInterface* Panel() const { return m_panel; }
     [[nodiscard]] bool PanelShown() const;
@@ -74,8 +87,8 @@ protected:
     [[nodiscard]] std::string HoldingShareholder(const std::string& code, const std::string& market) const;
     // The secuid of a row of the holdings table; empty when there is no such row.
     [[nodiscard]] std::string HoldingRowShareholder(int row) const;
-    // Sets the unit, the panel's display mode (and for other securities its limit row when
-    // limitRow says so), the name with its board tags, and the price format; asks the REITs
+    // Sets the unit, the panel's display mode (and, when setLimitRow, its limit row: hidden for
+    // repos, by the board rule for stocks), the name with its board tags, and the price format; asks the REITs
     // notices' queries. Answers the security type.
     std::string ApplyCommonSecurityInfo(CCustomizeStatic* name, bool setLimitRow);
     // Hands a quote to the panel: the bond values for bonds, the limits for stocks.
@@ -91,6 +104,12 @@ protected:
     void SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
                    int quantity, const std::string& risksignsno);
     void ShowBoxText(const char* text, const char* caption, UINT type = MB_ICONINFORMATION);
+    // The login record of the chosen shareholder, with the record itself; none after the refusal
+    // was shown (without a current account nothing is shown).
+    [[nodiscard]] std::optional<std::pair<int, SKyvernAccountRecord>>
+    ChosenShareholder(const char* noShareholderText, const char* noShareholderCaption);
+
+    [[nodiscard]] bool Buying() const { return m_side == EOrderSide::Buy; }
 
     BOOL m_visible = FALSE;
     BOOL m_securityApplied = FALSE;
@@ -103,7 +122,12 @@ private:
     void BindCommonMessages();
     void ShowReitsExpansionNotice();
 
+    // A code the holdings list handed over (double click on row): a sell remembers the row's
+    // shareholder for when the security has been answered.
+    void OnHoldingPicked(int row, const std::string& code);
+
     const char* m_path;
+    EOrderSide m_side;
     bool m_refreshesFunds;
     CWidgetOwnerItems m_ownerItems{this};
     IDlgPriceInterface* m_panel = nullptr;

@@ -2,8 +2,11 @@
 
 #include "Common/Controls/TradeDrawing.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -53,6 +56,39 @@ std::string Format(const char* format, double value)
 bool IsAllDigits(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QGridLayout* MakeFormGrid(QWidget* view)
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(6);
+    auto* outer = new QHBoxLayout(view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    return grid;
+}
+
+QHBoxLayout* MakeFractionRadios(QWidget* view, std::array<QRadioButton*, 4>& radios)
+{
+    static constexpr std::array kTexts{"1/2", "1/3", "1/4", "1/5"};
+    auto* row = new QHBoxLayout;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        radios[i] = new QRadioButton(kTexts[i], view);
+        row->addWidget(radios[i]);
+    }
+    return row;
+}
+
+void UncheckAll(const std::array<QRadioButton*, 4>& radios)
+{
+    for (QRadioButton* radio : radios) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
 }
 
 }  // namespace order_form

@@ -4,11 +4,15 @@
 // colour, a number written with a printf format, and the digits test of typed quantities.
 #include "Common/Controls/ColorRef.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QRadioButton;
 class QWidget;
 
 namespace order_form {
@@ -19,5 +23,12 @@ namespace order_form {
 [[nodiscard]] QLabel* Caption(QWidget* parent, const char* text, std::optional<COLORREF> colour = std::nullopt);
 [[nodiscard]] std::string Format(const char* format, double value);
 [[nodiscard]] bool IsAllDigits(std::string_view text);
+// The grid of captions and fields at the form's left, the rest of view left to the panel and
+// the holdings list.
+[[nodiscard]] QGridLayout* MakeFormGrid(QWidget* view);
+// The "1/2" ... "1/5" buttons in a row.
+[[nodiscard]] QHBoxLayout* MakeFractionRadios(QWidget* view, std::array<QRadioButton*, 4>& radios);
+// None checked (an exclusive group keeps one otherwise).
+void UncheckAll(const std::array<QRadioButton*, 4>& radios);
 
 }  // namespace order_form

@@ -159,6 +159,24 @@ int AmountQuantity(double amount, double price, std::string_view stktype, int un
     return static_cast<int>(std::min(std::floor(amount / price / unit), top / unit)) * unit;
 }
 
+double SteppedPrice(double price, double step, int direction)
+{
+    double stepped = price + direction * step;
+    if (direction < 0)
+        stepped += 0.0001;
+    return std::max(stepped, 0.0);
+}
+
+int SteppedQuantity(double quantity, int step, int direction, std::string_view stktype)
+{
+    double stepped = SteppedPrice(quantity, step, direction);
+    if (stktype == "W" && stepped < kWarrantMinimum)
+        stepped = kWarrantMinimum;
+    if (stktype == "J" && stepped < kDefaultUnit)
+        stepped = kDefaultUnit;
+    return static_cast<int>(std::min(stepped, static_cast<double>(std::numeric_limits<int>::max())));
+}
+
 std::optional<std::string> OrderFunctionOfMarket(std::string_view market)
 {
     if (IsOneOf(market, {"0", "1", "2", "3", "5", "A", "J", "S"}))
@@ -166,6 +184,58 @@ std::optional<std::string> OrderFunctionOfMarket(std::string_view market)
     if (IsOneOf(market, {"6", "7", "B"}))
         return "410611";
     return std::nullopt;
+}
+
+namespace {
+
+// The Shanghai securities a buy needs a protection price for besides the board-rule ones.
+bool IsShanghaiProtectedType(const SMarketSecurity& security)
+{
+    return IsShanghaiMarket(security.market) != FALSE &&
+           IsOneOf(security.stktype, {"4", "5", "E", "L", "h", "g", "o", "r", "s", "u", "i", "z"});
+}
+
+bool NamesMarket(std::string_view accountText, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return accountText.find(name) != std::string_view::npos; });
+}
+
+}  // namespace
+
+std::vector<SMarketOrderType> MarketOrderTypes(bool buying, std::string_view accountText,
+                                               const SMarketSecurity& security)
+{
+    // The same six types on both sides, each with its own letter.
+    const SMarketOrderType counterBest{"对方最优价格", buying ? 'a' : 'f'};
+    const SMarketOrderType ownBest{"本方最优价格", buying ? 'b' : 'g'};
+    const SMarketOrderType immediate{"即时成交剩余撤销", buying ? 'c' : 'h'};
+    const SMarketOrderType fiveLevels{"五档即成剩撤", buying ? 'd' : 'i'};
+    const SMarketOrderType fillOrKill{"全额成交或撤销", buying ? 'e' : 'j'};
+    const SMarketOrderType toLimit{"五档即成转限价", buying ? 'q' : 'r'};
+    if (NamesMarket(accountText, {"沪", "上海"})) {
+        const bool allTypes =
+            security.loaded &&
+            (buying ? CheckMarketAccountType(security.market, security.stktype, security.stklevel) != FALSE ||
+                          IsShanghaiProtectedType(security) || security.stktype == "W"
+                    : IsShanghaiMarket(security.market) != FALSE);
+        if (allTypes)
+            return {ownBest, counterBest, fiveLevels, toLimit};
+        return {fiveLevels, toLimit};
+    }
+    if (NamesMarket(accountText, {"京"}))
+        return {ownBest, counterBest, fiveLevels, toLimit};
+    return {counterBest, ownBest, immediate, fiveLevels, fillOrKill};
+}
+
+bool NeedsProtectionPrice(bool buying, const SMarketSecurity& security)
+{
+    if (!security.loaded)
+        return false;
+    if (!buying)
+        return IsShanghaiMarket(security.market) != FALSE || security.stktype == "J";
+    return CheckMarketAccountType(security.market, security.stktype, security.stklevel) != FALSE ||
+           IsShanghaiProtectedType(security) || security.stktype == "J" || security.stktype == "W";
 }
 
 void AddOrderRow(CRequestTable& table, const SOrderFields& fields)

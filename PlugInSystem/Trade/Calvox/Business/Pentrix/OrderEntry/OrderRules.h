@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CRequestTable;
 
@@ -51,9 +52,36 @@ namespace order_rules {
 // others in whole units; 0 for a price that is not positive.
 [[nodiscard]] int AmountQuantity(double amount, double price, std::string_view stktype, int unit);
 
+// One press of a spin arrow (direction +1 or -1): down subtracts the step and adds 0.0001, so
+// that a value typed with a fraction keeps it; never below 0.
+[[nodiscard]] double SteppedPrice(double price, double step, int direction);
+// The same for a quantity in "buyunit" steps; "W" never goes below 200 pieces, "J" below 100.
+[[nodiscard]] int SteppedQuantity(double quantity, int step, int direction, std::string_view stktype);
+
 // The order function of a shareholder record's market: 410411 for the exchanges' and the
 // funds' markets, 410611 for the over-the-counter and Beijing markets, none otherwise.
 [[nodiscard]] std::optional<std::string> OrderFunctionOfMarket(std::string_view market);
+
+// A market order type: its name in the list and the letter the order's bsflag ends with.
+struct SMarketOrderType {
+    const char* name;
+    char letter;
+    bool operator==(const SMarketOrderType&) const = default;
+};
+// What the market-price views know of the security when they build their lists; loaded is
+// false before a security-information answer.
+struct SMarketSecurity {
+    bool loaded = false;
+    std::string_view market;
+    std::string_view stktype;
+    std::string_view stklevel;
+};
+// The order types the exchange of the chosen shareholder (the combo entry's text, which names
+// the market) offers for the security, in the list's order.
+[[nodiscard]] std::vector<SMarketOrderType> MarketOrderTypes(bool buying, std::string_view accountText,
+                                                             const SMarketSecurity& security);
+// Whether a market order of the security is sent with a protection price.
+[[nodiscard]] bool NeedsProtectionPrice(bool buying, const SMarketSecurity& security);
 
 // What the order request carries beside the fields that are always empty.
 struct SOrderFields {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixture of the limit order views' tests: the view made under a shown window, the stock
+// The fixture of the order views' tests: the view made under a shown window, the stock
 // plug-in's object with its risk-tip settings, a manager that records every request and
 // answers as the central plug-in parses, and the user's steps (typing, answering).
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
@@ -44,9 +44,9 @@ inline void AnswerStepLater(const reqdata_test::SentRequest& request, const std:
         (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, TextAnswer(id, reply, function, table)->Param());
     });
 }
-// A limit order view made under a shown window, with the plug-in's object and a manager that
+// An order view made under a shown window, with the plug-in's object and a manager that
 // records every request; the buy view unless a test makes another.
-class LimitOrderViewTest : public ::testing::Test {
+class OrderViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,10 @@ protected:
             view->Close();
     }
 
-    virtual CLimitOrderView* MakeView() const { return new CViewLimitedBuy; }
+    virtual COrderViewBase* MakeView() const { return new CViewLimitedBuy; }
+    // The form's code edit.
+    [[nodiscard]] virtual int CodeId() const { return kCodeId; }
+    template <class View> View* As() const { return static_cast<View*>(view); }
     virtual std::string RiskTipFile() const
     {
         return "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\nRiskTips=read\n";
@@ -96,8 +99,8 @@ protected:
     // Types the code and answers its security information; the form is then filled.
     void Enter(const SSecurity& security, const std::string& maximum = "1000")
     {
-        Edit(kCodeId)->clear();
-        Edit(kCodeId)->setText(QString::fromStdString(security.code));
+        Edit(CodeId())->clear();
+        Edit(CodeId())->setText(QString::fromStdString(security.code));
         Answer("410203", security.Table());
         Answer(M().Last("410614") != nullptr ? "410614" : "410410", "maxstkqty;" + maximum + ";");
     }
@@ -110,8 +113,10 @@ protected:
     ScriptedPresenter presenter;
     std::unique_ptr<PluginWithRiskTips> plugin;
     CWidgetWnd parent;
-    CLimitOrderView* view = nullptr;
+    COrderViewBase* view = nullptr;
     std::string firstTrade = "0";
 };
+
+using LimitOrderViewTest = OrderViewTest;
 
 }  // namespace order_view_test
