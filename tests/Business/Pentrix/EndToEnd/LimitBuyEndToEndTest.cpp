@@ -5,7 +5,10 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
+#include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
+#include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
+#include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -20,8 +23,11 @@
 #include "support/Waits.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -56,6 +62,8 @@ protected:
         parent.CreateWidgetWindow(nullptr);
         parent.GetWidget()->resize(1100, 480);
         parent.GetWidget()->show();
+        if (!makeBuyView)
+            return;
         buy = new CViewLimitedBuy;
         ASSERT_EQ(buy->CreateUnder(&parent), TRUE);
         buy->MoveWindow(0, 0, 1100, 480);
@@ -93,6 +101,7 @@ protected:
     CPentrixObject* stock = nullptr;
     CWidgetWnd parent;
     CViewLimitedBuy* buy = nullptr;
+    bool makeBuyView = true;
 };
 
 TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
@@ -150,6 +159,56 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     EXPECT_STREQ(orders.GetValue(1, "price"), "10.53");
     EXPECT_STREQ(orders.GetValue(1, "qty"), "100");
     reply.DestroyWindow();
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// each order view is shown against the peer with a security typed and the screen is saved as
+// "<view>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+class OrderViewScreens : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
+        if (host.dpi == 0)
+            host.dpi = 96;
+        stockHost.dpi = host.dpi;
+        makeBuyView = false;
+        LimitBuyAgainstThePeer::SetUp();
+    }
+
+    void Shoot(COrderViewBase* view, int codeId, const char* code, const char* name)
+    {
+        const int width = 1100 * host.dpi / 96;
+        const int height = 420 * host.dpi / 96;
+        parent.GetWidget()->resize(width, height);
+        parent.GetWidget()->setWindowTitle(name);
+        ASSERT_EQ(view->CreateUnder(&parent), TRUE);
+        view->MoveWindow(0, 0, width, height);
+        view->ShowWindow(SW_SHOW);
+        QTest::keyClicks(qobject_cast<QLineEdit*>(view->GetDlgItem(codeId)), code);
+        // The quote comes a moment after the security; then the screen settles.
+        (void)PumpUntilOrCap([&] { return peer->CountReceived(502) >= 1; });
+        QElapsedTimer settle;
+        settle.start();
+        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
+        const QPixmap shot = parent.GetWidget()->screen()->grabWindow(0);
+        EXPECT_TRUE(shot.save(folder + "/" + name + "-" + QString::number(host.dpi) + ".png"));
+        view->Close();
+    }
+
+    QString folder;
+};
+
+TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
+{
+    Shoot(new CViewLimitedBuy, CViewLimitedBuy::kCode, "600000", "limit-buy");
+    Shoot(new CViewLimitedBuy, CViewLimitedBuy::kCode, "113050", "limit-buy-bond");
+    Shoot(new CViewLimitedSell, CViewLimitedSell::kCode, "000001", "limit-sell");
+    Shoot(new CViewMarketPriceBuy, CViewMarketPriceBuy::kCode, "600000", "market-buy");
+    Shoot(new CViewMarketPriceSell, CViewMarketPriceSell::kCode, "600000", "market-sell");
 }
 
 }  // namespace

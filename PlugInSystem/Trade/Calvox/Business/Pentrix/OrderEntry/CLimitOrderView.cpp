@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,9 +114,7 @@ void CLimitOrderView::MakeControls()
     m_amountHint = order_form::Caption(view, "", m_form.captionColour);
     m_amountHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_all = new QPushButton("全部", view);
-    m_submit = new QPushButton(m_form.submitCaptions[0], view);
-    m_submit->setStyleSheet("QPushButton { color: #FFFFFF; background: #D83A2E; border: 1px solid #A02018; "
-                            "padding: 3px 12px; } QPushButton:pressed { background: #A02018; }");
+    m_submit = order_form::MakeSubmitButton(view, m_form.submitCaptions[0], Buying());
     m_clear = new QPushButton("清空", view);
     QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
     fractions->addWidget(m_all);
@@ -519,6 +518,12 @@ void CLimitOrderView::SetupQuantityModeLabel()
     if (CPentrixObject* object = PentrixObject())
         style.font = object->GetFont(EPentrixFont::Normal);
     m_quantityMode->SetItems(states, style);
+    // The label draws its text in a frame: room for the longer label at the font's size.
+    const QFontMetrics metrics(style.font.value_or(m_quantityMode->font()));
+    int width = 0;
+    for (const auto& [key, state] : states)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(state.label)));
+    m_quantityMode->setMinimumWidth(width + metrics.averageCharWidth() * 2);
 }
 
 void CLimitOrderView::OnQuantityModeChanged(bool quantityMode)

@@ -73,10 +73,7 @@ void CMarketOrderView::MakeControls()
     m_quantityCaption = Caption(view, m_form.quantityCaptions[0], m_form.quantityCaptionColour);
     m_quantity = new QLineEdit(view);
     m_quantitySpin = new COrderSpin(view);
-    m_submit = new QPushButton(m_form.submitCaptions[0], view);
-    m_submit->setStyleSheet(QString("QPushButton { color: #FFFFFF; background: %1; border: 1px solid #505050; "
-                                    "padding: 3px 12px; }")
-                                .arg(Buying() ? "#D83A2E" : "#2E7D32"));
+    m_submit = order_form::MakeSubmitButton(view, m_form.submitCaptions[0], Buying());
     QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
 
     auto row = [](std::initializer_list<QWidget*> widgets) {

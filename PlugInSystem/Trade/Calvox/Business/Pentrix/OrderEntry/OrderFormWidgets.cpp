@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -56,6 +57,15 @@ std::string Format(const char* format, double value)
 bool IsAllDigits(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QPushButton* MakeSubmitButton(QWidget* parent, const char* caption, bool buying)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setStyleSheet(QString("QPushButton { color: #FFFFFF; background: %1; border: 1px solid %2; "
+                                  "padding: 3px 12px; } QPushButton:pressed { background: %2; }")
+                              .arg(buying ? "#D83A2E" : "#2E7D32", buying ? "#A02018" : "#1B5E20"));
+    return button;
 }
 
 QGridLayout* MakeFormGrid(QWidget* view)

@@ -12,6 +12,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -23,6 +24,8 @@ namespace order_form {
 [[nodiscard]] QLabel* Caption(QWidget* parent, const char* text, std::optional<COLORREF> colour = std::nullopt);
 [[nodiscard]] std::string Format(const char* format, double value);
 [[nodiscard]] bool IsAllDigits(std::string_view text);
+// The submit button: white on red for a buy, on green for a sell.
+[[nodiscard]] QPushButton* MakeSubmitButton(QWidget* parent, const char* caption, bool buying);
 // The grid of captions and fields at the form's left, the rest of view left to the panel and
 // the holdings list.
 [[nodiscard]] QGridLayout* MakeFormGrid(QWidget* view);
