@@ -7,13 +7,13 @@
 #include "Business/Corvana/Downloads/CCodeTable.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "CentralBenchRig.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
-#include "CountingWindow.h"
 #include "Host/CMainFrameStubs.h"
 #include "Platform/CWnd.h"
 #include "Platform/Folders.h"
@@ -44,7 +44,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace central_bench;
 
 constexpr int kCodeRecords = 20'000;
 // How the records spread over the three markets.
@@ -56,63 +56,6 @@ constexpr int kBeijing = kCodeRecords - kShanghai - kShenzhen;
 constexpr int kRequestsPerDownload = 14 + 2 + 1 + 3;
 // A cap on each wait, so that a broken channel ends the run instead of hanging it.
 constexpr int kWaitCapMs = 120'000;
-
-std::string BenchFolder()
-{
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path().string() + "/" : "";
-}
-
-// The host's frame: a window nobody sees, in which the views are made.
-class CFrame final : public CMainFrameStubs {
-public:
-    CFrame() { (void)m_window.CreateWidgetWindow(nullptr); }
-    ~CFrame() { m_window.DestroyWindow(); }
-    void* QueryInterface(int) override { return nullptr; }
-    HWND GetHwnd() override { return m_window.GetSafeHwnd(); }
-    void SetTitle(std::string) override {}
-
-private:
-    CWidgetWnd m_window;
-};
-
-class CHost final : public StubMainApp {
-public:
-    std::string appDir;
-    int bridge = 0;
-    void GetAppDir(char* buf, int max) override
-    {
-        std::snprintf(buf, static_cast<std::size_t>(max), "%s", appDir.c_str());
-    }
-    BOOL FindPluginInterface(int id, void** out) override
-    {
-        if (id != InterfaceId::kTrade2ZeltClientManager2Alt)
-            return FALSE;
-        *out = &bridge;
-        return TRUE;
-    }
-    // As the host's frame does: the view makes its window (the reply window of every request
-    // of the download) in the frame. A view left without one would have every answer dropped.
-    IMainFrame* AddView(IView* view, int param) override
-    {
-        if (view == nullptr)
-            return nullptr;
-        m_views.push_back(view);
-        (void)view->Create(&m_frame, param);
-        return &m_frame;
-    }
-    // As the frame does when it goes, before the plug-ins are released.
-    void DestroyViews()
-    {
-        for (IView* view : std::exchange(m_views, {}))
-            view->Destroy();
-    }
-
-private:
-    CFrame m_frame;
-    std::vector<IView*> m_views;
-};
 
 class CProgress final : public IDownloadProgress {
 public:
@@ -133,105 +76,23 @@ peers::trading::SPeerCodeTable CodeTable(const char* prefix, int count)
     return table;
 }
 
-// The program folder with the channel library and the demo deployment, and the peer with the
-// demo fixtures and 20,000 code-table records.
-class CEnvironment {
-public:
-    CEnvironment()
-    {
-        m_program = fs::temp_directory_path() / ("calvox-central-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_program / "Settings");
-        fs::create_directories(m_program / "app");
-        fs::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini", m_program / "Settings/Deployment.ini");
-        fs::create_symlink(fs::path(BenchFolder()) / "../bin/Kyvern.so", m_program / "Kyvern.so");
-        plat::SetProgramFolder(m_program.string() + "/");
-        plat::SetUserFolders((m_program / "config/").string(), (m_program / "data/").string(),
-                             (m_program / "run/").string());
-        host.appDir = (m_program / "app/").string();
-
-        peers::trading::STradingServerPeerOptions options;
-        std::string error;
-        ok = peers::trading::LoadPeerDeployment((m_program / "Settings/Deployment.ini").string(), options, error);
-        auto fixtures =
-            peers::trading::LoadPeerFixtures(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo", error);
-        ok = ok && fixtures.has_value();
-        if (!ok) {
-            std::fprintf(stderr, "bench: %s\n", error.c_str());
-            return;
-        }
-        options.fixtures = std::move(*fixtures);
-        options.fixtures.codeTables["SHHQ"] = CodeTable("60", kShanghai);
-        options.fixtures.codeTables["SZHQ"] = CodeTable("00", kShenzhen);
-        options.fixtures.codeTables["BJHQ"] = CodeTable("43", kBeijing);
-        options.keepReceived = false;
-        peer = std::make_unique<peers::trading::CTradingServerPeer>(std::move(options));
-        ok = peer->Start(error);
-        if (!ok)
-            std::fprintf(stderr, "bench: %s\n", error.c_str());
-        peer->SetObserver([] { plat::WakeWaiters(); });
-    }
-
-    ~CEnvironment()
-    {
-        if (peer)
-            peer->Stop();
-        plat::SetProgramFolder("");
-        plat::SetUserFolders("", "", "");
-        std::error_code ec;
-        fs::remove_all(m_program, ec);
-    }
-
-    // A channel of object logged in with the demo account; null when the login failed.
-    IKyvernHelper* LogIn(CCorvanaObject& object, HWND eventWindow, bool adopt)
-    {
-        IKyvernHelper* channel = object.CreateChannel();
-        if (channel == nullptr)
-            return nullptr;
-        channel->SetServer("127.0.0.1", peer->Port(), nullptr);
-        const BYTE digest[16] = {};
-        channel->SetLoginInfo("Z", "", "100200300", "123456", 0, "", "", digest, eventWindow);
-        char* records = nullptr;
-        int count = 0;
-        if ((channel->Connect() & 1) == 0 || channel->Login(&records, &count) != 1) {
-            channel->Release();
-            return nullptr;
-        }
-        if (adopt) {
-            object.LoginParam().SetLoginKind("Z");
-            object.LoginParam().SetAccount("100200300");
-            object.LoginParam().SetPassword("123456");
-            if (!object.AdoptLoggedInChannel(channel, records, count)) {
-                channel->FreeBuffer(records);
-                channel->Release();
-                return nullptr;
-            }
-        }
-        channel->FreeBuffer(records);
-        return channel;
-    }
-
-    bool ok = false;
-    CHost host;
-    CSettings settings;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
-
-private:
-    fs::path m_program;
-};
-
 // Made on first use, gone before the application object.
-std::unique_ptr<CEnvironment> g_environment;
+std::unique_ptr<CBenchEnvironment> g_environment;
 
-CEnvironment& Environment()
+CBenchEnvironment& Environment()
 {
     if (!g_environment)
-        g_environment = std::make_unique<CEnvironment>();
+        g_environment = std::make_unique<CBenchEnvironment>([](peers::trading::SPeerFixtures& fixtures) {
+            fixtures.codeTables["SHHQ"] = CodeTable("60", kShanghai);
+            fixtures.codeTables["SZHQ"] = CodeTable("00", kShenzhen);
+            fixtures.codeTables["BJHQ"] = CodeTable("43", kBeijing);
+        });
     return *g_environment;
 }
 
 // A fresh object, initialised, with the demo account logged in; the download is what follows.
 struct SSession {
-    explicit SSession(CEnvironment& environment) : env(environment), object(new CCorvanaObject(env.settings))
+    explicit SSession(CBenchEnvironment& environment) : env(environment), object(new CCorvanaObject(env.settings))
     {
         ok = object->Initialize(&env.host) != FALSE;
         // The host's frame: the object makes its own view, which routes the answers.
@@ -244,7 +105,7 @@ struct SSession {
         object->Uninitialize();
     }
 
-    CEnvironment& env;
+    CBenchEnvironment& env;
     CCorvanaObject* object;
     bool ok = false;
 };
@@ -265,7 +126,7 @@ private:
 
 void BM_PostLoginDownloads(benchmark::State& state)
 {
-    CEnvironment& env = Environment();
+    CBenchEnvironment& env = Environment();
     if (!env.ok) {
         state.SkipWithError("no peer");
         return;
@@ -306,20 +167,10 @@ BENCHMARK(BM_PostLoginDownloads)->UseRealTime()->Unit(benchmark::kMillisecond)->
 // nothing is parsed or kept.
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    CEnvironment& env = Environment();
-    if (!env.ok) {
-        state.SkipWithError("no peer");
+    const std::unique_ptr<CBareChannel> start = StartBareChannel(state, Environment());
+    if (!start)
         return;
-    }
-    auto* object = new CCorvanaObject(env.settings);
-    CCountingWindow window;
-    IKyvernHelper* channel =
-        object->Initialize(&env.host) != FALSE ? env.LogIn(*object, window.GetSafeHwnd(), false) : nullptr;
-    if (channel == nullptr) {
-        object->Uninitialize();
-        state.SkipWithError("the login failed");
-        return;
-    }
+    CBareChannel& bare = *start;
     std::vector<std::vector<BYTE>> texts;
     for (const char* item : {"Emmlb", "Fzzfs", "Njjzt", "Ntzqx", "Ntzpz", "Bsdxyqsy", "Bkhxb", "Nkhlx", "Nzhzt",
                              "Bkhfxjb", "Bzjlx", "Ewtzt", "Ezqlb", "Bcpfxdj"})
@@ -334,27 +185,22 @@ void BM_BareRoundTrips(benchmark::State& state)
         body[4] = 22;
         tables.push_back(body);
     }
-    bool expired = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
-    cap.start(kWaitCapMs);
-    const HWND to = window.GetSafeHwnd();
+    CWaitCap cap;
+    cap.Start(kWaitCapMs);
+    const HWND to = bare.window.GetSafeHwnd();
     for (auto _ : state) {
-        const std::size_t total = window.answers + window.failures + kRequestsPerDownload;
+        const std::size_t total = bare.window.answers + bare.window.failures + kRequestsPerDownload;
         unsigned id = 0;
         for (const auto& body : texts)
-            channel->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
+            bare.channel->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
         for (const auto& body : tables)
-            channel->SendRequest(&id, 503, body.data(), static_cast<unsigned>(body.size()), to, 30);
-        (void)plat::PumpUntil([&] { return expired || window.answers + window.failures >= total; }, plat::kWaitForever);
-        if (expired || window.failures != 0) {
+            bare.channel->SendRequest(&id, 503, body.data(), static_cast<unsigned>(body.size()), to, 30);
+        bare.Await(total, cap);
+        if (cap.expired || bare.window.failures != 0) {
             state.SkipWithError("not every request was answered");
             break;
         }
     }
-    channel->Release();
-    object->Uninitialize();
     state.counters["requests"] = kRequestsPerDownload;
 }
 BENCHMARK(BM_BareRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
