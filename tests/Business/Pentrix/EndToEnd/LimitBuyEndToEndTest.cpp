@@ -4,6 +4,7 @@
 // the quote and the maximum from its fixtures and takes the order at its paper counter.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
@@ -209,6 +210,7 @@ TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
     Shoot(new CViewLimitedSell, CViewLimitedSell::kCode, "000001", "limit-sell");
     Shoot(new CViewMarketPriceBuy, CViewMarketPriceBuy::kCode, "600000", "market-buy");
     Shoot(new CViewMarketPriceSell, CViewMarketPriceSell::kCode, "600000", "market-sell");
+    Shoot(new CViewBuySell, CViewBuySell::ColumnIds(0).code, "600000", "paired");
 }
 
 }  // namespace

@@ -179,6 +179,31 @@ TEST(OrderRules, MarketOrderTypesByExchangeAndSecurity)
     EXPECT_STREQ(MarketOrderTypes(false, "沪A", none)[1].name, "五档即成转限价");
 }
 
+TEST(OrderRules, PairedOrderTypesAndTheirLetters)
+{
+    auto kinds = [](std::string_view account, const SMarketSecurity& security) {
+        std::string text;
+        for (const SPairedOrderType& type : PairedOrderTypes(account, security))
+            text += std::to_string(type.kind);
+        return text;
+    };
+    EXPECT_EQ(kinds("沪A", {true, "0", "W", ""}), "05132");
+    EXPECT_EQ(kinds("沪A", {true, "1", "1", "0"}), "051");
+    EXPECT_EQ(kinds("沪A", {true, "1", "0", "0"}), "05132");
+    EXPECT_EQ(kinds("沪A", {}), "051");
+    EXPECT_EQ(kinds("北京", {}), "02351");
+    EXPECT_EQ(kinds("深A", {}), "023456");
+    std::string buy;
+    std::string sell;
+    for (int kind = 0; kind <= 6; ++kind) {
+        buy += PairedOrderLetter(kind, true);
+        sell += PairedOrderLetter(kind, false);
+    }
+    EXPECT_EQ(buy, "Bqabcde");
+    EXPECT_EQ(sell, "Srfghij");
+    EXPECT_EQ(PairedOrderLetter(7, true), '\0');
+}
+
 TEST(OrderRules, OrderRowHasThirtyFieldsInOrder)
 {
     CRequestTable table("410411");

@@ -76,13 +76,6 @@ void CMarketOrderView::MakeControls()
     m_submit = order_form::MakeSubmitButton(view, m_form.submitCaptions[0], Buying());
     QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
 
-    auto row = [](std::initializer_list<QWidget*> widgets) {
-        auto* layout = new QHBoxLayout;
-        layout->setSpacing(2);
-        for (QWidget* widget : widgets)
-            layout->addWidget(widget, widget == *widgets.begin() ? 1 : 0);
-        return layout;
-    };
     int line = 0;
     grid->addWidget(Caption(view, "股东代码:"), line, 0);
     grid->addWidget(m_shareholder, line++, 1);
@@ -93,18 +86,18 @@ void CMarketOrderView::MakeControls()
     grid->addWidget(Caption(view, "报价方式:"), line, 0);
     grid->addWidget(m_orderType, line++, 1);
     grid->addWidget(m_protectionCaption, line, 0);
-    grid->addLayout(row({m_protection, m_protectionSpin, m_protectionUnit}), line++, 1);
+    grid->addLayout(order_form::FieldRow({m_protection, m_protectionSpin, m_protectionUnit}), line++, 1);
     if (m_form.ids.funds != 0) {
         grid->addWidget(Caption(view, "可用资金:"), line, 0);
-        grid->addLayout(row({m_funds, Caption(view, "元")}), line++, 1);
+        grid->addLayout(order_form::FieldRow({m_funds, Caption(view, "元")}), line++, 1);
     } else {
         m_funds->hide();
     }
     grid->addWidget(m_maximumCaption, line, 0);
-    grid->addLayout(row({m_maximum, m_all, m_unitCaption}), line++, 1);
+    grid->addLayout(order_form::FieldRow({m_maximum, m_all, m_unitCaption}), line++, 1);
     grid->addLayout(fractions, line++, 1);
     grid->addWidget(m_quantityCaption, line, 0);
-    grid->addLayout(row({m_quantity, m_quantitySpin, m_quantityUnit}), line++, 1);
+    grid->addLayout(order_form::FieldRow({m_quantity, m_quantitySpin, m_quantityUnit}), line++, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_submit);
@@ -307,15 +300,7 @@ void CMarketOrderView::OnSecurityInfoAnswer()
 void CMarketOrderView::ShowAvailableFunds(const std::string& moneytype)
 {
     // The last row of the security's money type counts.
-    std::string available = "0";
-    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
-        const char* type = m_fundsTable.GetValue(row, "moneytype");
-        const char* value = m_fundsTable.GetValue(row, "fundavl");
-        if (type != nullptr && value != nullptr && moneytype == type)
-            available = value;
-    }
-    m_funds->setText(
-        QString::fromStdString(order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", std::atof(available.c_str()))));
+    m_funds->setText(QString::fromStdString(LastFundsText(moneytype)));
 }
 
 void CMarketOrderView::OnQuoteAnswer(std::span<const BYTE> quoteData)

@@ -94,7 +94,7 @@ BOOL COrderViewBase::CreateUnder(CWnd* parent)
 
 void COrderViewBase::BindCommonMessages()
 {
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
+    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return HandleTradeEvent(w, l); });
     OnMessage(::WM_HQWND_PRICESEL_CHANGE, [this](WPARAM w, LPARAM l) {
         OnPriceSelected(w, l);
         return LRESULT{0};
@@ -228,9 +228,8 @@ std::string COrderViewBase::Field(const char* column) const
     return value;
 }
 
-void COrderViewBase::FillShareholderCombo()
+void COrderViewBase::FillShareholderCombo(QComboBox* combo)
 {
-    QComboBox* combo = ShareholderCombo();
     combo->clear();
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
     if (account == nullptr)
@@ -247,10 +246,9 @@ void COrderViewBase::FillShareholderCombo()
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
-void COrderViewBase::SelectShareholderOf(const std::string& market, const std::string& secuid)
+void COrderViewBase::SelectShareholderOf(QComboBox* combo, const std::string& market, const std::string& secuid)
 {
-    FillShareholderCombo();
-    QComboBox* combo = ShareholderCombo();
+    FillShareholderCombo(combo);
     int select = -1;
     if (SAccountInfo* account = m_manager->GetCurrentAccount())
         for (int i = 0; i < combo->count() && select < 0; ++i) {
@@ -355,18 +353,29 @@ void COrderViewBase::ShowReitsExpansionNotice()
                 "提示", MB_OK);
 }
 
+std::string COrderViewBase::LastFundsText(const std::string& moneytype) const
+{
+    std::string available = "0";
+    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
+        const char* type = m_fundsTable.GetValue(row, "moneytype");
+        const char* value = m_fundsTable.GetValue(row, "fundavl");
+        if (type != nullptr && value != nullptr && moneytype == type)
+            available = value;
+    }
+    return order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", std::atof(available.c_str()));
+}
+
 void COrderViewBase::ShowBoxText(const char* text, const char* caption, UINT type)
 {
     (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
 }
 
-std::optional<std::pair<int, SKyvernAccountRecord>> COrderViewBase::ChosenShareholder(const char* noShareholderText,
-                                                                                      const char* noShareholderCaption)
+std::optional<std::pair<int, SKyvernAccountRecord>>
+COrderViewBase::ChosenShareholder(QComboBox* combo, const char* noShareholderText, const char* noShareholderCaption)
 {
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
     if (account == nullptr)
         return std::nullopt;
-    QComboBox* combo = ShareholderCombo();
     if (combo->currentIndex() < 0) {
         ShowBoxText(noShareholderText, noShareholderCaption);
         return std::nullopt;

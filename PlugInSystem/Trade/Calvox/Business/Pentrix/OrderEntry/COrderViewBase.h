@@ -61,6 +61,9 @@ protected:
     // The field Tab or Enter moves to from focus; null on the quantity, where Enter submits.
     [[nodiscard]] virtual QWidget* NextField(QWidget* focus) const = 0;
     virtual void Submit() = 0;
+    // A code the holdings list handed over (double click on row): a sell remembers the row's
+    // shareholder for when the security has been answered.
+    virtual void OnHoldingPicked(int row, const std::string& code);
     virtual void OnAccountSwitched() = 0;
     virtual void OnPriceSelected(WPARAM wParam, LPARAM lParam) = 0;
     // Empties the form (a changed code, "清空", an account switch).
@@ -79,10 +82,18 @@ protected:
     [[nodiscard]] std::string Field(const char* column) const;
     [[nodiscard]] IDlgPriceInterface* Panel() const { return m_panel; }
     [[nodiscard]] bool PanelShown() const;
-    void LayoutParts();
-    void FillShareholderCombo();
+    // Places the panel and the list beside the form (the paired view places them below).
+    virtual void LayoutParts();
+    // The channel's events for this window; the request part's routing unless a view takes some.
+    virtual LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) { return OnTradeEvent(record, lParam); }
+    void FillShareholderCombo() { FillShareholderCombo(ShareholderCombo()); }
+    void FillShareholderCombo(QComboBox* combo);
     // Refills the list and selects the first shareholder of market (and of secuid, when given).
-    void SelectShareholderOf(const std::string& market, const std::string& secuid);
+    void SelectShareholderOf(const std::string& market, const std::string& secuid)
+    {
+        SelectShareholderOf(ShareholderCombo(), market, secuid);
+    }
+    void SelectShareholderOf(QComboBox* combo, const std::string& market, const std::string& secuid);
     // The shareholder that holds the code in market, from the holdings list; empty when none.
     [[nodiscard]] std::string HoldingShareholder(const std::string& code, const std::string& market) const;
     // The secuid of a row of the holdings table; empty when there is no such row.
@@ -103,11 +114,19 @@ protected:
     // order function (the caller refuses those first).
     void SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
                    int quantity, const std::string& risksignsno);
+    // The available funds of the last funds row of moneytype, as shown: "%.02f" for yuan, else
+    // "%.03f".
+    [[nodiscard]] std::string LastFundsText(const std::string& moneytype) const;
     void ShowBoxText(const char* text, const char* caption, UINT type = MB_ICONINFORMATION);
     // The login record of the chosen shareholder, with the record itself; none after the refusal
     // was shown (without a current account nothing is shown).
     [[nodiscard]] std::optional<std::pair<int, SKyvernAccountRecord>>
-    ChosenShareholder(const char* noShareholderText, const char* noShareholderCaption);
+    ChosenShareholder(const char* noShareholderText, const char* noShareholderCaption)
+    {
+        return ChosenShareholder(ShareholderCombo(), noShareholderText, noShareholderCaption);
+    }
+    [[nodiscard]] std::optional<std::pair<int, SKyvernAccountRecord>>
+    ChosenShareholder(QComboBox* combo, const char* noShareholderText, const char* noShareholderCaption);
 
     [[nodiscard]] bool Buying() const { return m_side == EOrderSide::Buy; }
 
@@ -121,10 +140,6 @@ private:
                           const char* bsflag, std::string* risksignsno);
     void BindCommonMessages();
     void ShowReitsExpansionNotice();
-
-    // A code the holdings list handed over (double click on row): a sell remembers the row's
-    // shareholder for when the security has been answered.
-    void OnHoldingPicked(int row, const std::string& code);
 
     const char* m_path;
     EOrderSide m_side;

@@ -77,10 +77,15 @@ bool IsAllDigits(std::string_view text)
 QPushButton* MakeSubmitButton(QWidget* parent, const char* caption, bool buying)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    StyleSubmitButton(button, buying);
+    return button;
+}
+
+void StyleSubmitButton(QPushButton* button, bool buying)
+{
     button->setStyleSheet(QString("QPushButton { color: #FFFFFF; background: %1; border: 1px solid %2; "
                                   "padding: 3px 12px; } QPushButton:pressed { background: %2; }")
                               .arg(buying ? "#D83A2E" : "#2E7D32", buying ? "#A02018" : "#1B5E20"));
-    return button;
 }
 
 QGridLayout* MakeFormGrid(QWidget* view)
@@ -94,6 +99,15 @@ QGridLayout* MakeFormGrid(QWidget* view)
     outer->addLayout(grid);
     outer->addStretch(1);
     return grid;
+}
+
+QHBoxLayout* FieldRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setSpacing(2);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, widget == *widgets.begin() ? 1 : 0);
+    return layout;
 }
 
 QHBoxLayout* MakeFractionRadios(QWidget* view, std::array<QRadioButton*, 4>& radios)

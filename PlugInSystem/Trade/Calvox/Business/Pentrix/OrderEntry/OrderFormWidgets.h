@@ -5,6 +5,7 @@
 #include "Common/Controls/ColorRef.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,13 @@ namespace order_form {
 [[nodiscard]] bool IsAllDigits(std::string_view text);
 // The submit button: white on red for a buy, on green for a sell.
 [[nodiscard]] QPushButton* MakeSubmitButton(QWidget* parent, const char* caption, bool buying);
+// The same colours on a button whose side changes.
+void StyleSubmitButton(QPushButton* button, bool buying);
 // The grid of captions and fields at the form's left, the rest of view left to the panel and
 // the holdings list.
 [[nodiscard]] QGridLayout* MakeFormGrid(QWidget* view);
+// A row of a form's fields: the first takes the room left, the others their own size.
+[[nodiscard]] QHBoxLayout* FieldRow(std::initializer_list<QWidget*> widgets);
 // The "1/2" ... "1/5" buttons in a row.
 [[nodiscard]] QHBoxLayout* MakeFractionRadios(QWidget* view, std::array<QRadioButton*, 4>& radios);
 // None checked (an exclusive group keeps one otherwise).

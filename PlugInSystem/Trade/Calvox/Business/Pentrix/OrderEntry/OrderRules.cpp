@@ -238,6 +238,42 @@ bool NeedsProtectionPrice(bool buying, const SMarketSecurity& security)
            IsShanghaiProtectedType(security) || security.stktype == "J" || security.stktype == "W";
 }
 
+std::vector<SPairedOrderType> PairedOrderTypes(std::string_view accountText, const SMarketSecurity& security)
+{
+    static constexpr std::array<SPairedOrderType, 7> kKinds{{{0, "限价委托"},
+                                                             {1, "五档即成转限价"},
+                                                             {2, "对方最优价格"},
+                                                             {3, "本方最优价格"},
+                                                             {4, "即时成交剩余撤销"},
+                                                             {5, "五档即成剩撤"},
+                                                             {6, "全额成交或撤销"}}};
+    auto list = [](std::initializer_list<int> kinds) {
+        std::vector<SPairedOrderType> types;
+        for (const int kind : kinds)
+            types.push_back(kKinds[static_cast<std::size_t>(kind)]);
+        return types;
+    };
+    if (NamesMarket(accountText, {"沪", "上海"})) {
+        const bool more =
+            security.loaded && (security.stktype == "W" ||
+                                CheckMarketAccountType(security.market, security.stktype, security.stklevel) != FALSE ||
+                                IsShanghaiProtectedType(security));
+        return more ? list({0, 5, 1, 3, 2}) : list({0, 5, 1});
+    }
+    if (NamesMarket(accountText, {"京"}))
+        return list({0, 2, 3, 5, 1});
+    return list({0, 2, 3, 4, 5, 6});
+}
+
+char PairedOrderLetter(int kind, bool buying)
+{
+    static constexpr std::array<char, 7> kBuy{'B', 'q', 'a', 'b', 'c', 'd', 'e'};
+    static constexpr std::array<char, 7> kSell{'S', 'r', 'f', 'g', 'h', 'i', 'j'};
+    if (kind < 0 || kind >= static_cast<int>(kBuy.size()))
+        return '\0';
+    return (buying ? kBuy : kSell)[static_cast<std::size_t>(kind)];
+}
+
 void AddOrderRow(CRequestTable& table, const SOrderFields& fields)
 {
     static constexpr std::array kEmptyFields{

@@ -83,6 +83,18 @@ struct SMarketSecurity {
 // Whether a market order of the security is sent with a protection price.
 [[nodiscard]] bool NeedsProtectionPrice(bool buying, const SMarketSecurity& security);
 
+// The paired view's order types: the limit order and the market types of the chosen
+// shareholder's exchange, each with its kind (the list's item data).
+struct SPairedOrderType {
+    int kind;  // 0 the limit order
+    const char* name;
+    bool operator==(const SPairedOrderType&) const = default;
+};
+[[nodiscard]] std::vector<SPairedOrderType> PairedOrderTypes(std::string_view accountText,
+                                                             const SMarketSecurity& security);
+// The bsflag letter of a paired order type: "B"/"S" for the limit order, the market letters else.
+[[nodiscard]] char PairedOrderLetter(int kind, bool buying);
+
 // What the order request carries beside the fields that are always empty.
 struct SOrderFields {
     std::string market;

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/Plugin/BusinessWindowTable.h"
 
+#include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
@@ -21,7 +22,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\卖出", &MakePrototype<CViewLimitedSell>, 3001},          // limit sell
     {"\\股票\\市价卖出", &MakePrototype<CViewMarketPriceSell>, 3002},  // market-price sell
     {"\\股票\\批量委托\\单账户批量卖出", nullptr, 3005},               // batch sell
-    {"\\股票\\对买对卖", nullptr, 1010},                               // paired buy and sell
+    {"\\股票\\对买对卖", &MakePrototype<CViewBuySell>, 1010},          // paired buy and sell
     {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},         // after-hours fixed-price buy
     {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},         // after-hours fixed-price sell
     {"\\股票\\预埋单", nullptr, 1016},                                 // pre-embedded orders
