@@ -112,6 +112,21 @@ TEST_F(Paired, ShenzhenMarketOrderSendsNoPriceAndItsMaximumGoesWithout)
     EXPECT_EQ(presenter.Boxes().back().text, "委托已经提交，证券系统返回的原因： 1 资金不足 \r\n");
 }
 
+TEST_F(Paired, AnOrderAnswerClearsTheColumnThatSentIt)
+{
+    Load({});
+    AnswerQuote(10.6f, 10.5f, 10.55f, 10.4f);
+    Pair()->SetActiveColumn(1);
+    Type(Right().quantity, "100");
+    Pair()->OnSubmitColumn(1);
+    ASSERT_NE(M().Last("410411"), nullptr);
+    presenter.AnswerNextBox(IDOK);
+    Answer("410411", "ordersno,orderid,ordergroup;3,P000003,0;");
+    EXPECT_EQ(Text(Right().code), "");
+    EXPECT_EQ(Text(Left().code), "600000");
+    EXPECT_EQ(Text(Left().name), "浦发银行");
+}
+
 TEST_F(Paired, ShanghaiMarketOrderSendsTheProtectionPriceOfItsSide)
 {
     Load({});

@@ -8,8 +8,10 @@
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Platform/VirtualKeys.h"
 #include "Platform/WindowMessages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +255,32 @@ TEST_F(LimitBuy, ConfirmedBuySendsTheThirtyFieldOrderBehindItsHead)
     const std::vector<std::string> again = M().FunctionsFrom(before);
     EXPECT_NE(std::find(again.begin(), again.end(), "funds"), again.end());
     EXPECT_NE(std::find(again.begin(), again.end(), "detail:<null>"), again.end());
+}
+
+TEST_F(LimitBuy, KeysWalkTheFieldsAndAPickedPriceDoubleClickedSubmits)
+{
+    Enter({});
+    // Focus goes to the active window only.
+    QApplication::setActiveWindow(view->GetWidget()->window());
+    Edit(V::kCode)->setFocus();
+    MSG tab{view->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    for (const int expected : {V::kPrice, V::kQuantity}) {
+        (void)view->PreTranslateMessage(&tab);
+        EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(expected)) << expected;
+    }
+    // Tab on the quantity stays; a picked price double clicked fills the price and submits.
+    (void)view->PreTranslateMessage(&tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(V::kQuantity));
+    Type(V::kQuantity, "100");
+    std::string caption;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        caption = dialog.GetWindowText();
+        return IDCANCEL;
+    });
+    (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_HQWND_PRICESEL_CHANGE, 105'001, 1);
+    EXPECT_EQ(Text(V::kPrice), "10.50");
+    EXPECT_EQ(caption, "买入交易确认");
+    EXPECT_EQ(M().Last("410411"), nullptr);
 }
 
 TEST_F(LimitBuy, BeijingShareholderSendsTheOverTheCounterFunction)
