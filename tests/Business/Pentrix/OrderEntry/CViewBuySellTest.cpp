@@ -1,6 +1,7 @@
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
+#include "Common/Messages/ControlMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,6 +126,22 @@ TEST_F(Paired, AnOrderAnswerClearsTheColumnThatSentIt)
     EXPECT_EQ(Text(Right().code), "");
     EXPECT_EQ(Text(Left().code), "600000");
     EXPECT_EQ(Text(Left().name), "浦发银行");
+}
+
+TEST_F(Paired, EachColumnEntersAnAmountOfItsOwnAndSubmitsItsQuantity)
+{
+    Load({});
+    AnswerQuote(10.6f, 10.5f, 10.55f, 10.4f);
+    (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_BTN_CHANGE, 1, 2);  // the right column's label
+    EXPECT_TRUE(Edit(Right().amount)->isVisibleTo(view->GetWidget()));
+    EXPECT_FALSE(Edit(Left().amount)->isVisibleTo(view->GetWidget()));
+    EXPECT_EQ(Text(Right().quantityUnit), "元");
+    Edit(Right().price)->setText("30");
+    Type(Right().amount, "5000");
+    EXPECT_EQ(Text(Right().amountHint), "卖出数量大于最大可卖数量");  // no maximum has come yet
+    Pair()->OnSubmitColumn(1);
+    ASSERT_NE(M().Last("410411"), nullptr);
+    EXPECT_NE(M().Last("410411")->text.find(",0S,30,100,0,"), std::string::npos) << M().Last("410411")->text;
 }
 
 TEST_F(Paired, ShanghaiMarketOrderSendsTheProtectionPriceOfItsSide)

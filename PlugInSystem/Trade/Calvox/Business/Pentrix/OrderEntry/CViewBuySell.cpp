@@ -6,12 +6,14 @@
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/TradeHelpers/MarketTests.h"
@@ -34,14 +36,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
 
 constexpr std::array<SPairedColumnIds, 2> kColumnIds{{
     {1114, 1087, 1032, 1036, 1070, 1076, 1117, 1073, 1077, 1128, 1107, 1113, 1126, 1106, 1051, {1055, 1056, 1060, 1063},
-     1111, 1048, 1045, 1110, 1685, 1122, 1655},
+     1111, 1048, 1045, 1049, 1110, 1685, 1122, 1655, 1},
     {1115, 1085, 1088, 1090, 1041, 1011, 1119, 1007, 1012, 1129, 1105, 1109, 3936, 1108, 1020, {1092, 1093, 1095, 1097},
-     1103, 1018, 1015, 1112, 1684, 1125, 1656},
+     1103, 1018, 1015, 1019, 1112, 1684, 1125, 1656, 2},
 }};
 constexpr double kNoPrice = 1.1920929e-7;
 // Room for the price panel between the columns, at 96 dpi.
@@ -117,7 +120,7 @@ void CViewBuySell::BuildForm()
         for (QRadioButton* radio : c.fractions)
             fractions->addWidget(radio);
         form->addLayout(fractions, line++, 1);
-        add(c.quantityCaption, order_form::FieldRow({c.quantity, c.quantitySpin, c.quantityUnit}));
+        add(c.quantityCaption, order_form::FieldRow({c.quantity, c.amount, c.quantitySpin, c.quantityUnit}));
         form->addWidget(c.amountHint, line++, 0, 1, 2);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -138,6 +141,12 @@ void CViewBuySell::BuildForm()
         m_linked = checked;
         if (m_linked)
             ApplyDirections(0);
+    });
+    OnMessage(::WM_BTN_CHANGE, [this](WPARAM state, LPARAM tag) {
+        for (int index = 0; index < 2; ++index)
+            if (kColumnIds[static_cast<std::size_t>(index)].tag == static_cast<int>(tag))
+                OnQuantityModeChanged(index, state == 0);
+        return LRESULT{1};
     });
     QObject::connect(qApp, &QApplication::focusChanged, GetWidget(), [this](QWidget*, QWidget* now) {
         if (const int column = ColumnOf(now); column >= 0)
@@ -173,7 +182,10 @@ void CViewBuySell::MakeColumn(int index)
     static constexpr std::array kFractionTexts{"1/2", "1/3", "1/4", "1/5"};
     for (std::size_t i = 0; i < c.fractions.size(); ++i)
         c.fractions[i] = new QRadioButton(kFractionTexts[i], view);
-    c.quantityCaption = order_form::Caption(view, "买入数量");
+    c.quantityCaption = new CStaticBtn(view);
+    c.quantityCaption->SetTag(ids.tag);
+    c.amount = new QLineEdit(view);
+    c.amount->hide();
     c.quantity = new QLineEdit(view);
     c.quantitySpin = new COrderSpin(view);
     c.quantityUnit = order_form::Caption(view, "股");
@@ -199,7 +211,8 @@ void CViewBuySell::MakeColumn(int index)
     AddControl(ids.all, c.all);
     for (std::size_t i = 0; i < c.fractions.size(); ++i)
         AddControl(ids.fractions[i], c.fractions[i]);
-    AddControl(ids.quantityCaption, c.quantityCaption);
+    c.quantityCaption->SubclassDlgItem(ids.quantityCaption, this);
+    AddControl(ids.amount, c.amount);
     AddControl(ids.quantity, c.quantity);
     AddControl(ids.quantitySpin, c.quantitySpin);
     AddControl(ids.quantityUnit, c.quantityUnit);
@@ -251,13 +264,14 @@ void CViewBuySell::ConnectColumn(int index)
         order_form::UncheckAll(column.fractions);
         UpdateAmountHint(index);
     });
+    QObject::connect(c.amount, &QLineEdit::textEdited, context, [this, index] { OnAmountChanged(index); });
     QObject::connect(c.all, &QPushButton::clicked, context, [this, index] {
         SColumn& column = m_columns[static_cast<std::size_t>(index)];
         m_active = index;
         column.quantityValue = static_cast<int>(column.maximumValue);
         column.fraction = -1;
         order_form::UncheckAll(column.fractions);
-        column.quantity->setText(QString::number(column.quantityValue));
+        SyncQuantityText(index);
         UpdateAmountHint(index);
     });
     for (std::size_t i = 0; i < c.fractions.size(); ++i)
@@ -343,8 +357,7 @@ void CViewBuySell::ApplyDirections(int source)
         c.maximumCaption->setText(c.buying ? "最大可买：" : "最大可卖：");
         c.submit->setText(c.buying ? "买入确认" : "卖出确认");
         order_form::StyleSubmitButton(c.submit, c.buying);
-        c.quantityCaption->setText(c.buying ? "买入数量" : "卖出数量");
-        c.quantityCaption->setStyleSheet(c.buying ? "color: #FF0000;" : "color: #008000;");
+        SetQuantityLabel(index, true);
     }
     if (!m_linked)
         return;
@@ -524,6 +537,8 @@ void CViewBuySell::OnOrderTypeChanged(int index)
         if (Panel() != nullptr)
             Panel()->ShowLimitRow(FALSE);
     }
+    // The amount entry goes with limit orders of a sell or of an ordinary security.
+    SetQuantityLabel(index, limit && (!c.buying || !order_rules::IsFinancingType(c.stktype)));
     RequestColumnMaximum(index);
 }
 
@@ -578,7 +593,77 @@ void CViewBuySell::OnFraction(int index, int fraction)
         c.quantityValue = order_rules::SellFractionQuantity(c.maximumValue, unit, loaded ? fraction + 2 : 0);
     else
         c.quantityValue = loaded ? order_rules::FractionQuantity(c.maximumValue, unit, fraction + 2) : 0;
-    c.quantity->setText(c.quantityValue > 0 ? QString::number(c.quantityValue) : QString());
+    SyncQuantityText(index);
+    UpdateAmountHint(index);
+}
+
+void CViewBuySell::SetQuantityLabel(int index, bool amountAllowed)
+{
+    SColumn& c = m_columns[static_cast<std::size_t>(index)];
+    const bool repo = order_rules::IsFinancingType(c.stktype);
+    const COLORREF colour = c.buying ? 0x0000FF : 0x008000;
+    std::map<int, SStaticBtnState> states;
+    states[0] = {c.buying ? (repo ? "融资数量" : "买入数量") : (repo ? "融券数量" : "卖出数量"), colour, colour,
+                 0x666666};
+    if (amountAllowed)
+        states[1] = {c.buying ? "买入金额" : (repo ? "融券金额" : "卖出金额"), 0x277BFA, 0x277BFA, 0x666666};
+    c.quantityCaption->SetItems(states, {});
+    c.quantityMode = true;
+    ShowQuantityControls(index);
+}
+
+void CViewBuySell::OnQuantityModeChanged(int index, bool quantityMode)
+{
+    SColumn& c = m_columns[static_cast<std::size_t>(index)];
+    m_active = index;
+    c.quantityMode = quantityMode;
+    c.quantityValue = 0;
+    c.amountHint->clear();
+    SyncQuantityText(index);
+    c.fraction = -1;
+    order_form::UncheckAll(c.fractions);
+    ShowQuantityControls(index);
+}
+
+void CViewBuySell::ShowQuantityControls(int index)
+{
+    SColumn& c = m_columns[static_cast<std::size_t>(index)];
+    c.quantitySpin->setVisible(c.quantityMode);
+    c.quantity->setVisible(c.quantityMode);
+    c.amount->setVisible(!c.quantityMode);
+    c.quantityUnit->setText(c.quantityMode ? QString::fromStdString(c.unit) : QString("元"));
+}
+
+void CViewBuySell::SyncQuantityText(int index)
+{
+    SColumn& c = m_columns[static_cast<std::size_t>(index)];
+    if (c.quantityValue == 0) {
+        c.quantity->clear();
+        c.amount->clear();
+    } else if (c.quantityMode) {
+        c.quantity->setText(QString::number(c.quantityValue));
+    } else {
+        c.amount->setText(QString::fromStdString(
+            order_form::Format("%.02f", std::atof(c.price->text().toStdString().c_str()) * c.quantityValue)));
+    }
+}
+
+void CViewBuySell::OnAmountChanged(int index)
+{
+    SColumn& c = m_columns[static_cast<std::size_t>(index)];
+    m_active = index;
+    const std::string text = c.amount->text().toStdString();
+    if (const std::optional<std::string> stripped = order_rules::StripFirstNonDigit(text)) {
+        c.amount->setText(QString::fromStdString(*stripped));
+        return;
+    }
+    const std::string price = c.price->text().toStdString();
+    if (price.empty() || !(std::atof(price.c_str()) > 0))
+        return;
+    c.quantityValue = order_rules::AmountQuantity(std::atof(text.c_str()), std::atof(price.c_str()), c.stktype,
+                                                  order_rules::EffectiveUnit(Field("buyunit")));
+    c.fraction = -1;
+    order_form::UncheckAll(c.fractions);
     UpdateAmountHint(index);
 }
 
@@ -693,14 +778,19 @@ void CViewBuySell::OnSubmitColumn(int index)
     } else if (c.protection && !(price > 0)) {
         return refuse("请输入保护限价！");
     }
-    const std::string quantityText = c.quantity->text().toStdString();
-    if (std::atof(quantityText.c_str()) < 1)
-        return refuse(std::string("请输入正确的") + Side(buying) + "数量！");
-    if (!order_form::IsAllDigits(quantityText) || quantityText.size() > 10) {
-        c.quantity->clear();
-        return refuse(std::string("请输入合理的") + Side(buying) + "数量！");
+    int quantity = c.quantityValue;
+    if (c.quantityMode) {
+        const std::string quantityText = c.quantity->text().toStdString();
+        if (std::atof(quantityText.c_str()) < 1)
+            return refuse(std::string("请输入正确的") + Side(buying) + "数量！");
+        if (!order_form::IsAllDigits(quantityText) || quantityText.size() > 10) {
+            c.quantity->clear();
+            return refuse(std::string("请输入合理的") + Side(buying) + "数量！");
+        }
+        quantity = std::atoi(quantityText.c_str());
     }
-    const int quantity = std::atoi(quantityText.c_str());
+    if (quantity <= 0)
+        return refuse(std::string(Side(buying)) + "数量必须大于0！");
     const auto chosen = ChosenShareholder(c.shareholder, "请选择股东账号！", "提示");
     if (!chosen)
         return;

@@ -16,6 +16,7 @@
 class CCustomizeStatic;
 class COrderSpin;
 class CPriceEdit;
+class CStaticBtn;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,7 +29,8 @@ struct SPairedColumnIds {
     int direction, shareholder, code, name, orderType, price, priceCaption, priceSpin, marketText, priceUnit, funds,
         maximum, maximumCaption, maximumUnit, all;
     std::array<int, 4> fractions;
-    int quantityCaption, quantity, quantitySpin, quantityUnit, clear, submit, amountHint;
+    int quantityCaption, quantity, quantitySpin, amount, quantityUnit, clear, submit, amountHint;
+    int tag;  // what the column's quantity label sends with its changes
 };
 
 class CViewBuySell final : public COrderViewBase {
@@ -82,9 +84,10 @@ private:
         QLabel* maximumUnit = nullptr;
         QPushButton* all = nullptr;
         std::array<QRadioButton*, 4> fractions{};
-        QLabel* quantityCaption = nullptr;
+        CStaticBtn* quantityCaption = nullptr;
         QLineEdit* quantity = nullptr;
         COrderSpin* quantitySpin = nullptr;
+        QLineEdit* amount = nullptr;
         QLabel* quantityUnit = nullptr;
         QPushButton* clear = nullptr;
         QPushButton* submit = nullptr;
@@ -96,6 +99,7 @@ private:
         int fraction = -1;
         int kind = 0;  // the chosen order type, kept by kind across rebuilds of the list
         bool protection = false;
+        bool quantityMode = true;  // false: an amount of money is entered
         unsigned maximumId = 0;
         std::string remembered;
         std::string savedPrice;
@@ -121,6 +125,12 @@ private:
     void OnShareholderChanged(int index);
     void OnFraction(int index, int fraction);
     void UpdateAmountHint(int index);
+    // The quantity label's states: the amount entry only where allowed.
+    void SetQuantityLabel(int index, bool amountAllowed);
+    void OnQuantityModeChanged(int index, bool quantityMode);
+    void ShowQuantityControls(int index);
+    void SyncQuantityText(int index);
+    void OnAmountChanged(int index);
     void FillPrice(int index, const struct SQuoteRecord& quote);
     [[nodiscard]] int ColumnOf(QWidget* widget) const;
 
