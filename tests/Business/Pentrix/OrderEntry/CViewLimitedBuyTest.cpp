@@ -439,6 +439,26 @@ TEST_F(LimitBuyFund, EachDocumentFailureEndsTheSubmitWithItsText)
     EXPECT_EQ(M().Last("410411"), nullptr);
 }
 
+TEST_F(LimitBuyFund, AFailedSigningNamesTheCodeAndSendsNoOrder)
+{
+    // The counter refuses the signing: the part shows its error, the view the code.
+    M().onSend = [this](const reqdata_test::SentRequest& request) {
+        if (request.text.rfind("FUN=411017&", 0) != 0)
+            return AnswerStepLater(request, firstTrade);
+        QTimer::singleShot(0, [id = request.id, reply = request.reply] {
+            (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, reqdata_test::ErrorAnswer(id, reply, "未开通")->Param());
+        });
+    };
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });  // the summary, read
+    presenter.AnswerNextBox(IDOK);
+    presenter.AnswerNextBox(IDOK);
+    As<CLimitOrderView>()->OnSubmit();
+    ASSERT_GE(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[presenter.Boxes().size() - 2].text, "签署风险揭示书流水错误：未开通");
+    EXPECT_EQ(presenter.Boxes().back().text, "510300");
+    EXPECT_EQ(M().Last("410411"), nullptr);
+}
+
 TEST(LimitBuyCreate, FailsWithoutAPricePanel)
 {
     ScriptedPresenter presenter;
