@@ -9,33 +9,24 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "CentralBenchRig.h"
 #include "Common/Interfaces/IKyvernHelper.h"
-#include "Common/Interfaces/IView.h"
-#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
-#include "Host/CMainFrameStubs.h"
+#include "CountingWindow.h"
 #include "Platform/CWnd.h"
-#include "Platform/Folders.h"
 #include "Platform/Wait.h"
-#include "Platform/Widgets/CWidgetWnd.h"
-#include "Services/Settings/CSettings.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
-#include "peers/TradingServer/TradingPeerDeployment.h"
 #include "peers/TradingServer/TradingPeerServices.h"
-#include "support/StubMainApp.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -43,8 +34,6 @@
 #include <vector>
 
 namespace {
-
-using namespace central_bench;
 
 constexpr int kCodeRecords = 20'000;
 // How the records spread over the three markets.
@@ -76,39 +65,23 @@ peers::trading::SPeerCodeTable CodeTable(const char* prefix, int count)
     return table;
 }
 
-// Made on first use, gone before the application object.
-std::unique_ptr<CBenchEnvironment> g_environment;
-
-CBenchEnvironment& Environment()
+// The peer with the demo fixtures and 20,000 code-table records.
+void AddCodeTables(peers::trading::STradingServerPeerOptions& options)
 {
-    if (!g_environment)
-        g_environment = std::make_unique<CBenchEnvironment>([](peers::trading::SPeerFixtures& fixtures) {
-            fixtures.codeTables["SHHQ"] = CodeTable("60", kShanghai);
-            fixtures.codeTables["SZHQ"] = CodeTable("00", kShenzhen);
-            fixtures.codeTables["BJHQ"] = CodeTable("43", kBeijing);
-        });
-    return *g_environment;
+    options.fixtures.codeTables["SHHQ"] = CodeTable("60", kShanghai);
+    options.fixtures.codeTables["SZHQ"] = CodeTable("00", kShenzhen);
+    options.fixtures.codeTables["BJHQ"] = CodeTable("43", kBeijing);
 }
 
-// A fresh object, initialised, with the demo account logged in; the download is what follows.
-struct SSession {
-    explicit SSession(CBenchEnvironment& environment) : env(environment), object(new CCorvanaObject(env.settings))
-    {
-        ok = object->Initialize(&env.host) != FALSE;
-        // The host's frame: the object makes its own view, which routes the answers.
-        object->OnHostEvent(HostEventMainFrameCreated);
-        ok = ok && env.LogIn(*object, object->TradeViewWindow(), true) != nullptr;
-    }
-    ~SSession()
-    {
-        env.host.DestroyViews();
-        object->Uninitialize();
-    }
+// Made on first use, gone before the application object.
+std::unique_ptr<CEnvironment> g_environment;
 
-    CBenchEnvironment& env;
-    CCorvanaObject* object;
-    bool ok = false;
-};
+CEnvironment& Environment()
+{
+    if (!g_environment)
+        g_environment = std::make_unique<CEnvironment>(AddCodeTables);
+    return *g_environment;
+}
 
 // Ends a wait on a broken channel instead of hanging the run.
 class CWatchdog {
@@ -126,7 +99,7 @@ private:
 
 void BM_PostLoginDownloads(benchmark::State& state)
 {
-    CBenchEnvironment& env = Environment();
+    CEnvironment& env = Environment();
     if (!env.ok) {
         state.SkipWithError("no peer");
         return;
@@ -167,10 +140,20 @@ BENCHMARK(BM_PostLoginDownloads)->UseRealTime()->Unit(benchmark::kMillisecond)->
 // nothing is parsed or kept.
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    const std::unique_ptr<CBareChannel> start = StartBareChannel(state, Environment());
-    if (!start)
+    CEnvironment& env = Environment();
+    if (!env.ok) {
+        state.SkipWithError("no peer");
         return;
-    CBareChannel& bare = *start;
+    }
+    auto* object = new CCorvanaObject(env.settings);
+    CCountingWindow window;
+    IKyvernHelper* channel =
+        object->Initialize(&env.host) != FALSE ? env.LogIn(*object, window.GetSafeHwnd(), false) : nullptr;
+    if (channel == nullptr) {
+        object->Uninitialize();
+        state.SkipWithError("the login failed");
+        return;
+    }
     std::vector<std::vector<BYTE>> texts;
     for (const char* item : {"Emmlb", "Fzzfs", "Njjzt", "Ntzqx", "Ntzpz", "Bsdxyqsy", "Bkhxb", "Nkhlx", "Nzhzt",
                              "Bkhfxjb", "Bzjlx", "Ewtzt", "Ezqlb", "Bcpfxdj"})
@@ -185,22 +168,27 @@ void BM_BareRoundTrips(benchmark::State& state)
         body[4] = 22;
         tables.push_back(body);
     }
-    CWaitCap cap;
-    cap.Start(kWaitCapMs);
-    const HWND to = bare.window.GetSafeHwnd();
+    bool expired = false;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
+    cap.start(kWaitCapMs);
+    const HWND to = window.GetSafeHwnd();
     for (auto _ : state) {
-        const std::size_t total = bare.window.answers + bare.window.failures + kRequestsPerDownload;
+        const std::size_t total = window.answers + window.failures + kRequestsPerDownload;
         unsigned id = 0;
         for (const auto& body : texts)
-            bare.channel->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
+            channel->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
         for (const auto& body : tables)
-            bare.channel->SendRequest(&id, 503, body.data(), static_cast<unsigned>(body.size()), to, 30);
-        bare.Await(total, cap);
-        if (cap.expired || bare.window.failures != 0) {
+            channel->SendRequest(&id, 503, body.data(), static_cast<unsigned>(body.size()), to, 30);
+        (void)plat::PumpUntil([&] { return expired || window.answers + window.failures >= total; }, plat::kWaitForever);
+        if (expired || window.failures != 0) {
             state.SkipWithError("not every request was answered");
             break;
         }
     }
+    channel->Release();
+    object->Uninitialize();
     state.counters["requests"] = kRequestsPerDownload;
 }
 BENCHMARK(BM_BareRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -8,9 +8,12 @@
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "CentralBenchRig.h"
+#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/ReqData/SQuoteRequestBody.h"
+#include "CountingWindow.h"
+#include "Platform/Wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,8 +27,6 @@
 
 namespace {
 
-using namespace central_bench;
-
 constexpr int kRoundTripsPerCode = 4;
 // A cap on each wait, so that a broken channel ends the run instead of hanging it.
 constexpr int kWaitCapMs = 60'000;
@@ -38,18 +39,35 @@ struct SCode {
 // Two securities of the demo fixtures, typed in turn so that every code is a change.
 constexpr std::array kCodes{SCode{"600000", "10.53", kQuoteTagShanghai}, SCode{"000001", "11.21", kQuoteTagShenzhen}};
 
-std::unique_ptr<CBenchEnvironment> g_environment;
+std::unique_ptr<CEnvironment> g_environment;
 
-CBenchEnvironment& Environment()
+CEnvironment& Environment()
 {
     if (!g_environment)
-        g_environment = std::make_unique<CBenchEnvironment>(nullptr);
+        g_environment = std::make_unique<CEnvironment>(nullptr);
     return *g_environment;
 }
 
+// A flag the event loop sets after a time, so that a broken channel ends a wait instead of
+// hanging the run.
+class CWaitCap {
+public:
+    CWaitCap()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { expired = true; });
+    }
+    void Start(int ms) { m_timer.start(ms); }
+
+    bool expired = false;
+
+private:
+    QTimer m_timer;
+};
+
 void BM_CodeToFilledView(benchmark::State& state)
 {
-    CBenchEnvironment& env = Environment();
+    CEnvironment& env = Environment();
     if (!env.ok) {
         state.SkipWithError("no peer");
         return;
@@ -119,10 +137,22 @@ BENCHMARK(BM_CodeToFilledView)->UseRealTime()->Unit(benchmark::kMicrosecond)->Mi
 // logged-in channel; nothing is parsed or shown.
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    const std::unique_ptr<CBareChannel> start = StartBareChannel(state, Environment());
-    if (!start)
+    CEnvironment& env = Environment();
+    if (!env.ok) {
+        state.SkipWithError("no peer");
         return;
-    CBareChannel& bare = *start;
+    }
+    // A second object whose channel is logged in but taken into no session: its events go to
+    // a counting window.
+    auto* object = new CCorvanaObject(env.settings);
+    CCountingWindow window;
+    IKyvernHelper* channel =
+        object->Initialize(&env.host) != FALSE ? env.LogIn(*object, window.GetSafeHwnd(), false) : nullptr;
+    if (channel == nullptr) {
+        object->Uninitialize();
+        state.SkipWithError("the login failed");
+        return;
+    }
     struct SRequests {
         std::vector<BYTE> security;
         QuoteRequestBytes quote;
@@ -139,15 +169,17 @@ void BM_BareRoundTrips(benchmark::State& state)
                                                "A100200300,100200300,") +
                                    c.code + ",B,," + c.price + ";")});
     CWaitCap cap;
-    IKyvernHelper* channel = bare.channel;
-    const HWND to = bare.window.GetSafeHwnd();
-    auto await = [&](std::size_t total) { bare.Await(total, cap); };
+    const HWND to = window.GetSafeHwnd();
+    auto await = [&](std::size_t total) {
+        (void)plat::PumpUntil([&] { return cap.expired || window.answers + window.failures >= total; },
+                              plat::kWaitForever);
+    };
     std::size_t index = 0;
     for (auto _ : state) {
         const SRequests& r = requests[index++ % requests.size()];
         cap.Start(kWaitCapMs);
         unsigned id = 0;
-        const std::size_t start = bare.window.answers + bare.window.failures;
+        const std::size_t start = window.answers + window.failures;
         channel->SendRequest(&id, RequestKindTextTable, r.security.data(), static_cast<unsigned>(r.security.size()), to,
                              30);
         await(start + 1);
@@ -158,11 +190,13 @@ void BM_BareRoundTrips(benchmark::State& state)
         channel->SendRequest(&id, RequestKindTextTable, r.maximum.data(), static_cast<unsigned>(r.maximum.size()), to,
                              30);
         await(start + kRoundTripsPerCode);
-        if (cap.expired || bare.window.failures != 0) {
+        if (cap.expired || window.failures != 0) {
             state.SkipWithError("not every request was answered");
             break;
         }
     }
+    channel->Release();
+    object->Uninitialize();
     state.counters["roundTrips"] = kRoundTripsPerCode;
 }
 BENCHMARK(BM_BareRoundTrips)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);

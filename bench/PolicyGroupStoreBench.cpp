@@ -6,8 +6,8 @@
 // old one); the plain write is not flushed, so their difference is mostly the price of the
 // flush.
 #include "BaselineReporter.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Common/Utility/FileSystemHelpers.h"
@@ -107,7 +107,7 @@ public:
 
 private:
     std::string m_folder;
-    CServerClock m_clock;
+    CPolicyClock m_clock;
     CTradeCalendar m_calendar{m_clock};
     CRichesManagerSetting m_settings;
     CPolicyGroupManager m_store{m_settings};

@@ -587,6 +587,25 @@ def ping_answer_bytes(sequence=0, code=601, body=bytes(8), length=None):
     return struct.pack("<HII", code, len(body) if length is None else length, sequence) + bytes(22) + body
 
 
+def copy_data_command():
+    c = Corpus("copy_data_command")
+    for line in open(os.path.join(ROOT, "tests/Business/Corvana/TradeView/CopyDataCommandTest.cpp"), encoding="utf-8"):
+        literals = re.findall(r'"((?:[^"\\]|\\.)*)"', line)
+        if re.search(r'^\s*\{"[A-Za-z]+", "', line) and len(literals) > 1:
+            c.add("text", gbk(literals[1].replace("\\\\", "\\")))
+    c.add("terminated", b"cancelorder,600000\x00junk")
+
+
+def policy_trace_answer():
+    c = Corpus("policy_trace_answer")
+    for line in open(os.path.join(ROOT, "tests/Business/Corvana/CapitalFlow/PolicyTraceRequestsTest.cpp"),
+                     encoding="utf-8"):
+        for text in re.findall(r'R"\((.*?)\)"', line):
+            for reader in range(4):
+                c.add("answer%d" % reader, bytes([reader]) + text.encode("utf-8"))
+    c.add("trace", b"\x03account=1&ticket=T&jsonStr=eyJ9")
+
+
 def ping_answer():
     """The answers of the ping peer (601, an 8-byte body, the ping's number), in pieces, late,
     repeated, of other codes, and the ends of the connection."""
@@ -827,6 +846,49 @@ def policy_options():
     c.add("unknownType", record(3, 999, [block(1060, b"")]))
 
 
+def policy_answers():
+    c = Corpus("policy_answers")
+    date = 20261215
+
+    def pieces(switches, *bodies):
+        return bytes([switches]) + b"".join(struct.pack("<H", len(b)) + b for b in bodies)
+
+    def policy(group, pid):
+        options = struct.pack("<HHBB", 50005, 9, 0, 0) + bytes(9)
+        head = struct.pack("<qqIiBHIIBH", 0, 0, date, group, 1, pid, 93000, 150000, 30, pid * 100 & 0xFFFF)
+        head = head.ljust(88, b"\0") + struct.pack("<HI", 1, len(options))
+        return head.ljust(120, b"\0") + options
+
+    def status(group, pid):
+        return struct.pack("<IiH", date, group, pid).ljust(198, b"\0")
+
+    def page_head(groups, last, page, cursor, nxt):
+        return struct.pack("<IIBIII", date, groups, last, page, cursor, nxt).ljust(37, b"\0")
+
+    def list_group(group, pids):
+        record = struct.pack("<qIi", 0, date, group).ljust(300, b"\0")
+        return record + struct.pack("<I", len(pids)) + bytes(8) + b"".join(policy(group, p) + status(group, p) for p in pids)
+
+    def status_group(group, pids):
+        record = struct.pack("<Ii", date, group).ljust(175, b"\0")
+        return record + struct.pack("<I", len(pids)) + bytes(8) + b"".join(status(group, p) for p in pids)
+
+    c.add("groupListTwoPages", pieces(0, page_head(1, 0, 0, 0, 5) + list_group(1001, [1, 2]),
+                                      page_head(1, 1, 1, 5, 0) + list_group(1002, [1])))
+    c.add("statusList", pieces(1, page_head(2, 1, 0, 0, 0) + status_group(1001, [1]) + status_group(1002, [])))
+    order = lambda serial, group, pid: struct.pack("<IIiH", date, serial, group, pid).ljust(136, b"\0")
+    c.add("ordersTwoPages", pieces(2, struct.pack("<IB", 2, 0).ljust(21, b"\0") + order(9, 1001, 1) + order(7, 1001, 2),
+                                   struct.pack("<IB", 1, 1).ljust(21, b"\0") + order(12, 1002, 1)))
+    c.add("groupInfo", pieces(3, struct.pack("<IiI", date, 1001, 1).ljust(28, b"\0") + status(1001, 1) + policy(1001, 1)))
+    c.add("policyInfo", pieces(4, struct.pack("<II", date, 1).ljust(24, b"\0") + struct.pack("<qIi", 0, date, 1001).ljust(300, b"\0")))
+    c.add("holidays", pieces(5, bytes(16) + struct.pack("<III", 2, 20261225, 20270101)))
+    history = lambda total, offset, data: struct.pack("<IIII", date - 1, total, offset, len(data)).ljust(49, b"\0") + data
+    c.add("historyTwoPages", pieces(6, history(10, 0, bytes(range(4))), history(10, 4, bytes(range(6)))))
+    c.add("historyPastTotal", pieces(6, history(5, 0, bytes(8)), struct.pack("<I", 1)))
+    c.add("rejection", pieces(7 | 8, struct.pack("<i", -7).ljust(20, b"\0") + "btNewestIsLineType".encode()))
+    c.add("errorAnswer", pieces(0 | 16, bytes(8) + "服务器忙".encode("gbk") + b"\0"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
@@ -841,12 +903,15 @@ def main():
     local_message()
     zelt_link()
     zelt_announcement()
+    copy_data_command()
+    policy_trace_answer()
     ping_answer()
     code_table()
     secret_store()
     policy_group_file()
     order_settings_file()
     policy_options()
+    policy_answers()
 
 
 if __name__ == "__main__":

@@ -34,7 +34,7 @@ outside_targets=(PlatformTests CommonTests SettingsTests TransportTests ChannelT
   replay_answer_table replay_profile_file replay_settings_file replay_channel_receive
   replay_proxy_reply replay_ntlm_challenge replay_local_message replay_zelt_link replay_zelt_announcement
   replay_ping_answer replay_code_table replay_secret_store replay_policy_group_file replay_order_settings_file
-  replay_policy_options)
+  replay_policy_options replay_policy_answers)
 transport_channel_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern)
 
 normal_suite() {

@@ -2,13 +2,14 @@
 # The layers of the client, lowest first, and what each may include:
 #   Platform            the platform core: Platform only, and no Qt Gui or Widgets header
 #   Platform/Widgets    the platform's widget half: Platform
+#   Platform/WebEngine  the engine-backed browser control: Platform, Platform/Widgets
 #   Common              Interfaces, Request, Messages, Utility: Platform core and Common (no
 #                       Controls), no Qt Gui or Widgets header
 #   Common/Controls     Platform, Common
 #   Services            Platform core, Common (no Controls), Services; no Qt Gui or Widgets
 #   Channel             Platform core, Common (no Controls), Services, Channel; no Gui/Widgets
 #   Tools               Platform core, Common (no Controls), Services, Tools
-#   Host                Platform, Common, Host
+#   Host                Platform (the browser control's library too), Common, Host
 #   Business/<name>     Platform, Common, Services, its own folder (other plug-ins and the
 #                       channel only through the interfaces in Common/Interfaces)
 # Inside the central plug-in each folder includes only the folders the table below allows, so
@@ -16,7 +17,7 @@
 # An include is checked in every form that compiles: root-relative ("Platform/CWnd.h"),
 # relative to the including file ("../../Services/..."), and in angle brackets
 # (<Services/...>). A wrong include fails here; the channel library and the settings tool are
-# also checked for what they link.
+# also checked for what they link, and only the program links the web engine.
 set -euo pipefail
 root=$1        # PlugInSystem/Trade/Calvox
 bin=${2:-}     # the build's bin/ folder (optional: the link check)
@@ -33,6 +34,7 @@ fail() {
 layer_of() {
     case $1 in
         Platform/Widgets/*) REPLY=PlatformWidgets ;;
+        Platform/WebEngine/*) REPLY=PlatformWebEngine ;;
         Platform/*) REPLY=Platform ;;
         Common/Controls/*) REPLY=CommonControls ;;
         Common/*) REPLY=Common ;;
@@ -68,7 +70,9 @@ corvana_table=(
     "TestMenu: Answers Requests"
     "MarketLink: Base"
     "Login: Base Accounts Answers Channel Dialogs Downloads Requests"
-    "TradeView: Base Accounts Answers Dialogs Downloads Login MarketLink TestMenu"
+    "VoteReminder:"
+    "CapitalFlow: Base Dialogs"
+    "TradeView: Base Accounts Answers Dialogs Downloads Login MarketLink TestMenu VoteReminder CapitalFlow"
     "Session: Base Accounts Answers Channel Dialogs Downloads Login Logs Lookups MarketLink Notices PricePanel Requests
      ServerChoice TradeView"
     "Export: Session"
@@ -99,12 +103,14 @@ allowed() {  # allowed FROM TO
     case $from in
         Platform) return 1 ;;
         PlatformWidgets) [[ $to == Platform ]] ;;
+        PlatformWebEngine) [[ $to == Platform || $to == PlatformWidgets ]] ;;
         Common) [[ $to == Platform ]] ;;
         CommonControls) [[ $to == Platform || $to == PlatformWidgets || $to == Common ]] ;;
         Services) [[ $to == Platform || $to == Common ]] ;;
         Channel) [[ $to == Platform || $to == Common || $to == Services ]] ;;
         Tools) [[ $to == Platform || $to == Common || $to == Services ]] ;;
-        Host) [[ $to == Platform || $to == PlatformWidgets || $to == Common || $to == CommonControls ]] ;;
+        Host) [[ $to == Platform || $to == PlatformWidgets || $to == PlatformWebEngine || $to == Common ||
+                 $to == CommonControls ]] ;;
         Business/*) [[ $to == Platform || $to == PlatformWidgets || $to == Common || $to == CommonControls ||
                        $to == Services ]] ;;
         *) return 1 ;;
@@ -183,6 +189,13 @@ if [[ -n $bin ]]; then
         [[ -e $bin/$lib ]] || continue
         linked=$(ldd "$bin/$lib" | grep -oE 'libQt6(Gui|Widgets)[^ ]*' || true)
         [[ -z $linked ]] || fail "$lib links $linked"
+    done
+    # The plug-ins and the platform's libraries show pages through the factory the program
+    # installs; none of them carries the engine.
+    for lib in "$bin"/plugins/*.so "$bin"/Kyvern.so "$bin"/libCalvoxPlatform.so "$bin"/libCalvoxPlatformWidgets.so; do
+        [[ -e $lib ]] || continue
+        linked=$(ldd "$lib" | grep -oE 'libQt6WebEngine[^ ]*' || true)
+        [[ -z $linked ]] || fail "${lib#"$bin"/} links $linked"
     done
 fi
 exit $status

@@ -501,6 +501,8 @@ TEST(DemoDeployment, LoadsItsServersProductAndLayouts)
     ASSERT_EQ(settings.GetServerList(nullptr).size(), 1u);
     EXPECT_EQ(settings.GetServerList(nullptr)[0], (SServerInfo{"本地演示服务器", "127.0.0.1", 18600}));
     EXPECT_EQ(settings.ProductId(), 3);
+    // What a new user sees first: the login dialog's title names the product, not only its version.
+    EXPECT_EQ(g_strLoginNameVersion, "演示证券网上交易系统V1.0");
     ASSERT_NE(settings.GetListLayout("\\股票\\卖出"), nullptr);
     EXPECT_EQ(settings.GetListLayout("\\股票\\卖出")->items[0].title, "证券代码");
 }

@@ -1,7 +1,11 @@
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 
+#include <QFile>
 #include <QHostAddress>
-#include <QTcpServer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -22,12 +26,34 @@ std::string Trim(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+QByteArray TlsFile(const char* name)
+{
+    QFile file(QString::fromUtf8(CALVOX_TEST_TLS_DIR) + QString::fromUtf8(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<QTcpServer> MakeServer(CFundDocumentServicePeer::Transport transport)
+{
+    if (transport == CFundDocumentServicePeer::Transport::Plain)
+        return std::make_unique<QTcpServer>();
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(TlsFile("loopback-cert.pem"), QSsl::Pem));
+    tls.setPrivateKey(QSslKey(TlsFile("loopback-key.pem"), QSsl::Ec, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(tls);
+    return server;
+}
+
 }  // namespace
 
-CFundDocumentServicePeer::CFundDocumentServicePeer() : m_server(std::make_unique<QTcpServer>())
+CFundDocumentServicePeer::CFundDocumentServicePeer(Transport transport)
+    : m_transport(transport), m_server(MakeServer(transport))
 {
     m_server->listen(QHostAddress::LocalHost, 0);
-    connect(m_server.get(), &QTcpServer::newConnection, this, [this] {
+    // A TLS connection is pending only once its handshake is done; one the client refused
+    // never is.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadable(socket); });
@@ -42,10 +68,26 @@ std::uint16_t CFundDocumentServicePeer::Port() const
     return m_server->serverPort();
 }
 
-void CFundDocumentServicePeer::SetAnswer(int status, std::string body)
+std::string CFundDocumentServicePeer::Origin() const
+{
+    return (m_transport == Transport::Tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(Port());
+}
+
+std::string CFundDocumentServicePeer::TestAuthorityPem()
+{
+    return TlsFile("test-ca.pem").toStdString();
+}
+
+void CFundDocumentServicePeer::SetAnswer(int status, std::string body, std::string contentType)
 {
     m_status = status;
     m_answer = std::move(body);
+    m_contentType = std::move(contentType);
+}
+
+void CFundDocumentServicePeer::AddAnswerHeader(std::string name, std::string value)
+{
+    m_extraHeaders += name + ": " + value + "\r\n";
 }
 
 std::string CFundDocumentServicePeer::Header(const Request& request, const std::string& name)
@@ -86,9 +128,9 @@ void CFundDocumentServicePeer::OnReadable(QTcpSocket* socket)
     request.body = text.substr(headEnd + 4, length);
     (void)socket->read(static_cast<qint64>(headEnd + 4 + length));
     m_requests.push_back(std::move(request));
-    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " OK\r\nContent-Type: application/json\r\n" +
-                               "Content-Length: " + std::to_string(m_answer.size()) + "\r\nConnection: close\r\n\r\n" +
-                               m_answer;
+    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " OK\r\nContent-Type: " + m_contentType +
+                               "\r\n" + "Content-Length: " + std::to_string(m_answer.size()) +
+                               "\r\nConnection: close\r\n" + m_extraHeaders + "\r\n" + m_answer;
     socket->write(answer.data(), static_cast<qint64>(answer.size()));
     socket->disconnectFromHost();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// The fund-document web service as the stock plug-in's client meets it: an HTTP/1.1 server on
-// loopback that keeps every request (line, headers in their order, body) and answers each
-// with the status and body set beforehand. It runs on the thread that made it, so the
-// client's wait (which runs that thread's event loop) lets it answer.
+// A brokerage web service (the fund-document service and the pages the browser shows) as the
+// plug-ins meet it: an HTTP/1.1 server on loopback, over TLS with the test-only loopback
+// certificate (tests/fixtures/TestOnlyTls) or plain, that keeps every request (line, headers
+// in their order, body) and answers each with the status and body set beforehand. It runs on
+// the thread that made it, so the client's wait (which runs that thread's event loop) lets it
+// answer.
 #include <QObject>
 
 #include <cstdint>
@@ -23,11 +25,19 @@ public:
         std::string body;
     };
 
-    CFundDocumentServicePeer();
+    enum class Transport { Plain, Tls };
+
+    explicit CFundDocumentServicePeer(Transport transport = Transport::Plain);
     ~CFundDocumentServicePeer() override;
 
     [[nodiscard]] std::uint16_t Port() const;
-    void SetAnswer(int status, std::string body);
+    // "https://127.0.0.1:port" or "http://127.0.0.1:port".
+    [[nodiscard]] std::string Origin() const;
+    // The authority that signed the TLS peer's certificate (PEM), for the tests' clients to trust.
+    [[nodiscard]] static std::string TestAuthorityPem();
+    void SetAnswer(int status, std::string body, std::string contentType = "application/json");
+    // One more header line of every answer ("Location" of a redirect).
+    void AddAnswerHeader(std::string name, std::string value);
     [[nodiscard]] const std::vector<Request>& Requests() const { return m_requests; }
     // The value of a header of a request (names compare without case), or empty.
     [[nodiscard]] static std::string Header(const Request& request, const std::string& name);
@@ -35,8 +45,11 @@ public:
 private:
     void OnReadable(QTcpSocket* socket);
 
+    Transport m_transport;
     std::unique_ptr<QTcpServer> m_server;
     int m_status = 200;
     std::string m_answer;
+    std::string m_contentType = "application/json";
+    std::string m_extraHeaders;
     std::vector<Request> m_requests;
 };

@@ -334,6 +334,7 @@ bool CTradingServerPeer::CSession::OnLogin(const Bytes& body)
     if (!refusal.empty() || m_peer.FaultAt(PeerStage::Login) != PeerFault::None)
         return true;
     m_state = State::LoggedIn;
+    m_account = account;
     {
         std::lock_guard lock(m_peer.m_mutex);
         ++m_peer.m_logins;
@@ -365,11 +366,14 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             answerCode = kCodeError;
             return ErrorAnswer(1, "模拟服务器没有公共文件" + name);
         }
-        // Orders go to the paper counter, which also lists them, unless a test set the answer.
+        // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
         if (function == "410411" || function == "410611")
             return TextAnswer(m_peer.m_counter.Accept(function, text));
-        if (function == "410510" && !m_peer.m_answersGbk.contains(function))
-            return TextAnswer(m_peer.m_counter.TodaysOrders());
+        if (function == "410510") {
+            const auto listed = m_peer.m_answersGbk.find(function);
+            return TextAnswer(AnswerPage(
+                m_peer.m_counter.TodaysOrders(listed != m_peer.m_answersGbk.end() ? &listed->second : nullptr), text));
+        }
         // An answer for the request's first value (a dictionary item, an account) or for its
         // security goes first.
         auto answer = m_peer.m_answersGbk.find(function + "@" + FirstTableValue(text));
@@ -378,7 +382,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(answer->second);
+            return TextAnswer(AnswerPage(answer->second, text));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
@@ -409,6 +413,16 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
             Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
             return true;
         }
+    }
+    if (CPolicyServerBook::IsPolicyKind(header.code)) {
+        SPolicyAnswer policy;
+        {
+            std::lock_guard lock(m_peer.m_mutex);
+            policy = m_peer.m_policyBook.Answer(m_account, header.code, body);
+        }
+        if (policy.silent)
+            return true;
+        return Answer(PeerStage::Answers, policy.code, header.requestId, policy.body, !IsPlainCode(policy.code), true);
     }
     std::uint16_t answerCode = 0;
     const Bytes answer = AnswerBody(header.code, body, answerCode);

@@ -54,6 +54,7 @@ private:
     std::array<std::uint8_t, 4> m_clientAddress{};
     std::uint16_t m_clientPort = 0;
     std::int32_t m_keepAlives = 0;
+    std::string m_account;                    // the fund account text of the login (the session's thread only)
     std::array<std::uint8_t, 16'384> m_in{};  // read buffer of the session's thread
     std::size_t m_inStart = 0;
     std::size_t m_inEnd = 0;

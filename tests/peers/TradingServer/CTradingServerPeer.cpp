@@ -35,6 +35,8 @@ bool CTradingServerPeer::Start(std::string& error)
         error = "the deployment's channel modulus is missing or unusable";
         return false;
     }
+    if (!m_policyBook.Load(m_options.fixtures.policyBook, error))
+        return false;
     const bool ipv6 = m_options.bindAddress.find(':') != std::string::npos;
     m_listenFd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
@@ -208,6 +210,24 @@ void CTradingServerPeer::SetAnswer(const std::string& function, const std::strin
     m_options.fixtures.answers[function] = text;
     m_answersGbk[function] = gbk;
     m_options.fixtures.errors.erase(function);
+}
+
+void CTradingServerPeer::ScriptPolicyAnswer(std::uint16_t kind, PolicyScript script)
+{
+    std::lock_guard lock(m_mutex);
+    m_policyBook.Script(kind, script);
+}
+
+std::size_t CTradingServerPeer::PolicyGroupCount(const std::string& account) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_policyBook.GroupCount(account);
+}
+
+std::uint8_t CTradingServerPeer::PolicyGroupState(const std::string& account, std::int32_t groupId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_policyBook.GroupState(account, groupId);
 }
 
 void CTradingServerPeer::SetError(const std::string& function, std::uint32_t number, const std::string& message)

@@ -1,7 +1,11 @@
 #include "peers/TradingServer/TradingPeerCounter.h"
 
+#include "peers/TradingServer/TradingPeerServices.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace peers::trading {
 namespace {
@@ -21,20 +25,6 @@ void PutFloat(Bytes& out, std::size_t offset, float value)
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 4; ++i)
         out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-// The cells of a table text's header or row, split at ','.
-std::vector<std::string> Cells(const std::string& text)
-{
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        cells.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return cells;
-        start = comma + 1;
-    }
 }
 
 }  // namespace
@@ -65,30 +55,13 @@ Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>&
     return answer;
 }
 
-std::string TableValue(const std::string& requestText, const std::string& name)
-{
-    const std::size_t table = requestText.find("TBL_IN=");
-    if (table == std::string::npos)
-        return {};
-    const std::size_t headEnd = requestText.find(';', table);
-    if (headEnd == std::string::npos)
-        return {};
-    const std::size_t rowEnd = requestText.find(';', headEnd + 1);
-    const std::vector<std::string> names = Cells(requestText.substr(table + 7, headEnd - table - 7));
-    const std::vector<std::string> values =
-        Cells(requestText.substr(headEnd + 1, rowEnd == std::string::npos ? std::string::npos : rowEnd - headEnd - 1));
-    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
-        if (names[i] == name)
-            return values[i];
-    return {};
-}
-
 std::string CPaperCounter::Accept(const std::string& function, const std::string& requestText)
 {
     SOrder order;
     order.sequence = static_cast<int>(m_orders.size()) + 1;
     order.market = TableValue(requestText, "market");
     order.secuid = TableValue(requestText, "secuid");
+    order.fundid = TableValue(requestText, "fundid");
     order.stkcode = TableValue(requestText, "stkcode");
     order.bsflag = TableValue(requestText, "bsflag");
     order.price = TableValue(requestText, "price");
@@ -100,16 +73,59 @@ std::string CPaperCounter::Accept(const std::string& function, const std::string
            orderId + ",0;";
 }
 
-std::string CPaperCounter::TodaysOrders() const
+std::string CPaperCounter::TodaysOrders(const std::string* answerGbk) const
 {
     std::string text =
-        "FUN=410510&TBL_OUT=ordersno,orderid,market,secuid,stkcode,bsflag,price,qty,matchqty,orderstatus;";
+        answerGbk != nullptr
+            ? *answerGbk
+            : "FUN=410510&TBL_OUT=ordersno,orderid,market,secuid,fundid,stkcode,bsflag,price,qty,matchqty,"
+              "orderstatus,poststr;";
+    const std::size_t table = text.find("TBL_OUT=");
+    const std::size_t headEnd = table == std::string::npos ? std::string::npos : text.find(';', table);
+    if (headEnd == std::string::npos)
+        return text;
+    std::vector<std::string> columns;
+    for (std::size_t start = table + 8; start <= headEnd;) {
+        const std::size_t end = std::min(text.find(',', start), headEnd);
+        columns.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (!text.empty() && text.back() != ';')
+        text += ';';
     for (const SOrder& order : m_orders) {
         char orderId[16];
         std::snprintf(orderId, sizeof orderId, "P%06d", order.sequence);
-        // Status "2": reported to the exchange and waiting.
-        text += std::to_string(order.sequence) + "," + orderId + "," + order.market + "," + order.secuid + "," +
-                order.stkcode + "," + order.bsflag + "," + order.price + "," + order.quantity + ",0,2;";
+        std::string row;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::string& column = columns[i];
+            std::string value;
+            if (column == "ordersno")
+                value = std::to_string(order.sequence);
+            else if (column == "orderid")
+                value = orderId;
+            else if (column == "market")
+                value = order.market;
+            else if (column == "secuid")
+                value = order.secuid;
+            else if (column == "fundid")
+                value = order.fundid;
+            else if (column == "stkcode")
+                value = order.stkcode;
+            else if (column == "bsflag")
+                value = order.bsflag;
+            else if (column == "price" || column == "orderprice")
+                value = order.price;
+            else if (column == "qty" || column == "orderqty")
+                value = order.quantity;
+            else if (column == "matchqty" || column == "cancelqty")
+                value = "0";
+            else if (column == "orderstatus")
+                value = "2";  // reported to the exchange and waiting
+            else if (column == "poststr")
+                value = "P" + std::to_string(order.sequence);
+            row += (i == 0 ? "" : ",") + value;
+        }
+        text += row + ";";
     }
     return text;
 }

@@ -20,15 +20,14 @@ inline constexpr std::size_t kQuoteAnswerBytes = 141;
 // (no prices) when the fixtures have none.
 [[nodiscard]] Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>& quotes);
 
-// The value of column name in the first row of a request's table; empty without one.
-[[nodiscard]] std::string TableValue(const std::string& requestText, const std::string& name);
-
 class CPaperCounter {
 public:
     // The accepted order's answer text (code page): "ordersno,orderid,ordergroup".
     [[nodiscard]] std::string Accept(const std::string& function, const std::string& requestText);
-    // Today's orders (410510), newest last, in the code page.
-    [[nodiscard]] std::string TodaysOrders() const;
+    // Today's orders (410510): answerGbk (the fixtures' answer, or none) with a row for every
+    // accepted order after its rows, each value under the column the answer names for it
+    // ("price" or "orderprice", "qty" or "orderqty", ...); unknown columns stay empty.
+    [[nodiscard]] std::string TodaysOrders(const std::string* answerGbk) const;
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
 
 private:
@@ -38,6 +37,7 @@ private:
         std::string secuid;
         std::string stkcode;
         std::string bsflag;
+        std::string fundid;
         std::string price;
         std::string quantity;
     };

@@ -174,15 +174,23 @@ void PutText(Bytes& out, std::size_t offset, std::size_t size, const std::string
     std::memcpy(out.data() + offset, gbk.data(), gbk.size());
 }
 
-// A 24-bit bitmap file of width × height: white, with one dark bar per character of the code,
-// so that a person looking at the demo sees something that changes with the code.
-Bytes MakeBitmap(const std::string& code)
+// The digits of a 5 × 7 pixel font, one row a line from the top, the leftmost pixel the
+// highest of five bits.
+constexpr std::uint8_t kDigitGlyphs[10][7] = {
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+};
+
+}  // namespace
+
+Bytes VerificationPicture(const std::string& code)
 {
-    constexpr int kWidth = 80;
-    constexpr int kHeight = 25;
-    constexpr int kRowBytes = kWidth * 3;  // 240, already a multiple of 4
+    constexpr int kRowBytes = kVerificationPictureWidth * 3;  // 240, already a multiple of 4
     constexpr std::uint32_t kPixelOffset = 54;
-    const std::uint32_t imageBytes = kRowBytes * kHeight;
+    const std::uint32_t imageBytes = kRowBytes * kVerificationPictureHeight;
     Bytes bmp(kPixelOffset + imageBytes, 0xFF);
     std::fill(bmp.begin(), bmp.begin() + kPixelOffset, std::uint8_t{0});
     bmp[0] = 'B';
@@ -190,19 +198,35 @@ Bytes MakeBitmap(const std::string& code)
     PutU32(bmp.data() + 2, kPixelOffset + imageBytes);
     PutU32(bmp.data() + 10, kPixelOffset);
     PutU32(bmp.data() + 14, 40);
-    PutU32(bmp.data() + 18, kWidth);
-    PutU32(bmp.data() + 22, kHeight);
+    PutU32(bmp.data() + 18, kVerificationPictureWidth);
+    PutU32(bmp.data() + 22, kVerificationPictureHeight);
     bmp[26] = 1;   // planes
     bmp[28] = 24;  // bits per pixel
     PutU32(bmp.data() + 34, imageBytes);
-    for (std::size_t i = 0; i < code.size() && i < 8; ++i) {
-        const int height = 5 + (static_cast<unsigned char>(code[i]) % 10) * 2;
-        for (int y = 2; y < 2 + height && y < kHeight; ++y)
-            for (int x = 4 + static_cast<int>(i) * 9; x < 10 + static_cast<int>(i) * 9; ++x)
-                std::fill_n(bmp.begin() + kPixelOffset + y * kRowBytes + x * 3, 3, std::uint8_t{0x20});
+    // Rows are stored from the bottom up.
+    const auto dark = [&](int x, int y) {
+        const int row = kVerificationPictureHeight - 1 - y;
+        std::fill_n(bmp.begin() + kPixelOffset + row * kRowBytes + x * 3, 3, std::uint8_t{0x20});
+    };
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const int left = kVerificationGlyphLeft + static_cast<int>(i) * kVerificationGlyphAdvance;
+        if (left + 5 * kVerificationGlyphScale > kVerificationPictureWidth)
+            break;
+        if (code[i] < '0' || code[i] > '9')
+            continue;  // the demo's codes are digits; anything else stays blank
+        const std::uint8_t* glyph = kDigitGlyphs[code[i] - '0'];
+        for (int gy = 0; gy < 7; ++gy)
+            for (int gx = 0; gx < 5; ++gx)
+                if ((glyph[gy] >> (4 - gx) & 1) != 0)
+                    for (int dy = 0; dy < kVerificationGlyphScale; ++dy)
+                        for (int dx = 0; dx < kVerificationGlyphScale; ++dx)
+                            dark(left + gx * kVerificationGlyphScale + dx,
+                                 kVerificationGlyphTop + gy * kVerificationGlyphScale + dy);
     }
     return bmp;
 }
+
+namespace {
 
 }  // namespace
 
@@ -231,6 +255,8 @@ std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::st
         if (ParseInt64(code, value) && value > 0 && value < 65536)
             fixtures.rawBodies[static_cast<std::uint16_t>(value)] = Bytes(body.begin(), body.end());
     }
+    if (auto book = ReadWholeFile(root / "policies.txt"))
+        fixtures.policyBook = std::move(*book);
     for (auto& [market, text] : FilesByStem(root / "codes", ".txt"))
         if (!ParseCodeTable(market, text, fixtures.codeTables[market], error))
             return std::nullopt;
@@ -281,7 +307,7 @@ Bytes EncodeAccountRecord(const SPeerAccountRecord& record)
 
 Bytes EncodeVerificationRecord(const SPeerVerification& verification)
 {
-    const Bytes image = MakeBitmap(verification.code);
+    const Bytes image = VerificationPicture(verification.code);
     Bytes out(34 + image.size(), 0);
     const std::size_t idLength = std::min<std::size_t>(verification.id.size(), 20);
     std::memcpy(out.data(), verification.id.data(), idLength);

@@ -99,6 +99,7 @@ struct SPeerFixtures {
     std::map<std::string, SPeerQuote> quotes;                         // by security code
     std::optional<std::pair<std::int32_t, std::int32_t>> serverTime;  // yyyymmdd, hhmmss
     SPeerVerification verification;
+    std::string policyBook;  // policies.txt: the conditional-order book's lines (PolicyServerBook.h)
 };
 
 // Nothing, with the reason in error, when the folder or accounts.txt cannot be read or a line
@@ -114,5 +115,16 @@ struct SPeerFixtures {
 // The verification record answered to 112: id (20 bytes), a 14-byte head with the refetch
 // interval at 25 and the image length at 30, then a small bitmap of the code.
 [[nodiscard]] Bytes EncodeVerificationRecord(const SPeerVerification& verification);
+
+// The picture of the verification record: an 80 × 25 24-bit bitmap file, white, with the
+// code's digits drawn dark, each a 5 × 7 font at twice its size, so a person trying the demo
+// reads the code off the picture.
+inline constexpr int kVerificationPictureWidth = 80;
+inline constexpr int kVerificationPictureHeight = 25;
+inline constexpr int kVerificationGlyphScale = 2;
+inline constexpr int kVerificationGlyphLeft = 6;
+inline constexpr int kVerificationGlyphTop = 5;
+inline constexpr int kVerificationGlyphAdvance = 14;
+[[nodiscard]] Bytes VerificationPicture(const std::string& code);
 
 }  // namespace peers::trading

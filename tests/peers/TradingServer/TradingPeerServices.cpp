@@ -3,8 +3,10 @@
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace peers::trading {
 namespace {
@@ -66,6 +68,70 @@ std::string FirstTableValue(const std::string& text)
         return {};
     const std::size_t end = table.find_first_of(",;", rowStart + 1);
     return table.substr(rowStart + 1, end == std::string::npos ? std::string::npos : end - rowStart - 1);
+}
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (start < text.size())
+        parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+std::string TableValue(const std::string& requestText, const std::string& column)
+{
+    const std::vector<std::string> rows = Split(PartValue(requestText, "TBL_IN"), ';');
+    if (rows.size() < 2)
+        return {};
+    const std::vector<std::string> names = Split(rows[0], ',');
+    const std::vector<std::string> values = Split(rows[1], ',');
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == column)
+            return i < values.size() ? values[i] : std::string();
+    return {};
+}
+
+std::string AnswerPage(const std::string& answerText, const std::string& requestText)
+{
+    const std::string count = TableValue(requestText, "count");
+    const std::size_t tableAt = answerText.find("TBL_OUT=");
+    if (count.empty() || tableAt == std::string::npos)
+        return answerText;
+    const std::size_t rowsAt = tableAt + 8;
+    std::string table = answerText.substr(rowsAt);
+    while (!table.empty() && (table.back() == '\n' || table.back() == '\r'))
+        table.pop_back();
+    const std::vector<std::string> rows = Split(table, ';');
+    if (rows.empty())
+        return answerText;
+    const std::vector<std::string> names = Split(rows[0], ',');
+    const auto column = std::find(names.begin(), names.end(), "poststr");
+    if (column == names.end())
+        return answerText;
+    const std::size_t index = static_cast<std::size_t>(column - names.begin());
+    const std::string cursor = TableValue(requestText, "poststr");
+    std::size_t first = 1;
+    for (std::size_t row = 1; row < rows.size() && !cursor.empty(); ++row) {
+        const std::vector<std::string> values = Split(rows[row], ',');
+        if (index < values.size() && values[index] == cursor) {
+            first = row + 1;
+            break;
+        }
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
+    std::string page = answerText.substr(0, rowsAt) + rows[0] + ";";
+    for (std::size_t row = first; row < rows.size() && row - first < limit; ++row)
+        page += rows[row] + ";";
+    return page;
 }
 
 Bytes TextAnswer(const std::string& gbkText)

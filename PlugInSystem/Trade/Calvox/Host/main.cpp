@@ -4,6 +4,7 @@
 #include "Host/COstrelApp.h"
 #include "Host/CProgramLauncher.h"
 #include "Platform/Folders.h"
+#include "Platform/WebEngine/WebEngineBrowser.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -55,6 +56,9 @@ void NoteDisplay()
 int main(int argc, char** argv)
 {
     (void)g_crashReporterInstalled;
+    // Documents and agreement pages of the plug-ins show in the engine-backed control, which
+    // must be chosen before the application exists.
+    plat::UseWebEngineBrowser();
     QApplication application(argc, argv);
     // The program ends by its own exit paths (the frame's close and the exit messages), never
     // because a last window went away while the login runs.

@@ -5,6 +5,14 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Login/CLoginDlg.h"
+#include "Business/Corvana/Login/LoginMessages.h"
+#include "Business/Corvana/Notices/CMessageWnd.h"
+#include "Business/Corvana/Notices/CNoticePopups.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeNotices.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -13,6 +21,7 @@
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
+#include "Platform/WindowMessages.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
@@ -255,6 +264,136 @@ TEST_F(AgainstThePeer, AnErrorAnswerToTheCentralObjectsOwnRequestEndsItsWaitAtOn
     EXPECT_EQ(presenter.Boxes()[0].text, "没有这个文件");
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
     EXPECT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+// The trading screen in a frame, linked to the session, as host event 80000 makes it.
+class TradingScreenAgainstThePeer : public AgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        AgainstThePeer::SetUp();
+        if (HasFatalFailure())
+            return;
+        frame = std::make_unique<tradeview_test::CStubFrame>();
+        tradeView = new CTradeView(*object, {}, temp.File("win.ini"));
+        object->SetTradeView(tradeView);
+        (void)tradeView->Create(frame.get(), 0);
+    }
+    void TearDown() override
+    {
+        if (tradeView != nullptr)
+            tradeView->Destroy();
+        frame.reset();
+        AgainstThePeer::TearDown();
+    }
+    void LoggedIn() { (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0); }
+
+    std::unique_ptr<tradeview_test::CStubFrame> frame;
+    CTradeView* tradeView = nullptr;
+};
+
+TEST_F(TradingScreenAgainstThePeer, ALostChannelEndsInTheReloginDialogAndASecondLoginOnTheSameScreen)
+{
+    IKyvernHelper* first = LogInToPeer(*object, peer->Port(), tradeView->GetHwnd());
+    ASSERT_NE(first, nullptr);
+    LoggedIn();
+    ASSERT_TRUE(tradeView->MenusBuilt());
+    const std::size_t pages = tradeView->TreeWnd()->Pages().size();
+
+    presenter.AnswerNextBox(IDOK);
+    IKyvernHelper* second = nullptr;
+    std::int64_t proposed = 0;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        auto* login = dynamic_cast<CLoginDlg*>(&dialog);
+        EXPECT_NE(login, nullptr);
+        proposed = login != nullptr ? std::stoll(login->AccountText()) : 0;
+        // The investor logs in again, as the dialog's OK does.
+        peer->SetFault(peers::trading::PeerStage::Answers, peers::trading::PeerFault::None);
+        second = LogInToPeer(*object, peer->Port(), tradeView->GetHwnd());
+        return second != nullptr ? IDOK : IDCANCEL;
+    });
+    // The server drops the connection instead of answering the next request.
+    peer->SetFault(peers::trading::PeerStage::Answers, peers::trading::PeerFault::Drop);
+    unsigned id = 0;
+    CReplyWindow business;
+    object->Manager()->SendFundQuery(&id, business.GetSafeHwnd());
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    plat::ProcessPendingMessages();
+
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "连接断开，资金账号：100200300！");
+    EXPECT_EQ(proposed, kDemoFundAccount);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(object->GetCurrentChannel(), second);
+    // The second login is a later one: the screen keeps its pages.
+    EXPECT_EQ(tradeView->TreeWnd()->Pages().size(), pages);
+
+    // The new channel carries requests again.
+    object->Manager()->SendFundQuery(&id, business.GetSafeHwnd());
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(
+        PumpUntilOrCap([&] { return !business.events.empty() && business.events.back() == KyvernEventAnswer; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnnouncedFromTheCursor)
+{
+    SYSTEMTIME today{};
+    today.wYear = 2026;
+    today.wMonth = 12;
+    today.wDay = 15;
+    clock.Clock().SetLocalTime(today);
+    ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+    object->Downloads().SystemStatus()->status = '0';
+    const auto answered = [&](const std::string& function, std::size_t count) {
+        return PumpUntilOrCap([&] {
+            return TextRequests(function) == count && tradeView->Requests().tradePoll == 0 &&
+                   tradeView->Requests().orderScan == 0;
+        });
+    };
+
+    // The scan: two of the three orders are open, 600 and 100 shares.
+    clock.Advance(1'000);
+    ASSERT_TRUE(answered("410510", 1));
+    EXPECT_EQ(object->OpenOrderQuantity(), 700);
+
+    // The first poll finds today's one trade and announces it; its shares were matched before
+    // the scan counted, so they are not taken off again.
+    clock.Advance(29'000);
+    ASSERT_TRUE(answered("410512", 1));
+    auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->Lines().size(), 6u);
+    EXPECT_EQ(deal->Lines()[0], "证券名称：600000 上海浦东发展银行");
+    EXPECT_EQ(deal->Lines()[5], "成交时间：20261215 09:30:05");
+    EXPECT_EQ(object->OpenOrderQuantity(), 700);
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20261215|000001");
+
+    // One more trade: the next poll asks from the cursor, gets that trade alone and takes its
+    // shares off.
+    peer->SetAnswer("410512", "FUN=410512&TBL_OUT=trddate,stkcode,stkname,bsflag,matchtime,matchqty,matchprice,"
+                              "matchamt,matchtype,poststr;20261215,600000,浦发银行,B,93005,400,10.20,4080.00,0,"
+                              "20261215|000001;20261215,600519,贵州茅台,B,101500,100,1500.00,150000.00,0,"
+                              "20261215|000002;");
+    clock.Advance(30'000);
+    ASSERT_TRUE(answered("410512", 2));
+    EXPECT_EQ(deal->Lines()[0], "证券名称：600519 贵州茅台");
+    EXPECT_EQ(deal->Lines()[5], "成交时间：20261215 10:15:00");
+    EXPECT_EQ(object->OpenOrderQuantity(), 600);
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20261215|000002");
+    const auto received = peer->Received();
+    const auto last = std::find_if(received.rbegin(), received.rend(), [](const peers::trading::SPeerReceived& r) {
+        return r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == "410512";
+    });
+    ASSERT_NE(last, received.rend());
+    EXPECT_EQ(peers::trading::TableValue(std::string(RequestTextOf(last->body)), "poststr"), "20261215|000001");
 }
 
 }  // namespace

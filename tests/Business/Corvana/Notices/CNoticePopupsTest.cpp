@@ -26,10 +26,9 @@ public:
         m_made = m_canCreate;
         return m_made;
     }
-    void SetContent(const void* first, const void* second) override
+    void SetContent(const std::string& text, HWND notify) override
     {
-        m_log.push_back(std::string("content ") + static_cast<const char*>(first) + " " +
-                        (second != nullptr ? static_cast<const char*>(second) : "-"));
+        m_log.push_back("content " + text + " " + (notify == kOwner ? "view" : "-"));
     }
     void ShowOnTop() override { m_log.push_back("show"); }
     void MoveToCornerOf(HWND owner) override { m_log.push_back(owner == kOwner ? "corner" : "corner?"); }
@@ -57,11 +56,11 @@ TEST(NoticePopups, AreMadeOnceAtTheScaledSizeAndTakeTheirContentInOrder)
     });
     popups.ShowMessageWnd("成交", "deal");
     popups.ShowMessageWnd("成交", "order");
-    popups.ShowUpdateMessageWnd("tips", "升级", "notice");
+    popups.ShowUpdateMessageWnd(kOwner, "升级", "notice");
     EXPECT_EQ(made, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"create 成交 390x315 owned", "content deal -", "show", "corner",
                                              "content order -", "show", "corner", "create 升级 390x315 owned",
-                                             "content notice tips", "show", "corner"}));
+                                             "content notice view", "show", "corner"}));
     log.clear();
     popups.DestroyAll();
     EXPECT_EQ(log, (std::vector<std::string>{"destroy", "destroy"}));
@@ -76,11 +75,11 @@ TEST(NoticePopups, AWindowThatCannotBeMadeShowsNothing)
     EXPECT_EQ(log, std::vector<std::string>{"create  260x210"});
 }
 
-TEST(NoticePopups, ScaleByTheDpiRoundingToTheNearestPixel)
+TEST(NoticePopups, ScaleByTheDpiTruncating)
 {
     EXPECT_EQ(CNoticePopups::Scaled(260, 96), 260);
-    EXPECT_EQ(CNoticePopups::Scaled(210, 120), 263);  // 262.5
-    EXPECT_EQ(CNoticePopups::Scaled(260, 110), 298);  // 297.9
+    EXPECT_EQ(CNoticePopups::Scaled(210, 120), 262);  // 262.5
+    EXPECT_EQ(CNoticePopups::Scaled(260, 110), 297);  // 297.9
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Platform/Clock.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
@@ -114,22 +115,19 @@ TEST_F(TradeViewLifecycle, ADestroyWhileTheWorkerSendsToTheUiThreadEnds)
     EXPECT_EQ(object->TradeView(), nullptr);
 }
 
-TEST_F(TradeViewLifecycle, TimersAreArmedAndTheOrderScanStopsItself)
+TEST_F(TradeViewLifecycle, TimersAreArmedOnTheClockOfTheirView)
 {
     FakeClockScope clock;
     // The timers were set on the real clock; a fresh view arms them on the fake one.
     DestroyView();
     tradeView = new CTradeView(*object, {}, Profile());
     (void)tradeView->Create(frame.get(), 0);
-    clock.Advance(30 * 60'000 - 1'000);
+    // Idle for the lock minutes without a logged-in account: no lock is asked for, and the
+    // measurement starts again (the idle lock itself is the lock screen's test).
+    clock.Advance(30 * 60'000);
     plat::ProcessPendingMessages();
     EXPECT_EQ(tradeView->LockRequests(), 0);
-    // Idle for the lock minutes: the lock is asked for once.
-    clock.Advance(1'000);
-    plat::ProcessPendingMessages();
-    clock.Advance(5'000);
-    plat::ProcessPendingMessages();
-    EXPECT_EQ(tradeView->LockRequests(), 1);
+    EXPECT_EQ(tradeView->LastActivity(), plat::GetTickCount());
 }
 
 TEST_F(TradeViewLifecycle, KeysAndMovesCountAsActivityAndReachTheActiveWindow)

@@ -6,14 +6,18 @@
 #include "Business/Corvana/NetworkTestSupport.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Platform/CLocalEndpoint.h"
 #include "Platform/Clock.h"
+#include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 #include "peers/MarketDataClient/CMarketDataClientPeer.h"
 #include "support/FakeClockScope.h"
 #include "support/HangWatch.h"
+#include "support/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,77 @@ TEST_F(TradeViewMarketLink, TheWorkerRunsWhenStartReturnsAndItsEndWakesTheWait)
     EXPECT_EQ(worker.State(), IZeltLinkWorker::kEnded);
     EXPECT_FALSE(worker.IsListening());
     EXPECT_FALSE(Announce("zelt-worker-test"));
+}
+
+// The market-data client drives the screen as it does in the program: it announces itself,
+// the link connects, and its commands and selections, sent in the code page to the same
+// endpoint, reach the flash-order dialog and open business windows.
+class MarketDataClientDrivesTheView : public TradeViewMarketLink {
+protected:
+    class CFlashDlg final : public IFlashOrerDlg {
+    public:
+        void* QueryInterface(int) override { return nullptr; }
+        void ExecuteFlashCommand(const char* command) override { commands.emplace_back(command); }
+        int Reserved2(std::intptr_t) override { return 0; }
+        HWND GetFlashOrderHwnd() override { return kNullHwnd; }
+        std::vector<std::string> commands;
+    };
+};
+
+TEST_F(MarketDataClientDrivesTheView, AnnouncementCommandsAndSelectionsThroughOneEndpoint)
+{
+    ScriptedPresenter presenter;  // any box fails the test
+    const auto buy = std::make_shared<tradeview_test::SBusinessLog>();
+    tradeview_test::CTestBusinessWnd buyWnd(buy, "\\股票\\买入");
+    object->BusinessWnds().Register("\\股票\\买入", &buyWnd);
+    const auto cancel = std::make_shared<tradeview_test::SBusinessLog>();
+    const auto orders = std::make_shared<tradeview_test::SBusinessLog>();
+    tradeview_test::CTestBusinessWnd cancelWnd(cancel, "\\股票\\撤单");
+    tradeview_test::CTestBusinessWnd ordersWnd(orders, "\\股票\\查询\\当日委托");
+    object->BusinessWnds().Register("\\股票\\撤单", &cancelWnd);
+    object->BusinessWnds().Register("\\股票\\查询\\当日委托", &ordersWnd);
+    CFlashDlg flash;
+    object->SetFlashOrderDlg(&flash);
+
+    CZeltLinkWorker* worker = nullptr;
+    auto* view = new CTradeView(
+        *object,
+        [&] {
+            auto made = std::make_unique<CZeltLinkWorker>(*object, "trade-view-commands-test");
+            worker = made.get();
+            return made;
+        },
+        temp.File("win.ini"));
+    object->SetTradeView(view);
+    ASSERT_EQ(view->Create(frame.get(), 0), 1);
+    (void)plat::SendMessage(view->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
+    CZeltClientThread& link = worker->Link();
+    auto send = [&](const std::string& text) {
+        const int before = worker->Endpoint().Accepted();
+        ASSERT_TRUE(CMarketDataClientPeer::Announce(CLocalEndpoint::SocketPath("trade-view-commands-test"),
+                                                    plat::Utf8ToGbk(text)));
+        ASSERT_TRUE(WaitUntil([&] {
+            plat::ProcessPendingMessages();
+            return worker->Endpoint().Accepted() == before + 1;
+        }));
+        plat::ProcessPendingMessages();
+    };
+
+    send("BROKERID:10;IP:127.0.0.1;PORT:" + std::to_string(client.Port()));
+    EXPECT_TRUE(link.HasAddress());
+    for (int i = 0; i < 10 && link.ConnectAttempts() == 0; ++i)
+        Second(link);
+    ASSERT_TRUE(client.WaitForPackets(2));
+
+    send("buy,600000,105000");
+    send("cancelallorder,000001");
+    send("/selwnd=\\股票\\查询\\当日委托;/pageidx=1");
+    EXPECT_EQ(flash.commands, std::vector<std::string>({"buy,600000,105000"}));
+    EXPECT_EQ(cancel->itemData, std::vector<int>({1 * 16 + 2}));
+    EXPECT_EQ(orders->itemData, std::vector<int>({0}));
+
+    view->Destroy();
+    object->SetFlashOrderDlg(nullptr);
 }
 
 }  // namespace

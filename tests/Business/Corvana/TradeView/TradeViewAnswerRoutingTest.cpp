@@ -74,6 +74,9 @@ protected:
         ASSERT_NE(peer, nullptr);
         channel = central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd());
         ASSERT_NE(channel, nullptr);
+        // The new account's new-issue wins are the view's own first request.
+        ASSERT_TRUE(PumpUntilOrCap([&] { return !ownAnswers.empty(); }));
+        ownAnswers.clear();
         Register("\\股票\\查询\\当日委托", orders);
         tradeView->OpenBusinessWindow("查询\\当日委托", prototypes.back().get());
         orders->relayBodyBytes = 0;
@@ -108,8 +111,11 @@ TEST_P(TradeViewAnswerRouting, FollowsTheViewsOrderForEachCode)
 {
     const RouteCase& c = GetParam();
     if (c.dropped) {
+        // The lost channel is reported, and its relogin declined.
+        presenter.AnswerNextBox(IDOK);
+        presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
         peer->DropConnections();
-        ASSERT_TRUE(PumpUntilOrCap([&] { return channel->IsLoggedIn() == FALSE; }));
+        ASSERT_TRUE(PumpUntilOrCap([&] { return channel->IsLoggedIn() == FALSE && presenter.PendingAnswers() == 0; }));
     }
     if (c.box)
         presenter.AnswerNextBox(IDOK);
@@ -118,7 +124,7 @@ TEST_P(TradeViewAnswerRouting, FollowsTheViewsOrderForEachCode)
     ASSERT_TRUE(PumpUntilOrCap([&] { return probe.records > 0; }));
 
     EXPECT_EQ(ownAnswers.size(), c.ownAnswer ? 1u : 0u);
-    EXPECT_EQ(presenter.Boxes().size(), c.box ? 1u : 0u);
+    EXPECT_EQ(presenter.Boxes().size(), (c.box ? 1u : 0u) + (c.dropped ? 1u : 0u));
     ASSERT_EQ(orders->relayed.size(), c.relayed ? 1u : 0u);
     if (c.relayed) {
         EXPECT_EQ(le::Get16(orders->relayed[0].data()), c.code);

@@ -3,14 +3,21 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/RelayPacket.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <utility>
@@ -71,9 +78,21 @@ BOOL CTestBusinessWnd::Create(IView* host)
         log->itemData.push_back(reinterpret_cast<const SChangeWndItemData*>(l)->itemData);
         return 0;
     });
+    m_window->OnMessage(WM_ACCOUNT_DISCONNECTED, [log](WPARAM w, LPARAM) -> LRESULT {
+        log->disconnected.push_back(w);
+        return 0;
+    });
+    m_window->OnMessage(WM_CLOSEMODELDLG, [log](WPARAM, LPARAM l) -> LRESULT {
+        log->messages.push_back(WM_CLOSEMODELDLG);
+        if (log->keepDialog)
+            *reinterpret_cast<int*>(l) = 0;
+        return 0;
+    });
     for (const UINT message : {WM_RELOGIN_MESSAGE, WM_ACCOUNT_SWITCH_BEFORE, WM_ACCOUNT_SWITCH_AFTER})
         m_window->OnMessage(message, [log, message](WPARAM, LPARAM) -> LRESULT {
             log->messages.push_back(message);
+            if (log->onMessage)
+                log->onMessage(message);
             return 0;
         });
     return TRUE;
@@ -186,6 +205,22 @@ void TradeViewFixture::DestroyView()
         std::exchange(tradeView, nullptr)->Destroy();
 }
 
+void ChooseInNextPopup(const std::string& text, SPopupEntries& seen)
+{
+    QTimer::singleShot(0, [text, &seen] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* action : popup->actions()) {
+            seen.texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            seen.enabled.push_back(action->isEnabled());
+            if (action->text().toStdString() == text)
+                popup->setActiveAction(action);
+        }
+        QKeyEvent press(QEvent::KeyPress, text.empty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+    });
+}
+
 void Mouse(QWidget* widget, MouseStep step, const QPoint& at)
 {
     const QEvent::Type type = step == MouseStep::Press  ? QEvent::MouseButtonPress
@@ -208,6 +243,14 @@ CTestBusinessWnd* TradeViewFixture::Register(const std::string& path, const std:
     prototypes.push_back(std::make_unique<CTestBusinessWnd>(log, path));
     object->BusinessWnds().Register(path.c_str(), prototypes.back().get());
     return prototypes.back().get();
+}
+
+void TradeViewFixture::LogInAccount(std::int64_t fundAccount, const char* password)
+{
+    object->LoginParam().SetPassword(password);
+    AdoptLogin(channel, {central_test::AnswerRecord("1", "A100", fundAccount)});
+    plat::ProcessPendingMessages();
+    channel.sent.clear();
 }
 
 void TradeViewFixture::Answer(unsigned requestId, WORD functionCode, const std::vector<BYTE>& data, HWND window)

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,7 +50,10 @@ struct SBusinessLog {
     std::vector<std::vector<BYTE>> relayed;  // head + relayBodyBytes of each relay packet
     std::size_t relayBodyBytes = 0;
     std::vector<int> itemData;
-    std::vector<UINT> messages;  // every other message id the windows received
+    std::vector<UINT> messages;           // every other message id the windows received
+    std::vector<WPARAM> disconnected;     // the account halves of each lost channel
+    bool keepDialog = false;              // refuses a lock ("WM_CLOSEMODELDLG" clears the flag)
+    std::function<void(UINT)> onMessage;  // called with each of messages as it comes
 };
 
 // A prototype; its instances create a child window of the view and delete themselves on Close.
@@ -99,6 +104,12 @@ public:
     bool HasEnded() const override;
     void SetFundId(DWORD low, DWORD) override { m_shared->fundLow = static_cast<int>(low); }
     void QueuePacket(void* packet) override;
+    void SetCopyDataWindow(HWND) override {}
+    bool SetAddress(const std::string& host, int port) override
+    {
+        m_shared->calls.push_back("address " + host + ":" + std::to_string(port));
+        return true;
+    }
 
 private:
     std::shared_ptr<SShared> m_shared;
@@ -113,6 +124,15 @@ private:
 enum class MouseStep { Press, Move, Release };
 void Mouse(QWidget* widget, MouseStep step, const QPoint& at);
 
+// The entries of the next pop-up menu, as shown: their texts ("-" for a separator) and states.
+struct SPopupEntries {
+    std::vector<std::string> texts;
+    std::vector<bool> enabled;
+};
+// Once the next pop-up menu is open, notes its entries into seen and takes the entry with
+// text (an empty text dismisses the menu with Escape).
+void ChooseInNextPopup(const std::string& text, SPopupEntries& seen);
+
 class TradeViewFixture : public central_test::CentralWithHost {
 protected:
     void SetUp() override;
@@ -123,6 +143,9 @@ protected:
     [[nodiscard]] std::string Profile() const { return temp.File("win.ini"); }
     // Registers a prototype under a full menu path.
     CTestBusinessWnd* Register(const std::string& path, const std::shared_ptr<SBusinessLog>& log);
+    // A logged-in account on the recording channel, current, after the view's reactions to it
+    // (the title bar's switch, the new-issue wins request, which is forgotten).
+    void LogInAccount(std::int64_t fundAccount, const char* password = "123456");
     // Delivers an answer record as the channel does.
     void Answer(unsigned requestId, WORD functionCode, const std::vector<BYTE>& data, HWND window);
     void DestroyView();

@@ -5,6 +5,7 @@
 #include "Common/Interfaces/ICommandItem.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Platform/WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,12 +20,6 @@
 
 namespace tradeview_test {
 namespace {
-
-void PressKey(QWidget* widget, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-}
 
 // A plug-in that added entries to the test menu: keeps what it was asked and told.
 struct SEntryOwner final : ICommandItemProvider {
@@ -48,23 +43,16 @@ protected:
         TradeViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AdoptLogin(channel, {central_test::AnswerRecord("1", "A100", 100200300)});
+        LogInAccount(100200300);
     }
     // Opens the menu from the title bar's button and takes the entry with this text.
     void Choose(const std::string& text)
     {
-        QTimer::singleShot(0, [&] {
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(popup, nullptr);
-            for (QAction* action : popup->actions()) {
-                entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-                enabled.push_back(action->isEnabled());
-                if (action->text().toStdString() == text)
-                    popup->setActiveAction(action);
-            }
-            PressKey(popup, text.empty() ? Qt::Key_Escape : Qt::Key_Return);
-        });
+        SPopupEntries seen;
+        ChooseInNextPopup(text, seen);
         tradeView->OnCommand(TradeViewCommandTestMenu, QRect(100, 10, 40, 20));
+        entries.insert(entries.end(), seen.texts.begin(), seen.texts.end());
+        enabled.insert(enabled.end(), seen.enabled.begin(), seen.enabled.end());
     }
     [[nodiscard]] std::string SentText(std::size_t i) const
     {

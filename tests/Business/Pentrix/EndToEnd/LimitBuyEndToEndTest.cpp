@@ -146,19 +146,22 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
         body.assign(record->data, record->data + record->dataLength);
         return 0;
     });
-    const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410510&TBL_IN=market;;");
+    const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410510&TBL_IN=market,count,poststr;,100,;");
     ASSERT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
                                                       reply.GetSafeHwnd()));
     ASSERT_TRUE(PumpUntilOrCap([&] { return !body.empty(); }));
     std::string function;
     CTextTable orders;
     ASSERT_TRUE(object->Manager()->ParseAnswer(body.data(), &function, &orders, FALSE));
-    ASSERT_EQ(orders.GetRowCount(), 2);
-    EXPECT_STREQ(orders.GetValue(1, "orderid"), "P000001");
-    EXPECT_STREQ(orders.GetValue(1, "stkcode"), "600000");
-    EXPECT_STREQ(orders.GetValue(1, "bsflag"), "0B");
-    EXPECT_STREQ(orders.GetValue(1, "price"), "10.53");
-    EXPECT_STREQ(orders.GetValue(1, "qty"), "100");
+    // After the day's orders of the fixtures.
+    const int last = orders.GetRowCount() - 1;
+    ASSERT_GE(last, 1);
+    EXPECT_STREQ(orders.GetValue(last, "ordersno"), "1");
+    EXPECT_STREQ(orders.GetValue(last, "stkcode"), "600000");
+    EXPECT_STREQ(orders.GetValue(last, "secuid"), "A100200300");
+    EXPECT_STREQ(orders.GetValue(last, "bsflag"), "0B");
+    EXPECT_STREQ(orders.GetValue(last, "orderprice"), "10.53");
+    EXPECT_STREQ(orders.GetValue(last, "orderqty"), "100");
     reply.DestroyWindow();
 }
 

@@ -4,12 +4,12 @@
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
-#include "Business/Pentrix/Plugin/HttpPost.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Platform/VirtualKeys.h"
 #include "Platform/WindowMessages.h"
+#include "Services/Web/HttpsClient.h"
 
 #include <QApplication>
 #include <QComboBox>

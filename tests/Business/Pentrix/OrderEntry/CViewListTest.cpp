@@ -11,7 +11,9 @@
 #include "support/ScriptedPresenter.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,11 @@ public:
         return 1;
     }
     void ExportListCtrl(const char* name, HWND, int) override { exported = std::string("list:") + name; }
+    BOOL ShowColumnSumDialog(const char* path) override
+    {
+        columnSums.push_back(path);
+        return TRUE;
+    }
     BOOL ShowColumnOrderDialog(const char*) override
     {
         if (!reorder)
@@ -99,6 +106,7 @@ public:
     unsigned detailId = 0;
     std::string exported;
     std::vector<std::string> exportedCells;
+    std::vector<std::string> columnSums;
     bool reorder = false;
 };
 
@@ -173,6 +181,39 @@ protected:
                           control->GetCellRect(control->RowAt(viewRow), 0).center());
         QCoreApplication::processEvents();
         plat::ProcessPendingMessages();
+    }
+
+    // Right-clicks a row as the investor does and, once the pop-up menu is open, notes its
+    // entries and chooses the one with the text given (Escape when there is none).
+    std::vector<std::string> ChooseFromContextMenu(int viewRow, const std::string& text)
+    {
+        std::vector<std::string> entries;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            opened = true;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries.push_back(action->text().toStdString());
+                if (action->text().toStdString() == text)
+                    chosen = action;
+            }
+            if (chosen != nullptr)
+                menu->setActiveAction(chosen);
+            QTest::keyClick(menu, chosen != nullptr ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        // Through the window, as the window system delivers a click: that is where a right
+        // button becomes a context-menu request.
+        CMgListCtrlBase* control = list->List();
+        QWidget* top = control->window();
+        const QPoint at = control->viewport()->mapTo(top, control->GetCellRect(control->RowAt(viewRow), 1).center());
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        plat::ProcessPendingMessages();
+        EXPECT_TRUE(opened) << text;
+        return entries;
     }
 
     ScriptedPresenter presenter;
@@ -288,6 +329,26 @@ TEST_F(HoldingsList, PinningPutsWatchedRowsFirstAndRenamesTheCommand)
     EXPECT_EQ(list->ContextMenuEntries()[0].second, "取消置顶关注股票");
     (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CViewList::kCommandPinWatched);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"600000", "000001", "110030"}));
+}
+
+TEST_F(HoldingsList, RightClickMenuRunsItsCommands)
+{
+    Open("\\股票\\其他业务\\转股回售");
+    AnswerRefresh({});
+    EXPECT_EQ(ChooseFromContextMenu(0, "汇总(H)"),
+              (std::vector<std::string>{"置顶关注股票", "输出", "汇总(H)", "刷新"}));
+    EXPECT_EQ(manager.columnSums, (std::vector<std::string>{"\\股票\\其他业务\\转股回售"}));
+
+    (void)ChooseFromContextMenu(0, "输出");
+    EXPECT_EQ(manager.exported, "股份查询:5x3");
+
+    (void)ChooseFromContextMenu(0, "置顶关注股票");
+    EXPECT_EQ(ChooseFromContextMenu(0, "").at(0), "取消置顶关注股票");
+
+    const unsigned detailBefore = manager.detailId;
+    (void)ChooseFromContextMenu(0, "刷新");
+    EXPECT_GT(manager.detailId, detailBefore);  // the positions asked for again
+    EXPECT_EQ(manager.columnSums.size(), 1u);
 }
 
 TEST_F(HoldingsList, DoubleClickHandsTheCodeToTheOwningView)

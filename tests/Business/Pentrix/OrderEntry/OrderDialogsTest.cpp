@@ -152,6 +152,35 @@ TEST(FundDocumentBrowser, EscapeDuringTheCountdownCancels)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// Notes, at each change of a widget's place in the window stack, whether it was shown then.
+class StackWatch final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            changes.push_back(static_cast<QWidget*>(watched)->isVisible());
+        return false;
+    }
+    std::vector<bool> changes;
+};
+
+TEST(FundDocumentBrowser, GoesToTheBackOfTheStackOnceShown)
+{
+    FakeClockScope clock;
+    ScriptedPresenter presenter;
+    StackWatch watch;
+    presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.GetWidget()->installEventFilter(&watch);
+        dlg.GetWidget()->show();  // as the program's presenter does
+        QCoreApplication::processEvents();
+        dlg.GetWidget()->removeEventFilter(&watch);
+        return IDCANCEL;
+    });
+    CFundInfoBrowserDlg dialog("https://docs/x.pdf", "概要", RECT{0, 0, 500, 300});
+    (void)dialog.DoModal();
+    EXPECT_EQ(watch.changes, (std::vector<bool>{true}));
+}
+
 TEST(FundDocumentBrowser, LayoutCentresOkUnderTheBrowser)
 {
     struct Case {

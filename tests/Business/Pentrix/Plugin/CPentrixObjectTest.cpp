@@ -215,18 +215,18 @@ TEST_F(PentrixPlugin, RegistersTheWindowsThatCanBeMadeInTableOrder)
     g_releaseFlags.clear();
     const SBusinessWindowEntry table[] = {
         {"\\A",
-         [](bool release) {
+         [](const char*, bool release) {
              g_releaseFlags.push_back(release);
              return kPrototypeA;
          }},
         {"\\not built", nullptr},
         {"\\fails",
-         [](bool release) -> ITradeBusiWnd* {
+         [](const char*, bool release) -> ITradeBusiWnd* {
              g_releaseFlags.push_back(release);
              return nullptr;
          }},
         {"\\B",
-         [](bool release) {
+         [](const char*, bool release) {
              g_releaseFlags.push_back(release);
              return kPrototypeB;
          },
@@ -275,7 +275,7 @@ TEST(PentrixBusinessWindowTable, OffersTheFifteenPathsInOrderWithTheOfferRelease
         SCOPED_TRACE(i);
         EXPECT_STREQ(table[i].menuPath, expected[i].path);
         EXPECT_EQ(table[i].formId, expected[i].formId);
-        EXPECT_EQ(table[i].releaseFlag, i == 11);
+        EXPECT_EQ(table[i].flag, i == 11);
     }
 }
 

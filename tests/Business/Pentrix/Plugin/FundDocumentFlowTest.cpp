@@ -16,7 +16,7 @@
 namespace {
 
 // The plug-in with its risk-tip settings (test addresses, an operator) and a document client
-// whose test address is the stand-in service.
+// whose test address is the stand-in service over HTTPS, whose authority the client trusts.
 class FundDocumentFlow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,12 +30,16 @@ protected:
         host.CreateMainWindow();
         object = new CPentrixObject(SPentrixDialogFactories{});
         ASSERT_EQ(object->Initialize(&host), TRUE);
-        const std::string service = "http://127.0.0.1:" + std::to_string(peer.Port());
+        UseClient(QtHttpPoster(SHttpsOptions{5000, {CFundDocumentServicePeer::TestAuthorityPem()}}));
+    }
+    void UseClient(HttpPoster poster)
+    {
+        const std::string service = peer.Origin();
         object->SetFundDocumentClient(std::make_unique<CFundDocumentClient>(
             SFundDocumentConfig{"APPID0001", "e41c0a9d3b62f58c07ad9e13b4c6f285", "$2a$12$token",
                                 "https://127.0.0.1:1/fsapi/protected/doadmin", service + "/fsapi/protected/doadmin",
                                 "https://docs/path/path/", service + "/filePath/"},
-            QtHttpPoster(5000)));
+            std::move(poster)));
     }
     void TearDown() override
     {
@@ -49,7 +53,7 @@ protected:
     TempFolder folder;
     PentrixTestManager manager;
     PentrixTestHost host;
-    CFundDocumentServicePeer peer;
+    CFundDocumentServicePeer peer{CFundDocumentServicePeer::Transport::Tls};
     CPentrixObject* object = nullptr;
 };
 
@@ -69,7 +73,7 @@ TEST_F(FundDocumentFlow, DisclosureRequestReachesTheServiceAndItsDocumentIsFound
     EXPECT_EQ(CFundDocumentServicePeer::Header(request, "apptoken"), "$2a$12$token");
     EXPECT_EQ(CFundDocumentServicePeer::Header(request, "Accept-Language"), "zh-cn");
 
-    const std::string prefix = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/filePath/";
+    const std::string prefix = peer.Origin() + "/filePath/";
     EXPECT_EQ(object->ParseDocumentAddress(answer), prefix + "2024/508000.pdf");
     EXPECT_EQ(ParseDocumentVersion(answer), "3");
 }
@@ -90,6 +94,17 @@ TEST_F(FundDocumentFlow, AServerErrorIsAFailureWithItsText)
     std::string answer;
     EXPECT_EQ(object->QueryFundSummaryInfo("508000", answer), 0);
     EXPECT_FALSE(answer.empty());
+    EXPECT_EQ(object->ParseDocumentAddress(answer), "");
+}
+
+TEST_F(FundDocumentFlow, AServiceWhoseCertificateNobodyVouchesForGetsNothing)
+{
+    // The program's own client trusts only the system's authorities.
+    UseClient(QtHttpPoster(5000));
+    peer.SetAnswer(200, "{\"data\":[]}");
+    std::string answer;
+    EXPECT_EQ(object->QueryFundDocument("508000", answer), 0);
+    EXPECT_TRUE(peer.Requests().empty());
     EXPECT_EQ(object->ParseDocumentAddress(answer), "");
 }
 

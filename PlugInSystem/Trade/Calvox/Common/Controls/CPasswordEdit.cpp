@@ -47,6 +47,7 @@ CPasswordEdit::CPasswordEdit(QWidget* parent, int dpi)
     SetStarMasked(m_edit, true);
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
+    QObject::connect(m_edit, &QLineEdit::returnPressed, this, &CPasswordEdit::ReturnPressed);
     m_keyboard = new CSoftKeyBoardWnd(this, this, m_dpi);
     // The check for a moved owner runs on the platform's timers, which the tests' clock drives.
     m_followTimer = std::make_unique<CControlTimer>([this] { CheckKeyboardPlace(); });

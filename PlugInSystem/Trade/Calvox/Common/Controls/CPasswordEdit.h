@@ -4,7 +4,7 @@
 // edit that shows '*' for each character, and a click on the icon opens (or closes) the soft
 // keyboard beside the field, reshuffled at every opening. The keyboard follows the field when
 // its owner moves (MoveSoftKeyBoard, and a check every 100 ms). The keyboard's enter key acts
-// as Enter pressed in the inner edit. UI thread.
+// as Enter pressed in the inner edit; either gives the field's ReturnPressed. UI thread.
 #include "Common/Controls/ISoftKeyBoardCallBack.h"
 
 #include <QPixmap>
@@ -47,6 +47,10 @@ public:
     // ISoftKeyBoardCallBack
     void OnSoftKeyChar(char key) override;
     void OnSoftKeyEnter() override;
+
+Q_SIGNALS:
+    // Enter in the field, typed or from the soft keyboard.
+    void ReturnPressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,16 +3,19 @@
 // The platform's browser control: a widget that shows a page by address or by HTML text and
 // tells when a document is complete. Windows hold it through this interface only.
 //
-// This build has no web engine: the stand-in shows HTML text given to SetHtml as rich text
-// and, for an address, a short note naming the address; it fetches nothing from the network
-// and runs no script. A build with an engine installs its factory with SetWebBrowserFactory,
-// and so do tests that watch what a window asks of its browser. UI thread.
+// Without an installed factory the stand-in answers: it shows HTML text given to SetHtml as
+// rich text and, for an address, a short note naming the address; it fetches nothing from the
+// network and runs no script. The program installs the engine-backed control
+// (Platform/WebEngine/); tests that watch what a window asks of its browser install their own.
+// UI thread.
 #include "Platform/PlatformApi.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QObject;
 class QWidget;
 
 class PLATFORM_API IWebBrowser {
@@ -28,6 +31,26 @@ public:
     [[nodiscard]] virtual std::string Location() const = 0;
     // Called with the address once a document has been shown, also when it failed to load.
     virtual void OnDocumentComplete(std::function<void(const std::string& url)> handler) = 0;
+
+    // called: the function was found and returned without throwing; result: what it returned,
+    // as text (empty for nothing).
+    using PageCallDone = std::function<void(bool called, const std::string& result)>;
+    // Calls a function of the shown page's script by name ("Refresh", "viewer.goTo") with text
+    // arguments, which reach it as data and never as script. With a page, done comes later on
+    // this thread and never once the control is gone; a control without script (the stand-in)
+    // answers "not called" at once.
+    virtual void CallPageFunction(const std::string& name, const std::vector<std::string>& args, PageCallDone done)
+    {
+        (void)name;
+        (void)args;
+        if (done)
+            done(false, {});
+    }
+    // Offers bridge's invokable methods, slots and properties to the page as window.external,
+    // for pages shown by SetHtml only: a page from an address never sees it. Set it before
+    // SetHtml (a document already shown keeps what it had); the bridge must outlive the
+    // control. Only a window whose page calls back into it asks for one.
+    virtual void SetBridge(QObject* bridge) { (void)bridge; }
 };
 
 namespace plat {

@@ -3,6 +3,7 @@
 #include "Platform/CWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace plat {
@@ -38,6 +39,22 @@ void CenterWindow(HWND hwnd, HWND over)
     const QRect area = anchor->frameGeometry();
     const QSize size = top->frameGeometry().size();
     top->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void BringProcessWindowsToFront()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->isMinimized())
+            top->showNormal();
+        top->raise();
+    }
+}
+
+bool IsModalDialogShowing()
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 }  // namespace plat

@@ -17,4 +17,12 @@ PLATFORM_API void BringWindowToForeground(HWND hwnd);
 // top-level window.
 PLATFORM_API void CenterWindow(HWND hwnd, HWND over);
 
+// Every visible top-level window of the program: restored when minimised and raised, without
+// moving or sizing it (a program that cannot act yet shows where it stands).
+PLATFORM_API void BringProcessWindowsToFront();
+
+// True while a modal dialog of the program is open (a request from outside then waits for the
+// investor instead of opening another window under the dialog).
+[[nodiscard]] PLATFORM_API bool IsModalDialogShowing();
+
 }  // namespace plat

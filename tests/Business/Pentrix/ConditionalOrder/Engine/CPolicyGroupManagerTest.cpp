@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
@@ -64,7 +64,7 @@ protected:
 
     AccountFolderScope folders;
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     CTradeCalendar calendar{clock};
     CRichesManagerSetting settings;
     CPolicyGroupManager store{settings};

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/RecordFixture.h"
 #include "Common/Utility/FileSystemHelpers.h"
@@ -118,7 +118,7 @@ TEST(RichesManagerSettingClamp, LimitsEachCountAndFillsAnEmptySet)
 TEST(RichesManagerSetting, ResubmitCountTakesTheLowByteUpToTwentyWithTheServerTime)
 {
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     ASSERT_TRUE(clock.SetServerTime(20261215, 93000));
     CRichesManagerSetting settings;
     settings.SetResubmitCount(7);
@@ -153,7 +153,7 @@ TEST(RichesManagerSetting, SavesPerAccountAndResetsOnAnAccountSwitch)
 {
     AccountFolderScope folders;
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     ASSERT_TRUE(clock.SetServerTime(20261215, 93000));
     CRichesManagerSetting settings;
     settings.SetServerClock(&clock);

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST_P(TradeCalendarAt, GivesTradeDateOpeningAndSubmitDates)
 {
     const CalendarCase& c = GetParam();
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     ASSERT_TRUE(clock.SetServerTime(c.date, c.time));
     fake.Advance(c.elapsedMs);
     CTradeCalendar calendar(clock);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, TradeCalendarAt, ::testing::ValuesIn(kCalen
 TEST(TradeCalendar, StepsToTradingDaysFromWeekendsAndHolidays)
 {
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     CTradeCalendar calendar(clock);
     const DWORD holidays[] = {kMon, kNewYear, 20261332};
     calendar.AddHolidays(holidays);
@@ -106,7 +106,7 @@ TEST(TradeCalendar, StepsToTradingDaysFromWeekendsAndHolidays)
 TEST(TradeCalendar, IsClosedWithoutATradeDateAndForUnknownKinds)
 {
     FakeClockScope fake;
-    CServerClock clock;
+    CPolicyClock clock;
     ASSERT_TRUE(clock.SetServerTime(kTue, 100000));
     CTradeCalendar calendar(clock);
     for (const EGroupKind kind : kKinds) {
@@ -129,7 +129,7 @@ TEST(TradeCalendar, RunsOnTheLocalTimeUntilTheServerAnswers)
     local.wHour = 15;
     local.wMinute = 10;
     fake.Clock().SetLocalTime(local);
-    CServerClock clock;
+    CPolicyClock clock;
     CTradeCalendar calendar(clock);
     calendar.UpdateTradeDate();
     EXPECT_EQ(calendar.TradeDate(), kTue);

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
+#include "SellRecordReadBack.h"
 #include "support/StockSellOrder.h"
 #include "support/StubPolicyGroupMaker.h"
 
@@ -220,15 +221,8 @@ TEST(SellAssembly, RoundTripRestoresEveryConditionEntry)
                 std::string error;
                 const CStubPolicyGroupMaker maker;
                 ASSERT_NE(maker.BuildSellPolicies(sent, records, error), 0u) << error;
-                SPolicyGroup group;
-                group.Set(policy_group_field::kDirection, WORD{1});
-                STavroPolicyGroupItem groupRecord;
-                groupRecord.buyCostPrice = sent.Get(stock_sell_field::kBuyCostPrice);
                 STradeSignalItem parsed;
-                for (const auto& bytes : records) {
-                    const STavroPolicyItem record = ReadBack(bytes);
-                    ASSERT_TRUE(maker.ParsePolicyOptions(parsed, &group, &groupRecord, &record, error)) << error;
-                }
+                ASSERT_TRUE(ReadSellRecordsBack(maker, sent, records, parsed));
                 ASSERT_EQ(parsed.CondCount(condition), count);
                 for (int i = 0; i < count; ++i) {
                     const auto a = std::as_const(parsed).Entry(condition, i);

@@ -5,6 +5,7 @@
 // UI thread.
 #include "Platform/Win32Types.h"
 
+class IFlashOrerDlg;
 class ITradeBusiWnd;
 class ITradeViewLink;
 struct TradeEventRecord;
@@ -17,6 +18,8 @@ public:
     virtual void CloseAllBusinessWnds() = 0;
     // TRUE when the session consumed the record; the view handles the others.
     virtual BOOL OnKyvernEvent(const TradeEventRecord* record) = 0;
+    // The stock plug-in's flash-order commands, null until it registered them.
+    [[nodiscard]] virtual IFlashOrerDlg* FlashOrderDlg() const = 0;
     // The view is going: the session stops using it when it is the linked one.
     virtual void ForgetTradeView(ITradeViewLink* view) = 0;
 

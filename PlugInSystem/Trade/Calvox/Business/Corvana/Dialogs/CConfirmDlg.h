@@ -23,6 +23,7 @@ public:
     // Before DoModal. textColour is 0x00bbggrr; an empty okText keeps "确定".
     void SetParams(std::string text, std::string caption, unsigned textColour, std::string okText, bool okOnly);
 
+    [[nodiscard]] const std::string& Text() const { return m_text; }
     // The layout made by OnInitDialog (for the tests and the window's own resizing).
     [[nodiscard]] const SConfirmDlgLayout& Layout() const { return m_layout; }
 

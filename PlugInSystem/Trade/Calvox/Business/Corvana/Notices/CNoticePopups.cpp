@@ -1,6 +1,7 @@
 #include "Business/Corvana/Notices/CNoticePopups.h"
 
 #include "Business/Corvana/Notices/INoticeWindow.h"
+#include "Common/Controls/DpiScale.h"
 
 #include <utility>
 
@@ -22,21 +23,22 @@ CNoticePopups::~CNoticePopups()
 
 int CNoticePopups::Scaled(int length, int dpi)
 {
-    return static_cast<int>(static_cast<double>(length) * (dpi > 0 ? dpi : kDefaultDpi) / kDefaultDpi + 0.5);
+    // Truncated, as the windows scale their own parts, so the parts fit the window they fill.
+    return ScaleByDpi(length, dpi > 0 ? dpi : kDefaultDpi);
 }
 
-void CNoticePopups::ShowMessageWnd(const char* title, const void* content)
+void CNoticePopups::ShowMessageWnd(const char* title, const char* text)
 {
-    Show(m_notice, Kind::Notice, title, content, nullptr);
+    Show(m_notice, Kind::Notice, title, text, kNullHwnd);
 }
 
-void CNoticePopups::ShowUpdateMessageWnd(const void* tips, const char* title, const void* notice)
+void CNoticePopups::ShowUpdateMessageWnd(HWND notifyWindow, const char* title, const char* text)
 {
-    Show(m_update, Kind::Update, title, notice, tips);
+    Show(m_update, Kind::Update, title, text, notifyWindow);
 }
 
-void CNoticePopups::Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const void* first,
-                         const void* second)
+void CNoticePopups::Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const char* text,
+                         HWND notifyWindow)
 {
     if (!window) {
         if (!m_factory)
@@ -51,7 +53,7 @@ void CNoticePopups::Show(std::unique_ptr<INoticeWindow>& window, Kind kind, cons
         if (!window->Create(title != nullptr ? title : "", Scaled(kWidth, dpi), Scaled(kHeight, dpi), owner))
             return;
     }
-    window->SetContent(first, second);
+    window->SetContent(text != nullptr ? text : "", notifyWindow);
     window->ShowOnTop();
     window->MoveToCornerOf(owner);
 }

@@ -27,17 +27,23 @@ public:
 
     void SetWindowFactory(WindowFactory factory) { m_factory = std::move(factory); }
 
-    void ShowMessageWnd(const char* title, const void* content);
-    void ShowUpdateMessageWnd(const void* tips, const char* title, const void* notice);
+    // title and text: UTF-8; null is empty.
+    void ShowMessageWnd(const char* title, const char* text);
+    void ShowUpdateMessageWnd(HWND notifyWindow, const char* title, const char* text);
+    // The pop-up of that kind, once made (it may have no window).
+    [[nodiscard]] INoticeWindow* Window(Kind kind) const
+    {
+        return kind == Kind::Update ? m_update.get() : m_notice.get();
+    }
     // Destroys both windows and forgets them (end of session).
     void DestroyAll();
 
-    // A length at 96 dpi at the host's dpi, rounded to the nearest pixel.
+    // A length at 96 dpi at the host's dpi: length × dpi / 96, truncated.
     [[nodiscard]] static int Scaled(int length, int dpi);
 
 private:
-    void Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const void* first,
-              const void* second);
+    void Show(std::unique_ptr<INoticeWindow>& window, Kind kind, const char* title, const char* text,
+              HWND notifyWindow);
 
     std::function<int()> m_dpi;
     std::function<HWND()> m_owner;

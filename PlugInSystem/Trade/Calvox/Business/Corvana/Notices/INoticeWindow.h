@@ -16,9 +16,9 @@ public:
     // A visible pop-up with border and system menu, owned by owner (null: none), of the given
     // size, at the bottom-right corner of the owner's client area. False when it cannot be made.
     virtual bool Create(const std::string& title, int width, int height, HWND owner) = 0;
-    // The content the trading view hands over (its records, opaque here): the notice window
-    // takes first alone; the update window takes the notice, then the tips.
-    virtual void SetContent(const void* first, const void* second) = 0;
+    // The lines to show (UTF-8, cut into lines by the window); the update window also takes the
+    // window its links tell when clicked (the deal notice ignores it).
+    virtual void SetContent(const std::string& text, HWND notifyWindow) = 0;
     // Shows the window and brings it to the top.
     virtual void ShowOnTop() = 0;
     // Back to the bottom-right corner of owner's client area, size unchanged.

@@ -2,11 +2,15 @@
 
 #include "Business/Corvana/Base/CentralLog.h"
 #include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/Login/CLoginDlg.h"
 #include "Business/Corvana/Lookups/RegistryText.h"
+#include "Business/Corvana/Notices/CMessageWnd.h"
+#include "Business/Corvana/Notices/CUpdateMessageWnd.h"
 #include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
+#include "Business/Corvana/TradeView/TitleBarArtwork.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
@@ -88,6 +92,14 @@ CCorvanaObject::CCorvanaObject(CSettings& settings)
       m_notices([this] { return m_host != nullptr ? m_host->GetDpi() : 0; }, [this] { return TradeViewWindow(); })
 {
     m_channels.SetReleaseObserver([this](IKyvernHelper* channel) { m_sender.ForgetChannel(channel); });
+    // The pop-ups wear the trading screen's caption strip and close button.
+    m_notices.SetWindowFactory([this](CNoticePopups::Kind kind) -> std::unique_ptr<INoticeWindow> {
+        SNoticeLook look{TitleBarBitmap(kTitleBackgroundBitmap), TitleBarBitmap(kTitleCrossBitmap), NormalFont(),
+                         SmallFont(), [this] { return m_host != nullptr ? m_host->GetDpi() : 0; }};
+        if (kind == CNoticePopups::Kind::Update)
+            return std::make_unique<CUpdateMessageWnd>(std::move(look));
+        return std::make_unique<CMessageWnd>(std::move(look));
+    });
     // The Beijing check of the send path asks the code table the downloads fill.
     m_sender.SetCodeTableLookup([this](std::string_view key) { return m_downloads.CodeTable().Contains(key); });
 }
@@ -275,6 +287,11 @@ void CCorvanaObject::UnbindChannelLibrary()
 {
     ReleaseChannels();
     m_channels.Unbind();
+}
+
+bool CCorvanaObject::IsLoginDialogOpen() const
+{
+    return g_bLoginDialogOpen != 0;
 }
 
 BOOL CCorvanaObject::IsCurrentAccountLoggedIn() const

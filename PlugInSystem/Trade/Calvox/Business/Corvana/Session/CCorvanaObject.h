@@ -21,6 +21,7 @@
 #include "Business/Corvana/Base/ISessionChannels.h"
 #include "Business/Corvana/Base/ISessionFonts.h"
 #include "Business/Corvana/Base/ISessionLogs.h"
+#include "Business/Corvana/Base/ISessionScreen.h"
 #include "Business/Corvana/Base/ISessionSending.h"
 #include "Business/Corvana/Base/ISessionSettings.h"
 #include "Business/Corvana/Base/ISessionWindows.h"
@@ -70,6 +71,7 @@ class CCorvanaObject final : public ICorvanaPlugin,
                              public ISessionChannels,
                              public ISessionFonts,
                              public ISessionLogs,
+                             public ISessionScreen,
                              public ISessionSending,
                              public ISessionWindows,
                              public ILoginSession,
@@ -192,7 +194,8 @@ public:
     [[nodiscard]] CRequestSender& Requests() { return m_sender; }
     [[nodiscard]] CTerminalRecord& TerminalRecord() { return m_terminal; }
     // Adds to the quantity of orders placed in this session, which never goes below 0.
-    void AdjustOpenOrderQuantity(int delta) { m_sender.AdjustOpenOrderQuantity(delta); }
+    void AdjustOpenOrderQuantity(int delta) override { m_sender.AdjustOpenOrderQuantity(delta); }
+    [[nodiscard]] int OpenOrderQuantity() const override { return m_sender.OpenOrderQuantity(); }
 
     // Answers to the central object's own requests (see CCentralAnswerRouter): they all come to
     // the session's reply window; the trading view offers every record of its own here first.
@@ -229,21 +232,29 @@ public:
 
     // The two pop-up notices of the trading screen.
     [[nodiscard]] CNoticePopups& Notices() { return m_notices; }
-    void ShowMessageWnd(const char* title, const void* content) { m_notices.ShowMessageWnd(title, content); }
-    void ShowUpdateMessageWnd(const void* tips, const char* title, const void* notice)
+    void ShowMessageWnd(const char* title, const char* text) override { m_notices.ShowMessageWnd(title, text); }
+    void ShowUpdateMessageWnd(HWND notifyWindow, const char* title, const char* text) override
     {
-        m_notices.ShowUpdateMessageWnd(tips, title, notice);
+        m_notices.ShowUpdateMessageWnd(notifyWindow, title, text);
+    }
+
+    // The login dialogs, as the trading screen reaches them.
+    [[nodiscard]] bool IsLoginDialogOpen() const override;
+    BOOL ShowReloginDialog(DWORD accountLow, DWORD accountHigh) override
+    {
+        return m_login.ShowReloginDialog(accountLow, accountHigh);
     }
 
     // Opens the business window a second start of the program asked for ("/selwnd=<path>",
     // kept in the registry value "arg.selwnd" of the company's key, which is emptied here).
-    void ApplySelWndArgument();
+    void ApplySelWndArgument() override;
 
     // The stock plug-in's flash-order commands (not owned).
     void SetFlashOrderDlg(IFlashOrerDlg* dlg) override { m_flashOrderDlg = dlg; }
-    [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const { return m_flashOrderDlg; }
+    [[nodiscard]] IFlashOrerDlg* FlashOrderDlg() const override { return m_flashOrderDlg; }
     // Set by the login dialog and the trading view: an updated program is ready to install.
     void SetUpdateReady(bool ready) override { m_updateReady = ready ? 1 : 0; }
+    [[nodiscard]] bool IsUpdateReady() const override { return m_updateReady != 0; }
     // Set by the exit dialog, and by the login dialog when the user postpones a downloaded
     // update: install the update on exit.
     void SetExitWithUpdate(bool exitWithUpdate) override { m_exitWithUpdate = exitWithUpdate ? 1 : 0; }

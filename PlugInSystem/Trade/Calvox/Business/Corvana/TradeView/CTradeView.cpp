@@ -1,18 +1,26 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Business/Corvana/Base/CentralLog.h"
+#include "Business/Corvana/CapitalFlow/CPolicyTrace.h"
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 #include "Business/Corvana/TestMenu/CDataPacketHelper.h"
 #include "Business/Corvana/TestMenu/CInputDlg.h"
 #include "Business/Corvana/TestMenu/CTestMenuCommands.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
+#include "Business/Corvana/TradeView/CLockWnd.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
+#include "Business/Corvana/TradeView/CopyDataCommand.h"
+#include "Business/Corvana/TradeView/PluginMenuItems.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/VoteReminder/CVoteReminder.h"
 #include "Common/Controls/COwnDrawMenu.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
+#include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IMainFrame.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
@@ -49,6 +57,12 @@ namespace {
 // The login type the login dialog records for a margin account.
 constexpr int kMarginLoginType = 1;
 constexpr unsigned kMillisecondsPerMinute = 60'000;
+// The conditional-order edition's window that needs the flow agreement first.
+constexpr int kConditionalOrderProduct = 3;
+constexpr const char* kConditionalOrdersPath = "条件下单";
+// IMainApp::GetPath's kind for the host's settings folder.
+constexpr int kSettingsPathKind = 2;
+constexpr int kPathBytes = 4096;
 
 void MoveWidget(QWidget* widget, const QRect& r)
 {
@@ -62,7 +76,7 @@ bool STradeViewRequests::IsOwn(unsigned id) const
 {
     if (id == 0)
         return false;
-    return id == tradePoll || id == orderScan || id == test ||
+    return id == tradePoll || id == orderScan || id == newStockWins || id == test ||
            std::find(std::begin(others), std::end(others), id) != std::end(others);
 }
 
@@ -70,7 +84,7 @@ bool STradeViewRequests::Clear(unsigned id)
 {
     if (id == 0)
         return false;
-    for (unsigned* slot : {&tradePoll, &orderScan, &test})
+    for (unsigned* slot : {&tradePoll, &orderScan, &newStockWins, &test})
         if (*slot == id) {
             *slot = 0;
             return true;
@@ -88,9 +102,42 @@ CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, 
 {
     m_settings = ReadTradeViewSettings(m_profile, Dpi());
     m_lastActivity = plat::GetTickCount();
+    m_treeMenuItems = std::make_unique<COwnDrawMenu>();
+    m_notices = std::make_unique<CTradeNotices>(
+        m_session.sending, m_session.screen, m_profile, m_requests, [this] { return GetSafeHwnd(); },
+        [this] { m_business.Refresh(); });
+    m_ownAnswer = [this](const TradeEventRecord& record) { m_notices->OnOwnAnswer(record); };
+    m_voteReminder = std::make_unique<CVoteReminder>(m_session.sending.Manager(), this, VoteTipsPath(), Dpi());
+    SetPolicyTraceExchanger(HttpsExchanger());
+}
+
+void CTradeView::SetPolicyTraceExchanger(WebExchanger exchange)
+{
+    SPolicyTraceLinks links;
+    links.settings = m_session.settings.Settings().GetCapitalFlowInfo();
+    links.manager = m_session.sending.Manager();
+    links.exchange = std::move(exchange);
+    links.trace = [](std::string_view text) {
+        qCInfo(lcCentral).noquote() << QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    };
+    links.appDir = m_session.settings.AppDir();
+    links.owner = this;
+    links.dpi = Dpi();
+    if (IMainApp* host = m_session.settings.Host())
+        links.mainWindow = host->GetMainHwnd();
+    m_policyTrace = std::make_unique<CPolicyTrace>(std::move(links));
 }
 
 CTradeView::~CTradeView() = default;
+
+std::string CTradeView::VoteTipsPath() const
+{
+    IMainApp* host = m_session.settings.Host();
+    char folder[kPathBytes] = {};
+    if (host == nullptr || !host->GetPath(kSettingsPathKind, folder, kPathBytes))
+        return plat::ProgramFolder() + "Settings/VoteTips.ini";
+    return std::string(folder, ::strnlen(folder, sizeof folder)) + "VoteTips.ini";
+}
 
 int CTradeView::Dpi() const
 {
@@ -153,7 +200,7 @@ bool CTradeView::CreateChildren()
     SetTimer(kTradePollTimer, kTradePollMs);
     SetTimer(kOrderScanTimer, kOrderScanMs);
     SetTimer(kLockIdleTimer, kLockIdleMs);
-    m_tradeCursor = ReadTradeCursor(m_profile);
+    m_notices->ReadTradeCursor();
     return true;
 }
 
@@ -181,13 +228,9 @@ void CTradeView::BindMessages()
         SwitchAccount(static_cast<int>(l));
         return LRESULT{0};
     });
-    OnMessage(WM_TRADEVIEW_ACCOUNTSCHANGED, [this](WPARAM, LPARAM) {
-        if (m_titleBar != nullptr)
-            m_titleBar->FillAccountList();
-        return LRESULT{0};
-    });
-    OnMessage(WM_TRADEVIEW_LOGGEDIN, [this](WPARAM, LPARAM) {
-        OnLoggedIn();
+    BindSessionEvents();
+    OnMessage(WM_TRADEVIEW_CAPITALFLOWCHECK, [this](WPARAM, LPARAM) {
+        (void)m_policyTrace->CheckAfterLogin();
         return LRESULT{0};
     });
     OnMessage(WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
@@ -209,6 +252,8 @@ void CTradeView::StartLinkWorker(int& answer)
         return;
     // Start returns only once the worker runs; a look at its state right after a start that
     // returns early would race with the thread.
+    // Copy data reaches the view from the first message the endpoint takes.
+    m_worker->SetCopyDataWindow(GetSafeHwnd());
     if (m_worker->Start())
         answer = 1;
 }
@@ -219,6 +264,7 @@ void CTradeView::StopLinkWorker()
     const std::unique_ptr<IZeltLinkWorker> worker = std::move(m_worker);
     if (worker == nullptr)
         return;
+    worker->SetCopyDataWindow(kNullHwnd);
     // The worker may be inside a send to this thread, so the wait keeps handling messages; it
     // has no deadline, because a live worker left behind would run code the host unloads.
     worker->RequestStop();
@@ -233,6 +279,7 @@ void CTradeView::Destroy()
     if (m_requests.test != 0)
         m_session.sending.Manager()->CancelRequest(&m_requests.test);
     m_business.CloseActive();
+    delete std::exchange(m_lockWnd, nullptr);
     delete std::exchange(m_titleBar, nullptr);
     m_session.windows.CloseAllBusinessWnds();
     delete std::exchange(m_tree, nullptr);
@@ -254,8 +301,11 @@ BOOL CTradeView::PreTranslateMessage(MSG* msg)
     if (msg == nullptr)
         return TRUE;
     constexpr UINT kMouseMove = 0x0200;
-    if (msg->message == WM_KEYDOWN || msg->message == kMouseMove)
+    if (msg->message == WM_KEYDOWN || msg->message == kMouseMove) {
+        if (LockShown())
+            m_lockWnd->PreTranslateMessage(msg);
         m_business.PreTranslateMessage(msg);
+    }
     if (msg->message == kMouseMove || msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)
         m_activitySeen = true;
     return TRUE;
@@ -269,6 +319,7 @@ void CTradeView::BringToTop()
 
 void CTradeView::SetZeltClientFundId(DWORD low, DWORD high)
 {
+    m_zeltFund = (static_cast<std::uint64_t>(high) << 32) | low;
     if (m_worker != nullptr)
         m_worker->SetFundId(low, high);
 }
@@ -287,13 +338,20 @@ BOOL CTradeView::SendToZeltClient(void* packet)
 
 ICommandItem* CTradeView::GetMenuCommandItem(int menu)
 {
-    // Menu 0 collects the plug-ins' entries of the test menu; the system menu's and the
-    // function tree's come with those windows.
-    if (menu != 0)
-        return nullptr;
-    if (!m_testMenuItems)
-        m_testMenuItems = std::make_unique<COwnDrawMenu>();
-    return m_testMenuItems.get();
+    // Menu 0 collects the plug-ins' entries of the test menu, 1 the system menu's, 2 extra
+    // function-tree entries until the first login takes them.
+    switch (menu) {
+    case 0:
+        if (!m_testMenuItems)
+            m_testMenuItems = std::make_unique<COwnDrawMenu>();
+        return m_testMenuItems.get();
+    case 1:
+        if (!m_systemMenuItems)
+            m_systemMenuItems = std::make_unique<COwnDrawMenu>();
+        return m_systemMenuItems.get();
+    case 2: return m_treeMenuItems.get();
+    default: return nullptr;
+    }
 }
 
 void CTradeView::OnSize(UINT, int, int)
@@ -305,6 +363,8 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
 {
     if (m_widget == nullptr)
         return;
+    if (m_lockWnd != nullptr)
+        m_lockWnd->setGeometry(m_widget->rect());
     m_areas = ComputeTradeViewLayout(m_widget->rect(), Dpi(), m_settings.leftWidth, dragX);
     m_settings.leftWidth = m_areas.leftWidth;
     m_widget->SetSplitter(m_areas.splitter);
@@ -319,9 +379,13 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
 void CTradeView::OnTimer(UINT_PTR id)
 {
     switch (id) {
-    case kTradePollTimer: break;  // the trade poll belongs to the notices
-    case kOrderScanTimer: KillTimer(kOrderScanTimer); break;
+    case kTradePollTimer: m_notices->OnTradePollTick(); break;
+    case kOrderScanTimer:
+        if (m_notices->OnOrderScanTick())
+            KillTimer(kOrderScanTimer);  // the scan runs once per view
+        break;
     case kLockIdleTimer: OnIdleTick(); break;
+    case kUpdateCheckTimer: OnUpdateCheckTick(); break;
     default: break;
     }
     CWidgetWnd::OnTimer(id);
@@ -333,16 +397,18 @@ void CTradeView::OnIdleTick()
     if (m_activitySeen) {
         m_activitySeen = false;
         m_lastActivity = now;
-        m_lockPosted = false;
         return;
     }
-    // Ask once per idle period; the lock itself ends it.
-    if (!m_lockPosted && m_locked == 0 && now - m_lastActivity >= m_settings.lockMinutes * kMillisecondsPerMinute) {
-        m_lockPosted = true;
-        ++m_lockRequests;
-        // The lock runs after this tick, as a press of the lock button would.
-        CallLater([this] { OnCommand(TradeViewCommandLock); });
-    }
+    if (now - m_lastActivity < m_settings.lockMinutes * kMillisecondsPerMinute)
+        return;
+    // Every full idle period starts the measurement again, so the lock is asked for once per
+    // period, and only for a logged-in account on a screen that is not locked yet.
+    m_lastActivity = now;
+    if (m_session.screen.IsCurrentAccountLoggedIn() == FALSE || LockShown())
+        return;
+    ++m_lockRequests;
+    // The lock runs after this tick, as a press of the lock button would.
+    CallLater([this] { OnCommand(TradeViewCommandLock); });
 }
 
 void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
@@ -359,21 +425,13 @@ void CTradeView::OnCommand(int command, std::optional<QRect> buttonOnScreen)
     case TradeViewCommandFundSubscribe: (void)SelectOnCurrentPage("\\场外基金\\基金认购\\"); break;
     case TradeViewCommandFundRedeem: (void)SelectOnCurrentPage("\\场外基金\\基金赎回\\"); break;
     case TradeViewCommandTestMenu: OnTestMenu(buttonOnScreen); break;
-    case TradeViewCommandExit:
-        if (IMainApp* host = m_session.settings.Host())
-            (void)plat::PostMessage(host->GetMainHwnd(), WM_CALVOX_EXIT_SETUP, 0, 0);
-        break;
-    default: break;  // the lock, the system, account and test menus come with their windows
+    case TradeViewCommandLock: ShowLockScreen(TRUE); break;
+    case TradeViewCommandSystemMenu: OnSystemMenu(buttonOnScreen); break;
+    case TradeViewCommandAccountMenu: OnAccountMenu(buttonOnScreen); break;
+    case TradeViewCommandExit: AskExit(); break;
+    default: break;
     }
 }
-
-namespace {
-
-// Plug-in entries of the test menu: command 500000 + their index, at most 50 of them.
-constexpr int kTestMenuPluginFirstCommand = 500000;
-constexpr int kTestMenuPluginItems = 50;
-
-}  // namespace
 
 void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
 {
@@ -388,30 +446,18 @@ void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
         (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
     }
     // The plug-ins' entries follow, each asked for its state first.
-    const int pluginItems = m_testMenuItems ? std::min(m_testMenuItems->GetSubItemCount(), kTestMenuPluginItems) : 0;
-    for (int i = 0; i < pluginItems; ++i) {
-        ICommandItem* item = m_testMenuItems->GetSubItem(i);
-        if (item == nullptr)
-            continue;
-        if (ICommandItemProvider* owner = item->GetOwner())
-            owner->Callback2(item);
-        char text[COwnDrawMenu::kMaxTextBytes + 1] = {};
-        (void)item->GetText(text, sizeof text);
-        const UINT flags = COwnDrawMenu::kOwnerDraw | (item->IsEnabled() ? 0 : COwnDrawMenu::kDisabled);
-        (void)menu.AppendMenu(flags, kTestMenuPluginFirstCommand + i, text);
-    }
+    (void)AppendPluginMenuItems(menu, m_testMenuItems.get());
     const QPoint at = buttonOnScreen ? buttonOnScreen->bottomLeft() : QCursor::pos();
     const int command = menu.TrackPopupMenu(at, GetWidget());
     menu.DestroyMenu();
     if (command == 0)
         return;
-    if (command >= kTestMenuPluginFirstCommand && command < kTestMenuPluginFirstCommand + pluginItems) {
+    if (command >= kPluginMenuFirstCommand) {
         // A plug-in's entry runs only for an account that could send, as every other entry.
         ITradeBusiWndManager* manager = m_session.sending.Manager();
         const SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
-        ICommandItem* item = m_testMenuItems->GetSubItem(command - kTestMenuPluginFirstCommand);
-        if (account != nullptr && account->RecordCount() >= 1 && item != nullptr && item->GetOwner() != nullptr)
-            item->GetOwner()->ExecuteCommandItem(item);
+        if (account != nullptr && account->RecordCount() >= 1)
+            (void)RunPluginMenuCommand(m_testMenuItems.get(), command);
         return;
     }
     ITradeBusiWndManager* manager = m_session.sending.Manager();
@@ -459,22 +505,15 @@ void CTradeView::SwitchAccount(int accountIndex)
     m_business.Refresh();
 }
 
-void CTradeView::OnLoggedIn()
-{
-    if (!m_menusBuilt) {
-        m_menusBuilt = true;
-        if (IsMarginLogin())
-            BuildCreditPage();
-        else
-            BuildTabPages();
-    }
-    (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
-}
-
 void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiWnd* prototype)
 {
     if (prototype == nullptr)
         return;
+    // The conditional-order edition offers the flow agreement first; the window opens whatever
+    // the investor chose.
+    if (plat::EqualsNoCase(relativePath, kConditionalOrdersPath) &&
+        m_session.settings.Settings().ProductId() == kConditionalOrderProduct)
+        (void)m_policyTrace->CheckBeforeConditionalOrders();
     if (m_titleBar != nullptr)
         m_titleBar->SetTitle(relativePath);
     m_business.CloseActive();
@@ -505,8 +544,13 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
         return;
     if (m_session.windows.OnKyvernEvent(record))
         return;
+    if (record->event == KyvernEventChannelLost) {
+        OnChannelLost(*record);
+        return;
+    }
     if (record->event == KyvernEventTimeout) {
-        (void)m_requests.Clear(record->requestId);
+        if (!m_voteReminder->OnTimeout(record->requestId))
+            (void)m_requests.Clear(record->requestId);
         return;
     }
     if (record->event != KyvernEventAnswer)
@@ -520,6 +564,8 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
         (void)plat::MessageBox(GetSafeHwnd(), ErrorAnswerText(*record), "错误", MB_OK);
         return;
     }
+    if (m_voteReminder->OnAnswer(*record))
+        return;
     if (id != 0 && id == m_requests.test) {
         m_requests.test = 0;
         CDataPacketHelper::ShowAnswer(record);
@@ -653,4 +699,58 @@ BOOL CTradeView::OpenBusinessFunction(const char* menuPath, int itemData)
         (void)plat::PostMessageWithRecord(window->GetSafeHwnd(), WM_CHANGEWND_ITEMDATA, 0,
                                           std::make_shared<const SChangeWndItemData>(SChangeWndItemData{itemData}));
     return TRUE;
+}
+
+BOOL CTradeView::OnCopyData(HWND, const COPYDATASTRUCT* data)
+{
+    if (data == nullptr || data->cbData == 0 || data->lpData == nullptr)
+        return FALSE;
+    const std::string text = CopyDataText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+    const SCopyDataCommand command = ClassifyCopyData(text);
+    switch (command.kind) {
+    case CopyDataKind::LinkEndpoint:
+        // The worker refuses an address that is not on this machine.
+        if (m_worker != nullptr)
+            (void)m_worker->SetAddress(command.address.host, command.address.port);
+        break;
+    case CopyDataKind::FlashCommand: OnOrderCommand(text, false); break;
+    case CopyDataKind::CancelCommand: OnOrderCommand(text, true); break;
+    case CopyDataKind::WindowSelection: OnWindowSelection(command.menuPath); break;
+    case CopyDataKind::Ignored: break;
+    }
+    return FALSE;
+}
+
+void CTradeView::OnOrderCommand(const std::string& text, bool cancel)
+{
+    BringToTop();
+    if (m_locked != 0)
+        return;
+    m_pendingCommand = text;
+    // The sender waits for this handler to return, so the dialogs open afterwards. Each step
+    // carries its own text: a second command arriving before the first step runs must not
+    // change what that step does.
+    if (cancel) {
+        CallLater([this, text] {
+            if (const std::optional<int> itemData = CancelItemData(text))
+                (void)OpenBusinessFunction("\\股票\\撤单", *itemData);
+        });
+        return;
+    }
+    CallLater([this, text] {
+        if (IFlashOrerDlg* flash = m_session.windows.FlashOrderDlg())
+            flash->ExecuteFlashCommand(text.c_str());
+    });
+}
+
+void CTradeView::OnWindowSelection(const std::string& menuPath)
+{
+    if (!m_session.accounts.IsCurrentAccountLoggedIn()) {
+        plat::BringProcessWindowsToFront();
+        return;
+    }
+    BringToTop();
+    if (m_locked != 0 || plat::IsModalDialogShowing())
+        return;
+    (void)OpenBusinessFunction(menuPath.c_str(), 0);
 }

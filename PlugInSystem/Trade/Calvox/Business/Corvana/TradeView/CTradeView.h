@@ -12,6 +12,8 @@
 // tree filled at the first login → IView::Destroy, which frees the object and makes the
 // central object forget it.
 #include "Business/Corvana/Base/ITradeViewLink.h"
+#include "Business/Corvana/CapitalFlow/WebExchange.h"
+#include "Business/Corvana/Login/LoginUpdater.h"
 #include "Business/Corvana/TradeView/CBusinessWndHost.h"
 #include "Business/Corvana/TradeView/IZeltLinkWorker.h"
 #include "Business/Corvana/TradeView/STradeViewSession.h"
@@ -22,26 +24,32 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CLockWnd;
 class CTabTreeWnd;
+class CTradeNotices;
 class CTradeTitleBar;
 class CTradeViewWidget;
 class ITradeBusiWnd;
 class COwnDrawMenu;
+class CPolicyTrace;
+class CVoteReminder;
 struct SMenuEntry;
 struct TradeEventRecord;
 
 // The ids of the view's own requests (trade notices, voting reminder, test menu); an answer or
 // a time-out for one of them is the view's, never relayed.
 struct STradeViewRequests {
-    unsigned tradePoll = 0;  // today's trades, every 30 s while orders are open
-    unsigned orderScan = 0;  // today's orders, once after the start
-    unsigned test = 0;       // the developer test menu's request
+    unsigned tradePoll = 0;     // today's trades, every 30 s while orders are open
+    unsigned orderScan = 0;     // today's orders, once after the start
+    unsigned newStockWins = 0;  // the current account's new-issue wins, after an account change
+    unsigned test = 0;          // the developer test menu's request
     unsigned others[6] = {};
     [[nodiscard]] bool IsOwn(unsigned id) const;
     // Clears the slot holding id; false when none does.
@@ -57,6 +65,7 @@ public:
     static constexpr int kViewControlId = 1;
     static constexpr int kTreeControlId = 3001;
     static constexpr int kTitleBarControlId = 3002;
+    static constexpr int kLockControlId = 3000;
     // Opened when a business window cannot be created.
     static constexpr const char* kFallbackPath = "\\股票\\买入";
 
@@ -93,8 +102,32 @@ public:
     void OnPageChanged(int pageCode);
     void SwitchAccount(int accountIndex);
 
+    // Session events: a completed login, a lost channel, a lost account's relogin, a failed
+    // login reported to the view.
+    void OnLoggedIn();
+    void OnChannelLost(const TradeEventRecord& record);
+    void OnAccountDisconnected(WPARAM fundAccountLow);
+    void OnCommError(WPARAM kind, const char* text);
+    // Locks (unless the active window has a dialog that must stay) or unlocks the screen.
+    void ShowLockScreen(BOOL lock);
+    // A lock window button with the typed text, which is wiped here.
+    void OnLockBtnClick(int buttonId, std::string& typed);
+    [[nodiscard]] CLockWnd* LockWnd() const { return m_lockWnd; }
+    // The lock minutes the settings dialog gave.
+    void SetLockMinutes(unsigned minutes) { m_settings.lockMinutes = minutes; }
+    [[nodiscard]] CTradeNotices& Notices() { return *m_notices; }
+    // How the update check starts the updater (the platform's launcher unless a test gives one).
+    void SetUpdaterLauncher(ProgramLauncher launcher) { m_updaterLauncher = std::move(launcher); }
+
     void SetOwnAnswerHandler(OwnAnswerHandler handler) { m_ownAnswer = std::move(handler); }
     [[nodiscard]] STradeViewRequests& Requests() { return m_requests; }
+    // The network-voting reminder; its requests' answers and time-outs are the view's own.
+    [[nodiscard]] CVoteReminder& VoteReminder() { return *m_voteReminder; }
+    // The flow-agreement checks; their web exchanges go through exchange (the program's HTTPS
+    // client unless a test hands in another; none: every exchange fails and the checks end
+    // without a prompt).
+    [[nodiscard]] CPolicyTrace& PolicyTrace() { return *m_policyTrace; }
+    void SetPolicyTraceExchanger(WebExchanger exchange);
 
     // Function tree pages, built after the first login.
     void BuildTabPages();
@@ -115,18 +148,34 @@ public:
     [[nodiscard]] bool MenusBuilt() const { return m_menusBuilt; }
     [[nodiscard]] int Dpi() const;
 
+    // The last order command taken from outside (it stays until the next one).
+    [[nodiscard]] const std::string& PendingCommand() const { return m_pendingCommand; }
+
 protected:
+    // Copy data from other programs of the user: the market-data link's address, order
+    // commands and window selections. Always FALSE.
+    BOOL OnCopyData(HWND from, const COPYDATASTRUCT* data) override;
     void OnTimer(UINT_PTR id) override;
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
     ~CTradeView() override;
     bool CreateChildren();
+    [[nodiscard]] std::string VoteTipsPath() const;
     void BindMessages();
     void StartLinkWorker(int& answer);
     void StopLinkWorker();
-    void OnLoggedIn();
+    void BindSessionEvents();
     void OnIdleTick();
+    void AskExit();
+    // The system menu and the account menu under their title-bar buttons.
+    void OnSystemMenu(std::optional<QRect> buttonOnScreen);
+    void OnAccountMenu(std::optional<QRect> buttonOnScreen);
+    void OnDownloadComplete();
+    // The silent updater run, every "SecondsChkUpt" seconds from the first login on, until an
+    // update was downloaded.
+    void OnUpdateCheckTick();
+    [[nodiscard]] bool LockShown() const;
     [[nodiscard]] bool IsMarginLogin() const;
     [[nodiscard]] bool SelectOnCurrentPage(const char* path);
     // The developer test menu under its title-bar button (the cursor without one).
@@ -134,6 +183,8 @@ private:
     // Rebuilds the tree from menu and selects the top-level item selectFirst (none: null).
     void FillTree(const std::vector<SMenuEntry>& menu, const char* selectFirst);
     void OnTreeItemChosen(const std::string& relativePath, const std::string& fullPath);
+    void OnOrderCommand(const std::string& text, bool cancel);
+    void OnWindowSelection(const std::string& menuPath);
 
     STradeViewSession m_session;
     LinkWorkerFactory m_makeWorker;
@@ -144,17 +195,26 @@ private:
     CTradeTitleBar* m_titleBar = nullptr;
     STradeViewAreas m_areas{};
     STradeViewRequests m_requests;
-    // Command menu 0: the entries plug-ins add to the developer test menu.
+    // Command menu 0: the entries plug-ins add to the developer test menu; 1: the system
+    // menu's; 2: extra function-tree entries, taken at the first login and then gone.
     std::unique_ptr<COwnDrawMenu> m_testMenuItems;
-    std::string m_tradeCursor;
+    std::unique_ptr<COwnDrawMenu> m_systemMenuItems;
+    std::unique_ptr<COwnDrawMenu> m_treeMenuItems;
+    CLockWnd* m_lockWnd = nullptr;
+    std::unique_ptr<CTradeNotices> m_notices;
+    ProgramLauncher m_updaterLauncher = PlatformProgramLauncher();
     bool m_activitySeen = false;
     DWORD m_lastActivity = 0;
-    bool m_lockPosted = false;
     int m_lockRequests = 0;
     STradeViewSettings m_settings;
     bool m_menusBuilt = false;
     bool m_fallingBack = false;
     int m_locked = 0;
     std::unique_ptr<IZeltLinkWorker> m_worker;
+    // The fund account last handed to the link, so a lost channel clears only the link's own.
+    std::uint64_t m_zeltFund = 0;
     OwnAnswerHandler m_ownAnswer;
+    std::string m_pendingCommand;
+    std::unique_ptr<CVoteReminder> m_voteReminder;
+    std::unique_ptr<CPolicyTrace> m_policyTrace;
 };

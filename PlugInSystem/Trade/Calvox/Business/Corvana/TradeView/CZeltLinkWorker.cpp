@@ -68,3 +68,8 @@ void CZeltLinkWorker::QueuePacket(void* packet)
 {
     m_link->QueuePacket(ZeltPacket(static_cast<BYTE*>(packet)));
 }
+
+bool CZeltLinkWorker::SetAddress(const std::string& host, int port)
+{
+    return m_link->SetAddress(host, port);
+}

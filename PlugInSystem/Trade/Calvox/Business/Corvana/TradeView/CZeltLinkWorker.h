@@ -32,9 +32,13 @@ public:
     [[nodiscard]] bool HasEnded() const override;
     void SetFundId(DWORD low, DWORD high) override;
     void QueuePacket(void* packet) override;
+    void SetCopyDataWindow(HWND window) override { m_endpoint.SetCopyDataWindow(window); }
+    [[nodiscard]] bool SetAddress(const std::string& host, int port) override;
 
     // Whether announcements reach the link (false when the endpoint's name was taken).
     [[nodiscard]] bool IsListening() const { return m_listening; }
+    // Copy-data messages taken and turned away so far.
+    [[nodiscard]] const CZeltAnnouncementEndpoint& Endpoint() const { return m_endpoint; }
     // For tests that move a fake clock and wake the link's worker.
     [[nodiscard]] CZeltClientThread& Link() { return *m_link; }
 

@@ -9,6 +9,8 @@
 // worker's thread runs.
 #include "Platform/Win32Types.h"
 
+#include <string>
+
 class IZeltLinkWorker {
 public:
     // Link states: from kRunning on the worker works, from kEnded on its thread has finished.
@@ -27,6 +29,11 @@ public:
     [[nodiscard]] virtual bool HasEnded() const = 0;
     // The fund account the link works for; 0, 0 for none.
     virtual void SetFundId(DWORD low, DWORD high) = 0;
+    // Copy data that other programs hand the link's endpoint goes to this window as
+    // WM_COPYDATA from now on (the view's command interface); null hands it to the link again.
+    virtual void SetCopyDataWindow(HWND window) = 0;
+    // The market-data client's link server; false (nothing changes) unless a loopback address.
+    [[nodiscard]] virtual bool SetAddress(const std::string& host, int port) = 0;
     // Takes a packet allocated with std::malloc (u32 kind, u32 size, body) into the send queue;
     // the worker frees it.
     virtual void QueuePacket(void* packet) = 0;

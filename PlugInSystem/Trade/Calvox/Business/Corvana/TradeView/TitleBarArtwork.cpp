@@ -79,6 +79,7 @@ QPixmap TitleBarBitmap(int resource)
     case kTitleBackgroundBitmap: return Background();
     case kTitleFaceBitmap: return Faces(34);
     case kTitleWideFaceBitmap: return Faces(44);
+    case kLockButtonFaceBitmap: return Faces(60);
     case kTitleMinusBitmap: return Icons(Sign::Minus);
     case kTitleRectangleBitmap: return Icons(Sign::Rectangle);
     case kTitleCrossBitmap: return Icons(Sign::Cross);

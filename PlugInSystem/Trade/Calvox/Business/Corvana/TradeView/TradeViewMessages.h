@@ -54,4 +54,4 @@ inline constexpr UINT_PTR kOrderScanTimer = 10001;
 inline constexpr UINT kOrderScanMs = 1'000;
 inline constexpr UINT_PTR kLockIdleTimer = 10002;
 inline constexpr UINT kLockIdleMs = 1'000;
-inline constexpr UINT_PTR kUpdateCheckTimer = 10003;  // never started by the view itself
+inline constexpr UINT_PTR kUpdateCheckTimer = 10003;  // armed at the first login

@@ -71,6 +71,12 @@ bool CFundDocumentBrowserDlg::OnInitDialog()
     widget->resize(size);
     Layout(size);
     CentreDialog(widget, MainWindowWidget());
+    // The document goes to the back of the window stack once it is shown (the presenter shows
+    // it after this); being owned by the main window, it still stays above that.
+    CallLater([this] {
+        if (QWidget* shown = GetWidget(); shown != nullptr && shown->isVisible())
+            shown->lower();
+    });
     SetTimer(kCountdownTimer, kTickMs);
     return true;
 }

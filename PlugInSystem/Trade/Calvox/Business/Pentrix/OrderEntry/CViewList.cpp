@@ -1,9 +1,9 @@
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 
-#include "Business/Pentrix/OrderEntry/CHoldingsModel.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
@@ -47,8 +47,8 @@ template <EHoldingsFamily family> std::string ExportCell(void* context, int row,
 }  // namespace
 
 CViewList::CViewList()
-    : CReqData(this),
-      m_model(std::make_unique<CHoldingsModel>([this](int tableRow, int column) { return CellText(tableRow, column); }))
+    : CReqData(this), m_model(std::make_unique<CTableRowsModel>(
+                          [this](int tableRow, int column) { return CellText(tableRow, column); }))
 {
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
     OnMessage(::WM_LISTCTRL_STK_INTEREST, [this](WPARAM w, LPARAM l) {

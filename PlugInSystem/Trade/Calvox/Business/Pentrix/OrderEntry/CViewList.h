@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class CHoldingsModel;
+class CTableRowsModel;
 class CMgListCtrlBase;
 class QPoint;
 
@@ -80,7 +80,7 @@ private:
     [[nodiscard]] std::string TableText(int tableRow, const char* column) const;
 
     CMgListCtrlBase* m_list = nullptr;
-    std::unique_ptr<CHoldingsModel> m_model;
+    std::unique_ptr<CTableRowsModel> m_model;
     std::string m_ownerPath;
     std::vector<SListColItem> m_columns;
     std::vector<STradeStockInterestItem> m_watched;

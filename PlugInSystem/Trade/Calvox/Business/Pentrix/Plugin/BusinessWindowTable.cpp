@@ -8,7 +8,7 @@
 
 namespace {
 
-template <class View> ITradeBusiWnd* MakePrototype(bool)
+template <class View> ITradeBusiWnd* MakePrototype(const char*, bool)
 {
     return new View;
 }

@@ -5,7 +5,7 @@
 // look at the text: empty means failure to them. The application id, grant key and token are
 // installation settings and never reach a log.
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
-#include "Business/Pentrix/Plugin/HttpPost.h"
+#include "Services/Web/HttpsClient.h"
 
 class CDeploymentSettings;
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kEvents[] = {HostEventMainFrameCreated, 0};
-
 // The trading view's first owner-drawn menu gets an item that tries the convertible-bond
 // dialog without another program sending a command.
 constexpr int kFirstOwnerDrawnMenu = 0;
@@ -91,53 +89,37 @@ CPentrixObject::~CPentrixObject()
 
 void* CPentrixObject::GetPluginObject(int kind, int id)
 {
-    if (kind != kPluginObjectKindCreate)
-        return nullptr;
-    auto* object = new CPentrixObject;
-    void* answer = object->QueryInterface(id);
-    if (answer == nullptr)
-        delete object;
-    return answer;
+    return Create<CPentrixObject>(kind, id);
 }
 
-void* CPentrixObject::QueryInterface(int id)
+void* CPentrixObject::QueryExtraInterface(int id)
 {
     switch (id) {
-    case InterfaceId::kPluginObject:
-    case InterfaceId::kPlugin: return static_cast<IPlugin*>(this);
-    case InterfaceId::kCommandItemProvider: return static_cast<ICommandItemProvider*>(this);
-    case InterfaceId::kPluginRegularDLL: return static_cast<IPluginRegularDLL*>(this);
     case InterfaceId::kTrade2ZeltClientManager2:
     case InterfaceId::kTrade2ZeltClientManager2Alt: return static_cast<ITrade2ZeltClientManager2*>(this);
     default: return nullptr;
     }
 }
 
-const int* CPentrixObject::GetEventList()
-{
-    return kEvents;
-}
-
-BOOL CPentrixObject::Initialize(IMainApp* host)
+void CPentrixObject::OnAttach(IMainApp* host)
 {
     SetPentrixObject(this);
     SetPentrixHost(host);
-    // The shared controls and helpers read the host (its dpi) through their own pointer.
-    SetPluginHost(host);
-    if (host == nullptr || host->QueryInterface(InterfaceId::kMainFrame) == nullptr)
-        return FALSE;
-    void* manager = nullptr;
-    const BOOL found = host->FindPluginInterface(InterfaceId::kTradeBusiWndManager, &manager);
-    SetPentrixManager(static_cast<ITradeBusiWndManager*>(manager));
-    if (!found || manager == nullptr)
-        return FALSE;
+}
 
-    CreateSharedResources(host->GetDpi());
+void CPentrixObject::OnManagerFound(ITradeBusiWndManager* manager)
+{
+    SetPentrixManager(manager);
+}
+
+BOOL CPentrixObject::OnInitialize(IMainApp& host, ITradeBusiWndManager&)
+{
+    CreateSharedResources(host.GetDpi());
     if (m_uiWindow.GetSafeHwnd() == kNullHwnd && m_uiWindow.CreateMessageWindow())
         m_uiHwnd.store(m_uiWindow.GetSafeHwnd());
     RegisterBusinessWindows();
     std::array<char, 261> folder{};
-    host->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
+    host.GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
     m_programFolder = folder.data();
     m_riskTips = LoadRiskTipSettings(m_programFolder);
     m_fundRiskTips = LoadFundRiskTipSettings(m_programFolder);
@@ -156,7 +138,7 @@ void CPentrixObject::OnHostEvent(int event)
         menu->AddSubItem(CommandItemInfo(kFlashTestItemText), static_cast<ICommandItemProvider*>(this));
 }
 
-void CPentrixObject::Uninitialize()
+void CPentrixObject::OnUninitialize()
 {
     m_flashOrderDialog.Close();
     m_convertibleBondDialog.Close();
@@ -164,8 +146,6 @@ void CPentrixObject::Uninitialize()
     // From here on a late packet of the link finds no window to run its window work on.
     m_uiHwnd.store(kNullHwnd);
     m_uiWindow.DestroyWindow();
-    SetPluginHost(nullptr);
-    delete this;
 }
 
 void CPentrixObject::ExecuteCommandItem(ICommandItem* item)
@@ -276,12 +256,7 @@ void CPentrixObject::RegisterBusinessWindows(std::span<const SBusinessWindowEntr
     ITradeBusiWndManager* manager = PentrixManager();
     if (PentrixHost() == nullptr || manager == nullptr)
         return;
-    for (const SBusinessWindowEntry& entry : table) {
-        if (entry.makePrototype == nullptr)
-            continue;
-        if (ITradeBusiWnd* prototype = entry.makePrototype(entry.releaseFlag))
-            (void)manager->RegisterBusinessWnd(entry.menuPath, prototype);
-    }
+    (void)::RegisterBusinessWindows(*manager, table);
     manager->RegisterFlashOrderDlg(static_cast<IFlashOrerDlg*>(this));
 }
 

@@ -13,10 +13,8 @@
 #include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
 #include "Business/Pentrix/Plugin/PentrixFonts.h"
 #include "Business/Pentrix/Plugin/RiskTipSettings.h"
-#include "Common/Interfaces/ICommandItemProvider.h"
+#include "Common/Controls/Plugin/CPluginObjectBase.h"
 #include "Common/Interfaces/IFlashOrerDlg.h"
-#include "Common/Interfaces/IPlugin.h"
-#include "Common/Interfaces/IPluginRegularDLL.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
 #include "Platform/CWnd.h"
 
@@ -26,11 +24,7 @@
 
 class IConditionalOrderView;
 
-class CPentrixObject final : public IPlugin,
-                             public ICommandItemProvider,
-                             public IPluginRegularDLL,
-                             public IFlashOrerDlg,
-                             public ITrade2ZeltClientManager2 {
+class CPentrixObject final : public CPluginObjectBase, public IFlashOrerDlg, public ITrade2ZeltClientManager2 {
 public:
     explicit CPentrixObject(SPentrixDialogFactories factories = BuiltInDialogFactories());
     ~CPentrixObject() override;
@@ -39,25 +33,14 @@ public:
     // object again when that is null; any other kind: null.
     [[nodiscard]] static void* GetPluginObject(int kind, int id);
 
-    // Every base: 0 and 1 IPlugin, 3 ICommandItemProvider, 91 IPluginRegularDLL, 5634 and 5637
-    // ITrade2ZeltClientManager2; anything else null.
-    void* QueryInterface(int id) override;
+    // Every base: the plug-in object's ids, and 5634 and 5637 ITrade2ZeltClientManager2.
+    void* QueryInterface(int id) override { return CPluginObjectBase::QueryInterface(id); }
 
     // IPlugin (UI thread)
-    int Reserved() override { return 0; }
-    const int* GetEventList() override;
-    BOOL Initialize(IMainApp* host) override;
     void OnHostEvent(int event) override;
-    void Uninitialize() override;
 
     // ICommandItemProvider (UI thread)
-    void Callback1(void*) override {}
-    void Callback2(ICommandItem*) override {}
     void ExecuteCommandItem(ICommandItem* item) override;
-
-    // IPluginRegularDLL: the plug-in has no framework module of its own to feed.
-    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-    BOOL OnIdle(LONG) override { return FALSE; }
 
     // IFlashOrerDlg (UI thread)
     void ExecuteFlashCommand(const char* command) override;
@@ -114,6 +97,13 @@ public:
 
     // any thread: the market-data client's last version record (zero before the first).
     [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const;
+
+protected:
+    void* QueryExtraInterface(int id) override;
+    void OnAttach(IMainApp* host) override;
+    void OnManagerFound(ITradeBusiWndManager* manager) override;
+    BOOL OnInitialize(IMainApp& host, ITradeBusiWndManager& manager) override;
+    void OnUninitialize() override;
 
 private:
     void OpenFlashOrderDialog(const SFlashOrderCommand& command);

@@ -1,25 +1,10 @@
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
 
-#include <cjson/cJSON.h>
+#include "Common/Utility/JsonDocument.h"
 
 #include <memory>
 
 namespace {
-
-struct JsonDeleter {
-    void operator()(cJSON* json) const { cJSON_Delete(json); }
-};
-using JsonPtr = std::unique_ptr<cJSON, JsonDeleter>;
-
-struct TextDeleter {
-    void operator()(char* text) const { cJSON_free(text); }
-};
-
-std::string Print(const cJSON* json)
-{
-    std::unique_ptr<char, TextDeleter> text(cJSON_PrintUnformatted(json));
-    return text ? std::string(text.get()) : std::string();
-}
 
 // The answer record: data[0].ANS_COMM_DATA[0][0].
 const cJSON* AnswerRecord(const cJSON* root)
@@ -52,7 +37,7 @@ std::string BuildFundDocumentBody(const SFundDocumentRequest& request)
     cJSON_AddStringToObject(action.get(), "PROD_CODE", request.securityCode.c_str());
     cJSON_AddStringToObject(action.get(), "TYPE_ID", summary ? "3131" : "3010");
     JsonPtr service(cJSON_CreateString(summary ? "ZEZO.S710069" : "ZEZO.710028"));
-    return "{\"ACTION\":" + Print(action.get()) + ",\"SERVICE_ID\": " + Print(service.get()) + "}";
+    return "{\"ACTION\":" + PrintJson(action.get()) + ",\"SERVICE_ID\": " + PrintJson(service.get()) + "}";
 }
 
 bool IsSafeDocumentPath(std::string_view path)
@@ -78,7 +63,7 @@ std::string ParseDocumentAddress(std::string_view answer, std::string_view prefi
     if (cJSON_IsString(member))
         path = member->valuestring;
     else if (cJSON_IsNumber(member))
-        path = Print(member);
+        path = PrintJson(member);
     if (!IsSafeDocumentPath(path))
         return {};
     return std::string(prefix) + path;
@@ -88,5 +73,5 @@ std::string ParseDocumentVersion(std::string_view answer)
 {
     const JsonPtr root = Parse(answer);
     const cJSON* member = cJSON_GetObjectItemCaseSensitive(AnswerRecord(root.get()), "VERSION");
-    return member != nullptr ? Print(member) : std::string();
+    return member != nullptr ? PrintJson(member) : std::string();
 }

@@ -255,6 +255,14 @@ void CMgListCtrlBase::SetItemColor(int row, COLORREF background, COLORREF text)
     viewport()->update();
 }
 
+std::optional<SItemColor> CMgListCtrlBase::GetItemColor(int row) const
+{
+    const auto found = m_rowColors.find(row);
+    if (found == m_rowColors.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void CMgListCtrlBase::SetCellColor(int row, int col, COLORREF background, COLORREF text)
 {
     m_cellColors[{row, col}] = {background, text};

@@ -18,6 +18,7 @@
 #include "Common/Controls/List/ListRowOrder.h"
 #include "Common/Controls/List/ListSort.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointer>
@@ -77,6 +78,8 @@ public:
     void SetGridLines(int mode) { m_gridLines = mode; }
     void SetFrozenColumnCount(int count);
     void SetItemColor(int row, COLORREF background, COLORREF text);
+    // The row's own colours; none when it has none.
+    [[nodiscard]] std::optional<SItemColor> GetItemColor(int row) const;
     void SetCellColor(int row, int col, COLORREF background, COLORREF text);
 
     // Check boxes.

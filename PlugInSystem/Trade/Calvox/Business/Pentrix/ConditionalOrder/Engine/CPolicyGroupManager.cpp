@@ -1,7 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/AccountFolder.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
@@ -132,7 +132,7 @@ CPolicyGroupManager& CPolicyGroupManager::GetInstance()
     return store;
 }
 
-void CPolicyGroupManager::SetDataManager(const CTradeCalendar* calendar, const CServerClock* clock)
+void CPolicyGroupManager::SetDataManager(const CTradeCalendar* calendar, const CPolicyClock* clock)
 {
     std::lock_guard lock(m_lock);
     m_calendar = calendar;

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-class CServerClock;
+class CPolicyClock;
 class CTradeCalendar;
 struct STavroPolicyItem;
 
@@ -57,7 +57,7 @@ public:
 
     // The data manager's calendar and clock; without them no group number, date or copy can
     // be made and nothing is loaded.
-    void SetDataManager(const CTradeCalendar* calendar, const CServerClock* clock);
+    void SetDataManager(const CTradeCalendar* calendar, const CPolicyClock* clock);
     // The open conditional-order view's filter; nothing (no view) stops loading.
     void SetView(ViewFilter view) { m_view = std::move(view); }
     void SetShareholderAccounts(std::vector<SShareholderAccount> accounts);
@@ -74,6 +74,8 @@ public:
     // False when a file could not be written (the old one then stays whole).
     bool Save();
     [[nodiscard]] const std::string& AccountFolder() const { return m_accountFolder; }
+    // The settings the submissions take their resubmit count and buy restriction from.
+    [[nodiscard]] const CRichesManagerSetting& Settings() const { return m_settings; }
 
     // Changes (locked); a refusal gives its text and changes nothing but still saves.
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
@@ -134,7 +136,7 @@ private:
     std::map<GroupKey, SPolicyGroupImportRecord> m_imports;
     std::string m_accountFolder;
     const CTradeCalendar* m_calendar = nullptr;
-    const CServerClock* m_clock = nullptr;
+    const CPolicyClock* m_clock = nullptr;
     ViewFilter m_view;
     std::vector<SShareholderAccount> m_accounts;
     plat::AtomicWriteOptions m_writeOptions;

@@ -1,7 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/AccountFolder.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/FileIo.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class CServerClock;
+class CPolicyClock;
 
 inline constexpr std::size_t kSettingsRecordSize = 102;
 inline constexpr std::size_t kSellDefaultsSize = 15;
@@ -55,7 +55,7 @@ public:
     [[nodiscard]] const std::string& FilePath() const { return m_path; }
 
     // Without a server clock (no data manager) the resubmit count cannot be changed.
-    void SetServerClock(const CServerClock* clock) { m_clock = clock; }
+    void SetServerClock(const CPolicyClock* clock) { m_clock = clock; }
 
     void SetImportInfo(int markA, int markB);
     void SetTransferInfo(DWORD date, DWORD time);
@@ -92,5 +92,5 @@ private:
 
     SettingsRecord m_record{};
     std::string m_path;
-    const CServerClock* m_clock = nullptr;
+    const CPolicyClock* m_clock = nullptr;
 };

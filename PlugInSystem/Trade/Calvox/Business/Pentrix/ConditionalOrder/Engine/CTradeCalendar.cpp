@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 
-#include "Business/Pentrix/ConditionalOrder/Engine/CServerClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 
 #include <algorithm>
 #include <chrono>

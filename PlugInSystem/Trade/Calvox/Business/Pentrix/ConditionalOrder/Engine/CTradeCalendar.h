@@ -7,11 +7,11 @@
 #include <span>
 #include <unordered_set>
 
-class CServerClock;
+class CPolicyClock;
 
 class CTradeCalendar {
 public:
-    explicit CTradeCalendar(const CServerClock& clock) : m_clock(clock) {}
+    explicit CTradeCalendar(const CPolicyClock& clock) : m_clock(clock) {}
 
     // Holidays only ever add up.
     void AddHolidays(std::span<const DWORD> dates);
@@ -41,7 +41,7 @@ public:
 private:
     [[nodiscard]] DWORD StepToTradingDay(DWORD date, int direction) const;
 
-    const CServerClock& m_clock;
+    const CPolicyClock& m_clock;
     std::unordered_set<DWORD> m_holidays;
     DWORD m_tradeDate = 0;
 };

@@ -1,0 +1,86 @@
+#pragma once
+
+// The network-voting reminder of the trading view: collects four answers (the account's
+// holdings, the meetings open for voting, the account's vote orders, the non-trading days of
+// the conditional-order server) and, once all four have finished, offers the meetings of held
+// securities the account has not voted on in CEditTipsDlg, on trading days only. The view
+// hands it the answers and time-outs of its requests; the starter of a check fills the ids.
+// UI thread.
+#include "Business/Corvana/VoteReminder/VoteTipList.h"
+#include "Common/Request/CTextTable.h"
+#include "Platform/Win32Types.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CWnd;
+class ITradeBusiWndManager;
+struct TradeEventRecord;
+
+class CVoteReminder {
+public:
+    // Answer kinds of the conditional-order server: its list of non-trading days, and its
+    // refusal of a request.
+    static constexpr WORD kHolidaysKind = 6151;
+    static constexpr WORD kServerRefusalKind = 6100;
+    static constexpr int kInputs = 4;
+
+    struct SRequestIds {
+        unsigned positions = 0;
+        unsigned meetings = 0;
+        unsigned voteOrders = 0;
+        unsigned holidays = 0;
+    };
+    // Shows the dialog for the list; its result, 0 when nothing was shown. Tests replace it.
+    using ShowDialog = std::function<int(const std::vector<SVoteTipRecord>& list)>;
+
+    // tipsPath: "VoteTips.ini" in the host's settings folder. view: the reply window and the
+    // dialog's parent.
+    CVoteReminder(ITradeBusiWndManager* manager, CWnd* view, std::string tipsPath, int dpi = 96);
+
+    [[nodiscard]] SRequestIds& Ids() { return m_ids; }
+    [[nodiscard]] bool OwnsRequest(unsigned id) const;
+    // An answer to one of the four requests (else false and nothing happens).
+    bool OnAnswer(const TradeEventRecord& record);
+    // A time-out of one of the four: the input counts as finished.
+    bool OnTimeout(unsigned id);
+    void SetShowDialog(ShowDialog show) { m_show = std::move(show); }
+
+    // Cancels a vote-order query still pending and asks for the orders between the dates.
+    void QueryVoteOrders(int beginDate, int endDate);
+    [[nodiscard]] bool NeedsVoteReminder(const std::string& market, const std::string& voteCode, int begin,
+                                         int end) const;
+    [[nodiscard]] bool IsReminderDay(int yyyymmdd) const;
+    void BuildVoteReminderList();
+    // The dialog for the current account when its half day has not been reminded yet.
+    int ShowVoteReminder(const std::vector<SVoteTipRecord>& list);
+
+    [[nodiscard]] const std::vector<SVoteTipRecord>& List() const { return m_list; }
+    [[nodiscard]] int StepsDone() const { return m_steps; }
+
+private:
+    void OnPositions(const TradeEventRecord& record);
+    void OnMeetings(const TradeEventRecord& record);
+    void OnVoteOrders(const TradeEventRecord& record);
+    void OnHolidays(const TradeEventRecord& record);
+    void StepDone();
+    void ServerDateTime(int& date, int& time) const;
+
+    ITradeBusiWndManager* m_manager;
+    CWnd* m_view;
+    std::string m_tipsPath;
+    int m_dpi;
+    SRequestIds m_ids;
+    int m_steps = 0;
+    CTextTable m_positions{10};
+    CTextTable m_meetings{10};
+    CTextTable m_voteOrders{10};
+    std::set<std::string> m_holdings;    // market|code of every held position
+    std::map<std::string, int> m_votes;  // market|code → latest vote date
+    std::set<int> m_holidays;            // yyyymmdd
+    std::vector<SVoteTipRecord> m_list;  // title record first
+    ShowDialog m_show;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+// The rules of the query lists that need no window: when a query asks for its next page, the
+// date range a query may span, the currency filter, the row colours and the cell texts of the
+// code fields. Plain functions, so every case is testable without a screen.
+#include "Common/Controls/ColorRef.h"
+#include "Platform/Win32Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CTextTable;
+
+// A page holds up to this many rows; a full page means the server may hold more.
+inline constexpr int kQueryPageRows = 100;
+inline constexpr const char* kQueryPageRowsText = "100";
+
+// Whether a query asks again after a page that added `added` rows: only after a full page.
+[[nodiscard]] constexpr bool AskForNextPage(int added)
+{
+    return added >= kQueryPageRows;
+}
+
+// The delivery query asks again while each answer adds a row and brings a cursor; it stops
+// when the server repeats the cursor it was just sent, which would otherwise be asked forever.
+[[nodiscard]] bool DeliveryAsksAgain(int rowsBefore, int rowsNow, std::string_view sentCursor,
+                                     std::string_view lastCursor);
+
+// The outcome of reading a date range: a query may span 100 days at most, forwards only.
+enum class EDateRange { Valid, TooLong, Reversed };
+inline constexpr std::int64_t kMaxQuerySpanSeconds = 100LL * 24 * 60 * 60;
+[[nodiscard]] EDateRange CheckDateRange(std::int64_t startSeconds, std::int64_t endSeconds);
+inline constexpr const char* kDateRangeTooLongText = "查询间隔不能大于100天！";
+inline constexpr const char* kDateRangeInvalidText = "日期输入不合法！";
+
+// The currency box: items 人民币, 港币, 美元 pick the codes '0' to '2'; the fourth item, or no
+// selection at all counting as the first, as the box reads it.
+inline constexpr int kAllCurrenciesItem = 3;
+[[nodiscard]] std::optional<char> CurrencyOfItem(int item);
+// A row passes when every currency is chosen or its "moneytype" starts with the chosen code.
+[[nodiscard]] bool PassesCurrency(std::optional<char> currency, std::string_view moneytype);
+
+inline constexpr COLORREF kRed = 0x0000FF;   // RGB 255,0,0
+inline constexpr COLORREF kBlue = 0xFF0000;  // RGB 0,0,255
+inline constexpr COLORREF kBlack = 0x000000;
+inline constexpr COLORREF kWhite = 0xFFFFFF;
+
+// Money into the account red, out of it blue, neither black.
+[[nodiscard]] COLORREF FundEffectColour(std::string_view fundeffect);
+
+// "hhmmss" as "hh:mm:ss" (the value read as a number, as the server may drop leading zeros).
+[[nodiscard]] std::string FormatMatchTime(std::string_view value);
+// Today's trades' "orderstatus" from the row's "matchtype".
+[[nodiscard]] std::string DealMatchStatus(std::string_view matchtype);
+// The trade summary's "matchtype".
+[[nodiscard]] std::string SummaryMatchType(std::string_view matchtype);
+
+// A cell of the answer table as text: empty for a missing column or row.
+[[nodiscard]] std::string_view TableText(const CTextTable& table, int row, std::string_view column);

@@ -1,0 +1,98 @@
+#include "Platform/WebEngine/CGuardedWebPage.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+// The bridge appears once the channel has told the page what the object offers, which is
+// after the document was created; a page script that needs it early waits for "bridgeready".
+QString BridgeScript()
+{
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!library.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(library.readAll()) +
+           QStringLiteral("\n(function () {"
+                          "  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;"
+                          "  new QWebChannel(qt.webChannelTransport, function (channel) {"
+                          "    window.external = channel.objects.external;"
+                          "    document.dispatchEvent(new Event('bridgeready'));"
+                          "  });"
+                          "})();");
+}
+
+}  // namespace
+
+CGuardedWebPage::CGuardedWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+void CGuardedWebPage::SetBridge(QObject* bridge)
+{
+    if (m_channel == nullptr)
+        m_channel = new QWebChannel(this);
+    for (QObject* registered : m_channel->registeredObjects())
+        m_channel->deregisterObject(registered);
+    if (bridge == nullptr)
+        return;
+    m_channel->registerObject(QStringLiteral("external"), bridge);
+    if (!m_bridgeScriptAdded) {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("bridge"));
+        script.setSourceCode(BridgeScript());
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        scripts().insert(script);
+        m_bridgeScriptAdded = true;
+    }
+}
+
+void CGuardedWebPage::LoadAddress(const QUrl& url)
+{
+    // The transport is given to a document as it is created: withdrawn before the request, a
+    // page from an address never has it.
+    if (m_bridgeOffered) {
+        setWebChannel(nullptr);
+        m_bridgeOffered = false;
+    }
+    m_location = url.toString();
+    load(url);
+}
+
+void CGuardedWebPage::LoadOwnHtml(const QString& html)
+{
+    if (m_channel != nullptr && !m_bridgeOffered) {
+        setWebChannel(m_channel);
+        m_bridgeOffered = true;
+    }
+    m_location.clear();
+    setHtml(html);
+}
+
+bool CGuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    // A page may not lead the control to the machine's files; the program itself may.
+    if (url.isLocalFile() && type != NavigationTypeTyped)
+        return false;
+    if (!isMainFrame || type == NavigationTypeTyped)
+        return true;
+    // The page leads elsewhere by itself (a link, a form, a script, a reload, the history, a
+    // server's redirect). HTML text of the program's own may be shown again as it was; any
+    // other document, with the bridge offered, only through the program's request, which
+    // withdraws it first.
+    const bool ownText = url.scheme() == QLatin1String("data");
+    if (m_bridgeOffered && !ownText) {
+        QTimer::singleShot(0, this, [this, url] { LoadAddress(url); });
+        return false;
+    }
+    m_location = ownText ? QString() : url.toString();
+    return true;
+}
+
+QWebEnginePage* CGuardedWebPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}

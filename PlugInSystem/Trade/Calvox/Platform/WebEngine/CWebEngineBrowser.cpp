@@ -1,0 +1,143 @@
+#include "Platform/WebEngine/CWebEngineBrowser.h"
+
+#include "Platform/WebEngine/CGuardedWebPage.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// One profile for every control of the process, kept in memory only: cookies, cache and
+// storage end with the program, and two programs never share a profile folder.
+QWebEngineProfile* SharedProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings* settings = profile->settings();
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+        settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    }
+    return profile;
+}
+
+// Finds the function through the page's objects from window on and calls it on its owner.
+// Name parts and arguments are JSON data inside the script, so no text given can become code.
+constexpr const char* kCallScript =
+    "(function (path, args) {"
+    "  try {"
+    "    var owner = window;"
+    "    for (var i = 0; i + 1 < path.length; ++i) {"
+    "      owner = owner[path[i]];"
+    "      if (owner === undefined || owner === null) return {called: false};"
+    "    }"
+    "    var f = owner[path[path.length - 1]];"
+    "    if (typeof f !== 'function') return {called: false};"
+    "    var r = f.apply(owner, args);"
+    "    return {called: true, value: (r === undefined || r === null) ? '' : String(r)};"
+    "  } catch (e) {"
+    "    return {called: false};"
+    "  }"
+    "})(%1, %2)";
+
+QString JsonArray(const QStringList& items)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+CWebEngineBrowser::CWebEngineBrowser(QWidget* parent) : m_view(new QWebEngineView(parent))
+{
+    m_page = new CGuardedWebPage(SharedProfile(), m_view);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool) {
+        if (m_complete)
+            m_complete(Location());
+    });
+}
+
+CWebEngineBrowser::~CWebEngineBrowser()
+{
+    m_alive.reset();
+    m_complete = nullptr;
+    delete m_view.data();
+}
+
+QWidget* CWebEngineBrowser::Widget() const
+{
+    return m_view;
+}
+
+void CWebEngineBrowser::Navigate(const std::string& url)
+{
+    if (!m_view)
+        return;
+    m_page->LoadAddress(QUrl(QString::fromStdString(url)));
+}
+
+void CWebEngineBrowser::SetHtml(const std::string& html)
+{
+    if (!m_view)
+        return;
+    m_page->LoadOwnHtml(QString::fromStdString(html));
+}
+
+void CWebEngineBrowser::Reload()
+{
+    if (m_view)
+        m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+std::string CWebEngineBrowser::Location() const
+{
+    return m_view ? m_page->Location().toStdString() : std::string();
+}
+
+void CWebEngineBrowser::OnDocumentComplete(std::function<void(const std::string& url)> handler)
+{
+    m_complete = std::move(handler);
+}
+
+void CWebEngineBrowser::CallPageFunction(const std::string& name, const std::vector<std::string>& args,
+                                         PageCallDone done)
+{
+    const QStringList path = QString::fromStdString(name).split(QLatin1Char('.'));
+    QStringList texts;
+    for (const std::string& arg : args)
+        texts.push_back(QString::fromStdString(arg));
+    if (!m_view || name.empty() || path.contains(QString())) {
+        if (m_view && done)
+            QTimer::singleShot(0, m_view, [done] { done(false, {}); });
+        return;
+    }
+    const QString script = QString::fromLatin1(kCallScript).arg(JsonArray(path), JsonArray(texts));
+    std::weak_ptr<int> alive = m_alive;
+    m_page->runJavaScript(script, [alive, done = std::move(done)](const QVariant& value) {
+        if (alive.expired() || !done)
+            return;
+        const QVariantMap answer = value.toMap();
+        const bool called = answer.value(QStringLiteral("called")).toBool();
+        done(called, called ? answer.value(QStringLiteral("value")).toString().toStdString() : std::string());
+    });
+}
+
+void CWebEngineBrowser::SetBridge(QObject* bridge)
+{
+    if (m_view)
+        m_page->SetBridge(bridge);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The browser control on the web engine. Pages run their scripts, show PDF documents in the
+// engine's viewer and keep nothing on disk (one off-the-record profile for the process); a
+// page has no context menu, opens no windows and reads no local files. UI thread.
+#include "Platform/Widgets/WebBrowser.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class CGuardedWebPage;
+class QWebEngineView;
+
+class CWebEngineBrowser final : public IWebBrowser {
+public:
+    explicit CWebEngineBrowser(QWidget* parent);
+    // The widget goes with the control: nothing is left that could call back into it.
+    ~CWebEngineBrowser() override;
+
+    [[nodiscard]] QWidget* Widget() const override;
+    void Navigate(const std::string& url) override;
+    void SetHtml(const std::string& html) override;
+    void Reload() override;
+    [[nodiscard]] std::string Location() const override;
+    void OnDocumentComplete(std::function<void(const std::string& url)> handler) override;
+    void CallPageFunction(const std::string& name, const std::vector<std::string>& args, PageCallDone done) override;
+    void SetBridge(QObject* bridge) override;
+
+private:
+    QPointer<QWebEngineView> m_view;
+    CGuardedWebPage* m_page = nullptr;  // the view's child
+    std::function<void(const std::string&)> m_complete;
+    // Page calls answer after the control may have gone: they hold this weakly.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

@@ -1,0 +1,225 @@
+// The trading view's own requests: the new-issue wins after an account change, the scan of
+// today's orders with its pages, the trade poll with its cursor kept per trade date, and the
+// end of polling after an error answer. The channel records; answers are delivered by hand.
+#include "Business/Corvana/Dialogs/CConfirmDlg.h"
+#include "Business/Corvana/Notices/CNoticePopups.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTradeNotices.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Messages/ExitUpdateMessages.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Common/Records/SSystemStatusInfo.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/WindowMessages.h"
+#include "support/FakeClockScope.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tradeview_test {
+namespace {
+
+class TradeNotices : public TradeViewFixture {
+protected:
+    void SetUp() override
+    {
+        TradeViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        SYSTEMTIME today{};
+        today.wYear = 2026;
+        today.wMonth = 12;
+        today.wDay = 15;
+        clock.Clock().SetLocalTime(today);
+        LogInAccount(100200300);
+    }
+    // A fresh view on the fake clock with this profile, handling its own answers itself.
+    void Recreate(const std::string& profileText = "")
+    {
+        DestroyView();
+        std::ofstream(Profile()) << profileText;
+        tradeView = new CTradeView(*object, {}, Profile());
+        object->SetTradeView(tradeView);
+        (void)tradeView->Create(frame.get(), 0);
+    }
+    void Tick(int ms)
+    {
+        clock.Advance(static_cast<std::uint64_t>(ms));
+        plat::ProcessPendingMessages();
+    }
+    [[nodiscard]] std::string SentText(std::size_t i) const
+    {
+        return std::string(RequestTextOf(channel.sent.at(i).body));
+    }
+    void AnswerLast(const std::string& text)
+    {
+        Answer(channel.sent.back().id, 2015, central_test::TextAnswerBody(text), tradeView->GetHwnd());
+    }
+
+    FakeClockScope clock;
+};
+
+TEST_F(TradeNotices, TheOrderScanWaitsForNormalTradingRunsOnceAndCountsTheOpenShares)
+{
+    Recreate();
+    object->Downloads().SystemStatus()->status = '9';
+    Tick(3'000);
+    EXPECT_TRUE(channel.sent.empty());
+    object->Downloads().SystemStatus()->status = '0';
+    Tick(1'000);
+    ASSERT_EQ(channel.sent.size(), 1u);
+    EXPECT_EQ(SentText(0), "FUN=410510&TBL_IN=fundid,market,secuid,stkcode,ordersno,ordergroup,bankcode,qryflag,count,"
+                           "poststr,extsno,qryoperway;100200300,,,,,,,1,100,,,;");
+    Tick(5'000);
+    EXPECT_EQ(channel.sent.size(), 1u);  // once per view
+
+    // Open states count what is left (an empty quantity reads 0); a cancelled order and a
+    // negative rest do not.
+    AnswerLast("FUN=410510&TBL_OUT=orderstatus,orderqty,cancelqty,matchqty,poststr;"
+               "1,1000,0,400,p1;6,500,500,0,p2;2,100,0,0,p3;A,300,100,0,p4;0,100,,0,p5;B,100,0,200,p6;");
+    EXPECT_EQ(object->OpenOrderQuantity(), 600 + 100 + 200 + 100);
+}
+
+TEST_F(TradeNotices, AFullPageOfOrdersAsksTheNextFromItsLastRow)
+{
+    Recreate();
+    object->Downloads().SystemStatus()->status = '0';
+    Tick(1'000);
+    std::string page = "FUN=410510&TBL_OUT=orderstatus,orderqty,cancelqty,matchqty,poststr;";
+    for (int i = 0; i < 100; ++i)
+        page += "1,10,0,0,row" + std::to_string(i) + ";";
+    AnswerLast(page);
+    ASSERT_EQ(channel.sent.size(), 2u);
+    EXPECT_NE(SentText(1).find(",1,100,row99,,;"), std::string::npos) << SentText(1);
+    EXPECT_EQ(object->OpenOrderQuantity(), 0);  // counted after the last page
+    AnswerLast("FUN=410510&TBL_OUT=orderstatus,orderqty,cancelqty,matchqty,poststr;1,10,0,0,row100;");
+    EXPECT_EQ(object->OpenOrderQuantity(), 1010);
+}
+
+struct SCursorCase {
+    const char* name;
+    const char* profile;
+    const char* sent;  // the cursor of the first poll
+};
+
+class TradeNoticesCursor : public TradeNotices, public ::testing::WithParamInterface<SCursorCase> {};
+
+TEST_P(TradeNoticesCursor, OnlyTodaysCursorStartsThePoll)
+{
+    Recreate(GetParam().profile);
+    object->Downloads().SystemStatus()->status = '0';
+    object->AdjustOpenOrderQuantity(100);
+    Tick(1'000);
+    channel.sent.clear();  // the scan
+    Tick(29'000);
+    ASSERT_EQ(channel.sent.size(), 1u);
+    const std::string text = SentText(0);
+    EXPECT_NE(text.find(std::string(",1,100,") + GetParam().sent + ","), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, TradeNoticesCursor,
+                         ::testing::Values(SCursorCase{"today", "[DealReport]\npoststr=T5\ntrddate=20261215\n", "T5"},
+                                           SCursorCase{"yesterday", "[DealReport]\npoststr=T5\ntrddate=20261214\n", ""},
+                                           SCursorCase{"undated", "[DealReport]\npoststr=T5\n", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TradeNotices, APollWithoutOpenSharesSendsNothingAndAnErrorEndsPolling)
+{
+    Recreate();
+    object->Downloads().SystemStatus()->status = '0';
+    Tick(1'000);
+    channel.sent.clear();
+    Tick(29'000);
+    EXPECT_TRUE(channel.sent.empty());
+
+    object->AdjustOpenOrderQuantity(100);
+    Tick(30'000);
+    ASSERT_EQ(channel.sent.size(), 1u);
+    presenter.AnswerNextBox(IDOK);
+    Answer(channel.sent.back().id, 2009, central_test::ErrorAnswerBody(1, "查询失败"), tradeView->GetHwnd());
+    Tick(90'000);
+    EXPECT_EQ(channel.sent.size(), 1u);
+}
+
+TEST_F(TradeNotices, APollThatFindsNoPlainTradeShowsNothingAndKeepsTheCursorInMemory)
+{
+    Recreate();
+    object->Downloads().SystemStatus()->status = '0';
+    object->AdjustOpenOrderQuantity(100);
+    Tick(1'000);
+    Tick(29'000);
+    AnswerLast("FUN=410512&TBL_OUT=matchtype,matchqty,poststr;1,0,c1;");
+    EXPECT_EQ(object->Notices().Window(CNoticePopups::Kind::Notice), nullptr);
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "c1");
+    EXPECT_EQ(plat::GetProfileString(Profile(), "DealReport", "poststr", ""), "");
+}
+
+TEST_F(TradeNotices, NewIssueWinsOfTheCurrentAccountAreShownOnce)
+{
+    Recreate();
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_ACCOUNTSCHANGED, 0, 0);
+    ASSERT_EQ(channel.sent.size(), 1u);
+    EXPECT_EQ(SentText(0), "FUN=411547&TBL_IN=secuid,market,stkcode,issuetype;,,,;");
+    std::string shown;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        auto* confirm = dynamic_cast<CConfirmDlg*>(&dialog);
+        EXPECT_NE(confirm, nullptr);
+        shown = confirm != nullptr ? confirm->Text() : "";
+        return IDOK;
+    });
+    AnswerLast("FUN=411547&TBL_OUT=status,stkcode,stkname,stkfullname,hitqty,hitamt,matchdate;"
+               "0,732001,新股,演示新股份有限公司,500,5120.00,20261215;"
+               "1,732002,未中,,0,0,20261215;"
+               "0,787001,短名,,1000,9800.00,20261214;");
+    EXPECT_EQ(shown, "新股中签信息\r\n证券代码\t证券名称\t\t  中签数量\t中签金额\t中签日期\r\n"
+                     "732001\t演示新股份有限公司      \t  500\t5120.00\t20261215\r\n"
+                     "787001\t短名                    \t  1000\t9800.00\t20261214\r\n");
+
+    // No winning row: no dialog.
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_ACCOUNTSCHANGED, 0, 0);
+    AnswerLast("FUN=411547&TBL_OUT=status,stkcode;1,732002;");
+    EXPECT_EQ(presenter.PendingAnswers(), 0u);
+}
+
+}  // namespace
+}  // namespace tradeview_test
+
+namespace tradeview_test {
+namespace {
+
+TEST_F(TradeNotices, TheUpdateCheckRunsTheUpdaterEachPeriodFromTheFirstLoginUntilAnUpdateIsReady)
+{
+    Recreate();
+    const std::string updater = object->AppDir() + settings.GetUpdaterExeName();
+    std::ofstream(updater) << "";
+    std::vector<std::vector<std::string>> runs;
+    tradeView->SetUpdaterLauncher(
+        [&](const std::string& program, const std::vector<std::string>& arguments, const std::string&) {
+            EXPECT_EQ(program, updater);
+            runs.push_back(arguments);
+            return true;
+        });
+    Tick(2 * 900'000);
+    EXPECT_TRUE(runs.empty());  // not before a login
+
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
+    Tick(899'000);
+    EXPECT_TRUE(runs.empty());
+    Tick(1'000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].back(), "/pwnd=" + std::to_string(HandleValue(tradeView->GetHwnd())));
+    Tick(900'000);
+    EXPECT_EQ(runs.size(), 2u);
+
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_NARL_NOTIFY_DOWNLOAD_COMPLETE, 0, 0);
+    Tick(2 * 900'000);
+    EXPECT_EQ(runs.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tradeview_test

@@ -1,0 +1,164 @@
+#include "Platform/Widgets/WebBrowser.h"
+
+#include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+#include "support/Waits.h"
+
+#include <QObject>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// What a window's page hands back through window.external.
+class RecordingBridge final : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Report(const QString& text) { reports.push_back(text.toStdString()); }
+    std::vector<std::string> reports;
+};
+
+constexpr const char* kPage = R"(<html><body><p>概要</p><script>
+function Join(a, b) { return a + '|' + b; }
+function Fail() { throw new Error('no'); }
+function HasBridge() { return typeof qt !== 'undefined' && !!qt.webChannelTransport; }
+function Go(address) { window.location.href = address; }
+var viewer = { name: 'v', page: function (n) { return this.name + n; } };
+</script></body></html>)";
+
+// A control in a window, a page peer on loopback and a way to wait for the control's answers.
+class WebEngineBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        browser = plat::MakeWebBrowser(&window);
+        browser->OnDocumentComplete([this](const std::string& url) { completed.push_back(url); });
+        peer.SetAnswer(200, kPage, "text/html; charset=utf-8");
+    }
+
+    [[nodiscard]] std::string PeerAddress(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(peer.Port()) + path;
+    }
+    [[nodiscard]] bool WaitForDocuments(std::size_t count)
+    {
+        return PumpUntilOrCap([&] { return completed.size() >= count; }, 60'000);
+    }
+    // The page function's result, or nothing when it could not be called.
+    std::optional<std::string> Call(const std::string& name, const std::vector<std::string>& args)
+    {
+        bool answered = false;
+        std::optional<std::string> result;
+        browser->CallPageFunction(name, args, [&](bool called, const std::string& value) {
+            answered = true;
+            if (called)
+                result = value;
+        });
+        EXPECT_TRUE(PumpUntilOrCap([&] { return answered; }, 60'000)) << name;
+        return result;
+    }
+
+    QWidget window;
+    CFundDocumentServicePeer peer;
+    std::unique_ptr<IWebBrowser> browser;
+    std::vector<std::string> completed;
+};
+
+TEST_F(WebEngineBrowser, LoadsAPageFromALoopbackPeerAndCallsItsFunctions)
+{
+    EXPECT_EQ(browser->Widget()->contextMenuPolicy(), Qt::NoContextMenu);
+    const std::string address = PeerAddress("/docs/summary.html");
+    browser->Navigate(address);
+    EXPECT_EQ(browser->Location(), address);
+    ASSERT_TRUE(WaitForDocuments(1));
+    EXPECT_EQ(completed[0], address);
+    ASSERT_FALSE(peer.Requests().empty());
+    EXPECT_EQ(peer.Requests()[0].line, "GET /docs/summary.html HTTP/1.1");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {
+        // Arguments are data: quotes and script text arrive as they were given.
+        {"Join", {"1", "'); Fail(); //\"\n"}, "1|'); Fail(); //\"\n"},
+        {"Join", {"甲"}, "甲|undefined"},
+        {"viewer.page", {"7"}, "v7"},  // called on its owner
+        {"Missing", {}, std::nullopt},
+        {"viewer.missing.deeper", {}, std::nullopt},
+        {"Fail", {}, std::nullopt},
+        {"Join()", {}, std::nullopt},  // a name is looked up, never run
+        {"", {}, std::nullopt},
+        {"HasBridge", {}, "false"},  // a page from an address gets no bridge
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Call(c.name, c.args), c.result) << c.name;
+
+    browser->Reload();
+    ASSERT_TRUE(WaitForDocuments(2));
+    EXPECT_EQ(completed[1], address);
+    EXPECT_GE(peer.Requests().size(), 2u);
+}
+
+TEST_F(WebEngineBrowser, APageThatCannotLoadStillCompletes)
+{
+    // A port nothing listens on: the connection is refused at once.
+    const std::string address = "http://127.0.0.1:1/missing.pdf";
+    browser->Navigate(address);
+    ASSERT_TRUE(WaitForDocuments(1));
+    EXPECT_EQ(completed[0], address);
+}
+
+TEST_F(WebEngineBrowser, ShowsAPdfDocumentInTheEnginesViewer)
+{
+    peer.SetAnswer(200,
+                   "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                   "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                   "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                   "trailer<</Root 1 0 R>>\n%%EOF\n",
+                   "application/pdf");
+    const std::string address = PeerAddress("/filePath/2024/508000.pdf");
+    browser->Navigate(address);
+    ASSERT_TRUE(WaitForDocuments(1));
+    EXPECT_EQ(completed[0], address);
+    // Shown in place (the viewer's frame), not handed to a download.
+    EXPECT_EQ(Call("document.querySelector", {"embed"}), "[object HTMLEmbedElement]");
+}
+
+TEST_F(WebEngineBrowser, TheBridgeReachesOnlyTheProgramsOwnPages)
+{
+    RecordingBridge bridge;
+    browser->SetBridge(&bridge);
+    browser->SetHtml(std::string(kPage) + "<script>document.addEventListener('bridgeready', function () {"
+                                          " window.external.Report('读过'); });</script>");
+    ASSERT_TRUE(WaitForDocuments(1));
+    EXPECT_EQ(completed[0], "");
+    EXPECT_EQ(browser->Location(), "");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !bridge.reports.empty(); }, 60'000));
+    EXPECT_EQ(bridge.reports, (std::vector<std::string>{"读过"}));
+    EXPECT_EQ(Call("HasBridge", {}), "true");
+    // Shown again, it has the bridge again.
+    browser->Reload();
+    ASSERT_TRUE(WaitForDocuments(2));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return bridge.reports.size() == 2; }, 60'000));
+    EXPECT_EQ(browser->Location(), "");
+
+    // The page itself leads to a page from an address: the bridge is gone with the document.
+    EXPECT_EQ(Call("Go", {PeerAddress("/remote.html")}), "");
+    ASSERT_TRUE(WaitForDocuments(3));
+    EXPECT_EQ(completed[2], PeerAddress("/remote.html"));
+    EXPECT_EQ(Call("HasBridge", {}), "false");
+    EXPECT_EQ(Call("external.Report", {"remote"}), std::nullopt);
+
+    // And back on its own page it has the bridge again.
+    browser->SetHtml(kPage);
+    ASSERT_TRUE(WaitForDocuments(4));
+    EXPECT_EQ(Call("HasBridge", {}), "true");
+    EXPECT_EQ(bridge.reports, (std::vector<std::string>{"读过", "读过"}));  // none from the page from an address
+}
+
+}  // namespace
+
+#include "WebEngineBrowserTest.moc"
