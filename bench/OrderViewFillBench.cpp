@@ -12,7 +12,6 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/ReqData/SQuoteRequestBody.h"
-#include "CountingWindow.h"
 #include "Platform/Wait.h"
 
 #include <QApplication>
@@ -44,7 +43,7 @@ std::unique_ptr<CEnvironment> g_environment;
 CEnvironment& Environment()
 {
     if (!g_environment)
-        g_environment = std::make_unique<CEnvironment>(nullptr);
+        g_environment = std::make_unique<CEnvironment>([](peers::trading::STradingServerPeerOptions&) {});
     return *g_environment;
 }
 
@@ -142,17 +141,13 @@ void BM_BareRoundTrips(benchmark::State& state)
         state.SkipWithError("no peer");
         return;
     }
-    // A second object whose channel is logged in but taken into no session: its events go to
-    // a counting window.
-    auto* object = new CCorvanaObject(env.settings);
-    CCountingWindow window;
-    IKyvernHelper* channel =
-        object->Initialize(&env.host) != FALSE ? env.LogIn(*object, window.GetSafeHwnd(), false) : nullptr;
-    if (channel == nullptr) {
-        object->Uninitialize();
+    CBareChannel bare(env);
+    if (bare.channel == nullptr) {
         state.SkipWithError("the login failed");
         return;
     }
+    IKyvernHelper* channel = bare.channel;
+    CCountingWindow& window = bare.window;
     struct SRequests {
         std::vector<BYTE> security;
         QuoteRequestBytes quote;
@@ -195,8 +190,6 @@ void BM_BareRoundTrips(benchmark::State& state)
             break;
         }
     }
-    channel->Release();
-    object->Uninitialize();
     state.counters["roundTrips"] = kRoundTripsPerCode;
 }
 BENCHMARK(BM_BareRoundTrips)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
