@@ -129,3 +129,15 @@ SSession::~SSession()
     env.host.DestroyViews();
     object->Uninitialize();
 }
+
+CBareChannel::CBareChannel(CEnvironment& env) : m_object(new CCorvanaObject(env.settings))
+{
+    channel = m_object->Initialize(&env.host) != FALSE ? env.LogIn(*m_object, window.GetSafeHwnd(), false) : nullptr;
+}
+
+CBareChannel::~CBareChannel()
+{
+    if (channel != nullptr)
+        channel->Release();
+    m_object->Uninitialize();
+}

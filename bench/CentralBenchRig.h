@@ -7,6 +7,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/IView.h"
+#include "CountingWindow.h"
 #include "Host/CMainFrameStubs.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Services/Settings/CSettings.h"
@@ -82,4 +83,21 @@ struct SSession {
     CEnvironment& env;
     CCorvanaObject* object;
     bool ok = false;
+};
+
+// A second object whose channel is logged in with the demo account but taken into no session,
+// its events going to a counting window: the bare round trips a bench compares with. channel
+// is null when the login failed.
+class CBareChannel {
+public:
+    explicit CBareChannel(CEnvironment& env);
+    ~CBareChannel();
+    CBareChannel(const CBareChannel&) = delete;
+    CBareChannel& operator=(const CBareChannel&) = delete;
+
+    CCountingWindow window;
+    IKyvernHelper* channel = nullptr;
+
+private:
+    CCorvanaObject* m_object;
 };

@@ -3,6 +3,7 @@
 // The host and the central plug-in as the stock plug-in sees them in its tests: the shared
 // test host, and a manager that records what the plug-in asks of it.
 #include "Common/Interfaces/ICommandItem.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "support/PluginTestHost.h"
 #include "support/StubTradeBusiWndManager.h"
 
@@ -12,7 +13,13 @@
 
 class PentrixTestManager final : public StubTradeBusiWndManager {
 public:
-    ~PentrixTestManager() = default;
+    // The prototypes belong to the central plug-in, which closes them when it goes.
+    ~PentrixTestManager()
+    {
+        for (ITradeBusiWnd* prototype : prototypes)
+            if (prototype != nullptr)
+                prototype->Close();
+    }
 
     int RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype) override
     {

@@ -33,7 +33,7 @@ struct SentRequest {
     unsigned id = 0;
     int code = 0;            // the channel function code; 2015 also for the ready-made queries
     std::string text;        // a text request's text (UTF-8), or the ready-made query's name
-    std::vector<BYTE> body;  // a binary request's body
+    std::vector<BYTE> body;  // the request's bytes as sent
     HWND reply{};
 };
 
@@ -68,8 +68,7 @@ public:
         const auto* bytes = static_cast<const BYTE*>(buffer);
         if (code == RequestKindTextTable)
             request.text = plat::GbkToUtf8(RequestTextOf({bytes, length}));
-        else
-            request.body.assign(bytes, bytes + length);
+        request.body.assign(bytes, bytes + length);
         return Record(std::move(request));
     }
     void SendFundQuery(unsigned* requestId, HWND reply) override
@@ -112,6 +111,12 @@ public:
     }
 
     [[nodiscard]] SAccountInfo& Account() { return *m_account; }
+    // An account of recordCount empty login records in place of the two-record one.
+    SAccountInfo& ResetAccount(int recordCount)
+    {
+        m_account = std::make_unique<SAccountInfo>(recordCount);
+        return *m_account;
+    }
 
 private:
     BOOL Record(SentRequest request)

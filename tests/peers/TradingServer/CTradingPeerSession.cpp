@@ -1,5 +1,7 @@
 #include "peers/TradingServer/CTradingPeerSession.h"
 
+#include "peers/TradingServer/TradingPeerCounter.h"
+
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include "Platform/GbkCodec.h"
@@ -22,6 +24,8 @@ constexpr std::uint16_t kCodeVerification = 112;
 constexpr std::uint16_t kCodeLogin = 2010;
 constexpr std::uint16_t kCodeError = 2009;
 constexpr std::uint16_t kCodeText = 2015;
+constexpr std::uint16_t kCodeQuote = 502;
+constexpr std::uint16_t kCodeWatchedList = 7001;
 constexpr std::uint16_t kCodePublicFile = 2016;
 constexpr std::uint16_t kCodeCodeTable = 503;
 constexpr std::uint16_t kCodeServerTime = 601;
@@ -362,8 +366,19 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             answerCode = kCodeError;
             return ErrorAnswer(1, "模拟服务器没有公共文件" + name);
         }
-        // An answer for the request's first value (a dictionary item, an account) goes first.
+        // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
+        if (function == "410411" || function == "410611")
+            return TextAnswer(m_peer.m_counter.Accept(function, text));
+        if (function == "410510") {
+            const auto listed = m_peer.m_answersGbk.find(function);
+            return TextAnswer(AnswerPage(
+                m_peer.m_counter.TodaysOrders(listed != m_peer.m_answersGbk.end() ? &listed->second : nullptr), text));
+        }
+        // An answer for the request's first value (a dictionary item, an account) or for its
+        // security goes first.
         auto answer = m_peer.m_answersGbk.find(function + "@" + FirstTableValue(text));
+        if (answer == m_peer.m_answersGbk.end())
+            answer = m_peer.m_answersGbk.find(function + "@" + TableValue(text, "stkcode"));
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
@@ -380,6 +395,11 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     }
     if (code == kCodeServerTime)
         return ServerTimeAnswer(fixtures.serverTime);
+    if (code == kCodeQuote)
+        return QuoteAnswer(request, fixtures.quotes);
+    // An empty watched list: a count of 0 and its 16-byte head.
+    if (code == kCodeWatchedList)
+        return Bytes(16, 0);
     answerCode = kCodeError;
     return ErrorAnswer(1, "模拟服务器没有通道功能" + std::to_string(code) + "的应答");
 }

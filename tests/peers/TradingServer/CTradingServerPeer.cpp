@@ -337,6 +337,12 @@ std::vector<SPeerReceived> CTradingServerPeer::Received() const
     return m_received;
 }
 
+std::size_t CTradingServerPeer::AcceptedOrderCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_counter.OrderCount();
+}
+
 std::size_t CTradingServerPeer::CountReceived(std::uint16_t code) const
 {
     std::lock_guard lock(m_mutex);

@@ -11,6 +11,7 @@
 // OpenSSL's EVP, gzip through zlib. It keeps what it received so that tests can look at the
 // bytes the client sent (the login body holds a password: nothing here prints bodies).
 #include "peers/TradingServer/PolicyServerBook.h"
+#include "peers/TradingServer/TradingPeerCounter.h"
 #include "peers/TradingServer/TradingPeerCrypto.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
@@ -118,6 +119,8 @@ public:
     [[nodiscard]] std::size_t HeldAnswerCount() const;
     [[nodiscard]] std::vector<SPeerReceived> Received() const;
     [[nodiscard]] std::size_t CountReceived(std::uint16_t code) const;
+    // The orders the paper counter accepted (410411, 410611).
+    [[nodiscard]] std::size_t AcceptedOrderCount() const;
     // Every packet received so far, kept or not.
     [[nodiscard]] std::size_t PacketsReceived() const;
     // Waits (real time, at most timeoutMs) until condition holds; the condition is looked at
@@ -156,6 +159,7 @@ private:
     std::vector<SPeerReceived> m_received;
     CPolicyServerBook m_policyBook;
     std::map<std::string, std::string> m_answersGbk;  // answer texts in the code page, by function
+    CPaperCounter m_counter;
     std::size_t m_packetsReceived = 0;
     int m_connections = 0;
     int m_logins = 0;

@@ -43,10 +43,57 @@ std::vector<std::string> SplitBars(const std::string& line)
     }
 }
 
+// The lines of a fixture file that carry data (neither empty nor '#' comments), ends trimmed.
+std::vector<std::string> DataLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = TrimLineEnds(line);
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 bool ParseInt64(const std::string& text, std::int64_t& out)
 {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+bool ParsePrices(const std::string& text, std::vector<float>& out)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t colon = std::min(text.find(':', start), text.size());
+        char* end = nullptr;
+        const std::string number = text.substr(start, colon - start);
+        out.push_back(std::strtof(number.c_str(), &end));
+        if (number.empty() || end != number.c_str() + number.size())
+            return false;
+        start = colon + 1;
+    }
+    return true;
+}
+
+bool ParseQuotes(const std::string& text, std::map<std::string, SPeerQuote>& quotes, std::string& error)
+{
+    for (const std::string& line : DataLines(text)) {
+        const std::vector<std::string> parts = SplitBars(line);
+        SPeerQuote quote;
+        std::vector<float> prices;
+        if (parts.size() != 5 || !ParsePrices(parts[1] + ":" + parts[2], prices) ||
+            !ParsePrices(parts[3], quote.asks) || !ParsePrices(parts[4], quote.bids)) {
+            error = "quotes.txt: \"" + line + "\" is not \"code|close|last|asks|bids\"";
+            return false;
+        }
+        quote.previousClose = prices[0];
+        quote.lastPrice = prices[1];
+        quotes[parts[0]] = quote;
+    }
+    return true;
 }
 
 bool ParseAccounts(const std::string& text, SPeerFixtures& fixtures, std::string& error)
@@ -89,12 +136,7 @@ bool ParseAccounts(const std::string& text, SPeerFixtures& fixtures, std::string
 
 bool ParseCodeTable(const std::string& market, const std::string& text, SPeerCodeTable& table, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line = TrimLineEnds(line);
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const std::string& line : DataLines(text)) {
         const std::vector<std::string> parts = SplitBars(line);
         std::int64_t number = 0;
         if (parts.size() == 2 && parts[0] == "version" && ParseInt64(parts[1], number)) {
@@ -234,6 +276,9 @@ std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::st
         }
         fixtures.serverTime = std::pair(static_cast<std::int32_t>(date), static_cast<std::int32_t>(clock));
     }
+    if (const auto quotes = ReadWholeFile(root / "quotes.txt"))
+        if (!ParseQuotes(*quotes, fixtures.quotes, error))
+            return std::nullopt;
     if (const auto verification = ReadWholeFile(root / "verification.txt")) {
         const std::vector<std::string> parts = SplitBars(TrimLineEnds(*verification));
         std::int64_t refetch = 0;

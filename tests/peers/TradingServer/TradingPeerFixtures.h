@@ -9,9 +9,13 @@
 //                       '#' starts a comment line.
 //   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015.
 //   answers/<fun>@<value>.txt
-//                       the answer of <fun> to a request whose first table value is <value>
-//                       (a dictionary item of 410220, a shareholder account of 410332); it
-//                       goes before answers/<fun>.txt.
+//                       the answer of <fun> to a request whose first table value or whose
+//                       "stkcode" is <value> (a dictionary item of 410220, a shareholder
+//                       account of 410332, a security of 410203); it goes before
+//                       answers/<fun>.txt.
+//   quotes.txt          "<code>|<previous close>|<last>|<asks, best first, ':' between>|<bids>"
+//                       lines: the quote answered to 502 (a code without a line gets a record
+//                       without prices).
 //   errors/<fun>.txt    an error answer (2009) for function <fun>: the error number on the
 //                       first line, the message on the rest.
 //   raw/<code>.bin      the body answered to requests of channel code <code>.
@@ -79,6 +83,12 @@ struct SPeerCodeTable {
     std::vector<SPeerCode> codes;
 };
 
+struct SPeerQuote {
+    float previousClose = 0;
+    float lastPrice = 0;
+    std::vector<float> asks;  // best first
+    std::vector<float> bids;
+};
 struct SPeerFixtures {
     std::map<std::string, SPeerAccount> accounts;                     // by fund account text
     std::map<std::string, std::string> answers;                       // by function number (or "<fun>@<value>")
@@ -86,6 +96,7 @@ struct SPeerFixtures {
     std::map<std::uint16_t, Bytes> rawBodies;                         // by channel code
     std::map<std::string, SPeerCodeTable> codeTables;                 // by market word
     std::map<std::string, std::string> publicFiles;                   // by file name, UTF-8 content
+    std::map<std::string, SPeerQuote> quotes;                         // by security code
     std::optional<std::pair<std::int32_t, std::int32_t>> serverTime;  // yyyymmdd, hhmmss
     SPeerVerification verification;
     std::string policyBook;  // policies.txt: the conditional-order book's lines (PolicyServerBook.h)

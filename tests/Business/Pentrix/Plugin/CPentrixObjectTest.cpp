@@ -177,8 +177,10 @@ TEST_F(PentrixPlugin, InitializeMakesTheSharedResourcesAndRegisters)
     host.dpi = 120;
     MakeInitialised();
     EXPECT_EQ(PentrixManager(), &manager);
-    // No business window is built yet: only the flash-order interface is registered.
-    EXPECT_EQ(manager.calls, std::vector<std::string>{"flashOrderDlg"});
+    // The windows that are built, in table order, then the flash-order interface.
+    EXPECT_EQ(manager.calls,
+              (std::vector<std::string>{"register:\\股票\\买入", "register:\\股票\\市价买入", "register:\\股票\\卖出",
+                                        "register:\\股票\\市价卖出", "register:\\股票\\对买对卖", "flashOrderDlg"}));
     EXPECT_EQ(manager.flashOrderDlg, static_cast<IFlashOrerDlg*>(object));
     EXPECT_EQ(object->GetFont(EPentrixFont::Normal).pixelSize(), 15);
     EXPECT_EQ(object->GetFont(EPentrixFont::LargeBold).pixelSize(), 17);
@@ -232,7 +234,10 @@ TEST_F(PentrixPlugin, RegistersTheWindowsThatCanBeMadeInTableOrder)
     };
     object->RegisterBusinessWindows(table);
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"register:\\A", "register:\\B", "flashOrderDlg"}));
-    EXPECT_EQ(manager.prototypes, (std::vector<ITradeBusiWnd*>{kPrototypeA, kPrototypeB}));
+    EXPECT_EQ(std::vector<ITradeBusiWnd*>(manager.prototypes.end() - 2, manager.prototypes.end()),
+              (std::vector<ITradeBusiWnd*>{kPrototypeA, kPrototypeB}));
+    // They are no windows: the manager must not close them.
+    manager.prototypes.resize(manager.prototypes.size() - 2);
     EXPECT_EQ(g_releaseFlags, (std::vector<bool>{false, false, true}));
 
     manager.calls.clear();

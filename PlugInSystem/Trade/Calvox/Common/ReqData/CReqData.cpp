@@ -239,7 +239,8 @@ BOOL CReqData::RequestQuoteFor(std::uint32_t marketTag, const char* code, std::s
     return TRUE;
 }
 
-void CReqData::RequestMaxQuantity(int accountComboId, int priceCtrlId, const char* bsflag, std::string price)
+void CReqData::RequestMaxQuantity(int accountComboId, int priceCtrlId, const char* bsflag, std::string price,
+                                  unsigned* slot)
 {
     if (m_securityTable.GetRowCount() < 2 || !HasSixCharacterCode() || m_manager == nullptr || m_owner == nullptr)
         return;
@@ -265,7 +266,7 @@ void CReqData::RequestMaxQuantity(int accountComboId, int priceCtrlId, const cha
     table.AddField("bankcode", "");
     table.AddField("price", priceCtrlId != 0 ? m_ownerItems->GetItemText(priceCtrlId) : price);
     table.EndRow();
-    SendTextRequestForSlot(table, m_maxQuantityId);
+    SendTextRequestForSlot(table, slot != nullptr ? *slot : m_maxQuantityId);
 }
 
 void CReqData::RequestRepoDays(const char* code, const char* market)

@@ -66,7 +66,10 @@ public:
     void RequestQuote();
     // marketTag: a kQuoteTag… value. FALSE with the reason in *error.
     BOOL RequestQuoteFor(std::uint32_t marketTag, const char* code, std::string* error);
-    void RequestMaxQuantity(int accountComboId, int priceCtrlId, const char* bsflag, std::string price);
+    // slot: where the request id goes; the part's own maximum slot without one (a window that
+    // asks several maxima routes their answers itself).
+    void RequestMaxQuantity(int accountComboId, int priceCtrlId, const char* bsflag, std::string price,
+                            unsigned* slot = nullptr);
     void RequestRepoDays(const char* code, const char* market);
     void RequestStockInterestList();
     void UpdateStockInterest(std::span<const STradeStockInterestItem> items, BYTE flag);

@@ -27,6 +27,11 @@ public:
                     const void* singleButton);
 
     [[nodiscard]] int TemplateId() const { return m_templateId; }
+    [[nodiscard]] const std::string& Text() const { return m_text; }
+    [[nodiscard]] const std::string& Caption() const { return m_caption; }
+    [[nodiscard]] const std::string& ButtonText() const { return m_buttonText; }
+    [[nodiscard]] const std::string& PageAddress() const { return m_pageAddress; }
+    [[nodiscard]] COLORREF TextColour() const { return m_textColour; }
     [[nodiscard]] const SOrderConfirmLayout& Layout() const { return m_layout; }
 
 protected:

@@ -1,0 +1,28 @@
+#include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
+
+const SLimitOrderForm CViewLimitedBuy::kForm{
+    .side = EOrderSide::Buy,
+    .path = "\\股票\\买入",
+    .formId = 1001,
+    .ids = LimitOrderIdsOf<CViewLimitedBuy>(),
+    .priceCaptions = {"买入价格:", "年化利率:"},
+    .maximumCaptions = {"最大可买:", "最大可融:"},
+    .submitCaptions = {"买入下单", "融资下单"},
+    .quantityLabels = {"买入数量", "融资数量"},
+    .amountLabels = {"买入金额", nullptr},
+    .quantityLabelColour = 0x0000FF,
+    .amountLabelColour = 0x277BFA,
+    .captionColour = 0x0000FF,
+    .operation = "买入",
+    .exceedsHint = "买入数量大于最大可买数量",
+    .exceedsConfirmLine = "买入数量若大于最大可买，交易可能不会成功！",
+    .zeroQuantityText = "买入数量必须大于0！",
+    .badQuantityText = "请输入合理的买入数量！",
+    .noShareholderText = "请选择股东账号！",
+    .noShareholderCaption = "提示",
+    .confirmCaption = "买入交易确认",
+    .confirmButton = "买入确认",
+    .confirmColour = 0x0000FF,
+    .maximumFlag = "B",
+    .orderFlag = "0B",
+};

@@ -1,0 +1,28 @@
+#include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
+
+const SLimitOrderForm CViewLimitedSell::kForm{
+    .side = EOrderSide::Sell,
+    .path = "\\股票\\卖出",
+    .formId = 3001,
+    .ids = LimitOrderIdsOf<CViewLimitedSell>(),
+    .priceCaptions = {"卖出价格:", "年化利率:"},
+    .maximumCaptions = {"最大可卖:", "最大可融:"},
+    .submitCaptions = {"卖出下单", "融券下单"},
+    .quantityLabels = {"卖出数量", "融券数量"},
+    .amountLabels = {"卖出金额", "融券金额"},
+    .quantityLabelColour = 0x008000,
+    .amountLabelColour = 0x277BFA,
+    .captionColour = 0x008000,
+    .operation = "卖出",
+    .exceedsHint = "卖出数量大于最大可卖数量",
+    .exceedsConfirmLine = "卖出数量若大于最大可卖，交易可能不会成功！",
+    .zeroQuantityText = "卖出数量必须大于0！",
+    .badQuantityText = "请输入合理的交易数量！",
+    .noShareholderText = "请选择股东",
+    .noShareholderCaption = "错误",
+    .confirmCaption = "卖出交易确认",
+    .confirmButton = "卖出确认",
+    .confirmColour = 0x008000,
+    .maximumFlag = "S",
+    .orderFlag = "0S",
+};

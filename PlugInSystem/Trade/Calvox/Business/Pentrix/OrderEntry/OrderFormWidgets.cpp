@@ -1,0 +1,133 @@
+#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
+
+#include "Common/Controls/TradeDrawing.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace order_form {
+
+namespace {
+
+// Every change of a field repaints the background under it: the gradient is drawn once per size
+// and copied where it is needed.
+class CBackground final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_cache.isNull() || m_cache.size() != size() * ratio) {
+            m_cache = QPixmap(size() * ratio);
+            m_cache.setDevicePixelRatio(ratio);
+            QPainter cachePainter(&m_cache);
+            PaintGradientBackground(cachePainter, rect());
+        }
+        QPainter painter(this);
+        painter.drawPixmap(event->rect(), m_cache,
+                           QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+    }
+
+private:
+    QPixmap m_cache;
+};
+
+}  // namespace
+
+QWidget* MakeBackground()
+{
+    return new CBackground;
+}
+
+QLabel* Caption(QWidget* parent, const char* text, std::optional<COLORREF> colour)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    if (colour)
+        label->setStyleSheet(QString("color: #%1%2%3;")
+                                 .arg(*colour & 0xFF, 2, 16, QChar('0'))
+                                 .arg((*colour >> 8) & 0xFF, 2, 16, QChar('0'))
+                                 .arg((*colour >> 16) & 0xFF, 2, 16, QChar('0')));
+    return label;
+}
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+bool IsAllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QPushButton* MakeSubmitButton(QWidget* parent, const char* caption, bool buying)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    StyleSubmitButton(button, buying);
+    return button;
+}
+
+void StyleSubmitButton(QPushButton* button, bool buying)
+{
+    button->setStyleSheet(QString("QPushButton { color: #FFFFFF; background: %1; border: 1px solid %2; "
+                                  "padding: 3px 12px; } QPushButton:pressed { background: %2; }")
+                              .arg(buying ? "#D83A2E" : "#2E7D32", buying ? "#A02018" : "#1B5E20"));
+}
+
+QGridLayout* MakeFormGrid(QWidget* view)
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(6);
+    auto* outer = new QHBoxLayout(view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    return grid;
+}
+
+QHBoxLayout* FieldRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setSpacing(2);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, widget == *widgets.begin() ? 1 : 0);
+    return layout;
+}
+
+QHBoxLayout* MakeFractionRadios(QWidget* view, std::array<QRadioButton*, 4>& radios)
+{
+    static constexpr std::array kTexts{"1/2", "1/3", "1/4", "1/5"};
+    auto* row = new QHBoxLayout;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        radios[i] = new QRadioButton(kTexts[i], view);
+        row->addWidget(radios[i]);
+    }
+    return row;
+}
+
+void UncheckAll(const std::array<QRadioButton*, 4>& radios)
+{
+    for (QRadioButton* radio : radios) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+}
+
+}  // namespace order_form

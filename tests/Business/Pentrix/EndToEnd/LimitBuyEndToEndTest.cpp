@@ -1,0 +1,219 @@
+// The limit buy view against the trading-server peer as the program runs it: the central
+// plug-in logged in with the demo account over a real channel, the stock plug-in's object with
+// its risk-tip settings, and the view made under a shown window. The peer answers the security,
+// the quote and the maximum from its fixtures and takes the order at its paper counter.
+#include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/OrderEntry/CViewBuySell.h"
+#include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
+#include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
+#include "Business/Pentrix/OrderEntry/CViewList.h"
+#include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
+#include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Common/Request/CTextTable.h"
+#include "Platform/Wait.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/ScriptedPresenter.h"
+#include "support/Waits.h"
+
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace central_test;
+
+namespace {
+
+using V = CViewLimitedBuy;
+
+class LimitBuyAgainstThePeer : public CentralWithHost {
+protected:
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        peer = StartDemoPeer(Program());
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+
+        std::filesystem::create_directories(temp.File("stock/Settings"));
+        std::ofstream(temp.File("stock/Settings/RiskTipInfo.ini"))
+            << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=1\nRiskTips=read\n";
+        stockHost.manager = &stockManager;
+        stockHost.appDir = temp.File("stock/");
+        stock = new CPentrixObject(SPentrixDialogFactories{});
+        ASSERT_EQ(stock->Initialize(&stockHost), TRUE);
+        SetPentrixManager(object->Manager());
+
+        parent.CreateWidgetWindow(nullptr);
+        parent.GetWidget()->resize(1100, 480);
+        parent.GetWidget()->show();
+        if (!makeBuyView)
+            return;
+        buy = new CViewLimitedBuy;
+        ASSERT_EQ(buy->CreateUnder(&parent), TRUE);
+        buy->MoveWindow(0, 0, 1100, 480);
+        buy->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (buy != nullptr)
+            buy->Close();
+        parent.DestroyWindow();
+        if (stock != nullptr)
+            stock->Uninitialize();
+        SetPentrixHost(nullptr);
+        SetPentrixManager(nullptr);
+        peer.reset();
+        CentralWithHost::TearDown();
+    }
+
+    std::string Text(int id) const { return buy->GetDlgItemText(id); }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(buy->GetDlgItem(id)); }
+    [[nodiscard]] std::size_t Requests(const std::string& function) const
+    {
+        std::size_t count = 0;
+        for (const auto& received : peer->Received())
+            if (received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=" + function + "&", 0) == 0)
+                ++count;
+        return count;
+    }
+    [[nodiscard]] int HoldingRows() const { return buy->HoldingsList()->List()->GetModel()->rowCount(); }
+
+    ScriptedPresenter presenter;
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+    PentrixTestManager stockManager;
+    PentrixTestHost stockHost;
+    CPentrixObject* stock = nullptr;
+    CWidgetWnd parent;
+    CViewLimitedBuy* buy = nullptr;
+    bool makeBuyView = true;
+};
+
+TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
+{
+    // Made and shown: the holdings list is filled.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingRows() == 2; }));
+    const std::size_t holdingsAsked = Requests("410503");
+
+    QTest::keyClicks(Edit(V::kCode), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Text(V::kPrice) == "10.53" && Text(V::kMaximum) == "17600"; }))
+        << Text(V::kPrice) << " " << Text(V::kMaximum);
+    EXPECT_EQ(Text(V::kName), "浦发银行");
+    EXPECT_EQ(Text(V::kFunds), "185320.50");
+    EXPECT_EQ(Text(V::kShareholder), "上海A股 A100200300");
+
+    QTest::keyClicks(Edit(V::kQuantity), "100");
+    EXPECT_EQ(Text(V::kAmountHint), "100股  金额：1053.00元");
+    std::string confirmation;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        confirmation = dialog.GetWindowText();
+        return IDOK;
+    });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(buy->GetDlgItem(V::kSubmit))->click();
+    EXPECT_EQ(confirmation, "买入交易确认");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    EXPECT_EQ(Text(V::kCode), "");
+
+    // The answer refreshes the funds and the holdings list.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("410503") > holdingsAsked && HoldingRows() == 2; }));
+
+    // The counter lists the order among today's orders, as the order answer named it.
+    unsigned id = 0;
+    std::vector<BYTE> body;
+    CWnd reply;
+    ASSERT_TRUE(reply.CreateMessageWindow());
+    reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM wParam, LPARAM) -> LRESULT {
+        const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+        body.assign(record->data, record->data + record->dataLength);
+        return 0;
+    });
+    const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410510&TBL_IN=market,count,poststr;,100,;");
+    ASSERT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
+                                                      reply.GetSafeHwnd()));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !body.empty(); }));
+    std::string function;
+    CTextTable orders;
+    ASSERT_TRUE(object->Manager()->ParseAnswer(body.data(), &function, &orders, FALSE));
+    // After the day's orders of the fixtures.
+    const int last = orders.GetRowCount() - 1;
+    ASSERT_GE(last, 1);
+    EXPECT_STREQ(orders.GetValue(last, "ordersno"), "1");
+    EXPECT_STREQ(orders.GetValue(last, "stkcode"), "600000");
+    EXPECT_STREQ(orders.GetValue(last, "secuid"), "A100200300");
+    EXPECT_STREQ(orders.GetValue(last, "bsflag"), "0B");
+    EXPECT_STREQ(orders.GetValue(last, "orderprice"), "10.53");
+    EXPECT_STREQ(orders.GetValue(last, "orderqty"), "100");
+    reply.DestroyWindow();
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// each order view is shown against the peer with a security typed and the screen is saved as
+// "<view>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+class OrderViewScreens : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
+        if (host.dpi == 0)
+            host.dpi = 96;
+        stockHost.dpi = host.dpi;
+        makeBuyView = false;
+        LimitBuyAgainstThePeer::SetUp();
+    }
+
+    void Shoot(COrderViewBase* view, int codeId, const char* code, const char* name)
+    {
+        const int width = 1100 * host.dpi / 96;
+        const int height = 420 * host.dpi / 96;
+        parent.GetWidget()->resize(width, height);
+        parent.GetWidget()->setWindowTitle(name);
+        ASSERT_EQ(view->CreateUnder(&parent), TRUE);
+        view->MoveWindow(0, 0, width, height);
+        view->ShowWindow(SW_SHOW);
+        QTest::keyClicks(qobject_cast<QLineEdit*>(view->GetDlgItem(codeId)), code);
+        // The quote comes a moment after the security; then the screen settles.
+        (void)PumpUntilOrCap([&] { return peer->CountReceived(502) >= 1; });
+        QElapsedTimer settle;
+        settle.start();
+        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
+        const QPixmap shot = parent.GetWidget()->screen()->grabWindow(0);
+        EXPECT_TRUE(shot.save(folder + "/" + name + "-" + QString::number(host.dpi) + ".png"));
+        view->Close();
+    }
+
+    QString folder;
+};
+
+TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
+{
+    Shoot(new CViewLimitedBuy, CViewLimitedBuy::kCode, "600000", "limit-buy");
+    Shoot(new CViewLimitedBuy, CViewLimitedBuy::kCode, "113050", "limit-buy-bond");
+    Shoot(new CViewLimitedSell, CViewLimitedSell::kCode, "000001", "limit-sell");
+    Shoot(new CViewMarketPriceBuy, CViewMarketPriceBuy::kCode, "600000", "market-buy");
+    Shoot(new CViewMarketPriceSell, CViewMarketPriceSell::kCode, "600000", "market-sell");
+    Shoot(new CViewBuySell, CViewBuySell::ColumnIds(0).code, "600000", "paired");
+}
+
+}  // namespace

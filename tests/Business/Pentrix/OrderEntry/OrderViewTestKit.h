@@ -1,0 +1,222 @@
+#pragma once
+
+// What the order views' tests share: a central plug-in that records every request and
+// answers as the real one parses, with market names, price formats and a price panel that
+// records what it is shown; the stock plug-in's object with its risk-tip settings; a shown
+// trading-view window the views are made in; and the answers a user's session would get.
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Interfaces/IDlgPriceInterface.h"
+#include "Common/ReqData/ReqDataTestKit.h"
+#include "Common/Utility/PluginGlobals.h"
+#include "support/ScriptedPresenter.h"
+#include "support/TempFolder.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+
+namespace order_view_test {
+
+class RecordingPricePanel final : public IDlgPriceInterface {
+public:
+    explicit RecordingPricePanel(CWnd* owner)
+    {
+        (void)window.CreateWidgetWindow(nullptr, owner);
+        window.GetWidget()->resize(200, 320);
+    }
+    ~RecordingPricePanel() = default;
+
+    void* QueryInterface(int) override { return this; }
+    void Close() override
+    {
+        window.DestroyWindow();
+        delete this;
+    }
+    HWND GetHwnd() override { return window.GetSafeHwnd(); }
+    void SetQuoteEx(SQuoteRecord, const char* format, float up, float down, float, float, float net, float full,
+                    float interest) override
+    {
+        calls.push_back("quoteEx:" + std::string(format) + ":" + std::to_string(up) + "," + std::to_string(down) + "," +
+                        std::to_string(net) + "," + std::to_string(full) + "," + std::to_string(interest));
+    }
+    void SetQuote(SQuoteRecord, const char* format, float up, float down) override
+    {
+        calls.push_back("quote:" + std::string(format) + ":" + std::to_string(up) + "," + std::to_string(down));
+    }
+    void ClearQuote() override { calls.push_back("clear"); }
+    void SetTradingUnit(int) override {}
+    void SetDisplayMode(int mode) override { calls.push_back("mode:" + std::to_string(mode)); }
+    void Reserved8() override {}
+    void ShowLimitRow(BOOL show) override { calls.push_back("limitRow:" + std::to_string(show)); }
+    BOOL RelayToolTipEvent(MSG*) override { return TRUE; }
+    void Reserved11(const char*, const char*, const char*, const char*, const char*) override {}
+    void Reserved12(const char*, std::intptr_t, std::intptr_t, std::intptr_t) override {}
+    void Reserved13() override {}
+
+    CWidgetWnd window;
+    std::vector<std::string> calls;
+};
+
+class OrderViewManager final : public reqdata_test::ScriptedManager {
+public:
+    OrderViewManager()
+    {
+        // Shanghai, Shenzhen, Beijing and a market the combo leaves out.
+        SAccountInfo& account = ResetAccount(4);
+        const char* markets[] = {"1", "0", "B", "6"};
+        const char* secuids[] = {"A123456789", "0123456789", "B000000001", "6000000001"};
+        for (int i = 0; i < 4; ++i) {
+            SKyvernAccountRecord record;
+            record.marketCode = markets[i];
+            record.shareholderAccount = secuids[i];
+            record.fundAccount = 880001;
+            account.SetLoginRecord(i, record);
+        }
+    }
+    ~OrderViewManager() = default;
+
+    IDlgPriceInterface* ShowPricePanel(ITradeBusiWnd* owner) override
+    {
+        if (!offerPanel)
+            return nullptr;
+        auto* window = static_cast<CWnd*>(owner->QueryInterface(0));
+        panel = new RecordingPricePanel(window);
+        return panel;
+    }
+    BOOL GetMarketName(char market, std::string* name) override
+    {
+        switch (market) {
+        case '0': *name = "深A"; return TRUE;
+        case '1': *name = "沪A"; return TRUE;
+        case 'B': *name = "北京"; return TRUE;
+        default: return FALSE;
+        }
+    }
+    std::string GetPriceFormat(int priceUnit) override { return priceUnit < 10 ? "%.3f" : "%.2f"; }
+    void FillRequestHeader(char* buffer, const void* loginRecord) override
+    {
+        headFills.push_back({buffer, loginRecord});
+        buffer[0] = 'H';
+    }
+    BOOL HasAccountRight(const char* secuid, const char* right) override
+    {
+        rightsAsked.push_back(std::string(secuid) + ":" + right);
+        return hasRights ? TRUE : FALSE;
+    }
+    int ShowConfirmDialog(const char* text, const char*, int, const char*) override
+    {
+        confirmTexts.emplace_back(text);
+        return confirmAnswer;
+    }
+
+    // The last request sent of a function, else null.
+    [[nodiscard]] const reqdata_test::SentRequest* Last(const std::string& function) const
+    {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->text.rfind("FUN=" + function + "&", 0) == 0 || it->text == "FUN=" + function)
+                return &*it;
+        return nullptr;
+    }
+    // The functions of the text requests sent from index on ("502" for a quote).
+    [[nodiscard]] std::vector<std::string> FunctionsFrom(std::size_t index) const
+    {
+        std::vector<std::string> functions;
+        for (std::size_t i = index; i < sent.size(); ++i) {
+            const std::string& text = sent[i].text;
+            if (sent[i].code == RequestKindQuote)
+                functions.emplace_back("502");
+            else if (text.rfind("FUN=", 0) == 0)
+                functions.push_back(text.substr(4, text.find('&') - 4));
+            else
+                functions.push_back(text);
+        }
+        return functions;
+    }
+
+    struct HeadFill {
+        char* buffer;
+        const void* record;
+    };
+    RecordingPricePanel* panel = nullptr;
+    bool offerPanel = true;
+    bool hasRights = true;
+    int confirmAnswer = 0;
+    std::vector<HeadFill> headFills;
+    std::vector<std::string> rightsAsked;
+    std::vector<std::string> confirmTexts;
+};
+
+// The plug-in's object with a risk-tip file, and the manager the order views talk to.
+class PluginWithRiskTips {
+public:
+    explicit PluginWithRiskTips(const std::string& riskTipFile =
+                                    "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\n"
+                                    "RiskTips=read\n")
+    {
+        std::filesystem::create_directories(folder.File("Settings"));
+        std::ofstream(folder.File("Settings/RiskTipInfo.ini")) << riskTipFile;
+        host.manager = &pluginManager;
+        host.appDir = folder.Path();
+        object = new CPentrixObject(SPentrixDialogFactories{});
+        (void)object->Initialize(&host);
+        SetPentrixManager(&manager);
+        SetPluginManager(&manager);
+    }
+    ~PluginWithRiskTips()
+    {
+        object->Uninitialize();
+        SetPentrixHost(nullptr);
+        SetPentrixManager(nullptr);
+        SetPluginManager(nullptr);
+        SetPluginHost(nullptr);
+    }
+
+    TempFolder folder;
+    PentrixTestManager pluginManager;
+    PentrixTestHost host;
+    CPentrixObject* object = nullptr;
+    OrderViewManager manager;
+};
+
+// A security as the security-information answer describes it.
+struct SSecurity {
+    std::string market = "1";
+    std::string code = "600000";
+    std::string stktype = "0";
+    std::string buyunit = "100";
+    std::string stklevel = "0";
+    std::string memotext;
+    std::string jysstktype;
+    std::string name = "浦发银行";
+
+    SSecurity& With(std::string SSecurity::*field, std::string value)
+    {
+        this->*field = std::move(value);
+        return *this;
+    }
+    // The answer table of one row.
+    [[nodiscard]] std::string Table() const
+    {
+        return "market,stkcode,stkname,stkfullname,stktype,jysstktype,stklevel,priceunit,buyunit,moneytype,fixprice,"
+               "maxrisevalue,maxdownvalue,bondintr,memotext;" +
+               market + "," + code + ",简称," + name + "," + stktype + "," + jysstktype + "," + stklevel + ",10," +
+               buyunit + ",0,10.555,11.55,9.45,1.25," + memotext + ";";
+    }
+};
+
+inline std::vector<BYTE> QuoteBytes(float ask1, float bid1, float last, float close)
+{
+    SQuoteRecord quote;
+    quote.asks[0].price = ask1;
+    quote.bids[0].price = bid1;
+    quote.lastPrice = last;
+    quote.previousClose = close;
+    std::vector<BYTE> bytes(kQuoteRecordSize);
+    WriteQuoteRecord(quote, std::span<BYTE, kQuoteRecordSize>(bytes.data(), kQuoteRecordSize));
+    return bytes;
+}
+
+}  // namespace order_view_test
