@@ -198,8 +198,9 @@ TEST_F(ServerReconciliation, SyncSumsAnExtendedSlotAndKeepsOtherConditionsApart)
 {
     Add(SubmittedSellGroup());
     lists.groups[1] = ServerGroupRecord(1, kTue, 10, 350);
-    // 396 was cancelled and posted again as 410: one slot. 495 is the overtime entry.
-    lists.statuses = {Status(1, 396, 100, '('), Status(1, 410, 200), Status(1, 495, 50),
+    // 396 was cancelled and posted again as 410: one slot. 495 is the overtime entry; merged
+    // first, it leaves the extended block to be started again by the sums' reset alone.
+    lists.statuses = {Status(1, 495, 50), Status(1, 396, 100, '('), Status(1, 410, 200),
                       Status(1, 410, 9000, '<', kWed)};
 
     for (int pass = 0; pass < 2; ++pass) {

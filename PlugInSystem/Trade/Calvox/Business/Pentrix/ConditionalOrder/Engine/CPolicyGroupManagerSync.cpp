@@ -165,11 +165,11 @@ void ApplyToSellConditions(STradeSignalItem& item, std::span<const STavroPolicyS
         CSellConditionEntry entry = item.Entry(ESellCondition::ExtendedFallBack, i);
         if (!entry.Enabled())
             continue;
-        SPolicyStatus status = entry.Status();
-        status.execCount = 0;
-        status.tradedQty = 0;
-        status.tradedAmount = 0;
-        entry.SetStatus(status);
+        // Only the sums start again; the texts of the block stay byte for byte.
+        const std::size_t block = SellConditionTable(ESellCondition::ExtendedFallBack).statusAt;
+        entry.Set(RecordField<WORD>{block + policy_status_field::kExecCount.offset}, 0);
+        entry.Set(RecordField<std::int64_t>{block + policy_status_field::kTradedQty.offset}, 0);
+        entry.Set(RecordField<std::int64_t>{block + policy_status_field::kTradedAmount.offset}, 0);
     }
     bool first = true;
     for (const STavroPolicyStatusItem& record : records) {
