@@ -86,10 +86,18 @@ TEST_F(GroupGrid, StockGroupsComeFirstInEitherDirection)
 {
     rows = {Make(1, 1),    Make(2, 0, 1, 2, 143000), Make(3, 0, 1, 1, 143000), Make(4, 1),
             Make(5, 0, 0), Make(6, 0, 1, 1, 100000), Make(7, 0, 1, 1, 143000)};
+    // Group 8 is submitted whole day but edited to mode 1 before 09:00, which sorts it.
+    rows.push_back(Make(8, 0, 1, 0, 0));
+    CSellConditionEntry edited = groups.back().Item(0)->Entry(ESellCondition::ExtendedFallBack, 0);
+    edited.Set(cond_entry_field::kEnabled, 1);
+    edited.SetPolicyId(396);
+    edited.Set(ext_fall_back_field::kSecondSegment, 1);
+    edited.Set(ext_fall_back_field::kSecondTimeKind, 1);
+    edited.Set(ext_fall_back_field::kSecondEnd, 90000);
     ASSERT_TRUE(Sort(kExtColumn, true));  // descending
-    EXPECT_EQ(Numbers(), (std::vector<int>{2, 7, 3, 6, 5, 4, 1}));
+    EXPECT_EQ(Numbers(), (std::vector<int>{2, 7, 3, 6, 8, 5, 4, 1}));
     ASSERT_TRUE(Sort(kExtColumn, true));  // ascending
-    EXPECT_EQ(Numbers(), (std::vector<int>{5, 6, 3, 7, 2, 1, 4}));
+    EXPECT_EQ(Numbers(), (std::vector<int>{5, 8, 6, 3, 7, 2, 1, 4}));
 }
 
 }  // namespace
