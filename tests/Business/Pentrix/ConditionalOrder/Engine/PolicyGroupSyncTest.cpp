@@ -143,6 +143,65 @@ TEST_F(ServerReconciliation, CheckServerGroupMatchToleratesOneOnlyWhereAllowed)
     }
 }
 
+// Every parameter of every condition: one apart matches unless it must be exact, two apart
+// never does, each with its own words.
+TEST_F(ServerReconciliation, CheckServerGroupMatchNamesEveryConditionParameter)
+{
+    SPolicyGroup local = SubmittedSellGroup();
+    STradeSignalItem& item = *local.Item(0);
+    for (const auto [condition, id] :
+         {std::pair{ESellCondition::TakeProfit, WORD{198}}, std::pair{ESellCondition::FallBack1, WORD{297}},
+          std::pair{ESellCondition::FallBack2, WORD{594}}, std::pair{ESellCondition::FallBack3, WORD{693}}})
+        (void)Use(item, condition, id);
+    Add(local);
+    const BYTE resubmit = Live(1, 1)->Get(policy_group_field::kMaxOrderFailedCount);
+
+    const std::string head = "线上条件单与本地条件单卖出条件：";
+    const std::string tail = "不一致（600000 浦发银行）！";
+    struct Case {
+        ESellCondition condition;
+        std::size_t offset;
+        bool exact;
+        std::string words;
+    };
+    const Case cases[] = {
+        {ESellCondition::StopLoss, 4, false, "止损线"},
+        {ESellCondition::TakeProfit, 4, false, "止盈线"},
+        {ESellCondition::FallBack1, 4, false, "回落卖出1-最大涨幅(区间-低)"},
+        {ESellCondition::FallBack1, 8, false, "回落卖出1-最大涨幅(区间-高)"},
+        {ESellCondition::FallBack1, 12, false, "回落卖出1-回落幅度"},
+        {ESellCondition::FallBack1, 16, false, "回落卖出1-涨幅"},
+        {ESellCondition::FallBack2, 4, false, "回落卖出2-最大涨幅(区间-低)"},
+        {ESellCondition::FallBack2, 8, false, "回落卖出2-最大涨幅(区间-高)"},
+        {ESellCondition::FallBack2, 12, false, "回落卖出2-区间涨幅(区间-低)"},
+        {ESellCondition::FallBack2, 16, false, "回落卖出2-区间涨幅(区间-高)"},
+        {ESellCondition::FallBack3, 4, false, "回落卖出3-最大涨幅(区间-低)"},
+        {ESellCondition::FallBack3, 8, false, "回落卖出3-最大涨幅(区间-高)"},
+        {ESellCondition::FallBack3, 12, false, "回落卖出3-跌幅"},
+        {ESellCondition::FallBack3, 16, false, "回落卖出3-区间涨幅"},
+        {ESellCondition::ExtendedFallBack, 4, false, "扩展回落卖出-最大涨幅(区间-低)"},
+        {ESellCondition::ExtendedFallBack, 8, false, "扩展回落卖出-最大涨幅(区间-高)"},
+        {ESellCondition::ExtendedFallBack, 12, false, "扩展回落卖出-回落幅度"},
+        {ESellCondition::ExtendedFallBack, 16, false, "扩展回落卖出-涨幅"},
+        {ESellCondition::ExtendedFallBack, 26, true, "扩展回落卖出-限制时间"},
+        {ESellCondition::Overtime, 4, true, "超时卖出-持股周期"},
+        {ESellCondition::Overtime, 8, false, "超时卖出-涨幅"},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t by : {1, -1, 2, -2}) {
+            SPolicyGroup server = local;
+            server.Set(policy_group_field::kMaxOrderFailedCount, resubmit);
+            CSellConditionEntry entry = server.Item(0)->Entry(c.condition, 0);
+            const RecordField<std::int32_t> field{c.offset};
+            entry.Set(field, entry.Get(field) + by);
+            const bool differs = c.exact || by == 2 || by == -2;
+            std::string text;
+            EXPECT_EQ(store.CheckServerGroupMatch(server, text), !differs) << c.words << " " << by;
+            EXPECT_EQ(text, differs ? head + c.words + tail : "") << c.words << " " << by;
+        }
+    }
+}
+
 TEST_F(ServerReconciliation, CheckServerGroupMatchComparesFundsAndCountsOfBuyGroups)
 {
     STradeSignalItem submitted = BuyItem("600000", 1000, 100);
