@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "support/FakeClockScope.h"
@@ -39,36 +40,6 @@ std::set<std::int32_t> LiveIds(const CPolicyGroupManager& store)
             ids.insert(group->Get(policy_group_field::kGroupId));
     return ids;
 }
-
-// A store of account 88 with a view and a data manager whose server clock stands at the given
-// moment.
-class PolicyGroupStore : public ::testing::Test {
-protected:
-    void At(DWORD date, DWORD time)
-    {
-        ASSERT_TRUE(clock.SetServerTime(date, time));
-        calendar.UpdateTradeDate();
-    }
-    void Open(std::optional<SManagerFilter> filter = SManagerFilter{})
-    {
-        store.SetDataManager(&calendar, &clock);
-        store.SetView([filter] { return filter; });
-        settings.LoadForAccount(AccountFolderScope::kFund);
-        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
-    }
-    void Add(const SPolicyGroup& group)
-    {
-        std::string error;
-        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
-    }
-
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
-};
 
 TEST_F(PolicyGroupStore, RefusesWithItsTexts)
 {

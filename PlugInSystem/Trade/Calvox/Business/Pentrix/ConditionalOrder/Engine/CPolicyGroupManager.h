@@ -26,7 +26,9 @@
 
 class CPolicyClock;
 class CTradeCalendar;
+class IPolicyServerLists;
 struct STavroPolicyItem;
+struct STavroPolicyStatusItem;
 
 // What the conditional-order view's manager lists show: today's groups or a history date,
 // and the period a copied buy group takes (4: all periods).
@@ -61,6 +63,8 @@ public:
     // The open conditional-order view's filter; nothing (no view) stops loading.
     void SetView(ViewFilter view) { m_view = std::move(view); }
     void SetShareholderAccounts(std::vector<SShareholderAccount> accounts);
+    // The open conditional-order view's server lists; null (no view) stops every merge.
+    void SetServerLists(const IPolicyServerLists* lists);
     // How the group files are written; a test seam for a write that fails.
     void SetWriteOptions(plat::AtomicWriteOptions options) { m_writeOptions = std::move(options); }
 
@@ -114,6 +118,44 @@ public:
     void FillSignalSecuid(STradeSignalItem& item) const;
     void FillImportSecuid(STavroPolicyItem& policy) const;
 
+    // Signals from an outside source. A signal is an order as the source delivers it: its
+    // direction, trade date, period, signal ids, position and kind say where it belongs.
+    // Whether a live order holds the signal already; groupId names the last group holding
+    // another signal of the same signal group (0: none). A dead order's hold is let go (its
+    // signal ids cleared, the store saved), so the signal may be taken again. Locked.
+    bool FindGroupOfSignal(const STradeSignalItem& signal, std::int32_t& groupId);
+    // The sell group whose single extended fall-back entry a sell signal with one such entry
+    // can take over, and the entry's index.
+    bool FindSellGroupSlot(const STradeSignalItem& signal, SPolicyGroup*& group, int& slot);
+    // Whether a held sell order of the signal has an extended fall-back entry the user switched off.
+    [[nodiscard]] bool HasExtendedSellEntry(std::int64_t signalId, std::int64_t signalGroupId) const;
+    bool CheckSignalConflict(const STradeSignalItem& signal);
+    bool CanImportGroup(const SPolicyGroup& group);
+
+    // Tests of one group on the server clock.
+    [[nodiscard]] bool IsBuyGroupSubmittable(const SPolicyGroup& group) const;
+    [[nodiscard]] bool IsBuyGroupActive(const SPolicyGroup& group) const;
+    // A buy group is finished at 95 % of its occupied funds traded (never with no funds) or
+    // when a last position is fully traded; a sell group when its quantity is sold.
+    [[nodiscard]] static bool IsGroupFinished(const SPolicyGroup& group);
+    [[nodiscard]] static bool IsBuyGroupFinished(const SPolicyGroup& group);
+    [[nodiscard]] static bool IsSellGroupFinished(const SPolicyGroup& group);
+    // True when the server stopped the group for a fault; text is the server's message.
+    [[nodiscard]] static bool GetAbnormalStopText(const SPolicyGroup* group, std::string& text);
+    [[nodiscard]] static int CountServerItems(const SPolicyGroup& group);
+    // Nothing traded and the server refuses a restart: the group will never trade.
+    [[nodiscard]] static bool IsFinishedForGood(const SPolicyGroup& group);
+
+    // Reconciliation with the server. The local parameters never change; differences are
+    // only told in words.
+    [[nodiscard]] bool CheckServerGroupMatch(const SPolicyGroup& serverGroup, std::string& text);
+    [[nodiscard]] bool GetPolicyStatusItem(std::int32_t groupId, WORD policyId, STavroPolicyStatusItem& record) const;
+    // Locked; each saves.
+    void SyncServerGroups(bool oneGroupOnly, std::int32_t groupId, DWORD tradeDate);
+    // The answer to one group's status request: the group status, the record count and the
+    // list elements. False (and nothing changes) for an answer shorter than its count.
+    bool UpdateGroupStatus(std::span<const BYTE> answer);
+
     // The older release's order, converted; false (and nothing changes) for too few bytes.
     static bool ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem);
     // Merges the older release's single group file into the date files once: a group already
@@ -128,6 +170,8 @@ private:
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
     [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
     [[nodiscard]] const SShareholderAccount* AccountOfMarket(char market) const;
+    static void ApplyPolicyStatuses(SPolicyGroup& group, std::span<const STavroPolicyStatusItem> records,
+                                    bool skipCancelled);
 
     CRichesManagerSetting& m_settings;
     mutable std::recursive_mutex m_lock;
@@ -138,6 +182,7 @@ private:
     const CTradeCalendar* m_calendar = nullptr;
     const CPolicyClock* m_clock = nullptr;
     ViewFilter m_view;
+    const IPolicyServerLists* m_serverLists = nullptr;
     std::vector<SShareholderAccount> m_accounts;
     plat::AtomicWriteOptions m_writeOptions;
     // The last id given out: two ids asked within one millisecond, before either group is

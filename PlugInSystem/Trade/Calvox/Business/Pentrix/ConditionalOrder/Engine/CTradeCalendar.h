@@ -38,6 +38,9 @@ public:
     // date any group may be submitted for now.
     [[nodiscard]] DWORD GetSubmitTradeDate(EGroupKind kind) const;
 
+    // The server clock the calendar reads "now" from.
+    [[nodiscard]] const CPolicyClock& Clock() const { return m_clock; }
+
 private:
     [[nodiscard]] DWORD StepToTradingDay(DWORD date, int direction) const;
 

@@ -1,0 +1,3 @@
+#include "Business/Pentrix/ConditionalOrder/Lists/SellGroupShared.h"
+
+SSellGroupKey g_LastSellGroupKey;

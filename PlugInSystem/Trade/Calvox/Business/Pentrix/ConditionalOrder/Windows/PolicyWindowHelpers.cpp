@@ -1,0 +1,69 @@
+#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Interfaces/IMainApp.h"
+#include "Common/Utility/FileSystemHelpers.h"
+#include "Platform/CWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/WindowActivation.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+QWidget* ControlOf(CWidgetWnd* dialog, int id)
+{
+    return IsWindowCreated(dialog) ? dialog->GetDlgItem(id) : nullptr;
+}
+
+}  // namespace
+
+bool IsWindowCreated(const CWnd* window)
+{
+    return window != nullptr && window->GetSafeHwnd() != HWND{};
+}
+
+void ShowDlgItems(CWidgetWnd* dialog, std::span<const int> ids, bool show)
+{
+    for (const int id : ids)
+        if (QWidget* control = id > 0 ? ControlOf(dialog, id) : nullptr)
+            control->setVisible(show);
+}
+
+bool SetDlgItemTextRedraw(CWidgetWnd* dialog, int id, const char* text)
+{
+    QWidget* control = ControlOf(dialog, id);
+    if (control == nullptr)
+        return false;
+    if (text != nullptr)
+        dialog->SetDlgItemText(id, text);
+    control->update();
+    return true;
+}
+
+int BringWindowToForeground(HWND hwnd)
+{
+    plat::BringWindowToForeground(hwnd);
+    return 1;
+}
+
+bool EnableMainWindow(bool enable)
+{
+    IMainApp* host = PentrixHost();
+    CWnd* main = host != nullptr ? CWnd::FromHandle(host->GetMainHwnd()) : nullptr;
+    if (main == nullptr)
+        return false;
+    main->EnableWindow(enable);
+    return true;
+}
+
+void CreateFolderPath(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::string folder = path;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    (void)CreateFolderTree(folder);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Small window and folder helpers of the conditional-order windows. Each does nothing (or
+// answers false) when a window it needs does not exist.
+#include "Platform/Win32Types.h"
+
+#include <span>
+#include <string>
+
+class CWidgetWnd;
+class CWnd;
+
+[[nodiscard]] bool IsWindowCreated(const CWnd* window);
+// Controls with an id of 0 or below, and ids the dialog lacks, are passed over.
+void ShowDlgItems(CWidgetWnd* dialog, std::span<const int> ids, bool show);
+// A null text leaves the control's text. The control is repainted with its background either
+// way, so a transparent control does not keep the old text under the new one. False when the
+// dialog has no such control.
+bool SetDlgItemTextRedraw(CWidgetWnd* dialog, int id, const char* text);
+// Restores or shows, raises and activates the window; always 1.
+int BringWindowToForeground(HWND hwnd);
+// The host's main window, disabled while a progress window runs; false without one.
+bool EnableMainWindow(bool enable);
+// Creates every missing folder of a path; '\' and '/' both separate. Failures are ignored:
+// the caller finds out when it writes.
+void CreateFolderPath(const std::string& path);
