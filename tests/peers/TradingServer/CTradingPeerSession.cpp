@@ -369,6 +369,13 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
         if (function == "410411" || function == "410611")
             return TextAnswer(m_peer.m_counter.Accept(function, text));
+        if (function == "410413") {
+            std::string refusal;
+            if (const std::optional<std::string> cancelled = m_peer.m_counter.Cancel(text, &refusal))
+                return TextAnswer(*cancelled);
+            answerCode = kCodeError;
+            return ErrorAnswer(1, refusal);
+        }
         if (function == "410510") {
             const auto listed = m_peer.m_answersGbk.find(function);
             return TextAnswer(AnswerPage(

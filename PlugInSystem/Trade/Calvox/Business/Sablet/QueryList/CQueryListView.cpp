@@ -180,8 +180,9 @@ void CQueryListView::BuildForm()
     m_output = MakeButton(m_form.ownerDrawnButtons, "输出");
     m_count = new QLineEdit;
     m_count->setReadOnly(true);
-    for (auto [id, control] :
-         {std::pair<int, QWidget*>{kQueryButtonId, m_query}, {kOutputButtonId, m_output}, {kCountEditId, m_count}}) {
+    for (auto [id, control] : {std::pair<int, QWidget*>{m_form.queryButtonId, m_query},
+                               {m_form.outputButtonId, m_output},
+                               {m_form.countId, m_count}}) {
         AddControl(id, control);
         control->resize(QueryButtonSize(dpi));
     }
@@ -290,7 +291,7 @@ std::optional<SQueryDates> CQueryListView::ReadDateRange()
 
 void CQueryListView::OnTradeEvent(const TradeEventRecord* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || OnOwnEvent(*record))
         return;
     if (record->event == KyvernEventAnswer) {
         if (record->window != GetSafeHwnd() || Manager() == nullptr)
@@ -316,11 +317,7 @@ void CQueryListView::ShowError(const TradeEventRecord& record)
         text = std::string(m_form.errorPrefix) + "\r\n";
         m_requestId = 0;
     }
-    if (record.dataLength > static_cast<std::int32_t>(kErrorAnswerTextOffset)) {
-        const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-        const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-        text += plat::GbkToUtf8(std::string_view(start, ::strnlen(start, room)));
-    }
+    text += ErrorAnswerText(record);
     (void)plat::MessageBox(GetSafeHwnd(), text, kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -382,6 +379,7 @@ void CQueryListView::ShowAnswer()
     m_count->setText(QStringLiteral("共%1条").arg(static_cast<unsigned>(listed)));
     if (m_list->GetSortColumn() >= 0)
         m_list->SortItems();
+    OnListFilled();
 }
 
 void CQueryListView::ClearList()
