@@ -15,12 +15,12 @@
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/ScriptedPresenter.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace central_test;
@@ -131,6 +131,15 @@ TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancell
         const std::string number = cancel.Table()->GetValue(listed[item], "ordersno");
         cancel.List()->SetRowCheck(static_cast<int>(item), number == "1" || number == "2");
     }
+    // The central plug-in's confirmation, closed from outside, calls the cancel off.
+    presenter.RunNextDialog([&](CDialog&) {
+        (void)plat::SendMessage(cancel.GetSafeHwnd(), ::WM_CLOSEMODELDLG, 0, 0);
+        return -1;  // still open: the test fails
+    });
+    static_cast<QAbstractButton*>(cancel.GetDlgItem(CViewOrderCancel::kCancelButtonId))->click();
+    EXPECT_EQ(presenter.PendingAnswers(), 0u);
+    EXPECT_TRUE(cancel.Batch().empty());
+
     std::string caption;
     presenter.RunNextDialog([&](CDialog& dialog) {
         caption = dialog.GetWindowText();
@@ -193,9 +202,10 @@ TEST_F(OrdersAgainstThePeer, Screens)
         parent.GetWidget()->setWindowTitle(name);
         list.MoveWindow(0, 0, width, height);
         ASSERT_TRUE(Await([&] { return list.OutstandingId() == 0 && list.List()->GetItemCount() > 0; }));
-        QElapsedTimer settle;
-        settle.start();
-        (void)Await([&] { return settle.elapsed() > 500; });
+        // The screen settles (a timer wakes the pump; nothing else may come).
+        bool settled = false;
+        QTimer::singleShot(500, [&settled] { settled = true; });
+        (void)Await([&] { return settled; });
         const QPixmap shot = parent.GetWidget()->screen()->grabWindow(0);
         EXPECT_TRUE(shot.save(folder + "/" + name + "-" + QString::number(dpi) + ".png"));
         list.ShowWindow(SW_HIDE);

@@ -297,6 +297,8 @@ TEST_F(OrderCancel, ACommandBeforeTheFirstListWaitsBehindTheNoticeAndRunsAfterIt
     std::string notice;
     presenter.RunNextDialog([&](CDialog& dialog) {
         notice = dialog.GetWidget()->windowTitle().toStdString() + "|" + dialog.GetDlgItemText(CInfoShowDlg::kTextId);
+        // A second command meanwhile opens no second notice (an unscripted one fails the test).
+        (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_CHANGEWND_ITEMDATA, 0, 1 | (1 << 4));
         Answer(OrderRows({{"1"}, {"2"}}));  // the first fill ends the notice with OK
         return -1;
     });

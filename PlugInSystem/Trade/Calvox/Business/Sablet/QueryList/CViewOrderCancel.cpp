@@ -283,7 +283,9 @@ void CViewOrderCancel::ShowBatchResult()
 
 LRESULT CViewOrderCancel::OnChangeItemData(LPARAM command)
 {
-    if (m_busy)
+    // A command already waiting behind the notice goes first; a second notice over it would
+    // outlive the fill that ends the first.
+    if (m_busy || m_wait != nullptr)
         return 0;
     if (!m_loaded) {
         const std::weak_ptr<int> alive = m_alive;
