@@ -323,3 +323,29 @@ TEST_F(OrderCancel, ACommandWhoseNoticeTheInvestorClosesIsDropped)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrderCancel, TheButtonsStandInOneRowAtTheTopRightAboveTheList)
+{
+    parent.ShowWindow(SW_SHOW);
+    OpenListed({{"1"}});
+    view->ShowWindow(SW_SHOW);
+    view->MoveWindow(0, 0, 880, 480);
+    const QRect output = view->GetDlgItem(CViewOrderCancel::kExportId)->geometry();
+    EXPECT_EQ(output.right(), 880 - 1 - 3);
+    int right = output.left() - 3;
+    for (const int id : {CViewOrderCancel::kRefreshId, CViewOrderCancel::kCheckNoneId, CViewOrderCancel::kCheckAllId,
+                         CViewOrderCancel::kCancelButtonId, CViewOrderCancel::kCountId}) {
+        const QRect place = view->GetDlgItem(id)->geometry();
+        SCOPED_TRACE(id);
+        EXPECT_EQ(place.right(), right - 1);
+        EXPECT_EQ(place.size(), output.size());
+        EXPECT_EQ(place.top(), output.top());
+        right = place.left() - 3;
+    }
+    const QRect list = view->List()->geometry();
+    EXPECT_EQ(list, QRect(2, output.bottom() + 1 + 5, 880 - 4, 480 - output.bottom() - 1 - 5));
+}
+
+}  // namespace

@@ -168,8 +168,11 @@ TEST_F(OrderLists, TheTenderListAsksAtOnceAndListsDeclarationsAndReleasesOnly)
     EXPECT_EQ(view->List()->GetItemText(0, 2), "正常");
     EXPECT_EQ(view->List()->GetItemText(1, 2), "撤单");
     EXPECT_EQ(view->List()->GetItemText(2, 2), "1");
-    // The form has the list only.
+    // The form has the list only, 2 pixels in at the top and left, 3 at the right.
     EXPECT_FALSE(view->GetDlgItem(CQueryListView::kQueryButtonId)->isVisibleTo(view->GetWidget()));
+    view->ShowWindow(SW_SHOW);
+    view->MoveWindow(0, 0, 880, 480);
+    EXPECT_EQ(view->List()->geometry(), QRect(2, 2, 880 - 2 - 3, 480 - 2));
 
     // The export follows the list's order.
     ASSERT_TRUE(view->List()->SortByColumn(0, false));
