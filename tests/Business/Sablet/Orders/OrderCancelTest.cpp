@@ -308,6 +308,20 @@ TEST_F(OrderCancel, ACommandBeforeTheFirstListWaitsBehindTheNoticeAndRunsAfterIt
     EXPECT_EQ(Cancels().size(), 2u);
 }
 
+TEST_F(OrderCancel, AViewClosedWhileItsNoticeIsUpDropsTheCommand)
+{
+    auto& cancel = Open<CViewOrderCancel>({"ordersno"});
+    cancel.Refresh();
+    const HWND window = view->GetSafeHwnd();
+    presenter.RunNextDialog([&](CDialog&) {
+        view->Close();
+        view = nullptr;
+        return -1;
+    });
+    EXPECT_EQ(plat::SendMessage(window, ::WM_CHANGEWND_ITEMDATA, 0, CViewOrderCancel::kCancelAllCommand), 0);
+    EXPECT_TRUE(manager.confirms.empty());
+}
+
 TEST_F(OrderCancel, ACommandWhoseNoticeTheInvestorClosesIsDropped)
 {
     auto& cancel = Open<CViewOrderCancel>({"stkcode", "stkname", "ordersno"});
