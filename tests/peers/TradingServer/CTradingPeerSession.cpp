@@ -362,12 +362,17 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             answerCode = kCodeError;
             return ErrorAnswer(1, "模拟服务器没有公共文件" + name);
         }
-        // An answer for the request's first value (a dictionary item, an account) goes first.
+        if (auto reset = m_peer.m_holdingsBook.CostReset(m_account, text))
+            return TextAnswer(*reset);
+        // An answer for the request's first value (a dictionary item, an account) goes first,
+        // then one for the logged-in account.
         auto answer = m_peer.m_answersGbk.find(function + "@" + FirstTableValue(text));
+        if (answer == m_peer.m_answersGbk.end())
+            answer = m_peer.m_answersGbk.find(function + "@" + m_account);
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(AnswerPage(answer->second, text));
+            return TextAnswer(AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
@@ -403,6 +408,14 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
         if (policy.silent)
             return true;
         return Answer(PeerStage::Answers, policy.code, header.requestId, policy.body, !IsPlainCode(policy.code), true);
+    }
+    if (CHoldingsServerBook::IsWatchedKind(header.code)) {
+        Bytes watched;
+        {
+            std::lock_guard lock(m_peer.m_mutex);
+            watched = m_peer.m_holdingsBook.Answer(m_account, header.code, body);
+        }
+        return Answer(PeerStage::Answers, header.code, header.requestId, watched, !IsPlainCode(header.code), true);
     }
     std::uint16_t answerCode = 0;
     const Bytes answer = AnswerBody(header.code, body, answerCode);

@@ -440,6 +440,14 @@ TEST_F(FundGoodsView, PinsOfStocksNoLongerHeldGoInOneUpdate)
     AnswerHoldings("market,stkcode;");
     AnswerWatchList({sold});
     EXPECT_EQ(Count(RequestKindStockInterestUpdate), 1u);
+
+    // The watched list may come before the holdings: the holdings' answer finds the unheld pin.
+    view->Refresh();
+    AnswerWatchList({held, sold});
+    EXPECT_EQ(Count(RequestKindStockInterestUpdate), 1u);
+    AnswerHoldings();
+    ASSERT_EQ(Count(RequestKindStockInterestUpdate), 2u);
+    EXPECT_EQ(LastBinary(RequestKindStockInterestUpdate)->body[1], 1);
 }
 
 TEST_F(FundGoodsView, PinnedRowsComeFirstInBothSortDirections)

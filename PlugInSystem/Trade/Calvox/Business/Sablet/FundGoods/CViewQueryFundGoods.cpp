@@ -279,6 +279,7 @@ void CViewQueryFundGoods::Refresh()
     if (m_count != nullptr)
         m_count->clear();
     m_holdingsArrived = false;
+    m_watchListArrived = false;
     RequestPositionDetail(nullptr);
     RequestStockInterestList();
 }
@@ -585,6 +586,10 @@ void CViewQueryFundGoods::OnPositionDetailAnswer()
     if (GetWidget() != nullptr)
         GetWidget()->update();
     UpdatePinMarks();
+    // The answers of a refresh come in any order: pins of stocks no longer held are found by
+    // whichever of the two lists comes second.
+    if (m_watchListArrived)
+        UnpinUnheldStocks();
 }
 
 void CViewQueryFundGoods::FillHoldingsList()
@@ -653,6 +658,7 @@ void CViewQueryFundGoods::OnStockInterestList(std::span<const BYTE> data)
     if (!items)
         return;
     m_pinned = std::move(*items);
+    m_watchListArrived = true;
     UpdatePinMarks();
     UnpinUnheldStocks();
 }

@@ -144,7 +144,8 @@ private:
     unsigned m_maxDrawId = 0;
     unsigned m_costResetId = 0;
     double m_rmbReferenceValue = 0.0;
-    bool m_holdingsArrived = false;  // the base's table is empty, not absent, after a refresh
+    bool m_holdingsArrived = false;   // the base's table is empty, not absent, after a refresh
+    bool m_watchListArrived = false;  // the watched list was read since the last refresh
 
     std::unique_ptr<CTableRowsModel> m_model;
     CMgListCtrlBase* m_list = nullptr;
