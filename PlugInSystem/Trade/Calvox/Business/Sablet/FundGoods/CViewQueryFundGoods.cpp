@@ -255,6 +255,7 @@ void CViewQueryFundGoods::SetupList()
     m_list->RemoveAllColumnTypes();
     m_pinColumn = -1;
     m_nameColumn = 0;
+    m_costColumn = -1;
     for (int column = 0; column < static_cast<int>(m_columns.size()); ++column) {
         const std::string& key = m_columns[static_cast<std::size_t>(column)].key;
         if (key == kWatchField && m_pinColumn < 0) {
@@ -262,6 +263,8 @@ void CViewQueryFundGoods::SetupList()
             m_list->SetColumnType(column, CMgListCtrlBase::kColumnHyperlink);
         } else if (key == "stkfullname") {
             m_nameColumn = column;
+        } else if (key == "buycost" && m_costColumn < 0) {
+            m_costColumn = column;
         }
     }
     if (const int cost = CostColumn(); cost >= 0)
@@ -280,6 +283,7 @@ void CViewQueryFundGoods::Refresh()
         m_count->clear();
     m_holdingsArrived = false;
     m_watchListArrived = false;
+    m_pinnedRows.clear();
     RequestPositionDetail(nullptr);
     RequestStockInterestList();
 }
@@ -534,10 +538,7 @@ int CViewQueryFundGoods::TableRowOf(int listRow) const
 
 int CViewQueryFundGoods::CostColumn() const
 {
-    for (std::size_t column = 0; column < m_columns.size(); ++column)
-        if (m_columns[column].key == "buycost")
-            return static_cast<int>(column);
-    return -1;
+    return m_costColumn;
 }
 
 std::string CViewQueryFundGoods::GetCellText(int tableRow, int column) const
@@ -545,8 +546,7 @@ std::string CViewQueryFundGoods::GetCellText(int tableRow, int column) const
     if (column < 0 || column >= static_cast<int>(m_columns.size()))
         return {};
     if (column == m_pinColumn)
-        return IsStockPinned(HoldingText(tableRow, "market"), HoldingText(tableRow, "stkcode")) ? kWatchedMark
-                                                                                                : kUnwatchedMark;
+        return IsTableRowPinned(tableRow) ? kWatchedMark : kUnwatchedMark;
     if (column == m_nameColumn) {
         if (const auto name = m_names.find(tableRow); name != m_names.end())
             return name->second;
@@ -573,10 +573,13 @@ int CViewQueryFundGoods::IsRowStockPinned(int listRow) const
 {
     if (GetSafeHwnd() == kNullHwnd)
         return 0;
-    const int tableRow = TableRowOf(listRow);
-    if (tableRow < 1)
-        return 0;
-    return IsStockPinned(HoldingText(tableRow, "market"), HoldingText(tableRow, "stkcode")) ? 1 : 0;
+    return IsTableRowPinned(TableRowOf(listRow)) ? 1 : 0;
+}
+
+bool CViewQueryFundGoods::IsTableRowPinned(int tableRow) const
+{
+    return tableRow >= 1 && tableRow < static_cast<int>(m_pinnedRows.size()) &&
+           m_pinnedRows[static_cast<std::size_t>(tableRow)] != 0;
 }
 
 void CViewQueryFundGoods::OnPositionDetailAnswer()
@@ -621,8 +624,13 @@ void CViewQueryFundGoods::UpdatePinMarks()
     if (m_list == nullptr)
         return;
     m_list->RemoveAllHyperlinks();
-    if (GetHoldTable() == nullptr)
+    const CTextTable* table = GetHoldTable();
+    if (table == nullptr)
         return;
+    m_pinnedRows.assign(static_cast<std::size_t>(table->GetRowCount()), 0);
+    for (int row = 1; row < table->GetRowCount(); ++row)
+        m_pinnedRows[static_cast<std::size_t>(row)] =
+            IsStockPinned(HoldingText(row, "market"), HoldingText(row, "stkcode")) ? 1 : 0;
     ITradeBusiWndManager* manager = GetManager();
     m_names.clear();
     for (int row = 0; row < m_model->rowCount(); ++row) {

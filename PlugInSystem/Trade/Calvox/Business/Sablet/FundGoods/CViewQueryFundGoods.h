@@ -121,6 +121,7 @@ private:
     [[nodiscard]] int Sp(int length) const;
 
     void FillHoldingsList();
+    [[nodiscard]] bool IsTableRowPinned(int tableRow) const;
     void UpdatePinMarks();
     void UnpinUnheldStocks();
     void TogglePin(int listRow, int column);
@@ -154,7 +155,10 @@ private:
     QLabel* m_count = nullptr;
 
     std::vector<STradeStockInterestItem> m_pinned;
+    // By table row, whether its stock is pinned: the sort asks for every row on every click.
+    std::vector<char> m_pinnedRows;
     int m_pinColumn = -1;  // none: no links are drawn
+    int m_costColumn = -1;
     int m_nameColumn = 0;
     bool m_pinOnTop = false;
     std::map<int, std::string> m_names;      // by table row, with the name suffix
