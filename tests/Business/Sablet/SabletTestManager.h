@@ -68,7 +68,18 @@ public:
         return std::string(code).rfind("688", 0) == 0 ? "-U" : "";
     }
 
+    BOOL OpenBusinessFunction(const char* menuPath, int item) override
+    {
+        opened.emplace_back(menuPath, item);
+        return openResult;
+    }
+    int GetProductId() override { return productId; }
+    void ExportListCtrl(const char* name, HWND, int) override { exportName = std::string("list:") + name; }
+
     std::vector<std::pair<std::string, ITradeBusiWnd*>> registered;
+    std::vector<std::pair<std::string, int>> opened;  // menu path, item
+    BOOL openResult = TRUE;
+    int productId = 0;
     std::map<std::string, SListColCfg> layouts;
     std::string exportName;
     std::vector<std::vector<std::string>> exported;

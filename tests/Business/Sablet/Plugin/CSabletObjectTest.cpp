@@ -101,9 +101,9 @@ TEST_F(SabletPlugin, InitializeRegistersTheBuiltWindowsInTableOrderAsSeparatePro
     EXPECT_EQ(paths, expected);
     // The stock and bond rows of one class are two prototypes.
     EXPECT_EQ(prototypes.size(), paths.size());
-    EXPECT_EQ(paths.size(), 10u);
+    EXPECT_EQ(paths.size(), 12u);
     object->OnHostEvent(80000);
-    EXPECT_EQ(manager.registered.size(), 10u);
+    EXPECT_EQ(manager.registered.size(), 12u);
     object->Uninitialize();
 }
 
