@@ -70,7 +70,6 @@ public:
         return std::string(code).rfind("688", 0) == 0 ? "-U" : "";
     }
     std::string GetOrderStatusText(char status) override { return std::string("状态") + status; }
-    int GetProductId() override { return productId; }
     // The confirmation: its text and caption kept, answered by onConfirm when set, else
     // confirmAnswer (IDOK; 2 calls the action off).
     int ShowConfirmDialog(const char* text, const char* caption, int, const char*) override
@@ -87,7 +86,17 @@ public:
         return ScriptedManager::SendRequestDefault(requestId, code, buffer, length, reply);
     }
 
+    BOOL OpenBusinessFunction(const char* menuPath, int item) override
+    {
+        opened.emplace_back(menuPath, item);
+        return openResult;
+    }
+    int GetProductId() override { return productId; }
+    void ExportListCtrl(const char* name, HWND, int) override { exportName = std::string("list:") + name; }
+
     std::vector<std::pair<std::string, ITradeBusiWnd*>> registered;
+    std::vector<std::pair<std::string, int>> opened;  // menu path, item
+    BOOL openResult = TRUE;
     int productId = 0;
     int confirmAnswer = 1;
     std::function<int()> onConfirm;

@@ -2,18 +2,14 @@
 // runs it: the central plug-in logged in with the demo account, two limit buys through the
 // stock plug-in's buy view, both cancelled from the cancel list in one batch, and today's
 // orders showing them cancelled.
-#include "Business/Corvana/CentralTestDoubles.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
+#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
 #include "Business/Sablet/QueryFixture.h"
 #include "Business/Sablet/QueryList/CDataListView.h"
 #include "Business/Sablet/QueryList/CViewOrderCancel.h"
 #include "Business/Sablet/QueryList/CViewQueryOrder.h"
 #include "Business/Sablet/QueryList/CViewQueryOrderHistory.h"
-#include "Platform/Wait.h"
-#include "peers/TradingServer/CTradingServerPeer.h"
-#include "support/ScriptedPresenter.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -23,51 +19,33 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace central_test;
-
 namespace {
 
-constexpr int kFlowCapMs = 20'000;
 using V = CViewLimitedBuy;
 
-class OrdersAgainstThePeer : public CentralWithHost {
+class OrdersAgainstThePeer : public SabletPeerFixture {
 protected:
     void SetUp() override
     {
-        CentralWithHost::SetUp();
-        settings.LoadListLayouts(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml");
-        peer = StartDemoPeer(Program());
-        ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-
+        StartAndLogIn();
+        if (HasFailure())
+            return;
         stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
         ASSERT_NE(stock, nullptr);
         // After the stock plug-in's start, which names its own host and manager in the globals
         // the plug-ins share within one program.
         SetPluginManager(object->Manager());
-
-        (void)parent.CreateWidgetWindow(nullptr);
-        parent.GetWidget()->resize(1100, 480);
-        parent.GetWidget()->show();
     }
     void TearDown() override
     {
         for (ITradeBusiWnd* window : windows)
             window->Close();
-        parent.DestroyWindow();
         if (stock != nullptr)
             stock->Uninitialize();
         SetPentrixHost(nullptr);
         SetPentrixManager(nullptr);
-        SetPluginManager(nullptr);
         SetPluginHost(nullptr);
-        peer.reset();
-        CentralWithHost::TearDown();
-    }
-
-    [[nodiscard]] bool Await(const std::function<bool()>& done)
-    {
-        return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
+        SabletPeerFixture::TearDown();
     }
 
     template <typename View> View& Show(View* made)
@@ -100,13 +78,9 @@ protected:
         return 0;
     }
 
-    ScriptedPresenter presenter;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     PentrixTestManager stockManager;
     PentrixTestHost stockHost;
     CPentrixObject* stock = nullptr;
-    CWidgetWnd parent;
-    StubHostView hostView{parent};
     std::vector<ITradeBusiWnd*> windows;
 };
 

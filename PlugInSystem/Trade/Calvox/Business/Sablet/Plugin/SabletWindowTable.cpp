@@ -1,5 +1,6 @@
 #include "Business/Sablet/Plugin/SabletWindowTable.h"
 
+#include "Business/Sablet/FundGoods/CViewQueryFundGoods.h"
 #include "Business/Sablet/QueryList/CDataListView.h"
 #include "Business/Sablet/QueryList/CViewOrderCancel.h"
 #include "Business/Sablet/QueryList/CViewQueryDeal.h"
@@ -16,7 +17,7 @@ namespace {
 // The windows that are not part of the plug-in yet have no maker: each gets it here when it
 // is. A flagged row's prototype keeps the path it is registered under.
 constexpr SBusinessWindowEntry kEntries[] = {
-    {"\\股票\\查询\\资金股份", nullptr, 1002, true},  // funds and positions
+    {"\\股票\\查询\\资金股份", &CViewQueryFundGoods::MakePrototype, 1002, true},
     {"\\股票\\查询\\当日委托", &CViewQueryOrder::MakePrototype, 1006},
     {"\\股票\\查询\\当日成交", &CViewQueryDeal::MakePrototype, 1008},
     {"\\股票\\查询\\历史委托", &CViewQueryOrderHistory::MakePrototype, 1010},
@@ -25,7 +26,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\查询\\交割单", &CViewQueryDelivery::MakePrototype, 1018},
     {"\\股票\\查询\\当日资金流水", &CViewQueryFundsFlows::MakePrototype, 1059},
     {"\\股票\\查询\\成交汇总查询", &CViewQuerySummary::MakePrototype, 1060},
-    {"\\债券\\查询\\资金股份", nullptr, 1002, true},  // funds and positions
+    {"\\债券\\查询\\资金股份", &CViewQueryFundGoods::MakePrototype, 1002, true},
     {"\\债券\\查询\\当日委托", &CViewQueryOrder::MakePrototype, 1006},
     {"\\债券\\查询\\当日成交", &CViewQueryDeal::MakePrototype, 1008},
     {"\\债券\\查询\\历史委托", &CViewQueryOrderHistory::MakePrototype, 1010},
