@@ -1,6 +1,7 @@
 #include "Platform/WebEngine/CGuardedWebPage.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineScript>
@@ -23,6 +24,28 @@ QString BridgeScript()
                           "    document.dispatchEvent(new Event('bridgeready'));"
                           "  });"
                           "})();");
+}
+
+// Watches the top-level document's clicks from a world of its own, so the page's scripts can
+// neither see the token nor stand in for the watcher; the link's address goes to the program
+// as the page wrote it and the link does nothing more.
+QString ScriptAddressWatcher(const QString& token)
+{
+    return QStringLiteral("(function (token) {"
+                          "  var report = console.info.bind(console);"
+                          "  document.addEventListener('click', function (event) {"
+                          "    var node = event.target;"
+                          "    while (node && !(node.tagName && node.tagName.toLowerCase() === 'a'))"
+                          "      node = node.parentNode;"
+                          "    if (!node || !node.getAttribute) return;"
+                          "    var address = node.getAttribute('href') || '';"
+                          "    if (address.slice(0, 11).toLowerCase() !== 'javascript:') return;"
+                          "    event.preventDefault();"
+                          "    event.stopImmediatePropagation();"
+                          "    report(token + address);"
+                          "  }, true);"
+                          "})('%1');")
+        .arg(token);
 }
 
 }  // namespace
@@ -48,6 +71,34 @@ void CGuardedWebPage::SetBridge(QObject* bridge)
         scripts().insert(script);
         m_bridgeScriptAdded = true;
     }
+}
+
+void CGuardedWebPage::OnScriptAddress(std::function<void(const std::string&, const std::string&)> handler)
+{
+    m_scriptAddress = std::move(handler);
+    if (!m_scriptAddressToken.isEmpty())
+        return;
+    const quint64 parts[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
+    m_scriptAddressToken =
+        QStringLiteral("%1%2:").arg(parts[0], 16, 16, QLatin1Char('0')).arg(parts[1], 16, 16, QLatin1Char('0'));
+    QWebEngineScript script;
+    script.setName(QStringLiteral("scriptaddress"));
+    script.setSourceCode(ScriptAddressWatcher(m_scriptAddressToken));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    scripts().insert(script);
+}
+
+void CGuardedWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                               int lineNumber, const QString& sourceId)
+{
+    if (m_scriptAddressToken.isEmpty() || !message.startsWith(m_scriptAddressToken)) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
+        return;
+    }
+    if (m_scriptAddress)
+        m_scriptAddress(message.mid(m_scriptAddressToken.size()).toStdString(), url().toString().toStdString());
 }
 
 void CGuardedWebPage::LoadAddress(const QUrl& url)

@@ -141,3 +141,9 @@ void CWebEngineBrowser::SetBridge(QObject* bridge)
     if (m_view)
         m_page->SetBridge(bridge);
 }
+
+void CWebEngineBrowser::OnScriptAddress(ScriptAddressHandler handler)
+{
+    if (m_view)
+        m_page->OnScriptAddress(std::move(handler));
+}

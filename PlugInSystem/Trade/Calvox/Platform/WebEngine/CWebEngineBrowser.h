@@ -26,6 +26,7 @@ public:
     void OnDocumentComplete(std::function<void(const std::string& url)> handler) override;
     void CallPageFunction(const std::string& name, const std::vector<std::string>& args, PageCallDone done) override;
     void SetBridge(QObject* bridge) override;
+    void OnScriptAddress(ScriptAddressHandler handler) override;
 
 private:
     QPointer<QWebEngineView> m_view;

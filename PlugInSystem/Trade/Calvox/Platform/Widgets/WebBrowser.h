@@ -51,6 +51,12 @@ public:
     // SetHtml (a document already shown keeps what it had); the bridge must outlive the
     // control. Only a window whose page calls back into it asks for one.
     virtual void SetBridge(QObject* bridge) { (void)bridge; }
+
+    // The address of a "javascript:" link that the top-level document follows (clicked by hand
+    // or from its own script), handed over in place of running it, with the address of the
+    // document that asked; a link in a frame never comes here. Replaces an earlier handler.
+    using ScriptAddressHandler = std::function<void(const std::string& address, const std::string& document)>;
+    virtual void OnScriptAddress(ScriptAddressHandler handler) { (void)handler; }
 };
 
 namespace plat {

@@ -1,0 +1,52 @@
+#include "Business/Sablet/WebPage/PageMessages.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace PageMessages {
+
+namespace {
+
+QUrl Parsed(const std::string& address)
+{
+    return QUrl(QString::fromStdString(address), QUrl::StrictMode);
+}
+
+}  // namespace
+
+std::optional<std::string> Payload(const std::string& address, const std::string& prefix)
+{
+    if (address.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    return address.substr(prefix.size());
+}
+
+bool IsSecureSiteRoot(const std::string& siteRoot)
+{
+    const QUrl root = Parsed(siteRoot);
+    return root.isValid() && root.scheme() == QLatin1String("https") && !root.host().isEmpty() &&
+           root.userInfo().isEmpty();
+}
+
+bool IsSitePage(const std::string& document, const std::string& siteRoot, const std::string& page)
+{
+    if (!IsSecureSiteRoot(siteRoot))
+        return false;
+    const QUrl root = Parsed(siteRoot);
+    const QUrl shown = Parsed(document);
+    return shown.isValid() && shown.scheme() == QLatin1String("https") && shown.userInfo().isEmpty() &&
+           shown.host() == root.host() && shown.port(443) == root.port(443) &&
+           shown.fileName() == QString::fromStdString(page);
+}
+
+bool IsLocalPage(const std::string& document, const std::string& folder, const std::string& page)
+{
+    const QUrl shown = Parsed(document);
+    if (!shown.isValid() || !shown.isLocalFile())
+        return false;
+    const QString expected =
+        QDir::cleanPath(QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(page)));
+    return QDir::cleanPath(shown.toLocalFile()) == expected;
+}
+
+}  // namespace PageMessages
