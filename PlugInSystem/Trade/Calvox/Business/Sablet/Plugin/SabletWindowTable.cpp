@@ -11,6 +11,7 @@
 #include "Business/Sablet/QueryList/CViewQueryOrderHistory.h"
 #include "Business/Sablet/QueryList/CViewQueryStatement.h"
 #include "Business/Sablet/QueryList/CViewQuerySummary.h"
+#include "Business/Sablet/RiskTest/CViewCustomRiskTest.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\债券\\查询\\成交汇总查询", &CViewQuerySummary::MakePrototype, 1060},
     {"\\股票\\撤单", &CViewOrderCancel::MakePrototype, 1047},
     {"\\债券\\债券撤单", &CViewOrderCancel::MakePrototype, 1047},
-    {"\\股票\\股东列表", nullptr, 1019},            // shareholder accounts
-    {"\\股票\\修改密码", nullptr, 1022},            // password change
-    {"\\股票\\客户风险级别评测", nullptr, 1061},    // risk questionnaire
-    {"\\基金\\客户风险级别评测", nullptr, 1061},    // risk questionnaire
+    {"\\股票\\股东列表", nullptr, 1019},  // shareholder accounts
+    {"\\股票\\修改密码", nullptr, 1022},  // password change
+    {"\\股票\\客户风险级别评测", &CViewCustomRiskTest::MakePrototype, 1061},
+    {"\\基金\\客户风险级别评测", &CViewCustomRiskTest::MakePrototype, 1061},
     {"\\股票\\网络投票\\投票", nullptr, 1063},      // online voting
     {"\\股票\\网络投票\\投票查询", nullptr, 1064},  // voting results
     {"\\股票\\预受要约\\要约查询", &CDataListView::MakePrototype, 1065, true},
