@@ -1,15 +1,7 @@
 #include "Business/Sablet/RiskTest/CViewCustomRiskTest.h"
 
-#include "Business/Sablet/FakePageBrowser.h"
-#include "Business/Sablet/SabletTestManager.h"
-#include "Common/Messages/CommonMessages.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/Folders.h"
+#include "Business/Sablet/WebViewFixture.h"
 #include "Platform/ProfileFile.h"
-#include "Platform/WindowMessages.h"
-#include "support/ScriptedPresenter.h"
-#include "support/StubHostView.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,52 +14,14 @@ constexpr const char* kQuestionnaire = "https://trade.example.cn/wsyyt/fxcp.html
 constexpr const char* kQuestions = "SURVEY_SN,SURVEY_COL,SURVEY_COL_TEXT,SURVEY_COL_OPT,SURVEY_CELL,SURVEY_CELL_TEXT;"
                                    "S7,1,<b>年龄</b>,0,A,30岁以下;S7,1,<b>年龄</b>,0,B,30岁以上;S7,2,品种,1,A,股票;";
 
-class RiskTestView : public ::testing::Test {
+class RiskTestView : public WebViewFixture<CViewCustomRiskTest> {
 protected:
-    void SetUp() override
-    {
-        plat::SetProgramFolder(folder.Path());
-        SetPluginManager(&manager);
-        plat::SetWebBrowserFactory([this](QWidget* parent) {
-            auto made = std::make_unique<FakePageBrowser>(parent);
-            browser = made.get();
-            return made;
-        });
-        (void)parent.CreateWidgetWindow(nullptr);
-    }
-    void TearDown() override
-    {
-        if (view != nullptr)
-            view->Close();
-        plat::SetWebBrowserFactory({});
-        SetPluginManager(nullptr);
-        plat::SetProgramFolder("");
-    }
-
     void Open(const std::string& root)
     {
         std::filesystem::create_directories(folder.File("Settings"));
         ASSERT_TRUE(plat::WriteProfileString(folder.File("Settings/Sablet.ini"), "WebSite", "RiskTestRoot", root));
-        view = new CViewCustomRiskTest;
-        ASSERT_EQ(view->Create(&hostView), TRUE);
+        WebViewFixture::Open();
     }
-    void Deliver(const reqdata_test::Event& event)
-    {
-        (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param(), 0);
-    }
-    void Answer(const std::string& function, const std::string& table)
-    {
-        Deliver(*reqdata_test::TextAnswer(manager.sent.back().id, view->GetSafeHwnd(), function, table));
-    }
-    std::string Field(const char* name) const { return RequestField(manager.sent.back(), name); }
-
-    TempFolder folder;
-    ScriptedPresenter presenter;
-    SabletTestManager manager;
-    CWidgetWnd parent;
-    StubHostView hostView{parent};
-    CViewCustomRiskTest* view = nullptr;
-    FakePageBrowser* browser = nullptr;
 };
 
 TEST_F(RiskTestView, BuildsTheQuestionnaireSubmitsTheAnswersAndShowsTheRating)

@@ -12,6 +12,8 @@
 #include "Business/Sablet/QueryList/CViewQueryStatement.h"
 #include "Business/Sablet/QueryList/CViewQuerySummary.h"
 #include "Business/Sablet/RiskTest/CViewCustomRiskTest.h"
+#include "Business/Sablet/Voting/CViewWLTP.h"
+#include "Business/Sablet/Voting/CViewWLTPCX.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\修改密码", nullptr, 1022},  // password change
     {"\\股票\\客户风险级别评测", &CViewCustomRiskTest::MakePrototype, 1061},
     {"\\基金\\客户风险级别评测", &CViewCustomRiskTest::MakePrototype, 1061},
-    {"\\股票\\网络投票\\投票", nullptr, 1063},      // online voting
-    {"\\股票\\网络投票\\投票查询", nullptr, 1064},  // voting results
+    {"\\股票\\网络投票\\投票", &CViewWLTP::MakePrototype, 1063},
+    {"\\股票\\网络投票\\投票查询", &CViewWLTPCX::MakePrototype, 1064},
     {"\\股票\\预受要约\\要约查询", &CDataListView::MakePrototype, 1065, true},
 };
 

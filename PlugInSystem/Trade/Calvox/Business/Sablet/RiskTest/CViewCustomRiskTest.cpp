@@ -4,11 +4,8 @@
 #include "Business/Sablet/WebPage/CWebPage.h"
 #include "Business/Sablet/WebPage/PageMessages.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
-#include "Common/Interfaces/IView.h"
-#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
-#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
@@ -20,9 +17,6 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/Widgets/WebBrowser.h"
 
-#include <QVBoxLayout>
-#include <QWidget>
-
 namespace {
 
 constexpr int kTableBlock = 10;
@@ -32,32 +26,11 @@ constexpr const char* kSubmitPrefix = "javascript:submit();";
 constexpr const char* kMsgBoxPrefix = "javascript:MsgBox();";
 constexpr const char* kTipCaption = "提示";
 
-std::string Value(const CTextTable& table, int row, const char* name)
-{
-    const char* value = table.GetValue(row, name);
-    return value != nullptr ? value : "";
-}
-
 }  // namespace
 
-CViewCustomRiskTest::CViewCustomRiskTest() : m_questionTable(std::make_unique<CTextTable>(kTableBlock))
-{
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
-        OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(w));
-        return LRESULT{0};
-    });
-}
+CViewCustomRiskTest::CViewCustomRiskTest() : m_questionTable(std::make_unique<CTextTable>(kTableBlock)) {}
 
 CViewCustomRiskTest::~CViewCustomRiskTest() = default;
-
-void* CViewCustomRiskTest::QueryInterface(int id)
-{
-    if (id == 0)
-        return this;
-    if (id == InterfaceId::kTradeBusiWnd)
-        return static_cast<ITradeBusiWnd*>(this);
-    return nullptr;
-}
 
 std::string CViewCustomRiskTest::ConfiguredSiteRoot()
 {
@@ -69,20 +42,8 @@ std::string CViewCustomRiskTest::ConfiguredSiteRoot()
 
 BOOL CViewCustomRiskTest::Create(IView* host)
 {
-    if (host == nullptr)
+    if (!CreateBrowserWindow(host))
         return FALSE;
-    CWnd* parent = CWnd::FromHandle(host->GetHwnd());
-    if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new QWidget, parent))
-        return FALSE;
-    QWidget* widget = GetWidget();
-    m_browser = plat::MakeWebBrowser(widget);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser->Widget());
-    AddControl(kBrowserId, m_browser->Widget());
-    m_browser->OnDocumentComplete([this](const std::string& url) { OnDocumentComplete(url); });
-    m_browser->OnScriptAddress(
-        [this](const std::string& address, const std::string& document) { OnBeforeNavigate(address, document); });
     m_siteRoot = ConfiguredSiteRoot();
     Refresh();
     return TRUE;
@@ -90,23 +51,15 @@ BOOL CViewCustomRiskTest::Create(IView* host)
 
 void CViewCustomRiskTest::Close()
 {
-    if (ITradeBusiWndManager* manager = PluginManager()) {
-        if (m_questionId != 0)
-            manager->CancelRequest(&m_questionId);
-        if (m_submitId != 0)
-            manager->CancelRequest(&m_submitId);
-    }
     m_questions.clear();
-    if (GetSafeHwnd() != kNullHwnd)
-        DestroyWindow();
-    delete this;
+    CloseView({&m_questionId, &m_submitId});
 }
 
 void CViewCustomRiskTest::Refresh()
 {
     // A site that is not https could be anyone's: the view stays empty.
-    if (m_browser != nullptr && PageMessages::IsSecureSiteRoot(m_siteRoot))
-        m_browser->Navigate(m_siteRoot);
+    if (Browser() != nullptr && PageMessages::IsSecureSiteRoot(m_siteRoot))
+        Browser()->Navigate(m_siteRoot);
 }
 
 void CViewCustomRiskTest::OnDocumentComplete(const std::string& url)
@@ -213,18 +166,18 @@ void CViewCustomRiskTest::OnAnswer(const TradeEventRecord& record)
         if (!manager->ParseAnswer(record.data, &function, &rating, FALSE) ||
             !plat::EqualsNoCase(function, kSubmitFunction) || rating.GetRowCount() <= 1)
             return;
-        const std::string text = "测试分数：" + Value(rating, 1, "SURVEY_SCORE") + "\r\n 风险等级：" +
-                                 Value(rating, 1, "RATING_LVL") + "\r\n 等级名称：" +
-                                 Value(rating, 1, "RATING_LVL_NAME") + "\r\n 答题日期：" +
-                                 Value(rating, 1, "RATING_DATE") + "\r\n";
+        const std::string text = "测试分数：" + Cell(rating, 1, "SURVEY_SCORE") + "\r\n 风险等级：" +
+                                 Cell(rating, 1, "RATING_LVL") + "\r\n 等级名称：" +
+                                 Cell(rating, 1, "RATING_LVL_NAME") + "\r\n 答题日期：" +
+                                 Cell(rating, 1, "RATING_DATE") + "\r\n";
         (void)plat::MessageBox(GetSafeHwnd(), text, kTipCaption, MB_OK);
     }
 }
 
 void CViewCustomRiskTest::BuildQuestionnaire()
 {
-    m_surveyNumber = Value(*m_questionTable, 1, "SURVEY_SN");
+    m_surveyNumber = Cell(*m_questionTable, 1, "SURVEY_SN");
     m_questions = BuildQuestions(*m_questionTable);
     for (const SPageCall& call : QuestionnaireCalls(m_questions))
-        CallPageScript(m_browser.get(), call.function, call.args);
+        CallPageScript(Browser(), call.function, call.args);
 }

@@ -1,6 +1,7 @@
 #include "Business/Sablet/Voting/VotingRules.h"
 
 #include "Business/Sablet/Plugin/MarketSecuid.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/AsciiCase.h"
@@ -187,6 +188,20 @@ std::string BuildAccountChoice(SAccountInfo* account, const std::string& market,
     if (first.find('&') == std::string::npos)
         first.clear();
     return first + rest;
+}
+
+std::string MarketNameOf(ITradeBusiWndManager* manager, const std::string& market)
+{
+    std::string name;
+    if (manager == nullptr || market.empty() || !manager->GetMarketName(market[0], &name))
+        return {};
+    return name;
+}
+
+std::string AccountChoiceOf(ITradeBusiWndManager& manager, const std::string& market)
+{
+    return BuildAccountChoice(manager.GetCurrentAccount(), market,
+                              [&manager](char code) { return MarketNameOf(&manager, std::string(1, code)); });
 }
 
 EVoteDates ParseVoteDates(std::string_view payload, SVoteDates& dates)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CTextTable;
+class ITradeBusiWndManager;
 class SAccountInfo;
 
 // addPTTPRow per ordinary motion, then addLJTPRow per cumulative row with its label, its seats
@@ -37,6 +38,11 @@ struct SVotePayload {
 // market first; marketName answers empty for a market it does not know.
 [[nodiscard]] std::string BuildAccountChoice(SAccountInfo* account, const std::string& market,
                                              const std::function<std::string(char)>& marketName);
+
+// The central plug-in's name of a market code (its first character), empty when it has none.
+[[nodiscard]] std::string MarketNameOf(ITradeBusiWndManager* manager, const std::string& market);
+// BuildAccountChoice over the manager's current account and market names.
+[[nodiscard]] std::string AccountChoiceOf(ITradeBusiWndManager& manager, const std::string& market);
 
 // The range of a "DateBegin=…&DateEnd=…" payload, yyyymmdd.
 struct SVoteDates {

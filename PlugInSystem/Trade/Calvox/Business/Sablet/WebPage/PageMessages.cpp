@@ -39,6 +39,13 @@ bool IsSitePage(const std::string& document, const std::string& siteRoot, const 
            shown.fileName() == QString::fromStdString(page);
 }
 
+std::string LocalPageAddress(const std::string& folder, const std::string& page)
+{
+    return QUrl::fromLocalFile(QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(page)))
+        .toString()
+        .toStdString();
+}
+
 bool IsLocalPage(const std::string& document, const std::string& folder, const std::string& page)
 {
     const QUrl shown = Parsed(document);

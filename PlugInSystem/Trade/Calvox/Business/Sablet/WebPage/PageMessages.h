@@ -13,6 +13,8 @@ namespace PageMessages {
 [[nodiscard]] bool IsSitePage(const std::string& document, const std::string& siteRoot, const std::string& page);
 // siteRoot is an https address with a host; other roots are refused as settings.
 [[nodiscard]] bool IsSecureSiteRoot(const std::string& siteRoot);
+// The address of page in folder (an absolute path), as the browser is given it.
+[[nodiscard]] std::string LocalPageAddress(const std::string& folder, const std::string& page);
 // document is the local file page in folder (an absolute path).
 [[nodiscard]] bool IsLocalPage(const std::string& document, const std::string& folder, const std::string& page);
 
