@@ -2,6 +2,7 @@
 // vote through to the summary, the counter answering from the test.
 #include "Business/Sablet/SabletTestManager.h"
 #include "Business/Sablet/Voting/CViewWLTP.h"
+#include "Business/Sablet/Voting/CViewWLTPCX.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Folders.h"
@@ -75,13 +76,13 @@ protected:
     SabletTestManager manager;
     CWidgetWnd parent;
     StubHostView hostView{parent};
-    CViewWLTP* view = nullptr;
+    CWebPageView* view = nullptr;
 };
 
 TEST_F(VotingOnEngine, VotesOnAMeetingAndSeesTheSummary)
 {
     view = new CViewWLTP;
-    ASSERT_EQ(view->Create(&hostView), TRUE);
+    ASSERT_EQ(static_cast<CViewWLTP*>(view)->Create(&hostView), TRUE);
     // Asked at creation and again when the list page has loaded.
     ASSERT_TRUE(WaitForSent(2));
     Answer(manager.sent.back().id, "440001",
@@ -119,6 +120,27 @@ TEST_F(VotingOnEngine, VotesOnAMeetingAndSeesTheSummary)
     EXPECT_EQ(presenter.Boxes()[0].text, "共有3笔议案进行投票申请，申请结果如下：\r\n议案号：1.00:投票已提交\r\n"
                                          "议案号：2.00:投票已提交\r\n议案号：5.01:投票已提交\r\n"
                                          "所有投票请求仅以第一次投票为准！\r\n");
+}
+
+TEST_F(VotingOnEngine, TheResultPageAsksForItsRangeAndShowsTheVotes)
+{
+    auto* results = new CViewWLTPCX;
+    view = results;
+    ASSERT_EQ(results->Create(&hostView), TRUE);
+    // Loaded, the page is asked for its range and sends the last 30 days.
+    ASSERT_TRUE(WaitForSent(1));
+    EXPECT_EQ(RequestField(manager.sent.back(), "queryflag"), "H");
+    EXPECT_TRUE(WaitFor(QStringLiteral("document.getElementById('gddm').options.length === 2")));
+    Answer(manager.sent.back().id, "440003",
+           "meetingseq,votecode,voteagree,voteagainst,votecancel,vid,vinfo,vtype,secuid,market,custid;"
+           "M1,600000,100,0,0,1.00,<i>年报</i>,P,A123456789,1,900;");
+    ASSERT_TRUE(WaitFor(QStringLiteral("document.querySelectorAll('#rows tr').length === 1")));
+    EXPECT_EQ(
+        Run(QStringLiteral("document.querySelector('#rows tr').children[6].textContent")).toString().toStdString(),
+        "<i>年报</i>");
+    EXPECT_EQ(
+        Run(QStringLiteral("document.querySelector('#rows tr').children[7].textContent")).toString().toStdString(),
+        "普通议案");
 }
 
 }  // namespace
