@@ -12,7 +12,12 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") == nullptr)
-        setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
+        // The loopback peers' test-only certificate is known by its key here, so pages can come
+        // over https as they do in the program; no other certificate error is let through.
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS",
+               "--no-sandbox --disable-gpu "
+               "--ignore-certificate-errors-spki-list=SqrqE4InPl7YGhpR5PklLkv6fYPvX3afep3A74YTyek=",
+               1);
     plat::UseWebEngineBrowser();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
