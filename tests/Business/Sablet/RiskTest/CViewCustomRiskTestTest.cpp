@@ -115,6 +115,11 @@ TEST_F(RiskTestView, TimeOutsErrorsAndEmptyAnswersLeaveThePageAlone)
     EXPECT_EQ(presenter.Boxes()[0].caption, "信息");
     EXPECT_EQ(presenter.Boxes()[1].text, "请求风险评测试题信息已提交，证券系统返回的原因：\r\n柜台忙");
     EXPECT_EQ(presenter.Boxes()[2].text, "风险评测试题答案提交");
+    // An error of nothing outstanding: the server's text alone.
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(0, view->GetSafeHwnd(), "系统维护"));
+    ASSERT_EQ(presenter.Boxes().size(), 4u);
+    EXPECT_EQ(presenter.Boxes()[3].text, "系统维护");
 
     // Closing cancels what is outstanding.
     browser->Complete(kQuestionnaire);

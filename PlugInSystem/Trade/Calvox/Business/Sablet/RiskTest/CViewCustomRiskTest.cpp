@@ -136,23 +136,24 @@ void CViewCustomRiskTest::OnTradeEvent(const TradeEventRecord* record)
 void CViewCustomRiskTest::OnAnswer(const TradeEventRecord& record)
 {
     ITradeBusiWndManager* manager = PluginManager();
-    if (record.window != GetSafeHwnd() || manager == nullptr || record.requestId == 0)
+    if (record.window != GetSafeHwnd() || manager == nullptr)
         return;
     if (record.functionCode == RequestKindErrorText) {
         if (record.data == nullptr)
             return;
+        // Another request's error is shown with the server's text alone.
         std::string text;
-        if (record.requestId == m_questionId) {
+        if (record.requestId != 0 && record.requestId == m_questionId) {
             text = "请求风险评测试题信息已提交，证券系统返回的原因：\r\n";
             m_questionId = 0;
-        } else if (record.requestId == m_submitId) {
+        } else if (record.requestId != 0 && record.requestId == m_submitId) {
             text = "提交风险评测试题答案，证券系统返回的原因：\r\n";
             m_submitId = 0;
         }
         (void)plat::MessageBox(GetSafeHwnd(), text + ErrorAnswerText(record), kTipCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (record.functionCode != RequestKindTextTable)
+    if (record.functionCode != RequestKindTextTable || record.requestId == 0)
         return;
     std::string function;
     if (record.requestId == m_questionId) {
