@@ -1,5 +1,7 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
 
 #include <algorithm>
@@ -179,6 +181,67 @@ TEST_F(Refresh, TimeOutAndErrorStopWithTheirTexts)
         EXPECT_EQ(error, c.text) << c.what;
         EXPECT_EQ(data->ProgressWindow()->Text(), std::string("所需数据未全部下载完成，请重试--") + c.text);
     }
+}
+
+// Groups of today whose orders came from the server have their status asked, one request each.
+class RefreshStatus : public DataManagerFixture {
+protected:
+    void AddGroup(std::int32_t id, bool fromServer)
+    {
+        SPolicyGroup group = Group(0, id, kTue, {BuyItem("600000", 100000, 100)});
+        if (fromServer)
+            group.Items()[0].Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+        std::string error;
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
+    }
+    static std::vector<BYTE> StatusAnswer(std::int32_t id)
+    {
+        std::vector<BYTE> body(175 + 4 + 198, 0);
+        le::Put32(body.data() + 175, 1);
+        le::Put32(body.data() + 179 + 4, static_cast<DWORD>(id));
+        le::Put16(body.data() + 179 + 8, 1);
+        return body;
+    }
+
+    AccountFolderScope folders;
+    CPolicyGroupManager store{settings};
+};
+
+TEST_F(RefreshStatus, WaitsForEveryGroupBeforeTheExecutionRecords)
+{
+    store.SetDataManager(&calendar, &clock);
+    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+    settings.LoadForAccount(AccountFolderScope::kFund);
+    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    AddGroup(93000001, true);
+    AddGroup(93000002, true);
+    AddGroup(93000003, false);
+    data = std::make_unique<CRichesDataManagerEx>(&peer, clock, calendar, settings, &store);
+    std::vector<std::int32_t> asked;
+    std::vector<EDownloadState> statesAfterFirst;
+    override_ = [&](const SentData& request) {
+        if (request.what != "6120")
+            return false;
+        const auto id = static_cast<std::int32_t>(le::Get32(request.body.data() + 4));
+        asked.push_back(id);
+        EXPECT_EQ(le::Get32(request.body.data()), kTue);
+        if (asked.size() == 1) {
+            Answer(request, 6120, StatusAnswer(id));
+        } else {
+            // The second answer comes only after the first one has been handled.
+            Later([this, request, id, &statesAfterFirst] {
+                statesAfterFirst.push_back(data->State());
+                Answer(request, 6120, StatusAnswer(id));
+            });
+        }
+        return true;
+    };
+    ASSERT_EQ(data->RequestPolicyData(nullptr), 1);
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{93000001, 93000002}));
+    EXPECT_EQ(statesAfterFirst, std::vector<EDownloadState>{EDownloadState::StatusRequested});
+    EXPECT_EQ(data->Statuses().size(), 2u);
+    const std::vector<std::string> whats = peer.Whats();
+    EXPECT_EQ(whats.back(), "6131");
 }
 
 class RightQuery : public DataManagerFixture {
