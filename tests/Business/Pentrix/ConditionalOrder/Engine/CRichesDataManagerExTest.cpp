@@ -78,6 +78,18 @@ TEST_F(FullDownload, HidingTheWindowEndsWithTheResultSoFar)
     EXPECT_TRUE(host.mainWindow.IsWindowEnabled());
 }
 
+TEST_F(FullDownload, EndsAtOnceWhenTheMainWindowGoes)
+{
+    override_ = [this](const SentData& request) {
+        if (request.what != "6151")
+            return false;
+        Later([this] { host.mainWindow.DestroyWindow(); });
+        return true;
+    };
+    EXPECT_EQ(data->RequestAllDataNeeded(), 0);
+    EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible());
+}
+
 TEST_F(FullDownload, HoldingsAskTheNextPageAfterAFullPageOnly)
 {
     for (const int rows : {100, 99}) {
@@ -98,19 +110,30 @@ TEST_F(FullDownload, HoldingsAskTheNextPageAfterAFullPageOnly)
 
 TEST_F(FullDownload, AFailedStepKeepsTheWindowWithItsText)
 {
-    override_ = [this](const SentData& request) {
-        if (request.what != "6152")
-            return false;
-        std::vector<BYTE> body(8, 0);
-        const std::string text = plat::Utf8ToGbk("时间服务不可用");
-        body.insert(body.end(), text.begin(), text.end());
-        body.push_back(0);
-        Answer(request, 2009, body);
-        return true;
-    };
-    EXPECT_EQ(data->RequestAllDataNeeded(), 0);
-    EXPECT_TRUE(data->ProgressWindow()->IsWindowVisible());
-    EXPECT_EQ(data->ProgressWindow()->Text(), "所需数据未全部下载完成，请重试--时间服务不可用\r\n");
+    // An error answer carries its text from byte 8; a rejection its number at 0 and its text
+    // from byte 20, and it is also shown in a box.
+    for (const WORD code : {WORD{2009}, WORD{6100}}) {
+        data = std::make_unique<CRichesDataManagerEx>(&peer, clock, calendar, settings, nullptr);
+        override_ = [this, code](const SentData& request) {
+            if (request.what != "6152")
+                return false;
+            std::vector<BYTE> body(code == 2009 ? 8 : 20, 0);
+            le::Put32(body.data(), 77);
+            const std::string text = plat::Utf8ToGbk("时间服务不可用");
+            body.insert(body.end(), text.begin(), text.end());
+            body.push_back(0);
+            Answer(request, code, body);
+            return true;
+        };
+        if (code == 6100)
+            presenter.AnswerNextBox(IDOK);
+        EXPECT_EQ(data->RequestAllDataNeeded(), 0) << code;
+        EXPECT_TRUE(data->ProgressWindow()->IsWindowVisible()) << code;
+        EXPECT_EQ(data->ProgressWindow()->Text(), "所需数据未全部下载完成，请重试--时间服务不可用\r\n") << code;
+    }
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "时间服务不可用 错误号：77");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
 }
 
 class Refresh : public DataManagerFixture {};

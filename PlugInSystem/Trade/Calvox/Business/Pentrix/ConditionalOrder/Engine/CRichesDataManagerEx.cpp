@@ -145,6 +145,14 @@ CRichesDataManagerEx::EPoll CRichesDataManagerEx::Poll(const std::function<bool(
     }
 }
 
+int CRichesDataManagerEx::EndWithoutHost()
+{
+    // The program is going: nothing waits for the data any more, and no window stays behind.
+    if (m_progress != nullptr)
+        m_progress->HideProgress();
+    return 0;
+}
+
 int CRichesDataManagerEx::StartCheck(std::string& text, bool& incomplete)
 {
     int result = 1;
@@ -217,7 +225,7 @@ int CRichesDataManagerEx::RequestAllDataNeeded()
         },
         kFullPollMs);
     if (end == EPoll::HostGone)
-        return 0;
+        return EndWithoutHost();
     if (end == EPoll::TimedOut) {
         text = kTimeoutText;
         incomplete = true;
@@ -281,7 +289,7 @@ int CRichesDataManagerEx::RequestPolicyData(std::string* error)
         },
         kRefreshPollMs);
     if (end == EPoll::HostGone)
-        return 0;
+        return EndWithoutHost();
     if (end == EPoll::TimedOut)
         text = kTimeoutText;
     if (text.empty()) {

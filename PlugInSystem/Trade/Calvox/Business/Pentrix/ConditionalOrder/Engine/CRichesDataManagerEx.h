@@ -137,6 +137,7 @@ private:
     // window went away meanwhile.
     enum class EPoll { Stopped, TimedOut, HostGone };
     EPoll Poll(const std::function<bool()>& step, std::uint32_t intervalMs);
+    int EndWithoutHost();
     int StartCheck(std::string& text, bool& incomplete);
     int RunNextStep(std::string& text);
 
