@@ -105,6 +105,13 @@ TEST_F(MarketStaticData, CodeTableKeepsTradableRecordsOfTheKnownClassesOnly)
     ASSERT_TRUE(data.GetCodeInfo("300750", name, type));
     EXPECT_EQ(name, "宁德时代");
     EXPECT_EQ(static_cast<DWORD>(type), kSZ);
+    CodeTableRecord record;
+    record.fill(7);
+    ASSERT_TRUE(data.GetCodeTableItem("300750", record));
+    EXPECT_EQ(le::Get32(record.data()), 5u);
+    EXPECT_EQ(record[47], kRiskBit28 >> 24) << "the record as the server sent it";
+    EXPECT_FALSE(data.GetCodeTableItem("600001", record));
+    EXPECT_EQ(record, CodeTableRecord{});
 
     struct Case {
         const char* code;

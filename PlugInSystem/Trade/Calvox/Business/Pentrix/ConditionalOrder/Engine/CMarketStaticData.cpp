@@ -151,6 +151,13 @@ std::string CMarketStaticData::GetStockName(std::string_view code) const
     return record != nullptr ? FieldText(*record, kNameAt, kNameWidth) : std::string();
 }
 
+bool CMarketStaticData::GetCodeTableItem(std::string_view code, CodeTableRecord& record) const
+{
+    const CodeTableRecord* found = FindCode(code);
+    record = found != nullptr ? *found : CodeTableRecord{};
+    return found != nullptr;
+}
+
 bool CMarketStaticData::GetCodeInfo(std::string_view code, std::string& name, int& type) const
 {
     name.clear();

@@ -57,6 +57,8 @@ public:
 
     [[nodiscard]] const CodeTableRecord* FindCode(std::string_view code) const;
     [[nodiscard]] std::string GetStockName(std::string_view code) const;
+    // A copy of the record; false and a zeroed record when the code is not held.
+    [[nodiscard]] bool GetCodeTableItem(std::string_view code, CodeTableRecord& record) const;
     [[nodiscard]] bool GetCodeInfo(std::string_view code, std::string& name, int& type) const;
     [[nodiscard]] bool HasRiskFlag(std::string_view code) const;
     // In the code table; for a buy (strict) also without risk flag, not a new listing (name
