@@ -21,12 +21,13 @@ namespace {
 
 constexpr DWORD kTue = 20261215;
 
-// Trades on both sides of every 100-day window and one before the transfer date.
+// A trade in each 100-day window, one on the day where two windows meet, one before the transfer
+// date.
 std::string DatedAnswer(const char* function)
 {
     std::string text = std::string("FUN=") + function + "&TBL_OUT=bizdate,stkcode,matchqty,poststr;";
     int row = 0;
-    for (const int back : {10, 150, 240, 300})
+    for (const int back : {10, 100, 150, 240, 300})
         text += std::to_string(AddDays(kTue, -back)) + ",600000,100,p" + std::to_string(++row) + ";";
     return text;
 }
@@ -114,9 +115,10 @@ TEST_F(PolicyDataDownloadFlow, RefreshWalksBackThroughTwoHundredAndFiftyDays)
     ASSERT_EQ(data->RequestPolicyData(&error), 1) << error;
     EXPECT_EQ(data->State(), EDownloadState::Complete);
     EXPECT_EQ(data->TodayTrades().GetRowCount(), 2);
-    // One trade in each window; the one before the transfer date is never asked for.
-    EXPECT_EQ(data->HistoryTrades().GetRowCount(), 4);
-    EXPECT_EQ(data->DeliverySlips().GetRowCount(), 4);
+    // Each trade of the span once, the one where two windows meet too; the one before the
+    // transfer date is never asked for.
+    EXPECT_EQ(data->HistoryTrades().GetRowCount(), 5);
+    EXPECT_EQ(data->DeliverySlips().GetRowCount(), 5);
     EXPECT_EQ(data->ExecRecords().size(), 1u);
     EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible());
 }

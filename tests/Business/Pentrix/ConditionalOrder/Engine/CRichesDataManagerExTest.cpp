@@ -162,7 +162,7 @@ TEST_F(Refresh, RunsEveryStepAndWalksBackInHundredDayWindows)
             windows.emplace_back(std::stoul(RequestField(s.text, "strdate")),
                                  std::stoul(RequestField(s.text, "enddate")));
     const std::vector<std::pair<DWORD, DWORD>> expected{
-        {AddDays(kTue, -100), kTue}, {AddDays(kTue, -200), AddDays(kTue, -100)}, {transfer, AddDays(kTue, -200)}};
+        {AddDays(kTue, -100), kTue}, {AddDays(kTue, -200), AddDays(kTue, -101)}, {transfer, AddDays(kTue, -201)}};
     EXPECT_EQ(windows, expected);
     EXPECT_EQ(RequestField(peer.sent.back().text, "fundid"), "");
     EXPECT_EQ(data->ProgressWindow()->Maximum(), 5 + 3 + 3);

@@ -229,7 +229,9 @@ void CRichesDataManagerEx::OnDatedAnswer(SDatedDownload& download, const TradeEv
         return;
     }
     if (download.earliest < download.start) {
-        download.end = download.start;
+        // The counter's dates are inclusive: the next window ends the day before this one
+        // began, so that the trades of that day are not taken twice.
+        download.end = AddDays(download.start, -1);
         download.start = std::max(AddDays(download.start, -kHistoryWindowDays), download.earliest);
         Count();
         RequestDatedPage(download, nullptr);
