@@ -176,6 +176,23 @@ TEST_F(Refresh, WithoutATransferDateSkipsTradesOfThePast)
     EXPECT_EQ(peer.Whats(), (std::vector<std::string>{"410502", "410503", "410512", "6131"}));
 }
 
+TEST_F(Refresh, TodaysTradesAskTheNextPageAfterAFullPage)
+{
+    for (const int rows : {100, 99}) {
+        todayRows = rows;
+        peer.sent.clear();
+        ASSERT_EQ(data->RequestPolicyData(nullptr), 1) << rows;
+        std::vector<std::string> cursors;
+        for (const SentData& s : peer.sent)
+            if (s.what == "410512")
+                cursors.push_back(RequestField(s.text, "poststr"));
+        const std::vector<std::string> expected =
+            rows == 100 ? std::vector<std::string>{"", "t100"} : std::vector<std::string>{""};
+        EXPECT_EQ(cursors, expected);
+        EXPECT_EQ(data->TodayTrades().GetRowCount(), rows + 1) << "the empty last page keeps the rows";
+    }
+}
+
 TEST_F(Refresh, TimeOutAndErrorStopWithTheirTexts)
 {
     struct Case {

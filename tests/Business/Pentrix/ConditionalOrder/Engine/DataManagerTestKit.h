@@ -200,7 +200,8 @@ protected:
             std::copy_n(request.body.begin(), 6, body.begin());
             Answer(request, 503, body);
         } else if (w == "410512") {
-            AnswerText(request, "410512", RequestField(request.text, "poststr").empty() ? Rows(1, "t") : Rows(0));
+            AnswerText(request, "410512",
+                       RequestField(request.text, "poststr").empty() ? Rows(todayRows, "t") : Rows(0));
         } else if (w == "411513" || w == "411520") {
             AnswerText(request, w, RequestField(request.text, "poststr").empty() ? Rows(1, "h") : Rows(0));
         } else if (w == "6131") {
@@ -220,6 +221,7 @@ protected:
     std::unique_ptr<CRichesDataManagerEx> data =
         std::make_unique<CRichesDataManagerEx>(&peer, clock, calendar, settings, nullptr);
     int holdingsRows = 1;
+    int todayRows = 1;
     std::function<bool(const SentData&)> override_;
 };
 
