@@ -136,6 +136,22 @@ TEST_F(FullDownload, AFailedStepKeepsTheWindowWithItsText)
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
 }
 
+TEST_F(FullDownload, AFailedStaticRequestEndsTheWaitWithItsText)
+{
+    override_ = [this](const SentData& request) {
+        if (request.what != "503" || request.body[4] != 6)
+            return false;
+        std::vector<BYTE> body(20, 0);
+        const std::string text = plat::Utf8ToGbk("代码表不可用");
+        body.insert(body.end(), text.begin(), text.end());
+        body.push_back(0);
+        Answer(request, 504, body);
+        return true;
+    };
+    EXPECT_EQ(data->RequestAllDataNeeded(), 0);
+    EXPECT_EQ(data->ProgressWindow()->Text(), "所需数据未全部下载完成，请重试-- 代码表不可用\r\n代码表不可用\r\n");
+}
+
 class Refresh : public DataManagerFixture {};
 
 TEST_F(Refresh, RunsEveryStepAndWalksBackInHundredDayWindows)
