@@ -40,12 +40,6 @@ const std::vector<SStaticCode>& FixedCodes(bool shanghai)
     return shanghai ? sh : sz;
 }
 
-void PutU16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 }  // namespace
 
 bool IsPolicyStaticRequest(const Bytes& request)
