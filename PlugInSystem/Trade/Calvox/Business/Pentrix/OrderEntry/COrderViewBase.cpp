@@ -521,8 +521,15 @@ void COrderViewBase::SendOrder(int record, const std::string& code, const std::s
     if (!function)
         return;
     CRequestTable table(*function);
-    order_rules::AddOrderRow(table, {login.marketCode, login.shareholderAccount, account->FundAccount(record), code,
-                                     bsflag, price, quantity, risksignsno});
+    order_rules::AddOrderRow(table, {login.marketCode,
+                                     login.shareholderAccount,
+                                     account->FundAccount(record),
+                                     code,
+                                     bsflag,
+                                     price,
+                                     quantity,
+                                     risksignsno,
+                                     {}});
     std::vector<BYTE> buffer = MakeTextRequestBuffer(table.BuildRequestText());
     m_manager->FillRequestHeader(reinterpret_cast<char*>(buffer.data()), account->LoginRecordBytes(record).data());
     (void)m_manager->SendRequestDefault(&m_orderId, RequestKindTextTable, buffer.data(),

@@ -292,7 +292,7 @@ void AddOrderRow(CRequestTable& table, const SOrderFields& fields)
     table.AddField("qty", std::to_string(fields.quantity));
     table.AddField("ordergroup", "0");
     for (const char* name : kEmptyFields)
-        table.AddField(name, "");
+        table.AddField(name, std::string_view(name) == "remark" ? std::string_view(fields.remark) : std::string_view());
     table.AddField("risksignsno", fields.risksignsno);
     table.EndRow();
 }

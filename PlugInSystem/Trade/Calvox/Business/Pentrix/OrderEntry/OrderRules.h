@@ -109,6 +109,7 @@ struct SOrderFields {
     std::string price;
     int quantity = 0;
     std::string risksignsno;  // empty when no disclosure was signed
+    std::string remark;       // a tender offer's acquirer code; empty for other orders
 };
 // The order request's one row of 30 fields in their order.
 void AddOrderRow(CRequestTable& table, const SOrderFields& fields);

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
+#include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 
@@ -13,6 +14,11 @@ namespace {
 template <class View> ITradeBusiWnd* MakePrototype(const char*, bool)
 {
     return new View;
+}
+
+ITradeBusiWnd* MakeOfferPrototype(const char*, bool release)
+{
+    return new CPreAcceptOfferView(release);
 }
 
 // The windows are not part of the plug-in yet: each gets its factory here when it is. The
@@ -28,8 +34,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},                  // after-hours fixed-price buy
     {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},                  // after-hours fixed-price sell
     {"\\股票\\预埋单", nullptr, 1016},                                          // pre-embedded orders
-    {"\\股票\\预受要约\\要约申报", nullptr, 1026},                              // tender offer
-    {"\\股票\\预受要约\\要约解除", nullptr, 1026, true},                        // offer release
+    {CPreAcceptOfferView::kDeclarationPath, &MakeOfferPrototype, 1026},         // tender offer
+    {CPreAcceptOfferView::kReleasePath, &MakeOfferPrototype, 1026, true},       // offer release
     {CWarrantExerciseView::kPath, &MakePrototype<CWarrantExerciseView>, 1003},  // warrant exercise
     {CTransferSharesOrSaleBackView::kPath, &MakePrototype<CTransferSharesOrSaleBackView>,
      1027},                                      // conversion and put-back
