@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace order_view_test;
@@ -49,6 +51,11 @@ TEST_F(Conversion, ConversionOverTheMaximumWarnsNotesTheTierAndSendsTheGoldenOrd
     EXPECT_EQ(Text(V::kName), "某某转债");
     EXPECT_EQ(Text(V::kMaximum), "20");
     EXPECT_EQ(View()->StarTier(), 2);
+    // The bond's row stays what the view reads: the maximum is the bond's, the panel shows bonds.
+    EXPECT_NE(M().panel->calls.end(), std::find(M().panel->calls.begin(), M().panel->calls.end(), "mode:3"));
+    ASSERT_TRUE(view->HasSecurityInfo());
+    AnswerQuote(118.5f, 118.4f, 118.45f, 118.1f);
+    EXPECT_EQ(M().panel->calls.back(), "quoteEx:%.3f:0.000000,0.000000,118.449997,119.699997,1.250000");
     EXPECT_NE(M().Last("410410")->text.find(";1,A123456789,880001,113001,G,,;"), std::string::npos)
         << M().Last("410410")->text;
     Type(V::kQuantity, "30");

@@ -8,7 +8,11 @@
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/Request/CRequestTable.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -55,6 +59,13 @@ int StarTierOf(const std::string& stkattr)
 }  // namespace
 
 CTransferSharesOrSaleBackView::CTransferSharesOrSaleBackView() : COrderViewBase(kPath, EOrderSide::Sell, false) {}
+
+CTransferSharesOrSaleBackView::~CTransferSharesOrSaleBackView()
+{
+    // The request part cancels its own ids; the underlying stock's is this view's.
+    if (m_linkedId != 0 && m_manager != nullptr)
+        m_manager->CancelRequest(&m_linkedId);
+}
 
 CTransferSharesOrSaleBackView::EOperation CTransferSharesOrSaleBackView::Operation() const
 {
@@ -201,21 +212,53 @@ void CTransferSharesOrSaleBackView::ClearOrderFields()
     m_maximumValue = 0;
     m_maximum->clear();
     m_securityApplied = FALSE;
-    m_linkedLookup = false;
+    if (m_linkedId != 0)
+        m_manager->CancelRequest(&m_linkedId);
+    m_linkedId = 0;
     m_starTier = 0;
     if (PanelShown())
         Panel()->ClearQuote();
 }
 
+LRESULT CTransferSharesOrSaleBackView::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
+{
+    // The underlying stock is asked under its own id: only its tier counts, and the bond's row
+    // stays the one the panel, the quotes and the maximum read.
+    const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
+    if (record == nullptr || m_linkedId == 0 || record->requestId != m_linkedId || record->window != GetSafeHwnd())
+        return COrderViewBase::HandleTradeEvent(recordParam, lParam);
+    m_linkedId = 0;
+    std::string function;
+    CTextTable stock(10);
+    if (record->event == KyvernEventAnswer && record->functionCode == RequestKindTextTable && m_manager != nullptr &&
+        m_manager->ParseAnswer(record->data, &function, &stock, FALSE) && function == "410203" &&
+        stock.GetRowCount() > 1) {
+        const char* stkattr = stock.GetValue(1, "stkattr");
+        m_starTier = StarTierOf(stkattr != nullptr ? stkattr : "");
+    }
+    return 0;
+}
+
+void CTransferSharesOrSaleBackView::RequestLinkedStock(const std::string& code)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    if (m_linkedId != 0)
+        m_manager->CancelRequest(&m_linkedId);
+    m_linkedId = 0;
+    CRequestTable table("410203");
+    table.BeginRow();
+    table.AddField("market", "");
+    table.AddField("stklevel", "");
+    table.AddField("stkcode", code);
+    table.AddField("poststr", "");
+    table.AddField("rowcount", "1");
+    table.AddField("stktype", "");
+    table.EndRow();
+    (void)SendTableRequest(&table, &m_linkedId, account, GetSafeHwnd());
+}
+
 void CTransferSharesOrSaleBackView::OnSecurityInfoAnswer()
 {
-    if (m_linkedLookup) {
-        // The underlying stock's answer: only its tier counts; its row now stands for the bond
-        // in the quotes that follow.
-        m_linkedLookup = false;
-        m_starTier = StarTierOf(Field("stkattr"));
-        return;
-    }
     const int rows = m_securityTable.GetRowCount() - 1;
     if (rows >= 2) {
         CMarketChooseDlg dialog(this);
@@ -233,10 +276,8 @@ void CTransferSharesOrSaleBackView::ApplySecurityInfo()
     const std::string linked = Field("linkstk");
     (void)ApplyCommonSecurityInfo(m_name, true);
     m_starTier = StarTierOf(Field("stkattr"));
-    if (!linked.empty()) {
-        m_linkedLookup = true;
-        RequestSecurityInfo(linked.c_str());
-    }
+    if (!linked.empty())
+        RequestLinkedStock(linked);
     SelectShareholderOf(market, {});
     RequestMaximum();
     RequestQuote();

@@ -40,6 +40,7 @@ public:
     static constexpr const char* kPath = "\\股票\\其他业务\\转股回售";
 
     CTransferSharesOrSaleBackView();
+    ~CTransferSharesOrSaleBackView() override;
 
     ITradeBusiWnd* NewInstance() override { return new CTransferSharesOrSaleBackView; }
     void OnSubmit();
@@ -61,6 +62,7 @@ protected:
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
     void OnMaxQuantityAnswer(CTextTable* table) override;
+    LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) override;
 
 private:
     void MakeControls();
@@ -68,6 +70,7 @@ private:
     void SetOperationCaptions();
     void ApplySecurityInfo();
     void RequestMaximum();
+    void RequestLinkedStock(const std::string& code);
     [[nodiscard]] const char* Word() const;
 
     QComboBox* m_operation = nullptr;
@@ -88,6 +91,6 @@ private:
     COrderSpin* m_priceSpin = nullptr;
 
     std::uint32_t m_maximumValue = 0;
-    bool m_linkedLookup = false;  // the next security answer is the bond's underlying stock
+    unsigned m_linkedId = 0;  // the underlying stock's security information
     int m_starTier = 0;
 };
