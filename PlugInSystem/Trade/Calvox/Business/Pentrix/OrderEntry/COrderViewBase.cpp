@@ -24,6 +24,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -243,14 +244,7 @@ void COrderViewBase::RequestSecurityInfoForMarket(const char* market)
     if (!IsOwnerVisible() || account == nullptr || m_securityCode.size() != 6)
         return;
     CRequestTable table("410203");
-    table.BeginRow();
-    table.AddField("market", market);
-    table.AddField("stklevel", "");
-    table.AddField("stkcode", m_securityCode);
-    table.AddField("poststr", "");
-    table.AddField("rowcount", "100");
-    table.AddField("stktype", "");
-    table.EndRow();
+    AddSecurityInfoRow(table, market, m_securityCode, "100");
     (void)SendTableRequest(&table, &m_securityInfoId, account, GetOwnerHwnd());
 }
 

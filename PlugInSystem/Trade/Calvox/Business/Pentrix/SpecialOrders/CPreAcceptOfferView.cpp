@@ -356,14 +356,7 @@ void CPreAcceptOfferView::QueryOffers(const char* market)
 void CPreAcceptOfferView::QuerySecurity()
 {
     CRequestTable table("410203");
-    table.BeginRow();
-    table.AddField("market", "");
-    table.AddField("stklevel", "");
-    table.AddField("stkcode", m_code->text().toStdString());
-    table.AddField("poststr", "");
-    table.AddField("rowcount", "");
-    table.AddField("stktype", "");
-    table.EndRow();
+    AddSecurityInfoRow(table, "", m_code->text().toStdString(), "");
     m_chosenRow = 0;
     (void)Send(table, &m_securityId, -1);
 }

@@ -12,6 +12,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Platform/Presenter.h"
 
@@ -246,14 +247,7 @@ void CTransferSharesOrSaleBackView::RequestLinkedStock(const std::string& code)
         m_manager->CancelRequest(&m_linkedId);
     m_linkedId = 0;
     CRequestTable table("410203");
-    table.BeginRow();
-    table.AddField("market", "");
-    table.AddField("stklevel", "");
-    table.AddField("stkcode", code);
-    table.AddField("poststr", "");
-    table.AddField("rowcount", "1");
-    table.AddField("stktype", "");
-    table.EndRow();
+    AddSecurityInfoRow(table, "", code, "1");
     (void)SendTableRequest(&table, &m_linkedId, account, GetSafeHwnd());
 }
 
