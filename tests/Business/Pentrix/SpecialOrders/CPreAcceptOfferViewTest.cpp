@@ -226,6 +226,24 @@ TEST_F(TenderOffer, SubmitRefusalsAndAnswersInTheViewsOwnWords)
     EXPECT_EQ(view->RequestIds()[0], 0u);
 }
 
+TEST_F(TenderOffer, TypedNonDigitsAreCutWithANoticeAndShortCodesClearTheFields)
+{
+    Make(true);
+    EnterCode("600100", kShanghaiStock, "300");
+    for (const int id : {V::kAcquirer, V::kQuantity}) {
+        presenter.AnswerNextBox(IDOK);
+        Edit(id)->setText("12a4");
+        EXPECT_EQ(Text(id), "12") << id;
+        EXPECT_EQ(presenter.Boxes().back().text, "请输入数字！");
+    }
+    presenter.AnswerNextBox(IDOK);
+    Edit(V::kCode)->setText("60010x");
+    EXPECT_EQ(Text(V::kCode), "60010");
+    EXPECT_EQ(Text(V::kName), "");
+    EXPECT_EQ(Text(V::kQuantity), "");
+    EXPECT_EQ(Text(V::kAcquirer), "");
+}
+
 TEST_F(TenderOffer, CloseCancelsEveryRequestStillOut)
 {
     Make(false);  // the offers are asked
