@@ -244,6 +244,26 @@ TEST_F(TenderOffer, TypedNonDigitsAreCutWithANoticeAndShortCodesClearTheFields)
     EXPECT_EQ(Text(V::kAcquirer), "");
 }
 
+TEST_F(TenderOffer, AFailedOfferPageGoesOnWithTheNextMarketAndShowsTheServersText)
+{
+    Make(false);
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(manager.Last("411553")->id, view->GetSafeHwnd(), "北京市场暂停"));
+    EXPECT_EQ(presenter.Boxes().back().text, "北京市场暂停");
+    ASSERT_NE(manager.Last("411553")->text.find(";0,;"), std::string::npos);
+    Answer("411553", "market,stkcode,tendererid;0,000002,100003;");
+    EXPECT_EQ(view->OfferList()->GetItemCount(), 1);
+
+    // An order's error names the server's reason and leaves the fields.
+    EnterCode("000002", "market,stkcode,stkname,stktype,fixprice;0,000002,乙,0,1;", "400");
+    presenter.AnswerNextBox(IDYES);
+    view->OnSubmit();
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(manager.Last("410411")->id, view->GetSafeHwnd(), "超出可用"));
+    EXPECT_EQ(presenter.Boxes().back().text, "已提交，证券系统返回的原因：\r\n超出可用");
+    EXPECT_EQ(Text(V::kQuantity), "400");
+}
+
 TEST_F(TenderOffer, CloseCancelsEveryRequestStillOut)
 {
     Make(false);  // the offers are asked
