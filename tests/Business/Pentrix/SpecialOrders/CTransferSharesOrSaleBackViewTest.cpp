@@ -155,6 +155,21 @@ TEST_F(Conversion, CodeOfBothExchangesAsksTheMarketAndLooksItUpAgain)
     EXPECT_EQ(Text(V::kName), "");
 }
 
+TEST_F(Conversion, RefreshOfTheShownViewLooksTheCodeUpAgain)
+{
+    EnterBond("", "100");
+    const std::size_t before = M().sent.size();
+    view->Refresh();
+    const std::vector<std::string> asked = M().FunctionsFrom(before);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "410203"), asked.end());
+    EXPECT_NE(M().Last("410203")->text.find(",113001,"), std::string::npos);
+    view->ShowWindow(SW_HIDE);
+    const std::size_t hidden = M().sent.size();
+    view->Refresh();
+    const std::vector<std::string> none = M().FunctionsFrom(hidden);
+    EXPECT_EQ(std::find(none.begin(), none.end(), "410203"), none.end());
+}
+
 TEST_F(Conversion, QuantitySpinStepsByTenAndNeverBelowZero)
 {
     EnterBond("", "100");

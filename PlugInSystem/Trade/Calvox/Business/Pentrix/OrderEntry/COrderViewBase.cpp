@@ -255,6 +255,15 @@ std::string COrderViewBase::Field(const char* column) const
     return value;
 }
 
+void COrderViewBase::LookUpShownCode()
+{
+    const std::string code = CodeEdit() != nullptr ? CodeEdit()->text().toStdString() : std::string();
+    if (!m_visible || code.size() != 6)
+        return;
+    SetSecurityCode(code);
+    RequestCurrentSecurityInfo();
+}
+
 void COrderViewBase::StepUnitPrice(QLineEdit* edit, int direction)
 {
     const int unit = std::atoi(Field("priceunit").c_str());

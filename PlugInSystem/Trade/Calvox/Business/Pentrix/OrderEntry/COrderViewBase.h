@@ -93,6 +93,9 @@ protected:
     // One press of a price spin on edit: a step of "priceunit" thousandths, only for a security
     // whose unit is 1 or 10 (other units leave the price alone).
     void StepUnitPrice(QLineEdit* edit, int direction);
+    // A shown view asks the security information of the code in its code edit again (the
+    // special order windows refresh the security with the window).
+    void LookUpShownCode();
     // Places the panel and the list beside the form (the paired view places them below).
     virtual void LayoutParts();
     // The channel's events for this window; the request part's routing unless a view takes some.

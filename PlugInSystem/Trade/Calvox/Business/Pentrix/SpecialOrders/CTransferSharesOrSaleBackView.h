@@ -42,6 +42,12 @@ public:
     CTransferSharesOrSaleBackView();
     ~CTransferSharesOrSaleBackView() override;
 
+    // The holdings and the security of the typed code are asked again.
+    void Refresh() override
+    {
+        COrderViewBase::Refresh();
+        LookUpShownCode();
+    }
     ITradeBusiWnd* NewInstance() override { return new CTransferSharesOrSaleBackView; }
     void OnSubmit();
     [[nodiscard]] EOperation Operation() const;

@@ -38,6 +38,12 @@ public:
 
     CWarrantExerciseView();
 
+    // The holdings and the security of the typed code are asked again.
+    void Refresh() override
+    {
+        COrderViewBase::Refresh();
+        LookUpShownCode();
+    }
     ITradeBusiWnd* NewInstance() override { return new CWarrantExerciseView; }
     void OnExercise();
 
