@@ -49,6 +49,12 @@ class LimitBuyAgainstThePeer : public CentralWithHost {
 protected:
     void SetUp() override
     {
+        if (withListLayouts) {
+            // The deployment's list layouts, which the central plug-in reads from its folder.
+            std::filesystem::create_directories(temp.File("app/Settings"));
+            std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml",
+                                       temp.File("app/Settings/DataListCfg.xml"));
+        }
         CentralWithHost::SetUp();
         peer = StartDemoPeer(Program());
         ASSERT_NE(peer, nullptr);
@@ -106,6 +112,7 @@ protected:
     CWidgetWnd parent;
     CViewLimitedBuy* buy = nullptr;
     bool makeBuyView = true;
+    bool withListLayouts = false;
 };
 
 TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
@@ -175,6 +182,7 @@ protected:
     void SetUp() override
     {
         makeBuyView = false;
+        withListLayouts = true;
         LimitBuyAgainstThePeer::SetUp();
         if (HasFatalFailure())
             return;
@@ -230,8 +238,11 @@ TEST_F(ConversionAgainstThePeer, TenderOfferListsTheOffersAndTakesTheAcquirer)
     ASSERT_EQ(offer->CreateUnder(&parent), TRUE);
     offer->MoveWindow(0, 0, 1100, 480);
     ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("411553") == 2 && offer->RequestIds()[3] == 0; }));
-    // The Beijing page is empty; Shenzhen lists one offer.
+    // The Beijing page is empty; Shenzhen lists one offer, in the deployment's columns.
     ASSERT_EQ(offer->GetHoldTable()->GetRowCount(), 2);
+    ASSERT_EQ(offer->GetColumnItems()->size(), 8u);
+    EXPECT_EQ(offer->CellText(1, 0), "深圳A股");
+    EXPECT_EQ(offer->CellText(1, 3), "100088");
     EXPECT_STREQ(offer->GetHoldTable()->GetValue(1, "stkcode"), "000001");
     EXPECT_EQ(offer->OfferList()->GetItemCount(), 1);
     EXPECT_TRUE(offer->ExportEnabled());
@@ -256,6 +267,7 @@ protected:
             host.dpi = 96;
         stockHost.dpi = host.dpi;
         makeBuyView = false;
+        withListLayouts = true;
         LimitBuyAgainstThePeer::SetUp();
     }
 
