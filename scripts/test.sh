@@ -30,11 +30,11 @@ symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 # The readers of outside bytes: their labels, and the test programs that carry them (with the
 # channel library, which a channel test loads).
 outside_labels='channel|transport|settings|common|platform|fuzz'
+# Every fuzz target's replay program, read from the list that declares them, so a new target is
+# never left out of the sanitizer run.
+mapfile -t replay_targets < <(sed -n 's/^calvox_add_fuzz_target(\([a-z_0-9]*\) .*/replay_\1/p' fuzz/CMakeLists.txt)
 outside_targets=(PlatformTests CommonTests SettingsTests TransportTests ChannelTests FaultyNetworkTests Kyvern
-  replay_answer_table replay_profile_file replay_settings_file replay_channel_receive
-  replay_proxy_reply replay_ntlm_challenge replay_local_message replay_zelt_link replay_zelt_announcement
-  replay_ping_answer replay_code_table replay_secret_store replay_policy_group_file replay_order_settings_file
-  replay_policy_options replay_policy_answers)
+  "${replay_targets[@]}")
 transport_channel_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern)
 
 normal_suite() {

@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,32 @@ TEST(Presenter, AScriptedDialogIsDrivenThroughItsControls)
         CodeDialog dialog;
         EXPECT_EQ(dialog.DoModal(), expected) << press;
     }
+}
+
+// A dialog another part opened is ended by its caption, the latest of that caption first, and
+// only while it runs.
+TEST(Presenter, AnOpenDialogIsEndedByItsCaption)
+{
+    ScriptedPresenter presenter;
+    CodeDialog outer;
+    CodeDialog inner;
+    std::vector<bool> ended;
+    presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.GetWidget()->setWindowTitle("撤单");
+        presenter.RunNextDialog([&](CDialog& nested) {
+            nested.GetWidget()->setWindowTitle("撤单");
+            ended.push_back(CDialog::EndOpenDialog("确认", IDOK));
+            ended.push_back(CDialog::EndOpenDialog("撤单", IDCANCEL));
+            return -1;
+        });
+        EXPECT_EQ(inner.DoModal(), IDCANCEL);
+        EXPECT_TRUE(outer.IsModalRunning());
+        ended.push_back(CDialog::EndOpenDialog("撤单", IDOK));
+        return -1;
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(ended, (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(CDialog::EndOpenDialog("撤单", IDOK));
 }
 
 // With nobody to ask (no widgets library, no presenter installed) a box is answered with the

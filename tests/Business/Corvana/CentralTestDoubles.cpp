@@ -235,21 +235,21 @@ void CentralWithHost::AdoptLogin(IKyvernHelper& channel, const std::vector<SKyve
     ASSERT_TRUE(object->AdoptLoggedInChannel(&channel, bytes.data(), static_cast<int>(records.size())));
 }
 
-IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow)
+IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow, const std::string& account)
 {
     IKyvernHelper* channel = central.CreateChannel();
     if (channel == nullptr)
         return nullptr;
     channel->SetServer("127.0.0.1", port, nullptr);
     const BYTE digest[16] = {};
-    channel->SetLoginInfo("Z", "", "100200300", "123456", 0, "", "", digest, eventWindow);
+    channel->SetLoginInfo("Z", "", account.c_str(), "123456", 0, "", "", digest, eventWindow);
     central.Channels().SetPending(channel);
     char* records = nullptr;
     int count = 0;
     if ((channel->Connect() & 1) == 0 || channel->Login(&records, &count) != 1)
         return nullptr;
     central.LoginParam().SetLoginKind("Z");
-    central.LoginParam().SetAccount("100200300");
+    central.LoginParam().SetAccount(account);
     central.LoginParam().SetPassword("123456");
     const auto adopted = central.AdoptLoggedInChannel(channel, records, count);
     channel->FreeBuffer(records);

@@ -229,10 +229,11 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 // rawBodies: what the peer answers to requests of other channel codes.
 [[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer>
 StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {});
-// Logs the demo account in on a new channel to the peer at port as the login step does, with
-// eventWindow as the channel's event window, and takes the channel into the session; null when
-// any step fails.
-[[nodiscard]] IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow);
+// Logs a demo account (password "123456") in on a new channel to the peer at port as the login
+// step does, with eventWindow as the channel's event window, and takes the channel into the
+// session; null when any step fails.
+[[nodiscard]] IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eventWindow,
+                                         const std::string& account = "100200300");
 
 // A central object initialised as the host does it: a program folder with the built channel
 // library and a Settings folder, the user's folders redirected, a host (GetPath kind 2 is the

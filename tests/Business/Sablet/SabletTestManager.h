@@ -7,7 +7,9 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Services/Settings/SListColCfg.h"
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,8 +69,40 @@ public:
     {
         return std::string(code).rfind("688", 0) == 0 ? "-U" : "";
     }
+    std::string GetOrderStatusText(char status) override { return std::string("状态") + status; }
+    // The confirmation: its text and caption kept, answered by onConfirm when set, else
+    // confirmAnswer (IDOK; 2 calls the action off).
+    int ShowConfirmDialog(const char* text, const char* caption, int, const char*) override
+    {
+        confirms.emplace_back(text, caption);
+        return onConfirm ? onConfirm() : confirmAnswer;
+    }
+    // The sends numbered here (1 the first after the last reset) are refused, as the channel
+    // refuses a request it cannot send.
+    BOOL SendRequestDefault(unsigned* requestId, int code, const void* buffer, unsigned length, HWND reply) override
+    {
+        if (refusedSends.contains(++sendNumber))
+            return FALSE;
+        return ScriptedManager::SendRequestDefault(requestId, code, buffer, length, reply);
+    }
+
+    BOOL OpenBusinessFunction(const char* menuPath, int item) override
+    {
+        opened.emplace_back(menuPath, item);
+        return openResult;
+    }
+    int GetProductId() override { return productId; }
+    void ExportListCtrl(const char* name, HWND, int) override { exportName = std::string("list:") + name; }
 
     std::vector<std::pair<std::string, ITradeBusiWnd*>> registered;
+    std::vector<std::pair<std::string, int>> opened;  // menu path, item
+    BOOL openResult = TRUE;
+    int productId = 0;
+    int confirmAnswer = 1;
+    std::function<int()> onConfirm;
+    std::vector<std::pair<std::string, std::string>> confirms;
+    std::set<int> refusedSends;
+    int sendNumber = 0;
     std::map<std::string, SListColCfg> layouts;
     std::string exportName;
     std::vector<std::vector<std::string>> exported;

@@ -28,6 +28,7 @@ constexpr std::uint16_t kCodeQuote = 502;
 constexpr std::uint16_t kCodeWatchedList = 7001;
 constexpr std::uint16_t kCodePublicFile = 2016;
 constexpr std::uint16_t kCodeCodeTable = 503;
+constexpr std::uint16_t kCodePolicyRight = 15001;
 constexpr std::uint16_t kCodeServerTime = 601;
 
 // The client refuses bodies above these before it reads them, by its state.
@@ -366,28 +367,44 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             answerCode = kCodeError;
             return ErrorAnswer(1, "模拟服务器没有公共文件" + name);
         }
+        if (auto reset = m_peer.m_holdingsBook.CostReset(m_account, text))
+            return TextAnswer(*reset);
         // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
         if (function == "410411" || function == "410611")
             return TextAnswer(m_peer.m_counter.Accept(function, text));
+        if (function == "410413") {
+            std::string refusal;
+            if (const std::optional<std::string> cancelled = m_peer.m_counter.Cancel(text, &refusal))
+                return TextAnswer(*cancelled);
+            answerCode = kCodeError;
+            return ErrorAnswer(1, refusal);
+        }
         if (function == "410510") {
             const auto listed = m_peer.m_answersGbk.find(function);
             return TextAnswer(AnswerPage(
                 m_peer.m_counter.TodaysOrders(listed != m_peer.m_answersGbk.end() ? &listed->second : nullptr), text));
         }
-        // An answer for the request's first value (a dictionary item, an account) or for its
-        // security goes first.
+        // An answer for the request's first value (a dictionary item, an account), for its
+        // security, then for the logged-in account goes first.
         auto answer = m_peer.m_answersGbk.find(function + "@" + FirstTableValue(text));
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function + "@" + TableValue(text, "stkcode"));
         if (answer == m_peer.m_answersGbk.end())
+            answer = m_peer.m_answersGbk.find(function + "@" + m_account);
+        if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(AnswerPage(answer->second, text));
+            return TextAnswer(
+                AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text, fixtures.datedPages));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
     if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
         return raw->second;
+    if (code == kCodeCodeTable && IsPolicyStaticRequest(request))
+        return PolicyStaticAnswer(request, fixtures.policyStaticCodes);
+    if (code == kCodePolicyRight)
+        return PolicyRightAnswer(request, m_peer.m_policyRight);
     if (code == kCodeCodeTable) {
         const std::string market = request.size() >= 4 ? std::string(request.begin(), request.begin() + 4) : "";
         const auto table = fixtures.codeTables.find(market);
@@ -423,6 +440,14 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
         if (policy.silent)
             return true;
         return Answer(PeerStage::Answers, policy.code, header.requestId, policy.body, !IsPlainCode(policy.code), true);
+    }
+    if (CHoldingsServerBook::IsWatchedKind(header.code)) {
+        Bytes watched;
+        {
+            std::lock_guard lock(m_peer.m_mutex);
+            watched = m_peer.m_holdingsBook.Answer(m_account, header.code, body);
+        }
+        return Answer(PeerStage::Answers, header.code, header.requestId, watched, !IsPlainCode(header.code), true);
     }
     std::uint16_t answerCode = 0;
     const Bytes answer = AnswerBody(header.code, body, answerCode);

@@ -35,7 +35,8 @@ bool CTradingServerPeer::Start(std::string& error)
         error = "the deployment's channel modulus is missing or unusable";
         return false;
     }
-    if (!m_policyBook.Load(m_options.fixtures.policyBook, error))
+    if (!m_policyBook.Load(m_options.fixtures.policyBook, error) ||
+        !m_holdingsBook.Load(m_options.fixtures.watchedBook, error))
         return false;
     const bool ipv6 = m_options.bindAddress.find(':') != std::string::npos;
     m_listenFd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -218,6 +219,12 @@ void CTradingServerPeer::ScriptPolicyAnswer(std::uint16_t kind, PolicyScript scr
     m_policyBook.Script(kind, script);
 }
 
+void CTradingServerPeer::ScriptPolicyRight(RightScript script)
+{
+    std::lock_guard lock(m_mutex);
+    m_policyRight = script;
+}
+
 std::size_t CTradingServerPeer::PolicyGroupCount(const std::string& account) const
 {
     std::lock_guard lock(m_mutex);
@@ -228,6 +235,12 @@ std::uint8_t CTradingServerPeer::PolicyGroupState(const std::string& account, st
 {
     std::lock_guard lock(m_mutex);
     return m_policyBook.GroupState(account, groupId);
+}
+
+std::vector<std::pair<std::string, std::string>> CTradingServerPeer::WatchedStocks(const std::string& account) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_holdingsBook.Watched(account);
 }
 
 void CTradingServerPeer::SetError(const std::string& function, std::uint32_t number, const std::string& message)

@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kGroupHeadSize = 145;
 constexpr std::size_t kListedPart = 125;  // of the group head, in a group-list record
 constexpr std::size_t kListRecordSize = 300;
-constexpr std::size_t kGroupStatusSize = 175;
 constexpr std::size_t kPolicyHeadSize = 120;
 constexpr std::size_t kStatusElementSize = 198;
 constexpr std::size_t kOrderSize = 136;

@@ -73,13 +73,30 @@ std::string CPaperCounter::Accept(const std::string& function, const std::string
            orderId + ",0;";
 }
 
+std::optional<std::string> CPaperCounter::Cancel(const std::string& requestText, std::string* refusal)
+{
+    const std::string number = TableValue(requestText, "ordersno");
+    for (SOrder& order : m_orders) {
+        if (std::to_string(order.sequence) != number)
+            continue;
+        if (order.cancelled) {
+            *refusal = "委托" + number + "已撤单，不能再撤";
+            return std::nullopt;
+        }
+        order.cancelled = true;
+        return "FUN=410413&TBL_OUT=ordersno;" + number + ";";
+    }
+    *refusal = "没有委托" + number;
+    return std::nullopt;
+}
+
 std::string CPaperCounter::TodaysOrders(const std::string* answerGbk) const
 {
     std::string text =
         answerGbk != nullptr
             ? *answerGbk
             : "FUN=410510&TBL_OUT=ordersno,orderid,market,secuid,fundid,stkcode,bsflag,price,qty,matchqty,"
-              "orderstatus,poststr;";
+              "orderstatus,cancelflag,opertime,poststr;";
     const std::size_t table = text.find("TBL_OUT=");
     const std::size_t headEnd = table == std::string::npos ? std::string::npos : text.find(';', table);
     if (headEnd == std::string::npos)
@@ -120,7 +137,11 @@ std::string CPaperCounter::TodaysOrders(const std::string* answerGbk) const
             else if (column == "matchqty" || column == "cancelqty")
                 value = "0";
             else if (column == "orderstatus")
-                value = "2";  // reported to the exchange and waiting
+                value = order.cancelled ? "6" : "2";  // cancelled, or reported and waiting
+            else if (column == "cancelflag")
+                value = order.cancelled ? "T" : "F";
+            else if (column == "opertime")
+                value = "93000";
             else if (column == "poststr")
                 value = "P" + std::to_string(order.sequence);
             row += (i == 0 ? "" : ",") + value;

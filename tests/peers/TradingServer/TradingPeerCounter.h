@@ -2,10 +2,12 @@
 
 // The peer as a small paper counter for the order views: it answers quotes (502) from its
 // fixtures, accepts buy and sell orders (410411, 410611) with an order number of its own, and
-// lists the orders it accepted today (410510). Nothing is matched or filled. Written from the
+// lists the orders it accepted today (410510) and cancels them (410413). Nothing is matched or
+// filled. Written from the
 // wire layout, independently of the client's codecs. The owner serialises calls.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ public:
     // ("price" or "orderprice", "qty" or "orderqty", ...); unknown columns stay empty.
     [[nodiscard]] std::string TodaysOrders(const std::string* answerGbk) const;
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
+    // The cancel of an accepted order (410413, by its "ordersno"): its answer text, or nothing
+    // and the refusal's message in *refusal when the order is unknown or cancelled already.
+    [[nodiscard]] std::optional<std::string> Cancel(const std::string& requestText, std::string* refusal);
 
 private:
     struct SOrder {
@@ -40,6 +45,7 @@ private:
         std::string fundid;
         std::string price;
         std::string quantity;
+        bool cancelled = false;
     };
     std::vector<SOrder> m_orders;
 };

@@ -257,6 +257,8 @@ std::optional<SPeerFixtures> LoadPeerFixtures(const std::string& folder, std::st
     }
     if (auto book = ReadWholeFile(root / "policies.txt"))
         fixtures.policyBook = std::move(*book);
+    if (auto watched = ReadWholeFile(root / "watched.txt"))
+        fixtures.watchedBook = std::move(*watched);
     for (auto& [market, text] : FilesByStem(root / "codes", ".txt"))
         if (!ParseCodeTable(market, text, fixtures.codeTables[market], error))
             return std::nullopt;

@@ -44,10 +44,12 @@ TEST_P(ClassifyCopyDataText, FollowsTheTable)
     const ClassifyCase& c = GetParam();
     const SCopyDataCommand command = ClassifyCopyData(c.text);
     EXPECT_EQ(command.kind, c.kind);
-    if (c.kind == CopyDataKind::LinkEndpoint)
+    if (c.kind == CopyDataKind::LinkEndpoint) {
         EXPECT_EQ(command.address.host + ":" + std::to_string(command.address.port), c.detail);
-    if (c.kind == CopyDataKind::WindowSelection)
+    }
+    if (c.kind == CopyDataKind::WindowSelection) {
         EXPECT_EQ(command.menuPath, c.detail);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CopyDataCommand, ClassifyCopyDataText, ::testing::ValuesIn(kClassifyCases),

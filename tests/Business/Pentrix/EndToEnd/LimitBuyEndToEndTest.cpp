@@ -4,6 +4,7 @@
 // the quote and the maximum from its fixtures and takes the order at its paper counter.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
@@ -60,14 +61,8 @@ protected:
         ASSERT_NE(peer, nullptr);
         ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
 
-        std::filesystem::create_directories(temp.File("stock/Settings"));
-        std::ofstream(temp.File("stock/Settings/RiskTipInfo.ini"))
-            << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=1\nRiskTips=read\n";
-        stockHost.manager = &stockManager;
-        stockHost.appDir = temp.File("stock/");
-        stock = new CPentrixObject(SPentrixDialogFactories{});
-        ASSERT_EQ(stock->Initialize(&stockHost), TRUE);
-        SetPentrixManager(object->Manager());
+        stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
+        ASSERT_NE(stock, nullptr);
 
         parent.CreateWidgetWindow(nullptr);
         parent.GetWidget()->resize(1100, 480);

@@ -4,6 +4,7 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Output/COutPutDataDlg.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
 #include "Business/Sablet/QueryFixture.h"
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
@@ -20,9 +21,6 @@ using namespace central_test;
 
 namespace {
 
-// A whole flow on loopback ends in well under a second; the cap only ends a broken one.
-constexpr int kFlowCapMs = 20'000;
-
 std::string TodaysTrades(int rows)
 {
     std::string text = "FUN=410512&TBL_OUT=stkcode,stkname,market,matchtype,bsflag,matchtime,matchqty,poststr;";
@@ -32,30 +30,21 @@ std::string TodaysTrades(int rows)
     return text;
 }
 
-class SabletAgainstThePeer : public CentralWithHost {
+class SabletAgainstThePeer : public SabletPeerFixture {
 protected:
     void SetUp() override
     {
-        CentralWithHost::SetUp();
-        // The demo deployment's layouts give the lists their columns.
-        settings.LoadListLayouts(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml");
-        peer = StartDemoPeer(Program());
-        ASSERT_NE(peer, nullptr);
+        StartAndLogIn();
+        if (HasFailure())
+            return;
         peer->SetAnswer("410512", TodaysTrades(250));
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-        SetPluginManager(object->Manager());
         object->Dialogs().SetExportHooks({[this](const std::string& path) { opened.push_back(path); }, {}});
-        (void)parent.CreateWidgetWindow(nullptr);
-        parent.MoveWindow(0, 0, 900, 500);
     }
     void TearDown() override
     {
         if (list != nullptr)
             list->Close();
-        SetPluginManager(nullptr);
-        CentralWithHost::TearDown();
-        if (peer)
-            peer->Stop();
+        SabletPeerFixture::TearDown();
     }
 
     CViewQueryDeal& OpenTodaysTrades()
@@ -67,11 +56,6 @@ protected:
         return *made;
     }
 
-    [[nodiscard]] bool Await(const std::function<bool()>& done)
-    {
-        return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
-    }
-
     [[nodiscard]] std::size_t Requests(const std::string& function) const
     {
         std::size_t count = 0;
@@ -81,10 +65,6 @@ protected:
         return count;
     }
 
-    ScriptedPresenter presenter;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
-    CWidgetWnd parent;
-    StubHostView hostView{parent};
     CQueryListView* list = nullptr;
     std::vector<std::string> opened;
 };

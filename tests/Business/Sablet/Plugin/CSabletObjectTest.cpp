@@ -4,6 +4,8 @@
 
 #include "Business/Sablet/Plugin/MarketSecuid.h"
 #include "Business/Sablet/Plugin/SabletWindowTable.h"
+#include "Business/Sablet/QueryList/CDataListView.h"
+#include "Business/Sablet/QueryList/CViewOrderCancel.h"
 #include "Business/Sablet/SabletTestManager.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -101,9 +103,34 @@ TEST_F(SabletPlugin, InitializeRegistersTheBuiltWindowsInTableOrderAsSeparatePro
     EXPECT_EQ(paths, expected);
     // The stock and bond rows of one class are two prototypes.
     EXPECT_EQ(prototypes.size(), paths.size());
-    EXPECT_EQ(paths.size(), 10u);
+    EXPECT_EQ(paths.size(), 19u);
     object->OnHostEvent(80000);
-    EXPECT_EQ(manager.registered.size(), 10u);
+    EXPECT_EQ(manager.registered.size(), 19u);
+    object->Uninitialize();
+}
+
+TEST_F(SabletPlugin, TheStockAndBondCancelPathsGetTwoCancelViewsAndTheTenderViewKeepsItsPath)
+{
+    auto* object = new CSabletObject;
+    ASSERT_EQ(object->Initialize(&host), TRUE);
+    std::vector<CViewOrderCancel*> cancels;
+    CDataListView* tender = nullptr;
+    for (const auto& [path, prototype] : manager.registered) {
+        if (path == "\\股票\\撤单" || path == "\\债券\\债券撤单")
+            cancels.push_back(dynamic_cast<CViewOrderCancel*>(prototype));
+        if (path == "\\股票\\预受要约\\要约查询")
+            tender = dynamic_cast<CDataListView*>(prototype);
+    }
+    ASSERT_EQ(cancels.size(), 2u);
+    ASSERT_NE(cancels[0], nullptr);
+    ASSERT_NE(cancels[1], nullptr);
+    EXPECT_NE(cancels[0], cancels[1]);
+    // Both keep the stock path's column layout.
+    EXPECT_STREQ(cancels[1]->Form().menuPath, "\\股票\\撤单");
+    ASSERT_NE(tender, nullptr);
+    ITradeBusiWnd* made = tender->NewInstance();
+    EXPECT_EQ(static_cast<CDataListView*>(made)->MenuPath(), "\\股票\\预受要约\\要约查询");
+    made->Close();
     object->Uninitialize();
 }
 

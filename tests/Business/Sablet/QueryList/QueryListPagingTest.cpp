@@ -44,8 +44,9 @@ TEST_P(QueryListPaging, AsksForTheNextPageOnlyWhenThePageSaysThereMayBeMore)
         Answer(QueryRows(first, c.pages[page], last && c.repeatCursor ? cursor : std::string()));
         first += c.pages[page];
         // The rows of each page are listed as it arrives.
-        if (manager.sent.size() > page + 1)
+        if (manager.sent.size() > page + 1) {
             EXPECT_EQ(ListRows(), first - 1) << "page " << page;
+        }
     }
     EXPECT_EQ(manager.sent.size(), c.requests);
     EXPECT_EQ(view->OutstandingId(), 0u);

@@ -5,6 +5,20 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The modal dialogs running now, the latest last.
+std::vector<CDialog*>& OpenDialogs()
+{
+    static std::vector<CDialog*> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
 CDialog::CDialog(CWnd* parent) : m_owner(parent) {}
 
 CDialog::~CDialog() = default;
@@ -32,10 +46,25 @@ int CDialog::DoModal()
         return -1;
     m_running = true;
     m_result = IDCANCEL;
+    OpenDialogs().push_back(this);
     const int result = plat::Presenter().RunModal(*this);
+    std::erase(OpenDialogs(), this);
     m_running = false;
     DestroyWindow();
     return result;
+}
+
+bool CDialog::EndOpenDialog(const std::string& caption, int result)
+{
+    const std::vector<CDialog*>& open = OpenDialogs();
+    for (auto dialog = open.rbegin(); dialog != open.rend(); ++dialog) {
+        const QWidget* widget = (*dialog)->GetWidget();
+        if (widget != nullptr && widget->windowTitle().toStdString() == caption) {
+            (*dialog)->EndDialog(result);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CDialog::Create()

@@ -7,6 +7,8 @@
 #include "Platform/PlatformApi.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <string>
+
 class PLATFORM_API CDialog : public CWidgetWnd {
 public:
     explicit CDialog(CWnd* parent = nullptr);
@@ -19,6 +21,10 @@ public:
     void EndDialog(int result);
 
     [[nodiscard]] bool IsModalRunning() const { return m_running; }
+    // UI thread: ends the most recently opened modal dialog whose caption is `caption` with
+    // `result`, as its own button would; false when no such dialog runs. Lets a window close a
+    // confirmation another part of the program opened, without searching top-level windows.
+    static bool EndOpenDialog(const std::string& caption, int result);
     [[nodiscard]] int GetModalResult() const { return m_result; }
     [[nodiscard]] CWnd* GetOwner() const { return m_owner; }
 

@@ -149,7 +149,7 @@ TEST_F(ServerReconciliation, CheckServerGroupMatchNamesEveryConditionParameter)
 {
     SPolicyGroup local = SubmittedSellGroup();
     STradeSignalItem& item = *local.Item(0);
-    for (const auto [condition, id] :
+    for (const auto& [condition, id] :
          {std::pair{ESellCondition::TakeProfit, WORD{198}}, std::pair{ESellCondition::FallBack1, WORD{297}},
           std::pair{ESellCondition::FallBack2, WORD{594}}, std::pair{ESellCondition::FallBack3, WORD{693}}})
         (void)Use(item, condition, id);

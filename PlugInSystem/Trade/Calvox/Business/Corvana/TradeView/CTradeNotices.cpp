@@ -312,7 +312,7 @@ void CTradeNotices::OnTrades(const TradeEventRecord& record)
         return;
     const long long time = Number(m_trades->GetValue(taken, "matchtime"));
     const char* flagName = manager->GetBsFlagName(Cell(*m_trades, taken, "bsflag").c_str());
-    char clock[16] = {};
+    char clock[32] = {};
     (void)std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", time / 10000, time % 10000 / 100, time % 100);
     const std::string text = "证券名称：" + Cell(*m_trades, taken, "stkcode") + " " + NameOf(*m_trades, taken) +
                              "\r\n买卖标识：" + (flagName != nullptr ? flagName : "") + "\r\n成交数量：" +

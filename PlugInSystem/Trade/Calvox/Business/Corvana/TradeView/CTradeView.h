@@ -103,6 +103,7 @@ public:
     // A command of the title bar, the idle lock or one sent from outside (WM_TRADEVIEW_COMMAND);
     // buttonOnScreen: the pressed window button, where a menu opens.
     void OnCommand(int command, std::optional<QRect> buttonOnScreen = std::nullopt);
+    using CWidgetWnd::OnCommand;
     void OnPageChanged(int pageCode);
     void SwitchAccount(int accountIndex);
 

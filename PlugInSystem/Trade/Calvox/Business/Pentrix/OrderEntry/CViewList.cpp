@@ -33,10 +33,6 @@ constexpr COLORREF kProfitColour = 0x0000FF;
 constexpr COLORREF kLossColour = 0xFF0000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kListFontHeight = 12;
-// The watched-list update's answer: a non-zero u32 at 0 is a refusal with its text from 20.
-constexpr std::size_t kUpdateAnswerTextOffset = 20;
-constexpr BYTE kFlagAdd = 0;
-constexpr BYTE kFlagRemove = 1;
 
 // The export's cells, one callback per family.
 template <EHoldingsFamily family> std::string ExportCell(void* context, int row, int column)
@@ -208,18 +204,13 @@ void CViewList::PruneWatchedList()
         return;
     const std::vector<STradeStockInterestItem> unheld = UnheldWatchedStocks(m_watched, *table);
     if (!unheld.empty())
-        UpdateStockInterest(unheld, kFlagRemove);
+        UpdateStockInterest(unheld, kWatchFlagRemove);
 }
 
 void CViewList::OnStockInterestUpdated(std::span<const BYTE> data)
 {
-    if (data.size() >= 4 && le::Get32(data.data()) != 0) {
-        std::string text;
-        if (data.size() > kUpdateAnswerTextOffset) {
-            const auto* start = reinterpret_cast<const char*>(data.data() + kUpdateAnswerTextOffset);
-            text = plat::GbkToUtf8(std::string_view(start, strnlen(start, data.size() - kUpdateAnswerTextOffset)));
-        }
-        (void)plat::MessageBox(GetSafeHwnd(), text, "提示", MB_OK);
+    if (const std::optional<std::string> refusal = WatchUpdateRefusal(data)) {
+        (void)plat::MessageBox(GetSafeHwnd(), plat::GbkToUtf8(*refusal), "提示", MB_OK);
         return;
     }
     RequestStockInterestList();
@@ -231,7 +222,7 @@ void CViewList::ToggleWatch(int row, int column)
         return;
     const int tableRow = m_model->TableRow(row);
     const STradeStockInterestItem item(TableText(tableRow, "stkcode"), TableText(tableRow, "market"));
-    UpdateStockInterest({&item, 1}, RowWatched(tableRow) ? kFlagRemove : kFlagAdd);
+    UpdateStockInterest({&item, 1}, RowWatched(tableRow) ? kWatchFlagRemove : kWatchFlagAdd);
 }
 
 void CViewList::OnDoubleClick(int row)

@@ -101,27 +101,6 @@ void AddWatchColumn(std::vector<SListColItem>& columns, std::string_view ownerPa
     columns.insert(columns.begin(), watch);
 }
 
-bool IsWatched(std::span<const STradeStockInterestItem> watched, std::string_view market, std::string_view code)
-{
-    return std::any_of(watched.begin(), watched.end(), [&](const STradeStockInterestItem& item) {
-        return item.Market() == market && item.Code() == code;
-    });
-}
-
-std::vector<STradeStockInterestItem> UnheldWatchedStocks(std::span<const STradeStockInterestItem> watched,
-                                                         const CTextTable& table)
-{
-    std::vector<STradeStockInterestItem> unheld;
-    for (const STradeStockInterestItem& item : watched) {
-        bool held = false;
-        for (int row = 1; row < table.GetRowCount() && !held; ++row)
-            held = Text(table, row, "market") == item.Market() && Text(table, row, "stkcode") == item.Code();
-        if (!held)
-            unheld.push_back(item);
-    }
-    return unheld;
-}
-
 std::string ExportHoldingCellText(IHoldDataHelper& holder, EHoldingsFamily family, int row, int column)
 {
     const std::vector<SListColItem>* columns = holder.GetColumnItems();

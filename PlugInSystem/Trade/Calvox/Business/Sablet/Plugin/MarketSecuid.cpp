@@ -5,22 +5,22 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 
-#include <string>
+std::string ShareholderCodeOf(SAccountInfo* account, const char* market, std::int64_t customerId)
+{
+    if (account == nullptr || market == nullptr)
+        return {};
+    for (int i = 0; i < account->RecordCount(); ++i) {
+        SKyvernAccountRecord record = account->LoginRecord(i);
+        if (plat::EqualsNoCase(record.marketCode, market) && (customerId <= 0 || record.customerId == customerId))
+            return std::move(record.shareholderAccount);
+    }
+    return {};
+}
 
 const char* GetMarketSecuid(const char* market)
 {
     static std::string secuid;
-    secuid.clear();
     ITradeBusiWndManager* manager = PluginManager();
-    SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr || market == nullptr)
-        return secuid.c_str();
-    for (int i = 0; i < account->RecordCount(); ++i) {
-        SKyvernAccountRecord record = account->LoginRecord(i);
-        if (plat::EqualsNoCase(record.marketCode, market)) {
-            secuid = std::move(record.shareholderAccount);
-            break;
-        }
-    }
+    secuid = ShareholderCodeOf(manager != nullptr ? manager->GetCurrentAccount() : nullptr, market, 0);
     return secuid.c_str();
 }

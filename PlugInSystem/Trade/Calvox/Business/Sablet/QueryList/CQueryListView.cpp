@@ -1,8 +1,8 @@
 #include "Business/Sablet/QueryList/CQueryListView.h"
 
+#include "Business/Sablet/QueryList/QueryButtons.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
 #include "Common/Controls/DpiScale.h"
-#include "Common/Controls/List/CImgButton.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
@@ -24,13 +24,13 @@
 #include "Platform/Presenter.h"
 #include "Services/Settings/SListColCfg.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QWidget>
 
 #include <cstring>
@@ -58,29 +58,6 @@ protected:
 std::string ExportCell(void* context, int row, int column)
 {
     return static_cast<const CQueryListView*>(context)->CellTextCallback(row, column);
-}
-
-// The buttons' face: their bitmaps are drawn in code, a light band with a frame.
-QPixmap ButtonFace(bool pressed)
-{
-    QPixmap face(60, 22);
-    face.fill(pressed ? QColor(214, 226, 240) : QColor(236, 242, 250));
-    QPainter painter(&face);
-    painter.setPen(QColor(120, 140, 170));
-    painter.drawRect(0, 0, face.width() - 1, face.height() - 1);
-    return face;
-}
-
-QAbstractButton* MakeButton(bool ownerDrawn, const char* text)
-{
-    if (!ownerDrawn)
-        return new QPushButton(QString::fromUtf8(text));
-    auto* button = new CImgButton;
-    button->setText(QString::fromUtf8(text));
-    button->SetBitmaps(ButtonFace(false), ButtonFace(true), ButtonFace(false), {});
-    button->SizeToBitmap();
-    button->SetTextColor(0);
-    return button;
 }
 
 // The list's columns from the layout's records, the first one as wide as asked when asked.
@@ -176,12 +153,13 @@ void CQueryListView::BuildForm()
     QObject::connect(m_list, &QWidget::customContextMenuRequested, widget,
                      [this](const QPoint& point) { ShowContextMenu(point); });
 
-    m_query = MakeButton(m_form.ownerDrawnButtons, m_form.queryText);
-    m_output = MakeButton(m_form.ownerDrawnButtons, "输出");
+    m_query = MakeQueryButton(m_form.ownerDrawnButtons, m_form.queryText);
+    m_output = MakeQueryButton(m_form.ownerDrawnButtons, "输出");
     m_count = new QLineEdit;
     m_count->setReadOnly(true);
-    for (auto [id, control] :
-         {std::pair<int, QWidget*>{kQueryButtonId, m_query}, {kOutputButtonId, m_output}, {kCountEditId, m_count}}) {
+    for (auto [id, control] : {std::pair<int, QWidget*>{m_form.queryButtonId, m_query},
+                               {m_form.outputButtonId, m_output},
+                               {m_form.countId, m_count}}) {
         AddControl(id, control);
         control->resize(QueryButtonSize(dpi));
     }
@@ -290,7 +268,7 @@ std::optional<SQueryDates> CQueryListView::ReadDateRange()
 
 void CQueryListView::OnTradeEvent(const TradeEventRecord* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || OnOwnEvent(*record))
         return;
     if (record->event == KyvernEventAnswer) {
         if (record->window != GetSafeHwnd() || Manager() == nullptr)
@@ -316,11 +294,7 @@ void CQueryListView::ShowError(const TradeEventRecord& record)
         text = std::string(m_form.errorPrefix) + "\r\n";
         m_requestId = 0;
     }
-    if (record.dataLength > static_cast<std::int32_t>(kErrorAnswerTextOffset)) {
-        const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-        const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-        text += plat::GbkToUtf8(std::string_view(start, ::strnlen(start, room)));
-    }
+    text += ErrorAnswerText(record);
     (void)plat::MessageBox(GetSafeHwnd(), text, kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -382,6 +356,7 @@ void CQueryListView::ShowAnswer()
     m_count->setText(QStringLiteral("共%1条").arg(static_cast<unsigned>(listed)));
     if (m_list->GetSortColumn() >= 0)
         m_list->SortItems();
+    OnListFilled();
 }
 
 void CQueryListView::ClearList()

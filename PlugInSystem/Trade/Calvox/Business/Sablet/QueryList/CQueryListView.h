@@ -49,6 +49,10 @@ struct SQueryListForm {
     const char* exportTitle;
     const char* timeoutText;  // box "信息"
     const char* errorPrefix;  // box "提示", before CR LF and the server's message
+    // The controls' ids where the form numbers them otherwise.
+    int queryButtonId = 1028;
+    int outputButtonId = 1031;
+    int countId = 1030;
 };
 
 // The dates of a query, yyyymmdd.
@@ -83,7 +87,7 @@ public:
     // The export's and the list's text of a cell: row 0 the column's title, a data row its
     // formatted value, empty for a row the member does not show.
     [[nodiscard]] std::string CellTextCallback(int row, int column) const;
-    void ExportRows();
+    virtual void ExportRows();
     // The date pickers' range, or nothing after the box that says why it cannot be used.
     [[nodiscard]] std::optional<SQueryDates> ReadDateRange();
 
@@ -112,6 +116,11 @@ protected:
     virtual void OnQueryAnswer(const TradeEventRecord& record);
     // The window was shown.
     virtual void OnShown() {}
+    // An event of the channel before the frame looks at it: true when the member took it
+    // (answers to requests of its own).
+    virtual bool OnOwnEvent(const TradeEventRecord&) { return false; }
+    // The last page is listed.
+    virtual void OnListFilled() {}
 
     // Sends the page that starts after the cursor; nothing without the central plug-in, an
     // account or (date members) a valid range.

@@ -77,6 +77,10 @@ void CMgListCtrlBase::ShowCellEdit(bool show, int row, int col, const QRect& cel
         m_edit->hide();
         return;
     }
+    // An owner may open the editor itself (a button over the selected row): the edit's end
+    // must name the cell it was opened on, not the last one clicked.
+    m_editRow = row;
+    m_editCol = col;
     const auto kind = m_columnEditKinds.find(col);
     m_edit->SetFilterKind(kind != m_columnEditKinds.end() ? kind->second : kEditPlain);
     m_edit->setGeometry(cell.x(), cell.y() - kEditRaise, cell.width(), cell.height() + kEditRaise);

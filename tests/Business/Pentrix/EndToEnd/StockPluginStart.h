@@ -1,0 +1,30 @@
+#pragma once
+
+// The stock plug-in started for a flow against the peer as the program starts it: its object
+// initialised under a folder of the test whose risk-tip book is read already, and its views
+// talking to the central plug-in.
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// appDir ends with '/'. The object, or nullptr when it refused to start.
+inline CPentrixObject* StartStockPlugin(const std::string& appDir, PentrixTestHost& host, PentrixTestManager& manager,
+                                        ITradeBusiWndManager* central)
+{
+    std::filesystem::create_directories(appDir + "Settings");
+    std::ofstream(appDir + "Settings/RiskTipInfo.ini")
+        << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=1\nRiskTips=read\n";
+    host.manager = &manager;
+    host.appDir = appDir;
+    auto* stock = new CPentrixObject(SPentrixDialogFactories{});
+    if (stock->Initialize(&host) != TRUE) {
+        stock->Uninitialize();
+        return nullptr;
+    }
+    SetPentrixManager(central);
+    return stock;
+}
