@@ -4,6 +4,7 @@
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SChangeWndItemData.h"
+#include "Common/Records/SStockJumpItem.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,20 @@ TEST_P(JumpItem, CodeFillsTheCodeEditAndAPriceItsPriceField)
     const SChangeWndItemData longer{0, "11003012", 0};
     EXPECT_EQ(Post(&longer), 0);
     EXPECT_EQ(Text(kCodeId), "110030");
+}
+
+TEST_P(JumpItem, AQueryWindowsHandedItemFillsTheFormOnce)
+{
+    const int number = HandOverStockJumpItem(SStockJumpItem("601009", 8.25f));
+    ASSERT_NE(number, 0);
+    const SChangeWndItemData handed{number, {}, 0};
+    EXPECT_EQ(Post(&handed), 0);
+    EXPECT_EQ(Text(kCodeId), "601009");
+    if (GetParam().priceId != 0) {
+        EXPECT_EQ(Text(GetParam().priceId), "8.25");
+    }
+    // Taken once: the same number again is a plain opening.
+    EXPECT_FALSE(TakeStockJumpItem(number).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderViews, JumpItem,

@@ -24,6 +24,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/Records/SStockJumpItem.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
@@ -126,12 +127,22 @@ void COrderViewBase::BindCommonMessages()
 
 void COrderViewBase::OnJumpItem(const SChangeWndItemData& item)
 {
-    // An item without a code (a plain opening) leaves the form as it is.
-    if (item.code.empty())
+    // A query window's jump arrives as a handed-over record whose number is the item; the
+    // trading view's own jumps carry the code in the record. Neither: a plain opening, the form
+    // stays as it is.
+    std::string code = item.code;
+    float price = item.price;
+    if (code.empty() && item.itemData != 0) {
+        if (const std::optional<SStockJumpItem> handed = TakeStockJumpItem(item.itemData)) {
+            code = handed->Code();
+            price = handed->Price();
+        }
+    }
+    if (code.empty())
         return;
-    CodeEdit()->setText(QString::fromStdString(item.code.substr(0, kJumpCodeLength)));
-    if (item.price > kNoJumpPrice)
-        OnJumpPrice(item.price);
+    CodeEdit()->setText(QString::fromStdString(code.substr(0, kJumpCodeLength)));
+    if (price > kNoJumpPrice)
+        OnJumpPrice(price);
 }
 
 void COrderViewBase::OnHoldingPicked(int row, const std::string& code)
