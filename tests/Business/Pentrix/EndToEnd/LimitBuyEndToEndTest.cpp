@@ -59,7 +59,7 @@ protected:
         CentralWithHost::SetUp();
         peer = StartDemoPeer(Program());
         ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd(), account), nullptr);
 
         stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
         ASSERT_NE(stock, nullptr);
@@ -107,6 +107,7 @@ protected:
     CWidgetWnd parent;
     CViewLimitedBuy* buy = nullptr;
     bool makeBuyView = true;
+    std::string account = "100200300";
     bool withListLayouts = false;
 };
 
@@ -178,6 +179,7 @@ protected:
     {
         makeBuyView = false;
         withListLayouts = true;
+        account = "100200320";  // holds 30 bonds of 113050
         LimitBuyAgainstThePeer::SetUp();
         if (HasFatalFailure())
             return;
@@ -197,15 +199,24 @@ protected:
     CTransferSharesOrSaleBackView* conversion = nullptr;
 };
 
-TEST_F(ConversionAgainstThePeer, ConvertsTenBondsOfTheDemoAccount)
+TEST_F(ConversionAgainstThePeer, ConvertsTenOfTheBondsTheAccountHolds)
 {
     using C = CTransferSharesOrSaleBackView;
+    // The account's bond holding is listed before anything is typed.
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        const auto* model = conversion->HoldingsList()->List()->GetModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (model->index(row, column).data().toString() == "113050")
+                    return true;
+        return false;
+    }));
     QTest::keyClicks(qobject_cast<QLineEdit*>(conversion->GetDlgItem(C::kCode)), "113050");
     // The bond, then its underlying stock through "linkstk", then the maximum of "G".
     ASSERT_TRUE(PumpUntilOrCap([&] { return ConversionText(C::kMaximum) == "17600" && Requests("410203") >= 2; }))
         << ConversionText(C::kMaximum);
     EXPECT_EQ(ConversionText(C::kName), "南京银行可转换公司债券");
-    EXPECT_EQ(ConversionText(C::kShareholder), "上海A股 A100200300");
+    EXPECT_EQ(ConversionText(C::kShareholder), "上海A股 A100200320");
     QTest::keyClicks(qobject_cast<QLineEdit*>(conversion->GetDlgItem(C::kQuantity)), "10");
     std::string confirmation;
     presenter.RunNextDialog([&](CDialog& dialog) {
@@ -222,7 +233,7 @@ TEST_F(ConversionAgainstThePeer, ConvertsTenBondsOfTheDemoAccount)
     for (const auto& received : peer->Received())
         if (received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=410411&", 0) == 0)
             order = RequestTextOf(received.body);
-    EXPECT_NE(order.find(";1,A100200300,100200300,113050,0G,,10,0,"), std::string::npos) << order;
+    EXPECT_NE(order.find(";1,A100200320,100200320,113050,0G,,10,0,"), std::string::npos) << order;
 }
 
 // The tender-offer declaration against the peer: the offers of both markets are listed, and a
