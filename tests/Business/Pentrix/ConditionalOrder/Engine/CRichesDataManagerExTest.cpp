@@ -3,6 +3,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 
 #include <algorithm>
 
@@ -78,16 +80,86 @@ TEST_F(FullDownload, HidingTheWindowEndsWithTheResultSoFar)
     EXPECT_TRUE(host.mainWindow.IsWindowEnabled());
 }
 
-TEST_F(FullDownload, EndsAtOnceWhenTheMainWindowGoes)
+// The ways the plug-in goes away under a wait: its host's main window, its object, its host.
+class PluginGoing : public DataManagerFixture {
+protected:
+    enum class EGone { MainWindow, Object, Host };
+    static constexpr EGone kAllWays[] = {EGone::MainWindow, EGone::Object, EGone::Host};
+
+    void SetUp() override
+    {
+        DataManagerFixture::SetUp();
+        object = new CPentrixObject(SPentrixDialogFactories{});
+        SetPentrixObject(object);
+    }
+    void TearDown() override
+    {
+        delete object;
+        SetPentrixObject(nullptr);
+        DataManagerFixture::TearDown();
+    }
+    // Goes away on the next turn of the loop; a wait that does not see it runs into its
+    // deadline instead.
+    void GoLater(EGone way, std::uint32_t deadlineMs)
+    {
+        Later([this, way] {
+            switch (way) {
+            case EGone::MainWindow: host.mainWindow.DestroyWindow(); break;
+            case EGone::Object:
+                delete object;
+                object = nullptr;
+                break;
+            case EGone::Host: SetPentrixHost(nullptr); break;
+            }
+        });
+        Later([this, deadlineMs] { fake.Advance(deadlineMs); });
+    }
+
+    // Brings back what the last way took, with a fresh data manager, for the next way.
+    void Restore()
+    {
+        QCoreApplication::processEvents();
+        data = std::make_unique<CRichesDataManagerEx>(&peer, clock, calendar, settings, nullptr);
+        if (host.mainWindow.GetSafeHwnd() == kNullHwnd)
+            host.CreateMainWindow();
+        if (object == nullptr) {
+            object = new CPentrixObject(SPentrixDialogFactories{});
+            SetPentrixObject(object);
+        }
+        SetPentrixHost(&host);
+    }
+
+    CPentrixObject* object = nullptr;
+};
+
+TEST_F(PluginGoing, DownloadsEndAtOnceWithoutATimeOut)
 {
-    override_ = [this](const SentData& request) {
-        if (request.what != "6151")
-            return false;
-        Later([this] { host.mainWindow.DestroyWindow(); });
-        return true;
-    };
-    EXPECT_EQ(data->RequestAllDataNeeded(), 0);
-    EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible());
+    for (const EGone way : kAllWays) {
+        override_ = [this, way](const SentData& request) {
+            if (request.what != "6151")
+                return false;
+            GoLater(way, kDownloadLimitMs);
+            return true;
+        };
+        EXPECT_EQ(data->RequestAllDataNeeded(), 0) << static_cast<int>(way);
+        EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible()) << static_cast<int>(way);
+        EXPECT_EQ(data->ProgressWindow()->Text(), "") << static_cast<int>(way);
+        Restore();
+    }
+}
+
+TEST_F(PluginGoing, RightQueryEndsAtOnceWithoutATimeOut)
+{
+    for (const EGone way : kAllWays) {
+        override_ = [this, way](const SentData&) {
+            GoLater(way, kRightQueryLimitMs);
+            return true;
+        };
+        std::string error = "left over";
+        EXPECT_EQ(data->QueryPolicyRight(&error), 0) << static_cast<int>(way);
+        EXPECT_EQ(error, "") << static_cast<int>(way);
+        Restore();
+    }
 }
 
 TEST_F(FullDownload, HoldingsAskTheNextPageAfterAFullPageOnly)

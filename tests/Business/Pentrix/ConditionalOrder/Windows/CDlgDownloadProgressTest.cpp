@@ -5,6 +5,7 @@
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Messages/CommonMessages.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +60,34 @@ TEST_F(DownloadProgress, ShowingDisablesTheMainWindowAndHidingEnablesIt)
     dialog.HideProgress();
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_EQ(dialog.Text(), "");
+    EXPECT_TRUE(host.mainWindow.IsWindowEnabled());
+    dialog.DestroyWindow();
+}
+
+TEST_F(DownloadProgress, ShowsOnlyThroughShowDownloading)
+{
+    LoggingOwner owner;
+    CDlgDownloadProgress dialog(nullptr, CDlgDownloadProgress::kOwnerDataManager, &owner);
+    ASSERT_TRUE(dialog.Create());
+    const auto showDirectly = [&dialog] {
+        (void)dialog.ShowWindow(SW_SHOW);
+        QCoreApplication::processEvents();
+    };
+    showDirectly();
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(host.mainWindow.IsWindowEnabled());
+
+    // A download that claims the window before the undo runs keeps it.
+    (void)dialog.ShowWindow(SW_SHOW);
+    dialog.ShowDownloading();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    showDirectly();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+
+    dialog.HideProgress();
+    showDirectly();
+    EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(host.mainWindow.IsWindowEnabled());
     dialog.DestroyWindow();
 }

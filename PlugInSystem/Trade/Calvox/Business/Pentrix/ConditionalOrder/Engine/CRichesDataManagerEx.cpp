@@ -46,6 +46,18 @@ HWND HostMainWindow()
     return host != nullptr ? host->GetMainHwnd() : kNullHwnd;
 }
 
+// The plug-in is on its way out when the host was let go or its object was released while a
+// wait ran (the library unloads next): nothing may go on waiting inside it then. A program
+// that made no plug-in object (a test) is judged by the host alone.
+class PluginPresence {
+public:
+    PluginPresence() : m_hadObject(PentrixObject() != nullptr) {}
+    [[nodiscard]] bool Gone() const { return PentrixHost() == nullptr || (m_hadObject && PentrixObject() == nullptr); }
+
+private:
+    bool m_hadObject;
+};
+
 }  // namespace
 
 CRichesDataManagerEx::CRichesDataManagerEx(ITradeBusiWndManager* manager, CPolicyClock& clock, CTradeCalendar& calendar,
@@ -127,6 +139,7 @@ CRichesDataManagerEx::EPoll CRichesDataManagerEx::Poll(const std::function<bool(
 {
     const std::uint64_t start = plat::GetTickCount64();
     const HWND main = HostMainWindow();
+    const PluginPresence plugin;
     for (;;) {
         m_wake = false;
         if (step())
@@ -136,8 +149,10 @@ CRichesDataManagerEx::EPoll CRichesDataManagerEx::Poll(const std::function<bool(
             return EPoll::TimedOut;
         // Answers wake the poll at once; otherwise it looks again after the interval.
         const auto wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(intervalMs, kDownloadLimitMs - elapsed));
-        if (plat::PumpUntil([this] { return m_wake || (m_progress != nullptr && !m_progress->IsShowing()); }, wait,
-                            main) == plat::WaitOutcome::WindowGone ||
+        const auto woken = [this, &plugin] {
+            return m_wake || plugin.Gone() || (m_progress != nullptr && !m_progress->IsShowing());
+        };
+        if (plat::PumpUntil(woken, wait, main) == plat::WaitOutcome::WindowGone || plugin.Gone() ||
             CWnd::FromHandle(main) == nullptr || m_progress == nullptr)
             return EPoll::HostGone;
         if (plat::GetTickCount64() - start >= kDownloadLimitMs)
@@ -550,9 +565,10 @@ int CRichesDataManagerEx::QueryPolicyRight(std::string* error)
     const std::vector<BYTE> request = BuildPolicyRightRequest(account->LoginRecord(0).customerId);
     if (!SendDefault(m_rightId, kPolicyRightRequestKind, request))
         return 0;
-    const plat::WaitOutcome outcome =
-        plat::PumpUntil([this] { return m_rightId == 0; }, kRightQueryLimitMs, HostMainWindow());
-    if (outcome == plat::WaitOutcome::WindowGone)
+    const PluginPresence plugin;
+    const plat::WaitOutcome outcome = plat::PumpUntil([this, &plugin] { return m_rightId == 0 || plugin.Gone(); },
+                                                      kRightQueryLimitMs, HostMainWindow());
+    if (outcome == plat::WaitOutcome::WindowGone || plugin.Gone())
         return 0;
     if (outcome == plat::WaitOutcome::TimedOut) {
         m_manager->CancelRequest(&m_rightId);

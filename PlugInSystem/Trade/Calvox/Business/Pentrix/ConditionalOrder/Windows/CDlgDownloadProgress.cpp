@@ -109,6 +109,21 @@ void CDlgDownloadProgress::OnTimer(UINT_PTR id)
         CDialog::OnTimer(id);
 }
 
+void CDlgDownloadProgress::OnShowWindow(BOOL show, UINT status)
+{
+    if (show == FALSE || m_showing) {
+        CDialog::OnShowWindow(show, status);
+        return;
+    }
+    // Shown some other way (the host restoring its windows, a stray show of the owner), the
+    // window would stand over an enabled main window with nothing waiting behind it. The show
+    // is undone once it has finished; by then a download may have claimed the window.
+    CallLater([this] {
+        if (!m_showing)
+            ShowWindow(SW_HIDE);
+    });
+}
+
 void CDlgDownloadProgress::OnClose()
 {
     HideProgress();

@@ -3,7 +3,8 @@
 // The small modeless window shown while the conditional-order data downloads wait: a progress
 // bar and a line of text. It is also the reply window of their requests and hands every
 // "WM_KYVERN_EVENT" to its owner. Closing it only hides it, and counts as a user's cancel for
-// the data service. While it shows, the host's main window is disabled. UI thread.
+// the data service. While it shows, the host's main window is disabled; it shows only through
+// ShowDownloading. UI thread.
 #include "Platform/Widgets/CDialog.h"
 
 #include <string>
@@ -39,6 +40,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;
+    void OnShowWindow(BOOL show, UINT status) override;
     void OnClose() override;
     void OnCancel() override;
     void OnOK() override;

@@ -4,6 +4,7 @@
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/Plugin/PluginFont.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -115,8 +117,13 @@ bool CDlgGroupSet::OnInitDialog()
     sellLayout->addWidget(m_boundLower, 1, 1);
     sellLayout->setColumnStretch(2, 1);
 
+    // The scope notice stands out in the plug-in's own font and red. Texts, check boxes and
+    // radio buttons paint no background of their own: the dialog shows through them.
     auto* scope = Label("以下设置适用于所有未提交条件单。", widget);
-    scope->setStyleSheet("color: rgb(255, 0, 0);");
+    scope->setFont(MakePluginFont(PluginDpi()));
+    QPalette red = scope->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    scope->setPalette(red);
     auto* ok = new QPushButton(Utf8("确定"), widget);
     auto* cancel = new QPushButton(Utf8("取消"), widget);
     ok->setDefault(true);
