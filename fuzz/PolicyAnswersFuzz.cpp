@@ -13,8 +13,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "FuzzAnsweringPresenter.h"
 #include "FuzzInput.h"
-#include "Platform/IPresenter.h"
 #include "Platform/Presenter.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "support/StubTradeBusiWndManager.h"
@@ -29,12 +29,6 @@
 namespace {
 
 constexpr DWORD kDate = 20261215;
-
-class CAnsweringPresenter final : public IPresenter {
-public:
-    int ShowMessageBox(const MessageBoxCall& call) override { return plat::DefaultButton(call.type); }
-    int RunModal(CDialog&) override { return IDCANCEL; }
-};
 
 // Answers every request from the script, inside the send.
 class CScriptedServer final : public StubTradeBusiWndManager {

@@ -28,6 +28,7 @@ constexpr std::uint16_t kCodeQuote = 502;
 constexpr std::uint16_t kCodeWatchedList = 7001;
 constexpr std::uint16_t kCodePublicFile = 2016;
 constexpr std::uint16_t kCodeCodeTable = 503;
+constexpr std::uint16_t kCodePolicyRight = 15001;
 constexpr std::uint16_t kCodeServerTime = 601;
 
 // The client refuses bodies above these before it reads them, by its state.
@@ -393,12 +394,17 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text));
+            return TextAnswer(
+                AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text, fixtures.datedPages));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
     if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
         return raw->second;
+    if (code == kCodeCodeTable && IsPolicyStaticRequest(request))
+        return PolicyStaticAnswer(request, fixtures.policyStaticCodes);
+    if (code == kCodePolicyRight)
+        return PolicyRightAnswer(request, m_peer.m_policyRight);
     if (code == kCodeCodeTable) {
         const std::string market = request.size() >= 4 ? std::string(request.begin(), request.begin() + 4) : "";
         const auto table = fixtures.codeTables.find(market);

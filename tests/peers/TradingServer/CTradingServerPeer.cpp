@@ -219,6 +219,12 @@ void CTradingServerPeer::ScriptPolicyAnswer(std::uint16_t kind, PolicyScript scr
     m_policyBook.Script(kind, script);
 }
 
+void CTradingServerPeer::ScriptPolicyRight(RightScript script)
+{
+    std::lock_guard lock(m_mutex);
+    m_policyRight = script;
+}
+
 std::size_t CTradingServerPeer::PolicyGroupCount(const std::string& account) const
 {
     std::lock_guard lock(m_mutex);

@@ -12,6 +12,7 @@
 // bytes the client sent (the login body holds a password: nothing here prints bodies).
 #include "peers/TradingServer/HoldingsServerBook.h"
 #include "peers/TradingServer/PolicyServerBook.h"
+#include "peers/TradingServer/PolicyStaticData.h"
 #include "peers/TradingServer/TradingPeerCounter.h"
 #include "peers/TradingServer/TradingPeerCrypto.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
@@ -102,6 +103,8 @@ public:
     void SetCodeTable(const std::string& market, SPeerCodeTable table);
     // How the conditional-order book answers a kind from now on.
     void ScriptPolicyAnswer(std::uint16_t kind, PolicyScript script);
+    // How the customer service answers the conditional-order right query from now on.
+    void ScriptPolicyRight(RightScript script);
     // The conditional-order book of the account (its login text): groups held, a group's state.
     [[nodiscard]] std::size_t PolicyGroupCount(const std::string& account) const;
     [[nodiscard]] std::uint8_t PolicyGroupState(const std::string& account, std::int32_t groupId) const;
@@ -162,6 +165,7 @@ private:
     std::vector<SPeerReceived> m_received;
     CPolicyServerBook m_policyBook;
     CHoldingsServerBook m_holdingsBook;
+    RightScript m_policyRight = RightScript::Granted;
     std::map<std::string, std::string> m_answersGbk;  // answer texts in the code page, by function
     CPaperCounter m_counter;
     std::size_t m_packetsReceived = 0;

@@ -36,10 +36,10 @@ std::string TextAt(const Bytes& bytes, std::size_t at, std::size_t room)
 
 Bytes UpdateAnswer(std::int32_t result, const std::string& text)
 {
-    Bytes answer(kAnswerTextAt, 0);
+    // Sized once, text and its terminating zero included.
+    Bytes answer(kAnswerTextAt + text.size() + 1, 0);
     PutU32(answer, 0, static_cast<std::uint32_t>(result));
-    answer.insert(answer.end(), text.begin(), text.end());
-    answer.push_back(0);
+    std::copy(text.begin(), text.end(), answer.begin() + static_cast<std::ptrdiff_t>(kAnswerTextAt));
     return answer;
 }
 

@@ -99,8 +99,10 @@ struct SPeerFixtures {
     std::map<std::string, SPeerQuote> quotes;                         // by security code
     std::optional<std::pair<std::int32_t, std::int32_t>> serverTime;  // yyyymmdd, hhmmss
     SPeerVerification verification;
-    std::string policyBook;   // policies.txt: the conditional-order book's lines (PolicyServerBook.h)
-    std::string watchedBook;  // watched.txt: the watched stocks per account (HoldingsServerBook.h)
+    std::string policyBook;               // policies.txt: the conditional-order book's lines (PolicyServerBook.h)
+    std::string watchedBook;              // watched.txt: the watched stocks per account (HoldingsServerBook.h)
+    bool datedPages = false;              // dated queries see only the rows of their dates (AnswerPage)
+    std::uint32_t policyStaticCodes = 0;  // generated codes per market in the conditional-order static data
 };
 
 // Nothing, with the reason in error, when the folder or accounts.txt cannot be read or a line

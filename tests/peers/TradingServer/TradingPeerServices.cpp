@@ -100,7 +100,7 @@ std::string TableValue(const std::string& requestText, const std::string& column
     return {};
 }
 
-std::string AnswerPage(const std::string& answerText, const std::string& requestText)
+std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate)
 {
     const std::string count = TableValue(requestText, "count");
     const std::size_t tableAt = answerText.find("TBL_OUT=");
@@ -128,9 +128,25 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
         }
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
+    // A dated query ("strdate", "enddate") sees only the rows whose "bizdate" lies inside.
+    const std::string from = TableValue(requestText, "strdate");
+    const std::string to = TableValue(requestText, "enddate");
+    const auto dateColumn = std::find(names.begin(), names.end(), "bizdate");
+    const auto inWindow = [&](const std::string& row) {
+        if (!byDate || from.empty() || to.empty() || dateColumn == names.end())
+            return true;
+        const std::vector<std::string> values = Split(row, ',');
+        const auto at = static_cast<std::size_t>(dateColumn - names.begin());
+        const long date = at < values.size() ? std::atol(values[at].c_str()) : 0;
+        return date >= std::atol(from.c_str()) && date <= std::atol(to.c_str());
+    };
     std::string page = answerText.substr(0, rowsAt) + rows[0] + ";";
-    for (std::size_t row = first; row < rows.size() && row - first < limit; ++row)
-        page += rows[row] + ";";
+    std::size_t taken = 0;
+    for (std::size_t row = first; row < rows.size() && taken < limit; ++row)
+        if (inWindow(rows[row])) {
+            page += rows[row] + ";";
+            ++taken;
+        }
     return page;
 }
 

@@ -31,9 +31,11 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 [[nodiscard]] std::string TableValue(const std::string& requestText, const std::string& column);
 // One page of an answer table as the server pages it: a request that gives "count" gets at most
 // that many rows, starting after the row whose "poststr" is the request's "poststr" (from the
-// first row when it is empty or no row has it). An answer without a "poststr" column, or a
-// request without "count", gets the whole table.
-[[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText);
+// first row when it is empty or no row has it). With byDate, a request with "strdate" and
+// "enddate" gets only the rows whose "bizdate" lies in between. An answer without a "poststr"
+// column, or a request without "count", gets the whole table.
+[[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText,
+                                     bool byDate = false);
 // The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
 [[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
 // 601: i32 date and i32 time; the peer's local clock without a fixed time.

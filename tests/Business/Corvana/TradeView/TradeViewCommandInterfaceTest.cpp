@@ -116,6 +116,21 @@ TEST_F(CommandInterface, CancelCommandsOpenTheCancelWindowWithTheirItemData)
     EXPECT_EQ(tradeView->PendingCommand(), "cancelorder,60000");
 }
 
+TEST_F(CommandInterface, PutBackMessageOpensThePutBackWindowWithThePendingCommandsCode)
+{
+    const auto putBack = std::make_shared<SBusinessLog>();
+    Register("\\股票\\其他业务\\转股回售", putBack);
+    Send("SellBack,110030");
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_SELLBACK, 0, 0);
+    plat::ProcessPendingMessages();
+    Send("SellBack,11003");  // not a whole code: nothing opens
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_SELLBACK, 0, 0);
+    plat::ProcessPendingMessages();
+    EXPECT_EQ(putBack->instances, 1);
+    EXPECT_EQ(putBack->itemCodes, std::vector<std::string>({"110030"}));
+    EXPECT_EQ(putBack->itemData, std::vector<int>({0}));
+}
+
 TEST_F(CommandInterface, EachDeferredStepActsOnItsOwnCommand)
 {
     // Both arrive before either deferred step runs: the cancel keeps its code and the buy

@@ -75,7 +75,9 @@ BOOL CTestBusinessWnd::Create(IView* host)
         return 0;
     });
     m_window->OnMessage(WM_CHANGEWND_ITEMDATA, [log](WPARAM, LPARAM l) -> LRESULT {
-        log->itemData.push_back(reinterpret_cast<const SChangeWndItemData*>(l)->itemData);
+        const auto* item = reinterpret_cast<const SChangeWndItemData*>(l);
+        log->itemData.push_back(item->itemData);
+        log->itemCodes.push_back(item->code);
         return 0;
     });
     m_window->OnMessage(WM_ACCOUNT_DISCONNECTED, [log](WPARAM w, LPARAM) -> LRESULT {

@@ -50,6 +50,7 @@ struct SBusinessLog {
     std::vector<std::vector<BYTE>> relayed;  // head + relayBodyBytes of each relay packet
     std::size_t relayBodyBytes = 0;
     std::vector<int> itemData;
+    std::vector<std::string> itemCodes;   // the security code of each item, empty for none
     std::vector<UINT> messages;           // every other message id the windows received
     std::vector<WPARAM> disconnected;     // the account halves of each lost channel
     bool keepDialog = false;              // refuses a lock ("WM_CLOSEMODELDLG" clears the flag)

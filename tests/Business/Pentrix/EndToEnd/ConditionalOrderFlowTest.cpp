@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
+#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
 #include "support/Waits.h"
 
@@ -18,40 +19,6 @@ using policy_server_test::LoggingOrderManager;
 namespace {
 
 constexpr DWORD kTue = 20261215;
-
-// The part of the business-window manager the client uses, over the rig's channel.
-class CChannelManager final : public StubTradeBusiWndManager {
-public:
-    explicit CChannelManager(CKyvernHelper& helper) : m_helper(helper), m_account(2)
-    {
-        for (int i = 0; i < 2; ++i) {
-            SKyvernAccountRecord record;
-            record.marketCode = i == 0 ? "1" : "0";
-            record.shareholderAccount = i == 0 ? "A100200300" : "0100200300";
-            record.fundAccount = kyvern_test::kFundAccount;
-            m_account.SetLoginRecord(i, record);
-        }
-    }
-    SAccountInfo* GetCurrentAccount() override { return &m_account; }
-    BOOL SendRequestDefault(unsigned* slot, int code, const void* body, unsigned length, HWND reply) override
-    {
-        return SendRequest(slot, code, body, length, reply, 30);
-    }
-    BOOL SendRequest(unsigned* slot, int code, const void* body, unsigned length, HWND reply, int timeout) override
-    {
-        m_helper.SendRequest(slot, code, body, length, reply, timeout);
-        return *slot != 0 ? TRUE : FALSE;
-    }
-    void CancelRequest(unsigned* slot) override
-    {
-        if (slot != nullptr && *slot != 0)
-            m_helper.CancelRequest(*slot);
-    }
-
-private:
-    CKyvernHelper& m_helper;
-    SAccountInfo m_account;
-};
 
 peers::trading::STradingServerPeerOptions BookOptions()
 {
@@ -70,7 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(rig.ConnectAndLogin(), 1);
-        manager = std::make_unique<CChannelManager>(*rig.helper);
+        manager = std::make_unique<CPolicyChannelManager>(*rig.helper);
         (void)serverClock.SetServerTime(kTue, 100000);
         calendar.UpdateTradeDate();
         store.SetDataManager(&calendar, &serverClock);
@@ -95,7 +62,7 @@ protected:
 
     AccountFolderScope folders;
     kyvern_test::CKyvernChannelRig rig{BookOptions()};
-    std::unique_ptr<CChannelManager> manager;
+    std::unique_ptr<CPolicyChannelManager> manager;
     ScriptedPresenter presenter;
     CPolicyClock serverClock;
     CTradeCalendar calendar{serverClock};

@@ -14,6 +14,9 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
+#include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
@@ -47,10 +50,16 @@ class LimitBuyAgainstThePeer : public CentralWithHost {
 protected:
     void SetUp() override
     {
+        if (withListLayouts) {
+            // The deployment's list layouts, which the central plug-in reads from its folder.
+            std::filesystem::create_directories(temp.File("app/Settings"));
+            std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml",
+                                       temp.File("app/Settings/DataListCfg.xml"));
+        }
         CentralWithHost::SetUp();
         peer = StartDemoPeer(Program());
         ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd(), account), nullptr);
 
         stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
         ASSERT_NE(stock, nullptr);
@@ -98,6 +107,8 @@ protected:
     CWidgetWnd parent;
     CViewLimitedBuy* buy = nullptr;
     bool makeBuyView = true;
+    std::string account = "100200300";
+    bool withListLayouts = false;
 };
 
 TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
@@ -160,6 +171,93 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     reply.DestroyWindow();
 }
 
+// The conversion view against the peer: the bond, its underlying stock and the maximum are
+// answered, and the counter takes a conversion order without a price.
+class ConversionAgainstThePeer : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        makeBuyView = false;
+        withListLayouts = true;
+        account = "100200320";  // holds 30 bonds of 113050
+        LimitBuyAgainstThePeer::SetUp();
+        if (HasFatalFailure())
+            return;
+        conversion = new CTransferSharesOrSaleBackView;
+        ASSERT_EQ(conversion->CreateUnder(&parent), TRUE);
+        conversion->MoveWindow(0, 0, 1100, 480);
+        conversion->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (conversion != nullptr)
+            conversion->Close();
+        LimitBuyAgainstThePeer::TearDown();
+    }
+    std::string ConversionText(int id) const { return conversion->GetDlgItemText(id); }
+
+    CTransferSharesOrSaleBackView* conversion = nullptr;
+};
+
+TEST_F(ConversionAgainstThePeer, ConvertsTenOfTheBondsTheAccountHolds)
+{
+    using C = CTransferSharesOrSaleBackView;
+    // The account's bond holding is listed before anything is typed.
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        const auto* model = conversion->HoldingsList()->List()->GetModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (model->index(row, column).data().toString() == "113050")
+                    return true;
+        return false;
+    }));
+    QTest::keyClicks(qobject_cast<QLineEdit*>(conversion->GetDlgItem(C::kCode)), "113050");
+    // The bond, then its underlying stock through "linkstk", then the maximum of "G".
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ConversionText(C::kMaximum) == "17600" && Requests("410203") >= 2; }))
+        << ConversionText(C::kMaximum);
+    EXPECT_EQ(ConversionText(C::kName), "南京银行可转换公司债券");
+    EXPECT_EQ(ConversionText(C::kShareholder), "上海A股 A100200320");
+    QTest::keyClicks(qobject_cast<QLineEdit*>(conversion->GetDlgItem(C::kQuantity)), "10");
+    std::string confirmation;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        confirmation = dialog.GetWindowText();
+        return IDOK;
+    });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(conversion->GetDlgItem(C::kSubmit))->click();
+    EXPECT_EQ(confirmation, "交易确认");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    std::string order;
+    for (const auto& received : peer->Received())
+        if (received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=410411&", 0) == 0)
+            order = RequestTextOf(received.body);
+    EXPECT_NE(order.find(";1,A100200320,100200320,113050,0G,,10,0,"), std::string::npos) << order;
+}
+
+// The tender-offer declaration against the peer: the offers of both markets are listed, and a
+// listed security takes its acquirer from the list.
+TEST_F(ConversionAgainstThePeer, TenderOfferListsTheOffersAndTakesTheAcquirer)
+{
+    auto* offer = new CPreAcceptOfferView(false);
+    ASSERT_EQ(offer->CreateUnder(&parent), TRUE);
+    offer->MoveWindow(0, 0, 1100, 480);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("411553") == 2 && offer->RequestIds()[3] == 0; }));
+    // The Beijing page is empty; Shenzhen lists one offer, in the deployment's columns.
+    ASSERT_EQ(offer->GetHoldTable()->GetRowCount(), 2);
+    ASSERT_EQ(offer->GetColumnItems()->size(), 8u);
+    EXPECT_EQ(offer->CellText(1, 0), "深圳A股");
+    EXPECT_EQ(offer->CellText(1, 3), "100088");
+    EXPECT_STREQ(offer->GetHoldTable()->GetValue(1, "stkcode"), "000001");
+    EXPECT_EQ(offer->OfferList()->GetItemCount(), 1);
+    EXPECT_TRUE(offer->ExportEnabled());
+    QTest::keyClicks(qobject_cast<QLineEdit*>(offer->GetDlgItem(CPreAcceptOfferView::kCode)), "000001");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return offer->GetDlgItemText(CPreAcceptOfferView::kQuantity) == "17600"; }));
+    EXPECT_EQ(offer->GetDlgItemText(CPreAcceptOfferView::kAcquirer), "100088");
+    offer->Close();
+}
+
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
 // each order view is shown against the peer with a security typed and the screen is saved as
 // "<view>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
@@ -175,10 +273,11 @@ protected:
             host.dpi = 96;
         stockHost.dpi = host.dpi;
         makeBuyView = false;
+        withListLayouts = true;
         LimitBuyAgainstThePeer::SetUp();
     }
 
-    void Shoot(COrderViewBase* view, int codeId, const char* code, const char* name)
+    template <class View> void Shoot(View* view, int codeId, const char* code, const char* name)
     {
         const int width = 1100 * host.dpi / 96;
         const int height = 420 * host.dpi / 96;
@@ -209,6 +308,10 @@ TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
     Shoot(new CViewMarketPriceBuy, CViewMarketPriceBuy::kCode, "600000", "market-buy");
     Shoot(new CViewMarketPriceSell, CViewMarketPriceSell::kCode, "600000", "market-sell");
     Shoot(new CViewBuySell, CViewBuySell::ColumnIds(0).code, "600000", "paired");
+    Shoot(new CTransferSharesOrSaleBackView, CTransferSharesOrSaleBackView::kCode, "113050", "conversion");
+    Shoot(new CWarrantExerciseView, CWarrantExerciseView::kCode, "600000", "warrant");
+    Shoot(new CPreAcceptOfferView(false), CPreAcceptOfferView::kCode, "000001", "tender-offer");
+    Shoot(new CPreAcceptOfferView(true), CPreAcceptOfferView::kCode, "000001", "tender-release");
 }
 
 }  // namespace

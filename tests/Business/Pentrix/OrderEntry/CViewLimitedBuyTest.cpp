@@ -7,9 +7,11 @@
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Platform/Folders.h"
 #include "Platform/VirtualKeys.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Web/HttpsClient.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -321,15 +326,24 @@ TEST_F(LimitBuy, ReitsConfirmationNamesTheExchangeAndAsksAboutThePriceLimit)
     EXPECT_NE(M().Last("411022"), nullptr);  // the first-trade check of a fund-document type
     EXPECT_EQ(M().Last("410411"), nullptr);
 
+    // The exchange's page is the installation's.
+    TempFolder program;
+    std::filesystem::create_directories(program.File("Settings"));
+    std::ofstream(program.File("Settings/Deployment.ini"))
+        << "[OrderViews]\nShenzhenReitsPage=https://szse.example/r\n";
+    plat::SetProgramFolder(program.Path());
     presenter.AnswerNextBox(IDYES);
     std::string confirmation;
+    std::string page;
     presenter.RunNextDialog([&](CDialog& dialog) {
         auto& confirm = dynamic_cast<CTOConfirmDlg&>(dialog);
         confirmation = confirm.ButtonText() + "|" + confirm.Text();
-        EXPECT_FALSE(confirm.PageAddress().empty());
+        page = confirm.PageAddress();
         return IDOK;
     });
     As<CLimitOrderView>()->OnSubmit();
+    plat::SetProgramFolder("");
+    EXPECT_EQ(page, "https://szse.example/r");
     EXPECT_EQ(confirmation.substr(0, confirmation.find('|')), "确定");
     EXPECT_NE(confirmation.find("您可登录深交所网站查询产品信息："), std::string::npos);
     EXPECT_NE(M().Last("410411"), nullptr);

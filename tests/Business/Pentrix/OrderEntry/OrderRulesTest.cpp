@@ -207,7 +207,7 @@ TEST(OrderRules, PairedOrderTypesAndTheirLetters)
 TEST(OrderRules, OrderRowHasThirtyFieldsInOrder)
 {
     CRequestTable table("410411");
-    AddOrderRow(table, {"1", "A123456789", 880001, "600000", "0B", "10.50", 300, "17"});
+    AddOrderRow(table, {"1", "A123456789", 880001, "600000", "0B", "10.50", 300, "17", {}});
     EXPECT_EQ(table.GetCommittedRowCount(), 1);
     EXPECT_EQ(plat::GbkToUtf8(table.BuildRequestText()),
               "FUN=410411&TBL_IN=market,secuid,fundid,stkcode,bsflag,price,qty,ordergroup,bankcode,creditid,"

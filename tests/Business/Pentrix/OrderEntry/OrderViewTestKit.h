@@ -60,7 +60,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class OrderViewManager final : public reqdata_test::ScriptedManager {
+class OrderViewManager : public reqdata_test::ScriptedManager {
 public:
     OrderViewManager()
     {

@@ -186,14 +186,7 @@ void CReqData::RequestSecurityInfo(const char* code)
     if (code == nullptr || account == nullptr)
         return;
     CRequestTable table("410203");
-    table.BeginRow();
-    table.AddField("market", "");
-    table.AddField("stklevel", "");
-    table.AddField("stkcode", code);
-    table.AddField("poststr", "");
-    table.AddField("rowcount", kSecurityRowCount);
-    table.AddField("stktype", "");
-    table.EndRow();
+    AddSecurityInfoRow(table, "", code, kSecurityRowCount);
     (void)SendTableRequest(&table, &m_securityInfoId, account, GetOwnerHwnd());
 }
 

@@ -18,3 +18,15 @@ BOOL SendTextTableRequest(ITradeBusiWndManager& manager, const CRequestTable& ta
     return manager.SendRequestDefault(idSlot, RequestKindTextTable, buffer.data(), static_cast<unsigned>(buffer.size()),
                                       replyWnd);
 }
+
+void AddSecurityInfoRow(CRequestTable& table, std::string_view market, std::string_view code, std::string_view rowcount)
+{
+    table.BeginRow();
+    table.AddField("market", market);
+    table.AddField("stklevel", "");
+    table.AddField("stkcode", code);
+    table.AddField("poststr", "");
+    table.AddField("rowcount", rowcount);
+    table.AddField("stktype", "");
+    table.EndRow();
+}

@@ -4,6 +4,8 @@
 // request head (see SBizRequestHead.h), which the manager fills as it sends.
 #include "Platform/Win32Types.h"
 
+#include <string_view>
+
 class CRequestTable;
 class ITradeBusiWndManager;
 
@@ -11,3 +13,8 @@ class ITradeBusiWndManager;
 // FALSE when the buffer cannot be made.
 [[nodiscard]] BOOL SendTextTableRequest(ITradeBusiWndManager& manager, const CRequestTable& table, unsigned* idSlot,
                                         HWND replyWnd);
+
+// The security-information query (410203) of code in market (empty: every market), at most
+// rowcount rows.
+void AddSecurityInfoRow(CRequestTable& table, std::string_view market, std::string_view code,
+                        std::string_view rowcount);

@@ -211,6 +211,13 @@ void CTradeView::BindMessages()
         OpenBusinessWindow(path != nullptr ? path : "", reinterpret_cast<ITradeBusiWnd*>(l));
         return LRESULT{0};
     });
+    OnMessage(WM_TRADEVIEW_SELLBACK, [this](WPARAM, LPARAM) {
+        if (plat::IsModalDialogShowing())
+            return LRESULT{0};
+        if (const std::optional<std::string> code = SellBackCode(m_pendingCommand))
+            (void)OpenBusinessFunction("\\股票\\其他业务\\转股回售", SChangeWndItemData{0, *code, 0});
+        return LRESULT{0};
+    });
     OnMessage(WM_TRADEVIEW_PAGECHANGED, [this](WPARAM, LPARAM l) {
         OnPageChanged(static_cast<int>(l));
         return LRESULT{0};
@@ -676,6 +683,11 @@ void CTradeView::FillTree(const std::vector<SMenuEntry>& menu, const char* selec
 
 BOOL CTradeView::OpenBusinessFunction(const char* menuPath, int itemData)
 {
+    return OpenBusinessFunction(menuPath, SChangeWndItemData{itemData, {}, 0});
+}
+
+BOOL CTradeView::OpenBusinessFunction(const char* menuPath, const SChangeWndItemData& item)
+{
     const STabPageItem* current = m_tree != nullptr ? m_tree->GetCurTabPage() : nullptr;
     if (current == nullptr || menuPath == nullptr)
         return FALSE;
@@ -697,7 +709,7 @@ BOOL CTradeView::OpenBusinessFunction(const char* menuPath, int itemData)
         return FALSE;
     if (CWnd* window = m_business.ActiveWindow())
         (void)plat::PostMessageWithRecord(window->GetSafeHwnd(), WM_CHANGEWND_ITEMDATA, 0,
-                                          std::make_shared<const SChangeWndItemData>(SChangeWndItemData{itemData}));
+                                          std::make_shared<const SChangeWndItemData>(item));
     return TRUE;
 }
 

@@ -35,6 +35,8 @@ class CLockWnd;
 class CTabTreeWnd;
 class CTradeNotices;
 class CTradeTitleBar;
+struct SChangeWndItemData;
+
 class CTradeViewWidget;
 class ITradeBusiWnd;
 class COwnDrawMenu;
@@ -85,6 +87,8 @@ public:
     void BringToTop() override;
     void SetZeltClientFundId(DWORD low, DWORD high) override;
     BOOL OpenBusinessFunction(const char* menuPath, int itemData) override;
+    // The same with the whole record the opened window receives (a security for order windows).
+    BOOL OpenBusinessFunction(const char* menuPath, const SChangeWndItemData& item);
     int GetLockState() override { return m_locked; }
     ICommandItem* GetMenuCommandItem(int menu) override;
     BOOL SendToZeltClient(void* packet) override;

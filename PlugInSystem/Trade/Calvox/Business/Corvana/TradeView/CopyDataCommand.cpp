@@ -95,3 +95,12 @@ std::optional<int> CancelItemData(std::string_view command)
     const int mode = fields[0] == kCancelOne ? kCancelOneMode : kCancelAllMode;
     return std::stoi(fields[1]) << kModeBits | mode;
 }
+
+std::optional<std::string> SellBackCode(std::string_view command)
+{
+    std::vector<std::string> fields;
+    SplitToStringArray(std::string(command), &fields, ',');
+    if (fields.size() < 2 || fields[1].size() != kCodeDigits)
+        return std::nullopt;
+    return fields[1];
+}

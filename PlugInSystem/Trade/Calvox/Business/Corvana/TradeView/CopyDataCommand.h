@@ -35,3 +35,6 @@ struct SCopyDataCommand {
 // 2 for "cancelallorder"), the six-digit code as a number in bits 4-23. Nothing unless the
 // second field holds exactly six digits.
 [[nodiscard]] std::optional<int> CancelItemData(std::string_view command);
+// The security code a put-back command names: its second field when that has exactly six
+// characters (what the put-back window takes as its code), else nothing.
+[[nodiscard]] std::optional<std::string> SellBackCode(std::string_view command);

@@ -10,6 +10,7 @@
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
+#include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -56,11 +57,6 @@
 namespace {
 
 constexpr COLORREF kRed = 0x0000FF;
-// Addresses the brokerage publishes: its business hall for the delisting-arrangement right and
-// the exchanges' REITs pages shown under the confirmation.
-constexpr const char* kBusinessPageAddress = "https://trade.brokerage.invalid/business";
-constexpr const char* kShenzhenReitsAddress = "https://reits.szse.invalid/projects";
-constexpr const char* kShanghaiReitsAddress = "https://reits.sse.invalid/information";
 
 }  // namespace
 
@@ -249,23 +245,6 @@ void CLimitOrderView::OnAccountSwitched()
     FillShareholderCombo();
 }
 
-void CLimitOrderView::RequestSecurityInfoForMarket(const char* market)
-{
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (!IsOwnerVisible() || account == nullptr || m_securityCode.size() != 6)
-        return;
-    CRequestTable table("410203");
-    table.BeginRow();
-    table.AddField("market", market);
-    table.AddField("stklevel", "");
-    table.AddField("stkcode", m_securityCode);
-    table.AddField("poststr", "");
-    table.AddField("rowcount", "100");
-    table.AddField("stktype", "");
-    table.EndRow();
-    (void)SendTableRequest(&table, &m_securityInfoId, account, GetOwnerHwnd());
-}
-
 void CLimitOrderView::ClearOrderFields()
 {
     m_securityTable.RemoveAll();
@@ -384,7 +363,7 @@ void CLimitOrderView::CheckDelistingRight()
         "你还没有签署，《退市整理股票交易风险揭示书》，请前往开户部现场签署风险揭示书后再进行委托。", "提示", 0,
         "签约开通");
     if (answer == 1)
-        (void)QDesktopServices::openUrl(QUrl(QString::fromUtf8(kBusinessPageAddress)));
+        (void)QDesktopServices::openUrl(QUrl(QString::fromStdString(ProgramOrderViewLinks().businessPage)));
     else
         m_code->clear();
 }
@@ -562,6 +541,11 @@ void CLimitOrderView::OnPriceSelected(WPARAM wParam, LPARAM lParam)
         OnSubmit();
 }
 
+void CLimitOrderView::OnJumpPrice(float price)
+{
+    m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), price)));
+}
+
 void CLimitOrderView::OnRepoDaysAnswer()
 {
     const char* days = m_repoDaysTable.GetRowCount() > 1 ? m_repoDaysTable.GetValue(1, "jxdays") : nullptr;
@@ -649,10 +633,10 @@ bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& s
         const char* exchange = nullptr;
         if (market == "0") {
             exchange = "您可登录深交所网站查询产品信息：";
-            page = kShenzhenReitsAddress;
+            page = ProgramOrderViewLinks().shenzhenReitsPage;
         } else if (market == "1") {
             exchange = "您可登录上交所网站查询产品信息：";
-            page = kShanghaiReitsAddress;
+            page = ProgramOrderViewLinks().shanghaiReitsPage;
         } else {
             return false;
         }

@@ -45,6 +45,7 @@ protected:
     void Submit() override { OnSubmit(); }
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
+    void OnJumpPrice(float price) override;
     void ClearOrderFields() override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
@@ -56,7 +57,6 @@ private:
     void MakeControls();
     void ConnectControls();
     void BindMessages();
-    void RequestSecurityInfoForMarket(const char* market);
     void ApplySecurityInfo();
     void ShowAvailableFunds(const std::string& moneytype);
     void CheckDelistingRight();

@@ -6,10 +6,12 @@
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
+#include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
@@ -20,7 +22,10 @@
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Common/Records/SChangeWndItemData.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/Records/SStockJumpItem.h"
+#include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -37,7 +42,9 @@
 
 namespace {
 
-constexpr const char* kServicePhone = "95500";
+// A handed-over security: at most this much of its code, and a price only above this.
+constexpr std::size_t kJumpCodeLength = 8;
+constexpr float kNoJumpPrice = 0.0001f;
 constexpr RECT kDocumentRect{0, 0, 1024, 768};
 
 }  // namespace
@@ -109,6 +116,33 @@ void COrderViewBase::BindCommonMessages()
         OnAccountSwitched();
         return LRESULT{0};
     });
+    OnMessage(::WM_CHANGEWND_ITEMDATA, [this](WPARAM, LPARAM l) {
+        const auto* item = reinterpret_cast<const SChangeWndItemData*>(l);
+        if (item == nullptr)
+            return LRESULT{-1};
+        OnJumpItem(*item);
+        return LRESULT{0};
+    });
+}
+
+void COrderViewBase::OnJumpItem(const SChangeWndItemData& item)
+{
+    // A query window's jump arrives as a handed-over record whose number is the item; the
+    // trading view's own jumps carry the code in the record. Neither: a plain opening, the form
+    // stays as it is.
+    std::string code = item.code;
+    float price = item.price;
+    if (code.empty() && item.itemData != 0) {
+        if (const std::optional<SStockJumpItem> handed = TakeStockJumpItem(item.itemData)) {
+            code = handed->Code();
+            price = handed->Price();
+        }
+    }
+    if (code.empty())
+        return;
+    CodeEdit()->setText(QString::fromStdString(code.substr(0, kJumpCodeLength)));
+    if (price > kNoJumpPrice)
+        OnJumpPrice(price);
 }
 
 void COrderViewBase::OnHoldingPicked(int row, const std::string& code)
@@ -206,19 +240,23 @@ void COrderViewBase::LayoutParts()
 
 void COrderViewBase::HandleCodeEditChange()
 {
-    QLineEdit* edit = CodeEdit();
-    const std::string text = edit->text().toStdString();
-    if (const std::optional<std::string> cleaned = order_rules::CleanedCodeText(text)) {
-        edit->setText(QString::fromStdString(*cleaned));
+    entry_routines::HandleCodeEditChange(
+        CodeEdit(), [this] { ClearOrderFields(); },
+        [this](const std::string& code) {
+            m_rememberedSecuid.clear();
+            SetSecurityCode(code);
+            RequestCurrentSecurityInfo();
+        });
+}
+
+void COrderViewBase::RequestSecurityInfoForMarket(const char* market)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    if (!IsOwnerVisible() || account == nullptr || m_securityCode.size() != 6)
         return;
-    }
-    ClearOrderFields();
-    if (text.size() == 6) {
-        edit->selectAll();
-        m_rememberedSecuid.clear();
-        SetSecurityCode(text);
-        RequestCurrentSecurityInfo();
-    }
+    CRequestTable table("410203");
+    AddSecurityInfoRow(table, market, m_securityCode, "100");
+    (void)SendTableRequest(&table, &m_securityInfoId, account, GetOwnerHwnd());
 }
 
 std::string COrderViewBase::Field(const char* column) const
@@ -228,22 +266,28 @@ std::string COrderViewBase::Field(const char* column) const
     return value;
 }
 
+void COrderViewBase::LookUpShownCode()
+{
+    const std::string code = CodeEdit() != nullptr ? CodeEdit()->text().toStdString() : std::string();
+    if (!m_visible || code.size() != 6)
+        return;
+    SetSecurityCode(code);
+    RequestCurrentSecurityInfo();
+}
+
+void COrderViewBase::StepUnitPrice(QLineEdit* edit, int direction)
+{
+    const int unit = std::atoi(Field("priceunit").c_str());
+    if (m_securityTable.GetRowCount() < 2 || (unit != 1 && unit != 10))
+        return;
+    edit->setText(QString::fromStdString(entry_routines::StepSpinValue(
+        edit->text().toStdString(), unit * 0.001, direction, 2, m_priceFormat.c_str(), std::nullopt)));
+}
+
 void COrderViewBase::FillShareholderCombo(QComboBox* combo)
 {
-    combo->clear();
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
-        return;
-    for (int i = 0; i < account->RecordCount(); ++i) {
-        const SKyvernAccountRecord record = account->LoginRecord(i);
-        const std::string& market = record.marketCode;
-        std::string marketName;
-        if (market.size() != 1 || std::string_view("0123B").find(market[0]) == std::string_view::npos ||
-            !m_manager->GetMarketName(market[0], &marketName))
-            continue;
-        combo->addItem(QString::fromStdString(marketName + " " + record.shareholderAccount), i);
-    }
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    entry_routines::FillShareholderAccountCombo(combo, m_manager,
+                                                m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr);
 }
 
 void COrderViewBase::SelectShareholderOf(QComboBox* combo, const std::string& market, const std::string& secuid)
@@ -443,7 +487,7 @@ bool COrderViewBase::RunDocumentSteps(const std::string& stktype, const std::str
                                                      "还请见谅！")
                                        : std::string("为了确保您的权益，该产品目前没有检索到风险揭示书，我们会尽快"
                                                      "解决，如有疑问请致电客服热线") +
-                                             kServicePhone + "，还请见谅！",
+                                             ProgramOrderViewLinks().servicePhone + "，还请见谅！",
                                    summary ? "提示" : "错误", MB_ICONINFORMATION);
         return address;
     };
@@ -491,8 +535,15 @@ void COrderViewBase::SendOrder(int record, const std::string& code, const std::s
     if (!function)
         return;
     CRequestTable table(*function);
-    order_rules::AddOrderRow(table, {login.marketCode, login.shareholderAccount, account->FundAccount(record), code,
-                                     bsflag, price, quantity, risksignsno});
+    order_rules::AddOrderRow(table, {login.marketCode,
+                                     login.shareholderAccount,
+                                     account->FundAccount(record),
+                                     code,
+                                     bsflag,
+                                     price,
+                                     quantity,
+                                     risksignsno,
+                                     {}});
     std::vector<BYTE> buffer = MakeTextRequestBuffer(table.BuildRequestText());
     m_manager->FillRequestHeader(reinterpret_cast<char*>(buffer.data()), account->LoginRecordBytes(record).data());
     (void)m_manager->SendRequestDefault(&m_orderId, RequestKindTextTable, buffer.data(),

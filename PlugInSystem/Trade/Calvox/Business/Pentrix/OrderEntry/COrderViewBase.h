@@ -25,6 +25,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+struct SChangeWndItemData;
 struct SQuoteRecord;
 
 class COrderViewBase : public CWidgetWnd, public ITradeBusiWnd, public CReqData {
@@ -66,6 +67,10 @@ protected:
     virtual void OnHoldingPicked(int row, const std::string& code);
     virtual void OnAccountSwitched() = 0;
     virtual void OnPriceSelected(WPARAM wParam, LPARAM lParam) = 0;
+    // A security handed over when the trading view opened the window: the code goes into the
+    // code edit; a view with a price field takes the price there (OnJumpPrice).
+    virtual void OnJumpItem(const SChangeWndItemData& item);
+    virtual void OnJumpPrice(float) {}
     // Empties the form (a changed code, "清空", an account switch).
     virtual void ClearOrderFields() = 0;
 
@@ -80,8 +85,17 @@ protected:
     // then an empty form; a whole code is selected and its security information asked.
     void HandleCodeEditChange();
     [[nodiscard]] std::string Field(const char* column) const;
+    // Asks the security information of the current code in one market, after the investor chose
+    // it for a code that two markets list; only while the window is shown.
+    void RequestSecurityInfoForMarket(const char* market);
     [[nodiscard]] IDlgPriceInterface* Panel() const { return m_panel; }
     [[nodiscard]] bool PanelShown() const;
+    // One press of a price spin on edit: a step of "priceunit" thousandths, only for a security
+    // whose unit is 1 or 10 (other units leave the price alone).
+    void StepUnitPrice(QLineEdit* edit, int direction);
+    // A shown view asks the security information of the code in its code edit again (the
+    // special order windows refresh the security with the window).
+    void LookUpShownCode();
     // Places the panel and the list beside the form (the paired view places them below).
     virtual void LayoutParts();
     // The channel's events for this window; the request part's routing unless a view takes some.

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 
+#include "Common/Controls/EntryRoutines.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
 
@@ -13,15 +14,9 @@ namespace order_rules {
 
 namespace {
 
-constexpr std::size_t kCodeLength = 6;
 constexpr int kDefaultUnit = 100;
 // Warrants ("W") are bought in pieces, at least this many.
 constexpr int kWarrantMinimum = 200;
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> set)
 {
@@ -32,19 +27,25 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> set)
 
 std::optional<std::string> CleanedCodeText(std::string_view text)
 {
-    if (text.size() > kCodeLength)
-        return std::string(text.substr(0, kCodeLength));
-    return StripFirstNonDigit(text);
+    return entry_routines::CleanedCodeText(text);
 }
 
 std::optional<std::string> StripFirstNonDigit(std::string_view text)
 {
-    const auto bad = std::find_if(text.begin(), text.end(), [](char c) { return !IsDigit(c); });
-    if (bad == text.end())
+    return entry_routines::StripNonDigitText(text);
+}
+
+std::optional<int> PlainQuantity(std::string_view text)
+{
+    // Leading zeros read as the number they spell; a text of only zeros is 0.
+    std::int64_t value = 0;
+    if (!entry_routines::IsPlainQuantityText(text))
+        return text.find_first_not_of('0') == std::string_view::npos ? std::optional<int>(0) : std::nullopt;
+    for (const char c : text)
+        value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<int>::max())
         return std::nullopt;
-    std::string cleaned(text);
-    cleaned.erase(static_cast<std::size_t>(bad - text.begin()), 1);
-    return cleaned;
+    return static_cast<int>(value);
 }
 
 bool IsBondLikeType(std::string_view stktype)
@@ -291,7 +292,7 @@ void AddOrderRow(CRequestTable& table, const SOrderFields& fields)
     table.AddField("qty", std::to_string(fields.quantity));
     table.AddField("ordergroup", "0");
     for (const char* name : kEmptyFields)
-        table.AddField(name, "");
+        table.AddField(name, std::string_view(name) == "remark" ? std::string_view(fields.remark) : std::string_view());
     table.AddField("risksignsno", fields.risksignsno);
     table.EndRow();
 }

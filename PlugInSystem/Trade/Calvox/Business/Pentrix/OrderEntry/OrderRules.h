@@ -20,6 +20,10 @@ namespace order_rules {
 // The first non-digit removed; empty when there is none.
 [[nodiscard]] std::optional<std::string> StripFirstNonDigit(std::string_view text);
 
+// A quantity edit's text as the order's quantity: 0 for an empty or zero text, none for one
+// that is not plain digits or lies above the quantity's range (ten digits can).
+[[nodiscard]] std::optional<int> PlainQuantity(std::string_view text);
+
 // Bonds and the like are traded in 张 and shown with the bond values on the price panel.
 [[nodiscard]] bool IsBondLikeType(std::string_view stktype);
 // Repo financing ("G"): a rate instead of a price and 张 of 100 yuan.
@@ -105,6 +109,7 @@ struct SOrderFields {
     std::string price;
     int quantity = 0;
     std::string risksignsno;  // empty when no disclosure was signed
+    std::string remark;       // a tender offer's acquirer code; empty for other orders
 };
 // The order request's one row of 30 fields in their order.
 void AddOrderRow(CRequestTable& table, const SOrderFields& fields);

@@ -5,6 +5,9 @@
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
+#include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
+#include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 
 namespace {
 
@@ -13,24 +16,30 @@ template <class View> ITradeBusiWnd* MakePrototype(const char*, bool)
     return new View;
 }
 
+ITradeBusiWnd* MakeOfferPrototype(const char*, bool release)
+{
+    return new CPreAcceptOfferView(release);
+}
+
 // The windows are not part of the plug-in yet: each gets its factory here when it is. The
 // offer release is the offer window made with its release flag set before registering.
 constexpr SBusinessWindowEntry kEntries[] = {
-    {"\\股票\\买入", &MakePrototype<CViewLimitedBuy>, 1001},           // limit buy
-    {"\\股票\\市价买入", &MakePrototype<CViewMarketPriceBuy>, 1009},   // market-price buy
-    {"\\股票\\批量委托\\单账户批量买入", nullptr, 2009},               // batch buy
-    {"\\股票\\卖出", &MakePrototype<CViewLimitedSell>, 3001},          // limit sell
-    {"\\股票\\市价卖出", &MakePrototype<CViewMarketPriceSell>, 3002},  // market-price sell
-    {"\\股票\\批量委托\\单账户批量卖出", nullptr, 3005},               // batch sell
-    {"\\股票\\对买对卖", &MakePrototype<CViewBuySell>, 1010},          // paired buy and sell
-    {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},         // after-hours fixed-price buy
-    {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},         // after-hours fixed-price sell
-    {"\\股票\\预埋单", nullptr, 1016},                                 // pre-embedded orders
-    {"\\股票\\预受要约\\要约申报", nullptr, 1026},                     // tender offer
-    {"\\股票\\预受要约\\要约解除", nullptr, 1026, true},               // offer release
-    {"\\股票\\其他业务\\权证行权", nullptr, 1003},                     // warrant exercise
-    {"\\股票\\其他业务\\转股回售", nullptr, 1027},                     // conversion and put-back
-    {kConditionalOrderMenuPath, nullptr, 3042},                        // conditional orders
+    {"\\股票\\买入", &MakePrototype<CViewLimitedBuy>, 1001},                    // limit buy
+    {"\\股票\\市价买入", &MakePrototype<CViewMarketPriceBuy>, 1009},            // market-price buy
+    {"\\股票\\批量委托\\单账户批量买入", nullptr, 2009},                        // batch buy
+    {"\\股票\\卖出", &MakePrototype<CViewLimitedSell>, 3001},                   // limit sell
+    {"\\股票\\市价卖出", &MakePrototype<CViewMarketPriceSell>, 3002},           // market-price sell
+    {"\\股票\\批量委托\\单账户批量卖出", nullptr, 3005},                        // batch sell
+    {"\\股票\\对买对卖", &MakePrototype<CViewBuySell>, 1010},                   // paired buy and sell
+    {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},                  // after-hours fixed-price buy
+    {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},                  // after-hours fixed-price sell
+    {"\\股票\\预埋单", nullptr, 1016},                                          // pre-embedded orders
+    {CPreAcceptOfferView::kDeclarationPath, &MakeOfferPrototype, 1026},         // tender offer
+    {CPreAcceptOfferView::kReleasePath, &MakeOfferPrototype, 1026, true},       // offer release
+    {CWarrantExerciseView::kPath, &MakePrototype<CWarrantExerciseView>, 1003},  // warrant exercise
+    {CTransferSharesOrSaleBackView::kPath, &MakePrototype<CTransferSharesOrSaleBackView>,
+     1027},                                      // conversion and put-back
+    {kConditionalOrderMenuPath, nullptr, 3042},  // conditional orders
 };
 
 }  // namespace

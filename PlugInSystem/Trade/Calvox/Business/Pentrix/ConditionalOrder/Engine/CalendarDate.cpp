@@ -45,3 +45,16 @@ SServerTime ServerTimeOf(sys_time<milliseconds> moment)
             static_cast<DWORD>(clock.hours().count() * 10000 + clock.minutes().count() * 100 + clock.seconds().count()),
             static_cast<WORD>(clock.subseconds().count())};
 }
+
+DWORD AddDays(DWORD yyyymmdd, int days)
+{
+    const auto day = DaysOfDate(yyyymmdd);
+    return day ? DateOfDays(*day + std::chrono::days(days)) : yyyymmdd;
+}
+
+int DaysBetween(DWORD from, DWORD to)
+{
+    const auto a = DaysOfDate(from);
+    const auto b = DaysOfDate(to);
+    return a && b ? static_cast<int>((*b - *a).count()) : 0;
+}

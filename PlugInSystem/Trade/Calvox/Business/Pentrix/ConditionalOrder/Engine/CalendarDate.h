@@ -20,6 +20,10 @@ struct SServerTime {
 // Nothing for a value that names no calendar date (month 13, 30 February, 0).
 [[nodiscard]] std::optional<std::chrono::sys_days> DaysOfDate(DWORD yyyymmdd);
 [[nodiscard]] DWORD DateOfDays(std::chrono::sys_days days);
+// The date moved by whole days; the value itself when it names no date.
+[[nodiscard]] DWORD AddDays(DWORD yyyymmdd, int days);
+// Days from one date to the other; 0 when either names no date.
+[[nodiscard]] int DaysBetween(DWORD from, DWORD to);
 // Nothing for a time past 23:59:59 or with minutes or seconds above 59.
 [[nodiscard]] std::optional<std::chrono::seconds> SecondsOfTime(DWORD hhmmss);
 
