@@ -207,8 +207,9 @@ TEST_F(VotingResultView, TheRangeChoosesHistoryOrTodayAndRowsAreShown)
             presenter.AnswerNextBox(IDOK);
         browser->FollowLink(std::string("javascript:tpcxQuery();") + c.payload, page);
         EXPECT_EQ(manager.sent.size(), sent + (*c.flag != '\0' ? 1 : 0)) << c.payload;
-        if (*c.flag != '\0')
+        if (*c.flag != '\0') {
             EXPECT_EQ(Field("queryflag"), c.flag) << c.payload;
+        }
         if (*c.box != '\0') {
             ASSERT_EQ(presenter.Boxes().size(), boxes + 1) << c.payload;
             EXPECT_EQ(presenter.Boxes().back().text, c.box);
