@@ -11,7 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
+#include "Common/Records/SPolicyUserInfo.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "CentralBenchRig.h"
 #include "Common/Interfaces/RequestKinds.h"

@@ -4,6 +4,7 @@
 // scripted message boxes; answers are made from numbered rows and sent to the window as the
 // channel sends them.
 #include "Business/Sablet/QueryList/CQueryListView.h"
+#include "Business/Sablet/QueryList/CShareHolderQuery.h"
 #include "Business/Sablet/QueryList/CViewQueryDeal.h"
 #include "Business/Sablet/QueryList/CViewQueryDealHistory.h"
 #include "Business/Sablet/QueryList/CViewQueryDelivery.h"
@@ -38,7 +39,7 @@ inline std::string QueryRows(int first, int count, const std::string& lastCursor
     return text;
 }
 
-enum class EMember { Deal, DealHistory, Delivery, FundsFlows, Statement, Summary };
+enum class EMember { Deal, DealHistory, Delivery, FundsFlows, Statement, Summary, ShareHolder };
 
 class QueryListFixture : public ::testing::Test {
 protected:
@@ -83,6 +84,7 @@ protected:
         case EMember::FundsFlows: return Open<CViewQueryFundsFlows>(keys);
         case EMember::Statement: return Open<CViewQueryStatement>(keys);
         case EMember::Summary: return Open<CViewQuerySummary>(keys);
+        case EMember::ShareHolder: return Open<CShareHolderQuery>(keys);
         }
         return Open<CViewQueryDeal>(keys);
     }

@@ -103,9 +103,9 @@ TEST_F(SabletPlugin, InitializeRegistersTheBuiltWindowsInTableOrderAsSeparatePro
     EXPECT_EQ(paths, expected);
     // The stock and bond rows of one class are two prototypes.
     EXPECT_EQ(prototypes.size(), paths.size());
-    EXPECT_EQ(paths.size(), 23u);
+    EXPECT_EQ(paths.size(), 25u);
     object->OnHostEvent(80000);
-    EXPECT_EQ(manager.registered.size(), 23u);
+    EXPECT_EQ(manager.registered.size(), 25u);
     object->Uninitialize();
 }
 

@@ -1,4 +1,4 @@
-// The six query lists: what each asks, which rows it lists, how it writes and colours its
+// The seven query lists: what each asks, which rows it lists, how it writes and colours its
 // cells, what it exports, and the boxes of a time-out, a server error and a bad date range.
 #include "Business/Sablet/QueryFixture.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
@@ -28,6 +28,7 @@ const RequestCase kRequests[] = {
     {"fundsFlows", EMember::FundsFlows, "410523", "fundid,qryflag,count,poststr"},
     {"statement", EMember::Statement, "411525", "strdate,enddate,fundid,moneytype,printflag,qryflag,count,poststr"},
     {"summary", EMember::Summary, "410516", "market,fundid,stkcode,bankcode"},
+    {"shareHolder", EMember::ShareHolder, "410501", "fundid,market,secuid,qryflag,count,poststr"},
 };
 
 class QueryListRequest : public QueryListFixture, public ::testing::WithParamInterface<RequestCase> {};
@@ -87,6 +88,11 @@ const CellCase kCells[] = {
     {"summaryMatchType", EMember::Summary, "market,matchtype", "1,1", "matchtype", "撤单"},
     {"summaryMatchTypeOther", EMember::Summary, "market,matchtype", "1,9", "matchtype", "成交"},
     {"summaryRemarkEmpty", EMember::Summary, "market,remark", "1,备注", "remark", ""},
+    {"shareHolderMain", EMember::ShareHolder, "secuid,secuseq", "A123,0", "secuid", "A123（主）"},
+    {"shareHolderSecond", EMember::ShareHolder, "secuid,secuseq", "A124,1", "secuid", "A124"},
+    {"shareHolderNoSequence", EMember::ShareHolder, "secuid", "A125", "secuid", "A125"},
+    {"shareHolderMarketName", EMember::ShareHolder, "market,secuid", "1,A123", "market", "上海A股"},
+    {"shareHolderUnknownMarket", EMember::ShareHolder, "market,secuid", "9,A123", "market", "9"},
 };
 
 class QueryListCell : public QueryListFixture, public ::testing::WithParamInterface<CellCase> {};
@@ -121,6 +127,47 @@ TEST_F(QueryListFixture, TodaysTradesListAndExportOnlyOrdinaryTrades)
     EXPECT_EQ(view->List()->GetItemColor(0)->text, kRed);
     EXPECT_EQ(view->List()->GetItemColor(1)->text, kBlue);
     EXPECT_EQ(view->List()->GetItemColor(1)->background, kWhite);
+}
+
+TEST_F(QueryListFixture, ShareHoldersAreBlueAndExportAsListedWithTheMainMarkAndMarketNames)
+{
+    OpenMember(EMember::ShareHolder, {"market", "secuid"});
+    view->Refresh();
+    // A buy flag does not make a shareholder row red.
+    Answer("market,secuid,secuseq,bsflag;1,A1,0,0B;1,A2,1,0B;0,B1,0,0S;");
+    EXPECT_EQ(CountText(), "共3条");
+    for (int item = 0; item < 3; ++item) {
+        EXPECT_EQ(view->List()->GetItemColor(item)->text, kBlue);
+        EXPECT_EQ(view->List()->GetItemColor(item)->background, kWhite);
+    }
+    view->ExportRows();
+    EXPECT_EQ(manager.exportName, "股东列表查询");
+    EXPECT_EQ(manager.exported,
+              (std::vector<std::vector<std::string>>{
+                  {"T-market", "T-secuid"}, {"上海A股", "A1（主）"}, {"上海A股", "A2"}, {"深圳A股", "B1（主）"}}));
+}
+
+TEST_F(QueryListFixture, ShareHoldersAreAskedAnewOnShowOnTheButtonAndOnRefresh)
+{
+    parent.ShowWindow(SW_SHOW);
+    OpenMember(EMember::ShareHolder, {"secuid"});
+    view->ShowWindow(SW_HIDE);
+    view->ShowWindow(SW_SHOW);
+    ASSERT_EQ(manager.sent.size(), 1u);
+    Answer("secuid,secuseq;A1,0;");
+    EXPECT_EQ(ListRows(), 1);
+    view->ShowWindow(SW_HIDE);
+    view->ShowWindow(SW_SHOW);
+    ASSERT_EQ(manager.sent.size(), 2u);
+    EXPECT_EQ(RequestField(LastRequest(), "poststr"), "");
+    Answer("secuid,secuseq;A1,0;A2,1;");
+    // The new answer replaces the old rows rather than adding to them.
+    EXPECT_EQ(ListRows(), 2);
+    static_cast<QAbstractButton*>(view->GetDlgItem(CQueryListView::kQueryButtonId))->click();
+    EXPECT_EQ(manager.sent.size(), 3u);
+    Answer("secuid,secuseq;A1,0;");
+    (void)plat::SendMessage(view->GetSafeHwnd(), WM_COMMAND, 32775, 0);
+    EXPECT_EQ(manager.sent.size(), 4u);
 }
 
 TEST_F(QueryListFixture, AnEmptyAnswerShowsTheRedPlaceholderAndNoRows)
@@ -234,6 +281,7 @@ const BoxCase kBoxes[] = {
     {"fundsFlows", EMember::FundsFlows, "请求当日资金流水信息超时！", "查询当日资金流水已提交，证券系统返回的原因："},
     {"statement", EMember::Statement, "请求资金流水信息超时！", "查询资金流水已提交，证券系统返回的原因："},
     {"summary", EMember::Summary, "请求成交汇总信息超时！", "请求成交汇总信息已提交，证券系统返回的原因："},
+    {"shareHolder", EMember::ShareHolder, "请求股东列表信息超时！", "查询股东列表已提交，证券系统返回的原因："},
 };
 
 class QueryListBoxes : public QueryListFixture, public ::testing::WithParamInterface<BoxCase> {};

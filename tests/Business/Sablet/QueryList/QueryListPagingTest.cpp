@@ -23,6 +23,7 @@ const PagingCase kPagingCases[] = {
     {"deliveryAsksAgainAfterThirty", EMember::Delivery, {30, 0}, false, 2, 30},
     {"deliveryStopsOnARepeatedCursor", EMember::Delivery, {30, 5}, true, 2, 35},
     {"summaryNeverPages", EMember::Summary, {150}, false, 1, 150},
+    {"shareHoldersOverTwoPages", EMember::ShareHolder, {100, 2}, false, 2, 102},
 };
 
 class QueryListPaging : public QueryListFixture, public ::testing::WithParamInterface<PagingCase> {};

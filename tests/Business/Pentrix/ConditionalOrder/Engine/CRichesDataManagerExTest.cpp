@@ -2,7 +2,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
+#include "Common/Records/SPolicyUserInfo.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 

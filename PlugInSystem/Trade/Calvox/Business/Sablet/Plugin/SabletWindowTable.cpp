@@ -1,7 +1,9 @@
 #include "Business/Sablet/Plugin/SabletWindowTable.h"
 
 #include "Business/Sablet/FundGoods/CViewQueryFundGoods.h"
+#include "Business/Sablet/Password/CModifyPasswordView.h"
 #include "Business/Sablet/QueryList/CDataListView.h"
+#include "Business/Sablet/QueryList/CShareHolderQuery.h"
 #include "Business/Sablet/QueryList/CViewOrderCancel.h"
 #include "Business/Sablet/QueryList/CViewQueryDeal.h"
 #include "Business/Sablet/QueryList/CViewQueryDealHistory.h"
@@ -38,8 +40,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\债券\\查询\\成交汇总查询", &CViewQuerySummary::MakePrototype, 1060},
     {"\\股票\\撤单", &CViewOrderCancel::MakePrototype, 1047},
     {"\\债券\\债券撤单", &CViewOrderCancel::MakePrototype, 1047},
-    {"\\股票\\股东列表", nullptr, 1019},  // shareholder accounts
-    {"\\股票\\修改密码", nullptr, 1022},  // password change
+    {"\\股票\\股东列表", &CShareHolderQuery::MakePrototype, 1019},
+    {"\\股票\\修改密码", &CModifyPasswordView::MakePrototype, 1022},
     {"\\股票\\客户风险级别评测", &CViewCustomRiskTest::MakePrototype, 1061},
     {"\\基金\\客户风险级别评测", &CViewCustomRiskTest::MakePrototype, 1061},
     {"\\股票\\网络投票\\投票", &CViewWLTP::MakePrototype, 1063},

@@ -6,7 +6,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -14,6 +13,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Common/Records/SPolicyUserInfo.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/LittleEndian.h"
@@ -355,15 +355,11 @@ bool CRichesDataManagerEx::SendDefault(unsigned& slot, WORD kind, std::span<cons
 void CRichesDataManagerEx::UpdateUserInfo()
 {
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr || account->RecordCount() < 1)
+    if (account == nullptr)
         return;
-    std::vector<BYTE> head(kBizRequestHeadSize, 0);
-    m_manager->FillRequestHeader(reinterpret_cast<char*>(head.data()), account->LoginRecordBytes(0).data());
     PolicyUserInfo info;
-    const bool built = BuildPolicyUserInfo(head, info);
-    // The head and the record hold the trading password in clear.
-    SecureWipe(head.data(), head.size());
-    if (built)
+    // The record holds the trading password in clear.
+    if (BuildAccountPolicyUserInfo(*m_manager, *account, info))
         (void)SendDefault(m_userInfoId, data_request::kUserInfo, info);
     SecureWipe(info.data(), info.size());
 }

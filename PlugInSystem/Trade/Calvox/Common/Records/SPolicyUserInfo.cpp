@@ -1,10 +1,14 @@
-#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
+#include "Common/Records/SPolicyUserInfo.h"
 
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Utility/LittleEndian.h"
+#include "Common/Utility/SecureWipe.h"
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -78,4 +82,16 @@ bool BuildPolicyUserInfo(std::span<const BYTE> head, PolicyUserInfo& out)
     CopyTerminal(head, out);
     le::Put32(out.data() + kVersionAt, kPolicyUserInfoVersion);
     return true;
+}
+
+bool BuildAccountPolicyUserInfo(ITradeBusiWndManager& manager, const SAccountInfo& account, PolicyUserInfo& out)
+{
+    out.fill(0);
+    if (account.RecordCount() < 1)
+        return false;
+    std::vector<BYTE> head(kBizRequestHeadSize, 0);
+    manager.FillRequestHeader(reinterpret_cast<char*>(head.data()), account.LoginRecordBytes(0).data());
+    const bool built = BuildPolicyUserInfo(head, out);
+    SecureWipe(head.data(), head.size());
+    return built;
 }

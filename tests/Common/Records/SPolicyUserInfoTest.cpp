@@ -1,4 +1,4 @@
-#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyUserInfo.h"
+#include "Common/Records/SPolicyUserInfo.h"
 
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Utility/LittleEndian.h"
