@@ -369,6 +369,21 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         }
         if (auto reset = m_peer.m_holdingsBook.CostReset(m_account, text))
             return TextAnswer(*reset);
+        // The password changes of the logged-in account; the next login needs the new one.
+        if (function == "410302" || function == "410303") {
+            SPeerAccount& account = m_peer.m_options.fixtures.accounts[m_account];
+            if (function == "410302") {
+                account.password = plat::GbkToUtf8(TableValue(text, "newpwd"));
+                const std::string cert = account.records.empty() ? std::string() : account.records[0].certificate;
+                return TextAnswer(plat::Utf8ToGbk("FUN=410302&TBL_OUT=custcert,msgok;" + cert + ",交易密码修改成功;"));
+            }
+            if (plat::GbkToUtf8(TableValue(text, "oldfundpwd")) != account.fundPassword) {
+                answerCode = kCodeError;
+                return ErrorAnswer(1, "原资金密码错误");
+            }
+            account.fundPassword = plat::GbkToUtf8(TableValue(text, "newfundpwd"));
+            return TextAnswer(plat::Utf8ToGbk("FUN=410303&TBL_OUT=msgok;资金密码修改成功;"));
+        }
         // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
         if (function == "410411" || function == "410611")
             return TextAnswer(m_peer.m_counter.Accept(function, text));

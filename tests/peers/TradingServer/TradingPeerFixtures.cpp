@@ -111,6 +111,7 @@ bool ParseAccounts(const std::string& text, SPeerFixtures& fixtures, std::string
         if (parts[0] == "account" && parts.size() == 3) {
             current = &fixtures.accounts[parts[1]];
             current->password = parts[2];
+            current->fundPassword = parts[2];
         } else if (parts[0] == "refuse" && parts.size() == 2 && current != nullptr) {
             current->refusal = parts[1];
         } else if (parts[0] == "record" && parts.size() == 9 && current != nullptr) {

@@ -54,7 +54,8 @@ struct SPeerAccountRecord {
 
 struct SPeerAccount {
     std::string password;
-    std::string refusal;  // non-empty: the login is refused with this reason
+    std::string fundPassword;  // the login password until a change
+    std::string refusal;       // non-empty: the login is refused with this reason
     std::vector<SPeerAccountRecord> records;
 };
 
