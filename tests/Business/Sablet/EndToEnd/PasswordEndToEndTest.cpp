@@ -11,7 +11,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +132,32 @@ TEST_F(PasswordAgainstThePeer, TheShareholderListShowsTheMainAndTheSecondAccount
     EXPECT_EQ(holders->CellTextCallback(2, secuid), "A100200301");
     EXPECT_EQ(holders->CellTextCallback(3, secuid), "0100200300（主）");
     EXPECT_EQ(holders->CellTextCallback(4, secuid), "0100200301");
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// the password change is shown and saved as "password-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the
+// host's dpi (96 without it).
+TEST_F(PasswordAgainstThePeer, Screen)
+{
+    const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    const int dpi = std::max(96, qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI"));
+    host.dpi = dpi;
+    SetPluginHost(&host);
+    parent.GetWidget()->resize(700 * dpi / 96, 360 * dpi / 96);
+    V& view = OpenPasswordChange();
+    view.MoveWindow(0, 0, 700 * dpi / 96, 360 * dpi / 96);
+    view.ShowWindow(SW_SHOW);
+    Fill("123456", "n3wpwd");
+    bool settled = false;
+    QTimer::singleShot(500, [&settled] { settled = true; });
+    (void)Await([&] { return settled; });
+    const QPixmap shot = parent.GetWidget()->screen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(folder + "/password-" + QString::number(dpi) + ".png"));
+    view.Close();
+    password = nullptr;
+    SetPluginHost(nullptr);
 }
 
 }  // namespace
