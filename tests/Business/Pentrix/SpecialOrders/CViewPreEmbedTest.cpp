@@ -1,0 +1,158 @@
+#include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
+
+#include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
+#include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using reqdata_test::ErrorAnswer;
+using reqdata_test::Event;
+using reqdata_test::TextAnswer;
+using reqdata_test::Timeout;
+using V = CViewPreEmbed;
+
+SPreEmbedRecord Order(char market, const char* code, const char* type = "B")
+{
+    SPreEmbedRecord r;
+    r.market = market;
+    pre_embed::SetText(r.stkcode, code);
+    pre_embed::SetText(r.ordertype, type);
+    r.buyflag = 1;
+    r.price = 10;
+    r.qty = 100;
+    return r;
+}
+
+class PreEmbedView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plugin = std::make_unique<order_view_test::PluginWithRiskTips>();
+        // Shanghai, Shenzhen and a market without an order function.
+        SAccountInfo& account = plugin->manager.ResetAccount(3);
+        const char* markets[] = {"1", "0", "C"};
+        for (int i = 0; i < 3; ++i) {
+            SKyvernAccountRecord record;
+            record.marketCode = markets[i];
+            record.shareholderAccount = std::string("S") + markets[i];
+            record.fundAccount = 880001;
+            account.SetLoginRecord(i, record);
+        }
+        std::array<BYTE, 2> kind{'Z', 0};
+        std::array<BYTE, 65> text{};
+        std::memcpy(text.data(), "1001", 4);
+        std::array<BYTE, 31> password{};
+        account.SetLoginFields(kind, text, password);
+        parent.CreateWidgetWindow(nullptr);
+        parent.GetWidget()->resize(900, 400);
+    }
+    void TearDown() override
+    {
+        for (V* view : views)
+            view->Close();
+    }
+    V* Make()
+    {
+        auto* view = new V;
+        view->SetEditor([this](SPreEmbedRecord& record, bool) {
+            if (edits.empty())
+                return false;
+            record = edits.front();
+            edits.erase(edits.begin());
+            return true;
+        });
+        EXPECT_EQ(view->CreateUnder(&parent), TRUE);
+        views.push_back(view);
+        return view;
+    }
+    void Click(V* view, int id) { qobject_cast<QPushButton*>(view->GetDlgItem(id))->click(); }
+    QComboBox* Filter(V* view) { return qobject_cast<QComboBox*>(view->GetDlgItem(V::kFilter)); }
+    std::vector<std::string> Codes(V* view)
+    {
+        std::vector<std::string> codes;
+        for (int row = 0; row < view->List()->GetItemCount(); ++row)
+            codes.push_back(view->ShownCell(row, 2));
+        return codes;
+    }
+    std::vector<std::string> BookCodes(V* view)
+    {
+        std::vector<std::string> codes;
+        for (const auto& entry : view->Book()->Entries())
+            codes.push_back(pre_embed::Text(entry.record.stkcode));
+        return codes;
+    }
+    void AddOrders(V* view, std::vector<SPreEmbedRecord> records)
+    {
+        for (const SPreEmbedRecord& r : records) {
+            edits.push_back(r);
+            Click(view, V::kAdd);
+        }
+    }
+    void Deliver(V* view, const Event& event)
+    {
+        (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
+    }
+    std::string FilePath() const { return plugin->folder.Path() + "InfoCustom/1001/YMD.dat"; }
+
+    std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
+    ScriptedPresenter presenter;
+    CWidgetWnd parent;
+    std::vector<V*> views;
+    std::vector<SPreEmbedRecord> edits;
+};
+
+TEST_F(PreEmbedView, OpeningLeavesAnEmptyFileAndAddShowsAllUnderTheFilter)
+{
+    V* view = Make();
+    ASSERT_TRUE(std::filesystem::exists(FilePath()));
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 0u);
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    Filter(view)->setCurrentText("000001");
+    EXPECT_EQ(Codes(view), std::vector<std::string>{"000001"});
+    AddOrders(view, {Order('1', "600001")});
+    EXPECT_EQ(Codes(view), (std::vector<std::string>{"600000", "000001", "600001"}));
+    EXPECT_EQ(Filter(view)->currentText().toStdString(), "000001");
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 360u);
+}
+
+TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600000", "S")});
+    for (int row : {1, 2})
+        view->List()->SetRowCheck(row, true);
+    Click(view, V::kCopy);
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "600000", "000001"}));
+    EXPECT_EQ(view->List()->GetRowCheck(1), 0);
+
+    Filter(view)->setCurrentText("600000");
+    ASSERT_EQ(Codes(view), (std::vector<std::string>{"600000", "600000"}));
+    view->List()->SetRowCheck(1, true);
+    presenter.AnswerNextBox(IDYES);
+    Click(view, V::kDelete);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第2个预埋单吗?");
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "000001"}));
+    EXPECT_EQ(pre_embed::Text(view->Book()->Entries()[0].record.ordertype), "B");
+}
+
+TEST_F(PreEmbedView, TwoWindowsOfTheAccountShareTheBook)
+{
+    V* first = Make();
+    V* second = Make();
+    AddOrders(first, {Order('1', "600000")});
+    AddOrders(second, {Order('0', "000001")});
+    EXPECT_EQ(Codes(first), (std::vector<std::string>{"600000", "000001"}));
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
+}
+
+}  // namespace
