@@ -32,13 +32,25 @@ SPreEmbedRecord Order(char market, const char* code, const char* type = "B")
     return r;
 }
 
+// The order views' manager that answers the batch's confirmation with OK.
+class BatchManager final : public order_view_test::OrderViewManager {
+public:
+    int ShowConfirmDialog(const char* text, const char*, int, const char*) override
+    {
+        confirmations.emplace_back(text);
+        return 1;
+    }
+    std::vector<std::string> confirmations;
+};
+
 class PreEmbedView : public ::testing::Test {
 protected:
     void SetUp() override
     {
         plugin = std::make_unique<order_view_test::PluginWithRiskTips>();
+        SetPentrixManager(&manager);
         // Shanghai, Shenzhen and a market without an order function.
-        SAccountInfo& account = plugin->manager.ResetAccount(3);
+        SAccountInfo& account = manager.ResetAccount(3);
         const char* markets[] = {"1", "0", "C"};
         for (int i = 0; i < 3; ++i) {
             SKyvernAccountRecord record;
@@ -104,6 +116,7 @@ protected:
     std::string FilePath() const { return plugin->folder.Path() + "InfoCustom/1001/YMD.dat"; }
 
     std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
+    BatchManager manager;
     ScriptedPresenter presenter;
     CWidgetWnd parent;
     std::vector<V*> views;
@@ -153,6 +166,53 @@ TEST_F(PreEmbedView, TwoWindowsOfTheAccountShareTheBook)
     AddOrders(second, {Order('0', "000001")});
     EXPECT_EQ(Codes(first), (std::vector<std::string>{"600000", "000001"}));
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
+}
+
+TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAccepted)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('2', "200001"), Order('0', "000001", "S"), Order('1', "600002", "r"),
+                     Order('1', "600003")});
+    Click(view, V::kSelectAll);
+    presenter.AnswerNextBox(IDOK);  // no shareholder of market '2'
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.confirmations.size(), 1u);
+    EXPECT_NE(manager.confirmations[0].find("200001"), std::string::npos);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "未找到对应的股东项！");
+    ASSERT_EQ(manager.sent.size(), 4u);
+    EXPECT_EQ(manager.sent[1].text.rfind("FUN=410411&", 0), 0u);
+    EXPECT_NE(manager.sent[1].text.find(";0,S0,880001,000001,0S,10.000,100,0,,"), std::string::npos);
+
+    // The user unchecks and filters while the answers arrive; the batch goes by record.
+    Click(view, V::kSelectNone);
+    Filter(view)->setCurrentText("600003");
+    Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
+    Deliver(view, *Timeout(manager.sent[2].id, view->GetSafeHwnd()));
+    presenter.AnswerNextBox(IDOK);
+    Deliver(view, *TextAnswer(manager.sent[3].id, view->GetSafeHwnd(), "410411", "ordersno\n2"));
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[1].text,
+              "预埋单交易已提交，总共交易次数4，已提交成功次数2，\r\n证券系统返回的可能原因：委托请求超时！ "
+              "\r\n\r\n是否需要刷新？（点\"确定\"刷新，点\"取消\"不刷新）");
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"200001", "000001", "600002"}));
+
+    // A late answer of this finished batch changes nothing.
+    Deliver(view, *TextAnswer(manager.sent[1].id, view->GetSafeHwnd(), "410411", "ordersno\n3"));
+    EXPECT_EQ(presenter.Boxes().size(), 2u);
+}
+
+TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('C', "900001"), Order('0', "000001")});
+    Click(view, V::kSelectAll);
+    presenter.AnswerNextBox(IDOK);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "该功能不支持当前市场!");
+    EXPECT_EQ(manager.sent.size(), 1u);
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ std::string CViewPreEmbed::ShownCell(int row, int column) const
     if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size() || !m_book)
         return {};
     const CPreEmbedBook::Entry* entry = m_book->Find(m_shown[static_cast<std::size_t>(row)]);
-    return entry != nullptr ? pre_embed::CellText(entry->record, column, PriceText(entry->record)) : std::string();
+    return entry != nullptr ? pre_embed::CellText(entry->record, column, PriceFormat(entry->record)) : std::string();
 }
 
 std::string CViewPreEmbed::GetCellText(int row, int column) const
@@ -245,10 +245,10 @@ std::string CViewPreEmbed::GetCellText(int row, int column) const
     if (static_cast<std::size_t>(row) > entries.size())
         return {};
     const SPreEmbedRecord& record = entries[static_cast<std::size_t>(row - 1)].record;
-    return pre_embed::CellText(record, column, PriceText(record));
+    return pre_embed::CellText(record, column, PriceFormat(record));
 }
 
-std::string CViewPreEmbed::PriceText(const SPreEmbedRecord& record) const
+std::string CViewPreEmbed::PriceFormat(const SPreEmbedRecord& record) const
 {
     return m_manager != nullptr ? m_manager->GetPriceFormat(record.priceunit) : std::string("%.3f");
 }
@@ -380,7 +380,7 @@ void CViewPreEmbed::SubmitPreEmbedOrders()
         line.AddColumn("证券代码", 18, true, code.c_str());
         line.AddColumn("操作", 6, true, r.buyflag != 0 ? "买入" : "卖出");
         line.AddColumn("报价方式", 28, true, pre_embed::OrderTypeName(pre_embed::Text(r.ordertype)).c_str());
-        line.AddColumn("交易价格", 10, true, pre_embed::CellText(r, 5, PriceText(r)).c_str());
+        line.AddColumn("交易价格", 10, true, pre_embed::CellText(r, 5, PriceFormat(r)).c_str());
         line.AddColumn("交易数量", 10, true, std::to_string(r.qty).c_str());
         line.AddColumn("股东代码", 18, true, pre_embed::Text(r.secuid).c_str());
         if (checked.size() == 1)
@@ -398,7 +398,9 @@ void CViewPreEmbed::SubmitPreEmbedOrders()
         return;
     for (const pre_embed::SCheckedRow& row : checked) {
         const pre_embed::SBatchPlan plan =
-            pre_embed::PlanBatch(*m_book, {row}, *account, [this](const SPreEmbedRecord& r) { return PriceText(r); });
+            pre_embed::PlanBatch(*m_book, {row}, *account, [this](const SPreEmbedRecord& r) {
+                return pre_embed::CellText(r, 5, PriceFormat(r));
+            });
         if (!plan.rowsWithoutShareholder.empty()) {
             ShowBox("未找到对应的股东项！", "错误", MB_ICONINFORMATION);
             continue;

@@ -82,7 +82,7 @@ private:
     [[nodiscard]] std::vector<int> CheckedRows() const;
     [[nodiscard]] const CPreEmbedBook::Entry* EntryOfRow(int row) const;
     [[nodiscard]] int RowOfRecord(std::uint64_t id) const;
-    [[nodiscard]] std::string PriceText(const SPreEmbedRecord& record) const;
+    [[nodiscard]] std::string PriceFormat(const SPreEmbedRecord& record) const;
     void EditRow(int row, bool keepChecks);
     void RemoveRecords(const std::set<std::uint64_t>& ids);
     LRESULT OnBatchEvent(const TradeEventRecord& record);
