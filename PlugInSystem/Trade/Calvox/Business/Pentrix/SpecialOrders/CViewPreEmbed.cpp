@@ -3,6 +3,7 @@
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrders.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/DpiScale.h"
@@ -51,6 +52,15 @@ CViewPreEmbed::CViewPreEmbed()
     : m_filter(pre_embed::kShowAll), m_model(std::make_unique<CTableRowsModel>(
                                          [this](int tableRow, int column) { return ShownCell(tableRow, column); }))
 {
+    m_editor = [this](SPreEmbedRecord& record, bool modify) {
+        CDlgPreEmbed dialog(this);
+        if (modify)
+            dialog.LoadFromRecord(record);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        dialog.SaveToRecord(record);
+        return true;
+    };
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
         const auto* record = reinterpret_cast<const TradeEventRecord*>(w);
         return record != nullptr ? OnBatchEvent(*record) : LRESULT{0};

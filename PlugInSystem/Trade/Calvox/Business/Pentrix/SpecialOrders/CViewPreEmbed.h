@@ -36,7 +36,7 @@ public:
         kFilter = 1137,
     };
     static constexpr const char* kPath = "\\股票\\预埋单";
-    // Edits a record in the order dialog (modify false for a new order); true on OK.
+    // Edits a record (modify false for a new order); true on OK. The order dialog unless replaced.
     using Editor = std::function<bool(SPreEmbedRecord& record, bool modify)>;
 
     CViewPreEmbed();

@@ -13,11 +13,6 @@ namespace {
 constexpr std::array<const char*, kColumnCount> kTitles = {"埋单日期", "操作",     "证券代码", "证券名称", "报价方式",
                                                            "价格",     "交易数量", "交易单位", "股东代码", "帐号类型"};
 
-bool CountsInPieces(std::string_view stktype)
-{
-    return stktype.size() == 1 && std::string_view("123689ABCDHKejklntG").find(stktype[0]) != std::string_view::npos;
-}
-
 std::string AccountKind(char market)
 {
     switch (market) {
@@ -38,6 +33,11 @@ std::string Formatted(const std::string& format, double value)
 }
 
 }  // namespace
+
+bool IsBondType(std::string_view stktype)
+{
+    return stktype.size() == 1 && std::string_view("123689ABCDHKejklnt").find(stktype[0]) != std::string_view::npos;
+}
 
 std::string OrderTypeName(std::string_view code)
 {
@@ -93,7 +93,7 @@ std::string CellText(const SPreEmbedRecord& record, int column, const std::strin
     case 4: return OrderTypeName(Text(record.ordertype));
     case 5: return Formatted(priceFormat, record.price);
     case 6: return std::to_string(record.qty);
-    case 7: return CountsInPieces(Text(record.stktype)) ? "张" : "股";
+    case 7: return IsBondType(Text(record.stktype)) || Text(record.stktype) == "G" ? "张" : "股";
     case 8: return Text(record.secuid);
     case 9: return AccountKind(record.market);
     default: return "";

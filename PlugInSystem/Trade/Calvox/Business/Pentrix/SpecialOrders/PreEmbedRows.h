@@ -16,6 +16,8 @@ namespace pre_embed {
 inline constexpr const char* kShowAll = "显示所有";
 inline constexpr int kColumnCount = 10;
 
+// The security types that count in units of "张" and show bond prices ("G" counts in "张" too).
+bool IsBondType(std::string_view stktype);
 // The name of an order-type code; "" for an unknown code (case-sensitive).
 std::string OrderTypeName(std::string_view code);
 // The record identities the list shows under a filter text, in book order ("显示所有" in any
