@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_set>
 
 namespace pre_embed {
 
@@ -74,10 +75,12 @@ std::vector<std::uint64_t> FilterRows(const CPreEmbedBook& book, const std::stri
 
 std::vector<std::string> FilterCodes(const CPreEmbedBook& book)
 {
+    // A book holds thousands of records of a few hundred codes: look each up once in a set.
     std::vector<std::string> codes;
+    std::unordered_set<std::string> seen;
     for (const CPreEmbedBook::Entry& entry : book.Entries()) {
         std::string code = Text(entry.record.stkcode);
-        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+        if (seen.insert(code).second)
             codes.push_back(std::move(code));
     }
     return codes;
