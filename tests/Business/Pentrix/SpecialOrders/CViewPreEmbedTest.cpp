@@ -3,6 +3,7 @@
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Platform/Widgets/CDialog.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QComboBox>
@@ -201,6 +202,39 @@ TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAcce
     // A late answer of this finished batch changes nothing.
     Deliver(view, *TextAnswer(manager.sent[1].id, view->GetSafeHwnd(), "410411", "ordersno\n3"));
     EXPECT_EQ(presenter.Boxes().size(), 2u);
+}
+
+TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
+{
+    V* view = Make();
+    auto* fresh = new V;  // the order dialog as the window opens it by default
+    ASSERT_EQ(fresh->CreateUnder(&parent), TRUE);
+    views.push_back(fresh);
+    bool ended = false;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        (void)plat::SendMessage(fresh->GetSafeHwnd(), ::WM_CLOSEMODELDLG, 0, 0);
+        ended = !dialog.IsModalRunning() && dialog.GetModalResult() == IDCANCEL;
+        return IDOK;
+    });
+    Click(fresh, V::kAdd);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(fresh->Book()->Entries().empty());
+    // The closed dialog took its date look-up with it.
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(manager.cancelled, std::vector<unsigned>{manager.sent[0].id});
+    manager.sent.clear();
+    manager.cancelled.clear();
+
+    edits = {Order('1', "600000"), Order('0', "000001")};
+    Click(view, V::kAdd);
+    Click(view, V::kAdd);
+    Click(view, V::kSelectAll);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.sent.size(), 2u);
+    Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    views.erase(views.begin());
+    view->Close();
+    EXPECT_EQ(manager.cancelled, std::vector<unsigned>{manager.sent[1].id});
 }
 
 TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)

@@ -56,7 +56,10 @@ CViewPreEmbed::CViewPreEmbed()
         CDlgPreEmbed dialog(this);
         if (modify)
             dialog.LoadFromRecord(record);
-        if (dialog.DoModal() != IDOK)
+        m_openDialog = &dialog;
+        const int result = dialog.DoModal();
+        m_openDialog = nullptr;
+        if (result != IDOK)
             return false;
         dialog.SaveToRecord(record);
         return true;
@@ -64,6 +67,12 @@ CViewPreEmbed::CViewPreEmbed()
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
         const auto* record = reinterpret_cast<const TradeEventRecord*>(w);
         return record != nullptr ? OnBatchEvent(*record) : LRESULT{0};
+    });
+    // The trading screen closes the open order dialog, which this window knows itself.
+    OnMessage(::WM_CLOSEMODELDLG, [this](WPARAM, LPARAM) {
+        if (m_openDialog != nullptr && m_openDialog->IsModalRunning())
+            m_openDialog->EndDialog(IDCANCEL);
+        return LRESULT{0};
     });
     OnMessage(::WM_ACCOUNT_SWITCH_AFTER, [this](WPARAM, LPARAM) {
         m_filter = pre_embed::kShowAll;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CDialog;
 class CMgListCtrlBase;
 class ITradeBusiWndManager;
 class CTableRowsModel;
@@ -94,6 +95,7 @@ private:
     int m_bookToken = 0;
     CPreEmbedBatch m_batch;
     Editor m_editor;
+    CDialog* m_openDialog = nullptr;
     std::string m_filter;
     std::vector<std::uint64_t> m_shown;
     std::unique_ptr<CTableRowsModel> m_model;
