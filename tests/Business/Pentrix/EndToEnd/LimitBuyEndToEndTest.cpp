@@ -335,9 +335,15 @@ TEST_F(PreEmbedAgainstThePeer, TwoOrdersAddedAndSubmittedLeaveTheBookEmpty)
     for (const char* quantity : {"100", "200"}) {
         presenter.RunNextDialog([&](CDialog& dialog) {
             QTest::keyClicks(qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kCode)), "600000");
-            if (!PumpUntilOrCap([&] { return dialog.GetDlgItemText(CDlgPreEmbed::kName) == "浦发银行"; }))
+            // The quote gives the new order the last price.
+            if (!PumpUntilOrCap([&] {
+                    return dialog.GetDlgItemText(CDlgPreEmbed::kName) == "浦发银行" &&
+                           dialog.GetDlgItemText(CDlgPreEmbed::kPrice) == "10.52";
+                })) {
+                ADD_FAILURE() << dialog.GetDlgItemText(CDlgPreEmbed::kName) << " "
+                              << dialog.GetDlgItemText(CDlgPreEmbed::kPrice);
                 return IDCANCEL;
-            qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kPrice))->setText("10.53");
+            }
             qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText(quantity);
             qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
             return IDCANCEL;

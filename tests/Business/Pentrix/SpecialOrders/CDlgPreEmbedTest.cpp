@@ -1,6 +1,7 @@
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
+#include "Common/Interfaces/RequestKinds.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QComboBox>
@@ -151,6 +152,14 @@ TEST_F(PreEmbedDialog, ModifyKeepsTheLimitOrder)
     Open(&stored);
     Type(SSecurity{}.With(&SSecurity::market, "0").With(&SSecurity::code, "000001"));
     EXPECT_EQ(Combo(D::kOrderType)->currentText().toStdString(), "限价委托");
+    // The quote that never answers is told; the stored price stays.
+    const reqdata_test::SentRequest* quote = Manager().sent.empty() ? nullptr : &Manager().sent.back();
+    ASSERT_TRUE(quote != nullptr && quote->code == RequestKindQuote);
+    presenter.AnswerNextBox(IDOK);
+    (void)plat::SendMessage(dialog->GetSafeHwnd(), ::WM_KYVERN_EVENT,
+                            reqdata_test::Timeout(quote->id, dialog->GetSafeHwnd())->Param());
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "请求行情信息超时！");
     EXPECT_EQ(Edit(D::kQuantity)->text().toStdString(), "100");
     ClickOk();
     EXPECT_EQ(pre_embed::Text(Saved().ordertype), "B");

@@ -11,6 +11,8 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/Records/SQuoteRecord.h"
+#include "Common/ReqData/SQuoteRequestBody.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -53,7 +55,7 @@ void CDlgPreEmbed::CancelPending()
 {
     if (m_manager == nullptr)
         return;
-    for (unsigned* slot : {&m_dateId, &m_securityId})
+    for (unsigned* slot : {&m_dateId, &m_securityId, &m_quoteId})
         if (*slot != 0) {
             m_manager->CancelRequest(slot);
             *slot = 0;
@@ -324,12 +326,50 @@ void CDlgPreEmbed::OnSecurityInfo()
         m_priceFormat = m_manager->GetPriceFormat(m_record.priceunit);
     FillShareholderAccounts();
     OnOrderTypeChange();
+    RequestQuote();
+}
+
+void CDlgPreEmbed::RequestQuote()
+{
+    const std::optional<std::uint32_t> tag = QuoteTagOfMarket(m_record.market);
+    const std::string code = m_code->text().toStdString();
+    if (m_manager == nullptr || m_manager->GetCurrentAccount() == nullptr || !tag || code.size() != 6)
+        return;
+    const QuoteRequestBytes body = WriteQuoteRequestBody({*tag, code});
+    if (m_quoteId != 0)
+        m_manager->CancelRequest(&m_quoteId);
+    (void)m_manager->SendRequestDefault(&m_quoteId, RequestKindQuote, body.data(), static_cast<unsigned>(body.size()),
+                                        GetSafeHwnd());
+}
+
+void CDlgPreEmbed::OnQuote(const TradeEventRecord& record)
+{
+    SQuoteRecord quote;
+    if (record.data == nullptr || record.dataLength <= 0 || m_security.GetRowCount() < 2 ||
+        !ReadQuoteRecord({record.data, static_cast<std::size_t>(record.dataLength)}, quote))
+        return;
+    // A stored order keeps its price; a new one starts at the market's.
+    if (m_modify)
+        return;
+    const bool bond = pre_embed::IsBondType(pre_embed::Text(m_record.stktype));
+    m_record.price = bond ? quote.previousClose : quote.lastPrice;
+    if (SelectedNumber() == 0)
+        m_price->setText(QString::fromStdString(Price(m_record.price)));
 }
 
 LRESULT CDlgPreEmbed::OnEvent(const TradeEventRecord& record)
 {
-    if (record.window != GetSafeHwnd() || m_manager == nullptr || record.event != KyvernEventAnswer ||
-        record.functionCode != RequestKindTextTable || record.requestId == 0)
+    if (record.window != GetSafeHwnd() || m_manager == nullptr || record.requestId == 0)
+        return 0;
+    if (record.requestId == m_quoteId) {
+        m_quoteId = 0;
+        if (record.event == KyvernEventTimeout)
+            (void)plat::MessageBox(GetSafeHwnd(), "请求行情信息超时！", "信息", MB_ICONINFORMATION);
+        else if (record.event == KyvernEventAnswer && record.functionCode == RequestKindQuote)
+            OnQuote(record);
+        return 0;
+    }
+    if (record.event != KyvernEventAnswer || record.functionCode != RequestKindTextTable)
         return 0;
     std::string function;
     if (record.requestId == m_securityId) {

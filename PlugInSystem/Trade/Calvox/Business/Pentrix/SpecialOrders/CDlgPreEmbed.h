@@ -2,8 +2,9 @@
 
 // The order dialog of the pre-placed book (1021, "添加埋单" / "修改埋单"): the investor types a
 // code, the security information fills name, market, accounts and order types, and OK checks
-// the entry into one record. It sends no order, only its look-ups: the server date (410232)
-// and the security information (410203). UI thread.
+// the entry into one record. It sends no order, only its look-ups: the server date (410232),
+// the security information (410203) and the quote (502) that gives a new order its price.
+// UI thread.
 #include "Business/Pentrix/SpecialOrders/PreEmbedRecord.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/Widgets/CDialog.h"
@@ -54,6 +55,8 @@ private:
     void OnDirectionClick();
     void SetCode(const std::string& code);
     void OnSecurityInfo();
+    void RequestQuote();
+    void OnQuote(const TradeEventRecord& record);
     LRESULT OnEvent(const TradeEventRecord& record);
     [[nodiscard]] bool Buying() const;
     [[nodiscard]] int SelectedNumber() const;
@@ -72,6 +75,7 @@ private:
     double m_limitDown = 0;
     unsigned m_dateId = 0;
     unsigned m_securityId = 0;
+    unsigned m_quoteId = 0;
     CTextTable m_security{10};
 
     QLineEdit* m_code = nullptr;
