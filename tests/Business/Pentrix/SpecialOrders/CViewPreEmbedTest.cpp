@@ -138,6 +138,24 @@ TEST_F(PreEmbedView, OpeningLeavesAnEmptyFileAndAddShowsAllUnderTheFilter)
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 360u);
 }
 
+TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
+{
+    // A folder where the file should be: it exists, yet neither reads nor takes a rename.
+    std::filesystem::create_directories(FilePath() + "/kept");
+    presenter.AnswerNextBox(IDOK);
+    V* view = Make();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
+    EXPECT_TRUE(view->Book()->ReadFailed());
+
+    presenter.AnswerNextBox(IDOK);
+    AddOrders(view, {Order('1', "600000")});
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[1].caption, "错误");
+    EXPECT_EQ(presenter.Boxes()[1].text.rfind("预埋单文件保存失败", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(FilePath() + "/kept"));
+}
+
 TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
 {
     V* view = Make();
