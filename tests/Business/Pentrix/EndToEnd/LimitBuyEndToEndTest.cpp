@@ -14,8 +14,10 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -312,6 +314,58 @@ TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
     Shoot(new CWarrantExerciseView, CWarrantExerciseView::kCode, "600000", "warrant");
     Shoot(new CPreAcceptOfferView(false), CPreAcceptOfferView::kCode, "000001", "tender-offer");
     Shoot(new CPreAcceptOfferView(true), CPreAcceptOfferView::kCode, "000001", "tender-release");
+}
+
+// The pre-placed order book against the peer: two orders entered in the order dialog with the
+// security information the peer answers, both sent in one batch and accepted by the counter,
+// so the summary's OK leaves the book and its file empty.
+class PreEmbedAgainstThePeer : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        makeBuyView = false;
+        LimitBuyAgainstThePeer::SetUp();
+    }
+};
+
+TEST_F(PreEmbedAgainstThePeer, TwoOrdersAddedAndSubmittedLeaveTheBookEmpty)
+{
+    auto* book = new CViewPreEmbed;
+    ASSERT_EQ(book->CreateUnder(&parent), TRUE);
+    for (const char* quantity : {"100", "200"}) {
+        presenter.RunNextDialog([&](CDialog& dialog) {
+            QTest::keyClicks(qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kCode)), "600000");
+            // The quote gives the new order the last price.
+            if (!PumpUntilOrCap([&] {
+                    return dialog.GetDlgItemText(CDlgPreEmbed::kName) == "浦发银行" &&
+                           dialog.GetDlgItemText(CDlgPreEmbed::kPrice) == "10.52";
+                })) {
+                ADD_FAILURE() << dialog.GetDlgItemText(CDlgPreEmbed::kName) << " "
+                              << dialog.GetDlgItemText(CDlgPreEmbed::kPrice);
+                return IDCANCEL;
+            }
+            qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText(quantity);
+            qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+            return IDCANCEL;
+        });
+        qobject_cast<QPushButton*>(book->GetDlgItem(CViewPreEmbed::kAdd))->click();
+    }
+    ASSERT_EQ(book->Book()->Entries().size(), 2u);
+    EXPECT_EQ(pre_embed::Text(book->Book()->Entries()[1].record.secuid), "A100200300");
+    EXPECT_EQ(std::filesystem::file_size(book->Book()->FilePath()), 240u);
+
+    qobject_cast<QPushButton*>(book->GetDlgItem(CViewPreEmbed::kSelectAll))->click();
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });  // the batch's confirmation
+    presenter.AnswerNextBox(IDOK);                           // the summary: refresh
+    qobject_cast<QPushButton*>(book->GetDlgItem(CViewPreEmbed::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(
+        presenter.Boxes().back().text,
+        "预埋单交易已提交，总共交易次数2，已提交成功次数2，\r\n\r\n是否需要刷新？（点\"确定\"刷新，点\"取消\"不刷新）");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 2u);
+    EXPECT_TRUE(book->Book()->Entries().empty());
+    EXPECT_EQ(std::filesystem::file_size(book->Book()->FilePath()), 0u);
+    book->Close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\对买对卖", &MakePrototype<CViewBuySell>, 1010},                   // paired buy and sell
     {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},                  // after-hours fixed-price buy
     {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},                  // after-hours fixed-price sell
-    {"\\股票\\预埋单", nullptr, 1016},                                          // pre-embedded orders
+    {CViewPreEmbed::kPath, &MakePrototype<CViewPreEmbed>, 1016},                // pre-embedded orders
     {CPreAcceptOfferView::kDeclarationPath, &MakeOfferPrototype, 1026},         // tender offer
     {CPreAcceptOfferView::kReleasePath, &MakeOfferPrototype, 1026, true},       // offer release
     {CWarrantExerciseView::kPath, &MakePrototype<CWarrantExerciseView>, 1003},  // warrant exercise

@@ -83,6 +83,8 @@ public:
     // is read again first: the central plug-in may have fetched it after start-up.
     [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings();
     [[nodiscard]] const SFundRiskTipSettings& GetFundRiskTipSettings() const { return m_fundRiskTips; }
+    // The program folder as the host gave it at initialisation.
+    [[nodiscard]] const std::string& ProgramFolder() const { return m_programFolder; }
 
     // The fund-document service, with the operator user and the address choice of the
     // risk-tip settings. Non-zero when the request was sent; answer holds the answer or an

@@ -1,0 +1,69 @@
+#pragma once
+
+// The pre-placed order book of one account: the records of "InfoCustom/<account>/YMD.dat",
+// read whole and written whole after every change. Every window of an account holds the same
+// book (ForAccount), so two open windows never overwrite each other's changes; each record
+// carries an identity that survives inserts and removals, so a batch removes exactly the
+// records it sent. UI thread.
+#include "Business/Pentrix/SpecialOrders/PreEmbedRecord.h"
+
+#include "Platform/FileIo.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class CPreEmbedBook {
+public:
+    struct Entry {
+        std::uint64_t id = 0;
+        SPreEmbedRecord record;
+    };
+    enum class SaveResult { Saved, Withheld, Failed };
+    using Reader = std::function<bool(const std::string& path, std::string& bytes)>;
+
+    // The folder of an account's book, or nothing when the account text cannot name exactly
+    // one folder below "InfoCustom" ('/', '\', ':', "..", control characters, empty).
+    static std::optional<std::string> AccountFolder(const std::string& appDir, const std::string& accountText);
+    // The book every window of that account shares, loaded on first use; null for a refused
+    // account text.
+    static std::shared_ptr<CPreEmbedBook> ForAccount(const std::string& appDir, const std::string& accountText);
+
+    explicit CPreEmbedBook(std::string folder, Reader reader = {}, plat::AtomicWriteOptions writeOptions = {});
+
+    const std::string& FilePath() const { return m_path; }
+    // Reads the file again. A missing file is an empty book; a failed read keeps the records
+    // and withholds every save until a read succeeds or the book is changed, so a passing
+    // read error never wipes the file. Bytes after the last whole record are dropped.
+    bool Load();
+    bool ReadFailed() const { return m_readFailed; }
+    // Writes through a temporary file renamed over the old one (the old file stays on failure).
+    SaveResult Save(std::string* error = nullptr);
+
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    const Entry* Find(std::uint64_t id) const;
+    std::uint64_t Append(const SPreEmbedRecord& record);
+    bool Replace(std::uint64_t id, const SPreEmbedRecord& record);
+    // Removes exactly these records; every other keeps its order.
+    void Remove(const std::set<std::uint64_t>& ids);
+
+    // Called after every change of the records, by whichever window made it.
+    int Subscribe(std::function<void()> listener);
+    void Unsubscribe(int token);
+
+private:
+    void Changed();
+
+    std::string m_path;
+    Reader m_reader;
+    plat::AtomicWriteOptions m_writeOptions;
+    std::vector<Entry> m_entries;
+    std::uint64_t m_nextId = 1;
+    bool m_readFailed = false;
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_nextToken = 1;
+};

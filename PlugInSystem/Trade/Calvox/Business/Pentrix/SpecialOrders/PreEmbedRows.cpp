@@ -1,0 +1,122 @@
+#include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <unordered_set>
+
+namespace pre_embed {
+
+namespace {
+
+constexpr std::array<const char*, kColumnCount> kTitles = {"埋单日期", "操作",     "证券代码", "证券名称", "报价方式",
+                                                           "价格",     "交易数量", "交易单位", "股东代码", "帐号类型"};
+
+std::string AccountKind(char market)
+{
+    switch (market) {
+    case '0': return "深A股东";
+    case '1': return "沪A股东";
+    case '2': return "深B股东";
+    case '3': return "沪B股东";
+    case 'B': return "京A股东";
+    default: return "";
+    }
+}
+
+std::string Formatted(const std::string& format, double value)
+{
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), format.empty() ? "%.3f" : format.c_str(), value);
+    return text.data();
+}
+
+}  // namespace
+
+bool IsBondType(std::string_view stktype)
+{
+    return stktype.size() == 1 && std::string_view("123689ABCDHKejklnt").find(stktype[0]) != std::string_view::npos;
+}
+
+std::string OrderTypeName(std::string_view code)
+{
+    if (code.size() != 1)
+        return "";
+    switch (code[0]) {
+    case 'B':
+    case 'S': return "限价委托";
+    case 'a':
+    case 'f': return "对方最优价格";
+    case 'b':
+    case 'g': return "本方最优价格";
+    case 'c':
+    case 'h': return "即时成交剩余撤销";
+    case 'd':
+    case 'i': return "五档即成剩撤";
+    case 'e':
+    case 'j': return "全额成交或撤销";
+    case 'q':
+    case 'r': return "五档即成转限";
+    default: return "";
+    }
+}
+
+std::vector<std::uint64_t> FilterRows(const CPreEmbedBook& book, const std::string& filter)
+{
+    const bool all = QString::fromStdString(filter).compare(QString::fromUtf8(kShowAll), Qt::CaseInsensitive) == 0;
+    std::vector<std::uint64_t> rows;
+    for (const CPreEmbedBook::Entry& entry : book.Entries())
+        if (all || Text(entry.record.stkcode) == filter)
+            rows.push_back(entry.id);
+    return rows;
+}
+
+std::vector<std::string> FilterCodes(const CPreEmbedBook& book)
+{
+    // A book holds thousands of records of a few hundred codes: look each up once in a set.
+    std::vector<std::string> codes;
+    std::unordered_set<std::string> seen;
+    for (const CPreEmbedBook::Entry& entry : book.Entries()) {
+        std::string code = Text(entry.record.stkcode);
+        if (seen.insert(code).second)
+            codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+std::string CellText(const SPreEmbedRecord& record, int column, const std::string& priceFormat)
+{
+    switch (column) {
+    case 0: return std::to_string(record.orderdate);
+    case 1: return record.buyflag != 0 ? "买入" : "卖出";
+    case 2: return Text(record.stkcode);
+    case 3: return Text(record.stkname);
+    case 4: return OrderTypeName(Text(record.ordertype));
+    case 5: return Formatted(priceFormat, record.price);
+    case 6: return std::to_string(record.qty);
+    case 7: return IsBondType(Text(record.stktype)) || Text(record.stktype) == "G" ? "张" : "股";
+    case 8: return Text(record.secuid);
+    case 9: return AccountKind(record.market);
+    default: return "";
+    }
+}
+
+std::string ColumnTitle(int column)
+{
+    return column >= 0 && column < kColumnCount ? kTitles[static_cast<std::size_t>(column)] : "";
+}
+
+std::optional<std::string> DeleteQuestion(const std::vector<int>& checkedRows, int rowCount)
+{
+    if (checkedRows.empty())
+        return std::nullopt;
+    if (static_cast<int>(checkedRows.size()) == rowCount)
+        return "您确定要删除所有预埋单吗?";
+    if (checkedRows.size() > 1)
+        return "您确定要删除这些预埋单吗?";
+    return "您确定要删除第" + std::to_string(checkedRows.back() + 1) + "个预埋单吗?";
+}
+
+}  // namespace pre_embed

@@ -1,0 +1,270 @@
+#include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
+
+#include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
+#include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Platform/Widgets/CDialog.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using reqdata_test::ErrorAnswer;
+using reqdata_test::Event;
+using reqdata_test::TextAnswer;
+using reqdata_test::Timeout;
+using V = CViewPreEmbed;
+
+SPreEmbedRecord Order(char market, const char* code, const char* type = "B")
+{
+    SPreEmbedRecord r;
+    r.market = market;
+    pre_embed::SetText(r.stkcode, code);
+    pre_embed::SetText(r.ordertype, type);
+    r.buyflag = 1;
+    r.price = 10;
+    r.qty = 100;
+    return r;
+}
+
+// The order views' manager that answers the batch's confirmation with OK.
+class BatchManager final : public order_view_test::OrderViewManager {
+public:
+    int ShowConfirmDialog(const char* text, const char*, int, const char*) override
+    {
+        confirmations.emplace_back(text);
+        return 1;
+    }
+    std::vector<std::string> confirmations;
+};
+
+class PreEmbedView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plugin = std::make_unique<order_view_test::PluginWithRiskTips>();
+        SetPentrixManager(&manager);
+        // Shanghai, Shenzhen and a market without an order function.
+        SAccountInfo& account = manager.ResetAccount(3);
+        const char* markets[] = {"1", "0", "C"};
+        for (int i = 0; i < 3; ++i) {
+            SKyvernAccountRecord record;
+            record.marketCode = markets[i];
+            record.shareholderAccount = std::string("S") + markets[i];
+            record.fundAccount = 880001;
+            account.SetLoginRecord(i, record);
+        }
+        std::array<BYTE, 2> kind{'Z', 0};
+        std::array<BYTE, 65> text{};
+        std::memcpy(text.data(), "1001", 4);
+        std::array<BYTE, 31> password{};
+        account.SetLoginFields(kind, text, password);
+        parent.CreateWidgetWindow(nullptr);
+        parent.GetWidget()->resize(900, 400);
+    }
+    void TearDown() override
+    {
+        for (V* view : views)
+            view->Close();
+    }
+    V* Make()
+    {
+        auto* view = new V;
+        view->SetEditor([this](SPreEmbedRecord& record, bool) {
+            if (edits.empty())
+                return false;
+            record = edits.front();
+            edits.erase(edits.begin());
+            return true;
+        });
+        EXPECT_EQ(view->CreateUnder(&parent), TRUE);
+        views.push_back(view);
+        return view;
+    }
+    void Click(V* view, int id) { qobject_cast<QPushButton*>(view->GetDlgItem(id))->click(); }
+    QComboBox* Filter(V* view) { return qobject_cast<QComboBox*>(view->GetDlgItem(V::kFilter)); }
+    std::vector<std::string> Codes(V* view)
+    {
+        std::vector<std::string> codes;
+        for (int row = 0; row < view->List()->GetItemCount(); ++row)
+            codes.push_back(view->ShownCell(row, 2));
+        return codes;
+    }
+    std::vector<std::string> BookCodes(V* view)
+    {
+        std::vector<std::string> codes;
+        for (const auto& entry : view->Book()->Entries())
+            codes.push_back(pre_embed::Text(entry.record.stkcode));
+        return codes;
+    }
+    void AddOrders(V* view, std::vector<SPreEmbedRecord> records)
+    {
+        for (const SPreEmbedRecord& r : records) {
+            edits.push_back(r);
+            Click(view, V::kAdd);
+        }
+    }
+    void Deliver(V* view, const Event& event)
+    {
+        (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
+    }
+    std::string FilePath() const { return plugin->folder.Path() + "InfoCustom/1001/YMD.dat"; }
+
+    std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
+    BatchManager manager;
+    ScriptedPresenter presenter;
+    CWidgetWnd parent;
+    std::vector<V*> views;
+    std::vector<SPreEmbedRecord> edits;
+};
+
+TEST_F(PreEmbedView, OpeningLeavesAnEmptyFileAndAddShowsAllUnderTheFilter)
+{
+    V* view = Make();
+    ASSERT_TRUE(std::filesystem::exists(FilePath()));
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 0u);
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    Filter(view)->setCurrentText("000001");
+    EXPECT_EQ(Codes(view), std::vector<std::string>{"000001"});
+    AddOrders(view, {Order('1', "600001")});
+    EXPECT_EQ(Codes(view), (std::vector<std::string>{"600000", "000001", "600001"}));
+    EXPECT_EQ(Filter(view)->currentText().toStdString(), "000001");
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 360u);
+}
+
+TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
+{
+    // A folder where the file should be: it exists, yet neither reads nor takes a rename.
+    std::filesystem::create_directories(FilePath() + "/kept");
+    presenter.AnswerNextBox(IDOK);
+    V* view = Make();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
+    EXPECT_TRUE(view->Book()->ReadFailed());
+
+    presenter.AnswerNextBox(IDOK);
+    AddOrders(view, {Order('1', "600000")});
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[1].caption, "错误");
+    EXPECT_EQ(presenter.Boxes()[1].text.rfind("预埋单文件保存失败", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(FilePath() + "/kept"));
+}
+
+TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600000", "S")});
+    for (int row : {1, 2})
+        view->List()->SetRowCheck(row, true);
+    Click(view, V::kCopy);
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "600000", "000001"}));
+    EXPECT_EQ(view->List()->GetRowCheck(1), 0);
+
+    Filter(view)->setCurrentText("600000");
+    ASSERT_EQ(Codes(view), (std::vector<std::string>{"600000", "600000"}));
+    view->List()->SetRowCheck(1, true);
+    presenter.AnswerNextBox(IDYES);
+    Click(view, V::kDelete);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第2个预埋单吗?");
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "000001"}));
+    EXPECT_EQ(pre_embed::Text(view->Book()->Entries()[0].record.ordertype), "B");
+}
+
+TEST_F(PreEmbedView, TwoWindowsOfTheAccountShareTheBook)
+{
+    V* first = Make();
+    V* second = Make();
+    AddOrders(first, {Order('1', "600000")});
+    AddOrders(second, {Order('0', "000001")});
+    EXPECT_EQ(Codes(first), (std::vector<std::string>{"600000", "000001"}));
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
+}
+
+TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAccepted)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('2', "200001"), Order('0', "000001", "S"), Order('1', "600002", "r"),
+                     Order('1', "600003")});
+    Click(view, V::kSelectAll);
+    presenter.AnswerNextBox(IDOK);  // no shareholder of market '2'
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.confirmations.size(), 1u);
+    EXPECT_NE(manager.confirmations[0].find("200001"), std::string::npos);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "未找到对应的股东项！");
+    ASSERT_EQ(manager.sent.size(), 4u);
+    EXPECT_EQ(manager.sent[1].text.rfind("FUN=410411&", 0), 0u);
+    EXPECT_NE(manager.sent[1].text.find(";0,S0,880001,000001,0S,10.000,100,0,,"), std::string::npos);
+
+    // The user unchecks and filters while the answers arrive; the batch goes by record.
+    Click(view, V::kSelectNone);
+    Filter(view)->setCurrentText("600003");
+    Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
+    Deliver(view, *Timeout(manager.sent[2].id, view->GetSafeHwnd()));
+    presenter.AnswerNextBox(IDOK);
+    Deliver(view, *TextAnswer(manager.sent[3].id, view->GetSafeHwnd(), "410411", "ordersno\n2"));
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[1].text,
+              "预埋单交易已提交，总共交易次数4，已提交成功次数2，\r\n证券系统返回的可能原因：委托请求超时！ "
+              "\r\n\r\n是否需要刷新？（点\"确定\"刷新，点\"取消\"不刷新）");
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"200001", "000001", "600002"}));
+
+    // A late answer of this finished batch changes nothing.
+    Deliver(view, *TextAnswer(manager.sent[1].id, view->GetSafeHwnd(), "410411", "ordersno\n3"));
+    EXPECT_EQ(presenter.Boxes().size(), 2u);
+}
+
+TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
+{
+    V* view = Make();
+    auto* fresh = new V;  // the order dialog as the window opens it by default
+    ASSERT_EQ(fresh->CreateUnder(&parent), TRUE);
+    views.push_back(fresh);
+    bool ended = false;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        (void)plat::SendMessage(fresh->GetSafeHwnd(), ::WM_CLOSEMODELDLG, 0, 0);
+        ended = !dialog.IsModalRunning() && dialog.GetModalResult() == IDCANCEL;
+        return IDOK;
+    });
+    Click(fresh, V::kAdd);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(fresh->Book()->Entries().empty());
+    // The closed dialog took its date look-up with it.
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(manager.cancelled, std::vector<unsigned>{manager.sent[0].id});
+    manager.sent.clear();
+    manager.cancelled.clear();
+
+    edits = {Order('1', "600000"), Order('0', "000001")};
+    Click(view, V::kAdd);
+    Click(view, V::kAdd);
+    Click(view, V::kSelectAll);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.sent.size(), 2u);
+    Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    views.erase(views.begin());
+    view->Close();
+    EXPECT_EQ(manager.cancelled, std::vector<unsigned>{manager.sent[1].id});
+}
+
+TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('C', "900001"), Order('0', "000001")});
+    Click(view, V::kSelectAll);
+    presenter.AnswerNextBox(IDOK);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "该功能不支持当前市场!");
+    EXPECT_EQ(manager.sent.size(), 1u);
+}
+
+}  // namespace
