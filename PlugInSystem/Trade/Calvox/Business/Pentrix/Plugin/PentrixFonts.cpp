@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr SPluginFontSpec kSpecs[kPentrixFontCount] = {
+constexpr SPluginFontStyle kStyles[kPentrixFontCount] = {
     {12, 400, false, true},  {12, 700, false, true}, {12, 400, true, true},
     {14, 500, false, false}, {14, 700, false, true},
 };
@@ -15,6 +15,6 @@ std::array<QFont, kPentrixFontCount> MakePentrixFonts(int dpi)
 {
     std::array<QFont, kPentrixFontCount> fonts;
     for (std::size_t i = 0; i < kPentrixFontCount; ++i)
-        fonts[i] = MakePluginFont(kSpecs[i], dpi);
+        fonts[i] = MakePluginFont(kStyles[i], dpi);
     return fonts;
 }

@@ -66,15 +66,15 @@ constexpr const char* kNoCostRowText = "请选择要修改成本价的行，\r\n
 constexpr const char* kCostRefusedText = "成本价只能是数字，修改未发送！";
 constexpr const char* kCostQuestion = "确定要把 %s %s 的成本价从 %.3f 修改为 %.3f 吗？";
 
-struct SButtonSpec {
+struct SButtonDef {
     int id;
     const char* text;
 };
-constexpr SButtonSpec kButtons[] = {{CViewQueryFundGoods::kRefreshButtonId, "刷新"},
-                                    {CViewQueryFundGoods::kOutputButtonId, "输出"},
-                                    {CViewQueryFundGoods::kCostButtonId, "修改成本"},
-                                    {CViewQueryFundGoods::kBuyButtonId, "买入"},
-                                    {CViewQueryFundGoods::kSellButtonId, "卖出"}};
+constexpr SButtonDef kButtons[] = {{CViewQueryFundGoods::kRefreshButtonId, "刷新"},
+                                   {CViewQueryFundGoods::kOutputButtonId, "输出"},
+                                   {CViewQueryFundGoods::kCostButtonId, "修改成本"},
+                                   {CViewQueryFundGoods::kBuyButtonId, "买入"},
+                                   {CViewQueryFundGoods::kSellButtonId, "卖出"}};
 
 // The view's ground, drawn by the view.
 class CFundGoodsSurface final : public QWidget {
@@ -229,12 +229,12 @@ void CViewQueryFundGoods::BuildForm()
             RecordCostEdit(row);
     });
     m_list->viewport()->installEventFilter(clicks);
-    for (const SButtonSpec& spec : kButtons) {
-        QAbstractButton* button = MakeQueryButton(true, spec.text);
+    for (const SButtonDef& entry : kButtons) {
+        QAbstractButton* button = MakeQueryButton(true, entry.text);
         button->setParent(widget);
-        AddControl(spec.id, button);
+        AddControl(entry.id, button);
         m_buttons.push_back(button);
-        QObject::connect(button, &QAbstractButton::clicked, widget, [this, id = spec.id] {
+        QObject::connect(button, &QAbstractButton::clicked, widget, [this, id = entry.id] {
             if (id == kCostButtonId)
                 StartCostEdit();
             else

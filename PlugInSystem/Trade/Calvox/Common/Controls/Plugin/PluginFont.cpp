@@ -3,17 +3,17 @@
 #include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
 
-QFont MakePluginFont(const SPluginFontSpec& spec, int dpi)
+QFont MakePluginFont(const SPluginFontStyle& style, int dpi)
 {
-    QFont font = plat::SongFontPixels(ScaleByDpi(spec.height, dpi));
-    font.setWeight(static_cast<QFont::Weight>(spec.weight));
-    font.setUnderline(spec.underline);
-    if (spec.quality)
+    QFont font = plat::SongFontPixels(ScaleByDpi(style.height, dpi));
+    font.setWeight(static_cast<QFont::Weight>(style.weight));
+    font.setUnderline(style.underline);
+    if (style.quality)
         font.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     return font;
 }
 
 QFont MakePluginFont(int dpi)
 {
-    return MakePluginFont(SPluginFontSpec{}, dpi);
+    return MakePluginFont(SPluginFontStyle{}, dpi);
 }

@@ -4,7 +4,7 @@
 // height × dpi / 96 (integer division), so the windows scale with the host's screen.
 #include <QFont>
 
-struct SPluginFontSpec {
+struct SPluginFontStyle {
     int height = 12;   // pixels at 96 dpi
     int weight = 400;  // 400 normal, 500 medium, 700 bold, as Qt counts too
     bool underline = false;
@@ -12,6 +12,6 @@ struct SPluginFontSpec {
 };
 
 // UI thread (needs the GUI application).
-[[nodiscard]] QFont MakePluginFont(const SPluginFontSpec& spec, int dpi);
+[[nodiscard]] QFont MakePluginFont(const SPluginFontStyle& style, int dpi);
 // The plug-in font every plug-in object makes: 12 pixels at 96 dpi, normal weight.
 [[nodiscard]] QFont MakePluginFont(int dpi);
