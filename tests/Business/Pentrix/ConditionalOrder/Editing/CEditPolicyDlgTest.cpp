@@ -8,6 +8,7 @@
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Securities/SecurityClass.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
 
@@ -68,13 +69,13 @@ class EditPolicy : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPluginManager(&manager);
+        SetPentrixManager(&manager);
         parent.CreateWidgetWindow(nullptr);
     }
     void TearDown() override
     {
         dialog.reset();
-        SetPluginManager(nullptr);
+        SetPentrixManager(nullptr);
     }
     void Open(EGroupKind kind, const SEditPolicyValues* values = nullptr, int mode = D::kAdd, DWORD date = kToday,
               bool withLookups = true)

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CHelpView.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/ReqData/ReqDataTestKit.h"
@@ -66,7 +67,7 @@ class CommitPolicy : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPluginManager(&manager);
+        SetPentrixManager(&manager);
         parent.CreateWidgetWindow(nullptr);
         parent.OnMessage(WM_PREPARED_GROUP_SAVED, [this](WPARAM, LPARAM l) {
             posted.push_back(static_cast<int>(l));
@@ -83,7 +84,7 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        SetPluginManager(nullptr);
+        SetPentrixManager(nullptr);
     }
     void Open(int mode)
     {
@@ -370,6 +371,7 @@ TEST_F(CommitPolicy, ConfirmingASubmissionTellsTheListWithThePeriod)
 {
     ASSERT_TRUE(AddSecurity(group, Security("600000", 100000)));
     Open(2);
+    EXPECT_EQ(D::OpenInstance(), dialog.get());
     Button(IDOK)->click();
     Settle();
     EXPECT_EQ(confirms, 1);
@@ -377,6 +379,8 @@ TEST_F(CommitPolicy, ConfirmingASubmissionTellsTheListWithThePeriod)
     EXPECT_EQ(dialog->GetModalResult(), IDOK);
     EXPECT_TRUE(dialog->ContainsStock('1', "600000"));
     EXPECT_FALSE(dialog->ContainsStock('0', "600000"));
+    dialog->DestroyWindow();
+    EXPECT_EQ(D::OpenInstance(), nullptr);
 }
 
 TEST_F(CommitPolicy, AHeaderIconOpensItsHelpBalloon)

@@ -105,7 +105,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
     SetPluginHost(&host);
     SetPentrixHost(&host);
     reqdata_test::ScriptedManager manager;
-    SetPluginManager(&manager);
+    SetPentrixManager(&manager);
     ScriptedPresenter presenter;
     CRichesManagerSetting settings;
     settings.Set(settings_field::kRestrictionOn, BYTE{1});
@@ -137,7 +137,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         editor.DestroyWindow();
         dialog.DestroyWindow();
     }
-    SetPluginManager(nullptr);
+    SetPentrixManager(nullptr);
     SetPentrixHost(nullptr);
     SetPluginHost(nullptr);
 }

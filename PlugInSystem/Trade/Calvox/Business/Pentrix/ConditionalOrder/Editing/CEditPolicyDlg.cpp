@@ -8,6 +8,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDialogGround.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CHelpView.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/ColorRef.h"
@@ -106,6 +107,14 @@ CEditPolicyDlg::~CEditPolicyDlg()
         m_balloon->HideTip();
 }
 
+void CEditPolicyDlg::OnDestroy()
+{
+    if (m_balloon != nullptr)
+        m_balloon->HideTip();
+    m_balloon.reset();
+    CDialog::OnDestroy();
+}
+
 void CEditPolicyDlg::SetInitialValues(const SEditPolicyValues* values)
 {
     if (values == nullptr)
@@ -117,7 +126,7 @@ void CEditPolicyDlg::SetInitialValues(const SEditPolicyValues* values)
 
 bool CEditPolicyDlg::OnInitDialog()
 {
-    SetManager(PluginManager());
+    SetManager(PentrixManager());
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
     MakeControls();
     LoadValues();

@@ -96,6 +96,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnDestroy() override;
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
 

@@ -12,6 +12,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDialogGround.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CHelpView.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/ColorRef.h"
@@ -121,6 +122,16 @@ CCommitPolicyDlg::~CCommitPolicyDlg()
         g_openDialog = nullptr;
     if (m_balloon != nullptr)
         m_balloon->HideTip();
+}
+
+void CCommitPolicyDlg::OnDestroy()
+{
+    if (g_openDialog == this)
+        g_openDialog = nullptr;
+    if (m_balloon != nullptr)
+        m_balloon->HideTip();
+    m_balloon.reset();
+    CDialog::OnDestroy();
 }
 
 CCommitPolicyDlg* CCommitPolicyDlg::OpenInstance()
@@ -405,7 +416,7 @@ void CCommitPolicyDlg::RestrictionOf(bool& on, float& percent) const
 
 void CCommitPolicyDlg::FillAccounts()
 {
-    ITradeBusiWndManager* manager = PluginManager();
+    ITradeBusiWndManager* manager = PentrixManager();
     SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
     if (account == nullptr)
         return;

@@ -114,6 +114,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnClose() override;
+    void OnDestroy() override;
 
 private:
     // IBuyItemGridOwner
