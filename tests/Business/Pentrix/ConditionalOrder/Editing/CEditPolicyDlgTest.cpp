@@ -3,12 +3,12 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CHelpView.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Securities/SecurityClass.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
 
@@ -290,6 +290,31 @@ TEST_F(EditPolicy, OkRefusesTheSecurityWithItsText)
     Type(D::kSecondQty, "100");
     ClickOkExpecting("2仓“委托价格”需小于首仓“委托价格”！");
     EXPECT_NE(dialog->GetModalResult(), IDOK);
+}
+
+TEST_F(EditPolicy, AnEditMayNotTakeTheCodeOfAnotherSecurity)
+{
+    for (const char* code : {"600000", "000001"}) {
+        STradeSignalItem held;
+        held.SetText(signal_item_field::kMarket, code[0] == '6' ? "1" : "0");
+        held.SetText(signal_item_field::kStockCode, code);
+        ASSERT_TRUE(group.AddItem(held));
+    }
+    SEditPolicyValues values;
+    values.market = "1";
+    values.code = "600000";
+    values.name = "浦发银行";
+    values.firstPrice = 100000;
+    values.firstQty = 100;
+    values.preClose = 100000;
+    values.itemCount = 1;
+    Open(EGroupKind::Stock, &values, D::kEdit, kToday, false);
+    Type(D::kFirstQty, "200");
+    Ok()->click();
+    EXPECT_EQ(dialog->GetModalResult(), IDOK);  // its own code stays its own
+    Open(EGroupKind::Stock, &values, D::kEdit);
+    Type(D::kCode, "000001");
+    ClickOkExpecting("证券已经存在于列表中，不允许添加！");
 }
 
 TEST_F(EditPolicy, AnEditHandsBackTheValuesItWasGiven)

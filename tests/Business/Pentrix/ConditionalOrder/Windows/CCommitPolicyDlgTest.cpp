@@ -184,6 +184,10 @@ TEST_F(CommitPolicy, CaptionsAndControlsFollowTheMode)
         EXPECT_FALSE(Button(D::kSave)->isEnabled()) << c.mode;  // nothing changed yet
         EXPECT_EQ(dialog->GetDlgItemText(D::kMaxAdd), "最大可添加：15");
     }
+    // Outside mode 0 the funds show in units of 10,000 without trailing zeros, the point kept.
+    group.Set(policy_group_field::kOccupiedFunds, 120000.0);
+    Open(1);
+    EXPECT_EQ(dialog->GetDlgItemText(D::kFunds), "12.");
     EXPECT_EQ(Items(D::kShanghaiAccount), (std::vector<std::string>{"A123456789(沪)"}));
     EXPECT_EQ(Items(D::kShenzhenAccount), (std::vector<std::string>{"0123456789(深)"}));
 }
@@ -288,7 +292,13 @@ TEST_F(CommitPolicy, EditingReplacesTheSecurityAndRepoOrdersShareTheQuantity)
         EXPECT_EQ(editor.GetDlgItemText(E::kFirstQty), "100");
         Type(editor, E::kFirstQty, "30");
     });
-    dialog->EditRow(2);
+    dialog->GetWidget()->show();
+    Settle();
+    CGridView* grid = dialog->ItemGrid()->Grid();
+    // A double click starts with the click that makes the row the focus row.
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->GetCellRect(2, 2).center());
+    QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, grid->GetCellRect(2, 2).center());
+    EXPECT_EQ(presenter.PendingAnswers(), 0u);
     ASSERT_EQ(group.ItemCount(), 2u);
     EXPECT_EQ(Cell(2, 2), "131810   证券1318");  // the name the lookup gave, in eight bytes
     for (int row : {1, 2})
