@@ -337,6 +337,19 @@ TEST_F(CommitPolicy, MovesAndDeletesRefuseWhatIsSubmitted)
     EXPECT_EQ(ClickExpectingTip(D::kUp), "已经是第一条了，不能再上移了！");
 }
 
+TEST_F(CommitPolicy, ASubmittedSingleSecurityTakesNoOtherAndShowsGrey)
+{
+    ASSERT_TRUE(AddSecurity(group, Security("600000", 100000)));
+    group.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    Open(1);
+    EXPECT_EQ(ClickExpectingTip(D::kAdd), "已提交的条件单中只有一只股票时，禁止追加。");
+    EXPECT_EQ(dialog->GetDlgItemText(D::kSubmitted), "已提交委托：1");
+    EXPECT_EQ(dialog->ItemGrid()->GetCellBkColor(1, 0), CGenericGridWnd::kGreyColour);
+    COLORREF colour = 0;
+    (void)Cell(1, D::kStatusCol, &colour);
+    EXPECT_NE(colour, 255u);  // red marks what is not submitted
+}
+
 TEST_F(CommitPolicy, TheLimitSubmitPriceWarnsInRedAtOrAboveTheOrderPrice)
 {
     ASSERT_TRUE(AddSecurity(group, Security("600000", 98000)));
@@ -349,6 +362,15 @@ TEST_F(CommitPolicy, TheLimitSubmitPriceWarnsInRedAtOrAboveTheOrderPrice)
     EXPECT_EQ(colour, 255u);
     EXPECT_EQ(Cell(3, D::kLimitCol), "--");  // only first positions are held back
     EXPECT_EQ(Cell(1, D::kPreCloseCol), "10.00");
+    EXPECT_EQ(dialog->ItemGrid()->GetCellBkColor(1, 0), 0xFFFFFFu);
+    // The warned cell explains itself when the pointer rests on it.
+    dialog->GetWidget()->show();
+    Settle();
+    CGridView* grid = dialog->ItemGrid()->Grid();
+    QTest::mouseMove(grid, grid->GetCellRect(2, D::kLimitCol).center());
+    EXPECT_EQ(grid->toolTip().toStdString(), "如果条件单中有多只股票，委托价格在限制提交价格范围内，将无法下单。");
+    QTest::mouseMove(grid, grid->GetCellRect(1, D::kLimitCol).center());
+    EXPECT_TRUE(grid->toolTip().isEmpty());
     settings.Set(settings_field::kRestrictionOn, BYTE{0});
     EXPECT_EQ(Cell(2, D::kLimitCol), "--");
 }
