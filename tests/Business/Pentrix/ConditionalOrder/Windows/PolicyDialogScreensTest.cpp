@@ -3,6 +3,7 @@
 // and saved as "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
@@ -10,6 +11,7 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/ReqData/ReqDataTestKit.h"
+#include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
 
@@ -77,6 +79,22 @@ TEST(PolicyDialogScreens, ProgressAndGroupSettings)
     SetPluginHost(nullptr);
 }
 
+// Every code is in the static data, on the market its first digit gives.
+class ScreenLookups final : public IBuyItemLookups {
+public:
+    bool IsCodeAllowed(std::string_view, bool) const override { return true; }
+    bool GetCodeInfo(std::string_view code, std::string& name, std::uint32_t& market) const override
+    {
+        name = code.starts_with("20") || code.starts_with("13") ? "GC001" : "浦发银行";
+        market = code.starts_with('0') || code.starts_with("13") ? MarketWord("SZHQ") : MarketWord("SHHQ");
+        return true;
+    }
+    float GetPreClosePrice(std::string_view, DWORD) const override { return 10.0f; }
+    DWORD CurrentDate() const override { return 20261215; }
+    DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
+    bool CanSubmitNow(EGroupKind) const override { return true; }
+};
+
 SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lower)
 {
     SEditPolicyValues values;
@@ -107,6 +125,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
     reqdata_test::ScriptedManager manager;
     SetPentrixManager(&manager);
     ScriptedPresenter presenter;
+    ScreenLookups lookups;
     CRichesManagerSetting settings;
     settings.Set(settings_field::kRestrictionOn, BYTE{1});
     settings.Set(settings_field::kRestrictionPercent, 3.0f);
@@ -124,6 +143,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         (void)AddSecurity(group, ScreenSecurity(repo ? "131810" : "000001", repo ? 22000 : 95000, false));
         CCommitPolicyDlg dialog(&group, 0, nullptr);
         dialog.SetSettings(&settings);
+        dialog.SetLookups(&lookups);
         ASSERT_TRUE(dialog.Create());
         EXPECT_TRUE(Save(dialog, repo ? "buy-group-repo" : "buy-group", host.dpi));
 
@@ -132,6 +152,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         CEditPolicyDlg editor(&group, 0, CEditPolicyDlg::kEdit, &dialog);
         editor.SetTradeDate(20261216);
         editor.SetInitialValues(&values);
+        editor.SetLookups(&lookups);
         ASSERT_TRUE(editor.Create());
         EXPECT_TRUE(Save(editor, repo ? "buy-item-editor-repo" : "buy-item-editor", host.dpi));
         editor.DestroyWindow();

@@ -196,9 +196,11 @@ void CCommitPolicyDlg::MakeControls()
     auto* funds = new QHBoxLayout;
     m_funds = new QLineEdit(m_ground);
     AddControl(kFunds, m_funds);
+    m_funds->setMaximumWidth(ScaleByDpi(120, PluginDpi()));
     funds->addWidget(m_funds);
     funds->addWidget(label(0, "万"));
     funds->addWidget(m_reference = label(kReference, "参考：100.1万"));
+    funds->addStretch();
     header->addLayout(funds, 0, 3);
     header->addWidget(label(0, "拟交易日期："), 1, 0);
     m_date = new QDateEdit(m_ground);
@@ -222,7 +224,10 @@ void CCommitPolicyDlg::MakeControls()
     times->addWidget(m_endMinute = combo(kEndMinute));
     times->addStretch();
     header->addLayout(times, 2, 1);
-    header->addWidget(label(kRestriction, ""), 2, 2, 1, 2);
+    // The restriction reads as a paragraph: one line of it would widen the dialog past a small screen.
+    QLabel* restriction = label(kRestriction, "");
+    restriction->setWordWrap(true);
+    header->addWidget(restriction, 2, 2, 1, 2);
     header->addWidget(label(kResubmit, ""), 3, 0, 1, 2);
     header->addWidget(label(kLockedNote, "已提交条件不可修改"), 3, 2, 1, 2);
     header->setColumnStretch(3, 1);
