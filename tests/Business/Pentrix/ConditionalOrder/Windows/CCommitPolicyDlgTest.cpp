@@ -386,7 +386,7 @@ TEST_F(CommitPolicy, ClosingAChangedGroupAsksToSaveAndASaveTellsTheList)
     Button(IDCANCEL)->click();
     EXPECT_EQ(presenter.Boxes().back().text, "是否要保存？");
     EXPECT_EQ(presenter.Boxes().back().caption, "选择");
-    EXPECT_TRUE(dialog->GetWidget()->isVisible() || dialog->GetModalResult() != IDCANCEL || saves == 0);
+    EXPECT_TRUE(dialog->GetWidget()->isVisible());  // Cancel keeps the dialog
     saveResult = false;
     presenter.AnswerNextBox(IDYES);
     Button(IDCANCEL)->click();
@@ -397,6 +397,10 @@ TEST_F(CommitPolicy, ClosingAChangedGroupAsksToSaveAndASaveTellsTheList)
     Settle();
     EXPECT_EQ(posted, (std::vector<int>{4}));
     EXPECT_FALSE(dialog->IsModified());
+    const std::size_t boxes = presenter.Boxes().size();
+    Button(IDCANCEL)->click();  // nothing left to save: it closes without asking
+    EXPECT_EQ(presenter.Boxes().size(), boxes);
+    EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
 TEST_F(CommitPolicy, ConfirmingASubmissionTellsTheListWithThePeriod)
