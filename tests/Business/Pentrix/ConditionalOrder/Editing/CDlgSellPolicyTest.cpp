@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,22 @@ TEST_F(SellEditor, ConfirmTogglesBetweenKeyInformationAndTheLaterSteps)
         EXPECT_EQ(d.Step(), 0);
         EXPECT_EQ(Text(d, CDlgSellPolicy::kConfirmId), "确定");
     });
+}
+
+TEST_F(SellEditor, EnterMovesOnInsteadOfEndingTheEditor)
+{
+    SPolicyGroup group = SellGroup("600000");
+    bool stillOpen = false;
+    const int result = Run(group, 0, 0, [&](CDlgSellPolicy& d) {
+        Show(d);
+        QLineEdit* quantity = Control<QLineEdit>(d, CDlgSellPolicy::kQuantityId);
+        quantity->setFocus();
+        QTest::keyClick(quantity, Qt::Key_Return);
+        stillOpen = d.IsModalRunning();
+        EXPECT_FALSE(quantity->hasFocus());
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(SellEditor, GroupWithoutNumberAndTheResubmitNote)
@@ -457,6 +475,64 @@ TEST_F(SellEditor, ProtectionButtonOpensTheSettingsAndRefreshesItsTip)
         EXPECT_TRUE(d.IsModified());
         EXPECT_TRUE(d.ProtectTooltip().contains(QString::fromUtf8("最新价下浮1.50%")));
     });
+}
+
+// The condition panels as the editor drives them, logging each call.
+class RecordingArea final : public ISellConditionArea {
+public:
+    std::vector<std::string> calls;
+    QWidget* area = nullptr;
+    bool allChecked = true;
+
+    int CountPanels(int type) const override { return type == 0 ? 4 : 1; }
+    void SetAllEnableCheck(bool checked) override { calls.push_back(checked ? "checkAll" : "clearAll"); }
+    bool AllEnableChecked() const override { return allChecked; }
+    void LayoutPanels(QWidget* slot, bool concise, bool active) override
+    {
+        area = slot;
+        calls.push_back(std::string("layout:") + (concise ? "concise" : "full") + (active ? ":active" : ":locked"));
+    }
+    void ShowPanelSummaries() override { calls.push_back("summaries"); }
+    void RecalcPanels() override { calls.push_back("recalc"); }
+    void UpdatePanelLimits() override { calls.push_back("limits"); }
+    void ArmPanels() override { calls.push_back("arm"); }
+};
+
+TEST_F(SellEditor, ConditionPanelsAreDrivenThroughTheirArea)
+{
+    SPolicyGroup group = SellGroup("600000");
+    RecordingArea area;
+    data.concise = 1;
+    CDlgSellPolicy editor(&group, 0, 0, nullptr);
+    editor.SetDataSource(&data);
+    editor.SetConditionArea(&area);
+    presenter.RunNextDialog([&](CDialog& d) {
+        EXPECT_EQ(area.area, editor.ConditionSlot());
+        EXPECT_EQ(area.calls, (std::vector<std::string>{"summaries", "layout:concise:locked"}));
+        EXPECT_TRUE(Control<QCheckBox>(d, CDlgSellPolicy::kConciseId)->isChecked());
+        area.calls.clear();
+        Show(editor);
+        Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+        EXPECT_EQ(area.calls, (std::vector<std::string>{"arm", "layout:concise:active", "recalc"}));
+        area.calls.clear();
+        // A typed buy cost reaches the panels' limits once its queued notice arrives.
+        QLineEdit* cost = Control<QLineEdit>(d, CDlgSellPolicy::kBuyCostId);
+        cost->setText("10.5");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area.calls, (std::vector<std::string>{"limits"}));
+        EXPECT_TRUE(editor.IsModified());
+        EXPECT_EQ(editor.CountConditions(0), 4);
+        EXPECT_TRUE(editor.ApplyRestrictSubmission(false, false));
+        EXPECT_FALSE(editor.ApplyRestrictSubmission(true, false));
+        EXPECT_EQ(area.calls.back(), "clearAll");
+        // Unticking the concise form stores it and lays the panels out in full.
+        Control<QCheckBox>(d, CDlgSellPolicy::kConciseId)->click();
+        EXPECT_EQ(data.concise, 0);
+        EXPECT_EQ(area.calls.back(), "layout:full:active");
+        d.EndDialog(IDCANCEL);
+        return IDCANCEL;
+    });
+    (void)editor.DoModal();
 }
 
 }  // namespace

@@ -19,10 +19,13 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,6 +240,20 @@ void CDlgSellPolicy::OnShowWindow(BOOL show, UINT status)
         m_c->save->setEnabled(false);
     if (m_area != nullptr)
         m_area->ArmPanels();
+}
+
+void CDlgSellPolicy::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags)
+{
+    // Enter walks the form as Tab does: the editor has no default button, and ending it with
+    // IDOK would tell the caller that the group was saved.
+    if (virtualKey == VK_RETURN) {
+        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && GetWidget()->isAncestorOf(focus)) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(focus, &tab);
+        }
+        return;
+    }
+    CDialog::OnKeyDown(virtualKey, repeatCount, flags);
 }
 
 void CDlgSellPolicy::OnDestroy()

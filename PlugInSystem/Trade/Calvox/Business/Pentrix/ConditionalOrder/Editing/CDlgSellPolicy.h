@@ -131,6 +131,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnShowWindow(BOOL show, UINT status) override;
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
     void OnDestroy() override;
 
     // Answers of the request part.
