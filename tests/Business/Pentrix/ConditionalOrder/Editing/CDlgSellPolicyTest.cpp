@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace sell_editor_test;
@@ -475,6 +477,27 @@ TEST_F(SellEditor, ProtectionButtonOpensTheSettingsAndRefreshesItsTip)
         EXPECT_TRUE(d.IsModified());
         EXPECT_TRUE(d.ProtectTooltip().contains(QString::fromUtf8("最新价下浮1.50%")));
     });
+}
+
+TEST_F(SellEditor, ViewModesShowTheProtectionReadOnlyAndLockTheSpins)
+{
+    SPolicyGroup group = SellGroup("600000");
+    const SPolicyGroup before = group;
+    Run(group, 5, 1, [&](CDlgSellPolicy& d) {
+        Show(d);
+        AnswerSecurity(d, "600000");
+        EXPECT_FALSE(d.GetDlgItem(quote_control::kTakeProfitSpin)->isEnabled());
+        presenter.RunNextDialog([](CDialog& protect) {
+            EXPECT_FALSE(protect.GetDlgItem(IDOK)->isEnabled());
+            EXPECT_FALSE(protect.GetDlgItem(CPriceProtectSetting::kComboIds[0])->isEnabled());
+            protect.EndDialog(IDCANCEL);
+            return IDCANCEL;
+        });
+        Control<QPushButton>(d, CDlgSellPolicy::kProtectId)->click();
+        EXPECT_EQ(presenter.PendingAnswers(), 0u);
+        EXPECT_FALSE(d.IsModified());
+    });
+    EXPECT_TRUE(std::ranges::equal(group.Item(0)->Bytes(), before.Item(0)->Bytes()));
 }
 
 // The condition panels as the editor drives them, logging each call.

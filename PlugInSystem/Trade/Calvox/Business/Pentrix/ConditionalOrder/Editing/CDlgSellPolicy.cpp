@@ -11,6 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CToolTipCtrl.h"
@@ -204,6 +205,9 @@ void CDlgSellPolicy::UpdateControlsState()
 
     RunStopLossRules();
     RunTakeProfitRules();
+    // A spin steps its edit's text even when the edit is locked, so it follows the edit.
+    m_c->takeSpin->setEnabled(m_c->takeOffset->isEnabled());
+    m_c->stopSpin->setEnabled(m_c->stopOffset->isEnabled());
 
     const STradeSignalItem* item = IsPolicyGroupValid(m_group) ? m_group->Item(0) : nullptr;
     if (item != nullptr && item->Get(signal_item_field::kSignalId) > 0) {
@@ -284,9 +288,10 @@ void CDlgSellPolicy::OnConfirm()
 
 void CDlgSellPolicy::OnProtect()
 {
-    if (!IsPolicyGroupValid(m_group) || !SellModeTracksChanges(m_mode))
+    if (!IsPolicyGroupValid(m_group))
         return;
-    CPriceProtectSetting dialog(m_group, true, this);
+    // The modes that only look show the settings without letting them change.
+    CPriceProtectSetting dialog(m_group, SellModeTracksChanges(m_mode), this);
     if (dialog.DoModal() != IDOK)
         return;
     SetChanged(true);

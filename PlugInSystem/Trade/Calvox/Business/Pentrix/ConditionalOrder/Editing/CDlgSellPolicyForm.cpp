@@ -46,7 +46,7 @@ QLabel* RedText(QWidget* parent)
     return label;
 }
 
-CPriceEdit* PriceEdit(QWidget* parent, int widthChars = 9)
+CPriceEdit* PriceEdit(QWidget* parent, int widthChars = 10)
 {
     auto* edit = new CPriceEdit(parent);
     edit->SetAllowMinus(false);
@@ -57,7 +57,7 @@ CPriceEdit* PriceEdit(QWidget* parent, int widthChars = 9)
 QLineEdit* DigitsEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString("0000000")));
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString("000000000")));
     return edit;
 }
 
@@ -236,23 +236,23 @@ void CDlgSellPolicy::BuildQuoteSection()
     SControls& c = *m_c;
     c.stopMode = new QComboBox(section);
     c.stopSign = new QComboBox(section);
-    c.stopOffset = PriceEdit(section, 6);
+    c.stopOffset = PriceEdit(section, 8);
     c.stopSpin = new COrderSpin(section);
     c.stopSzRepost = new QCheckBox(section);
     c.stopShRepost = new QCheckBox(section);
     c.stopDelay = DigitsEdit(section);
-    c.stopRatio = PriceEdit(section, 6);
+    c.stopRatio = PriceEdit(section, 8);
     c.takeMode = new QComboBox(section);
     c.takeSign = new QComboBox(section);
-    c.takeOffset = PriceEdit(section, 6);
+    c.takeOffset = PriceEdit(section, 8);
     c.takeSpin = new COrderSpin(section);
     c.takeRepost = new QCheckBox(section);
     c.takeDelay = DigitsEdit(section);
-    c.takeRatio = PriceEdit(section, 6);
+    c.takeRatio = PriceEdit(section, 8);
     c.takeLimitDown = new QCheckBox(section);
     c.takeShRepost = new QCheckBox(section);
     c.takeShDelay = DigitsEdit(section);
-    c.takeShRatio = PriceEdit(section, 6);
+    c.takeShRatio = PriceEdit(section, 8);
     c.takeSzRepost = new QCheckBox(section);
     c.takeCageNote = RedText(section);
     c.takeCageNote->setText(QString::fromUtf8("如果调整后，下单委托价格超出价格笼子范围将被拒单。"));
@@ -284,6 +284,8 @@ void CDlgSellPolicy::BuildQuoteSection()
     layout->addWidget(c.stopShRow);
     layout->addWidget(new CDottedLine(section));
     layout->addWidget(Row(section, {Text("止盈报价方式：", section), c.takeMode, c.takeLimitRow}));
+    // The cage note stands on its own line, so the section keeps to the width of a small screen.
+    layout->addWidget(c.takeCageNote);
     layout->addWidget(c.takeLimitRepostRow);
     layout->addWidget(c.takeShRow);
     layout->addWidget(c.takeSzRow);
@@ -300,6 +302,8 @@ void CDlgSellPolicy::BuildQuoteSection()
     };
     for (const auto& [id, control] : ids)
         AddControl(id, control);
+    for (QComboBox* combo : {c.stopMode, c.takeMode})
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c.stopOffset->SubclassDlgItem(kStopLossOffset, this);
     c.stopRatio->SubclassDlgItem(kStopLossRatio, this);
     c.takeOffset->SubclassDlgItem(kTakeProfitOffset, this);

@@ -215,5 +215,6 @@ void CDlgSellPolicy::RunTakeProfitRules()
 
 void CDlgSellPolicy::RefreshCageNote()
 {
-    m_c->takeCageNote->setVisible(m_c->takeOffset->GetValue() > 0.0);
+    m_c->takeCageNote->setVisible(m_c->takeOffset->GetValue() > 0.0 &&
+                                  m_c->takeLimitRow->isVisibleTo(m_c->sections[1]));
 }
