@@ -4,12 +4,11 @@
 // "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QComboBox>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,26 +17,14 @@ namespace {
 
 using namespace sell_editor_test;
 
-bool Save(CWnd& window, const QString& name, int dpi)
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-    QWidget* widget = CWidgetWnd::WidgetOf(&window);
-    const QPixmap shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->frameGeometry().width(),
-                                                      widget->frameGeometry().height());
-    return shot.save(qEnvironmentVariable("CALVOX_SCREENSHOT_DIR") + "/" + name + "-" + QString::number(dpi) + ".png");
-}
-
 class SellEditorScreens : public SellEditorFixture {};
 
 TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
 {
-    if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
+    if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
     PentrixTestHost host;
-    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-    if (host.dpi == 0)
-        host.dpi = 96;
+    host.dpi = ScreenshotDpi();
     SetPluginHost(&host);
     SetPentrixHost(&host);
 
@@ -62,7 +49,7 @@ TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
         Run(group, s.mode, s.step, [&](CDlgSellPolicy& d) {
             Show(d);
             AnswerSecurity(d, s.code, s.code[0] == '6' ? "1" : "0");
-            EXPECT_TRUE(Save(d, s.name, host.dpi));
+            EXPECT_TRUE(SaveWindowShot(d, s.name, host.dpi));
         });
     }
 
@@ -72,7 +59,7 @@ TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
     presenter.RunNextDialog([&](CDialog& d) {
         d.ShowWindow(SW_SHOW);
         qobject_cast<QComboBox*>(d.GetDlgItem(CPriceProtectSetting::kComboIds[1]))->setCurrentIndex(1);
-        EXPECT_TRUE(Save(d, "price-protect", host.dpi));
+        EXPECT_TRUE(SaveWindowShot(d, "price-protect", host.dpi));
         d.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
