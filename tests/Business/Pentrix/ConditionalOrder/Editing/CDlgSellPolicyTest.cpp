@@ -146,6 +146,7 @@ TEST_F(SellEditor, LoadsEveryKeyInformationField)
     SPolicyGroup group = SellGroup("600000");
     Run(group, 1, 0, [&](CDlgSellPolicy& d) {
         EXPECT_EQ(Text(d, CDlgSellPolicy::kCodeId), "600000");
+        EXPECT_EQ(Text(d, CDlgSellPolicy::kNameId), "存储名称");  // the stored name until the answer
         EXPECT_EQ(Text(d, CDlgSellPolicy::kBuyCostId), "10.00");
         EXPECT_EQ(Text(d, CDlgSellPolicy::kCostReferenceId), "");  // not an imported order
         EXPECT_EQ(Text(d, CDlgSellPolicy::kQuantityId), "1000");
@@ -436,7 +437,7 @@ TEST_F(SellEditor, WithoutTheDataManagerLookupsGiveNothing)
         group, 0, 0,
         [&](CDlgSellPolicy& d) {
             AnswerSecurity(d, "600000");
-            EXPECT_EQ(Text(d, CDlgSellPolicy::kNameId), "");  // the answer is ignored
+            EXPECT_EQ(Text(d, CDlgSellPolicy::kNameId), "存储名称");  // the answer is ignored
             EXPECT_DOUBLE_EQ(d.GetLatestPrice(), 0.0);
             EXPECT_DOUBLE_EQ(d.GetRangeHigh(), 12.0);
             EXPECT_EQ(d.CountConditions(0), 0);

@@ -95,6 +95,7 @@ inline SPolicyGroup SellGroup(const char* code, int number = 12)
     STradeSignalItem item;
     item.Set(signal_item_field::kTradeDate, kTue);
     item.SetText(signal_item_field::kStockCode, code);
+    item.SetText(signal_item_field::kStockName, "存储名称");
     item.Set(stock_sell_field::kSellQty, std::int64_t{1000});
     item.Set(stock_sell_field::kBuyCostPrice, std::int64_t{100000});
     item.Set(stock_sell_field::kBuyDate, DWORD{20261214});

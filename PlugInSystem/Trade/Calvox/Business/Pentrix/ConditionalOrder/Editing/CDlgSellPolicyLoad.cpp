@@ -8,7 +8,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 #include "Common/Controls/CPriceEdit.h"
-#include "Platform/GbkCodec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,7 +189,7 @@ void CDlgSellPolicy::LoadGroup()
     const STradeSignalItem& item = *m_group->Item(0);
     SControls& c = *m_c;
 
-    m_name = plat::GbkToUtf8(item.Text(signal_item_field::kStockName));
+    m_name = item.Text(signal_item_field::kStockName);
     c.code->setText(QString::fromStdString(item.Text(signal_item_field::kStockCode)));
     c.name->setText(QString::fromStdString(m_name));
 

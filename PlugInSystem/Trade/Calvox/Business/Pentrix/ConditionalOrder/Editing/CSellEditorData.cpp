@@ -7,7 +7,6 @@
 #include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
-#include "Platform/GbkCodec.h"
 
 namespace {
 constexpr std::size_t kMarketTagAt = 4;
@@ -86,7 +85,7 @@ char CSellEditorData::CodeMarket(std::string_view code, std::string& name) const
     CodeTableRecord record{};
     if (!m_data.StaticData().GetCodeTableItem(code, record))
         return 0;
-    name = plat::GbkToUtf8(GetRecordText(std::span<const BYTE>(record).subspan(kNameAt, kNameWidth)));
+    name = GetRecordText(std::span<const BYTE>(record).subspan(kNameAt, kNameWidth));
     return CodeTableMarket(record);
 }
 
