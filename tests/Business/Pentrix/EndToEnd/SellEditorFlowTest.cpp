@@ -4,16 +4,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
-#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
-#include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "support/ScriptedPresenter.h"
+#include "Business/Pentrix/EndToEnd/PolicyDataFlowFixture.h"
 #include "support/Waits.h"
 
 #include <QComboBox>
@@ -77,36 +69,22 @@ std::vector<int> ModesOf(CDialog& d, int id)
     return modes;
 }
 
-class SellEditorFlow : public ::testing::Test {
+class SellEditorFlow : public PolicyDataFlowFixture {
 protected:
+    SellEditorFlow() : PolicyDataFlowFixture(EditorOptions()) {}
+
     void SetUp() override
     {
-        ASSERT_EQ(rig.ConnectAndLogin(), 1);
-        manager = std::make_unique<CPolicyChannelManager>(*rig.helper);
-        host.CreateMainWindow();
-        SetPentrixHost(&host);
-        SetPentrixManager(manager.get());
-        data = std::make_unique<CRichesDataManagerEx>(manager.get(), clock, calendar, settings, nullptr);
+        PolicyDataFlowFixture::SetUp();
         ASSERT_EQ(data->RequestAllDataNeeded(), 1) << data->ProgressWindow()->Text();
         source = std::make_unique<CSellEditorData>(*data, calendar, settings);
     }
     void TearDown() override
     {
         source.reset();
-        data.reset();
-        SetPentrixManager(nullptr);
-        SetPentrixHost(nullptr);
-        host.mainWindow.DestroyWindow();
+        PolicyDataFlowFixture::TearDown();
     }
 
-    kyvern_test::CKyvernChannelRig rig{EditorOptions()};
-    std::unique_ptr<CPolicyChannelManager> manager;
-    ScriptedPresenter presenter;
-    PentrixTestHost host;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    std::unique_ptr<CRichesDataManagerEx> data;
     std::unique_ptr<CSellEditorData> source;
 };
 
