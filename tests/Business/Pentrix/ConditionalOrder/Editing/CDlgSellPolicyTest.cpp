@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
+#include "Business/Pentrix/OrderEntry/COrderSpin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,47 @@ TEST_F(SellEditor, EnterMovesOnInsteadOfEndingTheEditor)
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(SellEditor, InputsKeepToTheirLimitsAndHoursRefillTheirMinutes)
+{
+    SPolicyGroup group = SellGroup("600000");
+    Run(group, 0, 1, [&](CDlgSellPolicy& d) {
+        EXPECT_EQ(CDlgSellPolicy::Current(), &d);
+        Show(d);
+        struct Case {
+            int id;
+            const char* typed;
+            const char* kept;
+        };
+        const Case cases[] = {
+            {CDlgSellPolicy::kQuantityId, "1000001", "1000000"},
+            {CDlgSellPolicy::kQuantityId, "12a3", "123"},
+            {quote_control::kStopLossDelay, "14401", "14400"},
+            {quote_control::kTakeProfitDelay, "9x0", "90"},
+        };
+        for (const Case& c : cases) {
+            Control<QLineEdit>(d, c.id)->setText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(Text(d, c.id), c.kept) << c.id << " " << c.typed;
+        }
+        QComboBox* hour = Control<QComboBox>(d, CDlgSellPolicy::kEndHourId);
+        hour->setCurrentIndex(hour->findText("15"));
+        emit hour->activated(hour->currentIndex());
+        EXPECT_EQ(Control<QComboBox>(d, CDlgSellPolicy::kEndMinuteId)->count(), 1);
+        hour->setCurrentIndex(hour->findText("9"));
+        emit hour->activated(hour->currentIndex());
+        EXPECT_EQ(Text(d, CDlgSellPolicy::kEndMinuteId), "30");
+        EXPECT_TRUE(d.IsModified());
+        // The take profit's spin steps by a cent and never below 0; the cage note follows.
+        auto* spin = dynamic_cast<COrderSpin*>(d.GetDlgItem(quote_control::kTakeProfitSpin));
+        ASSERT_NE(spin, nullptr);
+        d.SetDlgItemText(quote_control::kTakeProfitOffset, "0.00");
+        spin->Step(-1);
+        EXPECT_EQ(Text(d, quote_control::kTakeProfitOffset), "0.00");
+        spin->Step(1);
+        EXPECT_EQ(Text(d, quote_control::kTakeProfitOffset), "0.01");
+    });
+    EXPECT_EQ(CDlgSellPolicy::Current(), nullptr);
 }
 
 TEST_F(SellEditor, GroupWithoutNumberAndTheResubmitNote)
@@ -393,6 +435,25 @@ TEST_F(SellEditor, ReferencePricesAndTriggers)
         // A group planned before the current trade date does not count today's high.
         data.tradeDate = 20261216;
         EXPECT_DOUBLE_EQ(d.GetRangeHigh(), 12.0);
+    });
+}
+
+TEST_F(SellEditor, QuotePriceAndTypedRangeHighCompareToTheCent)
+{
+    SPolicyGroup group = SellGroup("600000");
+    Run(group, 0, 0, [&](CDlgSellPolicy& d) {
+        Show(d);
+        AnswerSecurity(d, "600000");
+        const reqdata_test::SentRequest* quote = LastSent("502");
+        ASSERT_NE(quote, nullptr);
+        // 12.1f lies above 12.1 in double precision: the same cent keeps the typed value.
+        reqdata_test::Event answer(KyvernEventAnswer, quote->id, d.GetSafeHwnd(), RequestKindQuote,
+                                   Quote("600000", 12.1f, 11.0f));
+        Deliver(d, answer);
+        d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "12.10");
+        EXPECT_EQ(d.GetRangeHigh(), 12.1);
+        d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "12.09");
+        EXPECT_EQ(d.GetRangeHigh(), static_cast<double>(12.1f));
     });
 }
 

@@ -12,8 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include <algorithm>
-
 double CDlgSellPolicy::GetBuyCost() const
 {
     return m_c->buyCost->GetValue();
@@ -32,9 +30,12 @@ double CDlgSellPolicy::GetPreClose() const
 double CDlgSellPolicy::GetRangeHigh() const
 {
     const double entered = GetBaseRangeHigh();
-    // A group for today or later also counts today's high so far.
-    if (m_data != nullptr && PlannedDate() >= m_data->TradeDate())
-        return std::max(entered, static_cast<double>(m_secondPrice));
+    // A group for today or later also counts the quote's price. The quote is single precision,
+    // so both sides are compared as floats to the cent, never as a double against a float.
+    if (m_data != nullptr && PlannedDate() >= m_data->TradeDate() &&
+        ScaledCentPrice(static_cast<double>(m_secondPrice)) >
+            ScaledCentPrice(static_cast<double>(static_cast<float>(entered))))
+        return static_cast<double>(m_secondPrice);
     return entered;
 }
 
