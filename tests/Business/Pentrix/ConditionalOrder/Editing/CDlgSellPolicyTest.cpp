@@ -416,11 +416,7 @@ TEST_F(SellEditor, ReferencePricesAndTriggers)
         AnswerSecurity(d, "600000");
         // Range high 12.00 entered, cost 10.00, latest 11.00.
         EXPECT_DOUBLE_EQ(d.GetRangeHigh(), 12.0);
-        const reqdata_test::SentRequest* quote = LastSent("502");
-        ASSERT_NE(quote, nullptr);
-        reqdata_test::Event answer(KyvernEventAnswer, quote->id, d.GetSafeHwnd(), RequestKindQuote,
-                                   Quote("600000", 12.5f, 11.0f));
-        Deliver(d, answer);
+        AnswerQuote(d, "600000", 12.5f, 11.0f);
         EXPECT_FLOAT_EQ(d.QuoteSecondPrice(), 12.5f);
         EXPECT_DOUBLE_EQ(d.GetRangeHigh(), 12.5);
         EXPECT_DOUBLE_EQ(d.GetBaseRangeHigh(), 12.0);
@@ -444,12 +440,8 @@ TEST_F(SellEditor, QuotePriceAndTypedRangeHighCompareToTheCent)
     Run(group, 0, 0, [&](CDlgSellPolicy& d) {
         Show(d);
         AnswerSecurity(d, "600000");
-        const reqdata_test::SentRequest* quote = LastSent("502");
-        ASSERT_NE(quote, nullptr);
         // 12.1f lies above 12.1 in double precision: the same cent keeps the typed value.
-        reqdata_test::Event answer(KyvernEventAnswer, quote->id, d.GetSafeHwnd(), RequestKindQuote,
-                                   Quote("600000", 12.1f, 11.0f));
-        Deliver(d, answer);
+        AnswerQuote(d, "600000", 12.1f, 11.0f);
         d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "12.10");
         EXPECT_EQ(d.GetRangeHigh(), 12.1);
         d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "12.09");
@@ -463,12 +455,8 @@ TEST_F(SellEditor, QuoteOfACodeNotAllowedKeepsTheSecondPrice)
     Run(group, 0, 0, [&](CDlgSellPolicy& d) {
         Show(d);
         AnswerSecurity(d, "600000");
-        const reqdata_test::SentRequest* quote = LastSent("502");
-        ASSERT_NE(quote, nullptr);
         data.codes.erase("600000");
-        reqdata_test::Event answer(KyvernEventAnswer, quote->id, d.GetSafeHwnd(), RequestKindQuote,
-                                   Quote("600000", 12.5f, 11.0f));
-        Deliver(d, answer);
+        AnswerQuote(d, "600000", 12.5f, 11.0f);
         EXPECT_FLOAT_EQ(d.QuoteSecondPrice(), 0.0f);
     });
 }
@@ -481,11 +469,7 @@ TEST_F(SellEditor, AfterTheCloseTheQuoteGivesTomorrowsPreviousClose)
     Run(group, 0, 0, [&](CDlgSellPolicy& d) {
         Show(d);
         AnswerSecurity(d, "600000");
-        const reqdata_test::SentRequest* quote = LastSent("502");
-        ASSERT_NE(quote, nullptr);
-        reqdata_test::Event answer(KyvernEventAnswer, quote->id, d.GetSafeHwnd(), RequestKindQuote,
-                                   Quote("600000", 12.5f, 11.27f));
-        Deliver(d, answer);
+        AnswerQuote(d, "600000", 12.5f, 11.27f);
         EXPECT_EQ(Text(d, CDlgSellPolicy::kPreCloseTextId),
                   "(参考值：11.27 。相对于2026/12/16，用于检查是否除权，避免因除权等因素导致条件设置错误)");
     });

@@ -164,6 +164,15 @@ protected:
                 *reqdata_test::TextAnswer(sent->id, editor.GetSafeHwnd(), "410203",
                                           "market,stkcode,stkname,stktype;" + market + "," + code + ",测试,0;"));
     }
+    // Answers the last quote request with the second and the last price.
+    void AnswerQuote(CDlgSellPolicy& editor, const char* code, float second, float last)
+    {
+        const reqdata_test::SentRequest* sent = LastSent("502");
+        ASSERT_NE(sent, nullptr);
+        const reqdata_test::Event answer(KyvernEventAnswer, sent->id, editor.GetSafeHwnd(), RequestKindQuote,
+                                         Quote(code, second, last));
+        Deliver(editor, answer);
+    }
     static void Show(CDlgSellPolicy& editor)
     {
         editor.ShowWindow(SW_SHOW);
