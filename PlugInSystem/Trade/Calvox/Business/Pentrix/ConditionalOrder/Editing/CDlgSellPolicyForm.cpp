@@ -164,8 +164,6 @@ void CDlgSellPolicy::BuildKeySection()
     c.rangeText = RedText(section);
     c.preClose = PriceEdit(section);
     c.preCloseText = RedText(section);
-    c.rangeText->setWordWrap(true);
-    c.preCloseText->setWordWrap(true);
     c.beginHour = new QComboBox(section);
     c.beginMinute = new QComboBox(section);
     c.endHour = new QComboBox(section);
