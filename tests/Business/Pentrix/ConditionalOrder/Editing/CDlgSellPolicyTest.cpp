@@ -563,6 +563,7 @@ public:
     }
     void ShowPanelSummaries() override { calls.push_back("summaries"); }
     void RecalcPanels() override { calls.push_back("recalc"); }
+    void RecalcRestrictLimits() override { calls.push_back("restrictLimits"); }
     void UpdatePanelLimits() override { calls.push_back("limits"); }
     void ArmPanels() override { calls.push_back("arm"); }
 };
@@ -602,6 +603,40 @@ TEST_F(SellEditor, ConditionPanelsAreDrivenThroughTheirArea)
         return IDCANCEL;
     });
     (void)editor.DoModal();
+}
+
+TEST_F(SellEditor, ConfirmingACopyOrAReopenedGroupRecomputesTheRestrictLimits)
+{
+    struct Case {
+        int mode;
+        BYTE saveAs;
+        bool recomputed;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{1, 0, true}}) {
+        SPolicyGroup group = SellGroup("600000");
+        RecordingArea area;
+        CDlgSellPolicy editor(&group, c.mode, 0, nullptr, c.saveAs);
+        editor.SetConditionArea(&area);
+        presenter.RunNextDialog([&](CDialog& d) {
+            area.calls.clear();
+            Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+            EXPECT_EQ(std::ranges::count(area.calls, "restrictLimits"), c.recomputed ? 1 : 0)
+                << c.mode << "/" << int{c.saveAs};
+            d.EndDialog(IDCANCEL);
+            return IDCANCEL;
+        });
+        (void)editor.DoModal();
+    }
+}
+
+TEST_F(SellEditor, NewGroupsStartTheirProtectionAtTheLimitDownPrice)
+{
+    for (const int mode : {0, 1}) {
+        SPolicyGroup group = SellGroup("600000");
+        const CDlgSellPolicy editor(&group, mode, 0, nullptr);
+        EXPECT_EQ(group.Item(0)->Get(stop_loss_method_field::kProtectType), mode == 0 ? 10 : 0) << mode;
+        EXPECT_EQ(group.Item(0)->Get(take_profit_method_field::kRepostProtectType), mode == 0 ? 10 : 0) << mode;
+    }
 }
 
 }  // namespace

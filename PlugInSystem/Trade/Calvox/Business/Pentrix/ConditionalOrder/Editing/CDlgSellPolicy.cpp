@@ -278,6 +278,8 @@ void CDlgSellPolicy::OnConfirm()
         // confirmation always moves on.
         m_step = sell_editor_step::kQuoteMode;
         UpdateControlsState();
+        if ((m_saveAs != 0 || m_initialMode == sell_editor_mode::kModify) && m_area != nullptr)
+            m_area->RecalcRestrictLimits();
     } else {
         m_step = sell_editor_step::kKeyInfo;
         UpdateControlsState();

@@ -17,6 +17,9 @@ public:
     virtual void LayoutPanels(QWidget* area, bool concise, bool active) = 0;
     virtual void ShowPanelSummaries() = 0;
     virtual void RecalcPanels() = 0;
+    // The restrict-submission panel's limit prices follow the previous close (a copied or
+    // reopened group whose key information was confirmed again).
+    virtual void RecalcRestrictLimits() = 0;
     // The buy cost changed: the panels' price limits follow it.
     virtual void UpdatePanelLimits() = 0;
     // The editor was shown: changes from now on are the investor's.
