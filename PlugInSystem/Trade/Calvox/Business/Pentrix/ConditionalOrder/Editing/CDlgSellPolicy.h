@@ -5,7 +5,6 @@
 // window logic; the condition panels sit in the conditions section's slot and reach the
 // editor through the services below. The caller hands over its copy of the group, which the
 // editor writes into. UI thread.
-#include "Business/Pentrix/ConditionalOrder/Editing/SBuyTimeRange.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
 #include "Common/ReqData/CReqData.h"
 #include "Platform/Widgets/CDialog.h"
@@ -178,7 +177,6 @@ private:
     BYTE m_saveAs;
     bool m_shown = false;
     bool m_modified = false;
-    bool m_buyTimeWarned = false;
     bool m_skipStopLoss = true;
     bool m_skipTakeProfit = true;
     std::string m_code;

@@ -2,6 +2,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/SBuyTimeRange.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPolicyControls.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
