@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
@@ -18,37 +19,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
-
-bool Save(CWnd& window, const QString& name, int dpi)
-{
-    Settle();
-    QWidget* widget = CWidgetWnd::WidgetOf(&window);
-    const QPixmap shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->frameGeometry().width(),
-                                                      widget->frameGeometry().height());
-    return shot.save(qEnvironmentVariable("CALVOX_SCREENSHOT_DIR") + "/" + name + "-" + QString::number(dpi) + ".png");
-}
-
 TEST(PolicyDialogScreens, ProgressAndGroupSettings)
 {
-    if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
+    if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
     PentrixTestHost host;
-    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-    if (host.dpi == 0)
-        host.dpi = 96;
+    host.dpi = ScreenshotDpi();
     SetPluginHost(&host);
     SetPentrixHost(&host);
 
@@ -58,9 +40,9 @@ TEST(PolicyDialogScreens, ProgressAndGroupSettings)
     progress.SetRange(0, 9);
     progress.SetPos(4);
     progress.SetText("正在下载持仓数据...");
-    EXPECT_TRUE(Save(progress, "download-progress", host.dpi));
+    EXPECT_TRUE(SaveWindowShot(progress, "download-progress", host.dpi));
     progress.SetText("所需数据未全部下载完成，请重试--数据下载超时！");
-    EXPECT_TRUE(Save(progress, "download-progress-failed", host.dpi));
+    EXPECT_TRUE(SaveWindowShot(progress, "download-progress-failed", host.dpi));
     progress.DestroyWindow();
 
     ScriptedPresenter presenter;
@@ -70,7 +52,7 @@ TEST(PolicyDialogScreens, ProgressAndGroupSettings)
     CDlgGroupSet dialog(nullptr, settings);
     presenter.RunNextDialog([&](CDialog& d) {
         d.ShowWindow(SW_SHOW);
-        EXPECT_TRUE(Save(d, "group-settings", host.dpi));
+        EXPECT_TRUE(SaveWindowShot(d, "group-settings", host.dpi));
         d.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
