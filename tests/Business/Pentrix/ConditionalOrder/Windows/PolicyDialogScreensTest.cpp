@@ -127,7 +127,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         dialog.SetSettings(&settings);
         dialog.SetLookups(&lookups);
         ASSERT_TRUE(dialog.Create());
-        EXPECT_TRUE(Save(dialog, repo ? "buy-group-repo" : "buy-group", host.dpi));
+        EXPECT_TRUE(SaveWindowShot(dialog, repo ? "buy-group-repo" : "buy-group", host.dpi));
 
         SEditPolicyValues values = ScreenSecurity(repo ? "204001" : "600000", repo ? 21000 : 98000, !repo);
         values.funds = 50000;
@@ -136,7 +136,7 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         editor.SetInitialValues(&values);
         editor.SetLookups(&lookups);
         ASSERT_TRUE(editor.Create());
-        EXPECT_TRUE(Save(editor, repo ? "buy-item-editor-repo" : "buy-item-editor", host.dpi));
+        EXPECT_TRUE(SaveWindowShot(editor, repo ? "buy-item-editor-repo" : "buy-item-editor", host.dpi));
         editor.DestroyWindow();
         dialog.DestroyWindow();
     }
