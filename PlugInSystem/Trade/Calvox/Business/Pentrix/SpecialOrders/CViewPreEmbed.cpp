@@ -7,6 +7,7 @@
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrders.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/FocusWalk.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
@@ -24,13 +25,16 @@
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -40,6 +44,9 @@ constexpr int kListGap = 5;
 constexpr int kListSide = 2;
 constexpr std::size_t kConfirmCapacity = 8092;
 constexpr std::array<int, pre_embed::kColumnCount> kWidths = {100, 60, 90, 200, 90, 90, 90, 90, 90, 90};
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBuyText = 0x0000FF;  // red
+constexpr COLORREF kSellText = 0;
 
 std::string ExportCell(void* context, int row, int column)
 {
@@ -49,8 +56,9 @@ std::string ExportCell(void* context, int row, int column)
 }  // namespace
 
 CViewPreEmbed::CViewPreEmbed()
-    : m_filter(pre_embed::kShowAll), m_model(std::make_unique<CTableRowsModel>(
-                                         [this](int tableRow, int column) { return ShownCell(tableRow, column); }))
+    : m_filter(pre_embed::kShowAll), m_model(std::make_unique<CTableRowsModel>([this](int recordId, int column) {
+          return RecordCell(static_cast<std::uint64_t>(recordId), column);
+      }))
 {
     m_editor = [this](SPreEmbedRecord& record, bool modify) {
         CDlgPreEmbed dialog(this);
@@ -131,6 +139,8 @@ void CViewPreEmbed::MakeControls()
                                              [this] { SubmitPreEmbedOrders(); }};
     for (std::size_t i = 0; i < std::size(buttonTexts); ++i) {
         auto* button = new QPushButton(QString::fromUtf8(buttonTexts[i].second), view);
+        if (PentrixObject() != nullptr)
+            button->setFont(PentrixObject()->GetFont(EPentrixFont::Normal));
         buttons->addWidget(button);
         AddControl(buttonTexts[i].first, button);
         QObject::connect(button, &QPushButton::clicked, view, actions[i]);
@@ -180,6 +190,14 @@ void CViewPreEmbed::OnSize(UINT type, int cx, int cy)
         return;
     const int top = m_add->geometry().bottom() + 1 + kListGap;
     m_list->setGeometry(kListSide, top, std::max(0, cx - 2 * kListSide), std::max(0, cy - top));
+}
+
+BOOL CViewPreEmbed::PreTranslateMessage(MSG* msg)
+{
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetWidget() != nullptr &&
+        QApplication::focusWidget() != GetDlgItem(IDOK))
+        (void)FocusNextTabStop(GetWidget());
+    return TRUE;
 }
 
 void CViewPreEmbed::Close()
@@ -233,10 +251,19 @@ void CViewPreEmbed::RefreshList()
 void CViewPreEmbed::ShowRows(const std::string& filter)
 {
     m_shown = m_book ? pre_embed::FilterRows(*m_book, filter) : std::vector<std::uint64_t>{};
-    std::vector<int> rows(m_shown.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = static_cast<int>(i);
-    m_model->Reset(rows, pre_embed::kColumnCount);
+    // A row's key is its record's identity, so check marks stay on their records when another
+    // window of the account adds or removes records before them.
+    std::vector<int> ids(m_shown.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = static_cast<int>(m_shown[i]);
+    m_model->Reset(ids, pre_embed::kColumnCount);
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        const CPreEmbedBook::Entry* entry = m_book->Find(m_shown[i]);
+        m_list->SetItemColor(static_cast<int>(i), kWhite,
+                             entry != nullptr && entry->record.buyflag > 0 ? kBuyText : kSellText);
+    }
+    if (m_list->GetSortColumn() >= 0)
+        m_list->SortItems();
 }
 
 void CViewPreEmbed::SaveBook()
@@ -248,9 +275,14 @@ void CViewPreEmbed::SaveBook()
 
 std::string CViewPreEmbed::ShownCell(int row, int column) const
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size() || !m_book)
+    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size())
         return {};
-    const CPreEmbedBook::Entry* entry = m_book->Find(m_shown[static_cast<std::size_t>(row)]);
+    return RecordCell(m_shown[static_cast<std::size_t>(row)], column);
+}
+
+std::string CViewPreEmbed::RecordCell(std::uint64_t id, int column) const
+{
+    const CPreEmbedBook::Entry* entry = m_book ? m_book->Find(id) : nullptr;
     return entry != nullptr ? pre_embed::CellText(entry->record, column, PriceFormat(entry->record)) : std::string();
 }
 
@@ -281,9 +313,10 @@ void CViewPreEmbed::CheckAll(bool checked)
 
 std::vector<int> CViewPreEmbed::CheckedRows() const
 {
+    // In the order the list shows them, which a sort may change.
     std::vector<int> rows;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (m_list->GetRowCheck(row) != 0)
+    for (int shown = 0; shown < m_list->GetItemCount(); ++shown)
+        if (const int row = m_list->RowAt(shown); m_list->GetRowCheck(row) != 0)
             rows.push_back(row);
     return rows;
 }
@@ -360,7 +393,9 @@ void CViewPreEmbed::EditRow(int row, bool keepChecks)
 void CViewPreEmbed::OnDelete()
 {
     const std::vector<int> rows = CheckedRows();
-    const std::optional<std::string> question = pre_embed::DeleteQuestion(rows, m_list->GetItemCount());
+    std::vector<int> shown(rows.size());
+    std::transform(rows.begin(), rows.end(), shown.begin(), [this](int row) { return m_list->ViewRowOf(row); });
+    const std::optional<std::string> question = pre_embed::DeleteQuestion(shown, m_list->GetItemCount());
     if (!question)
         return ShowBox("请勾选要删除的预埋单!", "埋单提示", MB_ICONINFORMATION);
     if (plat::MessageBox(GetSafeHwnd(), *question, "预埋单提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
