@@ -380,4 +380,16 @@ TEST_F(PreEmbedView, TabWalksTheButtonsInsideTheWindow)
     parent.GetWidget()->hide();
 }
 
+TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
+{
+    plugin->host.dpi = 120;
+    V* view = Make();
+    const std::pair<int, int> widths[] = {{0, 125}, {1, 75}, {3, 250}};
+    for (const auto& [column, width] : widths)
+        EXPECT_EQ(view->List()->GetColumn(column).width, width) << column;
+    EXPECT_EQ(view->List()->GetColumn(0).format, kListFormatLeft);  // beside the check box
+    for (int column = 1; column < pre_embed::kColumnCount; ++column)
+        EXPECT_EQ(view->List()->GetColumn(column).format, kListFormatRight) << column;
+}
+
 }  // namespace

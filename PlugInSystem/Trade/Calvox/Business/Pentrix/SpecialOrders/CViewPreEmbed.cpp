@@ -8,6 +8,7 @@
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/FocusWalk.h"
+#include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
@@ -43,7 +44,11 @@ constexpr int kListFontHeight = 12;
 constexpr int kListGap = 5;
 constexpr int kListSide = 2;
 constexpr std::size_t kConfirmCapacity = 8092;
+// Widths at 96 dpi; cells align right, each title as its column's text reads best.
 constexpr std::array<int, pre_embed::kColumnCount> kWidths = {100, 60, 90, 200, 90, 90, 90, 90, 90, 90};
+constexpr std::array<int, pre_embed::kColumnCount> kTitleFormats = {
+    kListFormatLeft,  kListFormatRight, kListFormatRight, kListFormatRight, kListFormatRight,
+    kListFormatCentre, kListFormatLeft, kListFormatRight, kListFormatRight, kListFormatRight};
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBuyText = 0x0000FF;  // red
 constexpr COLORREF kSellText = 0;
@@ -124,6 +129,9 @@ BOOL CViewPreEmbed::CreateUnder(CWnd* parent)
 void CViewPreEmbed::MakeControls()
 {
     QWidget* view = GetWidget();
+    // The plug-in's shared font for the window's texts, buttons and filter.
+    if (PentrixObject() != nullptr)
+        view->setFont(PentrixObject()->GetFont(EPentrixFont::Normal));
     auto* outer = new QVBoxLayout(view);
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
@@ -139,8 +147,6 @@ void CViewPreEmbed::MakeControls()
                                              [this] { SubmitPreEmbedOrders(); }};
     for (std::size_t i = 0; i < std::size(buttonTexts); ++i) {
         auto* button = new QPushButton(QString::fromUtf8(buttonTexts[i].second), view);
-        if (PentrixObject() != nullptr)
-            button->setFont(PentrixObject()->GetFont(EPentrixFont::Normal));
         buttons->addWidget(button);
         AddControl(buttonTexts[i].first, button);
         QObject::connect(button, &QPushButton::clicked, view, actions[i]);
@@ -162,10 +168,13 @@ void CViewPreEmbed::MakeControls()
     const int dpi = PluginDpi();
     m_list->SetListFont(ScaleByDpi(kListFontHeight, dpi), "宋体", false);
     std::vector<SListColItem> columns;
+    // The first column holds the check box and reads from the left like any list's first column.
     for (int c = 0; c < pre_embed::kColumnCount; ++c)
-        columns.push_back(
-            {pre_embed::ColumnTitle(c), ScaleByDpi(kWidths[static_cast<std::size_t>(c)], dpi), 0, 0, "", ""});
+        columns.push_back({pre_embed::ColumnTitle(c), kWidths[static_cast<std::size_t>(c)],
+                           c == 0 ? kListFormatLeft : kListFormatRight, 0, "", ""});
     m_list->SetColumns(ColumnLayout::FromListColItems(columns));
+    for (int c = 0; c < pre_embed::kColumnCount; ++c)
+        m_list->Header()->SetColumnRecord(c, pre_embed::ColumnTitle(c), kTitleFormats[static_cast<std::size_t>(c)]);
     m_list->SetCheckMode(true, 0);
     m_list->SetModel(m_model.get());
     QObject::connect(m_list, &CMgListCtrlBase::RowDoubleClicked, view, [this](int row, int) {
