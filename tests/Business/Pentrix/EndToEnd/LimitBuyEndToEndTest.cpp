@@ -341,7 +341,7 @@ TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
             qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText("100");
             if (std::string(code) == "113050")
                 EXPECT_TRUE(dialog.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-dialog-" +
-                                                                          QString::number(host.dpi) + ".png"));
+                                                                             QString::number(host.dpi) + ".png"));
             qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
             return IDOK;
         });
@@ -349,8 +349,8 @@ TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
     }
     book->List()->SetRowCheck(0, true);
     settle();
-    EXPECT_TRUE(parent.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-" + QString::number(host.dpi) +
-                                                                 ".png"));
+    EXPECT_TRUE(
+        parent.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-" + QString::number(host.dpi) + ".png"));
     book->Close();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -390,6 +391,16 @@ TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
     EXPECT_EQ(view->List()->GetColumn(0).format, kListFormatLeft);  // beside the check box
     for (int column = 1; column < pre_embed::kColumnCount; ++column)
         EXPECT_EQ(view->List()->GetColumn(column).format, kListFormatRight) << column;
+}
+
+TEST_F(PreEmbedView, ListFillsTheWindowBelowTheButtons)
+{
+    V* view = Make();
+    view->MoveWindow(0, 0, 700, 300);
+    view->GetWidget()->layout()->activate();
+    const QRect list = view->List()->geometry();
+    const QRect add = view->GetDlgItem(V::kAdd)->geometry();
+    EXPECT_EQ(list, QRect(2, add.bottom() + 1 + 5, 700 - 4, 300 - (add.bottom() + 1 + 5)));
 }
 
 }  // namespace

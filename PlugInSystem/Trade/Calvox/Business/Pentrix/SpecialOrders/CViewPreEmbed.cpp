@@ -43,12 +43,13 @@ namespace {
 constexpr int kListFontHeight = 12;
 constexpr int kListGap = 5;
 constexpr int kListSide = 2;
+constexpr int kButtonMargin = 8;
 constexpr std::size_t kConfirmCapacity = 8092;
 // Widths at 96 dpi; cells align right, each title as its column's text reads best.
 constexpr std::array<int, pre_embed::kColumnCount> kWidths = {100, 60, 90, 200, 90, 90, 90, 90, 90, 90};
 constexpr std::array<int, pre_embed::kColumnCount> kTitleFormats = {
-    kListFormatLeft,  kListFormatRight, kListFormatRight, kListFormatRight, kListFormatRight,
-    kListFormatCentre, kListFormatLeft, kListFormatRight, kListFormatRight, kListFormatRight};
+    kListFormatLeft,   kListFormatRight, kListFormatRight, kListFormatRight, kListFormatRight,
+    kListFormatCentre, kListFormatLeft,  kListFormatRight, kListFormatRight, kListFormatRight};
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBuyText = 0x0000FF;  // red
 constexpr COLORREF kSellText = 0;
@@ -132,8 +133,13 @@ void CViewPreEmbed::MakeControls()
     // The plug-in's shared font for the window's texts, buttons and filter.
     if (PentrixObject() != nullptr)
         view->setFont(PentrixObject()->GetFont(EPentrixFont::Normal));
+    // The list fills the window from 2 pixels inside its sides and 5 below the buttons down to
+    // the bottom; the buttons keep a margin of their own.
     auto* outer = new QVBoxLayout(view);
+    outer->setContentsMargins(kListSide, kButtonMargin, kListSide, 0);
+    outer->setSpacing(kListGap);
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(kButtonMargin - kListSide, 0, kButtonMargin - kListSide, 0);
     outer->addLayout(buttons);
     const std::pair<int, const char*> buttonTexts[] = {
         {kAdd, "增 加"},        {kCopy, "复 制"},        {kModify, "修 改"},   {kDelete, "删 除"},
@@ -150,10 +156,10 @@ void CViewPreEmbed::MakeControls()
         buttons->addWidget(button);
         AddControl(buttonTexts[i].first, button);
         QObject::connect(button, &QPushButton::clicked, view, actions[i]);
-        if (buttonTexts[i].first == kAdd)
-            m_add = button;
     }
     m_filterBox = new QComboBox(view);
+    // As tall as the buttons, so the list's top follows them.
+    m_filterBox->setFixedHeight(GetDlgItem(kAdd)->sizeHint().height());
     buttons->addWidget(m_filterBox);
     buttons->addStretch(1);
     AddControl(kFilter, m_filterBox);
@@ -190,15 +196,6 @@ void CViewPreEmbed::MakeControls()
             (void)m_manager->ExportData("预埋单", static_cast<int>(m_book->Entries().size()) + 1,
                                         pre_embed::kColumnCount, ExportCell, this);
     });
-}
-
-void CViewPreEmbed::OnSize(UINT type, int cx, int cy)
-{
-    CWidgetWnd::OnSize(type, cx, cy);
-    if (m_list == nullptr || m_add == nullptr)
-        return;
-    const int top = m_add->geometry().bottom() + 1 + kListGap;
-    m_list->setGeometry(kListSide, top, std::max(0, cx - 2 * kListSide), std::max(0, cy - top));
 }
 
 BOOL CViewPreEmbed::PreTranslateMessage(MSG* msg)

@@ -72,9 +72,6 @@ public:
     // Row 0 the titles, then every record in book order (the export's cells).
     [[nodiscard]] std::string GetCellText(int row, int column) const;
 
-protected:
-    void OnSize(UINT type, int cx, int cy) override;
-
 private:
     void MakeControls();
     void RefreshList();
@@ -103,5 +100,4 @@ private:
     std::unique_ptr<CTableRowsModel> m_model;
     CMgListCtrlBase* m_list = nullptr;
     QComboBox* m_filterBox = nullptr;
-    QPushButton* m_add = nullptr;
 };
