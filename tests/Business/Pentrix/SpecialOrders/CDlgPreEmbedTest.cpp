@@ -299,6 +299,9 @@ TEST_F(PreEmbedDialog, EnterWalksTheFieldsUntilOkAndTheUnitTipNamesTheProtection
     Edit(D::kCode)->setFocus();
     QTest::keyClick(Edit(D::kCode), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(D::kOrderType));
+    Edit(D::kPrice)->setFocus();
+    QTest::keyClick(Edit(D::kPrice), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(D::kQuantity));
     EXPECT_TRUE(dialog->GetWidget()->isVisible());
     EXPECT_EQ(Status(), "就绪..");
 
