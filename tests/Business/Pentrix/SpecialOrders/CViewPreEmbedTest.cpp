@@ -127,7 +127,19 @@ protected:
     {
         (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
     }
-    std::string FilePath() const { return plugin->folder.Path() + "InfoCustom/1001/YMD.dat"; }
+    std::string FilePath(const std::string& account = "1001") const
+    {
+        return plugin->folder.Path() + "InfoCustom/" + account + "/YMD.dat";
+    }
+    void SwitchAccount(V* view, const char* accountText)
+    {
+        std::array<BYTE, 2> kind{'Z', 0};
+        std::array<BYTE, 65> text{};
+        std::memcpy(text.data(), accountText, std::strlen(accountText));
+        std::array<BYTE, 31> password{};
+        manager.GetCurrentAccount()->SetLoginFields(kind, text, password);
+        (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    }
 
     std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
     BatchManager manager;
@@ -321,18 +333,12 @@ TEST_F(PreEmbedView, AccountSwitchOpensTheNewAccountsBookAndLeavesTheOldOne)
     V* view = Make();
     AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
     Filter(view)->setCurrentText("000001");
-    std::array<BYTE, 2> kind{'Z', 0};
-    std::array<BYTE, 65> text{};
-    std::memcpy(text.data(), "1002", 4);
-    std::array<BYTE, 31> password{};
-    manager.GetCurrentAccount()->SetLoginFields(kind, text, password);
-    (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    SwitchAccount(view, "1002");
     EXPECT_EQ(Filter(view)->currentText().toStdString(), pre_embed::kShowAll);
     EXPECT_EQ(Filter(view)->count(), 1);
     EXPECT_EQ(view->List()->GetItemCount(), 0);
     AddOrders(view, {Order('1', "600009")});
-    const std::string other = plugin->folder.Path() + "InfoCustom/1002/YMD.dat";
-    EXPECT_EQ(std::filesystem::file_size(other), 120u);
+    EXPECT_EQ(std::filesystem::file_size(FilePath("1002")), 120u);
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
     EXPECT_EQ(Codes(view), std::vector<std::string>{"600009"});
 }
@@ -401,6 +407,26 @@ TEST_F(PreEmbedView, ListFillsTheWindowBelowTheButtons)
     const QRect list = view->List()->geometry();
     const QRect add = view->GetDlgItem(V::kAdd)->geometry();
     EXPECT_EQ(list, QRect(2, add.bottom() + 1 + 5, 700 - 4, 300 - (add.bottom() + 1 + 5)));
+}
+
+TEST_F(PreEmbedView, ABatchAnsweredAfterAnAccountSwitchEmptiesTheBookItWasSentFrom)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    Click(view, V::kSelectAll);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.sent.size(), 2u);
+    SwitchAccount(view, "1002");
+    // The new book's records carry the same identities as the ones sent.
+    AddOrders(view, {Order('1', "600009"), Order('1', "600008")});
+    Click(view, V::kSelectAll);
+    presenter.AnswerNextBox(IDOK);
+    for (const auto& sent : manager.sent)
+        Deliver(view, *TextAnswer(sent.id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600009", "600008"}));
+    EXPECT_EQ(std::filesystem::file_size(FilePath("1002")), 240u);
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 0u);
 }
 
 }  // namespace

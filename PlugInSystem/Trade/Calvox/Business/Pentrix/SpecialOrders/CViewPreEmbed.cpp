@@ -274,8 +274,14 @@ void CViewPreEmbed::ShowRows(const std::string& filter)
 
 void CViewPreEmbed::SaveBook()
 {
+    if (m_book)
+        SaveBook(*m_book);
+}
+
+void CViewPreEmbed::SaveBook(CPreEmbedBook& book)
+{
     std::string error;
-    if (m_book && m_book->Save(&error) == CPreEmbedBook::SaveResult::Failed)
+    if (book.Save(&error) == CPreEmbedBook::SaveResult::Failed)
         ShowBox("预埋单文件保存失败：" + error, "错误", MB_ICONERROR);
 }
 
@@ -453,6 +459,7 @@ void CViewPreEmbed::SubmitPreEmbedOrders()
     if (m_manager->ShowConfirmDialog(confirm.c_str(), "预埋单提示", 255, "确认") != 1)
         return;
     m_batch.Begin();
+    m_batchBook = m_book;
     SAccountInfo* account = m_manager->GetCurrentAccount();
     if (account == nullptr)
         return;
@@ -508,7 +515,7 @@ LRESULT CViewPreEmbed::OnBatchEvent(const TradeEventRecord& record)
     }
     if (item == nullptr)
         return 0;
-    const int row = RowOfRecord(item->recordId);
+    const int row = m_batchBook == m_book ? RowOfRecord(item->recordId) : -1;
     if (row >= 0)
         m_list->SetRowCheck(row, false);
     m_list->viewport()->update();
@@ -521,5 +528,13 @@ void CViewPreEmbed::ShowSubmitSummary()
 {
     if (plat::MessageBox(GetSafeHwnd(), m_batch.SummaryText(), "提示", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
-    RemoveRecords(m_batch.AcceptedRecords());
+    if (m_batchBook == m_book)
+        return RemoveRecords(m_batch.AcceptedRecords());
+    // The account was switched while the answers came: the accepted orders leave the book they
+    // were sent from, whose identities mean nothing in the book shown now.
+    if (m_batchBook) {
+        m_batchBook->Remove(m_batch.AcceptedRecords());
+        SaveBook(*m_batchBook);
+    }
+    CheckAll(false);
 }

@@ -77,6 +77,7 @@ private:
     void RefreshList();
     void ShowRows(const std::string& filter);
     void SaveBook();
+    void SaveBook(CPreEmbedBook& book);
     void CheckAll(bool checked);
     [[nodiscard]] std::vector<int> CheckedRows() const;
     [[nodiscard]] const CPreEmbedBook::Entry* EntryOfRow(int row) const;
@@ -93,6 +94,7 @@ private:
     std::shared_ptr<CPreEmbedBook> m_book;
     int m_bookToken = 0;
     CPreEmbedBatch m_batch;
+    std::shared_ptr<CPreEmbedBook> m_batchBook;  // the book the running batch was sent from
     Editor m_editor;
     CDialog* m_openDialog = nullptr;
     std::string m_filter;
