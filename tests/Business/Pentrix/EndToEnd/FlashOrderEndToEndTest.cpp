@@ -12,8 +12,13 @@
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/Waits.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +99,65 @@ TEST_F(FlashOrderAgainstThePeer, ABuyCommandIsConfirmedAndTheCounterTakesTheOrde
     EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
     EXPECT_EQ(dialog->GetModalResult(), IDOK);
     EXPECT_TRUE(stockHost.mainWindow.IsWindowEnabled());
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// saves the dialogs flash commands open as the investor sees them, at CALVOX_SCREENSHOT_DPI.
+class FlashOrderScreens : public FlashOrderAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
+        if (dpi == 0)
+            dpi = 96;
+        host.dpi = dpi;
+        stockHost.dpi = dpi;
+        FlashOrderAgainstThePeer::SetUp();
+    }
+    void Shoot(const char* name)
+    {
+        QElapsedTimer settle;
+        settle.start();
+        (void)PumpUntilOrCap([&] { return settle.elapsed() > 500; });
+        const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
+        EXPECT_TRUE(shot.save(folder + "/" + name + "-" + QString::number(dpi) + ".png"));
+    }
+    static QWidget* TopLevel(const char* title)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == QString::fromUtf8(title))
+                return widget;
+        return nullptr;
+    }
+
+    QString folder;
+    int dpi = 96;
+};
+
+TEST_F(FlashOrderScreens, FlashOrderSettingsAndConvertibleBondDialogs)
+{
+    SendCommand("marketbuy,600000,105300");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr && Dialog()->GetDlgItemText(D::kMaximum) != ""; }));
+    Shoot("flash-market-buy");
+    presenter.RunNextDialog([&](CDialog& d) {
+        d.GetWidget()->show();  // the scripted presenter runs a dialog without showing it
+        Shoot("flash-settings");
+        return d.IsModalRunning() ? IDCANCEL : d.GetModalResult();
+    });
+    qobject_cast<QPushButton*>(Dialog()->GetDlgItem(D::kSettings))->click();
+    qobject_cast<QPushButton*>(Dialog()->GetDlgItem(IDCANCEL))->click();
+
+    SendCommand("sell,000001,123400");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr && Dialog()->GetDlgItemText(D::kMaximum) != ""; }));
+    Shoot("flash-sell");
+    qobject_cast<QPushButton*>(Dialog()->GetDlgItem(IDCANCEL))->click();
+
+    SendCommand("ConvertToStock,113050,1183000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return TopLevel("可转债交易") != nullptr && peer->CountReceived(2015) > 0; }));
+    Shoot("convertible-bond");
 }
 
 }  // namespace
