@@ -330,9 +330,10 @@ TEST_F(FlashOrderFund, EachFailureOfTheChainStopsWithItsTextAndNoOrder)
         const char* name;
         std::string answer;
         int summaryResult;
-        const char* failingStep;  // answered with an error
+        const char* failingStep;  // answered with an error, or timed out when timesOut
         bool reachesSummary;
         std::string text;
+        bool timesOut = false;
     };
     const Case cases[] = {
         {"noSummary", "", IDOK, nullptr, false, "获取基金概要信息失败！"},
@@ -341,6 +342,9 @@ TEST_F(FlashOrderFund, EachFailureOfTheChainStopsWithItsTextAndNoOrder)
         {"summaryRefused", kFundAnswer, IDCANCEL, nullptr, true, ""},
         {"signingRefused", kFundAnswer, IDOK, "411017", true, "签署风险揭示书流水错误：未开通"},
         {"customerPropertyRefused", kFundAnswer, IDOK, "410453", false, "查询客户属性错误:未开通"},
+        {"customerPropertyTimedOut", kFundAnswer, IDOK, "410453", false, "查询客户属性超时", true},
+        {"firstTradeCheckTimedOut", kFundAnswer, IDOK, "411022", false, "首次交易校验超时", true},
+        {"signingTimedOut", kFundAnswer, IDOK, "411017", true, "签署风险揭示书流水超时！", true},
     };
     for (const Case& c : cases) {
         documentAnswer = c.answer;
@@ -348,9 +352,14 @@ TEST_F(FlashOrderFund, EachFailureOfTheChainStopsWithItsTextAndNoOrder)
         onStep = [&c](const reqdata_test::SentRequest& request) {
             if (c.failingStep == nullptr || request.text.rfind(std::string("FUN=") + c.failingStep + "&", 0) != 0)
                 return false;
-            QTimer::singleShot(0, [id = request.id, reply = request.reply] {
-                (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT,
-                                        reqdata_test::ErrorAnswer(id, reply, "未开通")->Param());
+            QTimer::singleShot(0, [id = request.id, reply = request.reply, timesOut = c.timesOut] {
+                if (timesOut) {
+                    reqdata_test::Event timeout(KyvernEventTimeout, id, reply, RequestKindTextTable, {});
+                    (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, timeout.Param());
+                } else {
+                    (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT,
+                                            reqdata_test::ErrorAnswer(id, reply, "未开通")->Param());
+                }
             });
             return true;
         };
