@@ -7,8 +7,10 @@
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
+#include "Common/Records/SBizRequestHead.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/WindowMessages.h"
+#include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/Waits.h"
 
@@ -99,6 +101,48 @@ TEST_F(FlashOrderAgainstThePeer, ABuyCommandIsConfirmedAndTheCounterTakesTheOrde
     EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
     EXPECT_EQ(dialog->GetModalResult(), IDOK);
     EXPECT_TRUE(stockHost.mainWindow.IsWindowEnabled());
+}
+
+// A fund bought for the first time: the counter asks for the disclosure, the web service serves
+// the summary and the disclosure over https, both are read and signed, and the order carries
+// the counter's signing serial.
+TEST_F(FlashOrderAgainstThePeer, AFirstFundBuyIsReadSignedAndCarriesTheSerial)
+{
+    CFundDocumentServicePeer service(CFundDocumentServicePeer::Transport::Tls);
+    service.SetAnswer(200, R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/510300.pdf","VERSION":4}]]}]})");
+    stock->SetFundDocumentClient(std::make_unique<CFundDocumentClient>(
+        SFundDocumentConfig{"APPID0001", "KEY", "TOKEN", service.Origin() + "/fsapi/protected/doadmin",
+                            "https://127.0.0.1:1/", service.Origin() + "/filePath/", "https://127.0.0.1:1/"},
+        QtHttpPoster(SHttpsOptions{5000, {CFundDocumentServicePeer::TestAuthorityPem()}})));
+
+    SendCommand("buy,510300,39050");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));
+    D* dialog = Dialog();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetDlgItemText(D::kMaximum) == "17600"; }));
+    qobject_cast<QLineEdit*>(dialog->GetDlgItem(D::kQuantity))->setText("1000");
+    std::vector<std::string> dialogs;
+    for (int i = 0; i < 3; ++i)
+        presenter.RunNextDialog([&](CDialog& d) {
+            dialogs.push_back(d.GetWindowText());
+            return IDOK;
+        });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"基金概要信息", "风险揭示书", "买入交易确认"}));
+    ASSERT_EQ(service.Requests().size(), 2u);
+    EXPECT_NE(service.Requests()[0].body.find("ZEZO.S710069"), std::string::npos);
+    EXPECT_NE(service.Requests()[1].body.find("ZEZO.710028"), std::string::npos);
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    std::string order;
+    for (const auto& received : peer->Received())
+        if (received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=410411&", 0) == 0)
+            order = RequestTextOf(received.body);
+    EXPECT_NE(order.find(";1,A100200300,100200300,510300,0B,3.905,1000,0,"), std::string::npos) << order;
+    EXPECT_EQ(order.substr(order.size() - 6), ",3101;");
+    std::size_t records = 0;
+    for (const auto& received : peer->Received())
+        records += received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=411023&", 0) == 0;
+    EXPECT_EQ(records, 1u);
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
