@@ -114,4 +114,17 @@ TEST(FlashOrderTexts, PricesThatCannotBeShownAreLeftEmpty)
     EXPECT_EQ(InitialPriceText(std::numeric_limits<float>::quiet_NaN()), "");
 }
 
+TEST(FlashOrderTexts, NamesAreCutOnWholeCharacters)
+{
+    // "上海A股" takes 7 code-page bytes, "A深圳创业板" 11: its fifth character would straddle byte 8.
+    EXPECT_EQ(ShareholderEntryText("上海A股", "A1"), "上海A股 A1");
+    EXPECT_EQ(ShareholderEntryText("A深圳创业板", "01"), "A深圳创 01");
+    EXPECT_EQ(ShareholderEntryText("", "B1"), "        B1");
+    std::string name = "A";
+    for (int i = 0; i < 20; ++i)
+        name += "债";
+    EXPECT_EQ(KeptName(name), "A" + name.substr(1, 19 * 3));  // 1 + 19 × 2 bytes; the 20th would end at 41
+    EXPECT_EQ(KeptName("浦发银行"), "浦发银行");
+}
+
 }  // namespace

@@ -20,7 +20,6 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/Utility/PluginGlobals.h"
-#include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -40,10 +39,6 @@ namespace {
 
 constexpr COLORREF kBuyColour = 0x0000FF;
 constexpr COLORREF kSellColour = 0x008000;
-// The shareholder entries line up the accounts behind market names of this many code-page bytes.
-constexpr std::size_t kMarketNameWidth = 8;
-constexpr std::size_t kMarketNameLimit = 9;
-constexpr std::size_t kNameLimit = 40;
 constexpr int kPriceCharacters = 8;
 constexpr int kPriceDecimals = 3;
 
@@ -61,21 +56,6 @@ protected:
         return text == kMarketOrderWord || CPriceEdit::IsValidText(text);
     }
 };
-
-// UTF-8 text cut to limit code-page bytes on a whole character.
-std::string CutGbk(const std::string& text, std::size_t limit)
-{
-    return plat::GbkToUtf8(plat::Utf8ToGbkCut(text, limit));
-}
-
-std::string PaddedMarketName(const std::string& name)
-{
-    std::string cut = CutGbk(name, kMarketNameLimit);
-    const std::size_t width = plat::Utf8ToGbk(cut).size();
-    if (width < kMarketNameWidth)
-        cut.append(kMarketNameWidth - width, ' ');
-    return cut;
-}
 
 std::int32_t NumberOf(const QString& text)
 {
@@ -310,7 +290,8 @@ void CFlashOrderDlg::FillAccountInfo()
         std::string name;
         if (!record.marketCode.empty())
             (void)m_manager->GetMarketName(record.marketCode[0], &name);
-        m_shareholder->addItem(QString::fromStdString(PaddedMarketName(name) + record.shareholderAccount), i);
+        m_shareholder->addItem(
+            QString::fromStdString(flash_order::ShareholderEntryText(name, record.shareholderAccount)), i);
         if (selected < 0 && !m_command.market.empty() && record.marketCode == m_command.market)
             selected = m_shareholder->count() - 1;
     }
@@ -326,7 +307,7 @@ void CFlashOrderDlg::OnSecurityInfoAnswer()
         if (name.empty())
             name = Field("stkname");
         AppendStarBoardTags(&m_securityTable, &name, m_codeAndName);
-        m_name = CutGbk(name, kNameLimit);
+        m_name = flash_order::KeptName(name);
         m_command.market = Field("market");
         m_codeAndName->setText(QString::fromStdString(m_command.code + "\t" + m_name));
 

@@ -3,6 +3,7 @@
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Platform/AsciiCase.h"
+#include "Platform/GbkCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr const char* kFiveLevelName = "五档即成剩撤";
+constexpr std::size_t kMarketNameBytes = 8;
+constexpr std::size_t kNameBytes = 40;
 // A limit price below single precision's step or at the exchanges' "no limit" mark is none.
 constexpr double kNoPrice = 1.1920929e-7;
 constexpr double kNoLimitMark = 99999.0;
@@ -154,6 +157,18 @@ std::string InitialPriceText(float price)
     if (!std::isfinite(price) || price < 0)
         return {};
     return order_form::Format("%.2f", price);
+}
+
+std::string ShareholderEntryText(const std::string& marketName, const std::string& secuid)
+{
+    std::string gbk = plat::Utf8ToGbkCut(marketName, kMarketNameBytes);
+    gbk.append(kMarketNameBytes - gbk.size(), ' ');
+    return plat::GbkToUtf8(gbk) + secuid;
+}
+
+std::string KeptName(const std::string& name)
+{
+    return plat::GbkToUtf8(plat::Utf8ToGbkCut(name, kNameBytes));
 }
 
 }  // namespace flash_order

@@ -57,5 +57,10 @@ namespace flash_order {
 [[nodiscard]] std::string ProtectionPrice(double limit, const std::string& priceFormat);
 // The command's price as the price edit first shows it; empty for a price that cannot be one.
 [[nodiscard]] std::string InitialPriceText(float price);
+// A shareholder entry before the security is known: the market name in 8 code-page bytes
+// (blanks after a short one, a long one cut on a whole character), then the account.
+[[nodiscard]] std::string ShareholderEntryText(const std::string& marketName, const std::string& secuid);
+// The security's name as the dialog keeps it: at most 40 code-page bytes, cut on a whole character.
+[[nodiscard]] std::string KeptName(const std::string& name);
 
 }  // namespace flash_order
