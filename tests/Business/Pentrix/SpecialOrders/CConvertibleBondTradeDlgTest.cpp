@@ -128,6 +128,18 @@ TEST_F(ConvertibleBondDialog, ABeijingPutBackGoesAs410411AndTheDialogEndsWithThe
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
+TEST_F(ConvertibleBondDialog, AnAccountSwitchEmptiesTheBondAndListsTheNewAccounts)
+{
+    Open("ConvertToStock,123042,1050000");
+    Answer("410203", kColumns + Bond("0", "123042"));
+    EXPECT_EQ(Text(D::kShareholder), "深A 0123456789");
+    (void)plat::SendMessage(dialog->GetSafeHwnd(), ::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    EXPECT_EQ(Text(D::kCode), "");
+    EXPECT_EQ(Text(D::kName), "");
+    EXPECT_EQ(Text(D::kPrice), "");
+    EXPECT_EQ(Text(D::kShareholder), "沪A A123456789");
+}
+
 TEST_F(ConvertibleBondDialog, RefusedSubmitsNameTheOperationAndStayOpen)
 {
     struct Case {

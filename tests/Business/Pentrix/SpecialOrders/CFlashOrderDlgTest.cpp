@@ -4,6 +4,7 @@
 #include "Business/Pentrix/Plugin/COrderDialogSlot.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
+#include "support/Waits.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -193,6 +194,21 @@ TEST_F(FlashOrderDialog, ALimitBuyIsConfirmedSentAndTheDialogClosesOnTheAnswer)
     EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：7 \r\n 合同编号：P7 \r\n 委托批号：0 。");
     EXPECT_TRUE(MainEnabled());
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
+}
+
+TEST_F(FlashOrderDialog, TabWalksTheFieldsAndEnterOnTheQuantitySubmits)
+{
+    Open("buy,600000,105000");
+    Ready(SSecurity{});
+    QTest::keyClick(Edit(D::kPrice), Qt::Key_Tab);
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(D::kQuantity));
+    QTest::keyClick(Edit(D::kQuantity), Qt::Key_Tab);
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Combo(D::kShareholder));
+    M().confirmAnswer = IDOK;
+    presenter.AnswerNextBox(IDOK);
+    QTest::keyClick(Edit(D::kQuantity), Qt::Key_Return);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetModalResult() == IDOK; }));
+    EXPECT_EQ(Orders(), 1u);
 }
 
 TEST_F(FlashOrderDialog, EveryWayTheDialogEndsEnablesTheMainWindow)

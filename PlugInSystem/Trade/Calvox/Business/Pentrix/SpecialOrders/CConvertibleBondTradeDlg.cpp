@@ -266,12 +266,12 @@ void CConvertibleBondTradeDlg::OnSecurityInfoAnswer()
     int chosen = rows == 1 ? 1 : -1;
     if (rows >= 2) {
         m_submitting = true;
-        const std::shared_ptr<bool> alive = m_alive;
         CMarketChooseDlg dialog(this);
-        const bool shenzhen = ChosenMarketOf(dialog.DoModal()) == EChosenMarket::Shenzhen;
-        if (!*alive)
+        const std::optional<int> choice = AskWhileAlive([&dialog] { return dialog.DoModal(); });
+        if (!choice)
             return;
         m_submitting = false;
+        const bool shenzhen = ChosenMarketOf(*choice) == EChosenMarket::Shenzhen;
         for (int row = 1; row <= rows && chosen < 0; ++row) {
             const char* market = m_securityTable.GetValue(row, "market");
             if (market != nullptr && *market == (shenzhen ? '0' : '1'))
@@ -374,7 +374,9 @@ bool CConvertibleBondTradeDlg::SubmitChecked()
                        "张\r\n\r\n\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）";
     if (m_maximumValue < *quantity)
         text += std::string("\r\n\r\n") + texts.exceedsLine;
-    if (m_manager->ShowConfirmDialog(text.c_str(), "交易确认", 255, "确认") == IDCANCEL)
+    const std::optional<int> confirmed =
+        AskWhileAlive([&] { return m_manager->ShowConfirmDialog(text.c_str(), "交易确认", 255, "确认"); });
+    if (confirmed.value_or(IDCANCEL) == IDCANCEL)
         return false;
     if (m_orderId != 0) {
         m_manager->CancelRequest(&m_orderId);

@@ -92,8 +92,12 @@ bool CFlashOrderDlg::ReadSubmitInput(SSubmitInput& input)
     bool boardRule = false;
     if (m_securityTable.GetRowCount() > 1) {
         const std::string memo = Field("memotext");
-        if (!memo.empty() && plat::MessageBox(GetSafeHwnd(), memo, "提示", MB_OKCANCEL) == IDCANCEL)
-            return false;
+        if (!memo.empty()) {
+            const std::optional<int> answer =
+                AskWhileAlive([&] { return plat::MessageBox(GetSafeHwnd(), memo, "提示", MB_OKCANCEL); });
+            if (answer.value_or(IDCANCEL) == IDCANCEL)
+                return false;
+        }
         input.stktype = Field("stktype");
         boardRule =
             order_rules::HasBoardPriceRule(Field("jysstktype"), Field("market"), input.stktype, Field("stklevel"));
@@ -235,9 +239,11 @@ bool CFlashOrderDlg::AddReitsNotes(SSubmitInput& input)
         "\r\n您交易REITs产品前应确认了解产品特征及主要风险，\r\n若您已阅读并确认请选择“确定”，否则选择“取消”。\r\n" +
         exchange;
     if (!m_priceLimitStatus.empty() && (m_priceLimitStatus.front() == '1' || m_priceLimitStatus.back() == '1') &&
-        plat::MessageBox(GetSafeHwnd(),
-                         "特殊风险：该REITs基金近20日涨跌幅超20%或当日涨跌幅超5%，注意风险；是否继续该委托？", "提示",
-                         MB_YESNO) != IDYES)
+        AskWhileAlive([this] {
+            return plat::MessageBox(
+                GetSafeHwnd(), "特殊风险：该REITs基金近20日涨跌幅超20%或当日涨跌幅超5%，注意风险；是否继续该委托？",
+                "提示", MB_YESNO);
+        }).value_or(IDNO) != IDYES)
         return false;
     input.confirmButton = "确定";
     return true;
@@ -246,9 +252,12 @@ bool CFlashOrderDlg::AddReitsNotes(SSubmitInput& input)
 bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input)
 {
     const bool buying = flash_order::IsBuySide(m_command.side);
-    if (m_manager->ShowConfirmDialog(input.text.c_str(), buying ? "买入交易确认" : "卖出交易确认",
-                                     static_cast<int>(buying ? kBuyAccent : kSellAccent),
-                                     input.confirmButton.c_str()) == IDCANCEL)
+    const std::optional<int> confirmed = AskWhileAlive([&] {
+        return m_manager->ShowConfirmDialog(input.text.c_str(), buying ? "买入交易确认" : "卖出交易确认",
+                                            static_cast<int>(buying ? kBuyAccent : kSellAccent),
+                                            input.confirmButton.c_str());
+    });
+    if (confirmed.value_or(IDCANCEL) == IDCANCEL)
         return false;
     const std::optional<std::string> function = order_rules::OrderFunctionOfMarket(input.login.marketCode);
     if (!function)

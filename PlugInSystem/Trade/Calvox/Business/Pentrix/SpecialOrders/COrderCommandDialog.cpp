@@ -46,6 +46,15 @@ void COrderCommandDialog::ShowBoxText(const std::string& text, const char* capti
     (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
 }
 
+std::optional<int> COrderCommandDialog::AskWhileAlive(const std::function<int()>& ask)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const int answer = ask();
+    if (!*alive)
+        return std::nullopt;
+    return answer;
+}
+
 bool COrderCommandDialog::SendOrderAndWait(int record, const std::string& function,
                                            const order_rules::SOrderFields& fields, QPushButton* submit)
 {

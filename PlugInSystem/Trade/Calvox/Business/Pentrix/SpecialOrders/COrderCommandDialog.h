@@ -9,7 +9,9 @@
 #include "Common/ReqData/CReqData.h"
 #include "Platform/Widgets/CDialog.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPushButton;
@@ -26,6 +28,9 @@ protected:
     explicit COrderCommandDialog(CWnd* parent);
 
     void ShowBoxText(const std::string& text, const char* caption = "提示", UINT type = MB_ICONINFORMATION);
+    // Runs a question that waits for the investor (a box, the confirmation): its answer, or none
+    // when the dialog went meanwhile, after which nothing of it may be touched.
+    [[nodiscard]] std::optional<int> AskWhileAlive(const std::function<int()>& ask);
     // Sends the order of login record record under the order id and waits, with submit off,
     // until it is answered, refused or timed out. False when it did not go out, or when the
     // dialog went during the wait (then *alive is false and nothing of it may be touched).
