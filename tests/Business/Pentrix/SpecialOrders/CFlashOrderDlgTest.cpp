@@ -3,6 +3,7 @@
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/Plugin/COrderDialogSlot.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
+#include "Business/Pentrix/SpecialOrders/CFlashOrderSetDlg.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
 #include "support/Waits.h"
 
@@ -175,6 +176,20 @@ TEST_F(FlashOrderDialog, TheSettingsFillTheQuantityOnlyWhileNoneWasTyped)
     // A fraction of the maximum replaces it, in whole units.
     qobject_cast<QRadioButton*>(dialog->GetDlgItem(D::kFirstFraction))->click();
     EXPECT_EQ(Text(D::kQuantity), "500");
+
+    // The settings edited here are kept and stored at once; the dialog is busy while they are open.
+    presenter.RunNextDialog([this](CDialog& d) {
+        EXPECT_FALSE(dialog->IsIdle());
+        qobject_cast<QRadioButton*>(d.GetDlgItem(CFlashOrderSetDlg::kFixed))->click();
+        qobject_cast<QLineEdit*>(d.GetDlgItem(CFlashOrderSetDlg::kQuantity))->setText("300");
+        qobject_cast<QPushButton*>(d.GetDlgItem(IDOK))->click();
+        return IDOK;
+    });
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(D::kSettings))->click();
+    EXPECT_TRUE(dialog->IsIdle());
+    EXPECT_EQ(dialog->Settings(), (FlashOrderSettings{0, 300, 60}));
+    EXPECT_EQ(LoadFlashOrderSettings(FlashOrderSettingsPath(plugin->folder.Path(), 880001)),
+              (FlashOrderSettings{0, 300, 60}));
 }
 
 TEST_F(FlashOrderDialog, ALimitBuyIsConfirmedSentAndTheDialogClosesOnTheAnswer)

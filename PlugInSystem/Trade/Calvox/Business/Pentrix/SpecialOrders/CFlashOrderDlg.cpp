@@ -485,8 +485,14 @@ void CFlashOrderDlg::OnQuantityTyped()
 
 void CFlashOrderDlg::OnSettingsButton()
 {
+    // Busy while the settings are open: a new command must not tear this dialog down under them.
+    m_submitting = true;
     CFlashOrderSetDlg dialog(m_settings, this);
-    if (dialog.DoModal() != IDOK)
+    const std::optional<int> result = AskWhileAlive([&dialog] { return dialog.DoModal(); });
+    if (!result)
+        return;
+    m_submitting = false;
+    if (*result != IDOK)
         return;
     m_settings = dialog.Settings();
     (void)SaveFlashOrderSettings(m_settingsPath, m_settings);
