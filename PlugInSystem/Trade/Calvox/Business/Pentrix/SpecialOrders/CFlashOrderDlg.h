@@ -15,12 +15,12 @@
 #include <string>
 
 class CCustomizeStatic;
+class CFieldWalk;
 class COrderSpin;
 class CPriceEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class CFieldWalk;
 class QPushButton;
 class QRadioButton;
 struct SFlashOrderType;
@@ -53,7 +53,7 @@ public:
     CFlashOrderDlg(const SFlashOrderCommand& command, CWnd* parent = nullptr);
     ~CFlashOrderDlg() override;
 
-    // The command as the security answer completed it (market, name).
+    // The command with the market the security answer gave.
     [[nodiscard]] const SFlashOrderCommand& Command() const { return m_command; }
     [[nodiscard]] const FlashOrderSettings& Settings() const { return m_settings; }
     // The selected order type; null before the list is filled.
