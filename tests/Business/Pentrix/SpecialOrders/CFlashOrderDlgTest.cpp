@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <deque>
+
 namespace {
 
 using namespace order_view_test;
@@ -327,13 +329,18 @@ protected:
                                 "https://docs.invalid/", "https://testdocs.invalid/"},
             [this](const SHttpPost& post) {
                 posts.push_back(post.body);
-                return SHttpAnswer{true, documentAnswer, {}};
+                if (documentAnswers.empty())
+                    return SHttpAnswer{true, kFundAnswer, {}};
+                std::string answer = documentAnswers.front();
+                documentAnswers.pop_front();
+                return SHttpAnswer{true, answer, {}};
             }));
         Open("sell,510300,30000");
         Ready(SSecurity{}.With(&SSecurity::code, "510300").With(&SSecurity::stktype, "5"));
     }
     std::vector<std::string> posts;
-    std::string documentAnswer = kFundAnswer;
+    // The service's next answers in order; the fund's documents after them.
+    std::deque<std::string> documentAnswers;
 };
 
 TEST_F(FlashOrderFund, ASellStillReadsAndSignsAndTheSerialGoesWithTheOrder)
@@ -357,28 +364,43 @@ TEST_F(FlashOrderFund, ASellStillReadsAndSignsAndTheSerialGoesWithTheOrder)
 
 TEST_F(FlashOrderFund, EachFailureOfTheChainStopsWithItsTextAndNoOrder)
 {
+    const std::string noAddress = R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"../x.pdf"}]]}]})";
     struct Case {
         const char* name;
-        std::string answer;
-        int summaryResult;
+        std::vector<std::string> answers;  // the service's first answers
+        int browsers;                      // document dialogs reached; the last one ends with lastBrowser
+        int lastBrowser;
         const char* failingStep;  // answered with an error, or timed out when timesOut
-        bool reachesSummary;
         std::string text;
         bool timesOut = false;
     };
     const Case cases[] = {
-        {"noSummary", "", IDOK, nullptr, false, "获取基金概要信息失败！"},
-        {"noAddress", R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"../x.pdf"}]]}]})", IDOK, nullptr, false,
+        {"noSummary", {""}, 0, IDOK, nullptr, "获取基金概要信息失败！"},
+        {"noSummaryAddress",
+         {noAddress},
+         0,
+         IDOK,
+         nullptr,
          "为了确保您的权益，该产品目前没有检索到产品概要，我们会尽快解决，还请见谅！"},
-        {"summaryRefused", kFundAnswer, IDCANCEL, nullptr, true, ""},
-        {"signingRefused", kFundAnswer, IDOK, "411017", true, "签署风险揭示书流水错误：未开通"},
-        {"customerPropertyRefused", kFundAnswer, IDOK, "410453", false, "查询客户属性错误:未开通"},
-        {"customerPropertyTimedOut", kFundAnswer, IDOK, "410453", false, "查询客户属性超时", true},
-        {"firstTradeCheckTimedOut", kFundAnswer, IDOK, "411022", false, "首次交易校验超时", true},
-        {"signingTimedOut", kFundAnswer, IDOK, "411017", true, "签署风险揭示书流水超时！", true},
+        {"summaryRefused", {}, 1, IDCANCEL, nullptr, ""},
+        {"signingRefused", {}, 1, IDOK, "411017", "签署风险揭示书流水错误：未开通"},
+        {"customerPropertyRefused", {}, 0, IDOK, "410453", "查询客户属性错误:未开通"},
+        {"customerPropertyTimedOut", {}, 0, IDOK, "410453", "查询客户属性超时", true},
+        {"firstTradeCheckTimedOut", {}, 0, IDOK, "411022", "首次交易校验超时", true},
+        {"signingTimedOut", {}, 1, IDOK, "411017", "签署风险揭示书流水超时！", true},
+        {"noDisclosure", {kFundAnswer, ""}, 1, IDOK, nullptr, "获取基金风险揭示书信息失败！"},
+        {"noDisclosureAddress",
+         {kFundAnswer, noAddress},
+         1,
+         IDOK,
+         nullptr,
+         "为了确保您的权益，该产品目前没检索到风险揭示书，我们会尽快解决，也可以拨打95500进行反馈，造成不便，"
+         "还请见谅！"},
+        {"disclosureRefused", {}, 2, IDCANCEL, nullptr, ""},
+        {"serialRecordTimedOut", {}, 2, IDOK, "411023", "记录首次交易风险揭示书签署流水号", true},
     };
     for (const Case& c : cases) {
-        documentAnswer = c.answer;
+        documentAnswers.assign(c.answers.begin(), c.answers.end());
         const std::size_t boxesBefore = presenter.Boxes().size();
         onStep = [&c](const reqdata_test::SentRequest& request) {
             if (c.failingStep == nullptr || request.text.rfind(std::string("FUN=") + c.failingStep + "&", 0) != 0)
@@ -394,8 +416,8 @@ TEST_F(FlashOrderFund, EachFailureOfTheChainStopsWithItsTextAndNoOrder)
             });
             return true;
         };
-        if (c.reachesSummary)
-            presenter.RunNextDialog([&c](CDialog&) { return c.summaryResult; });
+        for (int i = 1; i <= c.browsers; ++i)
+            presenter.RunNextDialog([&c, i](CDialog&) { return i == c.browsers ? c.lastBrowser : IDOK; });
         if (!c.text.empty())
             presenter.AnswerNextBox(IDOK);
         qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
