@@ -68,6 +68,14 @@ protected:
         data.lpData = const_cast<char*>(bytes.data());
         (void)plat::SendMessage(tradeView->GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     }
+    [[nodiscard]] std::size_t RequestsOf(const std::string& function) const
+    {
+        std::size_t count = 0;
+        for (const auto& received : peer->Received())
+            count +=
+                received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=" + function + "&", 0) == 0;
+        return count;
+    }
     [[nodiscard]] D* Dialog() const { return dynamic_cast<D*>(CWnd::FromHandle(stock->GetFlashOrderHwnd())); }
 
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
@@ -139,10 +147,42 @@ TEST_F(FlashOrderAgainstThePeer, AFirstFundBuyIsReadSignedAndCarriesTheSerial)
             order = RequestTextOf(received.body);
     EXPECT_NE(order.find(";1,A100200300,100200300,510300,0B,3.905,1000,0,"), std::string::npos) << order;
     EXPECT_EQ(order.substr(order.size() - 6), ",3101;");
-    std::size_t records = 0;
-    for (const auto& received : peer->Received())
-        records += received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=411023&", 0) == 0;
-    EXPECT_EQ(records, 1u);
+    EXPECT_EQ(RequestsOf("411023"), 1u);
+}
+
+// A REIT: the counter answers its price-limit status and fund attributes, it is no first trade,
+// its summary is read and signed, and the confirmation of a REIT leads to the order.
+TEST_F(FlashOrderAgainstThePeer, AReitBuyReadsItsSummaryAndIsConfirmedAsAReit)
+{
+    CFundDocumentServicePeer service(CFundDocumentServicePeer::Transport::Tls);
+    service.SetAnswer(200, R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/508000.pdf","VERSION":2}]]}]})");
+    stock->SetFundDocumentClient(std::make_unique<CFundDocumentClient>(
+        SFundDocumentConfig{"APPID0001", "KEY", "TOKEN", service.Origin() + "/fsapi/protected/doadmin",
+                            "https://127.0.0.1:1/", service.Origin() + "/filePath/", "https://127.0.0.1:1/"},
+        QtHttpPoster(SHttpsOptions{5000, {CFundDocumentServicePeer::TestAuthorityPem()}})));
+
+    SendCommand("buy,508000,29500");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));
+    D* dialog = Dialog();
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        return dialog->GetDlgItemText(D::kMaximum) == "17600" && peer->CountReceived(2015) > 0 &&
+               RequestsOf("410214") == 1 && RequestsOf("410205") == 1;
+    }));
+    qobject_cast<QLineEdit*>(dialog->GetDlgItem(D::kQuantity))->setText("100");
+    std::vector<std::string> dialogs;
+    for (int i = 0; i < 2; ++i)
+        presenter.RunNextDialog([&](CDialog& d) {
+            dialogs.push_back(d.GetWindowText());
+            return IDOK;
+        });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"基金概要信息", "买入交易确认"}));
+    EXPECT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(RequestsOf("411022"), 1u);
+    EXPECT_EQ(RequestsOf("411023"), 0u);
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    EXPECT_EQ(dialog->GetModalResult(), IDOK);
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
