@@ -68,6 +68,16 @@ protected:
         data.lpData = const_cast<char*>(bytes.data());
         (void)plat::SendMessage(tradeView->GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     }
+    // The plug-in's documents from service, which answers every query with one document.
+    void UseDocumentService(CFundDocumentServicePeer& service, const std::string& document, int version)
+    {
+        service.SetAnswer(200, R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":")" + document + R"(","VERSION":)" +
+                                   std::to_string(version) + "}]]}]}");
+        stock->SetFundDocumentClient(std::make_unique<CFundDocumentClient>(
+            SFundDocumentConfig{"APPID0001", "KEY", "TOKEN", service.Origin() + "/fsapi/protected/doadmin",
+                                "https://127.0.0.1:1/", service.Origin() + "/filePath/", "https://127.0.0.1:1/"},
+            QtHttpPoster(SHttpsOptions{5000, {CFundDocumentServicePeer::TestAuthorityPem()}})));
+    }
     [[nodiscard]] std::size_t RequestsOf(const std::string& function) const
     {
         std::size_t count = 0;
@@ -117,11 +127,7 @@ TEST_F(FlashOrderAgainstThePeer, ABuyCommandIsConfirmedAndTheCounterTakesTheOrde
 TEST_F(FlashOrderAgainstThePeer, AFirstFundBuyIsReadSignedAndCarriesTheSerial)
 {
     CFundDocumentServicePeer service(CFundDocumentServicePeer::Transport::Tls);
-    service.SetAnswer(200, R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/510300.pdf","VERSION":4}]]}]})");
-    stock->SetFundDocumentClient(std::make_unique<CFundDocumentClient>(
-        SFundDocumentConfig{"APPID0001", "KEY", "TOKEN", service.Origin() + "/fsapi/protected/doadmin",
-                            "https://127.0.0.1:1/", service.Origin() + "/filePath/", "https://127.0.0.1:1/"},
-        QtHttpPoster(SHttpsOptions{5000, {CFundDocumentServicePeer::TestAuthorityPem()}})));
+    UseDocumentService(service, "2024/510300.pdf", 4);
 
     SendCommand("buy,510300,39050");
     ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));
@@ -155,11 +161,7 @@ TEST_F(FlashOrderAgainstThePeer, AFirstFundBuyIsReadSignedAndCarriesTheSerial)
 TEST_F(FlashOrderAgainstThePeer, AReitBuyReadsItsSummaryAndIsConfirmedAsAReit)
 {
     CFundDocumentServicePeer service(CFundDocumentServicePeer::Transport::Tls);
-    service.SetAnswer(200, R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/508000.pdf","VERSION":2}]]}]})");
-    stock->SetFundDocumentClient(std::make_unique<CFundDocumentClient>(
-        SFundDocumentConfig{"APPID0001", "KEY", "TOKEN", service.Origin() + "/fsapi/protected/doadmin",
-                            "https://127.0.0.1:1/", service.Origin() + "/filePath/", "https://127.0.0.1:1/"},
-        QtHttpPoster(SHttpsOptions{5000, {CFundDocumentServicePeer::TestAuthorityPem()}})));
+    UseDocumentService(service, "2024/508000.pdf", 2);
 
     SendCommand("buy,508000,29500");
     ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));

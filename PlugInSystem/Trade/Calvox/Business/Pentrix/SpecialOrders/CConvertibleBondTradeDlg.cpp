@@ -66,7 +66,7 @@ CConvertibleBondTradeDlg::CConvertibleBondTradeDlg(const SConvertibleBondCommand
     SetSecurityCode(m_command.code);
     OnMessage(::WM_ACCOUNT_SWITCH_AFTER, [this](WPARAM, LPARAM) {
         m_code->clear();
-        FillShareholders({});
+        FillShareholders(m_shareholder, {});
         return LRESULT{0};
     });
 }
@@ -92,7 +92,7 @@ bool CConvertibleBondTradeDlg::OnInitDialog()
     m_nameCaption->setText(QString::fromUtf8(texts.nameCaption));
     m_maximumCaption->setText(QString::fromUtf8(texts.maximumCaption));
     m_quantityCaption->setText(QString::fromUtf8(kQuantityCaptions[Conversion() ? 0 : 1]));
-    FillShareholders({});
+    FillShareholders(m_shareholder, {});
     ConnectControls();
     m_code->setText(QString::fromStdString(m_command.code));
     m_quantity->setText("0");
@@ -247,19 +247,6 @@ void CConvertibleBondTradeDlg::ClearFields()
     m_row = -1;
 }
 
-void CConvertibleBondTradeDlg::FillShareholders(const std::string& market)
-{
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    entry_routines::FillShareholderAccountCombo(m_shareholder, m_manager, account);
-    if (account == nullptr || market.empty())
-        return;
-    for (int i = 0; i < m_shareholder->count(); ++i)
-        if (account->LoginRecord(m_shareholder->itemData(i).toInt()).marketCode == market) {
-            m_shareholder->setCurrentIndex(i);
-            return;
-        }
-}
-
 void CConvertibleBondTradeDlg::OnSecurityInfoAnswer()
 {
     const int rows = m_securityTable.GetRowCount() - 1;
@@ -300,7 +287,7 @@ void CConvertibleBondTradeDlg::OnSecurityInfoAnswer()
         name += "-U";
     m_name = name;
     m_nameEdit->setText(QString::fromStdString(m_name));
-    FillShareholders(RowField("market"));
+    FillShareholders(m_shareholder, RowField("market"));
     RequestMaximum();
     m_priceChanged = false;
 }

@@ -58,7 +58,6 @@ private:
     void ConnectControls();
     void OnCodeChange();
     void ClearFields();
-    void FillShareholders(const std::string& market);
     void RequestMaximum();
     [[nodiscard]] bool Conversion() const;
     [[nodiscard]] std::string RowField(const char* column) const;

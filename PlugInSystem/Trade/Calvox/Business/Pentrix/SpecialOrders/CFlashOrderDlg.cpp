@@ -344,7 +344,10 @@ void CFlashOrderDlg::OnSecurityInfoAnswer()
         else if (!m_initialPrice.empty())
             m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), m_command.price)));
         FillOrderTypes();
-        FillShareholdersOfSecurity();
+        {
+            const QSignalBlocker blocker(m_shareholder);
+            FillShareholders(m_shareholder, m_command.market);
+        }
     }
     RequestMaximum();
 }
@@ -362,27 +365,6 @@ void CFlashOrderDlg::FillOrderTypes()
     }
     if (flash_order::IsMarketSide(m_command.side))
         OnOrderTypeChange();
-}
-
-void CFlashOrderDlg::FillShareholdersOfSecurity()
-{
-    SAccountInfo* account = m_manager->GetCurrentAccount();
-    if (account == nullptr)
-        return;
-    const QSignalBlocker blocker(m_shareholder);
-    m_shareholder->clear();
-    int selected = -1;
-    for (int i = 0; i < account->RecordCount(); ++i) {
-        const SKyvernAccountRecord record = account->LoginRecord(i);
-        if (record.marketCode.size() != 1 || !entry_routines::IsStockAccountMarket(record.marketCode[0]))
-            continue;
-        std::string name;
-        (void)m_manager->GetMarketName(record.marketCode[0], &name);
-        m_shareholder->addItem(QString::fromStdString(name + " " + record.shareholderAccount), i);
-        if (selected < 0 && record.marketCode == m_command.market)
-            selected = m_shareholder->count() - 1;
-    }
-    m_shareholder->setCurrentIndex(selected);
 }
 
 void CFlashOrderDlg::OnOrderTypeChange()

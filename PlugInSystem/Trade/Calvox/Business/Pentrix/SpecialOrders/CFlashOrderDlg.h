@@ -76,7 +76,6 @@ private:
     void ConnectControls();
     void FillAccountInfo();
     void FillOrderTypes();
-    void FillShareholdersOfSecurity();
     void OnOrderTypeChange();
     void ApplyTypeCaptions(const SFlashOrderType& type);
     void OnFraction(int index);

@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/OrderEntry/OrderRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
@@ -9,6 +10,7 @@
 #include "Platform/Presenter.h"
 #include "Platform/Wait.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -44,6 +46,21 @@ COrderCommandDialog::~COrderCommandDialog()
 void COrderCommandDialog::ShowBoxText(const std::string& text, const char* caption, UINT type)
 {
     (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
+}
+
+void COrderCommandDialog::FillShareholders(QComboBox* combo, const std::string& market)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    entry_routines::FillShareholderAccountCombo(combo, m_manager, account);
+    if (account == nullptr || market.empty())
+        return;
+    for (int i = 0; i < combo->count(); ++i)
+        if (account->LoginRecord(combo->itemData(i).toInt()).marketCode == market) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    // No shareholder of the security's market: the investor chooses, or the submit asks to.
+    combo->setCurrentIndex(-1);
 }
 
 std::optional<int> COrderCommandDialog::AskWhileAlive(const std::function<int()>& ask)

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QComboBox;
 class QPushButton;
 
 class COrderCommandDialog : public CDialog, public CReqData, public IOrderCommandDialog {
@@ -31,6 +32,9 @@ protected:
     // Runs a question that waits for the investor (a box, the confirmation): its answer, or none
     // when the dialog went meanwhile, after which nothing of it may be touched.
     [[nodiscard]] std::optional<int> AskWhileAlive(const std::function<int()>& ask);
+    // The current account's shareholders of the stock markets: the first of market selected, the
+    // first of all for an empty market, none when the account has none of market.
+    void FillShareholders(QComboBox* combo, const std::string& market);
     // Sends the order of login record record under the order id and waits, with submit off,
     // until it is answered, refused or timed out. False when it did not go out, or when the
     // dialog went during the wait (then *alive is false and nothing of it may be touched).
