@@ -22,6 +22,7 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -233,6 +234,11 @@ void CFlashOrderDlg::MakeControls()
         AddControl(id, control);
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         AddControl(kFirstFraction + static_cast<int>(i), m_fractions[i]);
+    // Texts and buttons speak in the plug-in's own font, the fields in the dialog's.
+    if (const CPentrixObject* object = PentrixObject())
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QAbstractButton*>(child) != nullptr)
+                child->setFont(object->GetFont(EPentrixFont::Normal));
     widget->adjustSize();
 }
 
