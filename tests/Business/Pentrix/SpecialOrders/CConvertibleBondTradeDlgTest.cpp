@@ -81,6 +81,14 @@ TEST_F(ConvertibleBondDialog, AConversionLooksTheBondUpAndAsksItsMaximumWithG)
     EXPECT_EQ(Text(D::kMaximum), "30");
     qobject_cast<QPushButton*>(dialog->GetDlgItem(D::kAll))->click();
     EXPECT_EQ(Text(D::kQuantity), "30");
+
+    // Only a changed price asks the maximum again when the price edit is left.
+    const std::size_t asked = M().sent.size();
+    emit Edit(D::kPrice)->editingFinished();
+    EXPECT_EQ(M().sent.size(), asked);
+    Edit(D::kPrice)->setText("99.5");
+    emit Edit(D::kPrice)->editingFinished();
+    EXPECT_NE(M().Last("410410")->text.find(",G,,99.5;"), std::string::npos) << M().Last("410410")->text;
 }
 
 TEST_F(ConvertibleBondDialog, ACodeOfBothExchangesAsksTheMarketAndShanghaiTakesItsRow)

@@ -160,6 +160,10 @@ TEST_F(FlashOrderDialog, ShenzhenMarketSellDisablesThePriceAndAsksWithoutOne)
     EXPECT_TRUE(Edit(D::kPrice)->isEnabled());
     EXPECT_EQ(Text(D::kPrice), "10.50");
     EXPECT_NE(M().Last("410410")->text.find(",0S,,10.50;"), std::string::npos);
+    // Leaving a changed price asks the maximum for it.
+    Edit(D::kPrice)->setText("10.6");
+    emit Edit(D::kPrice)->editingFinished();
+    EXPECT_NE(M().Last("410410")->text.find(",0S,,10.6;"), std::string::npos);
 }
 
 TEST_F(FlashOrderDialog, TheSettingsFillTheQuantityOnlyWhileNoneWasTyped)
