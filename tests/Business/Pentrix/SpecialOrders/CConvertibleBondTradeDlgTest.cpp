@@ -148,6 +148,14 @@ TEST_F(ConvertibleBondDialog, AnAccountSwitchEmptiesTheBondAndListsTheNewAccount
     EXPECT_EQ(Text(D::kShareholder), "沪A A123456789");
 }
 
+TEST_F(ConvertibleBondDialog, ANegativeCommandPriceIsNotPreset)
+{
+    Open("ConvertToStock,123042,-1050000");
+    Answer("410203", kColumns + Bond("0", "123042"));
+    EXPECT_EQ(Text(D::kName), "浦发转债");
+    EXPECT_EQ(Text(D::kPrice), "");
+}
+
 TEST_F(ConvertibleBondDialog, RefusedSubmitsNameTheOperationAndStayOpen)
 {
     struct Case {

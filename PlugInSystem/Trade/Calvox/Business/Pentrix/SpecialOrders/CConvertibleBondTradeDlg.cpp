@@ -26,6 +26,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -282,7 +283,11 @@ void CConvertibleBondTradeDlg::OnSecurityInfoAnswer()
         m_priceFormat = m_manager->GetPriceFormat(unit);
     if (m_priceFormat.empty())
         m_priceFormat = "%.2f";
-    m_priceEdit->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), m_price)));
+    // A price that cannot be one is left for the investor to type.
+    if (std::isfinite(m_price) && m_price >= 0)
+        m_priceEdit->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), m_price)));
+    else
+        m_priceEdit->clear();
     if (IsStarGrowthTier(&m_securityTable))
         name += "-U";
     m_name = name;
