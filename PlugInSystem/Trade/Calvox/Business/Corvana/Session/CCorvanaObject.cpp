@@ -6,7 +6,7 @@
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CUpdateMessageWnd.h"
-#include "Business/Corvana/Notices/ZeltTextPacket.h"
+#include "Common/Records/ZeltTextPacket.h"
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
