@@ -47,14 +47,6 @@ constexpr std::size_t kSecuFundIdAt = 34;
 constexpr std::size_t kSecuCustomerIdAt = 42;
 static_assert(288 + 65 == kSecuItemLiteSize);
 
-std::vector<BYTE> DataHead(DWORD kind, std::size_t size)
-{
-    std::vector<BYTE> data(size, 0);
-    le::Put32(data.data(), kind);
-    le::Put32(data.data() + 4, static_cast<DWORD>(size));
-    return data;
-}
-
 }  // namespace
 
 std::optional<STransferRequest> ReadTransferRequest(std::span<const BYTE> packet)
@@ -77,12 +69,12 @@ std::optional<STransferRequest> ReadTransferRequest(std::span<const BYTE> packet
 
 std::vector<BYTE> BuildTransferAck(DWORD kind)
 {
-    return DataHead(kind, kTransferAckSize);
+    return ClientPacket(kind, kTransferAckSize);
 }
 
 std::vector<BYTE> BuildTransferSuccess(BYTE number, DWORD dataKind, std::span<const BYTE> data)
 {
-    std::vector<BYTE> packet = DataHead(transfer_kind::kRequest, kTransferAnswerHeadSize + data.size());
+    std::vector<BYTE> packet = ClientPacket(transfer_kind::kRequest, kTransferAnswerHeadSize + data.size());
     packet[kAnswerNumberAt] = number;
     le::Put32(packet.data() + kAnswerResultAt, 1);
     le::Put32(packet.data() + kAnswerDataLengthAt, static_cast<DWORD>(data.size()));
@@ -93,7 +85,7 @@ std::vector<BYTE> BuildTransferSuccess(BYTE number, DWORD dataKind, std::span<co
 
 std::vector<BYTE> BuildTransferFailure(BYTE number, std::string_view text)
 {
-    std::vector<BYTE> packet = DataHead(transfer_kind::kRequest, kTransferAnswerHeadSize);
+    std::vector<BYTE> packet = ClientPacket(transfer_kind::kRequest, kTransferAnswerHeadSize);
     packet[kAnswerNumberAt] = number;
     PutRecordText(std::span(packet).subspan(kAnswerTextAt, kTransferErrorMaxBytes + 1), text);
     return packet;
@@ -109,7 +101,8 @@ std::optional<std::vector<BYTE>> BuildImportedGroupsData(std::span<const BYTE> b
 {
     if (body.size() < kBodyValueAt + 4)
         return std::nullopt;
-    std::vector<BYTE> data = DataHead(transfer_kind::kImportedGroups, kImportedGroupsHeadSize + 4 * groupIds.size());
+    std::vector<BYTE> data =
+        ClientPacket(transfer_kind::kImportedGroups, kImportedGroupsHeadSize + 4 * groupIds.size());
     le::Put32(data.data() + kBodyValueAt, ImportedGroupsDate(body));
     le::Put32(data.data() + kImportedCountAt, static_cast<DWORD>(groupIds.size()));
     for (std::size_t i = 0; i < groupIds.size(); ++i)
@@ -127,7 +120,7 @@ std::optional<std::vector<BYTE>> BuildShareholdersData(std::span<const BYTE> bod
         if (static_cast<std::uint64_t>(account->FundAccount(i)) == fundId)
             records.push_back(account->LoginRecordBytes(i));
     std::vector<BYTE> data =
-        DataHead(transfer_kind::kShareholders, kShareholdersHeadSize + kSecuItemLiteSize * records.size());
+        ClientPacket(transfer_kind::kShareholders, kShareholdersHeadSize + kSecuItemLiteSize * records.size());
     std::copy_n(body.begin() + kBodyValueAt, 8, data.begin() + kBodyValueAt);
     le::Put32(data.data() + kShareholdersCountAt, static_cast<DWORD>(records.size()));
     std::span<BYTE> out = std::span(data).subspan(kShareholdersHeadSize);
@@ -145,12 +138,20 @@ std::optional<std::vector<BYTE>> BuildGroupSettingsData(std::span<const BYTE> bo
 {
     if (body.size() < kBodySecondValueAt + 4)
         return std::nullopt;
-    std::vector<BYTE> data = DataHead(transfer_kind::kGroupSettings, kGroupSettingsSize);
+    std::vector<BYTE> data = ClientPacket(transfer_kind::kGroupSettings, kGroupSettingsSize);
     std::copy_n(body.begin() + kBodyValueAt, 8, data.begin() + kBodyValueAt);
     data[kResubmitAt] = values.resubmitCount;
     data[kRestrictionOnAt] = values.restrictionOn;
     le::Put32(data.data() + kRestrictionPercentAt, std::bit_cast<DWORD>(values.restrictionPercent));
     return data;
+}
+
+std::vector<BYTE> ClientPacket(DWORD kind, std::size_t size)
+{
+    std::vector<BYTE> packet(size, 0);
+    le::Put32(packet.data(), kind);
+    le::Put32(packet.data() + 4, static_cast<DWORD>(size));
+    return packet;
 }
 
 bool SendClientPacket(ITradeBusiWndManager* manager, std::span<const BYTE> packet)

@@ -74,5 +74,7 @@ struct SGroupSettingsValues {
 [[nodiscard]] std::optional<std::vector<BYTE>> BuildGroupSettingsData(std::span<const BYTE> body,
                                                                       const SGroupSettingsValues& values);
 
+// A zeroed packet of size bytes with its head (kind, size).
+[[nodiscard]] std::vector<BYTE> ClientPacket(DWORD kind, std::size_t size);
 // Hands a copy of the packet to the central plug-in, which owns and frees it from then on.
 bool SendClientPacket(ITradeBusiWndManager* manager, std::span<const BYTE> packet);
