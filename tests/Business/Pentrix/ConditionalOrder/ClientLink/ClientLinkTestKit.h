@@ -2,7 +2,9 @@
 
 // What the tests of the market-data client's requests share: the client's packets, and a
 // manager that records the requests sent for it and every packet handed back to it.
+#include "Business/Pentrix/ConditionalOrder/ClientLink/ClientRequestChecks.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
+#include "Common/Records/SSystemStatusInfo.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Utility/LittleEndian.h"
 
@@ -60,6 +62,7 @@ public:
     std::vector<SentForClient> requests;
     std::vector<std::vector<BYTE>> toClient;
     std::function<void(const SentForClient&)> onRequest;
+    SSystemStatusInfo status{20261215, 20261215, '0', 0, {}, 93005};
 
     BOOL SendRequest(unsigned* id, int code, const void* buffer, unsigned length, HWND reply, int timeout) override
     {
@@ -78,6 +81,7 @@ public:
         return TRUE;
     }
     void FillRequestHeader(char* buffer, const void*) override { std::memcpy(buffer + 8, "0102", 4); }
+    SSystemStatusInfo* GetSystemStatus() override { return &status; }
 
     [[nodiscard]] std::vector<DWORD> ClientKinds() const
     {
@@ -89,6 +93,25 @@ public:
 
 private:
     unsigned m_next = 500;
+};
+
+// The user and the client as the view would reach them: messages answered from a script (IDOK
+// when it runs out), each message and notice logged.
+class RecordingUi final : public IClientRequestUi {
+public:
+    int ShowRequestMessage(int mode, const std::string& text, const std::string& title) override
+    {
+        log.push_back("box" + std::to_string(mode) + ":" + title + ":" + text);
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void NotifyClientText(const std::string& text) override { log.push_back("8010:" + text); }
+
+    std::vector<std::string> log;
+    std::vector<int> answers;
 };
 
 }  // namespace client_link_test

@@ -9,17 +9,6 @@ using namespace client_link_test;
 
 namespace {
 
-class RecordingUi final : public IClientRequestUi {
-public:
-    int ShowRequestMessage(int mode, const std::string& text, const std::string& title) override
-    {
-        log.push_back("box" + std::to_string(mode) + ":" + title + ":" + text);
-        return IDOK;
-    }
-    void NotifyClientText(const std::string& text) override { log.push_back("8010:" + text); }
-    std::vector<std::string> log;
-};
-
 struct CheckCase {
     const char* name;
     std::int64_t account;
