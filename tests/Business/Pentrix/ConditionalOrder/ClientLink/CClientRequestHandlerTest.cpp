@@ -66,6 +66,13 @@ TEST_F(ClientRequestHandler, QueryDatedInTheFutureIsRefusedWithoutAQuestion)
     EXPECT_TRUE(transfers.empty());
 }
 
+TEST_F(ClientRequestHandler, QueryTooShortForItsDateIsDropped)
+{
+    handler->HandleClientRequest(SQORBRequestItem(0x11, 0x7, Packet(8050, 11)));
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_TRUE(manager.toClient.empty());
+}
+
 TEST_F(ClientRequestHandler, RefusedQuestionTellsTheClient)
 {
     ui.answers = {IDCANCEL};
