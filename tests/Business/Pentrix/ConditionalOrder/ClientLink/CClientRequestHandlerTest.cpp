@@ -1,10 +1,16 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestHandler.h"
 
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/ClientLinkTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/SQORBRequestItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +159,28 @@ TEST_F(ClientRequestHandler, RequestOfAnotherAccountGoesNoFurther)
     handler->HandleClientRequest(SQORBRequestItem(0x11, 0x8, Packet(8130, 24)));
     EXPECT_EQ(ui.log, std::vector<std::string>{"box1:错误:非当前资金账号，请确认资金账号一致性"});
     EXPECT_TRUE(manager.toClient.empty());
+}
+
+// The client's end of run with its drop flag while the question is open: the question closes
+// and what waited behind it is freed unworked.
+TEST_F(ClientRequestHandler, CancelClosesTheOpenQuestionAndDropsTheQueue)
+{
+    CClientRequestQueue queue;
+    ASSERT_TRUE(queue.Post(0x11, 0x7, Packet(8130, 24)));
+    ASSERT_TRUE(queue.Post(0x11, 0x7, Packet(8130, 24)));
+    ScriptedPresenter presenter;
+    int result = 0;
+    presenter.RunNextDialog([&](CDialog& d) {
+        handler->CancelPendingRequests(queue);
+        EXPECT_EQ(queue.Count(), 0u);
+        EXPECT_TRUE(d.IsModalRunning());  // closed by its own loop, not from inside this call
+        QCoreApplication::sendPostedEvents();
+        return d.IsModalRunning() ? -1 : d.GetModalResult();
+    });
+    CDlgQORBRequestMsg question(nullptr);
+    question.SetMessage(2, CClientRequestHandler::PermissionQuestion("行情", true), "查询信息");
+    result = question.DoModal();
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestHandler.h"
 
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/SQORBRequestItem.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
@@ -7,6 +8,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SSystemStatusInfo.h"
@@ -100,6 +102,17 @@ void CClientRequestHandler::HandleClientRequest(const SQORBRequestItem& item)
     case transfer_kind::kRunEnd: HandleTransfer(item); break;
     default: break;
     }
+}
+
+void CClientRequestHandler::CancelPendingRequests(CClientRequestQueue& queue)
+{
+    // Posted, not sent: the question's own loop ends it, and the request that asked it goes on
+    // as refused once that loop has returned.
+    if (CDlgQORBRequestMsg* open = CDlgQORBRequestMsg::Open())
+        (void)open->PostMessage(WM_CLOSE);
+    queue.Clear();
+    if (m_deps.transfer != nullptr)
+        m_deps.transfer->EndRequest();
 }
 
 void CClientRequestHandler::HandleTransfer(const SQORBRequestItem& item)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class CClientRequestQueue;
 class CPolicyClock;
 class CPolicyGroupManager;
 class CRichesDataManagerEx;
@@ -56,6 +57,10 @@ public:
     explicit CClientRequestHandler(SDependencies dependencies);
 
     void HandleClientRequest(const SQORBRequestItem& item);
+    // The client dropped what it asked for (or the account went): the open question is closed,
+    // the queued requests are freed without being worked off and the data service gives up its
+    // request. Any thread may have queued; this runs on the UI thread.
+    void CancelPendingRequests(CClientRequestQueue& queue);
     // 1 when the account data was complete (also when there was nothing to send).
     int SendAccountData(DWORD queryDate, std::string& text);
 
