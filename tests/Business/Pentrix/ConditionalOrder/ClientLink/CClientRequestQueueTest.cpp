@@ -59,10 +59,13 @@ TEST(ClientRequestQueue, DropsPacketsWhoseLengthIsNoPacketsLength)
     };
     for (const Case c :
          {Case{"belowHead", 7, 8, false}, Case{"headOnly", 8, 8, true}, Case{"pastTheBytes", 13, 12, false},
-          Case{"nearTwoGiB", 2'147'483'640, 12, false}, Case{"shorterThanSpan", 0, 4, false}}) {
-        std::vector<BYTE> packet = Packet(8050, c.bytes);
-        if (c.bytes >= 8)
+          Case{"nearTwoGiB", 2'147'483'640, 12, false}, Case{"shorterThanAHead", 0, 4, false}}) {
+        // Fewer bytes than a head are no packet at all.
+        std::vector<BYTE> packet(c.bytes, 0);
+        if (c.bytes >= 8) {
+            packet = Packet(8050, c.bytes);
             le::Put32(packet.data() + 4, c.length);
+        }
         EXPECT_EQ(queue.Post(1, 0, packet), c.taken) << c.name;
     }
     EXPECT_EQ(queue.Count(), 1u);

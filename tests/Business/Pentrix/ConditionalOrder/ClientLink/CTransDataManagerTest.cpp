@@ -367,7 +367,7 @@ TEST_F(TransDataManager, MalformedPacketsAreDroppedWhole)
         Request(1, 5, 6110, std::vector<BYTE>(kRequestMaxSize - kRequestHeadSize + 1)),
         sizeNotItsOwn,
         Packet(transfer_kind::kRunStart, 11),
-        Packet(7, 4)};
+        std::vector<BYTE>{7, 0, 0, 0}};
     for (const auto& packet : packets) {
         std::string error;
         EXPECT_EQ(Serve(packet, &error), 1);

@@ -15,6 +15,7 @@
 
 namespace client_link_test {
 
+// size: at least the 8-byte head.
 inline std::vector<BYTE> Packet(DWORD kind, std::size_t size)
 {
     std::vector<BYTE> packet(size, 0);
