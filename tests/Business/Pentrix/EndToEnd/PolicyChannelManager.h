@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class CPolicyChannelManager final : public StubTradeBusiWndManager {
+class CPolicyChannelManager : public StubTradeBusiWndManager {
 public:
     explicit CPolicyChannelManager(CKyvernHelper& helper) : m_helper(helper), m_account(2)
     {

@@ -1,5 +1,6 @@
 // For looking at the windows: with CALVOX_SCREENSHOT_DIR set (under a virtual X server with
-// QT_QPA_PLATFORM=xcb), the download progress window and the group settings dialog are shown
+// QT_QPA_PLATFORM=xcb), the download progress window, the group settings dialog and the
+// market-data client's question and import dialogs are shown
 // and saved as "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
@@ -9,12 +10,15 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,14 +29,28 @@
 
 namespace {
 
+// The host at the screenshot's dpi, for the plug-in and its shared controls.
+struct ScreenshotHost {
+    ScreenshotHost()
+    {
+        host.dpi = ScreenshotDpi();
+        SetPluginHost(&host);
+        SetPentrixHost(&host);
+    }
+    ~ScreenshotHost()
+    {
+        SetPentrixHost(nullptr);
+        SetPluginHost(nullptr);
+    }
+    PentrixTestHost host;
+};
+
 TEST(PolicyDialogScreens, ProgressAndGroupSettings)
 {
     if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = ScreenshotDpi();
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
+    ScreenshotHost scope;
+    PentrixTestHost& host = scope.host;
 
     CDlgDownloadProgress progress(nullptr, CDlgDownloadProgress::kOwnerDataManager, nullptr);
     ASSERT_TRUE(progress.Create());
@@ -57,8 +75,39 @@ TEST(PolicyDialogScreens, ProgressAndGroupSettings)
         return IDCANCEL;
     });
     (void)dialog.DoModal();
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
+}
+
+TEST(PolicyDialogScreens, ClientRequestDialogs)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    ScreenshotHost scope;
+    PentrixTestHost& host = scope.host;
+    ScriptedPresenter presenter;
+    const auto shoot = [&](const char* name) {
+        presenter.RunNextDialog([&host, name](CDialog& d) {
+            d.ShowWindow(SW_SHOW);
+            EXPECT_TRUE(SaveWindowShot(d, name, host.dpi));
+            d.EndDialog(IDCANCEL);
+            return IDCANCEL;
+        });
+    };
+
+    CDlgQORBRequestMsg question(nullptr);
+    question.SetMessage(2, "  是否授权 行情客户端 查询您的信息\r\n\r\n      查询内容包括：成交、持仓等信息\r\n",
+                        "查询信息");
+    shoot("client-query-question");
+    (void)question.DoModal();
+    CDlgQORBRequestMsg notice(nullptr);
+    notice.SetMessage(1, "非当前资金账号，请确认资金账号一致性", "错误");
+    shoot("client-notice");
+    (void)notice.DoModal();
+
+    TempFolder folder;
+    CDlgSignalImport import(nullptr, folder.Path() + "/win.ini");
+    import.SetClientName("行情客户端");
+    shoot("signal-import");
+    (void)import.DoModal();
 }
 
 // Every code is in the static data, on the market its first digit gives.
@@ -96,14 +145,10 @@ SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lowe
 
 TEST(PolicyDialogScreens, BuyGroupDialogs)
 {
-    if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
+    if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-    if (host.dpi == 0)
-        host.dpi = 96;
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
+    ScreenshotHost scope;
+    const PentrixTestHost& host = scope.host;
     reqdata_test::ScriptedManager manager;
     SetPentrixManager(&manager);
     ScriptedPresenter presenter;
@@ -141,8 +186,6 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         dialog.DestroyWindow();
     }
     SetPentrixManager(nullptr);
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
 }
 
 }  // namespace
