@@ -382,10 +382,15 @@ void CCorvanaObject::NotifyZeltClientText(std::string_view text)
 
 BOOL CCorvanaObject::SendToZeltClient(void* packet)
 {
-    if (packet == nullptr || m_tradeView == nullptr)
+    // The packet is the caller's malloc'd block handed over whole: without a view to take it,
+    // it ends here.
+    if (packet == nullptr)
         return FALSE;
-    (void)m_tradeView->SendToZeltClient(packet);
-    return TRUE;
+    if (m_tradeView == nullptr) {
+        std::free(packet);
+        return FALSE;
+    }
+    return m_tradeView->SendToZeltClient(packet);
 }
 
 void CCorvanaObject::ApplySelWndArgument()
