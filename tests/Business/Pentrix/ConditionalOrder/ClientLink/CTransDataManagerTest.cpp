@@ -9,6 +9,7 @@
 #include "Common/Records/ZeltPacketHead.h"
 #include "Platform/GbkCodec.h"
 #include "support/FakeClockScope.h"
+#include "support/LaterQueue.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,8 @@ std::string FailureText(const std::vector<BYTE>& packet)
 
 class TransDataManager : public ::testing::Test {
 protected:
+    LaterQueue m_later;
+
     void SetUp() override
     {
         ASSERT_TRUE(clock.SetServerTime(20261215, 100000));
@@ -49,10 +52,7 @@ protected:
         host.mainWindow.DestroyWindow();
     }
 
-    static void Later(std::function<void()> work)
-    {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-    }
+    void Later(std::function<void()> work) { m_later.Post(std::move(work)); }
     // Answers every forwarded request later, through the progress window, as the channel does.
     void AnswerWith(std::function<std::unique_ptr<reqdata_test::Event>(const SentForClient&)> answer)
     {
