@@ -472,21 +472,9 @@ void CLimitOrderView::ShowQuantityControls()
 
 void CLimitOrderView::SetupQuantityModeLabel()
 {
-    std::map<int, SStaticBtnState> states;
     const std::size_t kind = m_ordinary ? 0 : 1;
-    states[0] = {m_form.quantityLabels[kind], m_form.quantityLabelColour, m_form.quantityLabelColour, 0x666666};
-    if (m_form.amountLabels[kind] != nullptr)
-        states[1] = {m_form.amountLabels[kind], m_form.amountLabelColour, m_form.amountLabelColour, 0x666666};
-    SStaticBtnColors style;
-    if (CPentrixObject* object = PentrixObject())
-        style.font = object->GetFont(EPentrixFont::Normal);
-    m_quantityMode->SetItems(states, style);
-    // The label draws its text in a frame: room for the longer label at the font's size.
-    const QFontMetrics metrics(style.font.value_or(m_quantityMode->font()));
-    int width = 0;
-    for (const auto& [key, state] : states)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(state.label)));
-    m_quantityMode->setMinimumWidth(width + metrics.averageCharWidth() * 2);
+    order_form::SetQuantityModeStates(m_quantityMode, m_form.quantityLabels[kind], m_form.quantityLabelColour,
+                                      m_form.amountLabels[kind], m_form.amountLabelColour);
 }
 
 void CLimitOrderView::OnQuantityModeChanged(bool quantityMode)

@@ -101,7 +101,8 @@ protected:
     // The channel's events for this window; the request part's routing unless a view takes some.
     virtual LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) { return OnTradeEvent(record, lParam); }
     void FillShareholderCombo() { FillShareholderCombo(ShareholderCombo()); }
-    void FillShareholderCombo(QComboBox* combo);
+    // A view whose orders go to fewer markets leaves the others out.
+    virtual void FillShareholderCombo(QComboBox* combo);
     // Refills the list and selects the first shareholder of market (and of secuid, when given).
     void SelectShareholderOf(const std::string& market, const std::string& secuid)
     {

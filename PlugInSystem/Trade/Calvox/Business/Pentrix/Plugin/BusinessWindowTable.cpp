@@ -10,6 +10,8 @@
 #include "Business/Pentrix/SpecialOrders/CViewBatchBuy.h"
 #include "Business/Pentrix/SpecialOrders/CViewBatchSell.h"
 #include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
+#include "Business/Pentrix/SpecialOrders/CViewStarClosedBuy.h"
+#include "Business/Pentrix/SpecialOrders/CViewStarClosedSell.h"
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 
 namespace {
@@ -34,8 +36,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\市价卖出", &MakePrototype<CViewMarketPriceSell>, 3002},           // market-price sell
     {CViewBatchSell::kPath, &MakePrototype<CViewBatchSell>, 3005},              // batch sell
     {"\\股票\\对买对卖", &MakePrototype<CViewBuySell>, 1010},                   // paired buy and sell
-    {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},                  // after-hours fixed-price buy
-    {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},                  // after-hours fixed-price sell
+    {CViewStarClosedBuy::kPath, &MakePrototype<CViewStarClosedBuy>, 3082},      // after-hours fixed-price buy
+    {CViewStarClosedSell::kPath, &MakePrototype<CViewStarClosedSell>, 3083},    // after-hours fixed-price sell
     {CViewPreEmbed::kPath, &MakePrototype<CViewPreEmbed>, 1016},                // pre-embedded orders
     {CPreAcceptOfferView::kDeclarationPath, &MakeOfferPrototype, 1026},         // tender offer
     {CPreAcceptOfferView::kReleasePath, &MakeOfferPrototype, 1026, true},       // offer release
