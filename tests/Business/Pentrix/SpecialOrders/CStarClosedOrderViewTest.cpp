@@ -20,11 +20,11 @@ using V = CStarClosedOrderView;
 
 // A STAR security's answer with its fixed price.
 std::string StarSecurity(const std::string& stktype = "0", const std::string& buyunit = "200",
-                         const std::string& fixprice = "12.3456")
+                         const std::string& fixprice = "12.3456", const std::string& memotext = "")
 {
     return "market,stkcode,stkname,stkfullname,stktype,stklevel,priceunit,buyunit,moneytype,fixprice,maxrisevalue,"
            "maxdownvalue,memotext;1,688001,华兴,华兴源创," +
-           stktype + ",0,10," + buyunit + ",0," + fixprice + ",15.00,9.00,;";
+           stktype + ",0,10," + buyunit + ",0," + fixprice + ",15.00,9.00," + memotext + ";";
 }
 
 class StarClosed : public OrderViewTest {
@@ -179,6 +179,18 @@ TEST_F(StarClosed, BuyRefusalsInTheirOrder)
     EXPECT_TRUE(M().confirmTexts.empty());
 }
 
+TEST_F(StarClosed, TheSecuritysNoteIsAskedBeforeABuyOnly)
+{
+    EnterStar(StarSecurity("0", "200", "12.3456", "科创板股票风险较高"));
+    Type(B::kQuantity, "200");
+    presenter.AnswerNextBox(IDCANCEL);
+    Item<QPushButton>(B::kSubmit)->click();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "科创板股票风险较高");
+    EXPECT_EQ(presenter.Boxes()[0].type & MB_OKCANCEL, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_TRUE(M().confirmTexts.empty());
+}
+
 class StarClosedSell : public StarClosed {
 protected:
     void SetUp() override
@@ -190,7 +202,8 @@ protected:
 
 TEST_F(StarClosedSell, SellRefusesWithoutAShareholderAndSendsThreeN)
 {
-    EnterStar(StarSecurity("0", "200"));
+    // A sell shows no note of the security.
+    EnterStar(StarSecurity("0", "200", "12.3456", "科创板股票风险较高"));
     AnswerQuote(12.5f, 12.4f, 12.45f, 12.3f);
     EXPECT_EQ(Text(S::kPrice), "12.40");  // a sell takes the best bid
     Type(S::kQuantity, "0");
