@@ -355,6 +355,22 @@ TEST_F(BatchView, ErrorAnswersOfQueriesAreShownAndTheirTimeOutsTold)
     EXPECT_EQ(presenter.Boxes()[1].caption, "信息");
 }
 
+TEST_F(BatchView, APickedPriceWithASubmitConfirmsAtOnceAndASwitchedAccountEmptiesTheForm)
+{
+    EnterSecurity(SSecurity{});
+    Edit(B::kTotal)->setText("200");
+    Edit(V::kPerOrder)->setText("100");
+    M().confirmAnswer = IDCANCEL;
+    (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_HQWND_PRICESEL_CHANGE, 105400, 1);
+    EXPECT_EQ(Text(B::kPrice), "10.54");
+    ASSERT_EQ(M().confirmTexts.size(), 1u);
+    EXPECT_NE(M().confirmTexts[0].find("委托价格：10.54\r\n"), std::string::npos);
+    (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    for (int id : {int{V::kCode}, int{V::kPerOrder}, int{B::kTotal}, int{B::kPrice}, int{B::kMaximum}})
+        EXPECT_EQ(Text(id), "") << id;
+    EXPECT_EQ(Text(V::kName), "");
+}
+
 class BatchSell : public BatchView {
 protected:
     void SetUp() override
