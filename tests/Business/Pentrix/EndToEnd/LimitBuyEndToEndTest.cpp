@@ -324,6 +324,44 @@ TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
     Shoot(new CViewStarClosedSell, CViewStarClosedSell::kCode, "688001", "after-hours-sell");
 }
 
+// The pre-placed order book with a share and a bond order, and the order dialog over it with the
+// bond typed: "preembed-<dpi>.png" and "preembed-dialog-<dpi>.png".
+TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
+{
+    const int width = 1100 * host.dpi / 96;
+    const int height = 420 * host.dpi / 96;
+    parent.GetWidget()->resize(width, height);
+    auto* book = new CViewPreEmbed;
+    ASSERT_EQ(book->CreateUnder(&parent), TRUE);
+    book->MoveWindow(0, 0, width, height);
+    book->ShowWindow(SW_SHOW);
+    auto settle = [] {
+        QElapsedTimer timer;
+        timer.start();
+        (void)PumpUntilOrCap([&] { return timer.elapsed() > 700; });
+    };
+    for (const char* code : {"600000", "113050"}) {
+        presenter.RunNextDialog([&](CDialog& dialog) {
+            dialog.GetWidget()->show();
+            QTest::keyClicks(qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kCode)), code);
+            (void)PumpUntilOrCap([&] { return !dialog.GetDlgItemText(CDlgPreEmbed::kClose).empty(); });
+            settle();
+            qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText("100");
+            if (std::string(code) == "113050")
+                EXPECT_TRUE(dialog.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-dialog-" +
+                                                                             QString::number(host.dpi) + ".png"));
+            qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+            return IDOK;
+        });
+        qobject_cast<QPushButton*>(book->GetDlgItem(CViewPreEmbed::kAdd))->click();
+    }
+    book->List()->SetRowCheck(0, true);
+    settle();
+    EXPECT_TRUE(
+        parent.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-" + QString::number(host.dpi) + ".png"));
+    book->Close();
+}
+
 // The pre-placed order book against the peer: two orders entered in the order dialog with the
 // security information the peer answers, both sent in one batch and accepted by the counter,
 // so the summary's OK leaves the book and its file empty.

@@ -4,6 +4,7 @@
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
+#include "Business/Pentrix/OrderEntry/OrderRequest.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
@@ -546,20 +547,17 @@ void COrderViewBase::SendOrder(int record, const std::string& code, const std::s
     const std::optional<std::string> function = order_rules::OrderFunctionOfMarket(login.marketCode);
     if (!function)
         return;
-    CRequestTable table(*function);
-    order_rules::AddOrderRow(table, {login.marketCode,
-                                     login.shareholderAccount,
-                                     account->FundAccount(record),
-                                     code,
-                                     bsflag,
-                                     price,
-                                     quantity,
-                                     risksignsno,
-                                     {}});
-    std::vector<BYTE> buffer = MakeTextRequestBuffer(table.BuildRequestText());
-    m_manager->FillRequestHeader(reinterpret_cast<char*>(buffer.data()), account->LoginRecordBytes(record).data());
-    (void)m_manager->SendRequestDefault(idSlot != nullptr ? idSlot : &m_orderId, RequestKindTextTable, buffer.data(),
-                                        static_cast<unsigned>(buffer.size()), GetSafeHwnd());
+    (void)SendOrderRequest(*m_manager, *account, record, *function,
+                           {login.marketCode,
+                            login.shareholderAccount,
+                            account->FundAccount(record),
+                            code,
+                            bsflag,
+                            price,
+                            quantity,
+                            risksignsno,
+                            {}},
+                           idSlot != nullptr ? idSlot : &m_orderId, GetSafeHwnd());
 }
 
 float COrderViewBase::QuotedFillPrice(const SQuoteRecord& quote, bool buying)
