@@ -57,6 +57,12 @@ Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>&
     return answer;
 }
 
+SOrderScript CPaperCounter::NextArrival()
+{
+    const auto script = m_scripts.find(++m_arrivals);
+    return script != m_scripts.end() ? script->second : SOrderScript{};
+}
+
 std::string CPaperCounter::Accept(const std::string& function, const std::string& requestText)
 {
     SOrder order;

@@ -92,6 +92,8 @@ public:
         case '0': *name = "深A"; return TRUE;
         case '1': *name = "沪A"; return TRUE;
         case 'B': *name = "北京"; return TRUE;
+        case '2': *name = "沪B"; return TRUE;
+        case '3': *name = "深B"; return TRUE;
         default: return FALSE;
         }
     }
