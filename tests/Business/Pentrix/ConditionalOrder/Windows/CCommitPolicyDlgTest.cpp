@@ -44,6 +44,8 @@ public:
     DWORD CurrentDate() const override { return 20261215; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {20261215, 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 SEditPolicyValues Security(const char* code, std::int64_t price, bool lower = false)
@@ -91,7 +93,7 @@ protected:
         dialog = std::make_unique<D>(&group, mode, &parent);
         dialog->SetLookups(&lookups);
         dialog->SetSettings(&settings);
-        dialog->SetCommitHandlers({[this](SPolicyGroup&) { return ++saves, saveResult; },
+        dialog->SetCommitHandlers({[this](SPolicyGroup&, SBuyGroupForm&) { return ++saves, saveResult; },
                                    [this](SPolicyGroup&) { return ++confirms, true; }});
         ASSERT_TRUE(dialog->Create());
     }

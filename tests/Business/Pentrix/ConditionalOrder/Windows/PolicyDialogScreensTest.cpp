@@ -93,6 +93,8 @@ public:
     DWORD CurrentDate() const override { return 20261215; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {CurrentDate(), 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lower)
