@@ -1,18 +1,24 @@
 // For looking at the windows: with CALVOX_SCREENSHOT_DIR set (under a virtual X server with
 // QT_QPA_PLATFORM=xcb), the download progress window and the group settings dialog are shown
 // and saved as "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+// The buy-group dialogs and the prepared buy list show static data.
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCheckBox>
@@ -160,6 +166,67 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         editor.DestroyWindow();
         dialog.DestroyWindow();
     }
+    SetPentrixManager(nullptr);
+    SetPentrixHost(nullptr);
+    SetPluginHost(nullptr);
+}
+
+TEST(PolicyDialogScreens, PreparedBuyList)
+{
+    if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    PentrixTestHost host;
+    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
+    if (host.dpi == 0)
+        host.dpi = 96;
+    SetPluginHost(&host);
+    SetPentrixHost(&host);
+    reqdata_test::ScriptedManager manager;
+    SetPentrixManager(&manager);
+    AccountFolderScope folders;
+    FakeClockScope fake;
+    CPolicyClock clock;
+    ASSERT_TRUE(clock.SetServerTime(20261215, 100000));
+    CTradeCalendar calendar{clock};
+    calendar.UpdateTradeDate();
+    CRichesManagerSetting settings;
+    CPolicyGroupManager store{settings};
+    store.SetDataManager(&calendar, &clock);
+    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    std::string error;
+    for (int no = 1; no <= 3; ++no) {
+        SPolicyGroup group = ShanghaiGroup(no, no == 3 ? 20261216 : 20261215, 1000 * no);
+        group.Set(policy_group_field::kGroupNo, no);
+        group.Set(policy_group_field::kOccupiedFunds, 10010.0 * no);
+        STradeSignalItem second = *group.Item(0);
+        second.SetText(signal_item_field::kStockCode, "000001");
+        second.SetText(signal_item_field::kStockName, "平安银行");
+        (void)group.AddItem(second);
+        for (STradeSignalItem& item : group.Items()) {
+            item.Set(signal_item_field::kTimeBegin, DWORD{93000});
+            item.Set(signal_item_field::kTimeEnd, DWORD{143000});
+        }
+        group.Item(0)->SetText(signal_item_field::kStockName, "浦发银行");
+        if (no == 2) {
+            group.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+            group.Set(policy_group_field::kServerGroupStatus, DWORD{10});
+        }
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
+    }
+    CalendarLookups lookups{calendar};
+    FakeManagerHost view;
+    CWidgetWnd manager3054;
+    ASSERT_TRUE(manager3054.CreateWidgetWindow(nullptr));
+    CPreparePolicyDlg list({&store, &lookups, &calendar, &settings, &view, &manager});
+    ASSERT_TRUE(list.Create(&manager3054));
+    QWidget* pane = list.GetWidget();
+    manager3054.GetWidget()->resize(MulDivRound(1000, host.dpi, 96), MulDivRound(280, host.dpi, 96));
+    pane->resize(manager3054.GetWidget()->size());
+    manager3054.GetWidget()->show();
+    EXPECT_TRUE(Save(manager3054, "prepared-buy-list", host.dpi));
+    list.DestroyWindow();
+    manager3054.DestroyWindow();
     SetPentrixManager(nullptr);
     SetPentrixHost(nullptr);
     SetPluginHost(nullptr);

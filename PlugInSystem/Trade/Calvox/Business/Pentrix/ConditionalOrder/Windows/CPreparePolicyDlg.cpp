@@ -104,7 +104,7 @@ void CPreparePolicyDlg::MakeControls()
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(ScaleByDpi(5, dpi));
-    row->setContentsMargins(0, 0, ScaleByDpi(10, dpi), 0);
+    row->setContentsMargins(ScaleByDpi(5, dpi), 0, ScaleByDpi(10, dpi), 0);
     row->addWidget(new QLabel(Q("预备条件单"), widget));
     for (const auto& [id, text] : {std::pair{kAdd, "添加"}, std::pair{kModify, "修改"}, std::pair{kDelete, "删除"},
                                    std::pair{kSubmit, "提交"}, std::pair{kSaveAs, "另存"}})
@@ -118,10 +118,9 @@ void CPreparePolicyDlg::MakeControls()
     AddControl(kGrid, m_grid);
     auto* note = new QLabel(Q("条件单在其它地方撤单后会继续下单，只能在本功能中停止。"), widget);
     AddControl(kNote, note);
-    SetRedText(note);
 
     auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 0, 0, ScaleByDpi(2, dpi));
     layout->setSpacing(ScaleByDpi(5, dpi));
     layout->addLayout(row);
     layout->addWidget(m_grid, 1);
