@@ -120,18 +120,34 @@ SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lowe
     return values;
 }
 
+// The host at the screenshot's dpi and a manager, installed while it lives.
+struct ScreenHost {
+    ScreenHost()
+    {
+        host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
+        if (host.dpi == 0)
+            host.dpi = 96;
+        SetPluginHost(&host);
+        SetPentrixHost(&host);
+        SetPentrixManager(&manager);
+    }
+    ~ScreenHost()
+    {
+        SetPentrixManager(nullptr);
+        SetPentrixHost(nullptr);
+        SetPluginHost(nullptr);
+    }
+    PentrixTestHost host;
+    reqdata_test::ScriptedManager manager;
+};
+
 TEST(PolicyDialogScreens, BuyGroupDialogs)
 {
     if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-    if (host.dpi == 0)
-        host.dpi = 96;
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
-    reqdata_test::ScriptedManager manager;
-    SetPentrixManager(&manager);
+    ScreenHost screen;
+    PentrixTestHost& host = screen.host;
+    reqdata_test::ScriptedManager& manager = screen.manager;
     ScriptedPresenter presenter;
     ScreenLookups lookups;
     CRichesManagerSetting settings;
@@ -166,23 +182,15 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         editor.DestroyWindow();
         dialog.DestroyWindow();
     }
-    SetPentrixManager(nullptr);
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
 }
 
 TEST(PolicyDialogScreens, PreparedBuyList)
 {
     if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-    if (host.dpi == 0)
-        host.dpi = 96;
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
-    reqdata_test::ScriptedManager manager;
-    SetPentrixManager(&manager);
+    ScreenHost screen;
+    PentrixTestHost& host = screen.host;
+    reqdata_test::ScriptedManager& manager = screen.manager;
     AccountFolderScope folders;
     FakeClockScope fake;
     CPolicyClock clock;
@@ -227,9 +235,6 @@ TEST(PolicyDialogScreens, PreparedBuyList)
     EXPECT_TRUE(Save(manager3054, "prepared-buy-list", host.dpi));
     list.DestroyWindow();
     manager3054.DestroyWindow();
-    SetPentrixManager(nullptr);
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
 }
 
 }  // namespace
