@@ -147,7 +147,6 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
     ScreenHost screen;
     PentrixTestHost& host = screen.host;
-    reqdata_test::ScriptedManager& manager = screen.manager;
     ScriptedPresenter presenter;
     ScreenLookups lookups;
     CRichesManagerSetting settings;
