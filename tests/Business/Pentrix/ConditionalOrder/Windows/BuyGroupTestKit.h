@@ -11,13 +11,22 @@
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 class CalendarLookups final : public IBuyItemLookups {
 public:
     explicit CalendarLookups(const CTradeCalendar& calendar) : m_calendar(calendar) {}
 
     bool IsCodeAllowed(std::string_view, bool) const override { return true; }
-    bool GetCodeInfo(std::string_view, std::string&, std::uint32_t&) const override { return false; }
+    bool GetCodeInfo(std::string_view code, std::string& name, std::uint32_t& marketWord) const override
+    {
+        const auto found = codes.find(std::string(code));
+        if (found == codes.end())
+            return false;
+        std::tie(name, marketWord) = found->second;
+        return true;
+    }
     float GetPreClosePrice(std::string_view code, DWORD) const override
     {
         const auto found = preCloses.find(std::string(code));
@@ -30,6 +39,7 @@ public:
     bool IsTradingDay(DWORD date) const override { return m_calendar.IsTradingDay(date); }
 
     std::map<std::string, float> preCloses;
+    std::map<std::string, std::pair<std::string, std::uint32_t>> codes;  // name and market word
     bool open = true;  // false: submitting closed whatever the clock says
 
 private:
