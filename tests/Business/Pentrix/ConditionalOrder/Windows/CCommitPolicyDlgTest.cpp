@@ -14,9 +14,11 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -437,6 +439,23 @@ TEST_F(CommitPolicy, SavingReadsTheControlsAndTakesBackARefusedDate)
     Button(D::kSave)->click();
     EXPECT_EQ(saved.date, DWORD{20261217}) << "the picker shows the date the checks set back";
     EXPECT_TRUE(dialog->IsModified()) << "a refused save keeps the change to save";
+}
+
+TEST_F(CommitPolicy, ADateChosenInTheCalendarBeforeTheSubmitDateIsSetBack)
+{
+    Open(0);
+    auto* picker = qobject_cast<QDateEdit*>(dialog->GetDlgItem(D::kDate));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    presenter.AnswerNextBox(IDOK);
+    calendar->setSelectedDate(QDate(2026, 12, 15));
+    emit calendar->clicked(QDate(2026, 12, 15));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes().back().text, "选择的拟交易日期不能小于当前可提交的条件单日期（20261216）！");
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 16));
+    calendar->setSelectedDate(QDate(2026, 12, 18));
+    emit calendar->clicked(QDate(2026, 12, 18));
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 18));
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
 }
 
 TEST_F(CommitPolicy, ConfirmingASubmissionTellsTheListWithThePeriod)
