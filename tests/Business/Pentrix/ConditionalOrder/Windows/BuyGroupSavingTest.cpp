@@ -94,6 +94,23 @@ TEST_F(BuyGroupSaving, NewDateLeavesTheOldCopyMarkedDeleted)
     EXPECT_EQ(store.Groups()[0]->Get(policy_group_field::kDeleted), 1);
 }
 
+TEST_F(BuyGroupSaving, RefusedNewDateKeepsTheOldCopy)
+{
+    ASSERT_TRUE(Save());
+    // An order of the other direction: the store refuses the group under its new date.
+    STradeSignalItem sell = *edited.Item(0);
+    sell.Set(signal_item_field::kIsBuy, DWORD{0});
+    sell.SetText(signal_item_field::kStockCode, "600001");
+    ASSERT_TRUE(edited.AddItem(sell));
+    form.date = kNextDay;
+    presenter.AnswerNextBox(IDOK);  // the future-date warning
+    presenter.AnswerNextBox(IDOK);  // the store's refusal
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(presenter.Boxes().back().text, "同一组条件单，交易方向不一致！");
+    ASSERT_EQ(Live().size(), 1u);
+    EXPECT_EQ(Live()[0]->Get(policy_group_field::kTradeDate), kToday) << "the group is not lost";
+}
+
 TEST_F(BuyGroupSaving, RefusedChecksStoreNothingButReloadTheLists)
 {
     form.funds = "";
