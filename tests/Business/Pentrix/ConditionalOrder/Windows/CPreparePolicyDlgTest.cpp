@@ -268,6 +268,15 @@ TEST_F(PreparedBuyList, GroupsSortAsWholesAndFundsCompareAsNumbers)
     list->Reload();
     EXPECT_EQ(header(), "组号↑");
     EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 2, 2, 3}));
+
+    // The group selected last is selected again, whole, where the sort puts it.
+    ASSERT_TRUE(SelectGroup(2));
+    list->ItemGrid()->OnHeaderClick(prepared_buy::kFundsCol, true);
+    ASSERT_EQ(ListedIds(), (std::vector<std::int32_t>{3, 1, 2, 2}));
+    CGridView* grid = list->ItemGrid()->Grid();
+    EXPECT_EQ((std::vector<bool>{grid->IsRowSelected(1), grid->IsRowSelected(2), grid->IsRowSelected(3),
+                                 grid->IsRowSelected(4)}),
+              (std::vector<bool>{false, false, true, true}));
 }
 
 TEST_F(PreparedBuyList, ModifyOpensModeOneOrLockedModeWithItsReason)
