@@ -165,6 +165,14 @@ bool CPolicyServerBook::Load(const std::string& text, std::string& error)
             PutU32(order.data() + 87, 1000 + serial);
             if (ok)
                 m_books[account].orders.push_back(order);
+        } else if (what == "deleted") {
+            // Another client stopped and deleted the group: the list reports it so.
+            ok = words >> account >> date >> groupId && m_books[account].groups.contains({date, groupId});
+            if (ok) {
+                Bytes& list = m_books[account].groups[{date, groupId}].list;
+                list[kGroupState] = kGroupStopped;
+                list[kGroupDeleted] = 1;
+            }
         }
         if (!ok) {
             error = "policy book line " + std::to_string(number) + " is malformed";

@@ -30,9 +30,10 @@ class CPolicyServerBook {
 public:
     [[nodiscard]] static bool IsPolicyKind(std::uint16_t code);
 
-    // Lines of "holiday <yyyymmdd>", "group <account> <date> <group id> <buy 0|1> <policies>"
-    // and "order <account> <date> <serial> <group id> <policy id>"; '#' starts a comment. False
-    // with the line's number for a malformed line.
+    // Lines of "holiday <yyyymmdd>", "group <account> <date> <group id> <buy 0|1> <policies>",
+    // "order <account> <date> <serial> <group id> <policy id>" and "deleted <account> <date>
+    // <group id>" (a group of an earlier line that another client deleted); '#' starts a
+    // comment. False with the line's number for a malformed line.
     [[nodiscard]] bool Load(const std::string& text, std::string& error);
 
     void Script(std::uint16_t kind, PolicyScript script) { m_scripts[kind] = script; }

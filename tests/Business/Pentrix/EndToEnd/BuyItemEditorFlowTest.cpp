@@ -45,6 +45,8 @@ public:
     DWORD CurrentDate() const override { return 20261215; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {CurrentDate(), 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 class BuyItemEditorAgainstThePeer : public CentralWithHost {

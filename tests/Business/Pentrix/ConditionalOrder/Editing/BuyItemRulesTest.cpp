@@ -221,6 +221,8 @@ public:
     DWORD CurrentDate() const override { return today; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return submit; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {CurrentDate(), 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 TEST(BuyItemRules, ANewListingIsAllowedOnlyForTheNextTradeDate)

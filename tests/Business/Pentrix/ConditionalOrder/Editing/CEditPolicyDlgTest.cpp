@@ -63,6 +63,8 @@ public:
     DWORD CurrentDate() const override { return kToday; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return submit; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {CurrentDate(), 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 class EditPolicy : public ::testing::Test {

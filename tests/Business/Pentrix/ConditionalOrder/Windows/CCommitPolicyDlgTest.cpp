@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CHelpView.h"
 #include "Common/Controls/Grid/CGridView.h"
@@ -13,9 +14,11 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +47,8 @@ public:
     DWORD CurrentDate() const override { return 20261215; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {20261215, 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 SEditPolicyValues Security(const char* code, std::int64_t price, bool lower = false)
@@ -91,7 +96,12 @@ protected:
         dialog = std::make_unique<D>(&group, mode, &parent);
         dialog->SetLookups(&lookups);
         dialog->SetSettings(&settings);
-        dialog->SetCommitHandlers({[this](SPolicyGroup&) { return ++saves, saveResult; },
+        dialog->SetCommitHandlers({[this](SPolicyGroup&, SBuyGroupForm& form) {
+                                       saved = form;
+                                       if (dateAfterSave != 0)
+                                           form.date = dateAfterSave;
+                                       return ++saves, saveResult;
+                                   },
                                    [this](SPolicyGroup&) { return ++confirms, true; }});
         ASSERT_TRUE(dialog->Create());
     }
@@ -156,6 +166,8 @@ protected:
     int saves = 0;
     int confirms = 0;
     bool saveResult = true;
+    SBuyGroupForm saved;
+    DWORD dateAfterSave = 0;  // the save handler sets the form's date back to it
 };
 
 TEST_F(CommitPolicy, CaptionsAndControlsFollowTheMode)
@@ -401,6 +413,49 @@ TEST_F(CommitPolicy, ClosingAChangedGroupAsksToSaveAndASaveTellsTheList)
     Button(IDCANCEL)->click();  // nothing left to save: it closes without asking
     EXPECT_EQ(presenter.Boxes().size(), boxes);
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
+}
+
+TEST_F(CommitPolicy, SavingReadsTheControlsAndTakesBackARefusedDate)
+{
+    ASSERT_TRUE(AddSecurity(group, Security("600000", 100000)));
+    group.Set(policy_group_field::kOccupiedFunds, 123400.0);
+    Open(1);
+    qobject_cast<QLineEdit*>(dialog->GetDlgItem(D::kFunds))->setText("12.5");
+    Combo(D::kEndHour)->setCurrentIndex(Combo(D::kEndHour)->findText("11"));
+    Combo(D::kEndHour)->activated(Combo(D::kEndHour)->currentIndex());
+    dateAfterSave = 20261217;
+    saveResult = false;
+    Button(D::kSave)->click();
+    EXPECT_EQ(saved.owner, dialog->GetSafeHwnd());
+    EXPECT_EQ(saved.mode, 1);
+    EXPECT_EQ(saved.funds, "12.5");
+    EXPECT_EQ(saved.date, DWORD{20261216});
+    EXPECT_EQ(saved.period, 2);
+    EXPECT_EQ(saved.begin, DWORD{93000});
+    EXPECT_EQ(saved.end, DWORD{110000});
+    EXPECT_EQ(saved.windowText, "09:30-15:00");
+    EXPECT_EQ(saved.shanghaiAccount, "A123456789(沪)");
+    dateAfterSave = 0;
+    Button(D::kSave)->click();
+    EXPECT_EQ(saved.date, DWORD{20261217}) << "the picker shows the date the checks set back";
+    EXPECT_TRUE(dialog->IsModified()) << "a refused save keeps the change to save";
+}
+
+TEST_F(CommitPolicy, ADateChosenInTheCalendarBeforeTheSubmitDateIsSetBack)
+{
+    Open(0);
+    auto* picker = qobject_cast<QDateEdit*>(dialog->GetDlgItem(D::kDate));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    presenter.AnswerNextBox(IDOK);
+    calendar->setSelectedDate(QDate(2026, 12, 15));
+    emit calendar->clicked(QDate(2026, 12, 15));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes().back().text, "选择的拟交易日期不能小于当前可提交的条件单日期（20261216）！");
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 16));
+    calendar->setSelectedDate(QDate(2026, 12, 18));
+    emit calendar->clicked(QDate(2026, 12, 18));
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 18));
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
 }
 
 TEST_F(CommitPolicy, ConfirmingASubmissionTellsTheListWithThePeriod)

@@ -2,21 +2,27 @@
 // QT_QPA_PLATFORM=xcb), the download progress window, the group settings dialog and the
 // market-data client's question and import dialogs are shown
 // and saved as "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+// The buy-group dialogs and the prepared buy list show static data.
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempFolder.h"
 
@@ -124,6 +130,8 @@ public:
     DWORD CurrentDate() const override { return 20261215; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
     bool CanSubmitNow(EGroupKind) const override { return true; }
+    SServerTime ServerNow() const override { return {CurrentDate(), 100000}; }
+    bool IsTradingDay(DWORD) const override { return true; }
 };
 
 SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lower)
@@ -143,14 +151,21 @@ SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lowe
     return values;
 }
 
+// The host at the screenshot's dpi and a manager, installed while it lives.
+struct ScreenHost {
+    ScreenHost() { SetPentrixManager(&manager); }
+    ~ScreenHost() { SetPentrixManager(nullptr); }
+    ScreenshotHost scope;
+    PentrixTestHost& host = scope.host;
+    reqdata_test::ScriptedManager manager;
+};
+
 TEST(PolicyDialogScreens, BuyGroupDialogs)
 {
     if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    ScreenshotHost scope;
-    const PentrixTestHost& host = scope.host;
-    reqdata_test::ScriptedManager manager;
-    SetPentrixManager(&manager);
+    ScreenHost screen;
+    PentrixTestHost& host = screen.host;
     ScriptedPresenter presenter;
     ScreenLookups lookups;
     CRichesManagerSetting settings;
@@ -185,7 +200,59 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
         editor.DestroyWindow();
         dialog.DestroyWindow();
     }
-    SetPentrixManager(nullptr);
+}
+
+TEST(PolicyDialogScreens, PreparedBuyList)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    ScreenHost screen;
+    PentrixTestHost& host = screen.host;
+    reqdata_test::ScriptedManager& manager = screen.manager;
+    AccountFolderScope folders;
+    FakeClockScope fake;
+    CPolicyClock clock;
+    ASSERT_TRUE(clock.SetServerTime(20261215, 100000));
+    CTradeCalendar calendar{clock};
+    calendar.UpdateTradeDate();
+    CRichesManagerSetting settings;
+    CPolicyGroupManager store{settings};
+    store.SetDataManager(&calendar, &clock);
+    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    std::string error;
+    for (int no = 1; no <= 3; ++no) {
+        SPolicyGroup group = ShanghaiGroup(no, no == 3 ? 20261216 : 20261215, 1000 * no);
+        group.Set(policy_group_field::kGroupNo, no);
+        group.Set(policy_group_field::kOccupiedFunds, 10010.0 * no);
+        STradeSignalItem second = *group.Item(0);
+        second.SetText(signal_item_field::kStockCode, "000001");
+        second.SetText(signal_item_field::kStockName, "平安银行");
+        (void)group.AddItem(second);
+        for (STradeSignalItem& item : group.Items()) {
+            item.Set(signal_item_field::kTimeBegin, DWORD{93000});
+            item.Set(signal_item_field::kTimeEnd, DWORD{143000});
+        }
+        group.Item(0)->SetText(signal_item_field::kStockName, "浦发银行");
+        if (no == 2) {
+            group.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+            group.Set(policy_group_field::kServerGroupStatus, DWORD{10});
+        }
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
+    }
+    CalendarLookups lookups{calendar};
+    FakeManagerHost view;
+    CWidgetWnd manager3054;
+    ASSERT_TRUE(manager3054.CreateWidgetWindow(nullptr));
+    CPreparePolicyDlg list({&store, &lookups, &calendar, &settings, &view, &manager});
+    ASSERT_TRUE(list.Create(&manager3054));
+    QWidget* pane = list.GetWidget();
+    manager3054.GetWidget()->resize(MulDivRound(1000, host.dpi, 96), MulDivRound(280, host.dpi, 96));
+    pane->resize(manager3054.GetWidget()->size());
+    manager3054.GetWidget()->show();
+    EXPECT_TRUE(SaveWindowShot(manager3054, "prepared-buy-list", host.dpi));
+    list.DestroyWindow();
+    manager3054.DestroyWindow();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDataManagerLookups.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 
@@ -34,4 +35,14 @@ DWORD CDataManagerLookups::GetSubmitTradeDate(EGroupKind kind) const
 bool CDataManagerLookups::CanSubmitNow(EGroupKind kind) const
 {
     return m_calendar.CanSubmitNow(kind);
+}
+
+SServerTime CDataManagerLookups::ServerNow() const
+{
+    return m_calendar.Clock().Now();
+}
+
+bool CDataManagerLookups::IsTradingDay(DWORD date) const
+{
+    return m_calendar.IsTradingDay(date);
 }

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] DWORD CurrentDate() const override;
     [[nodiscard]] DWORD GetSubmitTradeDate(EGroupKind kind) const override;
     [[nodiscard]] bool CanSubmitNow(EGroupKind kind) const override;
+    [[nodiscard]] SServerTime ServerNow() const override;
+    [[nodiscard]] bool IsTradingDay(DWORD date) const override;
 
 private:
     const CRichesDataManagerEx& m_data;

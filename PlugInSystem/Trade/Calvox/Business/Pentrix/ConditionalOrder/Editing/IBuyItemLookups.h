@@ -3,6 +3,7 @@
 // What the buy-group windows ask of the conditional-order data: the code table, the previous
 // close and the trade calendar on the server clock. The data manager answers it
 // (CDataManagerLookups); a window without one has no data manager and skips the lookups.
+#include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/EGroupKind.h"
 
 #include <cstdint>
@@ -24,4 +25,7 @@ public:
     [[nodiscard]] virtual DWORD CurrentDate() const = 0;
     [[nodiscard]] virtual DWORD GetSubmitTradeDate(EGroupKind kind) const = 0;
     [[nodiscard]] virtual bool CanSubmitNow(EGroupKind kind) const = 0;
+    // "Now" on the server clock.
+    [[nodiscard]] virtual SServerTime ServerNow() const = 0;
+    [[nodiscard]] virtual bool IsTradingDay(DWORD date) const = 0;
 };

@@ -347,6 +347,33 @@ void CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate
     (void)Save();
 }
 
+int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group)
+{
+    std::lock_guard lock(m_lock);
+    int replaced = 0;
+    for (const auto& held : m_groups) {
+        if (!IsPolicyGroupValid(held.get()) || !held->IsLive() ||
+            held->Get(policy_group_field::kTradeDate) != group.Get(policy_group_field::kTradeDate) ||
+            held->Get(policy_group_field::kGroupId) != group.Get(policy_group_field::kGroupId))
+            continue;
+        *held = group;
+        ++replaced;
+    }
+    if (replaced > 0)
+        (void)Save();
+    return replaced;
+}
+
+void CPolicyGroupManager::MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate)
+{
+    std::lock_guard lock(m_lock);
+    if (SPolicyGroup* group = FindLive(groupId, tradeDate))
+        for (STradeSignalItem& item : group->Items())
+            item.Set(signal_item_field::kItemFlags,
+                     item.Get(signal_item_field::kItemFlags) | signal_item_field::kServerMark);
+    (void)Save();
+}
+
 bool CPolicyGroupManager::InsertSignal(const STradeSignalItem& item, std::int32_t groupId, std::string& errorText,
                                        bool recompute)
 {

@@ -86,6 +86,11 @@ public:
                         const SPolicyGroupImportRecord* importRecord = nullptr);
     bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
     void MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate);
+    // Copies the group over every live stored group of its trade date and id in place (the
+    // windows' pointers into the store stay good) and saves; how many were replaced.
+    int ReplaceGroup(const SPolicyGroup& group);
+    // The server accepted the group's orders: each carries the server mark from now on. Saves.
+    void MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate);
     bool InsertSignal(const STradeSignalItem& item, std::int32_t groupId, std::string& errorText, bool recompute);
     void SetGroupResubmitCount(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE count);
     void SetGroupDrawDown(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE flag, float percent);

@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDialogGround.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
@@ -28,6 +29,7 @@
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -307,6 +309,7 @@ void CCommitPolicyDlg::MakeControls()
     OnNotice(kWindow, CBN_SELCHANGE, [this] { ApplyTimeWindow(); });
     OnNotice(kFunds, EN_CHANGE, [this] { SetModified(true); });
     QObject::connect(m_date, &QDateEdit::dateChanged, m_ground, [this] { SetModified(true); });
+    QObject::connect(m_date->calendarWidget(), &QCalendarWidget::clicked, m_ground, [this] { OnDateCloseUp(); });
 }
 
 void CCommitPolicyDlg::InitControls()
@@ -321,8 +324,7 @@ void CCommitPolicyDlg::InitControls()
     if (m_mode == kAddMode && m_lookups != nullptr)
         m_group->Set(head::kTradeDate, m_lookups->GetSubmitTradeDate(kind));
     const DWORD date = m_group->Get(head::kTradeDate);
-    m_date->setDate(
-        QDate(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100), static_cast<int>(date % 100)));
+    SetChosenDate(date);
 
     for (QComboBox* hours : {m_beginHour, m_endHour}) {
         for (int h = 9; h <= 15; ++h)
@@ -573,6 +575,12 @@ void CCommitPolicyDlg::RefreshReferenceFunds()
     }
 }
 
+void CCommitPolicyDlg::SetChosenDate(DWORD date)
+{
+    m_date->setDate(
+        QDate(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100), static_cast<int>(date % 100)));
+}
+
 DWORD CCommitPolicyDlg::ChosenDate() const
 {
     const QDate date = m_date->date();
@@ -767,12 +775,58 @@ void CCommitPolicyDlg::PostSaved()
     (void)plat::PostMessage(GetOwner()->GetSafeHwnd(), WM_PREPARED_GROUP_SAVED, 0, period);
 }
 
-void CCommitPolicyDlg::OnSave()
+SBuyGroupForm CCommitPolicyDlg::Form() const
 {
-    if (m_group == nullptr || !m_handlers.save || !m_handlers.save(*m_group))
-        return;
+    SBuyGroupForm form;
+    form.owner = GetSafeHwnd();
+    form.mode = m_mode;
+    form.allPeriods = m_allPeriods;
+    form.shanghaiAccount = m_shanghai->currentText().toStdString();
+    form.shenzhenAccount = m_shenzhen->currentText().toStdString();
+    form.funds = m_funds->text().toStdString();
+    if (m_date->date().isValid())
+        form.date = ChosenDate();
+    form.period = m_period->currentIndex();
+    const auto hhmm00 = [](const QComboBox* hour, const QComboBox* minute) {
+        return static_cast<DWORD>(hour->currentText().toInt() * 10000 + minute->currentText().toInt() * 100);
+    };
+    form.begin = hhmm00(m_beginHour, m_beginMinute);
+    form.end = hhmm00(m_endHour, m_endMinute);
+    form.windowText = m_window->currentText().toStdString();
+    return form;
+}
+
+bool CCommitPolicyDlg::RunSave()
+{
+    if (m_group == nullptr || !m_handlers.save)
+        return false;
+    SBuyGroupForm form = Form();
+    const bool saved = m_handlers.save(*m_group, form);
+    if (form.date && *form.date != ChosenDate()) {
+        const bool modified = m_modified;
+        SetChosenDate(*form.date);
+        SetModified(modified);
+    }
+    if (!saved)
+        return false;
+    GetWidget()->setWindowTitle(Q(Caption(m_mode, m_group->Get(policy_group_field::kGroupNo))));
     PostSaved();
     SetModified(false);
+    return true;
+}
+
+void CCommitPolicyDlg::OnSave()
+{
+    (void)RunSave();
+}
+
+void CCommitPolicyDlg::OnDateCloseUp()
+{
+    if (m_group == nullptr)
+        return;
+    SBuyGroupForm form = Form();
+    if (!CheckChosenTradeDate(*m_group, form, {m_lookups, m_settings}) && form.date)
+        SetChosenDate(*form.date);
 }
 
 void CCommitPolicyDlg::OnOK()
@@ -789,12 +843,7 @@ bool CCommitPolicyDlg::ConfirmClose()
     if ((m_mode != kAddMode && m_mode != kModifyMode) || !m_modified)
         return true;
     switch (plat::MessageBox(GetSafeHwnd(), "是否要保存？", "选择", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
-        if (m_group == nullptr || !m_handlers.save || !m_handlers.save(*m_group))
-            return false;
-        PostSaved();
-        SetModified(false);
-        return true;
+    case IDYES: return RunSave();
     case IDNO: return true;
     default: return false;
     }

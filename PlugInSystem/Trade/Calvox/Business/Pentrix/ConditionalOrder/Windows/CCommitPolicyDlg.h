@@ -24,15 +24,17 @@ class QLineEdit;
 class QPushButton;
 class SPolicyGroup;
 class STradeSignalItem;
+struct SBuyGroupForm;
 
 // Posted to the list that opened the dialog after a save or a confirmed submission: wParam 0,
 // lParam the group's period, 4 when the list shows all periods.
 inline constexpr UINT WM_PREPARED_GROUP_SAVED = WM_USER + 1000;
 
 // The checks and saving behind 保存 and 确认提交, which the group's list provides. Each answers
-// whether it succeeded; a missing one refuses.
+// whether it succeeded; a missing one refuses. Saving reads the dialog's controls from the
+// form and may set its date back.
 struct SBuyGroupCommitHandlers {
-    std::function<bool(SPolicyGroup& group)> save;
+    std::function<bool(SPolicyGroup& group, SBuyGroupForm& form)> save;
     std::function<bool(SPolicyGroup& group)> confirmSubmission;
 };
 
@@ -108,6 +110,8 @@ public:
     // Selects every row of the order's code, as a click on one of them does.
     void SelectRowsOfItem(int row);
     [[nodiscard]] std::int64_t CalcLimitSubmitPrice(const STradeSignalItem& item) const;
+    // What the controls hold, as the checks read them.
+    [[nodiscard]] SBuyGroupForm Form() const;
 
 protected:
     bool OnInitDialog() override;
@@ -144,6 +148,9 @@ private:
     void OnDeleteItem();
     void OnMove(bool up);
     void OnSave();
+    // The save handler on the controls' values; the picker takes back a date it refused.
+    bool RunSave();
+    void OnDateCloseUp();
     // Ends the dialog after "是否要保存？" when it asks; false keeps it open.
     bool ConfirmClose();
     void PostSaved();
@@ -152,6 +159,7 @@ private:
     [[nodiscard]] int DisplayNumber(std::size_t item) const;
     [[nodiscard]] int FirstPositionCount() const;
     [[nodiscard]] DWORD ChosenDate() const;
+    void SetChosenDate(DWORD date);
     [[nodiscard]] bool Repo() const;
     [[nodiscard]] int ColumnKind(int col) const;
     void Tip(const std::string& text);

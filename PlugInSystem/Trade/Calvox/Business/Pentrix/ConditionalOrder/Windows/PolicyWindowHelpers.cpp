@@ -4,6 +4,7 @@
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "Platform/CWnd.h"
+#include "Platform/Presenter.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/Widgets/WindowActivation.h"
 
@@ -21,6 +22,16 @@ QWidget* ControlOf(CWidgetWnd* dialog, int id)
 }
 
 }  // namespace
+
+void ShowTipMessage(HWND owner, const std::string& text)
+{
+    (void)plat::MessageBox(owner, text, "提示", MB_OK | MB_ICONINFORMATION);
+}
+
+void ShowErrorMessage(HWND owner, const std::string& text)
+{
+    (void)plat::MessageBox(owner, text, "错误", MB_OK | MB_ICONERROR);
+}
 
 std::string FormatText(const char* format, ...)
 {

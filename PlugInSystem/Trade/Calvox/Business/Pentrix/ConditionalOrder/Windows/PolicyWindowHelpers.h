@@ -14,6 +14,10 @@ class QWidget;
 [[nodiscard]] bool IsWindowCreated(const CWnd* window);
 // printf into a text; at most 255 bytes are kept (the windows' texts are short).
 [[nodiscard]] std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The refusals of the conditional-order windows: a box titled "提示" with the information icon,
+// or titled "错误" with the error icon.
+void ShowTipMessage(HWND owner, const std::string& text);
+void ShowErrorMessage(HWND owner, const std::string& text);
 // The control's text in the windows' warning red.
 void SetRedText(QWidget* control);
 // Controls with an id of 0 or below, and ids the dialog lacks, are passed over.

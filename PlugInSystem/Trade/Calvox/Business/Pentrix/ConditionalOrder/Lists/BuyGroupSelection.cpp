@@ -1,0 +1,7 @@
+#include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
+
+SGroupKey& LastSelectedBuyGroup()
+{
+    static SGroupKey key;
+    return key;
+}
