@@ -1,0 +1,380 @@
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Common/Messages/ConditionalOrderMessages.h"
+#include "Platform/ProfileFile.h"
+#include "support/StubHostView.h"
+
+#include <QPushButton>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace data_manager_test;
+using namespace order_manager_test;
+using policy_server_test::GroupListPage;
+using policy_server_test::SPageGroup;
+
+constexpr DWORD kMon = 20261214, kWed = 20261216;
+
+struct SGateCase {
+    const char* name;
+    UINT_PTR timer;
+    DWORD time;
+    bool foreground;
+    bool due;
+};
+
+class ViewTimerGate : public ::testing::TestWithParam<SGateCase> {};
+
+TEST_P(ViewTimerGate, FollowsTheTable)
+{
+    const SGateCase& c = GetParam();
+    const SViewTimerState state{true, true, c.foreground, true, true, c.time};
+    EXPECT_EQ(ViewTimerWorkDue(c.timer, state), c.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConditionalOrderView, ViewTimerGate,
+    ::testing::Values(SGateCase{"statusAt150359", view_timer::kStatusRefresh, 150359, true, true},
+                      SGateCase{"statusAt150400", view_timer::kStatusRefresh, 150400, true, false},
+                      SGateCase{"statusAt090000", view_timer::kStatusRefresh, 90000, true, false},
+                      SGateCase{"statusInactive", view_timer::kStatusRefresh, 100000, false, false},
+                      SGateCase{"holdingsAt150900", view_timer::kHoldings, 150900, true, true},
+                      SGateCase{"holdingsAt150901", view_timer::kHoldings, 150901, true, false},
+                      SGateCase{"holdingsInactive", view_timer::kHoldings, 150900, false, false},
+                      SGateCase{"staticAt092500Inactive", view_timer::kStaticData, 92500, false, true},
+                      SGateCase{"staticAt092501", view_timer::kStaticData, 92501, true, false},
+                      SGateCase{"preCloseAt085001", view_timer::kPreClose, 85001, true, true},
+                      SGateCase{"preCloseInactive", view_timer::kPreClose, 85001, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConditionalOrderViewGates, ClosedSubmittingOrHistoryModeStopTheirWork)
+{
+    SViewTimerState state{false, true, true, true, true, 100000};
+    EXPECT_FALSE(ViewTimerWorkDue(view_timer::kStatusRefresh, state));
+    EXPECT_TRUE(ViewTimerWorkDue(view_timer::kHoldings, state));  // a trading day is enough
+    state = {true, false, true, false, false, 90000 + 1};
+    EXPECT_FALSE(ViewTimerWorkDue(view_timer::kStatusRefresh, state));
+    EXPECT_FALSE(ViewTimerWorkDue(view_timer::kPreClose, state));
+}
+
+class ConditionalOrderView : public DataManagerFixture {
+protected:
+    void SetUp() override
+    {
+        DataManagerFixture::SetUp();
+        peer.onSend = [this](const SentData& request) {
+            if (!RespondToView(request))
+                Respond(request);
+        };
+        // The download's system-time answer keeps the server clock where the test put it.
+        override_ = [this](const SentData& request) {
+            if (request.what != "6152")
+                return false;
+            const SServerTime now = clock.Now();
+            std::vector<BYTE> body(8);
+            le::Put32(body.data(), now.date);
+            le::Put32(body.data() + 4, now.time);
+            Answer(request, 6152, body);
+            return true;
+        };
+        scope = std::make_unique<DataManagerScope>(data.get());
+        SetPentrixObject(&object);
+        SetPentrixManager(&peer);
+        ASSERT_TRUE(frame.CreateWidgetWindow(nullptr));
+        CPGRightDlg::SetOpener([this](const std::string& address) {
+            opened.push_back(address);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        if (view != nullptr)
+            view->Close();
+        CPGRightDlg::SetOpener({});
+        frame.DestroyWindow();
+        SetPentrixManager(nullptr);
+        SetPentrixObject(nullptr);
+        scope.reset();
+        DataManagerFixture::TearDown();
+    }
+
+    // The conditional-order server and the right query, as the peer answers them.
+    bool RespondToView(const SentData& request)
+    {
+        const int code = std::stoi(request.what.empty() ? "0" : request.what);
+        if (code == 15001) {
+            if (right == "granted")
+                AnswerRight(request, 0, "FUN=KCRM.15420505&TBL_OUT=khbh,cpdm;12345,300094;");
+            else
+                AnswerRight(request, right == "empty" ? 7 : 5, right == "empty" ? "没有查询结果" : right);
+            return true;
+        }
+        if (code >= 5400 && code <= 6161 && code != 6105 && code != 6151 && code != 6152) {
+            if (onPolicy)
+                onPolicy(request);
+            return true;
+        }
+        return false;
+    }
+    void AnswerView(const SentData& request, WORD code, std::vector<BYTE> bytes)
+    {
+        auto event =
+            std::make_shared<reqdata_test::Event>(KyvernEventAnswer, request.id, request.reply, code, std::move(bytes));
+        Later([event] { (void)plat::SendMessage(event->record.window, ::WM_KYVERN_EVENT, event->Param(), 0); });
+    }
+    void AnswerGroupList(const SentData& request)
+    {
+        // The page echoes the request's date, cursor and page number.
+        const BYTE* body = request.body.data();
+        AnswerView(request, 6160,
+                   GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0,
+                                 std::vector<SPageGroup>{}));
+    }
+    [[nodiscard]] std::vector<SentData> Sent(const char* what) const
+    {
+        std::vector<SentData> out;
+        for (const SentData& s : peer.sent)
+            if (s.what == what)
+                out.push_back(s);
+        return out;
+    }
+    [[nodiscard]] std::vector<DWORD> ListDates(const char* what) const
+    {
+        std::vector<DWORD> dates;
+        for (const SentData& s : Sent(what))
+            dates.push_back(le::Get32(s.body.data()));
+        return dates;
+    }
+    BOOL Create()
+    {
+        view = new CViewWealthManageEx;
+        view->SetSeams({{}, {}, {}, {}, {}, {}, [] { return true; }, {}});
+        const BOOL made = view->Create(&hostView);
+        if (made == FALSE) {
+            delete view;
+            view = nullptr;
+        }
+        return made;
+    }
+    // Lets every answer queued so far, and those they lead to, arrive.
+    static void Settle()
+    {
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+    }
+    [[nodiscard]] bool FrameEnabled() const { return CWidgetWnd::WidgetOf(&frame)->isEnabled(); }
+
+    AccountFolderScope folders;
+    CPentrixObject object;
+    std::unique_ptr<DataManagerScope> scope;
+    CWidgetWnd frame;
+    StubHostView hostView{frame};
+    CViewWealthManageEx* view = nullptr;
+    std::string right = "granted";
+    std::function<void(const SentData&)> onPolicy = [this](const SentData& r) {
+        if (r.what == "6160")
+            AnswerGroupList(r);
+    };
+    std::vector<std::string> opened;
+};
+
+TEST_F(ConditionalOrderView, CreateFailsWithoutHostManagerOrAccountAndLeavesNoWindow)
+{
+    auto* bare = new CViewWealthManageEx;
+    EXPECT_EQ(bare->Create(nullptr), FALSE);
+    SetPentrixManager(nullptr);
+    EXPECT_EQ(bare->Create(&hostView), FALSE);
+    SetPentrixManager(&peer);
+    peer.noAccount = true;
+    EXPECT_EQ(bare->Create(&hostView), FALSE);
+    EXPECT_EQ(bare->GetSafeHwnd(), kNullHwnd);
+    delete bare;
+    EXPECT_TRUE(peer.sent.empty());
+    EXPECT_TRUE(FrameEnabled());
+}
+
+TEST_F(ConditionalOrderView, RefusedRightWithTextShowsItAndReenablesTheParent)
+{
+    right = "账户状态异常";
+    presenter.AnswerNextBox(IDOK);
+    EXPECT_EQ(Create(), FALSE);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "查询用户条件单权限失败：ErrCode=5;账户状态异常");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
+    EXPECT_TRUE(FrameEnabled());
+    EXPECT_EQ(object.ConditionalOrderView(), nullptr);
+    EXPECT_TRUE(Sent("6152").empty());  // no download
+}
+
+TEST_F(ConditionalOrderView, RefusedRightWithoutTextOffersTheApplicationPage)
+{
+    right = "empty";
+    std::filesystem::create_directories(plat::ProgramFolder() + "Settings");
+    ASSERT_TRUE(plat::WriteProfileString(plat::ProgramFolder() + "Settings/Pentrix.ini", "ConditionalOrder",
+                                         "RightApplicationUrl", "https://apply.example/right"));
+    std::string caption;
+    presenter.RunNextDialog([&caption](CDialog& dialog) {
+        caption = dialog.GetWidget()->windowTitle().toStdString();
+        qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+        return dialog.GetModalResult();
+    });
+    EXPECT_EQ(Create(), FALSE);
+    EXPECT_EQ(caption, "尚未开通使用权限");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://apply.example/right"});
+    EXPECT_TRUE(FrameEnabled());
+
+    // Only a web address is ever handed to the opener.
+    EXPECT_FALSE(CPGRightDlg::OpenApplicationPage("file:///etc/passwd"));
+    EXPECT_FALSE(CPGRightDlg::OpenApplicationPage("https://a b"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ConditionalOrderView, CreateDownloadsThenAsksOneGroupListAndRefusesWhileItIsPending)
+{
+    onPolicy = {};  // the group list stays unanswered
+    ASSERT_EQ(Create(), TRUE);
+    EXPECT_TRUE(FrameEnabled());
+    EXPECT_EQ(object.ConditionalOrderView(), view);
+    EXPECT_FALSE(Sent("6152").empty());
+    ASSERT_EQ(ListDates("6160"), std::vector<DWORD>{kTue});
+    EXPECT_EQ(Sent("6160")[0].reply, view->GetSafeHwnd());
+    EXPECT_TRUE(view->GroupListPending());
+    EXPECT_EQ(view->RefreshGroupData(0), 0);
+    EXPECT_EQ(view->RefreshGroupData(1), 0);
+    EXPECT_EQ(Sent("6160").size(), 1u);
+    EXPECT_TRUE(Sent("6161").empty());
+}
+
+TEST_F(ConditionalOrderView, SubmitDateAfterTodayAsksBothListsInTurn)
+{
+    ASSERT_TRUE(clock.SetServerTime(kMon, 203000));
+    calendar.UpdateTradeDate();
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    EXPECT_EQ(ListDates("6160"), (std::vector<DWORD>{kTue, kMon}));
+    EXPECT_FALSE(view->GroupListPending());
+    EXPECT_EQ(view->RefreshGroupData(1), 1);
+    EXPECT_EQ(ListDates("6161"), std::vector<DWORD>{kTue});
+}
+
+TEST_F(ConditionalOrderView, UnansweredHistoryRequestLeavesNothingPendingAndTellsOnce)
+{
+    ASSERT_EQ(Create(), TRUE);
+    QCoreApplication::processEvents();
+    onPolicy = [this](const SentData& r) {
+        if (r.what == "5400")
+            Later([this] { fake.Advance(30'001); });
+    };
+    presenter.AnswerNextBox(IDOK);
+    view->SetTodayMode(0);
+    EXPECT_EQ(ListDates("5400"), std::vector<DWORD>{kMon});
+    EXPECT_EQ(Sent("5400")[0].timeoutSeconds, 60);
+    EXPECT_EQ(view->HistoryPendingDate(), 0u);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "请求条件单信息超时");
+    EXPECT_NE(std::ranges::find(peer.cancelled, Sent("5400")[0].id), peer.cancelled.end());
+
+    // The channel's own time-out of the dropped request says nothing more.
+    reqdata_test::Event late(KyvernEventTimeout, Sent("5400")[0].id, view->GetSafeHwnd(), 5400, {});
+    (void)view->SendMessage(::WM_KYVERN_EVENT, late.Param());
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
+
+    presenter.AnswerNextBox(IDOK);
+    EXPECT_EQ(view->RequestHistoryDownload(kMon), 0);
+    EXPECT_EQ(Sent("5400").size(), 2u);
+}
+
+TEST_F(ConditionalOrderView, MidnightDateChangeIsNoticedWithinTenSeconds)
+{
+    ASSERT_TRUE(clock.SetServerTime(kTue, 235958));
+    calendar.UpdateTradeDate();
+    ASSERT_EQ(Create(), TRUE);
+    QCoreApplication::processEvents();
+    const std::size_t before = Sent("6160").size();
+    EXPECT_EQ(view->CurrentTradeDate(), kTue);
+    fake.Advance(10'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->CurrentTradeDate(), kWed);
+    ASSERT_GT(Sent("6160").size(), before);
+    EXPECT_EQ(ListDates("6160").back(), kWed);
+}
+
+TEST_F(ConditionalOrderView, StatusRefreshSendsThreeRequestsThreeSecondsApart)
+{
+    ASSERT_EQ(Create(), TRUE);
+    QCoreApplication::processEvents();
+    std::vector<std::uint64_t> ticks;
+    onPolicy = [this, &ticks](const SentData& r) {
+        if (r.what != "6120")
+            return;
+        ticks.push_back(plat::GetTickCount64());
+        Later([this] { fake.Advance(3'000); });
+    };
+    (void)view->SendMessage(::WM_MultiRefresh_GroupStatus, kTue, 77);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks[1] - ticks[0], 3'000u);
+    EXPECT_EQ(ticks[2] - ticks[0], 6'000u);
+    EXPECT_EQ(le::Get32(Sent("6120")[0].body.data() + 4), 77u);
+}
+
+class ModalDialogStandIn final : public CWidgetWnd {
+public:
+    int closes = 0;
+
+protected:
+    void OnClose() override { ++closes; }
+};
+
+TEST_F(ConditionalOrderView, CloseModalDialogMessageAnswersOrClosesTheOpenDialogs)
+{
+    ASSERT_EQ(Create(), TRUE);
+    ModalDialogStandIn dialog;
+    ASSERT_TRUE(dialog.CreateWidgetWindow(nullptr));
+    CWidgetWnd closed;
+    ASSERT_TRUE(closed.CreateWidgetWindow(nullptr));
+    const HWND gone = closed.GetSafeHwnd();
+    closed.DestroyWindow();
+    view->SetSeams({{},
+                    {},
+                    {},
+                    {},
+                    {},
+                    {},
+                    [] { return true; },
+                    [&dialog, gone] {
+                        return std::vector<HWND>{gone, dialog.GetSafeHwnd()};
+                    }});
+
+    int answer = 1;
+    (void)view->SendMessage(::WM_CLOSEMODELDLG, 0, reinterpret_cast<LPARAM>(&answer));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(dialog.closes, 0);
+
+    (void)view->SendMessage(::WM_CLOSEMODELDLG, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.closes, 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ConditionalOrderView, CloseLeavesADataManagerItDidNotMake)
+{
+    ASSERT_EQ(Create(), TRUE);
+    view->Close();
+    view = nullptr;
+    EXPECT_EQ(PolicyDataManager(), data.get());
+    EXPECT_EQ(object.ConditionalOrderView(), nullptr);
+}
+
+}  // namespace
