@@ -4,6 +4,7 @@
 // the quote and the maximum from its fixtures and takes the order at its paper counter.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
@@ -30,11 +31,8 @@
 #include "support/Waits.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -81,10 +79,7 @@ protected:
         if (buy != nullptr)
             buy->Close();
         parent.DestroyWindow();
-        if (stock != nullptr)
-            stock->Uninitialize();
-        SetPentrixHost(nullptr);
-        SetPentrixManager(nullptr);
+        StopStockPlugin(stock);
         peer.reset();
         CentralWithHost::TearDown();
     }
@@ -267,13 +262,8 @@ class OrderViewScreens : public LimitBuyAgainstThePeer {
 protected:
     void SetUp() override
     {
-        folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!ReadScreenshotSettings(shots, {&host.dpi, &stockHost.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-        host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-        if (host.dpi == 0)
-            host.dpi = 96;
-        stockHost.dpi = host.dpi;
         makeBuyView = false;
         withListLayouts = true;
         LimitBuyAgainstThePeer::SetUp();
@@ -291,15 +281,11 @@ protected:
         QTest::keyClicks(qobject_cast<QLineEdit*>(view->GetDlgItem(codeId)), code);
         // The quote comes a moment after the security; then the screen settles.
         (void)PumpUntilOrCap([&] { return peer->CountReceived(502) >= 1; });
-        QElapsedTimer settle;
-        settle.start();
-        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
-        const QPixmap shot = parent.GetWidget()->screen()->grabWindow(0);
-        EXPECT_TRUE(shot.save(folder + "/" + name + "-" + QString::number(host.dpi) + ".png"));
+        EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, name));
         view->Close();
     }
 
-    QString folder;
+    SScreenshotSettings shots;
 };
 
 TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)

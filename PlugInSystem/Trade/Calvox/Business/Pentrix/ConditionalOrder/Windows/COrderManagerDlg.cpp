@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -42,7 +43,8 @@ constexpr const char* kClearingText = "清算期间，暂不支持提交新的�
 constexpr const char* kNotTradingDayText = "选择的日期（%d）是非交易日！";
 constexpr const char* kNotPastText = "选择的日期（%d）需是历史日期！";
 constexpr int kLinkGap = 5;
-constexpr int kNoticeWidth = 560;  // at 96 dpi: the notice's longest text and the link
+constexpr int kNoticeSlack = 4;
+constexpr int kDateEditSlack = 36;  // the drop-down button and the frame, at 96 dpi
 constexpr int kNoticeHeight = 20;
 constexpr int kTipWidth = 500;
 constexpr int kOneKeyModes = 5;
@@ -184,6 +186,8 @@ void COrderManagerDlg::MakeControls()
     m_historyDate = new QDateEdit(m_filters);
     m_historyDate->setCalendarPopup(true);
     m_historyDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_historyDate->setMinimumWidth(QFontMetrics(ground->font()).horizontalAdvance(QStringLiteral("0000-00-00")) +
+                                   ScaleByDpi(kDateEditSlack, Dpi()));
     auto* periodLabel = new QLabel(Utf8("条件单类型："), m_filters);
     m_period = new QComboBox(m_filters);
     for (const char* item : {"全部", "日线", "两小时", "60分钟", "30分钟"})
@@ -462,7 +466,7 @@ void COrderManagerDlg::UpdateSubmitDateNotice()
     const CTradeCalendar& calendar = data->Calendar();
     m_notice->setText(QString::fromStdString(
         SubmitDateNotice(calendar.GetSubmitTradeDate(EGroupKind::Any), calendar.CanSubmitNow(EGroupKind::Any))));
-    GetWidget()->update(m_layout.notice);
+    PlacePanes();
 }
 
 std::string COrderManagerDlg::NoticeText() const
@@ -502,7 +506,11 @@ void COrderManagerDlg::PlacePanes()
     in.tabItemHeight = m_tabs->count() > 0 ? m_tabs->tabRect(0).height() : 0;
     in.tabsRight = m_tabs->count() > 1 ? m_tabs->tabRect(1).right() + 1 : 0;
     in.topHeight = m_topHeight;
-    in.noticeSize = QSize(ScaleByDpi(kNoticeWidth, dpi), ScaleByDpi(kNoticeHeight, dpi));
+    // The notice is as wide as its text and the link, so the filters keep the rest of the row.
+    const QFontMetrics metrics(m_notice->font());
+    const int noticeWidth = metrics.horizontalAdvance(m_notice->text()) + metrics.horizontalAdvance(Utf8(kLinkText)) +
+                            ScaleByDpi(kLinkGap + kNoticeSlack, dpi);
+    in.noticeSize = QSize(noticeWidth, ScaleByDpi(kNoticeHeight, dpi));
     m_layout = LayOutOrderManager(in);
     m_notice->setGeometry(m_layout.notice);
     m_filters->setGeometry(0, 0, std::max(0, m_layout.notice.left()), m_layout.tabs.top());
