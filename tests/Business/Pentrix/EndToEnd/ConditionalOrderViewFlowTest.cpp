@@ -80,9 +80,10 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupL
     EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible());
     EXPECT_TRUE(parent.GetWidget()->isEnabled());
     EXPECT_TRUE(data->Clock().IsSynchronised());
+    // The group list's answer means the peer has had the request.
+    EXPECT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
     EXPECT_GE(peer->CountReceived(503), 4u);
     EXPECT_GE(peer->CountReceived(6160), 1u);
-    EXPECT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
     EXPECT_TRUE(presenter.Boxes().empty());
 
     conditional->Close();

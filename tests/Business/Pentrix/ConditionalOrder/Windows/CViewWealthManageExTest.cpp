@@ -3,6 +3,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
@@ -326,6 +327,79 @@ TEST_F(ConditionalOrderView, StatusRefreshSendsThreeRequestsThreeSecondsApart)
     EXPECT_EQ(ticks[1] - ticks[0], 3'000u);
     EXPECT_EQ(ticks[2] - ticks[0], 6'000u);
     EXPECT_EQ(le::Get32(Sent("6120")[0].body.data() + 4), 77u);
+}
+
+// The opening information of the submit date gives 600000 a previous close of 10.25.
+class PreCloseCheck : public ConditionalOrderView {
+protected:
+    void SetUp() override
+    {
+        ConditionalOrderView::SetUp();
+        const auto timeAnswer = override_;
+        override_ = [this, timeAnswer](const SentData& request) {
+            if (request.what != "503")
+                return timeAnswer(request);
+            using namespace static_data_test;
+            const DWORD market = le::Get32(request.body.data());
+            const WORD kind = le::Get16(request.body.data() + 4);
+            std::vector<std::vector<BYTE>> records;
+            if (market == kSH)
+                records.push_back(kind == kStaticKindOpening ? OpeningBytes(1, 10.25f)
+                                                             : CodeRecord({1, kSH, "600000", "浦发银行"}));
+            Answer(request, 503, StaticAnswer(market, kind, kTue, records));
+            return true;
+        };
+        ASSERT_EQ(Create(), TRUE);
+        store.SetDataManager(&calendar, &clock);
+    }
+    void AddGroup(std::int32_t id, const char* code, std::int64_t preClose)
+    {
+        STradeSignalItem item = BuyItem(code, 100000, 100);
+        item.SetText(signal_item_field::kStockName, code == std::string("600000") ? "浦发银行" : "");
+        item.Set(buy_field::kPreClose, preClose);
+        item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+        std::string error;
+        ASSERT_TRUE(store.AddPolicyGroup(Group(0, id, kTue, {item}), error)) << error;
+    }
+    [[nodiscard]] const SPolicyGroup* Stored(std::int32_t id) const
+    {
+        for (const SPolicyGroup* group : store.Groups())
+            if (group->Get(policy_group_field::kGroupId) == id)
+                return group;
+        return nullptr;
+    }
+
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+};
+
+TEST_F(PreCloseCheck, MismatchesAreToldAndTheirGroupsStopped)
+{
+    AddGroup(501, "600000", 100000);  // 10.00 against 10.25
+    AddGroup(502, "600000", 102500);  // matches
+    AddGroup(503, "688999", 100000);  // not in the code table
+    ASSERT_EQ(data->StaticDataDate(), kTue);
+
+    std::string text;
+    EXPECT_EQ(view->CheckPreClosePrices(false, text), 0);
+    EXPECT_EQ(text, "买入：   组号：无   品种：600000 浦发银行\r\n"
+                    "买入：   品种：688999  本系统仅支持沪深A股及国债逆回购（买入不支持ST股、退市风险股、新股首日、"
+                    "国债逆回购）！\r\n");
+    EXPECT_TRUE(Sent("6113").empty());
+
+    EXPECT_EQ(view->CheckPreClosePrices(true, text), 0);
+    EXPECT_TRUE(text.ends_with("由于除权原因或为系统不支持品种，以上条件单将会被停止\r\n"));
+    ASSERT_EQ(Sent("6113").size(), 1u);
+    EXPECT_EQ(le::Get32(Sent("6113")[0].body.data() + 4), 501u);
+    ASSERT_EQ(view->PreCloseStops().count(501), 1u);
+
+    // The server's answer that the group stopped takes the server mark off its orders.
+    std::vector<BYTE> stopped(24, 0);
+    le::Put32(stopped.data() + 4, 501);
+    le::Put32(stopped.data() + 8, 1);
+    AnswerView(Sent("6113")[0], 6113, stopped);
+    Settle();
+    EXPECT_EQ(Stored(501)->Items()[0].Get(signal_item_field::kItemFlags), 0);
+    EXPECT_EQ(Stored(502)->Items()[0].Get(signal_item_field::kItemFlags), signal_item_field::kServerMark);
 }
 
 class ModalDialogStandIn final : public CWidgetWnd {
