@@ -63,6 +63,7 @@ public:
 
     std::vector<SentData> sent;
     std::vector<unsigned> cancelled;
+    std::vector<std::string> opened;  // business functions opened
     std::function<void(const SentData&)> onSend;
     bool noAccount = false;  // no account is logged in
 
@@ -88,6 +89,11 @@ public:
         Record(slot, {"410503", 0, {}, cursor != nullptr ? cursor : "", {}, {}, 0});
     }
     void CancelRequest(unsigned* slot) override { cancelled.push_back(slot != nullptr ? *slot : 0); }
+    BOOL OpenBusinessFunction(const char* menuPath, int) override
+    {
+        opened.emplace_back(menuPath);
+        return TRUE;
+    }
     void FillRequestHeader(char* buffer, const void*) override
     {
         std::memcpy(buffer + 13, "secret", 6);

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
@@ -400,6 +401,31 @@ TEST_F(PreCloseCheck, MismatchesAreToldAndTheirGroupsStopped)
     Settle();
     EXPECT_EQ(Stored(501)->Items()[0].Get(signal_item_field::kItemFlags), 0);
     EXPECT_EQ(Stored(502)->Items()[0].Get(signal_item_field::kItemFlags), signal_item_field::kServerMark);
+}
+
+TEST_F(ConditionalOrderView, DisconnectOfTheCurrentAccountDropsWhatIsPending)
+{
+    onPolicy = {};
+    ASSERT_EQ(Create(), TRUE);
+    const unsigned listId = Sent("6160")[0].id;
+    (void)view->SendMessage(WM_ACCOUNT_DISCONNECTED, 880002);
+    EXPECT_TRUE(view->GroupListPending());
+    (void)view->SendMessage(WM_ACCOUNT_DISCONNECTED, 880001);
+    EXPECT_FALSE(view->GroupListPending());
+    EXPECT_NE(std::ranges::find(peer.cancelled, listId), peer.cancelled.end());
+    EXPECT_EQ(view->RefreshGroupData(0), 1);
+}
+
+TEST_F(ConditionalOrderView, RefreshWithARefusedRightOpensTheBuyWindowInstead)
+{
+    ASSERT_EQ(Create(), TRUE);
+    right = "empty";
+    presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
+    view->Refresh();
+    EXPECT_TRUE(peer.opened.empty());  // not from inside the refresh
+    Settle();
+    EXPECT_EQ(peer.opened, std::vector<std::string>{"\\股票\\买入"});
+    EXPECT_TRUE(opened.empty());
 }
 
 class ModalDialogStandIn final : public CWidgetWnd {
