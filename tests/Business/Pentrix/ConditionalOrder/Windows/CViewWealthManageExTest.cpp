@@ -10,6 +10,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
+#include "Common/Records/SChangeWndItemData.h"
 #include "Platform/ProfileFile.h"
 #include "support/StubHostView.h"
 
@@ -101,8 +102,11 @@ protected:
     }
     void TearDown() override
     {
+        // Nothing queued by this test may run in the next one, whose fixture is another.
+        Settle();
         if (view != nullptr)
             view->Close();
+        Settle();
         CPGRightDlg::SetOpener({});
         frame.DestroyWindow();
         SetPentrixManager(nullptr);
@@ -321,7 +325,8 @@ TEST_F(ConditionalOrderView, StatusRefreshSendsThreeRequestsThreeSecondsApart)
         if (r.what != "6120")
             return;
         ticks.push_back(plat::GetTickCount64());
-        Later([this] { fake.Advance(3'000); });
+        if (ticks.size() < 3)
+            Later([this] { fake.Advance(3'000); });
     };
     (void)view->SendMessage(::WM_MultiRefresh_GroupStatus, kTue, 77);
     ASSERT_EQ(ticks.size(), 3u);
@@ -352,6 +357,13 @@ protected:
         };
         ASSERT_EQ(Create(), TRUE);
         store.SetDataManager(&calendar, &clock);
+    }
+    void TearDown() override
+    {
+        // The process's store outlives the fixture's clock and calendar.
+        store.Clear();
+        store.SetDataManager(nullptr, nullptr);
+        ConditionalOrderView::TearDown();
     }
     void AddGroup(std::int32_t id, const char* code, std::int64_t preClose)
     {
@@ -426,6 +438,28 @@ TEST_F(ConditionalOrderView, RefreshWithARefusedRightOpensTheBuyWindowInstead)
     Settle();
     EXPECT_EQ(peer.opened, std::vector<std::string>{"\\股票\\买入"});
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ConditionalOrderView, StatusTimerRefreshesOnlyWhileTheUserLooksAtTheView)
+{
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    bool foreground = false;
+    view->SetSeams({{}, {}, {}, {}, {}, {}, [&foreground] { return foreground; }, {}});
+    fake.Advance(15'000);
+    EXPECT_TRUE(Sent("6161").empty());
+    foreground = true;
+    fake.Advance(15'000);
+    EXPECT_EQ(ListDates("6161"), std::vector<DWORD>{kTue});
+}
+
+TEST_F(PreCloseCheck, SellRequestWaitsForTheFirstGroupListThenOpensTheSellSide)
+{
+    SChangeWndItemData refused{0, "688999", 0};
+    EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&refused)), -1);
+    SChangeWndItemData item{0, "600000", 0};
+    EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&item)), 0);
+    EXPECT_EQ(view->ManagerDialog().CurrentTab(), 1);
 }
 
 class ModalDialogStandIn final : public CWidgetWnd {
