@@ -139,13 +139,12 @@ protected:
             std::make_shared<reqdata_test::Event>(KyvernEventAnswer, request.id, request.reply, code, std::move(bytes));
         Later([event] { (void)plat::SendMessage(event->record.window, ::WM_KYVERN_EVENT, event->Param(), 0); });
     }
-    void AnswerGroupList(const SentData& request)
+    void AnswerGroupList(const SentData& request, const std::vector<SPageGroup>& groups = {})
     {
         // The page echoes the request's date, cursor and page number.
         const BYTE* body = request.body.data();
         AnswerView(request, 6160,
-                   GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0,
-                                 std::vector<SPageGroup>{}));
+                   GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0, groups));
     }
     [[nodiscard]] std::vector<SentData> Sent(const char* what) const
     {
@@ -460,6 +459,28 @@ TEST_F(PreCloseCheck, SellRequestWaitsForTheFirstGroupListThenOpensTheSellSide)
     SChangeWndItemData item{0, "600000", 0};
     EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&item)), 0);
     EXPECT_EQ(view->ManagerDialog().CurrentTab(), 1);
+}
+
+TEST_F(ConditionalOrderView, GroupsOfTheListStartTheRebuildAndAnswerTheLookups)
+{
+    std::vector<int> jobs;
+    onPolicy = [this](const SentData& r) {
+        if (r.what == "6160")
+            AnswerGroupList(r, {SPageGroup{77, {1, 2}}});
+    };
+    view = new CViewWealthManageEx;
+    view->SetSeams({{}, {}, {}, {}, {}, [&jobs](int job) { jobs.push_back(job); }, [] { return true; }, {}});
+    ASSERT_EQ(view->Create(&hostView), TRUE);
+    Settle();
+    EXPECT_EQ(view->MatchingHeadCount(), 1u);
+    EXPECT_EQ(jobs, std::vector<int>{1});
+    EXPECT_EQ(Sent("6131").size(), 1u);
+    EXPECT_EQ(view->IsServerGroupUnflagged(77), 1);
+    EXPECT_EQ(view->IsServerGroupUnflagged(78), 0);
+    EXPECT_TRUE(view->FindGroupStatus(77).has_value());
+    EXPECT_FALSE(view->FindGroupStatus(78).has_value());
+    EXPECT_EQ(view->PolicyStatuses(77).size(), 2u);
+    EXPECT_TRUE(view->ServerGroup(77).has_value());
 }
 
 class ModalDialogStandIn final : public CWidgetWnd {

@@ -13,9 +13,11 @@
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,8 @@ public:
     [[nodiscard]] int IsOneKeyAvailable() const;
     int RefreshGroupData(int statusOnly);
     void OnTradeDateChanged();
+    // The status part of the server's group-list record of the group; nothing without one.
+    [[nodiscard]] std::optional<STavroGroupStatusItem> FindGroupStatus(std::int32_t groupId) const;
     [[nodiscard]] int IsServerGroupFlagged(const SPolicyGroup* group) const;
     [[nodiscard]] int IsServerGroupUnflagged(std::int32_t groupId) const;
     [[nodiscard]] DWORD GetMaxPolicyId(const SPolicyGroup* group) const;
@@ -98,6 +102,9 @@ public:
     // do not, and with stop the groups marked for it are stopped on the server.
     int CheckPreClosePrices(bool stop, std::string& text);
     int CheckPolicyRight(bool showDialog);
+    // What the worker's "refresh the lists" notice asks for, once the safe-message queue hands
+    // it to the UI thread: the store takes the server's lists, the lists show the store.
+    void OnWorkerRefresh();
     // A status refresh: three group-status requests 3 s apart, with the info pop-up.
     void RefreshGroupStatuses(DWORD tradeDate, std::int32_t groupId);
 

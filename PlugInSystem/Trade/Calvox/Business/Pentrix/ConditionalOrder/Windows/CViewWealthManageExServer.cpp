@@ -404,6 +404,22 @@ std::vector<STavroPolicyStatusItem> CViewWealthManageEx::PolicyStatuses(std::int
     return out;
 }
 
+std::optional<STavroGroupStatusItem> CViewWealthManageEx::FindGroupStatus(std::int32_t groupId) const
+{
+    GroupListRecord record{};
+    STavroGroupStatusItem status;
+    if (!GetPolicyGroupListItem(groupId, record) ||
+        !ReadTavroGroupStatusItem(std::span<const BYTE>(record).subspan(kListStatusPart), status))
+        return std::nullopt;
+    return status;
+}
+
+void CViewWealthManageEx::OnWorkerRefresh()
+{
+    CPolicyGroupManager::GetInstance().SyncServerGroups(false, 0, 0);
+    (void)ReloadPolicyLists();
+}
+
 int CViewWealthManageEx::IsServerGroupFlagged(const SPolicyGroup* group) const
 {
     if (group == nullptr || group->Get(policy_group_field::kDenyModify) == 0)
