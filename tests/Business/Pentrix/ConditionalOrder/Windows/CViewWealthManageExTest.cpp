@@ -483,6 +483,40 @@ TEST_F(ConditionalOrderView, GroupsOfTheListStartTheRebuildAndAnswerTheLookups)
     EXPECT_TRUE(view->ServerGroup(77).has_value());
 }
 
+TEST_F(ConditionalOrderView, LargestPolicyIdOfAGroupTakesTheServersStatusesOfItsDate)
+{
+    onPolicy = [this](const SentData& r) {
+        if (r.what == "6160")
+            AnswerGroupList(r, {SPageGroup{77, {1, 12}}});
+        else if (r.what == "6161") {
+            const BYTE* body = r.body.data();
+            AnswerView(r, 6161,
+                       policy_server_test::StatusListPage(le::Get32(body), true, le::Get32(body + 12),
+                                                          le::Get32(body + 4), 0, {SPageGroup{77, {1, 12}}}, 0));
+        }
+    };
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    ASSERT_EQ(view->RefreshGroupData(1), 1);
+    Settle();
+
+    const auto largest = [this](const SPolicyGroup& group) { return view->GetMaxPolicyId(&group); };
+    STradeSignalItem buy = BuyItem("600000", 100000, 100);
+    buy.Set(signal_item_field::kItemNo, DWORD{5});
+    EXPECT_EQ(view->GetMaxPolicyId(nullptr), 0u);
+    EXPECT_EQ(largest(Group(0, 77, kTue, {buy})), 12u);
+    EXPECT_EQ(largest(Group(0, 78, kTue, {buy})), 5u);
+    EXPECT_EQ(largest(Group(0, 77, kMon, {buy})), 5u) << "another date's statuses do not count";
+
+    STradeSignalItem sell = SellItem("600000");
+    sell.Entry(ESellCondition::StopLoss, 0).Set(cond_entry_field::kEnabled, DWORD{1});
+    sell.Entry(ESellCondition::StopLoss, 0).SetPolicyId(120);
+    sell.Entry(ESellCondition::TakeProfit, 1).Set(cond_entry_field::kEnabled, DWORD{1});
+    sell.Entry(ESellCondition::TakeProfit, 1).SetPolicyId(230);
+    sell.Entry(ESellCondition::FallBack3, 0).SetPolicyId(900);  // not in use
+    EXPECT_EQ(largest(Group(1, 79, kTue, {sell})), 230u);
+}
+
 class ModalDialogStandIn final : public CWidgetWnd {
 public:
     int closes = 0;
