@@ -517,6 +517,26 @@ TEST_F(ConditionalOrderView, LargestPolicyIdOfAGroupTakesTheServersStatusesOfIts
     EXPECT_EQ(largest(Group(1, 79, kTue, {sell})), 230u);
 }
 
+TEST_F(ConditionalOrderView, AccountSwitchAsksTheRightWithoutTheDialogAndReloginRegistersAgain)
+{
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    const std::size_t registrations = Sent("6105").size();
+    right = "empty";
+    (void)view->SendMessage(::WM_ACCOUNT_SWITCH_AFTER);
+    Settle();
+    EXPECT_EQ(Sent("6105").size(), registrations);  // refused: no dialog, no registration
+    EXPECT_FALSE(view->GroupListPending());
+
+    right = "granted";
+    const std::size_t lists = Sent("6160").size();
+    (void)view->SendMessage(::WM_ACCOUNT_SWITCH_AFTER);
+    EXPECT_EQ(Sent("6105").size(), registrations + 1);
+    EXPECT_EQ(Sent("6160").size(), lists + 1) << "the new account's groups are asked for";
+    (void)view->SendMessage(::WM_RELOGIN_MESSAGE);
+    EXPECT_EQ(Sent("6105").size(), registrations + 2);
+}
+
 class ModalDialogStandIn final : public CWidgetWnd {
 public:
     int closes = 0;

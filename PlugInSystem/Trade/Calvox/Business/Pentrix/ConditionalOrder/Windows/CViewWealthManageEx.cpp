@@ -369,6 +369,9 @@ void CViewWealthManageEx::OnAccountSwitched()
     (void)CPolicyGroupManager::GetInstance().LoadForAccount(m_fundAccount);
     if (CheckPolicyRight(false) == 1) {
         Data()->UpdateUserInfo();
+        // The new account's store and server lists are empty whatever the date: forget the date
+        // shown, so the reload below fetches its groups instead of finding nothing changed.
+        m_displayedDate = 0;
         OnTradeDateChanged();
     }
 }
