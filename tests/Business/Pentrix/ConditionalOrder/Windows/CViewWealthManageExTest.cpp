@@ -164,7 +164,7 @@ protected:
     BOOL Create()
     {
         view = new CViewWealthManageEx;
-        view->SetSeams({{}, {}, {}, {}, {}, {}, [] { return true; }, {}});
+        view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [] { return true; }, {}});
         const BOOL made = view->Create(&hostView);
         if (made == FALSE) {
             delete view;
@@ -444,7 +444,7 @@ TEST_F(ConditionalOrderView, StatusTimerRefreshesOnlyWhileTheUserLooksAtTheView)
     ASSERT_EQ(Create(), TRUE);
     Settle();
     bool foreground = false;
-    view->SetSeams({{}, {}, {}, {}, {}, {}, [&foreground] { return foreground; }, {}});
+    view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [&foreground] { return foreground; }, {}});
     fake.Advance(15'000);
     EXPECT_TRUE(Sent("6161").empty());
     foreground = true;
@@ -469,7 +469,7 @@ TEST_F(ConditionalOrderView, GroupsOfTheListStartTheRebuildAndAnswerTheLookups)
             AnswerGroupList(r, {SPageGroup{77, {1, 2}}});
     };
     view = new CViewWealthManageEx;
-    view->SetSeams({{}, {}, {}, {}, {}, [&jobs](int job) { jobs.push_back(job); }, [] { return true; }, {}});
+    view->SetSeams({{}, {}, {}, {}, {}, {}, [&jobs](int job) { jobs.push_back(job); }, [] { return true; }, {}});
     ASSERT_EQ(view->Create(&hostView), TRUE);
     Settle();
     EXPECT_EQ(view->MatchingHeadCount(), 1u);
@@ -554,16 +554,10 @@ TEST_F(ConditionalOrderView, CloseModalDialogMessageAnswersOrClosesTheOpenDialog
     ASSERT_TRUE(closed.CreateWidgetWindow(nullptr));
     const HWND gone = closed.GetSafeHwnd();
     closed.DestroyWindow();
-    view->SetSeams({{},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    [] { return true; },
-                    [&dialog, gone] {
-                        return std::vector<HWND>{gone, dialog.GetSafeHwnd()};
-                    }});
+    CViewWealthManageEx::SSeams seams;
+    seams.foreground = [] { return true; };
+    seams.openModalDialogs = [&dialog, gone] { return std::vector<HWND>{gone, dialog.GetSafeHwnd()}; };
+    view->SetSeams(seams);
 
     int answer = 1;
     (void)view->SendMessage(::WM_CLOSEMODELDLG, 0, reinterpret_cast<LPARAM>(&answer));

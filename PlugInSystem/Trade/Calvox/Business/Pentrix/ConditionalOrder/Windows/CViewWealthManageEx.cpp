@@ -291,10 +291,10 @@ BOOL CViewWealthManageEx::PreTranslateMessage(MSG* msg)
     return TRUE;
 }
 
-void CViewWealthManageEx::PostZeltClientPacket(DWORD, DWORD, std::span<const BYTE>)
+void CViewWealthManageEx::PostZeltClientPacket(DWORD idLow, DWORD idHigh, std::span<const BYTE> packet)
 {
-    // The market-data client's requests are worked off by the request queue, which is not part
-    // of this view yet: nothing is queued.
+    if (m_seams.queueClientPacket)
+        m_seams.queueClientPacket(idLow, idHigh, packet);
 }
 
 void CViewWealthManageEx::CancelPendingRequests()

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // (timer 10900), the worker that rebuilds groups from server data, and the safe-message
     // queue it reports through (timer 11000).
     struct SSeams {
+        // Any thread (the market-data link's): takes a packet into the request queue. Set
+        // before Create and not changed while the view lives.
+        std::function<void(DWORD idLow, DWORD idHigh, std::span<const BYTE> packet)> queueClientPacket;
         std::function<void()> workRequestQueue;
         std::function<void()> dropRequestQueue;
         std::function<void()> dispatchSafeMessages;
