@@ -537,6 +537,29 @@ TEST_F(ConditionalOrderView, AccountSwitchAsksTheRightWithoutTheDialogAndRelogin
     EXPECT_EQ(Sent("6105").size(), registrations + 2);
 }
 
+TEST_F(ConditionalOrderView, FinishedHistoryDownloadStartsItsParseAndLeavesNothingPending)
+{
+    std::vector<int> jobs;
+    view = new CViewWealthManageEx;
+    CViewWealthManageEx::SSeams seams;
+    seams.foreground = [] { return true; };
+    seams.startWorker = [&jobs](int job) { jobs.push_back(job); };
+    view->SetSeams(seams);
+    ASSERT_EQ(view->Create(&hostView), TRUE);
+    Settle();
+    const std::vector<BYTE> bytes(40, 7);
+    onPolicy = [this, &bytes](const SentData& r) {
+        if (r.what == "5400")
+            AnswerView(r, 5400, policy_server_test::HistoryPage(le::Get32(r.body.data()), 40, 0, bytes));
+    };
+    view->SetTodayMode(0);
+    EXPECT_EQ(ListDates("5400"), std::vector<DWORD>{kMon});
+    EXPECT_EQ(jobs, std::vector<int>{2});
+    EXPECT_EQ(view->HistoryPendingDate(), 0u);
+    EXPECT_EQ(view->HistoryData().size(), 40u);
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
 class ModalDialogStandIn final : public CWidgetWnd {
 public:
     int closes = 0;
