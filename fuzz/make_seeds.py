@@ -889,6 +889,41 @@ def policy_answers():
     c.add("errorAnswer", pieces(0 | 16, bytes(8) + "服务器忙".encode("gbk") + b"\0"))
 
 
+def client_transfer():
+    c = Corpus("client_transfer")
+
+    def packet(kind, body=b""):
+        return struct.pack("<II", kind, 8 + len(body)) + body
+
+    def request(number, timeout, kind, body):
+        return packet(8201, struct.pack("<BBII", number, timeout, len(body), kind) + bytes(16) + body)
+
+    def text_request(text):
+        data = gbk(text)
+        return bytes(707) + struct.pack("<I", len(data) + 1) + bytes(16) + data + b"\0"
+
+    def step(data, other=0):
+        return bytes([other]) + chunk(data)
+
+    def answer(how, data):
+        return bytes([how]) + chunk(data)
+
+    start = step(packet(8200, struct.pack("<I", 3)))
+    end = step(packet(8202, bytes(16)))
+    local = b"".join(step(request(n, 0, kind, struct.pack("<QII", 0, 20261215, 0) if kind == 8160 else
+                                  struct.pack("<QQ", 0, 880001)))
+                     for n, kind in ((1, 8160), (2, 8170), (3, 8180)))
+    c.add("localRequests", start + local + end)
+    funds = step(request(1, 30, 410502, text_request("FUN=410502&TBL_IN=fundid;880001;")))
+    c.add("textQueryAnswered", start + funds + answer(0, gbk("FUN=410502&TBL_OUT=fundid,fundbal;880001,12.5;")) + end)
+    c.add("groupListAnswered", start + step(request(1, 5, 6110, bytes(24))) + answer(0, bytes(40)) + end)
+    c.add("errorAnswer", start + step(request(1, 5, 6120, bytes(24))) + answer(1, bytes(8) + gbk("无此账户") + b"\0") + end)
+    c.add("timedOut", start + step(request(1, 1, 6131, bytes(20))) + answer(3, b"") + end)
+    c.add("refusedOrder", start + step(request(1, 0, 410411, text_request("FUN=410411"))) + end)
+    c.add("otherAccount", start + step(request(1, 0, 8180, bytes(16)), 1) + step(packet(8202, bytes(16)), 1))
+    c.add("withoutRun", step(request(1, 0, 8180, bytes(16))) + step(packet(8050, bytes(20))))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
@@ -912,6 +947,7 @@ def main():
     order_settings_file()
     policy_options()
     policy_answers()
+    client_transfer()
 
 
 if __name__ == "__main__":

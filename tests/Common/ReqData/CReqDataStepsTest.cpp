@@ -5,6 +5,7 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Platform/Check.h"
 #include "support/FakeClockScope.h"
+#include "support/LaterQueue.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>
@@ -63,10 +64,8 @@ protected:
         events.push_back(std::move(event));
     }
     // Runs work from inside the wait.
-    static void Later(std::function<void()> work)
-    {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-    }
+    void Later(std::function<void()> work) { m_later.Post(std::move(work)); }
+    LaterQueue m_later;
 
     FakeClockScope clock;
     ScriptedManager manager;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 namespace peers {
 
@@ -41,6 +42,62 @@ bool CMarketDataClientPeer::Send(const Bytes& bytes)
 {
     std::lock_guard lock(m_mutex);
     return m_latestFd >= 0 && WriteAll(m_latestFd, bytes);
+}
+
+bool CMarketDataClientPeer::SendScript(const std::vector<Bytes>& packets)
+{
+    return std::all_of(packets.begin(), packets.end(), [this](const Bytes& packet) { return Send(packet); });
+}
+
+std::vector<CMarketDataClientPeer::SPacket> CMarketDataClientPeer::PacketsOfKind(std::uint32_t kind)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SPacket> packets;
+    std::copy_if(m_packets.begin(), m_packets.end(), std::back_inserter(packets),
+                 [kind](const SPacket& packet) { return packet.kind == kind; });
+    return packets;
+}
+
+bool CMarketDataClientPeer::WaitForKind(std::uint32_t kind, int timeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return std::any_of(m_packets.begin(), m_packets.end(), [kind](const SPacket& p) { return p.kind == kind; });
+    });
+}
+
+Bytes CMarketDataClientPeer::AccountDataQuery(std::uint32_t date)
+{
+    Bytes body(4);
+    Put32(body, 0, date);
+    return Packet(8050, body);
+}
+
+Bytes CMarketDataClientPeer::GroupListRequest()
+{
+    return Packet(8130, Bytes(16));
+}
+
+std::vector<Bytes> CMarketDataClientPeer::TransferRun(const std::vector<SRunRequest>& requests, std::uint8_t dropQueued)
+{
+    std::vector<Bytes> packets;
+    Bytes start(4);
+    Put32(start, 0, static_cast<std::uint32_t>(requests.size()));
+    packets.push_back(Packet(8200, start));
+    for (const SRunRequest& request : requests) {
+        // number, time-out, body length, kind, 16 bytes nobody reads, the body
+        Bytes body(26 + request.body.size());
+        body[0] = request.number;
+        body[1] = request.timeoutSeconds;
+        Put32(body, 2, static_cast<std::uint32_t>(request.body.size()));
+        Put32(body, 6, request.kind);
+        std::copy(request.body.begin(), request.body.end(), body.begin() + 26);
+        packets.push_back(Packet(8201, body));
+    }
+    Bytes end(16);
+    end[0] = dropQueued;
+    packets.push_back(Packet(8202, end));
+    return packets;
 }
 
 Bytes CMarketDataClientPeer::Packet(std::uint32_t kind, const Bytes& body)

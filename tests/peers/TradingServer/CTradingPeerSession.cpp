@@ -440,11 +440,23 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
 {
     if (header.code == kCodeText || header.code == kCodePublicFile) {
         const std::string function = FunctionOf(RequestText(body));
-        std::lock_guard lock(m_peer.m_mutex);
-        if (m_peer.m_options.silentFunctions.contains(function)) {
-            Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
+        SOrderScript order;
+        {
+            std::lock_guard lock(m_peer.m_mutex);
+            if (m_peer.m_options.silentFunctions.contains(function)) {
+                Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
+                return true;
+            }
+            if (header.code == kCodeText && (function == "410411" || function == "410611"))
+                order = m_peer.m_counter.NextArrival();
+        }
+        if (order.silent) {
+            Log("order id " + std::to_string(header.requestId) + " is left unanswered");
             return true;
         }
+        if (!order.refusal.empty())
+            return Answer(PeerStage::Answers, kCodeError, header.requestId, ErrorAnswer(1, order.refusal),
+                          !IsPlainCode(kCodeError), true);
     }
     if (CPolicyServerBook::IsPolicyKind(header.code)) {
         SPolicyAnswer policy;

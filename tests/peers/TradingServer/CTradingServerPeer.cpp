@@ -255,6 +255,12 @@ void CTradingServerPeer::SetAccount(const std::string& account, SPeerAccount val
     m_options.fixtures.accounts[account] = std::move(value);
 }
 
+void CTradingServerPeer::ScriptOrder(std::size_t arrival, SOrderScript script)
+{
+    std::lock_guard lock(m_mutex);
+    m_counter.ScriptOrder(arrival, std::move(script));
+}
+
 void CTradingServerPeer::SetSilentFunction(const std::string& function, bool on)
 {
     std::lock_guard lock(m_mutex);

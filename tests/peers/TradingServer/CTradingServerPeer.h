@@ -100,6 +100,8 @@ public:
     void SetAccount(const std::string& account, SPeerAccount value);
     // While on, text and public requests of function are read and never answered.
     void SetSilentFunction(const std::string& function, bool on);
+    // How the paper counter meets the arrival-th order (410411, 410611) it receives.
+    void ScriptOrder(std::size_t arrival, SOrderScript script);
     void SetCodeTable(const std::string& market, SPeerCodeTable table);
     // How the conditional-order book answers a kind from now on.
     void ScriptPolicyAnswer(std::uint16_t kind, PolicyScript script);

@@ -14,6 +14,7 @@ constexpr std::size_t kQuoteCode = 4;
 constexpr std::size_t kQuoteCodeBytes = 21;
 constexpr std::size_t kRequestCodeBytes = 13;
 constexpr std::size_t kPreviousClose = 25;
+constexpr std::size_t kSecondPrice = 29;
 constexpr std::size_t kLastPrice = 41;
 constexpr std::size_t kAsks = 61;
 constexpr std::size_t kBids = 101;
@@ -44,6 +45,7 @@ Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>&
         return answer;
     PutFloat(answer, kPreviousClose, quote->second.previousClose);
     PutFloat(answer, kLastPrice, quote->second.lastPrice);
+    PutFloat(answer, kSecondPrice, quote->second.secondPrice);
     for (std::size_t level = 0; level < quote->second.asks.size() && level < 5; ++level) {
         PutFloat(answer, kAsks + level * kLevelBytes, quote->second.asks[level]);
         PutFloat(answer, kAsks + level * kLevelBytes + 4, 1000);
@@ -53,6 +55,12 @@ Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>&
         PutFloat(answer, kBids + level * kLevelBytes + 4, 1000);
     }
     return answer;
+}
+
+SOrderScript CPaperCounter::NextArrival()
+{
+    const auto script = m_scripts.find(++m_arrivals);
+    return script != m_scripts.end() ? script->second : SOrderScript{};
 }
 
 std::string CPaperCounter::Accept(const std::string& function, const std::string& requestText)

@@ -7,6 +7,7 @@
 // wire layout, independently of the client's codecs. The owner serialises calls.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,19 @@ inline constexpr std::size_t kQuoteAnswerBytes = 141;
 // (no prices) when the fixtures have none.
 [[nodiscard]] Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>& quotes);
 
+// What the counter does with one order: accept it, refuse it with a reason, or never answer.
+struct SOrderScript {
+    bool silent = false;
+    std::string refusal;  // UTF-8; empty: the order is accepted (unless silent)
+};
+
 class CPaperCounter {
 public:
+    // How the arrival-th order (1 for the first the counter sees) is met; unscripted orders are
+    // accepted.
+    void ScriptOrder(std::size_t arrival, SOrderScript script) { m_scripts[arrival] = std::move(script); }
+    // Counts an arriving order and tells how to meet it.
+    [[nodiscard]] SOrderScript NextArrival();
     // The accepted order's answer text (code page): "ordersno,orderid,ordergroup".
     [[nodiscard]] std::string Accept(const std::string& function, const std::string& requestText);
     // Today's orders (410510): answerGbk (the fixtures' answer, or none) with a row for every
@@ -48,6 +60,8 @@ private:
         bool cancelled = false;
     };
     std::vector<SOrder> m_orders;
+    std::map<std::size_t, SOrderScript> m_scripts;
+    std::size_t m_arrivals = 0;
 };
 
 }  // namespace peers::trading

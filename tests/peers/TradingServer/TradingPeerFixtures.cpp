@@ -84,13 +84,16 @@ bool ParseQuotes(const std::string& text, std::map<std::string, SPeerQuote>& quo
         const std::vector<std::string> parts = SplitBars(line);
         SPeerQuote quote;
         std::vector<float> prices;
-        if (parts.size() != 5 || !ParsePrices(parts[1] + ":" + parts[2], prices) ||
-            !ParsePrices(parts[3], quote.asks) || !ParsePrices(parts[4], quote.bids)) {
-            error = "quotes.txt: \"" + line + "\" is not \"code|close|last|asks|bids\"";
+        std::vector<float> second;
+        if ((parts.size() != 5 && parts.size() != 6) || !ParsePrices(parts[1] + ":" + parts[2], prices) ||
+            !ParsePrices(parts[3], quote.asks) || !ParsePrices(parts[4], quote.bids) ||
+            (parts.size() == 6 && (!ParsePrices(parts[5], second) || second.size() != 1))) {
+            error = "quotes.txt: \"" + line + "\" is not \"code|close|last|asks|bids[|second]\"";
             return false;
         }
         quote.previousClose = prices[0];
         quote.lastPrice = prices[1];
+        quote.secondPrice = second.empty() ? 0.0f : second[0];
         quotes[parts[0]] = quote;
     }
     return true;

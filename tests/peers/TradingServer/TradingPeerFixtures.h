@@ -87,6 +87,7 @@ struct SPeerCodeTable {
 struct SPeerQuote {
     float previousClose = 0;
     float lastPrice = 0;
+    float secondPrice = 0;    // the price after the previous close (byte 29), when quotes.txt gives one
     std::vector<float> asks;  // best first
     std::vector<float> bids;
 };

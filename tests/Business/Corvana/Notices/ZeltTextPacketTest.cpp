@@ -1,6 +1,6 @@
 // The text notice for the market-data client (packet 8010), byte for byte, and the object's
 // notice that clears the link's fund account.
-#include "Business/Corvana/Notices/ZeltTextPacket.h"
+#include "Common/Records/ZeltTextPacket.h"
 
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"

@@ -30,6 +30,7 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -216,11 +217,8 @@ const MissingPart kMissingParts[] = {
     {"openWithoutView", [](ITradeBusiWndManager& m) { return m.OpenBusinessFunction("\\股票\\买入", 0); }, FALSE},
     {"menuWithoutView", [](ITradeBusiWndManager& m) { return m.GetMenuCommandItem(0) != nullptr; }, 0},
     {"packetWithoutView",
-     [](ITradeBusiWndManager& m) {
-         int p = 0;
-         return m.SendToZeltClient(&p);
-     },
-     FALSE},
+     // The handed-over block is freed, which the sanitizer build's leak check sees.
+     [](ITradeBusiWndManager& m) { return m.SendToZeltClient(std::malloc(8)); }, FALSE},
     {"noAccount", [](ITradeBusiWndManager& m) { return m.GetCurrentAccount() != nullptr; }, 0},
 };
 

@@ -18,7 +18,11 @@
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Business/Pentrix/SpecialOrders/CViewBatchBuy.h"
+#include "Business/Pentrix/SpecialOrders/CViewBatchSell.h"
 #include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
+#include "Business/Pentrix/SpecialOrders/CViewStarClosedBuy.h"
+#include "Business/Pentrix/SpecialOrders/CViewStarClosedSell.h"
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -31,8 +35,10 @@
 #include "support/Waits.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -300,6 +306,48 @@ TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
     Shoot(new CWarrantExerciseView, CWarrantExerciseView::kCode, "600000", "warrant");
     Shoot(new CPreAcceptOfferView(false), CPreAcceptOfferView::kCode, "000001", "tender-offer");
     Shoot(new CPreAcceptOfferView(true), CPreAcceptOfferView::kCode, "000001", "tender-release");
+    Shoot(new CViewBatchBuy, CViewBatchBuy::kCode, "600000", "batch-buy");
+    Shoot(new CViewBatchSell, CViewBatchSell::kCode, "600000", "batch-sell");
+    Shoot(new CViewStarClosedBuy, CViewStarClosedBuy::kCode, "688001", "after-hours-buy");
+    Shoot(new CViewStarClosedSell, CViewStarClosedSell::kCode, "688001", "after-hours-sell");
+}
+
+// The pre-placed order book with a share and a bond order, and the order dialog over it with the
+// bond typed: "preembed-<dpi>.png" and "preembed-dialog-<dpi>.png".
+TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
+{
+    const int width = 1100 * host.dpi / 96;
+    const int height = 420 * host.dpi / 96;
+    parent.GetWidget()->resize(width, height);
+    auto* book = new CViewPreEmbed;
+    ASSERT_EQ(book->CreateUnder(&parent), TRUE);
+    book->MoveWindow(0, 0, width, height);
+    book->ShowWindow(SW_SHOW);
+    auto settle = [] {
+        QElapsedTimer timer;
+        timer.start();
+        (void)PumpUntilOrCap([&] { return timer.elapsed() > 700; });
+    };
+    for (const char* code : {"600000", "113050"}) {
+        presenter.RunNextDialog([&](CDialog& dialog) {
+            dialog.GetWidget()->show();
+            QTest::keyClicks(qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kCode)), code);
+            (void)PumpUntilOrCap([&] { return !dialog.GetDlgItemText(CDlgPreEmbed::kClose).empty(); });
+            settle();
+            qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText("100");
+            if (std::string(code) == "113050")
+                EXPECT_TRUE(dialog.GetWidget()->screen()->grabWindow(0).save(shots.folder + "/preembed-dialog-" +
+                                                                             QString::number(host.dpi) + ".png"));
+            qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+            return IDOK;
+        });
+        qobject_cast<QPushButton*>(book->GetDlgItem(CViewPreEmbed::kAdd))->click();
+    }
+    book->List()->SetRowCheck(0, true);
+    settle();
+    EXPECT_TRUE(parent.GetWidget()->screen()->grabWindow(0).save(shots.folder + "/preembed-" +
+                                                                 QString::number(host.dpi) + ".png"));
+    book->Close();
 }
 
 // The pre-placed order book against the peer: two orders entered in the order dialog with the
@@ -352,6 +400,128 @@ TEST_F(PreEmbedAgainstThePeer, TwoOrdersAddedAndSubmittedLeaveTheBookEmpty)
     EXPECT_TRUE(book->Book()->Entries().empty());
     EXPECT_EQ(std::filesystem::file_size(book->Book()->FilePath()), 0u);
     book->Close();
+}
+
+// The batch and after-hours views against the peer: the counter takes every order of a batch
+// (or refuses or ignores the ones the test names) and the after-hours orders with their flags.
+class SpecialOrdersAgainstThePeer : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        makeBuyView = false;
+        LimitBuyAgainstThePeer::SetUp();
+    }
+    template <class View> View* Open()
+    {
+        auto* made = new View;
+        opened = made;
+        EXPECT_EQ(made->CreateUnder(&parent), TRUE);
+        made->MoveWindow(0, 0, 1100, 480);
+        made->ShowWindow(SW_SHOW);
+        return made;
+    }
+    void TearDown() override
+    {
+        if (opened != nullptr)
+            opened->Close();
+        LimitBuyAgainstThePeer::TearDown();
+    }
+    QLineEdit* OpenedEdit(int id) const { return qobject_cast<QLineEdit*>(opened->GetDlgItem(id)); }
+    std::vector<std::string> Orders() const
+    {
+        std::vector<std::string> orders;
+        for (const auto& received : peer->Received())
+            if (received.header.code == 2015 && RequestTextOf(received.body).rfind("FUN=410411&", 0) == 0)
+                orders.emplace_back(RequestTextOf(received.body));
+        return orders;
+    }
+
+    COrderViewBase* opened = nullptr;
+};
+
+TEST_F(SpecialOrdersAgainstThePeer, BatchBuyOfTenFiftyInHundredsSendsElevenOrdersAndOneSummary)
+{
+    using B = CViewBatchBuy;
+    auto* batch = Open<CViewBatchBuy>();
+    QTest::keyClicks(OpenedEdit(B::kCode), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17600"; }))
+        << batch->GetDlgItemText(B::kMaximum);
+    EXPECT_EQ(batch->GetDlgItemText(B::kPrice), "10.53");
+    OpenedEdit(B::kPerOrder)->setText("100");
+    OpenedEdit(B::kTotal)->setText("1050");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(batch->GetDlgItem(B::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(presenter.Boxes().back().text, "批量买入交易已提交，总共交易次数11，已提交成功次数11\r\n");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 11u);
+    const std::vector<std::string> orders = Orders();
+    ASSERT_EQ(orders.size(), 11u);
+    EXPECT_NE(orders.back().find(",600000,0B,10.53,50,0,"), std::string::npos) << orders.back();
+    EXPECT_EQ(batch->GetDlgItemText(B::kCode), "");
+}
+
+TEST_F(SpecialOrdersAgainstThePeer, ARefusedOrderGivesTheSummaryItsReason)
+{
+    using B = CViewBatchBuy;
+    peer->ScriptOrder(2, {false, "可用资金不足"});
+    auto* batch = Open<CViewBatchBuy>();
+    QTest::keyClicks(OpenedEdit(B::kCode), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17600"; }));
+    OpenedEdit(B::kPerOrder)->setText("100");
+    OpenedEdit(B::kTotal)->setText("300");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(batch->GetDlgItem(B::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "批量买入交易已提交，总共交易次数3，已提交成功次数2\r\n"
+                                         "证券系统返回的可能原因：可用资金不足 \r\n");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 2u);
+}
+
+TEST_F(SpecialOrdersAgainstThePeer, AnUnansweredOrderHoldsTheSubmitUntilCloseCancelsIt)
+{
+    using B = CViewBatchBuy;
+    peer->ScriptOrder(1, {true, {}});
+    auto* batch = Open<CViewBatchBuy>();
+    QTest::keyClicks(OpenedEdit(B::kCode), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17600"; }));
+    OpenedEdit(B::kPerOrder)->setText("100");
+    OpenedEdit(B::kTotal)->setText("200");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    qobject_cast<QPushButton*>(batch->GetDlgItem(B::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return peer->AcceptedOrderCount() == 1; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        const auto& items = static_cast<CBatchOrderView*>(batch)->Batch().Items();
+        return items.size() == 2 && items[1].requestId == 0;
+    }));
+    EXPECT_NE(static_cast<CBatchOrderView*>(batch)->Batch().Items()[0].requestId, 0u);
+    EXPECT_FALSE(batch->GetDlgItem(B::kSubmit)->isEnabled());
+    batch->Close();
+    opened = nullptr;
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+TEST_F(SpecialOrdersAgainstThePeer, AfterHoursBuyStartsAtTheFixedPriceAndSendsThreeM)
+{
+    using A = CViewStarClosedBuy;
+    auto* buyAfterHours = Open<CViewStarClosedBuy>();
+    QTest::keyClicks(OpenedEdit(A::kCode), "688001");
+    // The fixed price (38.4567 cut to 38.45) gives way to the first quote's best ask.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return buyAfterHours->GetDlgItemText(A::kPrice) == "38.46"; }))
+        << buyAfterHours->GetDlgItemText(A::kPrice);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return buyAfterHours->GetDlgItemText(A::kMaximum) == "17600"; }));
+    QTest::keyClicks(OpenedEdit(A::kQuantity), "200");
+    EXPECT_EQ(buyAfterHours->GetDlgItemText(CStarClosedOrderView::kHint), "200股  金额：7692.00元");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(buyAfterHours->GetDlgItem(A::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
+    const std::vector<std::string> orders = Orders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_NE(orders[0].find(";1,A100200300,100200300,688001,3m,38.46,200,0,"), std::string::npos) << orders[0];
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // The part of the business-window manager the conditional-order engine uses, over the channel
-// rig's logged-in channel: binary and text requests, the counter's funds and holdings queries,
-// and the answer parser of the central plug-in.
+// rig's logged-in channel: binary and text requests, the counter's funds and holdings queries
+// (410503 and 410504), and the answer parser of the central plug-in.
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
 #include "Common/Interfaces/RequestKinds.h"
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class CPolicyChannelManager final : public StubTradeBusiWndManager {
+class CPolicyChannelManager : public StubTradeBusiWndManager {
 public:
     explicit CPolicyChannelManager(CKyvernHelper& helper) : m_helper(helper), m_account(2)
     {
@@ -57,6 +57,10 @@ public:
                    {"qryflag", "1"},
                    {"count", "100"},
                    {"poststr", poststr != nullptr ? poststr : ""}});
+    }
+    void SendQuery410504(unsigned* slot, HWND reply) override
+    {
+        SendTable(slot, reply, "410504", {{"market", ""}, {"secuid", ""}, {"stkcode", ""}, {"fundid", ""}});
     }
     BOOL ParseAnswer(const void* body, std::string* function, CTextTable* table, BOOL append) override
     {

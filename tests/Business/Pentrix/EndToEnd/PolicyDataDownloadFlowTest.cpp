@@ -1,20 +1,11 @@
 // The conditional-order data manager against the trading-server peer over a logged-in channel:
 // the full download at start to its end, the refresh download through trades of 250 days, and
 // the conditional-order right as the customer service answers it.
-#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
-#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
-#include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "support/ScriptedPresenter.h"
+#include "Business/Pentrix/EndToEnd/PolicyDataFlowFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -49,31 +40,9 @@ peers::trading::STradingServerPeerOptions DownloadOptions()
     return options;
 }
 
-class PolicyDataDownloadFlow : public ::testing::Test {
+class PolicyDataDownloadFlow : public PolicyDataFlowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(rig.ConnectAndLogin(), 1);
-        manager = std::make_unique<CPolicyChannelManager>(*rig.helper);
-        host.CreateMainWindow();
-        SetPentrixHost(&host);
-        data = std::make_unique<CRichesDataManagerEx>(manager.get(), clock, calendar, settings, nullptr);
-    }
-    void TearDown() override
-    {
-        data.reset();
-        SetPentrixHost(nullptr);
-        host.mainWindow.DestroyWindow();
-    }
-
-    kyvern_test::CKyvernChannelRig rig{DownloadOptions()};
-    std::unique_ptr<CPolicyChannelManager> manager;
-    ScriptedPresenter presenter;
-    PentrixTestHost host;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    std::unique_ptr<CRichesDataManagerEx> data;
+    PolicyDataDownloadFlow() : PolicyDataFlowFixture(DownloadOptions()) {}
 };
 
 TEST_F(PolicyDataDownloadFlow, FullDownloadRunsToItsEnd)

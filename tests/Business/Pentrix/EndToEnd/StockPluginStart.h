@@ -12,15 +12,16 @@
 #include <string>
 
 // appDir ends with '/'. The object, or nullptr when it refused to start.
+// factories: the dialogs flash commands open (none unless a flow needs them).
 inline CPentrixObject* StartStockPlugin(const std::string& appDir, PentrixTestHost& host, PentrixTestManager& manager,
-                                        ITradeBusiWndManager* central)
+                                        ITradeBusiWndManager* central, SPentrixDialogFactories factories = {})
 {
     std::filesystem::create_directories(appDir + "Settings");
     std::ofstream(appDir + "Settings/RiskTipInfo.ini")
         << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=1\nRiskTips=read\n";
     host.manager = &manager;
     host.appDir = appDir;
-    auto* stock = new CPentrixObject(SPentrixDialogFactories{});
+    auto* stock = new CPentrixObject(std::move(factories));
     if (stock->Initialize(&host) != TRUE) {
         stock->Uninitialize();
         return nullptr;

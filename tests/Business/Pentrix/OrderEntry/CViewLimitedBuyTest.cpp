@@ -354,7 +354,7 @@ TEST_F(LimitBuy, SecurityFoundInBothMarketsAsksWhichAndAsksAgain)
     Edit(V::kCode)->setText("000001");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
     Answer("410203", SSecurity{}.With(&SSecurity::market, "0").With(&SSecurity::code, "000001").Table() +
-                         "1,000001,指数,上证指数,0,,0,10,100,0,1,1,1,0,;");
+                         "1,000001,指数,上证指数,0,,0,10,100,0,1,1,1,0,,;");
     EXPECT_EQ(M().Last("410203")->text,
               "FUN=410203&TBL_IN=market,stklevel,stkcode,poststr,rowcount,stktype;0,,000001,,100,;");
 }

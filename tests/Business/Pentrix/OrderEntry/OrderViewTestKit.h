@@ -92,6 +92,8 @@ public:
         case '0': *name = "深A"; return TRUE;
         case '1': *name = "沪A"; return TRUE;
         case 'B': *name = "北京"; return TRUE;
+        case '2': *name = "沪B"; return TRUE;
+        case '3': *name = "深B"; return TRUE;
         default: return FALSE;
         }
     }
@@ -191,6 +193,8 @@ struct SSecurity {
     std::string memotext;
     std::string jysstktype;
     std::string name = "浦发银行";
+    std::string priceunit = "10";
+    std::string stkattr;
 
     SSecurity& With(std::string SSecurity::*field, std::string value)
     {
@@ -201,9 +205,9 @@ struct SSecurity {
     [[nodiscard]] std::string Table() const
     {
         return "market,stkcode,stkname,stkfullname,stktype,jysstktype,stklevel,priceunit,buyunit,moneytype,fixprice,"
-               "maxrisevalue,maxdownvalue,bondintr,memotext;" +
-               market + "," + code + ",简称," + name + "," + stktype + "," + jysstktype + "," + stklevel + ",10," +
-               buyunit + ",0,10.555,11.55,9.45,1.25," + memotext + ";";
+               "maxrisevalue,maxdownvalue,bondintr,memotext,stkattr;" +
+               market + "," + code + ",简称," + name + "," + stktype + "," + jysstktype + "," + stklevel + "," +
+               priceunit + "," + buyunit + ",0,10.555,11.55,9.45,1.25," + memotext + "," + stkattr + ";";
     }
 };
 

@@ -1,14 +1,17 @@
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
+#include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +57,22 @@ protected:
         return names;
     }
     std::string Status() { return dialog->GetDlgItemText(D::kStatus); }
+    std::string Text(int id) { return dialog->GetDlgItemText(id); }
+    bool Shown(int id) { return !dialog->GetDlgItem(id)->isHidden(); }
+    QColor TextColour(int id)
+    {
+        QWidget* label = dialog->GetDlgItem(id);
+        label->ensurePolished();
+        return label->palette().color(QPalette::WindowText);
+    }
+    void Quote(float last, float close)
+    {
+        const reqdata_test::SentRequest* quote = Manager().sent.empty() ? nullptr : &Manager().sent.back();
+        ASSERT_TRUE(quote != nullptr && quote->code == RequestKindQuote);
+        const reqdata_test::Event event(KyvernEventAnswer, quote->id, dialog->GetSafeHwnd(), RequestKindQuote,
+                                        order_view_test::QuoteBytes(0, 0, last, close));
+        (void)plat::SendMessage(dialog->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
+    }
     void ClickOk() { qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click(); }
     SPreEmbedRecord Saved()
     {
@@ -164,6 +183,143 @@ TEST_F(PreEmbedDialog, ModifyKeepsTheLimitOrder)
     ClickOk();
     EXPECT_EQ(pre_embed::Text(Saved().ordertype), "B");
     EXPECT_EQ(Saved().price, 10.5);
+}
+
+// The quote area by security type: the captions of the answer's set, the values of the quote
+// (the table's limits 11.55 / 9.45 and interest 1.25), the second limit pair for bonds only.
+struct SQuoteLabelsCase {
+    const char* name;
+    const char* stktype;
+    const char* unit;
+    std::array<const char*, 4> captions;  // 1116, 1114, 1113, 1115
+    std::array<const char*, 4> values;    // 1080, 1081, 1082, 1083
+    bool secondPair;
+    std::array<const char*, 2> second;  // 1085, 1084
+};
+
+const SQuoteLabelsCase kQuoteLabelsCases[] = {
+    {"stock", "0", "股", {"现价", "昨收", "涨停", "跌停"}, {"10.50", "10.40", "11.55", "9.45"}, false, {"", ""}},
+    {"bondWithLimits",
+     "8",
+     "张",
+     {"利息", "昨收", "净价", "全价"},
+     {"1.25", "10.40", "10.50", "11.75"},
+     true,
+     {"11.55", "9.45"}},
+    {"bondWithoutLimits",
+     "1",
+     "张",
+     {"利息", "昨收", "净价", "全价"},
+     {"1.25", "10.40", "10.50", "11.75"},
+     true,
+     {"-", "-"}},
+    {"typeG", "G", "张", {"现价:", "昨收:", "涨停:", "跌停:"}, {"10.50", "10.40", "", ""}, false, {"", ""}},
+};
+
+class PreEmbedQuoteLabels : public PreEmbedDialog, public ::testing::WithParamInterface<SQuoteLabelsCase> {};
+
+TEST_P(PreEmbedQuoteLabels, FollowTheSecurityType)
+{
+    const SQuoteLabelsCase& c = GetParam();
+    Open();
+    Type(SSecurity{}.With(&SSecurity::stktype, c.stktype));
+    Quote(10.5F, 10.4F);
+    EXPECT_EQ(Text(D::kQuantityUnit), c.unit);
+    const int captions[] = {D::kLastCaption, D::kCloseCaption, D::kUpCaption, D::kDownCaption};
+    const int values[] = {D::kLast, D::kClose, D::kUp, D::kDown};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Text(captions[i]), c.captions[i]) << captions[i];
+        EXPECT_EQ(Text(values[i]), c.values[i]) << values[i];
+    }
+    for (int id : {D::kUpCaption2, D::kDownCaption2, D::kUp2, D::kDown2})
+        EXPECT_EQ(Shown(id), c.secondPair) << id;
+    if (c.secondPair) {
+        EXPECT_EQ(Text(D::kUp2), c.second[0]);
+        EXPECT_EQ(Text(D::kDown2), c.second[1]);
+    }
+    // Rising limits in red, falling ones and the status in blue.
+    for (int id : {D::kUp, D::kUp2})
+        EXPECT_EQ(TextColour(id), QColor(255, 0, 0)) << id;
+    for (int id : {D::kDown, D::kDown2, D::kStatus})
+        EXPECT_EQ(TextColour(id), QColor(0, 0, 255)) << id;
+
+    // A code cut short empties the quote and hides the bond limits again.
+    Edit(D::kCode)->setText("60000");
+    for (int id : {D::kLast, D::kClose, D::kUp, D::kDown})
+        EXPECT_EQ(Text(id), "") << id;
+    EXPECT_FALSE(Shown(D::kUp2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, PreEmbedQuoteLabels, ::testing::ValuesIn(kQuoteLabelsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreEmbedDialog, PriceEditTakesEightCharactersWithTheDecimalsOfTheTick)
+{
+    Open();
+    Type(SSecurity{});
+    QLineEdit* price = Edit(D::kPrice);
+    price->clear();
+    QTest::keyClicks(price, "10.555");
+    EXPECT_EQ(price->text().toStdString(), "10.55");
+    price->clear();
+    QTest::keyClicks(price, "123456789");
+    EXPECT_EQ(price->text().toStdString(), "12345678");
+
+    Open();
+    Type(SSecurity{}.With(&SSecurity::priceunit, "1").With(&SSecurity::code, "510050"));
+    price = Edit(D::kPrice);
+    price->clear();
+    QTest::keyClicks(price, "1.2345");
+    EXPECT_EQ(price->text().toStdString(), "1.234");
+}
+
+TEST_F(PreEmbedDialog, StarBoardTierTagsTheName)
+{
+    Open();
+    Type(SSecurity{}.With(&SSecurity::code, "688001").With(&SSecurity::stkattr, "i"));
+    EXPECT_EQ(Text(D::kName), "浦发银行-U");
+    auto* name = qobject_cast<CCustomizeStatic*>(dialog->GetDlgItem(D::kName));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->TagText().toStdString(), "成1");
+    SPreEmbedRecord r = Saved();
+    EXPECT_EQ(pre_embed::Text(r.stkname), "浦发银行-U");
+    // Typing again drops the tag with the name.
+    Edit(D::kCode)->setText("68800");
+    EXPECT_EQ(Text(D::kName), "");
+    EXPECT_TRUE(name->TagText().isEmpty());
+}
+
+TEST_F(PreEmbedDialog, EnterWalksTheFieldsUntilOkAndTheUnitTipNamesTheProtection)
+{
+    Open();
+    Type(SSecurity{}.With(&SSecurity::market, "B").With(&SSecurity::stktype, "W").With(&SSecurity::code, "830001"));
+    QWidget* widget = dialog->GetWidget();
+    widget->show();
+    QApplication::setActiveWindow(widget);
+    Edit(D::kCode)->setFocus();
+    QTest::keyClick(Edit(D::kCode), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(D::kOrderType));
+    Edit(D::kPrice)->setFocus();
+    QTest::keyClick(Edit(D::kPrice), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(D::kQuantity));
+    EXPECT_TRUE(dialog->GetWidget()->isVisible());
+    EXPECT_EQ(Status(), "就绪..");
+
+    Combo(D::kOrderType)->setCurrentIndex(1);
+    QWidget* unit = dialog->GetDlgItem(D::kPriceUnit);
+    EXPECT_EQ(Text(D::kPriceUnit), "元!");
+    EXPECT_EQ(unit->toolTip().toStdString(), "市价买入申报的成交价格和转限价的价格将不高于保护限价");
+    EXPECT_EQ(unit->toolTipDuration(), 30000);
+    Combo(D::kOrderType)->setCurrentIndex(0);
+    EXPECT_TRUE(unit->toolTip().isEmpty());
+
+    // Enter on OK is OK.
+    Edit(D::kPrice)->setText("10");
+    auto* ok = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(Status(), "请输入交易数量！");
+    widget->hide();
 }
 
 }  // namespace

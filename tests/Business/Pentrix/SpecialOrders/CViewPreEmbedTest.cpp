@@ -3,11 +3,15 @@
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Platform/VirtualKeys.h"
 #include "Platform/Widgets/CDialog.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,7 +80,8 @@ protected:
     V* Make()
     {
         auto* view = new V;
-        view->SetEditor([this](SPreEmbedRecord& record, bool) {
+        view->SetEditor([this](SPreEmbedRecord& record, bool modify) {
+            edited.emplace_back(modify, record);
             if (edits.empty())
                 return false;
             record = edits.front();
@@ -94,6 +99,14 @@ protected:
         std::vector<std::string> codes;
         for (int row = 0; row < view->List()->GetItemCount(); ++row)
             codes.push_back(view->ShownCell(row, 2));
+        return codes;
+    }
+    // The codes in the order the list shows its rows.
+    std::vector<std::string> ShownCodes(V* view)
+    {
+        std::vector<std::string> codes;
+        for (int shown = 0; shown < view->List()->GetItemCount(); ++shown)
+            codes.push_back(view->ShownCell(view->List()->RowAt(shown), 2));
         return codes;
     }
     std::vector<std::string> BookCodes(V* view)
@@ -114,7 +127,19 @@ protected:
     {
         (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
     }
-    std::string FilePath() const { return plugin->folder.Path() + "InfoCustom/1001/YMD.dat"; }
+    std::string FilePath(const std::string& account = "1001") const
+    {
+        return plugin->folder.Path() + "InfoCustom/" + account + "/YMD.dat";
+    }
+    void SwitchAccount(V* view, const char* accountText)
+    {
+        std::array<BYTE, 2> kind{'Z', 0};
+        std::array<BYTE, 65> text{};
+        std::memcpy(text.data(), accountText, std::strlen(accountText));
+        std::array<BYTE, 31> password{};
+        manager.GetCurrentAccount()->SetLoginFields(kind, text, password);
+        (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    }
 
     std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
     BatchManager manager;
@@ -122,6 +147,7 @@ protected:
     CWidgetWnd parent;
     std::vector<V*> views;
     std::vector<SPreEmbedRecord> edits;
+    std::vector<std::pair<bool, SPreEmbedRecord>> edited;  // what the editor was given
 };
 
 TEST_F(PreEmbedView, OpeningLeavesAnEmptyFileAndAddShowsAllUnderTheFilter)
@@ -265,6 +291,142 @@ TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "该功能不支持当前市场!");
     EXPECT_EQ(manager.sent.size(), 1u);
+}
+
+TEST_F(PreEmbedView, DoubleClickModifiesTheClickedRecordAndKeepsItChecked)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600001")});
+    Filter(view)->setCurrentText("600001");
+    ASSERT_EQ(Codes(view), std::vector<std::string>{"600001"});
+    edited.clear();
+    SPreEmbedRecord changed = Order('1', "600001", "S");
+    changed.buyflag = 0;
+    changed.qty = 500;
+    edits = {changed};
+    CMgListCtrlBase* list = view->List();
+    list->resize(800, 200);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(0, 2).center());
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_TRUE(edited[0].first);
+    EXPECT_EQ(pre_embed::Text(edited[0].second.stkcode), "600001");
+    const auto& entries = view->Book()->Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].record.qty, 500);
+    EXPECT_EQ(pre_embed::Text(entries[2].record.ordertype), "S");
+    EXPECT_EQ(entries[0].record.qty, 100);
+    // The list shows every record again, the modified one still checked and now a sell in black.
+    ASSERT_EQ(Codes(view), (std::vector<std::string>{"600000", "000001", "600001"}));
+    EXPECT_NE(list->GetRowCheck(2), 0);
+    EXPECT_EQ(list->GetItemColor(2)->text, 0u);
+    EXPECT_EQ(list->GetItemColor(0)->text, 0x0000FFu);
+    EXPECT_EQ(list->GetItemColor(0)->background, 0xFFFFFFu);
+
+    // A double click below the rows opens nothing.
+    edited.clear();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 190));
+    EXPECT_TRUE(edited.empty());
+}
+
+TEST_F(PreEmbedView, AccountSwitchOpensTheNewAccountsBookAndLeavesTheOldOne)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    Filter(view)->setCurrentText("000001");
+    SwitchAccount(view, "1002");
+    EXPECT_EQ(Filter(view)->currentText().toStdString(), pre_embed::kShowAll);
+    EXPECT_EQ(Filter(view)->count(), 1);
+    EXPECT_EQ(view->List()->GetItemCount(), 0);
+    AddOrders(view, {Order('1', "600009")});
+    EXPECT_EQ(std::filesystem::file_size(FilePath("1002")), 120u);
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
+    EXPECT_EQ(Codes(view), std::vector<std::string>{"600009"});
+}
+
+TEST_F(PreEmbedView, ChecksStayOnTheirRecordsWhenAnotherWindowRemovesOneBefore)
+{
+    V* first = Make();
+    V* second = Make();
+    AddOrders(first, {Order('1', "600000"), Order('0', "000001"), Order('1', "600001")});
+    first->List()->SetRowCheck(1, true);
+    second->List()->SetRowCheck(0, true);
+    presenter.AnswerNextBox(IDYES);
+    Click(second, V::kDelete);
+    ASSERT_EQ(Codes(first), (std::vector<std::string>{"000001", "600001"}));
+    EXPECT_NE(first->List()->GetRowCheck(0), 0);
+    EXPECT_EQ(first->List()->GetRowCheck(1), 0);
+}
+
+TEST_F(PreEmbedView, SortedListStaysSortedAndQuestionsNameTheShownRow)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600001")});
+    view->List()->OnColumnClick(2);  // the first click sorts descending
+    EXPECT_EQ(ShownCodes(view), (std::vector<std::string>{"600001", "600000", "000001"}));
+    AddOrders(view, {Order('1', "600002")});
+    EXPECT_EQ(ShownCodes(view), (std::vector<std::string>{"600002", "600001", "600000", "000001"}));
+    // The book's first record is shown third.
+    view->List()->SetRowCheck(0, true);
+    presenter.AnswerNextBox(IDNO);
+    Click(view, V::kDelete);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第3个预埋单吗?");
+}
+
+TEST_F(PreEmbedView, TabWalksTheButtonsInsideTheWindow)
+{
+    V* view = Make();
+    parent.GetWidget()->show();
+    QApplication::setActiveWindow(parent.GetWidget());
+    view->GetDlgItem(V::kAdd)->setFocus();
+    MSG tab{view->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    for (const int expected : {V::kCopy, V::kModify}) {
+        EXPECT_EQ(view->PreTranslateMessage(&tab), TRUE);
+        EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(expected)) << expected;
+    }
+    parent.GetWidget()->hide();
+}
+
+TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
+{
+    plugin->host.dpi = 120;
+    V* view = Make();
+    const std::pair<int, int> widths[] = {{0, 125}, {1, 75}, {3, 250}};
+    for (const auto& [column, width] : widths)
+        EXPECT_EQ(view->List()->GetColumn(column).width, width) << column;
+    EXPECT_EQ(view->List()->GetColumn(0).format, kListFormatLeft);  // beside the check box
+    for (int column = 1; column < pre_embed::kColumnCount; ++column)
+        EXPECT_EQ(view->List()->GetColumn(column).format, kListFormatRight) << column;
+}
+
+TEST_F(PreEmbedView, ListFillsTheWindowBelowTheButtons)
+{
+    V* view = Make();
+    view->MoveWindow(0, 0, 700, 300);
+    view->GetWidget()->layout()->activate();
+    const QRect list = view->List()->geometry();
+    const QRect add = view->GetDlgItem(V::kAdd)->geometry();
+    EXPECT_EQ(list, QRect(2, add.bottom() + 1 + 5, 700 - 4, 300 - (add.bottom() + 1 + 5)));
+}
+
+TEST_F(PreEmbedView, ABatchAnsweredAfterAnAccountSwitchEmptiesTheBookItWasSentFrom)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    Click(view, V::kSelectAll);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.sent.size(), 2u);
+    SwitchAccount(view, "1002");
+    // The new book's records carry the same identities as the ones sent.
+    AddOrders(view, {Order('1', "600009"), Order('1', "600008")});
+    Click(view, V::kSelectAll);
+    presenter.AnswerNextBox(IDOK);
+    for (const auto& sent : manager.sent)
+        Deliver(view, *TextAnswer(sent.id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600009", "600008"}));
+    EXPECT_EQ(std::filesystem::file_size(FilePath("1002")), 240u);
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 0u);
 }
 
 }  // namespace

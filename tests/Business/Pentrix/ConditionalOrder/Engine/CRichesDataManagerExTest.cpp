@@ -2,9 +2,9 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
-#include "Common/Records/SPolicyUserInfo.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Records/SPolicyUserInfo.h"
 
 #include <algorithm>
 

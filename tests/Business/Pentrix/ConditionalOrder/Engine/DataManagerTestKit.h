@@ -12,6 +12,7 @@
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "support/FakeClockScope.h"
+#include "support/LaterQueue.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,8 @@ inline std::string Rows(int n, const std::string& prefix = "r")
 
 class DataManagerFixture : public ::testing::Test {
 protected:
+    LaterQueue m_later;
+
     void SetUp() override
     {
         ASSERT_TRUE(clock.SetServerTime(kTue, 100000));
@@ -158,10 +161,7 @@ protected:
         host.mainWindow.DestroyWindow();
     }
 
-    static void Later(std::function<void()> work)
-    {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-    }
+    void Later(std::function<void()> work) { m_later.Post(std::move(work)); }
     // Delivers an event through the progress window, as the channel does.
     void Deliver(std::shared_ptr<reqdata_test::Event> event)
     {

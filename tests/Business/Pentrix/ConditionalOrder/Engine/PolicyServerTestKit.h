@@ -17,6 +17,7 @@
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "support/FakeClockScope.h"
+#include "support/LaterQueue.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubTradeBusiWndManager.h"
 
@@ -303,10 +304,8 @@ protected:
         auto event = std::make_shared<Event>(KyvernEventAnswer, id, Hwnd(), code, std::move(data));
         Later([this, event] { (void)client.OnTradeEvent(event->Param(), 0); });
     }
-    static void Later(std::function<void()> work)
-    {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-    }
+    void Later(std::function<void()> work) { m_later.Post(std::move(work)); }
+    LaterQueue m_later;
     [[nodiscard]] const SentRequest& Last() const { return manager.sent.back(); }
 
     AccountFolderScope folders;

@@ -1,48 +1,56 @@
 // For looking at the windows: with CALVOX_SCREENSHOT_DIR set (under a virtual X server with
-// QT_QPA_PLATFORM=xcb), the download progress window and the group settings dialog are shown
+// QT_QPA_PLATFORM=xcb), the download progress window, the group settings dialog and the
+// market-data client's question and import dialogs are shown
 // and saved as "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+#include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/ReqData/ReqDataTestKit.h"
+#include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/ScriptedPresenter.h"
+#include "support/TempFolder.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
-#include <QPixmap>
-#include <QScreen>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
-
-bool Save(CWnd& window, const QString& name, int dpi)
-{
-    Settle();
-    QWidget* widget = CWidgetWnd::WidgetOf(&window);
-    const QPixmap shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->frameGeometry().width(),
-                                                      widget->frameGeometry().height());
-    return shot.save(qEnvironmentVariable("CALVOX_SCREENSHOT_DIR") + "/" + name + "-" + QString::number(dpi) + ".png");
-}
+// The host at the screenshot's dpi, for the plug-in and its shared controls.
+struct ScreenshotHost {
+    ScreenshotHost()
+    {
+        host.dpi = ScreenshotDpi();
+        SetPluginHost(&host);
+        SetPentrixHost(&host);
+    }
+    ~ScreenshotHost()
+    {
+        SetPentrixHost(nullptr);
+        SetPluginHost(nullptr);
+    }
+    PentrixTestHost host;
+};
 
 TEST(PolicyDialogScreens, ProgressAndGroupSettings)
 {
-    if (qEnvironmentVariableIsEmpty("CALVOX_SCREENSHOT_DIR"))
+    if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-    if (host.dpi == 0)
-        host.dpi = 96;
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
+    ScreenshotHost scope;
+    PentrixTestHost& host = scope.host;
 
     CDlgDownloadProgress progress(nullptr, CDlgDownloadProgress::kOwnerDataManager, nullptr);
     ASSERT_TRUE(progress.Create());
@@ -50,9 +58,9 @@ TEST(PolicyDialogScreens, ProgressAndGroupSettings)
     progress.SetRange(0, 9);
     progress.SetPos(4);
     progress.SetText("正在下载持仓数据...");
-    EXPECT_TRUE(Save(progress, "download-progress", host.dpi));
+    EXPECT_TRUE(SaveWindowShot(progress, "download-progress", host.dpi));
     progress.SetText("所需数据未全部下载完成，请重试--数据下载超时！");
-    EXPECT_TRUE(Save(progress, "download-progress-failed", host.dpi));
+    EXPECT_TRUE(SaveWindowShot(progress, "download-progress-failed", host.dpi));
     progress.DestroyWindow();
 
     ScriptedPresenter presenter;
@@ -62,13 +70,122 @@ TEST(PolicyDialogScreens, ProgressAndGroupSettings)
     CDlgGroupSet dialog(nullptr, settings);
     presenter.RunNextDialog([&](CDialog& d) {
         d.ShowWindow(SW_SHOW);
-        EXPECT_TRUE(Save(d, "group-settings", host.dpi));
+        EXPECT_TRUE(SaveWindowShot(d, "group-settings", host.dpi));
         d.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
     (void)dialog.DoModal();
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
+}
+
+TEST(PolicyDialogScreens, ClientRequestDialogs)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    ScreenshotHost scope;
+    PentrixTestHost& host = scope.host;
+    ScriptedPresenter presenter;
+    const auto shoot = [&](const char* name) {
+        presenter.RunNextDialog([&host, name](CDialog& d) {
+            d.ShowWindow(SW_SHOW);
+            EXPECT_TRUE(SaveWindowShot(d, name, host.dpi));
+            d.EndDialog(IDCANCEL);
+            return IDCANCEL;
+        });
+    };
+
+    CDlgQORBRequestMsg question(nullptr);
+    question.SetMessage(2, "  是否授权 行情客户端 查询您的信息\r\n\r\n      查询内容包括：成交、持仓等信息\r\n",
+                        "查询信息");
+    shoot("client-query-question");
+    (void)question.DoModal();
+    CDlgQORBRequestMsg notice(nullptr);
+    notice.SetMessage(1, "非当前资金账号，请确认资金账号一致性", "错误");
+    shoot("client-notice");
+    (void)notice.DoModal();
+
+    TempFolder folder;
+    CDlgSignalImport import(nullptr, folder.Path() + "/win.ini");
+    import.SetClientName("行情客户端");
+    shoot("signal-import");
+    (void)import.DoModal();
+}
+
+// Every code is in the static data, on the market its first digit gives.
+class ScreenLookups final : public IBuyItemLookups {
+public:
+    bool IsCodeAllowed(std::string_view, bool) const override { return true; }
+    bool GetCodeInfo(std::string_view code, std::string& name, std::uint32_t& market) const override
+    {
+        name = code.starts_with("20") || code.starts_with("13") ? "GC001" : "浦发银行";
+        market = code.starts_with('0') || code.starts_with("13") ? MarketWord("SZHQ") : MarketWord("SHHQ");
+        return true;
+    }
+    float GetPreClosePrice(std::string_view, DWORD) const override { return 10.0f; }
+    DWORD CurrentDate() const override { return 20261215; }
+    DWORD GetSubmitTradeDate(EGroupKind) const override { return 20261216; }
+    bool CanSubmitNow(EGroupKind) const override { return true; }
+};
+
+SEditPolicyValues ScreenSecurity(const char* code, std::int64_t price, bool lower)
+{
+    SEditPolicyValues values;
+    values.market = code[0] == '0' ? "0" : "1";
+    values.code = code;
+    values.name = "浦发银行";
+    values.firstPrice = price;
+    values.firstQty = 1000;
+    values.preClose = 100000;
+    values.secondOn = values.thirdOn = lower;
+    values.secondPrice = price - 5000;
+    values.secondQty = 1000;
+    values.thirdPrice = price - 10000;
+    values.thirdQty = 1000;
+    return values;
+}
+
+TEST(PolicyDialogScreens, BuyGroupDialogs)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    ScreenshotHost scope;
+    const PentrixTestHost& host = scope.host;
+    reqdata_test::ScriptedManager manager;
+    SetPentrixManager(&manager);
+    ScriptedPresenter presenter;
+    ScreenLookups lookups;
+    CRichesManagerSetting settings;
+    settings.Set(settings_field::kRestrictionOn, BYTE{1});
+    settings.Set(settings_field::kRestrictionPercent, 3.0f);
+
+    for (const EGroupKind kind : {EGroupKind::Stock, EGroupKind::Repo}) {
+        const bool repo = kind == EGroupKind::Repo;
+        SPolicyGroup group;
+        group.Set(policy_group_field::kGroupNo, 12);
+        group.Set(policy_group_field::kGroupKind, static_cast<BYTE>(kind));
+        group.Set(policy_group_field::kTradeDate, DWORD{20261216});
+        group.Set(policy_group_field::kSignalType, WORD{2});
+        group.Set(policy_group_field::kTimeBegin, DWORD{93000});
+        group.Set(policy_group_field::kTimeEnd, DWORD{150000});
+        (void)AddSecurity(group, ScreenSecurity(repo ? "204001" : "600000", repo ? 21000 : 98000, !repo));
+        (void)AddSecurity(group, ScreenSecurity(repo ? "131810" : "000001", repo ? 22000 : 95000, false));
+        CCommitPolicyDlg dialog(&group, 0, nullptr);
+        dialog.SetSettings(&settings);
+        dialog.SetLookups(&lookups);
+        ASSERT_TRUE(dialog.Create());
+        EXPECT_TRUE(SaveWindowShot(dialog, repo ? "buy-group-repo" : "buy-group", host.dpi));
+
+        SEditPolicyValues values = ScreenSecurity(repo ? "204001" : "600000", repo ? 21000 : 98000, !repo);
+        values.funds = 50000;
+        CEditPolicyDlg editor(&group, 0, CEditPolicyDlg::kEdit, &dialog);
+        editor.SetTradeDate(20261216);
+        editor.SetInitialValues(&values);
+        editor.SetLookups(&lookups);
+        ASSERT_TRUE(editor.Create());
+        EXPECT_TRUE(SaveWindowShot(editor, repo ? "buy-item-editor-repo" : "buy-item-editor", host.dpi));
+        editor.DestroyWindow();
+        dialog.DestroyWindow();
+    }
+    SetPentrixManager(nullptr);
 }
 
 }  // namespace

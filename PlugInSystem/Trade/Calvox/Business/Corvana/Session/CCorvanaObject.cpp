@@ -6,7 +6,6 @@
 #include "Business/Corvana/Lookups/RegistryText.h"
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CUpdateMessageWnd.h"
-#include "Business/Corvana/Notices/ZeltTextPacket.h"
 #include "Business/Corvana/ServerChoice/ChooseFastestServer.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/CZeltLinkWorker.h"
@@ -17,6 +16,7 @@
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Records/ZeltTextPacket.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Folders.h"
@@ -382,10 +382,15 @@ void CCorvanaObject::NotifyZeltClientText(std::string_view text)
 
 BOOL CCorvanaObject::SendToZeltClient(void* packet)
 {
-    if (packet == nullptr || m_tradeView == nullptr)
+    // The packet is the caller's malloc'd block handed over whole: without a view to take it,
+    // it ends here.
+    if (packet == nullptr)
         return FALSE;
-    (void)m_tradeView->SendToZeltClient(packet);
-    return TRUE;
+    if (m_tradeView == nullptr) {
+        std::free(packet);
+        return FALSE;
+    }
+    return m_tradeView->SendToZeltClient(packet);
 }
 
 void CCorvanaObject::ApplySelWndArgument()

@@ -338,14 +338,7 @@ void CLimitOrderView::ApplySecurityInfo()
 
 void CLimitOrderView::ShowAvailableFunds(const std::string& moneytype)
 {
-    double available = 0.0;
-    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
-        const char* type = m_fundsTable.GetValue(row, "moneytype");
-        if (type != nullptr && moneytype == type)
-            available += std::atof(
-                m_fundsTable.GetValue(row, "fundavl") != nullptr ? m_fundsTable.GetValue(row, "fundavl") : "0");
-    }
-    m_funds->setText(QString::fromStdString(order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", available)));
+    m_funds->setText(QString::fromStdString(SummedFundsText(moneytype)));
 }
 
 void CLimitOrderView::CheckDelistingRight()
@@ -380,16 +373,7 @@ void CLimitOrderView::OnQuoteAnswer(std::span<const BYTE> quoteData)
         return;
     ShowQuoteOnPanel(quote);
     if (m_autoFillPrice != 0) {
-        float price = quote.previousClose;
-        // A buy takes the best ask first, a sell the best bid.
-        const bool buying = Buying();
-        const float first = buying ? quote.asks[0].price : quote.bids[0].price;
-        const float second = buying ? quote.bids[0].price : quote.asks[0].price;
-        for (const float candidate : {first, second, quote.lastPrice})
-            if (candidate > 0) {
-                price = candidate;
-                break;
-            }
+        const float price = QuotedFillPrice(quote, Buying());
         m_price->setText(QString::fromStdString(order_form::Format(m_priceFormat.c_str(), price)));
         m_autoFillPrice = 0;
         RequestMaximum();
@@ -488,21 +472,9 @@ void CLimitOrderView::ShowQuantityControls()
 
 void CLimitOrderView::SetupQuantityModeLabel()
 {
-    std::map<int, SStaticBtnState> states;
     const std::size_t kind = m_ordinary ? 0 : 1;
-    states[0] = {m_form.quantityLabels[kind], m_form.quantityLabelColour, m_form.quantityLabelColour, 0x666666};
-    if (m_form.amountLabels[kind] != nullptr)
-        states[1] = {m_form.amountLabels[kind], m_form.amountLabelColour, m_form.amountLabelColour, 0x666666};
-    SStaticBtnColors style;
-    if (CPentrixObject* object = PentrixObject())
-        style.font = object->GetFont(EPentrixFont::Normal);
-    m_quantityMode->SetItems(states, style);
-    // The label draws its text in a frame: room for the longer label at the font's size.
-    const QFontMetrics metrics(style.font.value_or(m_quantityMode->font()));
-    int width = 0;
-    for (const auto& [key, state] : states)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(state.label)));
-    m_quantityMode->setMinimumWidth(width + metrics.averageCharWidth() * 2);
+    order_form::SetQuantityModeStates(m_quantityMode, m_form.quantityLabels[kind], m_form.quantityLabelColour,
+                                      m_form.amountLabels[kind], m_form.amountLabelColour);
 }
 
 void CLimitOrderView::OnQuantityModeChanged(bool quantityMode)

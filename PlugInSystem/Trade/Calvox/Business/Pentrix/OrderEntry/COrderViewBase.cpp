@@ -4,6 +4,7 @@
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
+#include "Business/Pentrix/OrderEntry/OrderRequest.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
@@ -409,6 +410,18 @@ std::string COrderViewBase::LastFundsText(const std::string& moneytype) const
     return order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", std::atof(available.c_str()));
 }
 
+std::string COrderViewBase::SummedFundsText(const std::string& moneytype) const
+{
+    double available = 0;
+    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
+        const char* type = m_fundsTable.GetValue(row, "moneytype");
+        const char* value = m_fundsTable.GetValue(row, "fundavl");
+        if (type != nullptr && value != nullptr && moneytype == type)
+            available += std::atof(value);
+    }
+    return order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", available);
+}
+
 void COrderViewBase::ShowBoxText(const char* text, const char* caption, UINT type)
 {
     (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
@@ -525,7 +538,7 @@ bool COrderViewBase::RunDocumentSteps(const std::string& stktype, const std::str
 }
 
 void COrderViewBase::SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
-                               int quantity, const std::string& risksignsno)
+                               int quantity, const std::string& risksignsno, unsigned* idSlot)
 {
     SAccountInfo* account = m_manager->GetCurrentAccount();
     if (account == nullptr || record < 0 || record >= account->RecordCount())
@@ -534,18 +547,25 @@ void COrderViewBase::SendOrder(int record, const std::string& code, const std::s
     const std::optional<std::string> function = order_rules::OrderFunctionOfMarket(login.marketCode);
     if (!function)
         return;
-    CRequestTable table(*function);
-    order_rules::AddOrderRow(table, {login.marketCode,
-                                     login.shareholderAccount,
-                                     account->FundAccount(record),
-                                     code,
-                                     bsflag,
-                                     price,
-                                     quantity,
-                                     risksignsno,
-                                     {}});
-    std::vector<BYTE> buffer = MakeTextRequestBuffer(table.BuildRequestText());
-    m_manager->FillRequestHeader(reinterpret_cast<char*>(buffer.data()), account->LoginRecordBytes(record).data());
-    (void)m_manager->SendRequestDefault(&m_orderId, RequestKindTextTable, buffer.data(),
-                                        static_cast<unsigned>(buffer.size()), GetSafeHwnd());
+    (void)SendOrderRequest(*m_manager, *account, record, *function,
+                           {login.marketCode,
+                            login.shareholderAccount,
+                            account->FundAccount(record),
+                            code,
+                            bsflag,
+                            price,
+                            quantity,
+                            risksignsno,
+                            {}},
+                           idSlot != nullptr ? idSlot : &m_orderId, GetSafeHwnd());
+}
+
+float COrderViewBase::QuotedFillPrice(const SQuoteRecord& quote, bool buying)
+{
+    const float first = buying ? quote.asks[0].price : quote.bids[0].price;
+    const float second = buying ? quote.bids[0].price : quote.asks[0].price;
+    for (const float candidate : {first, second, quote.lastPrice})
+        if (candidate > 0)
+            return candidate;
+    return quote.previousClose;
 }

@@ -101,7 +101,8 @@ protected:
     // The channel's events for this window; the request part's routing unless a view takes some.
     virtual LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) { return OnTradeEvent(record, lParam); }
     void FillShareholderCombo() { FillShareholderCombo(ShareholderCombo()); }
-    void FillShareholderCombo(QComboBox* combo);
+    // A view whose orders go to fewer markets leaves the others out.
+    virtual void FillShareholderCombo(QComboBox* combo);
     // Refills the list and selects the first shareholder of market (and of secuid, when given).
     void SelectShareholderOf(const std::string& market, const std::string& secuid)
     {
@@ -124,13 +125,20 @@ protected:
     // signing in *risksignsno.
     bool RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,
                       const char* bsflag, bool riskTipsNeeded, QPushButton* submit, std::string* risksignsno);
-    // Sends the order of login record record; nothing when the record or its market has no
-    // order function (the caller refuses those first).
+    // Sends the order of login record record into idSlot (the request part's order slot
+    // without one); nothing when the record or its market has no order function (the caller
+    // refuses those first).
     void SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
-                   int quantity, const std::string& risksignsno);
+                   int quantity, const std::string& risksignsno, unsigned* idSlot = nullptr);
+    // The price a quote puts into an empty price field: a buy takes the best ask, then the best
+    // bid, a sell the other way round, then the last price; the previous close when none is
+    // positive.
+    [[nodiscard]] static float QuotedFillPrice(const SQuoteRecord& quote, bool buying);
     // The available funds of the last funds row of moneytype, as shown: "%.02f" for yuan, else
     // "%.03f".
     [[nodiscard]] std::string LastFundsText(const std::string& moneytype) const;
+    // The available funds of every funds row of moneytype added up, shown the same way.
+    [[nodiscard]] std::string SummedFundsText(const std::string& moneytype) const;
     void ShowBoxText(const char* text, const char* caption, UINT type = MB_ICONINFORMATION);
     // The login record of the chosen shareholder, with the record itself; none after the refusal
     // was shown (without a current account nothing is shown).

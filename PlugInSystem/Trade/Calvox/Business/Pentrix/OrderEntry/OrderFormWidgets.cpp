@@ -1,7 +1,11 @@
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/TradeDrawing.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace order_form {
 
@@ -128,6 +133,26 @@ void UncheckAll(const std::array<QRadioButton*, 4>& radios)
         radio->setChecked(false);
         radio->setAutoExclusive(true);
     }
+}
+
+void SetQuantityModeStates(CStaticBtn* button, const char* quantityLabel, COLORREF quantityColour,
+                           const char* amountLabel, COLORREF amountColour)
+{
+    constexpr COLORREF kFrame = 0x666666;
+    std::map<int, SStaticBtnState> states;
+    states[0] = {quantityLabel, quantityColour, quantityColour, kFrame};
+    if (amountLabel != nullptr)
+        states[1] = {amountLabel, amountColour, amountColour, kFrame};
+    SStaticBtnColors style;
+    if (CPentrixObject* object = PentrixObject())
+        style.font = object->GetFont(EPentrixFont::Normal);
+    button->SetItems(states, style);
+    // The label draws its text in a frame: room for the longer label at the font's size.
+    const QFontMetrics metrics(style.font.value_or(button->font()));
+    int width = 0;
+    for (const auto& [key, state] : states)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(state.label)));
+    button->setMinimumWidth(width + metrics.averageCharWidth() * 2);
 }
 
 }  // namespace order_form

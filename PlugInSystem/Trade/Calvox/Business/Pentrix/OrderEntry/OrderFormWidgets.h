@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class CStaticBtn;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -38,5 +39,9 @@ void StyleSubmitButton(QPushButton* button, bool buying);
 [[nodiscard]] QHBoxLayout* MakeFractionRadios(QWidget* view, std::array<QRadioButton*, 4>& radios);
 // None checked (an exclusive group keeps one otherwise).
 void UncheckAll(const std::array<QRadioButton*, 4>& radios);
+// The quantity label that switches to amount entry: its two states (the amount's only when
+// amountLabel is given) in the plug-in's font, wide enough for the longer label.
+void SetQuantityModeStates(CStaticBtn* button, const char* quantityLabel, COLORREF quantityColour,
+                           const char* amountLabel, COLORREF amountColour);
 
 }  // namespace order_form

@@ -8,7 +8,11 @@
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Business/Pentrix/SpecialOrders/CViewBatchBuy.h"
+#include "Business/Pentrix/SpecialOrders/CViewBatchSell.h"
 #include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
+#include "Business/Pentrix/SpecialOrders/CViewStarClosedBuy.h"
+#include "Business/Pentrix/SpecialOrders/CViewStarClosedSell.h"
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 
 namespace {
@@ -28,13 +32,13 @@ ITradeBusiWnd* MakeOfferPrototype(const char*, bool release)
 constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\买入", &MakePrototype<CViewLimitedBuy>, 1001},                    // limit buy
     {"\\股票\\市价买入", &MakePrototype<CViewMarketPriceBuy>, 1009},            // market-price buy
-    {"\\股票\\批量委托\\单账户批量买入", nullptr, 2009},                        // batch buy
+    {CViewBatchBuy::kPath, &MakePrototype<CViewBatchBuy>, 2009},                // batch buy
     {"\\股票\\卖出", &MakePrototype<CViewLimitedSell>, 3001},                   // limit sell
     {"\\股票\\市价卖出", &MakePrototype<CViewMarketPriceSell>, 3002},           // market-price sell
-    {"\\股票\\批量委托\\单账户批量卖出", nullptr, 3005},                        // batch sell
+    {CViewBatchSell::kPath, &MakePrototype<CViewBatchSell>, 3005},              // batch sell
     {"\\股票\\对买对卖", &MakePrototype<CViewBuySell>, 1010},                   // paired buy and sell
-    {"\\股票\\盘后定价委托\\盘后固定价格买入", nullptr, 3082},                  // after-hours fixed-price buy
-    {"\\股票\\盘后定价委托\\盘后固定价格卖出", nullptr, 3083},                  // after-hours fixed-price sell
+    {CViewStarClosedBuy::kPath, &MakePrototype<CViewStarClosedBuy>, 3082},      // after-hours fixed-price buy
+    {CViewStarClosedSell::kPath, &MakePrototype<CViewStarClosedSell>, 3083},    // after-hours fixed-price sell
     {CViewPreEmbed::kPath, &MakePrototype<CViewPreEmbed>, 1016},                // pre-embedded orders
     {CPreAcceptOfferView::kDeclarationPath, &MakeOfferPrototype, 1026},         // tender offer
     {CPreAcceptOfferView::kReleasePath, &MakeOfferPrototype, 1026, true},       // offer release

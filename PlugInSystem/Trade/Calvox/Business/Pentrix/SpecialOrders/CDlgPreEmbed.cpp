@@ -1,11 +1,17 @@
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 
+#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrderTypes.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/FocusWalk.h"
+#include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -17,10 +23,12 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,11 +38,36 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 // Prices are compared as the single-precision values the form holds.
 constexpr float kEpsilon = 1.1920929e-7F;
+// A limit price at or above this is the server's "no limit".
+constexpr double kNoLimit = 99999;
+constexpr int kPriceChars = 8;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+
+// The quote's captions and values as the form places them, two pairs a row; the values of
+// the limits rise in red and fall in blue.
+struct SQuoteCell {
+    int caption;
+    const char* captionText;
+    int value;
+    std::optional<COLORREF> colour;
+};
+constexpr std::array<SQuoteCell, 6> kQuoteCells = {{
+    {CDlgPreEmbed::kLastCaption, "现价:", CDlgPreEmbed::kLast, std::nullopt},
+    {CDlgPreEmbed::kCloseCaption, "昨收:", CDlgPreEmbed::kClose, std::nullopt},
+    {CDlgPreEmbed::kUpCaption, "涨停:", CDlgPreEmbed::kUp, kRed},
+    {CDlgPreEmbed::kDownCaption, "跌停:", CDlgPreEmbed::kDown, kBlue},
+    {CDlgPreEmbed::kUpCaption2, "涨停", CDlgPreEmbed::kUp2, kRed},
+    {CDlgPreEmbed::kDownCaption2, "跌停", CDlgPreEmbed::kDown2, kBlue},
+}};
+constexpr std::array<int, 4> kSecondLimits = {CDlgPreEmbed::kUpCaption2, CDlgPreEmbed::kDownCaption2,
+                                              CDlgPreEmbed::kUp2, CDlgPreEmbed::kDown2};
 
 }  // namespace
 
@@ -91,6 +124,8 @@ bool CDlgPreEmbed::OnInitDialog()
     m_manager = PentrixManager();
     MakeControls();
     FillShareholderAccounts();
+    SetPriceLimits(1);
+    ShowSecondLimits(pre_embed::IsBondType(pre_embed::Text(m_record.stktype)));
     if (m_manager != nullptr && m_manager->GetCurrentAccount() != nullptr)
         (void)SendTextTableRequest(*m_manager, CRequestTable("410232"), &m_dateId, GetSafeHwnd());
     if (m_modify) {
@@ -99,6 +134,7 @@ bool CDlgPreEmbed::OnInitDialog()
         SelectOrderType(pre_embed::Text(m_record.ordertype));
         if (m_manager != nullptr)
             m_priceFormat = m_manager->GetPriceFormat(m_record.priceunit);
+        SetPriceLimits(m_record.priceunit);
         m_price->setText(QString::fromStdString(Price(m_record.price)));
         m_quantity->setText(QString::number(m_record.qty));
         m_code->setText(QString::fromStdString(pre_embed::Text(m_record.stkcode)));
@@ -111,40 +147,56 @@ void CDlgPreEmbed::MakeControls()
     QWidget* widget = GetWidget();
     widget->setWindowTitle(QString::fromUtf8("添加埋单"));
     widget->setFont(DialogTemplateFont(PluginDpi()));
+    // The form lies on the order forms' gradient; its texts and radio buttons paint no
+    // background of their own, so the gradient shows through them.
+    QWidget* surface = order_form::MakeBackground();
+    auto* outer = new QVBoxLayout(widget);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(surface);
     auto* form = new QFormLayout;
-    m_code = new QLineEdit(widget);
-    m_name = new QLabel(widget);
-    m_types = new QComboBox(widget);
-    m_buy = new QRadioButton(QString::fromUtf8("买入"), widget);
-    m_sell = new QRadioButton(QString::fromUtf8("卖出"), widget);
+    m_code = new QLineEdit(surface);
+    m_name = new CCustomizeStatic(surface);
+    m_types = new QComboBox(surface);
+    m_buy = new QRadioButton(QString::fromUtf8("买入"), surface);
+    m_sell = new QRadioButton(QString::fromUtf8("卖出"), surface);
     m_buy->setChecked(true);
-    m_priceCaption = new QLabel(QString::fromUtf8("交易价格:"), widget);
-    m_price = new QLineEdit(widget);
-    m_priceUnit = new QLabel(QString::fromUtf8("元"), widget);
-    m_quantity = new QLineEdit(widget);
-    m_shareholder = new QComboBox(widget);
-    m_status = new QLabel(QString::fromUtf8("就绪.."), widget);
+    m_priceCaption = new QLabel(QString::fromUtf8("交易价格:"), surface);
+    m_price = new CPriceEdit(surface);
+    m_price->SetAllowMinus(false);
+    m_priceUnit = new QLabel(QString::fromUtf8("元"), surface);
+    m_quantity = new QLineEdit(surface);
+    m_quantityUnit = new QLabel(QString::fromUtf8("股"), surface);
+    m_shareholder = new QComboBox(surface);
+    m_status = order_form::Caption(surface, "就绪..", kBlue);
     auto* directions = new QHBoxLayout;
     directions->addWidget(m_buy);
     directions->addWidget(m_sell);
-    auto* price = new QHBoxLayout;
-    price->addWidget(m_price);
-    price->addWidget(m_priceUnit);
     form->addRow(QString::fromUtf8("证券代码:"), m_code);
     form->addRow(QString(), m_name);
     form->addRow(QString::fromUtf8("报价方式:"), m_types);
     form->addRow(QString::fromUtf8("交易类型:"), directions);
-    form->addRow(m_priceCaption, price);
-    form->addRow(QString::fromUtf8("交易数量:"), m_quantity);
+    form->addRow(m_priceCaption, order_form::FieldRow({m_price, m_priceUnit}));
+    form->addRow(QString::fromUtf8("交易数量:"), order_form::FieldRow({m_quantity, m_quantityUnit}));
     form->addRow(QString::fromUtf8("股东代码:"), m_shareholder);
-    auto* ok = new QPushButton(QString::fromUtf8("确定"), widget);
-    auto* cancel = new QPushButton(QString::fromUtf8("取消"), widget);
+    auto* ok = new QPushButton(QString::fromUtf8("确定"), surface);
+    auto* cancel = new QPushButton(QString::fromUtf8("取消"), surface);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(widget);
+    auto* layout = new QVBoxLayout(surface);
     layout->addLayout(form);
+    MakeQuoteLabels(surface);
+    auto* quote = new QGridLayout;
+    for (std::size_t i = 0; i < kQuoteCells.size(); ++i) {
+        const int row = static_cast<int>(i / 2);
+        const int column = static_cast<int>(i % 2) * 2;
+        quote->addWidget(m_quote[2 * i], row, column);
+        quote->addWidget(m_quote[2 * i + 1], row, column + 1);
+    }
+    quote->setColumnStretch(1, 1);
+    quote->setColumnStretch(3, 1);
+    layout->addLayout(quote);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
     const std::pair<int, QWidget*> controls[] = {{kCode, m_code},
@@ -156,17 +208,22 @@ void CDlgPreEmbed::MakeControls()
                                                  {kPriceCaption, m_priceCaption},
                                                  {kPriceUnit, m_priceUnit},
                                                  {kQuantity, m_quantity},
+                                                 {kQuantityUnit, m_quantityUnit},
                                                  {kShareholder, m_shareholder},
                                                  {kStatus, m_status},
                                                  {IDOK, ok},
                                                  {IDCANCEL, cancel}};
     for (const auto& [id, control] : controls)
         AddControl(id, control);
+    m_tip = std::make_unique<CToolTipCtrl>();
+    AddToolTip(widget, m_tip.get(), m_priceUnit, {});
     QObject::connect(m_code, &QLineEdit::textChanged, widget, [this] {
         entry_routines::HandleCodeEditChange(
-            m_code, [this] { m_limitUp = m_limitDown = 0; }, [this](const std::string& code) { SetCode(code); });
-        if (m_code->text().size() != 6)
+            m_code, [this] { ClearQuoteFields(); }, [this](const std::string& code) { SetCode(code); });
+        if (m_code->text().size() != 6) {
             m_name->clear();
+            m_name->ResetTag();
+        }
     });
     QObject::connect(m_quantity, &QLineEdit::textChanged, widget,
                      [this] { entry_routines::StripNonDigitChar(m_quantity); });
@@ -175,6 +232,53 @@ void CDlgPreEmbed::MakeControls()
     QObject::connect(m_sell, &QRadioButton::clicked, widget, [this] { OnDirectionClick(); });
     widget->adjustSize();
     CentreDialog(widget, WidgetOf(GetOwner()));
+}
+
+void CDlgPreEmbed::MakeQuoteLabels(QWidget* surface)
+{
+    for (std::size_t i = 0; i < kQuoteCells.size(); ++i) {
+        const SQuoteCell& cell = kQuoteCells[i];
+        m_quote[2 * i] = order_form::Caption(surface, cell.captionText);
+        m_quote[2 * i + 1] = order_form::Caption(surface, "", cell.colour);
+        AddControl(cell.caption, m_quote[2 * i]);
+        AddControl(cell.value, m_quote[2 * i + 1]);
+    }
+}
+
+void CDlgPreEmbed::ClearQuoteFields()
+{
+    m_limitUp = m_limitDown = 0;
+    for (int id : {kUp, kDown, kClose, kLast, kUp2, kDown2})
+        SetDlgItemText(id, "");
+    ShowSecondLimits(false);
+}
+
+void CDlgPreEmbed::ShowSecondLimits(bool show)
+{
+    for (int id : kSecondLimits)
+        ShowDlgItem(id, show);
+}
+
+void CDlgPreEmbed::SetPriceLimits(int priceunit)
+{
+    // A tick of a thousandth of a yuan needs three decimals; every coarser tick two.
+    m_price->SetMaxChars(kPriceChars);
+    m_price->SetDecimals(priceunit == 1 ? 3 : 2);
+}
+
+void CDlgPreEmbed::SetUnitTip(const char* text)
+{
+    m_tip->UpdateTipText(m_priceUnit, QString::fromUtf8(text));
+}
+
+void CDlgPreEmbed::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags)
+{
+    // Enter walks to the next field as Tab does; only on OK does it end the dialog.
+    if (virtualKey == VK_RETURN && QApplication::focusWidget() != GetDlgItem(IDOK)) {
+        (void)FocusNextTabStop(GetWidget());
+        return;
+    }
+    CDialog::OnKeyDown(virtualKey, repeatCount, flags);
 }
 
 void CDlgPreEmbed::FillShareholderAccounts()
@@ -254,7 +358,7 @@ void CDlgPreEmbed::OnOrderTypeChange()
         return;
     m_priceCaption->setText(QString::fromUtf8("交易价格:"));
     m_priceUnit->setText(QString::fromUtf8("元"));
-    m_priceUnit->setToolTip({});
+    SetUnitTip("");
     m_price->setEnabled(true);
     if (number == 0) {
         m_price->setText(QString::fromStdString(Price(m_record.price)));
@@ -265,9 +369,9 @@ void CDlgPreEmbed::OnOrderTypeChange()
         m_priceCaption->setText(QString::fromUtf8("保护限价:"));
         m_priceUnit->setText(QString::fromUtf8("元!"));
         const double value = Buying() ? m_limitUp : m_limitDown;
-        m_priceUnit->setToolTip(QString::fromUtf8(Buying() ? "市价买入申报的成交价格和转限价的价格将不高于保护限价"
-                                                           : "市价卖出申报的成交价格和转限价的价格将不低于保护限价"));
-        if (value > kEpsilon && value < 99999)
+        SetUnitTip(Buying() ? "市价买入申报的成交价格和转限价的价格将不高于保护限价"
+                            : "市价卖出申报的成交价格和转限价的价格将不低于保护限价");
+        if (value > kEpsilon && value < kNoLimit)
             text = Price(value);
     } else {
         m_price->setEnabled(false);
@@ -308,22 +412,42 @@ void CDlgPreEmbed::OnSecurityInfo()
         const char* text = m_security.GetValue(1, column);
         return std::string(text != nullptr ? text : "");
     };
+    const std::string stktype = value("stktype").substr(0, 1);
+    // Bonds quote a clean and a dirty price with the interest; type G counts in 张 under the
+    // stock captions.
+    if (pre_embed::IsBondType(stktype)) {
+        m_quantityUnit->setText(QString::fromUtf8("张"));
+        for (const auto& [id, text] : {std::pair{kUpCaption, "净价"}, std::pair{kDownCaption, "全价"},
+                                       std::pair{kCloseCaption, "昨收"}, std::pair{kLastCaption, "利息"}})
+            SetDlgItemText(id, text);
+    } else if (stktype == "G") {
+        m_quantityUnit->setText(QString::fromUtf8("张"));
+    } else {
+        m_quantityUnit->setText(QString::fromUtf8("股"));
+        for (const auto& [id, text] : {std::pair{kUpCaption, "涨停"}, std::pair{kDownCaption, "跌停"},
+                                       std::pair{kCloseCaption, "昨收"}, std::pair{kLastCaption, "现价"}})
+            SetDlgItemText(id, text);
+    }
     std::string name = value("stkfullname");
     if (name.empty())
         name = value("stkname");
+    AppendStarBoardTags(&m_security, &name, m_name);
     m_name->setText(QString::fromStdString(name));
+    SetDlgItemText(kUp, value("maxrisevalue"));
+    SetDlgItemText(kDown, value("maxdownvalue"));
     m_limitUp = std::atof(value("maxrisevalue").c_str());
     m_limitDown = std::atof(value("maxdownvalue").c_str());
     const std::string market = value("market");
     m_record.market = market.empty() ? 0 : market[0];
     pre_embed::SetText(m_record.stkcode, value("stkcode").substr(0, 8));
     pre_embed::SetText(m_record.stkname, name);
-    pre_embed::SetText(m_record.stktype, value("stktype").substr(0, 1));
+    pre_embed::SetText(m_record.stktype, stktype);
     const std::string level = value("stklevel");
     m_level = level.empty() ? 0 : level[0];
     m_record.priceunit = std::atoi(value("priceunit").c_str());
     if (m_manager != nullptr)
         m_priceFormat = m_manager->GetPriceFormat(m_record.priceunit);
+    SetPriceLimits(m_record.priceunit);
     FillShareholderAccounts();
     OnOrderTypeChange();
     RequestQuote();
@@ -348,10 +472,35 @@ void CDlgPreEmbed::OnQuote(const TradeEventRecord& record)
     if (record.data == nullptr || record.dataLength <= 0 || m_security.GetRowCount() < 2 ||
         !ReadQuoteRecord({record.data, static_cast<std::size_t>(record.dataLength)}, quote))
         return;
+    const char* interestText = m_security.GetValue(1, "bondintr");
+    const std::string stktype = pre_embed::Text(m_record.stktype);
+    const bool bond = pre_embed::IsBondType(stktype);
+    ShowSecondLimits(bond);
+    if (bond) {
+        const double interest = interestText != nullptr ? std::atof(interestText) : 0.0;
+        SetDlgItemText(kUp, Price(quote.lastPrice));
+        SetDlgItemText(kDown, Price(interest + quote.lastPrice));
+        SetDlgItemText(kClose, Price(quote.previousClose));
+        SetDlgItemText(kLast, Price(interest));
+        // Only these bond types have price limits of their own.
+        const bool limited = stktype == "8" || stktype == "9";
+        SetDlgItemText(kUp2, limited ? Price(m_limitUp) : "-");
+        SetDlgItemText(kDown2, limited ? Price(m_limitDown) : "-");
+    } else {
+        const auto up = static_cast<float>(m_limitUp);
+        const auto down = static_cast<float>(m_limitDown);
+        SetDlgItemText(kUp, up > kEpsilon && up < kNoLimit ? Price(m_limitUp) : "-");
+        SetDlgItemText(kDown, down > kEpsilon ? Price(m_limitDown) : "-");
+        SetDlgItemText(kClose, Price(quote.previousClose));
+        SetDlgItemText(kLast, Price(quote.lastPrice));
+        if (stktype == "G") {
+            SetDlgItemText(kUp, "");
+            SetDlgItemText(kDown, "");
+        }
+    }
     // A stored order keeps its price; a new one starts at the market's.
     if (m_modify)
         return;
-    const bool bond = pre_embed::IsBondType(pre_embed::Text(m_record.stktype));
     m_record.price = bond ? quote.previousClose : quote.lastPrice;
     if (SelectedNumber() == 0)
         m_price->setText(QString::fromStdString(Price(m_record.price)));

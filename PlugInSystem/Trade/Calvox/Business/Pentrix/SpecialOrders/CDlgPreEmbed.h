@@ -9,8 +9,13 @@
 #include "Common/Request/CTextTable.h"
 #include "Platform/Widgets/CDialog.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
+class CCustomizeStatic;
+class CPriceEdit;
+class CToolTipCtrl;
 class ITradeBusiWndManager;
 class QComboBox;
 class QLabel;
@@ -32,6 +37,20 @@ public:
         kShareholder = 1145,
         kName = 1146,
         kPriceUnit = 1128,
+        kQuantityUnit = 1104,
+        // The quote: captions and values; the second limit pair shows for bonds only.
+        kLastCaption = 1116,
+        kCloseCaption = 1114,
+        kUpCaption = 1113,
+        kDownCaption = 1115,
+        kUpCaption2 = 1118,
+        kDownCaption2 = 1117,
+        kLast = 1080,
+        kClose = 1081,
+        kUp = 1082,
+        kDown = 1083,
+        kDown2 = 1084,
+        kUp2 = 1085,
     };
     static constexpr int kTemplateId = 1021;
 
@@ -45,9 +64,15 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
 
 private:
     void MakeControls();
+    void MakeQuoteLabels(QWidget* surface);
+    void ClearQuoteFields();
+    void ShowSecondLimits(bool show);
+    void SetPriceLimits(int priceunit);
+    void SetUnitTip(const char* text);
     void FillShareholderAccounts();
     void FillOrderTypes();
     void SelectOrderType(const std::string& code);
@@ -79,14 +104,17 @@ private:
     CTextTable m_security{10};
 
     QLineEdit* m_code = nullptr;
-    QLabel* m_name = nullptr;
+    CCustomizeStatic* m_name = nullptr;
     QComboBox* m_types = nullptr;
     QRadioButton* m_buy = nullptr;
     QRadioButton* m_sell = nullptr;
     QLabel* m_priceCaption = nullptr;
     QLabel* m_priceUnit = nullptr;
-    QLineEdit* m_price = nullptr;
+    CPriceEdit* m_price = nullptr;
     QLineEdit* m_quantity = nullptr;
+    QLabel* m_quantityUnit = nullptr;
+    std::array<QLabel*, 12> m_quote{};  // in the order of the quote ids
+    std::unique_ptr<CToolTipCtrl> m_tip;
     QComboBox* m_shareholder = nullptr;
     QLabel* m_status = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
+#include "Business/Pentrix/SpecialOrders/BondOperationTexts.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
@@ -31,23 +32,8 @@ namespace {
 constexpr COLORREF kRed = 0x0000FF;
 constexpr int kQuantityStep = 10;
 
-// The captions that change with the operation: conversion, then put-back.
-struct SOperationTexts {
-    const char* codeCaption;
-    const char* nameCaption;
-    const char* maximumCaption;
-    const char* quantityCaption;
-    const char* word;
-    const char* maximumFlag;
-    const char* orderFlag;
-    const char* exceedsLine;
-};
-constexpr SOperationTexts kOperations[] = {
-    {"转股代码：", "转股名称：", "最大可转：", "可转数量：", "转股", "G", "0G",
-     "转股数量若大于最大可转，交易可能不会成功！"},
-    {"回售代码：", "回售名称：", "最大可回：", "回售数量：", "回售", "H", "0H",
-     "回售数量若大于最大可售，交易可能不会成功！"},
-};
+// The quantity caption of the operation: conversion, then put-back.
+constexpr const char* kQuantityCaptions[] = {"可转数量：", "回售数量："};
 
 // The growth tier of the "stkattr" of a security: 1 the existing tier, 2 the newly registered.
 int StarTierOf(const std::string& stkattr)
@@ -76,7 +62,7 @@ CTransferSharesOrSaleBackView::EOperation CTransferSharesOrSaleBackView::Operati
 
 const char* CTransferSharesOrSaleBackView::Word() const
 {
-    return kOperations[static_cast<int>(Operation())].word;
+    return kBondOperations[static_cast<int>(Operation())].word;
 }
 
 void CTransferSharesOrSaleBackView::BuildForm()
@@ -95,17 +81,17 @@ void CTransferSharesOrSaleBackView::MakeControls()
     m_operation->addItem("可转债转股", 0);
     m_operation->addItem("债券回售", 1);
     m_shareholder = new QComboBox(view);
-    m_codeCaption = Caption(view, kOperations[0].codeCaption);
+    m_codeCaption = Caption(view, kBondOperations[0].codeCaption);
     m_code = new QLineEdit(view);
-    m_nameCaption = Caption(view, kOperations[0].nameCaption);
+    m_nameCaption = Caption(view, kBondOperations[0].nameCaption);
     m_name = new CCustomizeStatic(view);
     m_priceCaption = Caption(view, "委托价格：", kRed);
     m_price = new QLineEdit(view);
     m_priceSpin = new COrderSpin(view);
-    m_maximumCaption = Caption(view, kOperations[0].maximumCaption);
+    m_maximumCaption = Caption(view, kBondOperations[0].maximumCaption);
     m_maximum = new QLineEdit(view);
     m_maximum->setReadOnly(true);
-    m_quantityCaption = Caption(view, kOperations[0].quantityCaption);
+    m_quantityCaption = Caption(view, kQuantityCaptions[0]);
     m_quantity = new QLineEdit(view);
     m_quantitySpin = new COrderSpin(view);
     m_all = new QPushButton("全部", view);
@@ -181,11 +167,11 @@ void CTransferSharesOrSaleBackView::FinishCreate()
 
 void CTransferSharesOrSaleBackView::SetOperationCaptions()
 {
-    const SOperationTexts& texts = kOperations[static_cast<int>(Operation())];
+    const SBondOperationTexts& texts = kBondOperations[static_cast<int>(Operation())];
     m_codeCaption->setText(texts.codeCaption);
     m_nameCaption->setText(texts.nameCaption);
     m_maximumCaption->setText(texts.maximumCaption);
-    m_quantityCaption->setText(texts.quantityCaption);
+    m_quantityCaption->setText(kQuantityCaptions[static_cast<int>(Operation())]);
 }
 
 QWidget* CTransferSharesOrSaleBackView::NextField(QWidget* focus) const
@@ -279,7 +265,7 @@ void CTransferSharesOrSaleBackView::ApplySecurityInfo()
 
 void CTransferSharesOrSaleBackView::RequestMaximum()
 {
-    RequestMaxQuantity(kShareholder, 0, kOperations[static_cast<int>(Operation())].maximumFlag, {});
+    RequestMaxQuantity(kShareholder, 0, kBondOperations[static_cast<int>(Operation())].maximumFlag, {});
 }
 
 void CTransferSharesOrSaleBackView::OnMaxQuantityAnswer(CTextTable* table)
@@ -346,7 +332,7 @@ void CTransferSharesOrSaleBackView::OnSubmit()
                        m_name->text().toStdString() + "’吗？\r\n数量：" + std::to_string(quantity) +
                        "张\r\n\r\n\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）";
     if (static_cast<std::uint32_t>(quantity) > m_maximumValue)
-        text += std::string("\r\n\r\n") + kOperations[static_cast<int>(Operation())].exceedsLine;
+        text += std::string("\r\n\r\n") + kBondOperations[static_cast<int>(Operation())].exceedsLine;
     if (conversion && m_starTier == 1)
         text += "\r\n注：该可转债转股股票为存量科创成长层股票";
     else if (conversion && m_starTier == 2)
@@ -356,5 +342,5 @@ void CTransferSharesOrSaleBackView::OnSubmit()
     m_manager->CancelRequest(&m_orderId);
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, kOperations[static_cast<int>(Operation())].orderFlag, {}, quantity, {});
+    SendOrder(record, code, kBondOperations[static_cast<int>(Operation())].orderFlag, {}, quantity, {});
 }

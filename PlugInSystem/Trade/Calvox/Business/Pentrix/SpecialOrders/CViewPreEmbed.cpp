@@ -7,6 +7,8 @@
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrders.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/FocusWalk.h"
+#include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
@@ -24,13 +26,16 @@
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -38,8 +43,16 @@ namespace {
 constexpr int kListFontHeight = 12;
 constexpr int kListGap = 5;
 constexpr int kListSide = 2;
+constexpr int kButtonMargin = 8;
 constexpr std::size_t kConfirmCapacity = 8092;
+// Widths at 96 dpi; cells align right, each title as its column's text reads best.
 constexpr std::array<int, pre_embed::kColumnCount> kWidths = {100, 60, 90, 200, 90, 90, 90, 90, 90, 90};
+constexpr std::array<int, pre_embed::kColumnCount> kTitleFormats = {
+    kListFormatLeft,   kListFormatRight, kListFormatRight, kListFormatRight, kListFormatRight,
+    kListFormatCentre, kListFormatLeft,  kListFormatRight, kListFormatRight, kListFormatRight};
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBuyText = 0x0000FF;  // red
+constexpr COLORREF kSellText = 0;
 
 std::string ExportCell(void* context, int row, int column)
 {
@@ -49,8 +62,9 @@ std::string ExportCell(void* context, int row, int column)
 }  // namespace
 
 CViewPreEmbed::CViewPreEmbed()
-    : m_filter(pre_embed::kShowAll), m_model(std::make_unique<CTableRowsModel>(
-                                         [this](int tableRow, int column) { return ShownCell(tableRow, column); }))
+    : m_filter(pre_embed::kShowAll), m_model(std::make_unique<CTableRowsModel>([this](int recordId, int column) {
+          return RecordCell(static_cast<std::uint64_t>(recordId), column);
+      }))
 {
     m_editor = [this](SPreEmbedRecord& record, bool modify) {
         CDlgPreEmbed dialog(this);
@@ -116,8 +130,16 @@ BOOL CViewPreEmbed::CreateUnder(CWnd* parent)
 void CViewPreEmbed::MakeControls()
 {
     QWidget* view = GetWidget();
+    // The plug-in's shared font for the window's texts, buttons and filter.
+    if (PentrixObject() != nullptr)
+        view->setFont(PentrixObject()->GetFont(EPentrixFont::Normal));
+    // The list fills the window from 2 pixels inside its sides and 5 below the buttons down to
+    // the bottom; the buttons keep a margin of their own.
     auto* outer = new QVBoxLayout(view);
+    outer->setContentsMargins(kListSide, kButtonMargin, kListSide, 0);
+    outer->setSpacing(kListGap);
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(kButtonMargin - kListSide, 0, kButtonMargin - kListSide, 0);
     outer->addLayout(buttons);
     const std::pair<int, const char*> buttonTexts[] = {
         {kAdd, "增 加"},        {kCopy, "复 制"},        {kModify, "修 改"},   {kDelete, "删 除"},
@@ -134,10 +156,10 @@ void CViewPreEmbed::MakeControls()
         buttons->addWidget(button);
         AddControl(buttonTexts[i].first, button);
         QObject::connect(button, &QPushButton::clicked, view, actions[i]);
-        if (buttonTexts[i].first == kAdd)
-            m_add = button;
     }
     m_filterBox = new QComboBox(view);
+    // As tall as the buttons, so the list's top follows them.
+    m_filterBox->setFixedHeight(GetDlgItem(kAdd)->sizeHint().height());
     buttons->addWidget(m_filterBox);
     buttons->addStretch(1);
     AddControl(kFilter, m_filterBox);
@@ -152,10 +174,13 @@ void CViewPreEmbed::MakeControls()
     const int dpi = PluginDpi();
     m_list->SetListFont(ScaleByDpi(kListFontHeight, dpi), "宋体", false);
     std::vector<SListColItem> columns;
+    // The first column holds the check box and reads from the left like any list's first column.
     for (int c = 0; c < pre_embed::kColumnCount; ++c)
-        columns.push_back(
-            {pre_embed::ColumnTitle(c), ScaleByDpi(kWidths[static_cast<std::size_t>(c)], dpi), 0, 0, "", ""});
+        columns.push_back({pre_embed::ColumnTitle(c), kWidths[static_cast<std::size_t>(c)],
+                           c == 0 ? kListFormatLeft : kListFormatRight, 0, "", ""});
     m_list->SetColumns(ColumnLayout::FromListColItems(columns));
+    for (int c = 0; c < pre_embed::kColumnCount; ++c)
+        m_list->Header()->SetColumnRecord(c, pre_embed::ColumnTitle(c), kTitleFormats[static_cast<std::size_t>(c)]);
     m_list->SetCheckMode(true, 0);
     m_list->SetModel(m_model.get());
     QObject::connect(m_list, &CMgListCtrlBase::RowDoubleClicked, view, [this](int row, int) {
@@ -173,13 +198,12 @@ void CViewPreEmbed::MakeControls()
     });
 }
 
-void CViewPreEmbed::OnSize(UINT type, int cx, int cy)
+BOOL CViewPreEmbed::PreTranslateMessage(MSG* msg)
 {
-    CWidgetWnd::OnSize(type, cx, cy);
-    if (m_list == nullptr || m_add == nullptr)
-        return;
-    const int top = m_add->geometry().bottom() + 1 + kListGap;
-    m_list->setGeometry(kListSide, top, std::max(0, cx - 2 * kListSide), std::max(0, cy - top));
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetWidget() != nullptr &&
+        QApplication::focusWidget() != GetDlgItem(IDOK))
+        (void)FocusNextTabStop(GetWidget());
+    return TRUE;
 }
 
 void CViewPreEmbed::Close()
@@ -233,24 +257,44 @@ void CViewPreEmbed::RefreshList()
 void CViewPreEmbed::ShowRows(const std::string& filter)
 {
     m_shown = m_book ? pre_embed::FilterRows(*m_book, filter) : std::vector<std::uint64_t>{};
-    std::vector<int> rows(m_shown.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = static_cast<int>(i);
-    m_model->Reset(rows, pre_embed::kColumnCount);
+    // A row's key is its record's identity, so check marks stay on their records when another
+    // window of the account adds or removes records before them.
+    std::vector<int> ids(m_shown.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = static_cast<int>(m_shown[i]);
+    m_model->Reset(ids, pre_embed::kColumnCount);
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        const CPreEmbedBook::Entry* entry = m_book->Find(m_shown[i]);
+        m_list->SetItemColor(static_cast<int>(i), kWhite,
+                             entry != nullptr && entry->record.buyflag > 0 ? kBuyText : kSellText);
+    }
+    if (m_list->GetSortColumn() >= 0)
+        m_list->SortItems();
 }
 
 void CViewPreEmbed::SaveBook()
 {
+    if (m_book)
+        SaveBook(*m_book);
+}
+
+void CViewPreEmbed::SaveBook(CPreEmbedBook& book)
+{
     std::string error;
-    if (m_book && m_book->Save(&error) == CPreEmbedBook::SaveResult::Failed)
+    if (book.Save(&error) == CPreEmbedBook::SaveResult::Failed)
         ShowBox("预埋单文件保存失败：" + error, "错误", MB_ICONERROR);
 }
 
 std::string CViewPreEmbed::ShownCell(int row, int column) const
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size() || !m_book)
+    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size())
         return {};
-    const CPreEmbedBook::Entry* entry = m_book->Find(m_shown[static_cast<std::size_t>(row)]);
+    return RecordCell(m_shown[static_cast<std::size_t>(row)], column);
+}
+
+std::string CViewPreEmbed::RecordCell(std::uint64_t id, int column) const
+{
+    const CPreEmbedBook::Entry* entry = m_book ? m_book->Find(id) : nullptr;
     return entry != nullptr ? pre_embed::CellText(entry->record, column, PriceFormat(entry->record)) : std::string();
 }
 
@@ -281,9 +325,10 @@ void CViewPreEmbed::CheckAll(bool checked)
 
 std::vector<int> CViewPreEmbed::CheckedRows() const
 {
+    // In the order the list shows them, which a sort may change.
     std::vector<int> rows;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (m_list->GetRowCheck(row) != 0)
+    for (int shown = 0; shown < m_list->GetItemCount(); ++shown)
+        if (const int row = m_list->RowAt(shown); m_list->GetRowCheck(row) != 0)
             rows.push_back(row);
     return rows;
 }
@@ -360,7 +405,9 @@ void CViewPreEmbed::EditRow(int row, bool keepChecks)
 void CViewPreEmbed::OnDelete()
 {
     const std::vector<int> rows = CheckedRows();
-    const std::optional<std::string> question = pre_embed::DeleteQuestion(rows, m_list->GetItemCount());
+    std::vector<int> shown(rows.size());
+    std::transform(rows.begin(), rows.end(), shown.begin(), [this](int row) { return m_list->ViewRowOf(row); });
+    const std::optional<std::string> question = pre_embed::DeleteQuestion(shown, m_list->GetItemCount());
     if (!question)
         return ShowBox("请勾选要删除的预埋单!", "埋单提示", MB_ICONINFORMATION);
     if (plat::MessageBox(GetSafeHwnd(), *question, "预埋单提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -412,6 +459,7 @@ void CViewPreEmbed::SubmitPreEmbedOrders()
     if (m_manager->ShowConfirmDialog(confirm.c_str(), "预埋单提示", 255, "确认") != 1)
         return;
     m_batch.Begin();
+    m_batchBook = m_book;
     SAccountInfo* account = m_manager->GetCurrentAccount();
     if (account == nullptr)
         return;
@@ -467,7 +515,7 @@ LRESULT CViewPreEmbed::OnBatchEvent(const TradeEventRecord& record)
     }
     if (item == nullptr)
         return 0;
-    const int row = RowOfRecord(item->recordId);
+    const int row = m_batchBook == m_book ? RowOfRecord(item->recordId) : -1;
     if (row >= 0)
         m_list->SetRowCheck(row, false);
     m_list->viewport()->update();
@@ -480,5 +528,13 @@ void CViewPreEmbed::ShowSubmitSummary()
 {
     if (plat::MessageBox(GetSafeHwnd(), m_batch.SummaryText(), "提示", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
-    RemoveRecords(m_batch.AcceptedRecords());
+    if (m_batchBook == m_book)
+        return RemoveRecords(m_batch.AcceptedRecords());
+    // The account was switched while the answers came: the accepted orders leave the book they
+    // were sent from, whose identities mean nothing in the book shown now.
+    if (m_batchBook) {
+        m_batchBook->Remove(m_batch.AcceptedRecords());
+        SaveBook(*m_batchBook);
+    }
+    CheckAll(false);
 }

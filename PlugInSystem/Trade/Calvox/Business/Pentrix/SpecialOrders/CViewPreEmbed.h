@@ -50,7 +50,8 @@ public:
     HWND GetHwnd() override { return GetSafeHwnd(); }
     void Refresh() override {}
     ITradeBusiWnd* NewInstance() override { return new CViewPreEmbed; }
-    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+    // Tab walks the window's controls and never leaves it.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void Reserved7(void*, void*) override {}
 
     BOOL CreateUnder(CWnd* parent);
@@ -66,24 +67,23 @@ public:
     [[nodiscard]] CMgListCtrlBase* List() const { return m_list; }
     [[nodiscard]] const std::shared_ptr<CPreEmbedBook>& Book() const { return m_book; }
     [[nodiscard]] const CPreEmbedBatch& Batch() const { return m_batch; }
-    // The cell of the list's row as shown.
+    // The cell of the list's row (a row of its model) as shown.
     [[nodiscard]] std::string ShownCell(int row, int column) const;
     // Row 0 the titles, then every record in book order (the export's cells).
     [[nodiscard]] std::string GetCellText(int row, int column) const;
-
-protected:
-    void OnSize(UINT type, int cx, int cy) override;
 
 private:
     void MakeControls();
     void RefreshList();
     void ShowRows(const std::string& filter);
     void SaveBook();
+    void SaveBook(CPreEmbedBook& book);
     void CheckAll(bool checked);
     [[nodiscard]] std::vector<int> CheckedRows() const;
     [[nodiscard]] const CPreEmbedBook::Entry* EntryOfRow(int row) const;
     [[nodiscard]] int RowOfRecord(std::uint64_t id) const;
     [[nodiscard]] std::string PriceFormat(const SPreEmbedRecord& record) const;
+    [[nodiscard]] std::string RecordCell(std::uint64_t id, int column) const;
     void EditRow(int row, bool keepChecks);
     void RemoveRecords(const std::set<std::uint64_t>& ids);
     LRESULT OnBatchEvent(const TradeEventRecord& record);
@@ -94,6 +94,7 @@ private:
     std::shared_ptr<CPreEmbedBook> m_book;
     int m_bookToken = 0;
     CPreEmbedBatch m_batch;
+    std::shared_ptr<CPreEmbedBook> m_batchBook;  // the book the running batch was sent from
     Editor m_editor;
     CDialog* m_openDialog = nullptr;
     std::string m_filter;
@@ -101,5 +102,4 @@ private:
     std::unique_ptr<CTableRowsModel> m_model;
     CMgListCtrlBase* m_list = nullptr;
     QComboBox* m_filterBox = nullptr;
-    QPushButton* m_add = nullptr;
 };

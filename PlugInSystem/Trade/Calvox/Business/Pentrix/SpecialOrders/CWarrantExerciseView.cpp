@@ -194,15 +194,7 @@ void CWarrantExerciseView::ShowAvailableFunds()
     if (m_securityTable.GetRowCount() < 2)
         return;
     // Every funds row of the security's money type adds to what is available.
-    const std::string moneytype = Field("moneytype");
-    double available = 0;
-    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
-        const char* type = m_fundsTable.GetValue(row, "moneytype");
-        const char* value = m_fundsTable.GetValue(row, "fundavl");
-        if (type != nullptr && value != nullptr && moneytype == type)
-            available += std::atof(value);
-    }
-    m_funds->setText(QString::fromStdString(order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", available)));
+    m_funds->setText(QString::fromStdString(SummedFundsText(Field("moneytype"))));
 }
 
 void CWarrantExerciseView::OnMaxQuantityAnswer(CTextTable* table)

@@ -4,6 +4,7 @@
 #include "Business/Sablet/QueryList/QueryButtons.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/FocusWalk.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
@@ -304,16 +305,8 @@ BOOL CViewQueryFundGoods::PreTranslateMessage(MSG* msg)
 {
     if (msg == nullptr || msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || GetWidget() == nullptr)
         return TRUE;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || !GetWidget()->isAncestorOf(focus) || GetDlgItem(1) == focus)
-        return TRUE;
-    for (QWidget* next = focus->nextInFocusChain(); next != nullptr && next != focus; next = next->nextInFocusChain()) {
-        if (GetWidget()->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) != 0 && next->isEnabled() &&
-            next->isVisible()) {
-            next->setFocus(Qt::TabFocusReason);
-            break;
-        }
-    }
+    if (QApplication::focusWidget() != GetDlgItem(1))
+        (void)FocusNextTabStop(GetWidget());
     return TRUE;
 }
 

@@ -94,15 +94,9 @@ HWND CRichesDataManagerEx::ReplyWindow() const
 
 bool CRichesDataManagerEx::EnsureProgressWindow()
 {
-    if (m_progress == nullptr) {
-        m_progress = std::make_unique<CDlgDownloadProgress>(nullptr, CDlgDownloadProgress::kOwnerDataManager, this);
-        if (!m_progress->Create()) {
-            m_progress.reset();
-            return false;
-        }
-        m_progress->ShowWindow(SW_HIDE);
-    }
-    return IsWindowCreated(m_progress.get());
+    if (m_progress == nullptr)
+        m_progress = CDlgDownloadProgress::CreateHidden(CDlgDownloadProgress::kOwnerDataManager, this);
+    return m_progress != nullptr && IsWindowCreated(m_progress.get());
 }
 
 void CRichesDataManagerEx::ShowProgress(bool foreground)

@@ -8,6 +8,7 @@
 //
 // UI thread only. The downloads are polling waits that run the thread's event loop, so
 // answers, timers and user input are handled while they run.
+#include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRecords.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CMarketStaticData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyRightQuery.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/IDownloadProgressOwner.h"
@@ -135,6 +136,15 @@ public:
     [[nodiscard]] const std::map<StatusKey, StatusRecord>& Statuses() const { return m_statuses; }
     [[nodiscard]] const std::map<std::string, ExecRecord>& ExecRecords() const { return m_execRecords; }
     [[nodiscard]] const std::string& ServerVersion() const { return m_serverVersion; }
+
+    // The account records for the market-data client, from the last refresh download; each
+    // empties the array and appends one record per qualifying row.
+    void GetFundsItems(std::vector<STradeFundsItem>* items) const;
+    void GetHoldItems(std::vector<STradeHoldItem>* items) const;
+    void GetDealItems(std::vector<STradeDealItem>* items) const;
+    void GetDealHisItems(std::vector<STradeDealHisItem>* items) const;
+    void GetDeliveryItems(std::vector<STradeDeliveryItem>* items) const;
+    void FillDealSignal(STradeDealItem* item) const;
 
     [[nodiscard]] EDownloadState State() const { return m_state; }
     [[nodiscard]] CDlgDownloadProgress* ProgressWindow() const { return m_progress.get(); }

@@ -21,6 +21,15 @@ CDlgDownloadProgress::CDlgDownloadProgress(CWnd* parent, int owner, IDownloadPro
 {
 }
 
+std::unique_ptr<CDlgDownloadProgress> CDlgDownloadProgress::CreateHidden(int owner, IDownloadProgressOwner* target)
+{
+    auto window = std::make_unique<CDlgDownloadProgress>(nullptr, owner, target);
+    if (!window->Create())
+        return nullptr;
+    window->ShowWindow(SW_HIDE);
+    return window;
+}
+
 bool CDlgDownloadProgress::OnInitDialog()
 {
     QWidget* widget = GetWidget();

@@ -7,6 +7,7 @@
 // ShowDownloading. UI thread.
 #include "Platform/Widgets/CDialog.h"
 
+#include <memory>
 #include <string>
 
 class IDownloadProgressOwner;
@@ -26,6 +27,8 @@ public:
     static constexpr int kOwnerDataManager = 2;
 
     CDlgDownloadProgress(CWnd* parent, int owner, IDownloadProgressOwner* target);
+    // A made window that stays hidden until a download shows it; null when it cannot be made.
+    [[nodiscard]] static std::unique_ptr<CDlgDownloadProgress> CreateHidden(int owner, IDownloadProgressOwner* target);
 
     void SetRange(int low, int high);
     void SetPos(int pos);

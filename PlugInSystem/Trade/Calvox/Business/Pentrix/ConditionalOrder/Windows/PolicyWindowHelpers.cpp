@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -19,6 +21,25 @@ QWidget* ControlOf(CWidgetWnd* dialog, int id)
 }
 
 }  // namespace
+
+std::string FormatText(const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+void SetRedText(QWidget* control)
+{
+    if (control == nullptr)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    control->setPalette(palette);
+}
 
 bool IsWindowCreated(const CWnd* window)
 {

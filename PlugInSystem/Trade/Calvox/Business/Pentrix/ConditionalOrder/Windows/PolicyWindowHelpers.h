@@ -9,8 +9,13 @@
 
 class CWidgetWnd;
 class CWnd;
+class QWidget;
 
 [[nodiscard]] bool IsWindowCreated(const CWnd* window);
+// printf into a text; at most 255 bytes are kept (the windows' texts are short).
+[[nodiscard]] std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The control's text in the windows' warning red.
+void SetRedText(QWidget* control);
 // Controls with an id of 0 or below, and ids the dialog lacks, are passed over.
 void ShowDlgItems(CWidgetWnd* dialog, std::span<const int> ids, bool show);
 // A null text leaves the control's text. The control is repainted with its background either

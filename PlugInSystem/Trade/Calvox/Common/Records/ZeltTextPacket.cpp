@@ -1,4 +1,4 @@
-#include "Business/Corvana/Notices/ZeltTextPacket.h"
+#include "Common/Records/ZeltTextPacket.h"
 
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"

@@ -1,0 +1,86 @@
+#include "Business/Pentrix/ConditionalOrder/ClientLink/AccountDataBatch.h"
+
+#include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
+#include "Common/Utility/LittleEndian.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kAccountLowAt = 8;
+constexpr std::size_t kAccountHighAt = 12;
+constexpr std::size_t kShortCountAt = 24;
+constexpr std::size_t kAccountCountAt = 32;
+constexpr std::size_t kBatchCountAt = 8;
+constexpr std::size_t kBatchDateAt = 12;
+constexpr std::size_t kBatchTimeAt = 16;
+
+// A data packet of records behind a head: the short head counts at 24, the account head
+// carries the account and counts at 32.
+template <std::size_t Size>
+void AddDataPacket(std::vector<std::vector<BYTE>>& batch, DWORD kind, const std::vector<std::array<BYTE, Size>>& items,
+                   const DWORD* account)
+{
+    if (items.empty())
+        return;
+    const std::size_t head = account != nullptr ? kAccountDataHeadSize : kShortDataHeadSize;
+    std::vector<BYTE> packet = ClientPacket(kind, head + Size * items.size());
+    if (account != nullptr) {
+        le::Put32(packet.data() + kAccountLowAt, account[0]);
+        le::Put32(packet.data() + kAccountHighAt, account[1]);
+    }
+    le::Put32(packet.data() + (account != nullptr ? kAccountCountAt : kShortCountAt), static_cast<DWORD>(items.size()));
+    BYTE* at = packet.data() + head;
+    for (const auto& item : items)
+        at = std::copy(item.begin(), item.end(), at);
+    batch.push_back(std::move(packet));
+}
+
+}  // namespace
+
+std::vector<std::vector<BYTE>> BuildAccountDataBatch(const SAccountDataLists& lists, DWORD accountLow,
+                                                     DWORD accountHigh, DWORD systemDate, DWORD systemTime)
+{
+    const DWORD account[] = {accountLow, accountHigh};
+    std::vector<std::vector<BYTE>> batch(1);
+    AddDataPacket(batch, account_data_kind::kFunds, lists.funds, nullptr);
+    AddDataPacket(batch, account_data_kind::kHoldings, lists.holdings, account);
+    AddDataPacket(batch, account_data_kind::kTodayTrades, lists.todayTrades, account);
+    AddDataPacket(batch, account_data_kind::kHistoryTrades, lists.historyTrades, account);
+    AddDataPacket(batch, account_data_kind::kDeliverySlips, lists.deliverySlips, nullptr);
+    if (batch.size() == 1)
+        return {};
+    batch.front() = ClientPacket(account_data_kind::kBatchStart, kBatchStartSize);
+    le::Put32(batch.front().data() + kBatchCountAt, static_cast<DWORD>(batch.size() - 1));
+    le::Put32(batch.front().data() + kBatchDateAt, systemDate);
+    le::Put32(batch.front().data() + kBatchTimeAt, systemTime);
+    batch.push_back(ClientPacket(account_data_kind::kBatchEnd, kBatchEndSize));
+    return batch;
+}
+
+std::vector<BYTE> BuildActiveBuySignalsPacket(std::span<const STradeSignalItem* const> orders)
+{
+    std::vector<BYTE> packet =
+        ClientPacket(account_data_kind::kActiveBuySignals, kShortDataHeadSize + kTradeSignalItemSize * orders.size());
+    le::Put32(packet.data() + kShortCountAt, static_cast<DWORD>(orders.size()));
+    BYTE* at = packet.data() + kShortDataHeadSize;
+    for (const STradeSignalItem* order : orders)
+        at = std::ranges::copy(order->Bytes(), at).out;
+    return packet;
+}
+
+std::vector<const STradeSignalItem*> CollectActiveBuySignals(const CPolicyGroupManager& store)
+{
+    std::vector<const STradeSignalItem*> orders;
+    for (const SPolicyGroup* group : store.Groups()) {
+        if (!store.IsBuyGroupActive(*group))
+            continue;
+        for (const STradeSignalItem& item : group->Items())
+            if (item.Get(signal_item_field::kSignalId) > 0)
+                orders.push_back(&item);
+    }
+    return orders;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+// The sell-condition editor: one sell group of one held security, edited, viewed or confirmed
+// for submission in three sections (key information, quote modes, conditions). It owns the
+// window logic; the condition panels sit in the conditions section's slot and reach the
+// editor through the services below. The caller hands over its copy of the group, which the
+// editor writes into. UI thread.
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
+#include "Common/ReqData/CReqData.h"
+#include "Platform/Widgets/CDialog.h"
+
+#include <QRect>
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class CDlgDownloadProgress;
+class CNumberEdit;
+class COrderSpin;
+class CPriceEdit;
+class CSellPolicySection;
+class CToolTipCtrl;
+class ISellConditionArea;
+class ISellEditorData;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SPolicyGroup;
+
+struct SStepInfo {
+    int step = 0;
+    QRect title;  // the section's top strip
+    QRect body;   // the whole section
+    std::array<int, 50> ids{};
+};
+
+class CDlgSellPolicy final : public CDialog, public CReqData, public CRichesOrderManagerEx {
+public:
+    static constexpr int kTemplateId = 3060;
+    // Controls the callers and the panels name.
+    static constexpr int kCodeId = 1586;
+    static constexpr int kBuyCostId = 1226;
+    static constexpr int kQuantityId = 1004;
+    static constexpr int kShareholderId = 1145;
+    static constexpr int kBuyDateId = 1466;
+    static constexpr int kPlannedDateId = 1470;
+    static constexpr int kRangeHighId = 1228;
+    static constexpr int kPreCloseId = 1230;
+    static constexpr int kSellTypeId = 2020;
+    static constexpr int kBeginHourId = 1455;
+    static constexpr int kBeginMinuteId = 1457;
+    static constexpr int kEndHourId = 1456;
+    static constexpr int kEndMinuteId = 1458;
+    static constexpr int kBuyBarId = 1516;
+    static constexpr int kNameId = 1440;
+    static constexpr int kCostReferenceId = 1399;
+    static constexpr int kQuantityReferenceId = 1471;
+    static constexpr int kRangeTextId = 1494;
+    static constexpr int kPreCloseTextId = 1593;
+    static constexpr int kProtectId = 1227;
+    static constexpr int kConciseId = 1562;
+    static constexpr int kConfirmId = 1597;
+    static constexpr int kSaveId = 1514;
+    static constexpr int kSubmitId = 1165;
+    static constexpr int kResubmitTextId = 1572;
+    static constexpr int kCloseId = 1560;
+    static constexpr int kConditionsId = 1561;
+    static constexpr int kHiddenButtonIds[2] = {1568, 1029};
+
+    // group: the caller's copy, written into; mode: a sell_editor_mode; step: 0 key information,
+    // 1 the later steps; saveAs: the group is a copy made by "save as".
+    CDlgSellPolicy(SPolicyGroup* group, int mode, int step, CWnd* parent, BYTE saveAs = 0);
+    ~CDlgSellPolicy() override;
+
+    // Before DoModal; both may be missing (see the interfaces).
+    void SetDataSource(ISellEditorData* data) { m_data = data; }
+    void SetConditionArea(ISellConditionArea* area) { m_area = area; }
+    // The empty widget the condition panels are placed in.
+    [[nodiscard]] QWidget* ConditionSlot() const { return m_conditionSlot; }
+
+    // The open editor of the process, for the conditional-order view; null while none is open.
+    [[nodiscard]] static CDlgSellPolicy* Current();
+
+    // Services of the panels and their dialogs. Prices in currency units.
+    [[nodiscard]] double GetBuyCost() const;
+    [[nodiscard]] double GetBaseRangeHigh() const;
+    [[nodiscard]] double GetPreClose() const;
+    // The entered range high, raised to the quote's second price while the planned trade date
+    // is not before the current trade date.
+    [[nodiscard]] double GetRangeHigh() const;
+    [[nodiscard]] double GetMaxRangeRise() const;
+    [[nodiscard]] double GetFallbackFromRise() const;
+    [[nodiscard]] double GetFallFromHigh() const;
+    [[nodiscard]] double GetRiseOverCost() const;
+    // Scaled by 10,000 and rounded to the cent.
+    [[nodiscard]] std::int64_t GetFallbackTriggerPrice(float percent) const;
+    [[nodiscard]] std::int64_t GetFallFromHighTriggerPrice(float percent) const;
+    [[nodiscard]] double GetLatestPrice() const;
+    // The selected sell type (0 daily .. 3 thirty-minute) and its text.
+    [[nodiscard]] int GetSellType(std::string* text) const;
+    // hhmmss of the effective window; false (and 0) when a time combo has no selection.
+    bool GetOrderEffectiveTimes(DWORD& begin, DWORD& end) const;
+    void UpdateControlsState();
+    // In the modes that edit, once shown: the modified flag, which enables Save.
+    void SetChanged(bool changed);
+    [[nodiscard]] bool IsModified() const { return m_modified; }
+    [[nodiscard]] int CountConditions(int type) const;
+    // Adding and removing conditions, the detail and the calculator dialogs come with the
+    // condition-type chooser; until then they do nothing.
+    void AddRemoveCondition(bool add, int type, int index);
+    // With apply set every panel's enable box takes value; otherwise whether all are ticked.
+    bool ApplyRestrictSubmission(bool apply, bool value);
+    [[nodiscard]] std::string GetConditionStatusText(bool show, std::span<const BYTE> status) const;
+    void ShowConditionDetail(int type);
+    void OpenFallbackCalculator(void* checkPanel);
+
+    [[nodiscard]] int Mode() const { return m_mode; }
+    [[nodiscard]] int Step() const { return m_step; }
+    [[nodiscard]] char Market() const { return m_market.empty() ? '\0' : m_market[0]; }
+    [[nodiscard]] float QuoteSecondPrice() const { return m_secondPrice; }
+    [[nodiscard]] std::span<const SStepInfo> Steps() const { return m_steps; }
+    [[nodiscard]] QString ProtectTooltip() const;
+
+protected:
+    bool OnInitDialog() override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
+    void OnDestroy() override;
+
+    // Answers of the request part.
+    void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
+    void OnSecurityInfoAnswer() override;
+    void OnPositionsAnswer() override;
+
+private:
+    struct SControls;
+
+    void BuildForm();
+    void BuildKeySection();
+    void BuildQuoteSection();
+    void BuildSteps();
+    void ConnectInputs();
+    void InitDatePickers();
+    void FillCombos();
+    void FillQuoteModeCombos();
+    void LoadGroup();
+    void FillMinutes(QComboBox* minutes, int hour);
+    void OnHourChange(QComboBox* hour, QComboBox* minutes);
+    void OnSellTypeChange();
+    void RefreshRangeTexts();
+    void OnCodeChange();
+    void ClearSecurity();
+    void FillShareholders();
+    void RefreshProtectTooltip();
+    void OnConfirm();
+    void OnProtect();
+    void OnConcise();
+    void RunStopLossRules();
+    void RunTakeProfitRules();
+    void AfterQuoteRules(bool& skipNext);
+    void RefreshCageNote();
+    void StepPercent(CNumberEdit* edit, int direction, bool repaintAcrossZero);
+    [[nodiscard]] std::string PreCloseText(float price, DWORD date) const;
+    [[nodiscard]] DWORD PlannedDate() const;
+    [[nodiscard]] DWORD BuyDate() const;
+
+    SPolicyGroup* m_group;
+    int m_mode;
+    int m_initialMode;
+    int m_step;
+    BYTE m_saveAs;
+    bool m_shown = false;
+    bool m_modified = false;
+    bool m_skipStopLoss = true;
+    bool m_skipTakeProfit = true;
+    std::string m_code;
+    std::string m_name;
+    std::string m_market;
+    std::string m_stockType;
+    float m_secondPrice = 0.0f;
+    std::vector<SStepInfo> m_steps;
+
+    ISellEditorData* m_data = nullptr;
+    ISellConditionArea* m_area = nullptr;
+    std::unique_ptr<CDlgDownloadProgress> m_progress;
+    std::unique_ptr<CToolTipCtrl> m_tooltip;
+    std::unique_ptr<SControls> m_c;
+    QWidget* m_conditionSlot = nullptr;
+};

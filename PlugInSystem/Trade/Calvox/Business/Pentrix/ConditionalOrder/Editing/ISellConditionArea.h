@@ -1,0 +1,30 @@
+#pragma once
+
+// The condition panels below the editor's quote section, as the editor drives them: the
+// restrict-submission panel and the scrolling host of the sell-condition panels. The editor
+// works without them (counts are 0, nothing is laid out); they come with the panels. UI thread.
+class QWidget;
+
+class ISellConditionArea {
+public:
+    // Panels of the condition type; 0 counts every panel.
+    [[nodiscard]] virtual int CountPanels(int type) const = 0;
+    // Ticks or clears every panel's enable box; AllEnableChecked tells whether all are ticked.
+    virtual void SetAllEnableCheck(bool checked) = 0;
+    [[nodiscard]] virtual bool AllEnableChecked() const = 0;
+    // Places the panels in the area (the editor's empty slot) in the concise or the full form,
+    // editable when the conditions section is active.
+    virtual void LayoutPanels(QWidget* area, bool concise, bool active) = 0;
+    virtual void ShowPanelSummaries() = 0;
+    virtual void RecalcPanels() = 0;
+    // The restrict-submission panel's limit prices follow the previous close (a copied or
+    // reopened group whose key information was confirmed again).
+    virtual void RecalcRestrictLimits() = 0;
+    // The buy cost changed: the panels' price limits follow it.
+    virtual void UpdatePanelLimits() = 0;
+    // The editor was shown: changes from now on are the investor's.
+    virtual void ArmPanels() = 0;
+
+protected:
+    ~ISellConditionArea() = default;
+};

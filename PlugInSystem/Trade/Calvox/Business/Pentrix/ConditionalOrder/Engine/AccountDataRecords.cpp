@@ -1,0 +1,325 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRecords.h"
+
+#include "Common/Request/CTextTable.h"
+#include "Common/Utility/LittleEndian.h"
+#include "Common/Utility/RecordText.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <span>
+
+namespace {
+
+enum class EKind { Id64, Scaled, I32, Text, Name, F64 };
+
+struct SFieldSpec {
+    std::size_t offset;
+    EKind kind;
+    const char* column;  // none for the security name
+    std::size_t width = 0;
+};
+
+constexpr std::size_t kNameWidth = 8;
+
+constexpr SFieldSpec kFundsFields[] = {
+    {0, EKind::Id64, "custid"},         {8, EKind::Id64, "fundid"},      {16, EKind::Text, "orgid", 4},
+    {21, EKind::Text, "moneytype", 1},  {23, EKind::Scaled, "fundbal"},  {31, EKind::Scaled, "fundavl"},
+    {39, EKind::Scaled, "marketvalue"}, {47, EKind::Scaled, "fund"},     {55, EKind::Scaled, "stkvalue"},
+    {63, EKind::I32, "fundseq"},        {67, EKind::Scaled, "fundloan"}, {75, EKind::Scaled, "fundbuy"},
+    {83, EKind::Scaled, "fundsale"},    {91, EKind::Scaled, "fundfrz"},  {99, EKind::Scaled, "fundlastbal"},
+};
+
+constexpr SFieldSpec kHoldFields[] = {
+    {0, EKind::Id64, "custid"},       {8, EKind::Text, "market", 1},     {10, EKind::Name, nullptr, kNameWidth},
+    {19, EKind::Text, "stkcode", 8},  {28, EKind::Text, "moneytype", 1}, {30, EKind::I32, "stkbal"},
+    {34, EKind::I32, "stkavl"},       {38, EKind::Scaled, "buycost"},    {46, EKind::Scaled, "costprice"},
+    {54, EKind::Scaled, "mktval"},    {62, EKind::Scaled, "income"},     {70, EKind::Text, "mtkcalflag", 1},
+    {72, EKind::I32, "stkqty"},       {76, EKind::Scaled, "lastprice"},  {84, EKind::Text, "stktype", 1},
+    {86, EKind::Scaled, "proincome"}, {94, EKind::Scaled, "profitcost"}, {102, EKind::Scaled, "profitprice"},
+};
+
+constexpr SFieldSpec kDealFields[] = {
+    {0, EKind::I32, "trddate"},
+    {4, EKind::Text, "secuid", 10},
+    {15, EKind::Text, "bsflag", 2},
+    {18, EKind::I32, "ordersno"},
+    {22, EKind::Text, "orderid", 10},
+    {33, EKind::Text, "market", 1},
+    {35, EKind::Name, nullptr, kNameWidth},
+    {44, EKind::Text, "stkcode", 8},
+    {53, EKind::Text, "prodcode", 12},
+    {66, EKind::Text, "prodname", 64},
+    {131, EKind::I32, "matchtime"},
+    {135, EKind::Text, "matchcode", 20},
+    {156, EKind::Scaled, "matchprice"},
+    {164, EKind::I32, "matchqty"},
+    {168, EKind::Scaled, "matchamt"},
+    {176, EKind::Text, "matchtype", 1},
+    {178, EKind::I32, "orderqty"},
+    {182, EKind::Scaled, "orderprice"},
+    {190, EKind::F64, "bondintr"},
+};
+
+constexpr SFieldSpec kDealHisFields[] = {
+    {0, EKind::I32, "bizdate"},        {4, EKind::I32, "cleardate"},       {8, EKind::Text, "secuid", 10},
+    {19, EKind::Text, "bsflag", 2},    {22, EKind::Text, "orderid", 10},   {33, EKind::I32, "ordersno"},
+    {37, EKind::Text, "market", 1},    {39, EKind::Text, "stkcode", 8},    {48, EKind::Name, nullptr, kNameWidth},
+    {57, EKind::Text, "prodcode", 12}, {70, EKind::I32, "matchtime"},      {74, EKind::Text, "matchcode", 20},
+    {95, EKind::Scaled, "matchprice"}, {103, EKind::I32, "matchqty"},      {107, EKind::Scaled, "matchamt"},
+    {115, EKind::I32, "orderqty"},     {119, EKind::Scaled, "orderprice"}, {127, EKind::I32, "stkbal"},
+    {131, EKind::Scaled, "fee_jsxf"},  {139, EKind::Scaled, "fee_sxf"},    {147, EKind::Scaled, "fee_yhs"},
+    {155, EKind::Scaled, "fee_ghf"},   {163, EKind::Scaled, "fee_qsf"},    {171, EKind::Scaled, "fee_jygf"},
+    {179, EKind::Scaled, "fee_jsf"},   {187, EKind::Scaled, "fee_zgf"},    {195, EKind::Scaled, "fee_qtf"},
+    {203, EKind::Scaled, "feefront"},  {211, EKind::Scaled, "fundeffect"}, {219, EKind::Scaled, "fundbal"},
+    {227, EKind::F64, "bondintr"},
+};
+
+constexpr SFieldSpec kDeliveryFields[] = {
+    {0, EKind::I32, "cleardate"},
+    {4, EKind::I32, "bizdate"},
+    {8, EKind::I32, "orderdate"},
+    {12, EKind::I32, "ordertime"},
+    {16, EKind::I32, "digestid"},
+    {20, EKind::Text, "digestname", 16},
+    {37, EKind::Id64, "fundid"},
+    {45, EKind::Text, "moneytype", 1},
+    {47, EKind::Text, "market", 1},
+    {49, EKind::Text, "secuid", 10},
+    {60, EKind::Text, "orderid", 10},
+    {71, EKind::Text, "stkcode", 8},
+    {80, EKind::Name, nullptr, kNameWidth},
+    {89, EKind::Text, "bsflag", 2},
+    {92, EKind::I32, "matchtime"},
+    {96, EKind::Text, "matchcode", 20},
+    {117, EKind::I32, "matchtimes"},
+    {121, EKind::I32, "matchqty"},
+    {125, EKind::Scaled, "matchprice"},
+    {133, EKind::Scaled, "matchamt"},
+    {141, EKind::Scaled, "fundeffect"},
+    {149, EKind::Scaled, "fee_jsxf"},
+    {157, EKind::Scaled, "fee_sxf"},
+    {165, EKind::Scaled, "fee_yhs"},
+    {173, EKind::Scaled, "fee_ghf"},
+    {181, EKind::Scaled, "fee_qsf"},
+    {189, EKind::Scaled, "fee_jygf"},
+    {197, EKind::Scaled, "fee_jsf"},
+    {205, EKind::Scaled, "fee_zgf"},
+    {213, EKind::Scaled, "feefront"},
+    {221, EKind::Scaled, "fundbal"},
+    {229, EKind::I32, "stkbal"},
+    {233, EKind::I32, "orderqty"},
+    {237, EKind::Scaled, "orderprice"},
+};
+
+// Where the fields end, the record's zero tail of 16 bytes begins.
+constexpr std::size_t FieldsEnd(std::span<const SFieldSpec> fields)
+{
+    const SFieldSpec& last = fields.back();
+    switch (last.kind) {
+    case EKind::I32: return last.offset + 4;
+    case EKind::Text:
+    case EKind::Name: return last.offset + last.width + 1;
+    default: return last.offset + 8;
+    }
+}
+static_assert(FieldsEnd(kFundsFields) + 16 == kTradeFundsItemSize);
+static_assert(FieldsEnd(kHoldFields) + 16 == kTradeHoldItemSize);
+static_assert(FieldsEnd(kDealFields) + 18 + 16 == kTradeDealItemSize, "the signal fields take 18 bytes");
+static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
+static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
+static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
+
+std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t high)
+{
+    errno = 0;
+    const long long value = std::strtoll(text, nullptr, 10);
+    return std::clamp<std::int64_t>(value, low, high);
+}
+
+std::string SecurityName(const CTextTable& table, int row, const StockNameSuffix& suffix)
+{
+    const char* full = table.GetValue(row, "stkfullname");
+    const char* shortName = table.GetValue(row, "stkname");
+    std::string name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
+    if (suffix) {
+        const char* code = table.GetValue(row, "stkcode");
+        const char* market = table.GetValue(row, "market");
+        name += suffix(code != nullptr ? code : "", market != nullptr ? market : "");
+    }
+    return name;
+}
+
+void WriteField(std::span<BYTE> record, const SFieldSpec& field, const CTextTable& table, int row,
+                const StockNameSuffix& suffix)
+{
+    BYTE* at = record.data() + field.offset;
+    if (field.kind == EKind::Name) {
+        PutRecordText(record.subspan(field.offset, field.width + 1), SecurityName(table, row, suffix));
+        return;
+    }
+    const char* cell = table.GetValue(row, field.column);
+    if (cell == nullptr)
+        return;  // a missing column leaves its zeros
+    switch (field.kind) {
+    case EKind::Id64:
+        le::Put64(at, static_cast<std::uint64_t>(ClampedInteger(cell, std::numeric_limits<std::int64_t>::min(),
+                                                                std::numeric_limits<std::int64_t>::max())));
+        break;
+    case EKind::Scaled: le::Put64(at, static_cast<std::uint64_t>(ScaledDecimal(cell))); break;
+    case EKind::I32:
+        le::Put32(at, static_cast<DWORD>(ClampedInteger(cell, std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max())));
+        break;
+    case EKind::F64: le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr))); break;
+    case EKind::Text: PutRecordText(record.subspan(field.offset, field.width + 1), cell); break;
+    case EKind::Name: break;
+    }
+}
+
+bool MoneyTypeZero(const CTextTable& table, int row)
+{
+    const char* type = table.GetValue(row, "moneytype");
+    return type != nullptr && std::string_view(type) == "0";
+}
+
+template <std::size_t Size>
+std::vector<std::array<BYTE, Size>> BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields,
+                                               const StockNameSuffix& suffix, bool onlyMoneyTypeZero)
+{
+    std::vector<std::array<BYTE, Size>> items;
+    if (table == nullptr)
+        return items;
+    for (int row = 1; row < table->GetRowCount(); ++row) {
+        if (onlyMoneyTypeZero && !MoneyTypeZero(*table, row))
+            continue;
+        std::array<BYTE, Size>& item = items.emplace_back();
+        item.fill(0);
+        for (const SFieldSpec& field : fields)
+            WriteField(item, field, *table, row, suffix);
+    }
+    return items;
+}
+
+}  // namespace
+
+std::int64_t ScaledDecimal(std::string_view text)
+{
+    constexpr int kScaleDigits = 4;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // Past 2^64 the digits no longer matter: the result is held at a bound anyway.
+    constexpr unsigned __int128 kCap = static_cast<unsigned __int128>(1) << 100;
+    unsigned __int128 whole = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (whole < kCap)
+            whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
+    unsigned __int128 scaled = whole;
+    int digits = 0;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            if (digits < kScaleDigits) {
+                scaled = scaled * 10 + static_cast<unsigned>(text[i] - '0');
+                ++digits;
+            }
+    for (; digits < kScaleDigits; ++digits)
+        scaled *= 10;
+    constexpr auto kMax = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
+    if (negative)
+        return scaled > kMax ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
+    return scaled > kMax ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
+}
+
+std::vector<STradeFundsItem> BuildFundsItems(const CTextTable* table)
+{
+    return BuildItems<kTradeFundsItemSize>(table, kFundsFields, {}, true);
+}
+
+std::vector<STradeHoldItem> BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix)
+{
+    return BuildItems<kTradeHoldItemSize>(table, kHoldFields, suffix, true);
+}
+
+std::vector<STradeDealItem> BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix)
+{
+    return BuildItems<kTradeDealItemSize>(table, kDealFields, suffix, false);
+}
+
+std::vector<STradeDealHisItem> BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix)
+{
+    return BuildItems<kTradeDealHisItemSize>(table, kDealHisFields, suffix, false);
+}
+
+std::vector<STradeDeliveryItem> BuildDeliveryItems(const CTextTable* table, const StockNameSuffix& suffix)
+{
+    return BuildItems<kTradeDeliveryItemSize>(table, kDeliveryFields, suffix, false);
+}
+
+namespace {
+
+// The server records' fields this link reads.
+constexpr std::size_t kExecPeriodAt = 14;
+constexpr std::size_t kExecSignalIdAt = 15;
+constexpr std::size_t kExecSignalGroupIdAt = 23;
+constexpr std::size_t kStatusTradeDateAt = 0;
+constexpr std::size_t kStatusGroupIdAt = 4;
+constexpr std::size_t kStatusTradedQtyAt = 14;
+constexpr std::size_t kStatusOrderIdAt = 118;
+constexpr std::size_t kStatusOrderIdSize = 13;
+constexpr std::size_t kStatusSignalIdAt = 166;
+constexpr std::size_t kStatusSignalGroupIdAt = 174;
+constexpr std::size_t kStatusOrderSnoAt = 182;
+constexpr std::size_t kDealOrderIdSize = 11;
+
+void PutSignal(STradeDealItem& item, std::uint64_t signalId, std::uint64_t signalGroupId, WORD period)
+{
+    le::Put64(item.data() + trade_deal_field::kSignalId, signalId);
+    le::Put64(item.data() + trade_deal_field::kSignalGroupId, signalGroupId);
+    le::Put16(item.data() + trade_deal_field::kSignalType, period);
+}
+
+}  // namespace
+
+void FillDealSignal(STradeDealItem& item, const SDealSignalSources& sources)
+{
+    const std::string orderId =
+        GetRecordText(std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize));
+    if (sources.execRecords != nullptr) {
+        const auto found = sources.execRecords->find(orderId);
+        if (found != sources.execRecords->end()) {
+            const BYTE* exec = found->second.data();
+            const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
+            const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
+            PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
+                      exec[kExecPeriodAt]);
+            if (signalId > 0 && signalGroupId > 0)
+                return;
+        }
+    }
+    if (sources.statuses == nullptr)
+        return;
+    const DWORD orderSno = le::Get32(item.data() + trade_deal_field::kOrderSno);
+    for (const auto& [key, record] : *sources.statuses) {
+        const BYTE* status = record.data();
+        // An empty order id or a zero order number names no order: they must not match each other.
+        const bool sameSno = orderSno != 0 && le::Get32(status + kStatusOrderSnoAt) == orderSno;
+        const bool sameId =
+            !orderId.empty() &&
+            GetRecordText(std::span<const BYTE>(record).subspan(kStatusOrderIdAt, kStatusOrderIdSize)) == orderId;
+        const auto signalId = static_cast<std::int64_t>(le::Get64(status + kStatusSignalIdAt));
+        const auto traded = static_cast<std::int64_t>(le::Get64(status + kStatusTradedQtyAt));
+        if (!(sameSno || sameId) || signalId <= 0 || traded <= 0)
+            continue;
+        const auto groupId = static_cast<std::int32_t>(le::Get32(status + kStatusGroupIdAt));
+        const WORD period =
+            sources.groupPeriod ? sources.groupPeriod(groupId, le::Get32(status + kStatusTradeDateAt)) : 0;
+        PutSignal(item, static_cast<std::uint64_t>(signalId), le::Get64(status + kStatusSignalGroupIdAt), period);
+        return;
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The account records the market-data client receives when it asks for the account's data:
+// funds, holdings, today's trades, historical trades and delivery slips, built row by row from
+// the answer tables of the refresh download. The records are a packed little-endian wire format
+// shared with that program, so each is a fixed block of bytes written field by field at its
+// offset; nothing here lays a struct over them.
+#include "Platform/Win32Types.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CTextTable;
+
+inline constexpr std::size_t kTradeFundsItemSize = 123;
+inline constexpr std::size_t kTradeHoldItemSize = 126;
+inline constexpr std::size_t kTradeDealItemSize = 232;
+inline constexpr std::size_t kTradeDealHisItemSize = 251;
+inline constexpr std::size_t kTradeDeliveryItemSize = 261;
+
+using STradeFundsItem = std::array<BYTE, kTradeFundsItemSize>;
+using STradeHoldItem = std::array<BYTE, kTradeHoldItemSize>;
+using STradeDealItem = std::array<BYTE, kTradeDealItemSize>;
+using STradeDealHisItem = std::array<BYTE, kTradeDealHisItemSize>;
+using STradeDeliveryItem = std::array<BYTE, kTradeDeliveryItemSize>;
+
+// The fields of a today's trade that link it to the conditional order that placed it.
+namespace trade_deal_field {
+inline constexpr std::size_t kOrderSno = 18;        // i32
+inline constexpr std::size_t kOrderId = 22;         // text of 10 and its terminator
+inline constexpr std::size_t kSignalId = 198;       // i64
+inline constexpr std::size_t kSignalGroupId = 206;  // i64
+inline constexpr std::size_t kSignalType = 214;     // u16, the group's K-line period
+}  // namespace trade_deal_field
+
+// The suffix the counter's code table gives a security (code, market), appended to its name.
+using StockNameSuffix = std::function<std::string(const std::string& code, const std::string& market)>;
+
+// A decimal text times 10,000, truncated toward zero, computed on the digits themselves so that
+// "0.29" gives 2900 (a double would give 2899). Leading blanks and a sign are read; the number
+// ends at the first other character; a value beyond 64 bits is held at the nearest bound.
+[[nodiscard]] std::int64_t ScaledDecimal(std::string_view text);
+
+// One record per qualifying data row, in row order; a missing table gives none. Funds and
+// holdings take only rows of money type "0".
+[[nodiscard]] std::vector<STradeFundsItem> BuildFundsItems(const CTextTable* table);
+[[nodiscard]] std::vector<STradeHoldItem> BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix);
+[[nodiscard]] std::vector<STradeDealItem> BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix);
+[[nodiscard]] std::vector<STradeDealHisItem> BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix);
+[[nodiscard]] std::vector<STradeDeliveryItem> BuildDeliveryItems(const CTextTable* table,
+                                                                 const StockNameSuffix& suffix);
+
+// What links a trade to its conditional order: the server's execution records by order id
+// (136 bytes each), its policy status records (198 bytes each), and the K-line period of a
+// stored group (group id, trade date; 0 when there is no such group).
+struct SDealSignalSources {
+    const std::map<std::string, std::array<BYTE, 136>>* execRecords = nullptr;
+    const std::map<std::pair<WORD, std::int32_t>, std::array<BYTE, 198>>* statuses = nullptr;
+    std::function<WORD(std::int32_t groupId, DWORD tradeDate)> groupPeriod;
+};
+
+// Fills the signal id, signal group id and period of a trade record from the execution record
+// of its order id, or, when that names no complete pair of ids, from the first status record of
+// the same order (by order number or order id) that has a signal and a traded quantity.
+void FillDealSignal(STradeDealItem& item, const SDealSignalSources& sources);

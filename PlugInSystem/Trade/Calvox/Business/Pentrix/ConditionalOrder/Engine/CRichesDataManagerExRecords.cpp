@@ -1,0 +1,62 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+
+namespace {
+
+StockNameSuffix SuffixOf(ITradeBusiWndManager* manager)
+{
+    if (manager == nullptr)
+        return {};
+    return [manager](const std::string& code, const std::string& market) {
+        const char* suffix = manager->GetStockNameSuffix(code.c_str(), market);
+        return std::string(suffix != nullptr ? suffix : "");
+    };
+}
+
+}  // namespace
+
+void CRichesDataManagerEx::GetFundsItems(std::vector<STradeFundsItem>* items) const
+{
+    if (items != nullptr)
+        *items = BuildFundsItems(&m_funds);
+}
+
+void CRichesDataManagerEx::GetHoldItems(std::vector<STradeHoldItem>* items) const
+{
+    if (items != nullptr)
+        *items = BuildHoldItems(m_holdings.get(), SuffixOf(m_manager));
+}
+
+void CRichesDataManagerEx::GetDealItems(std::vector<STradeDealItem>* items) const
+{
+    if (items == nullptr)
+        return;
+    *items = BuildDealItems(&m_todayTrades, SuffixOf(m_manager));
+    for (STradeDealItem& item : *items)
+        FillDealSignal(&item);
+}
+
+void CRichesDataManagerEx::GetDealHisItems(std::vector<STradeDealHisItem>* items) const
+{
+    if (items != nullptr)
+        *items = BuildDealHisItems(&m_history.table, SuffixOf(m_manager));
+}
+
+void CRichesDataManagerEx::GetDeliveryItems(std::vector<STradeDeliveryItem>* items) const
+{
+    if (items != nullptr)
+        *items = BuildDeliveryItems(&m_delivery.table, SuffixOf(m_manager));
+}
+
+void CRichesDataManagerEx::FillDealSignal(STradeDealItem* item) const
+{
+    if (item == nullptr)
+        return;
+    SDealSignalSources sources{&m_execRecords, &m_statuses, {}};
+    if (m_store != nullptr)
+        sources.groupPeriod = [this](std::int32_t groupId, DWORD tradeDate) {
+            return m_store->GetGroupSignalType(groupId, tradeDate);
+        };
+    ::FillDealSignal(*item, sources);
+}

@@ -1,0 +1,30 @@
+#include "Business/Pentrix/ConditionalOrder/Windows/CDialogGround.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+CDialogGround* CDialogGround::FillDialog(QWidget* dialog)
+{
+    auto* ground = new CDialogGround(dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ground);
+    return ground;
+}
+
+void CDialogGround::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_painter) {
+        QPainter painter(this);
+        m_painter(painter);
+    }
+}
+
+void CDialogGround::mousePressEvent(QMouseEvent* event)
+{
+    if (m_press && event->button() == Qt::LeftButton)
+        m_press(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,92 @@
+#include "Business/Pentrix/SpecialOrders/COrderCommandDialog.h"
+
+#include "Business/Pentrix/OrderEntry/OrderRequest.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/EntryRoutines.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SAccountInfo.h"
+#include "Platform/Presenter.h"
+#include "Platform/Wait.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+// The channel reports an unanswered order after 30 s; the wait outlasts that report and still
+// ends when none comes.
+constexpr std::uint32_t kOrderWaitMs = 60'000;
+
+}  // namespace
+
+COrderCommandDialog::COrderCommandDialog(CWnd* parent) : CDialog(parent), CReqData(this)
+{
+    SetManager(PentrixManager());
+    SetOwnerItems(&m_ownerItems);
+    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) {
+        const auto* record = reinterpret_cast<const TradeEventRecord*>(w);
+        // The request part keeps an order's id through a time-out for a late answer; the
+        // dialog's wait ends at the time-out instead.
+        const bool orderTimeout = record != nullptr && record->event == KyvernEventTimeout && m_orderId != 0 &&
+                                  record->requestId == m_orderId;
+        const LRESULT result = OnTradeEvent(w, l);
+        if (orderTimeout)
+            m_orderId = 0;
+        return result;
+    });
+}
+
+COrderCommandDialog::~COrderCommandDialog()
+{
+    *m_alive = false;
+}
+
+void COrderCommandDialog::ShowBoxText(const std::string& text, const char* caption, UINT type)
+{
+    (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
+}
+
+void COrderCommandDialog::FillShareholders(QComboBox* combo, const std::string& market)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    entry_routines::FillShareholderAccountCombo(combo, m_manager, account);
+    if (account == nullptr || market.empty())
+        return;
+    for (int i = 0; i < combo->count(); ++i)
+        if (account->LoginRecord(combo->itemData(i).toInt()).marketCode == market) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    // No shareholder of the security's market: the investor chooses, or the submit asks to.
+    combo->setCurrentIndex(-1);
+}
+
+std::optional<int> COrderCommandDialog::AskWhileAlive(const std::function<int()>& ask)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const int answer = ask();
+    if (!*alive)
+        return std::nullopt;
+    return answer;
+}
+
+bool COrderCommandDialog::SendOrderAndWait(int record, const std::string& function,
+                                           const order_rules::SOrderFields& fields, QPushButton* submit)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    if (account == nullptr ||
+        !SendOrderRequest(*m_manager, *account, record, function, fields, &m_orderId, GetSafeHwnd()) ||
+        m_orderId == 0) {
+        ShowBoxText("委托请求发送失败！", "错误", MB_ICONERROR);
+        return false;
+    }
+    submit->setEnabled(false);
+    const std::shared_ptr<bool> alive = m_alive;
+    const plat::WaitOutcome outcome = plat::PumpUntil([this] { return m_orderId == 0; }, kOrderWaitMs, GetSafeHwnd());
+    if (outcome == plat::WaitOutcome::WindowGone || !*alive)
+        return false;
+    submit->setEnabled(true);
+    return true;
+}

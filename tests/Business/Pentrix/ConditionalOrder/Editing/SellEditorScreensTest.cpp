@@ -1,0 +1,71 @@
+// For looking at the windows: with CALVOX_SCREENSHOT_DIR set (under a virtual X server with
+// QT_QPA_PLATFORM=xcb), the sell-condition editor is shown in each of its modes, for a
+// Shanghai and a Shenzhen security, and the protective limit-price dialog, each saved as
+// "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+#include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Common/Utility/PluginGlobals.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sell_editor_test;
+
+class SellEditorScreens : public SellEditorFixture {};
+
+TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    PentrixTestHost host;
+    host.dpi = ScreenshotDpi();
+    SetPluginHost(&host);
+    SetPentrixHost(&host);
+
+    struct Shot {
+        const char* name;
+        const char* code;
+        int mode, step;
+        int takeMode;
+    };
+    const Shot shots[] = {
+        {"sell-editor-add-key", "600000", 0, 0, 10},     {"sell-editor-add-quote", "600000", 0, 1, 10},
+        {"sell-editor-modify-sz", "000001", 1, 1, 30},   {"sell-editor-view", "600000", 3, 0, 40},
+        {"sell-editor-confirm", "600000", 5, 1, 10},     {"sell-editor-modify-submitted", "000001", 6, 1, 10},
+        {"sell-editor-view-locked", "000001", 9, 0, 30},
+    };
+    for (const Shot& s : shots) {
+        SPolicyGroup group = SellGroup(s.code);
+        group.Item(0)->Set(take_profit_method_field::kOrderType, static_cast<WORD>(s.takeMode));
+        group.Item(0)->Set(take_profit_method_field::kPriceOffset, std::int64_t{500});
+        if (s.mode == 6)
+            group.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+        Run(group, s.mode, s.step, [&](CDlgSellPolicy& d) {
+            Show(d);
+            AnswerSecurity(d, s.code, s.code[0] == '6' ? "1" : "0");
+            EXPECT_TRUE(SaveWindowShot(d, s.name, host.dpi));
+        });
+    }
+
+    SPolicyGroup group = SellGroup("600000");
+    DefaultProtectKinds(*group.Item(0));
+    CPriceProtectSetting protect(&group, true, nullptr);
+    presenter.RunNextDialog([&](CDialog& d) {
+        d.ShowWindow(SW_SHOW);
+        qobject_cast<QComboBox*>(d.GetDlgItem(CPriceProtectSetting::kComboIds[1]))->setCurrentIndex(1);
+        EXPECT_TRUE(SaveWindowShot(d, "price-protect", host.dpi));
+        d.EndDialog(IDCANCEL);
+        return IDCANCEL;
+    });
+    (void)protect.DoModal();
+    SetPentrixHost(nullptr);
+    SetPluginHost(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRecords.h"
+
+#include "Common/Request/CTextTable.h"
+#include "Common/Utility/LittleEndian.h"
+#include "Platform/GbkCodec.h"
+#include "RecordFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <limits>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CTextTable> Table(const std::string& utf8)
+{
+    auto table = std::make_unique<CTextTable>();
+    EXPECT_TRUE(table->Parse(plat::Utf8ToGbk(utf8)));
+    return table;
+}
+
+void Put64At(std::vector<BYTE>& bytes, std::size_t at, std::int64_t value)
+{
+    le::Put64(bytes.data() + at, static_cast<std::uint64_t>(value));
+}
+
+void Put32At(std::vector<BYTE>& bytes, std::size_t at, std::int32_t value)
+{
+    le::Put32(bytes.data() + at, static_cast<DWORD>(value));
+}
+
+struct ScaledCase {
+    const char* name;
+    const char* text;
+    std::int64_t value;
+};
+
+class ScaledDecimalTable : public ::testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledDecimalTable, IsExactOnTheDecimalDigits)
+{
+    EXPECT_EQ(ScaledDecimal(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AccountDataRecords, ScaledDecimalTable,
+    ::testing::Values(ScaledCase{"half", "12.5", 125000}, ScaledCase{"negativeWhole", "-3", -30000},
+                      ScaledCase{"binaryInexact", "0.29", 2900}, ScaledCase{"fifthDigitCut", "1.23456", 12345},
+                      ScaledCase{"negativeCutTowardZero", "-0.00009", 0}, ScaledCase{"leadingBlank", " 7", 70000},
+                      ScaledCase{"plusSign", "+0.0001", 1}, ScaledCase{"empty", "", 0}, ScaledCase{"word", "abc", 0},
+                      ScaledCase{"tooLarge", "99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+                      ScaledCase{"tooSmall", "-99999999999999999999", std::numeric_limits<std::int64_t>::min()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
+{
+    const auto table = Table(
+        "custid,fundid,orgid,moneytype,fundbal,fundavl,marketvalue,fund,stkvalue,fundseq,fundloan,fundbuy,fundsale,"
+        "fundfrz,fundlastbal;"
+        "1234567890123,880001,01025,0,12.5,-3,0.29,1,2,7,3,4,5,6,8.75;"
+        "99,880001,0102,1,1,1,1,1,1,1,1,1,1,1,1;");
+    const std::vector<STradeFundsItem> items = BuildFundsItems(table.get());
+    ASSERT_EQ(items.size(), 1u);
+
+    std::vector<BYTE> expected(kTradeFundsItemSize, 0);
+    Put64At(expected, 0, 1234567890123);  // 13 digits stay whole
+    Put64At(expected, 8, 880001);
+    PutTextAt(expected, 16, "0102");  // four characters and the terminator
+    PutTextAt(expected, 21, "0");
+    Put64At(expected, 23, 125000);
+    Put64At(expected, 31, -30000);
+    Put64At(expected, 39, 2900);
+    Put64At(expected, 47, 10000);
+    Put64At(expected, 55, 20000);
+    Put32At(expected, 63, 7);
+    Put64At(expected, 67, 30000);
+    Put64At(expected, 75, 40000);
+    Put64At(expected, 83, 50000);
+    Put64At(expected, 91, 60000);
+    Put64At(expected, 99, 87500);
+    EXPECT_TRUE(SameBytes(items[0], expected));
+    EXPECT_TRUE(BuildFundsItems(nullptr).empty());
+}
+
+TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
+{
+    // A missing column gives zeros; the name falls back to "stkname" and is cut before a
+    // double-byte character that would not fit whole.
+    const auto table =
+        Table("custid,market,stkfullname,stkname,stkcode,moneytype,stkbal,stkavl,lastprice,stktype,profitprice;"
+              "42,1,,A中国平安,601318,0,1500,-200,48.3,0,0.01;"
+              "42,1,ABCDEFGH,,600000,0,1,1,1,0,1;"
+              "42,1,X,,600001,2,1,1,1,0,1;");
+    const StockNameSuffix suffix = [](const std::string& code, const std::string& market) {
+        return code == "600000" && market == "1" ? std::string("-U") : std::string();
+    };
+    const std::vector<STradeHoldItem> items = BuildHoldItems(table.get(), suffix);
+    ASSERT_EQ(items.size(), 2u);
+
+    std::vector<BYTE> expected(kTradeHoldItemSize, 0);
+    Put64At(expected, 0, 42);
+    PutTextAt(expected, 8, "1");
+    const std::string name = plat::Utf8ToGbk("A中国平");  // 7 bytes: "安" would end at byte 9
+    PutTextAt(expected, 10, name);
+    PutTextAt(expected, 19, "601318");
+    PutTextAt(expected, 28, "0");
+    Put32At(expected, 30, 1500);
+    Put32At(expected, 34, -200);
+    Put64At(expected, 76, 483000);
+    PutTextAt(expected, 84, "0");
+    Put64At(expected, 102, 100);
+    EXPECT_TRUE(SameBytes(items[0], expected));
+
+    // Eight bytes of name already: the suffix is lost, the terminator stays.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[1].data() + 10), 9), std::string("ABCDEFGH\0", 9));
+}
+
+TEST(AccountDataRecords, TradeRecordsKeepTheirFieldsAtTheirOffsets)
+{
+    const auto deals =
+        Table("trddate,secuid,bsflag,ordersno,orderid,market,stkname,stkcode,prodname,matchtime,matchprice,matchqty,"
+              "orderprice,bondintr;"
+              "20261215,A123456789,0B,4711,8812,1,浦发银行,600000,产品,93001,10.01,300,10.02,0.125;");
+    const std::vector<STradeDealItem> dealItems = BuildDealItems(deals.get(), {});
+    ASSERT_EQ(dealItems.size(), 1u);
+    std::vector<BYTE> deal(kTradeDealItemSize, 0);
+    Put32At(deal, 0, 20261215);
+    PutTextAt(deal, 4, "A123456789");
+    PutTextAt(deal, 15, "0B");
+    Put32At(deal, 18, 4711);
+    PutTextAt(deal, 22, "8812");
+    PutTextAt(deal, 33, "1");
+    PutTextAt(deal, 35, plat::Utf8ToGbk("浦发银行"));
+    PutTextAt(deal, 44, "600000");
+    PutTextAt(deal, 66, plat::Utf8ToGbk("产品"));
+    Put32At(deal, 131, 93001);
+    Put64At(deal, 156, 100100);
+    Put32At(deal, 164, 300);
+    Put64At(deal, 182, 100200);
+    Put64At(deal, 190, std::bit_cast<std::int64_t>(0.125));  // not scaled
+    EXPECT_TRUE(SameBytes(dealItems[0], deal));
+
+    const auto history = Table("bizdate,cleardate,ordersno,stkcode,stkname,fee_qtf,fundbal,bondintr;"
+                               "20261214,20261215,77,600000,浦发,0.5,-1.25,2;");
+    const auto historyItems = BuildDealHisItems(history.get(), {});
+    ASSERT_EQ(historyItems.size(), 1u);
+    std::vector<BYTE> his(kTradeDealHisItemSize, 0);
+    Put32At(his, 0, 20261214);
+    Put32At(his, 4, 20261215);
+    Put32At(his, 33, 77);
+    PutTextAt(his, 39, "600000");
+    PutTextAt(his, 48, plat::Utf8ToGbk("浦发"));
+    Put64At(his, 195, 5000);
+    Put64At(his, 219, -12500);
+    Put64At(his, 227, std::bit_cast<std::int64_t>(2.0));
+    EXPECT_TRUE(SameBytes(historyItems[0], his));
+
+    const auto delivery = Table("cleardate,digestname,fundid,stkcode,stkname,matchtimes,orderprice;"
+                                "20261215,证券买入,880001,600000,浦发,2,9.99;");
+    const auto deliveryItems = BuildDeliveryItems(delivery.get(), {});
+    ASSERT_EQ(deliveryItems.size(), 1u);
+    std::vector<BYTE> slip(kTradeDeliveryItemSize, 0);
+    Put32At(slip, 0, 20261215);
+    PutTextAt(slip, 20, plat::Utf8ToGbk("证券买入"));
+    Put64At(slip, 37, 880001);
+    PutTextAt(slip, 71, "600000");
+    PutTextAt(slip, 80, plat::Utf8ToGbk("浦发"));
+    Put32At(slip, 117, 2);
+    Put64At(slip, 237, 99900);
+    EXPECT_TRUE(SameBytes(deliveryItems[0], slip));
+}
+
+// The execution record of an order and the status records of the server, as the download keeps
+// them.
+struct SignalFixture {
+    std::map<std::string, std::array<BYTE, 136>> exec;
+    std::map<std::pair<WORD, std::int32_t>, std::array<BYTE, 198>> statuses;
+
+    void AddExec(const std::string& orderId, std::int64_t signalId, std::int64_t signalGroupId, BYTE period)
+    {
+        std::array<BYTE, 136> record{};
+        record[14] = period;
+        le::Put64(record.data() + 15, static_cast<std::uint64_t>(signalId));
+        le::Put64(record.data() + 23, static_cast<std::uint64_t>(signalGroupId));
+        exec[orderId] = record;
+    }
+    void AddStatus(WORD policyId, std::int32_t groupId, DWORD orderSno, const std::string& orderId,
+                   std::int64_t signalId, std::int64_t traded)
+    {
+        std::array<BYTE, 198> record{};
+        le::Put32(record.data(), 20261215);
+        le::Put32(record.data() + 4, static_cast<DWORD>(groupId));
+        le::Put64(record.data() + 14, static_cast<std::uint64_t>(traded));
+        std::copy(orderId.begin(), orderId.end(), record.begin() + 118);
+        le::Put64(record.data() + 166, static_cast<std::uint64_t>(signalId));
+        le::Put64(record.data() + 174, 5000 + static_cast<std::uint64_t>(groupId));
+        le::Put32(record.data() + 182, orderSno);
+        statuses[{policyId, groupId}] = record;
+    }
+    SDealSignalSources Sources()
+    {
+        return {&exec, &statuses, [](std::int32_t groupId, DWORD tradeDate) -> WORD {
+                    return tradeDate == 20261215 && groupId == 31 ? 2 : 0;
+                }};
+    }
+};
+
+struct SignalCase {
+    const char* name;
+    std::function<void(SignalFixture&)> arrange;
+    std::int64_t signalId, signalGroupId;
+    WORD period;
+};
+
+class FillDealSignalTable : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(FillDealSignalTable, LinksTheTradeToItsOrder)
+{
+    // Trade: order number 4711, order id "8812".
+    STradeDealItem item{};
+    le::Put32(item.data() + trade_deal_field::kOrderSno, 4711);
+    std::memcpy(item.data() + trade_deal_field::kOrderId, "8812", 4);
+    SignalFixture fixture;
+    GetParam().arrange(fixture);
+    FillDealSignal(item, fixture.Sources());
+    EXPECT_EQ(static_cast<std::int64_t>(le::Get64(item.data() + 198)), GetParam().signalId);
+    EXPECT_EQ(static_cast<std::int64_t>(le::Get64(item.data() + 206)), GetParam().signalGroupId);
+    EXPECT_EQ(le::Get16(item.data() + 214), GetParam().period);
+    EXPECT_TRUE(std::all_of(item.begin() + 216, item.end(), [](BYTE b) { return b == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AccountDataRecords, FillDealSignalTable,
+    ::testing::Values(
+        SignalCase{"nothingKeepsZeros", [](SignalFixture&) {}, 0, 0, 0},
+        SignalCase{"execRecordWithBothIds",
+                   [](SignalFixture& f) {
+                       f.AddExec("8812", 91, 92, 3);
+                       f.AddStatus(1, 31, 4711, "8812", 77, 100);  // not looked at
+                   },
+                   91, 92, 3},
+        SignalCase{"execWithoutGroupIdFromStatusBySno",
+                   [](SignalFixture& f) {
+                       f.AddExec("8812", 91, 0, 3);
+                       f.AddStatus(1, 31, 4711, "", 77, 100);
+                   },
+                   77, 5031, 2},
+        SignalCase{"statusByOrderId", [](SignalFixture& f) { f.AddStatus(2, 31, 1, "8812", 78, 5); }, 78, 5031, 2},
+        SignalCase{"statusWithoutTradeSkipped",
+                   [](SignalFixture& f) {
+                       f.AddStatus(1, 30, 4711, "8812", 76, 0);
+                       f.AddStatus(2, 31, 4711, "8812", 79, 1);
+                   },
+                   79, 5031, 2},
+        SignalCase{"otherOrderNotTaken", [](SignalFixture& f) { f.AddStatus(1, 31, 4712, "8813", 76, 9); }, 0, 0, 0},
+        SignalCase{"unknownGroupGivesPeriodZero", [](SignalFixture& f) { f.AddStatus(1, 40, 4711, "", 80, 9); }, 80,
+                   5040, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)
+{
+    STradeDealItem item{};  // no order number, no order id
+    SignalFixture fixture;
+    fixture.AddStatus(1, 31, 0, "", 77, 100);
+    FillDealSignal(item, fixture.Sources());
+    EXPECT_EQ(le::Get64(item.data() + 198), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The market-data client's account-data query from end to end: the client stand-in sends 8050
+// over a loopback link whose reader thread queues it, the queue's timer hands it to the request
+// handler, the user allows it in the question dialog, the data manager downloads the account's
+// data from the trading-server peer over a logged-in channel, and the batch reaches the client.
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestHandler.h"
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CQueuedRequestProcessor.h"
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
+#include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Records/SSystemStatusInfo.h"
+#include "Common/Records/ZeltTextPacket.h"
+#include "Common/Utility/LittleEndian.h"
+#include "Platform/GbkCodec.h"
+#include "peers/MarketDataClient/CMarketDataClientPeer.h"
+#include "support/ScriptedPresenter.h"
+#include "support/Waits.h"
+
+#include <QPushButton>
+
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr DWORD kTue = 20261215;
+using peers::CMarketDataClientPeer;
+
+peers::trading::STradingServerPeerOptions AccountDataOptions()
+{
+    peers::trading::STradingServerPeerOptions options;
+    options.fixtures = kyvern_test::RigFixtures();
+    options.fixtures.policyBook = "holiday 20261225\n";
+    options.fixtures.datedPages = true;
+    options.fixtures.answers["410502"] =
+        "FUN=410502&TBL_OUT=custid,fundid,moneytype,fundbal;100200300,100200300,0,200000.29;100200300,100200300,1,5;";
+    options.fixtures.answers["410503"] = "FUN=410503&TBL_OUT=custid,market,stkname,stkcode,moneytype,stkbal,stkavl,"
+                                         "lastprice,poststr;100200300,1,浦发银行,600000,0,1000,1000,10.80,h1;";
+    options.fixtures.answers["410512"] =
+        "FUN=410512&TBL_OUT=trddate,orderid,ordersno,stkcode,matchqty,matchprice,poststr;20261215,8812,4711,600000,100,"
+        "10.29,t1;";
+    options.fixtures.answers["411513"] =
+        "FUN=411513&TBL_OUT=bizdate,stkcode,matchqty,poststr;20261210,600000,100,p1;20261211,600000,200,p2;";
+    options.fixtures.answers["411520"] = "FUN=411520&TBL_OUT=bizdate,stkcode,matchqty,poststr;20261211,600000,200,d1;";
+    return options;
+}
+
+// The central plug-in as far as the client's requests need it: the logged-in channel, the
+// system status and the link to the client, which writes each packet on the link's socket.
+class CClientLinkManager final : public CPolicyChannelManager {
+public:
+    CClientLinkManager(CKyvernHelper& helper, int linkFd) : CPolicyChannelManager(helper), m_fd(linkFd) {}
+    SSystemStatusInfo* GetSystemStatus() override { return &m_status; }
+    BOOL SendToZeltClient(void* packet) override
+    {
+        const auto* bytes = static_cast<const BYTE*>(packet);
+        const bool sent = peers::WriteAll(m_fd, bytes, le::Get32(bytes + 4));
+        std::free(packet);
+        return sent ? TRUE : FALSE;
+    }
+
+private:
+    int m_fd;
+    SSystemStatusInfo m_status{kTue, kTue, '0', 0, {}, 93005};
+};
+
+// The view's side of the user: the question and notices through the real dialog, answered by
+// a click, and the client's notices as 8010 packets.
+class CDialogUi final : public IClientRequestUi {
+public:
+    CDialogUi(ScriptedPresenter& presenter, ITradeBusiWndManager& manager) : m_presenter(presenter), m_manager(manager)
+    {
+    }
+    int ShowRequestMessage(int mode, const std::string& text, const std::string& title) override
+    {
+        questions.push_back(title + ":" + text);
+        m_presenter.RunNextDialog([](CDialog& d) {
+            qobject_cast<QPushButton*>(d.GetDlgItem(IDOK))->click();
+            return d.GetModalResult();
+        });
+        CDlgQORBRequestMsg dialog(nullptr);
+        dialog.SetMessage(mode, text, title);
+        return dialog.DoModal();
+    }
+    void NotifyClientText(const std::string& text) override
+    {
+        (void)SendClientPacket(&m_manager, BuildZeltTextPacket(text));
+    }
+    std::vector<std::string> questions;
+
+private:
+    ScriptedPresenter& m_presenter;
+    ITradeBusiWndManager& m_manager;
+};
+
+class ClientAccountDataFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(rig.ConnectAndLogin(), 1);
+        link = peers::ConnectLoopback(client.Port());
+        ASSERT_GE(link, 0);
+        manager = std::make_unique<CClientLinkManager>(*rig.helper, link);
+        host.CreateMainWindow();
+        SetPentrixHost(&host);
+        data = std::make_unique<CRichesDataManagerEx>(manager.get(), clock, calendar, settings, nullptr);
+        ASSERT_EQ(data->RequestAllDataNeeded(), 1);
+        ui = std::make_unique<CDialogUi>(presenter, *manager);
+        transfer = std::make_unique<CTransDataManager>(manager.get(), &clock, CTransDataManager::SLocalData{});
+
+        CClientRequestHandler::SDependencies deps;
+        deps.manager = manager.get();
+        deps.ui = ui.get();
+        deps.client = [] { return SClientIdentity{"行情客户端", 20240101}; };
+        deps.fundAccount = [] { return kyvern_test::kFundAccount; };
+        deps.data = AccountDataAccessOf(*data, settings, clock);
+        deps.transfer = transfer.get();
+        handler = std::make_unique<CClientRequestHandler>(std::move(deps));
+        processor = std::make_unique<CQueuedRequestProcessor>(
+            [this](const SQORBRequestItem& item) { handler->HandleClientRequest(item); });
+        // The link's thread: frames what the client sends and queues it for the UI thread.
+        reader = std::thread([this] {
+            for (;;) {
+                std::vector<BYTE> packet(8);
+                if (!peers::ReadExact(link, packet.data(), 8, 60'000))
+                    return;
+                packet.resize(le::Get32(packet.data() + 4));
+                if (packet.size() > 8 && !peers::ReadExact(link, packet.data() + 8, packet.size() - 8, 60'000))
+                    return;
+                const auto account = static_cast<std::uint64_t>(kyvern_test::kFundAccount);
+                (void)processor->Queue().Post(static_cast<DWORD>(account), static_cast<DWORD>(account >> 32), packet);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        ::shutdown(link, SHUT_RDWR);
+        if (reader.joinable())
+            reader.join();
+        processor.reset();
+        handler.reset();
+        transfer.reset();
+        data.reset();
+        peers::CloseFd(link);
+        SetPentrixHost(nullptr);
+        host.mainWindow.DestroyWindow();
+    }
+    // The client writes once the link's connection is its latest.
+    bool ClientSends(const std::vector<peers::Bytes>& packets)
+    {
+        return WaitUntil([&] { return client.SendScript(packets); });
+    }
+    // Once the link's thread has queued that many requests, the next tick of the queue's timer
+    // works them off (the rig's clock is a fake one).
+    void WorkOff(std::size_t queued)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return processor->Queue().Count() >= queued; }));
+        rig.clock.Advance(CQueuedRequestProcessor::kIntervalMs);
+    }
+    bool WaitForClientKind(std::uint32_t kind)
+    {
+        return PumpUntilOrCap([&] { return !client.PacketsOfKind(kind).empty(); });
+    }
+
+    kyvern_test::CKyvernChannelRig rig{AccountDataOptions()};
+    CMarketDataClientPeer client;
+    int link = -1;
+    std::unique_ptr<CClientLinkManager> manager;
+    ScriptedPresenter presenter;
+    PentrixTestHost host;
+    CPolicyClock clock;
+    CTradeCalendar calendar{clock};
+    CRichesManagerSetting settings;
+    std::unique_ptr<CRichesDataManagerEx> data;
+    std::unique_ptr<CDialogUi> ui;
+    std::unique_ptr<CTransDataManager> transfer;
+    std::unique_ptr<CClientRequestHandler> handler;
+    std::unique_ptr<CQueuedRequestProcessor> processor;
+    std::thread reader;
+};
+
+TEST_F(ClientAccountDataFlow, AllowedQueryDeliversTheAccountsDataInOneBatch)
+{
+    ASSERT_TRUE(ClientSends({CMarketDataClientPeer::AccountDataQuery(AddDays(kTue, -10))}));
+    WorkOff(1);
+    ASSERT_TRUE(WaitForClientKind(8120));
+    ASSERT_EQ(ui->questions.size(), 1u);
+    EXPECT_EQ(ui->questions[0],
+              "查询信息:  是否授权 行情客户端 查询您的信息\r\n\r\n     查询内容包括：成交、持仓等信息\r\n");
+
+    const auto packets = client.Packets();
+    std::vector<std::uint32_t> kinds;
+    for (const auto& packet : packets)
+        kinds.push_back(packet.kind);
+    ASSERT_EQ(kinds, (std::vector<std::uint32_t>{8110, 8060, 8070, 8080, 8090, 8100, 8120}));
+    EXPECT_EQ(le::Get32(packets[0].bytes.data() + 8), 5u);
+    EXPECT_EQ(le::Get32(packets[0].bytes.data() + 12), kTue);
+    struct Expected {
+        std::size_t head, record, countAt;
+        std::uint32_t count;
+    };
+    const Expected expected[] = {
+        {28, 123, 24, 1}, {36, 126, 32, 1}, {36, 232, 32, 1}, {36, 251, 32, 2}, {28, 261, 24, 1}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& bytes = packets[i + 1].bytes;
+        EXPECT_EQ(le::Get32(bytes.data() + expected[i].countAt), expected[i].count) << kinds[i + 1];
+        EXPECT_EQ(bytes.size(), expected[i].head + expected[i].count * expected[i].record) << kinds[i + 1];
+    }
+    // The funds of the peer's fixture and today's trade at their exact values.
+    EXPECT_EQ(le::Get64(packets[1].bytes.data() + 28 + 23), 2'000'002'900u);
+    EXPECT_EQ(le::Get64(packets[3].bytes.data() + 36 + 156), 102'900u);
+    EXPECT_EQ(le::Get64(packets[3].bytes.data() + 8), static_cast<std::uint64_t>(kyvern_test::kFundAccount));
+    EXPECT_TRUE(client.PacketsOfKind(8010).empty());
+}
+
+TEST_F(ClientAccountDataFlow, TransferRunAnswersEachRequestFromTheCounter)
+{
+    std::vector<BYTE> settingsBody(16, 0);
+    const std::string text = "FUN=410502&TBL_IN=fundid,moneytype;100200300,0;";
+    std::vector<BYTE> funds = MakeTextRequestBuffer(text);
+    ASSERT_TRUE(ClientSends(CMarketDataClientPeer::TransferRun(
+        {{1, 30, 410502, funds}, {2, 0, 8180, settingsBody}, {3, 0, 410411, MakeTextRequestBuffer("FUN=410411")}})));
+    WorkOff(5);
+    ASSERT_TRUE(WaitForClientKind(8202));
+    std::vector<std::uint32_t> kinds;
+    for (const auto& packet : client.Packets())
+        kinds.push_back(packet.kind);
+    // The order request ends the run: its end still closes the run it no longer holds open.
+    EXPECT_EQ(kinds, (std::vector<std::uint32_t>{8200, 8201, 8201, 8201, 8010, 8202}));
+    const auto answers = client.PacketsOfKind(8201);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(le::Get32(answers[0].bytes.data() + 118), 410502u);
+    EXPECT_EQ(le::Get32(answers[0].bytes.data() + 9), 1u);
+    EXPECT_EQ(le::Get32(answers[1].bytes.data() + 118), 8180u);
+    EXPECT_EQ(answers[2].bytes.size(), kTransferAnswerHeadSize);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answers[2].bytes.data() + 13)),
+              plat::Utf8ToGbk("不支持的包类型"));
+}
+
+}  // namespace
