@@ -5,6 +5,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
@@ -48,6 +50,18 @@ bool StillOpen(const CViewWealthManageEx* view)
 {
     const CPentrixObject* object = PentrixObject();
     return object != nullptr && object->ConditionalOrderView() == view;
+}
+
+// The conditional-order dialogs that keep the process's one open instance known. The buy-group
+// and sell-condition dialogs join them once they do.
+std::vector<HWND> OpenModalDialogs()
+{
+    std::vector<HWND> open;
+    if (const CDlgQORBRequestMsg* message = CDlgQORBRequestMsg::Open())
+        open.push_back(message->GetSafeHwnd());
+    if (const CDlgSignalImport* import = CDlgSignalImport::Open())
+        open.push_back(import->GetSafeHwnd());
+    return open;
 }
 
 }  // namespace
@@ -391,10 +405,9 @@ void CViewWealthManageEx::OnAccountDisconnected(WPARAM fundLow)
 
 LRESULT CViewWealthManageEx::OnCloseModalDialogs(LPARAM lParam)
 {
-    if (!m_seams.openModalDialogs)
-        return 0;
     auto* answer = reinterpret_cast<int*>(lParam);
-    for (HWND dialog : m_seams.openModalDialogs()) {
+    const std::vector<HWND> dialogs = m_seams.openModalDialogs ? m_seams.openModalDialogs() : OpenModalDialogs();
+    for (HWND dialog : dialogs) {
         if (!plat::IsWindow(dialog))
             continue;
         if (answer != nullptr)

@@ -53,7 +53,8 @@ public:
         // Whether the user looks at the view; the host's main window active and the view shown
         // when empty.
         std::function<bool()> foreground;
-        // The four modal conditional-order dialogs that "WM_CLOSEMODELDLG" concerns.
+        // The modal conditional-order dialogs "WM_CLOSEMODELDLG" concerns; those that keep their
+        // open instance known when empty.
         std::function<std::vector<HWND>()> openModalDialogs;
     };
 
