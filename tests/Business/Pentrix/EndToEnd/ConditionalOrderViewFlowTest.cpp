@@ -76,6 +76,7 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupL
     Open();
     CRichesDataManagerEx* data = PolicyDataManager();
     ASSERT_NE(data, nullptr);
+    EXPECT_NE(PolicyTransferManager(), nullptr);
     EXPECT_EQ(stock->ConditionalOrderView(), conditional);
     EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible());
     EXPECT_TRUE(parent.GetWidget()->isEnabled());
@@ -89,6 +90,7 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupL
     conditional->Close();
     conditional = nullptr;
     EXPECT_EQ(PolicyDataManager(), nullptr);
+    EXPECT_EQ(PolicyTransferManager(), nullptr);
     EXPECT_EQ(stock->ConditionalOrderView(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
@@ -62,6 +63,23 @@ std::vector<HWND> OpenModalDialogs()
     if (const CDlgSignalImport* import = CDlgSignalImport::Open())
         open.push_back(import->GetSafeHwnd());
     return open;
+}
+
+// What the data service answers from the store and the settings itself.
+CTransDataManager::SLocalData TransferLocalData()
+{
+    CTransDataManager::SLocalData local;
+    local.importedGroupIds = [](DWORD tradeDate) {
+        return CPolicyGroupManager::GetInstance().GetImportedGroupIds(tradeDate);
+    };
+    local.groupSettings = [] {
+        const CRichesManagerSetting& settings = CRichesManagerSetting::Process();
+        SGroupSettingsValues values;
+        values.resubmitCount = settings.GetResubmitCount();
+        settings.GetSubmitRestriction(values.restrictionOn, values.restrictionPercent);
+        return values;
+    };
+    return local;
 }
 
 }  // namespace
@@ -131,8 +149,15 @@ bool CViewWealthManageEx::MakeManagers()
         store.SetDataManager(&ProcessTradeCalendar(), &CPolicyClock::Process());
         CRichesManagerSetting::Process().SetServerClock(&CPolicyClock::Process());
     }
-    if (m_ownedTransfer == nullptr && GetTransferManagerMaker()) {
-        m_ownedTransfer = GetTransferManagerMaker()();
+    if (m_ownedTransfer == nullptr && PolicyTransferManager() == nullptr) {
+        if (GetTransferManagerMaker()) {
+            m_ownedTransfer = GetTransferManagerMaker()();
+        } else {
+            auto service = std::shared_ptr<CTransDataManager>(
+                new (std::nothrow) CTransDataManager(PentrixManager(), &CPolicyClock::Process(), TransferLocalData()));
+            SetPolicyTransferManager(service.get());
+            m_ownedTransfer = std::move(service);
+        }
         if (m_ownedTransfer == nullptr) {
             DeleteOwnedManagers();
             return false;
@@ -143,6 +168,8 @@ bool CViewWealthManageEx::MakeManagers()
 
 void CViewWealthManageEx::DeleteOwnedManagers()
 {
+    if (m_ownedTransfer != nullptr && PolicyTransferManager() == m_ownedTransfer.get())
+        SetPolicyTransferManager(nullptr);
     m_ownedTransfer.reset();
     if (m_ownedData != nullptr) {
         if (PolicyDataManager() == m_ownedData.get())

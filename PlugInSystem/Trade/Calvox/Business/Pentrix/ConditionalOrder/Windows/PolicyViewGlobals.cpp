@@ -6,6 +6,7 @@
 namespace {
 
 CRichesDataManagerEx* g_dataManager = nullptr;
+CTransDataManager* g_transferManager = nullptr;
 
 TransferManagerMaker& Maker()
 {
@@ -23,6 +24,16 @@ CRichesDataManagerEx* PolicyDataManager()
 void SetPolicyDataManager(CRichesDataManagerEx* manager)
 {
     g_dataManager = manager;
+}
+
+CTransDataManager* PolicyTransferManager()
+{
+    return g_transferManager;
+}
+
+void SetPolicyTransferManager(CTransDataManager* manager)
+{
+    g_transferManager = manager;
 }
 
 CTradeCalendar& ProcessTradeCalendar()

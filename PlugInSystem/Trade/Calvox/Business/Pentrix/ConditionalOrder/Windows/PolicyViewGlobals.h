@@ -8,16 +8,22 @@
 
 class CRichesDataManagerEx;
 class CTradeCalendar;
+class CTransDataManager;
 
 [[nodiscard]] CRichesDataManagerEx* PolicyDataManager();
 void SetPolicyDataManager(CRichesDataManagerEx* manager);
 
+// The data service for the market-data client the view made; null while there is none.
+[[nodiscard]] CTransDataManager* PolicyTransferManager();
+void SetPolicyTransferManager(CTransDataManager* manager);
+
 // The calendar of the process, on CPolicyClock::Process().
 [[nodiscard]] CTradeCalendar& ProcessTradeCalendar();
 
-// How the view makes the data-transfer manager the market-data client's requests use; the
-// data service installs it. The view keeps what it returns alive until it is destroyed; a null
-// result is a failure to make it. Without a maker the view runs without one.
+// How the view makes the data-transfer manager the market-data client's requests use, where a
+// test or another build wants its own. The view keeps what it returns alive until it is
+// destroyed; a null result is a failure to make it. Without a maker the view makes the data
+// service itself.
 using TransferManagerMaker = std::function<std::shared_ptr<void>()>;
 void SetTransferManagerMaker(TransferManagerMaker maker);
 [[nodiscard]] const TransferManagerMaker& GetTransferManagerMaker();
