@@ -4,6 +4,7 @@
 // the quote and the maximum from its fixtures and takes the order at its paper counter.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
@@ -36,7 +37,6 @@
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -85,10 +85,7 @@ protected:
         if (buy != nullptr)
             buy->Close();
         parent.DestroyWindow();
-        if (stock != nullptr)
-            stock->Uninitialize();
-        SetPentrixHost(nullptr);
-        SetPentrixManager(nullptr);
+        StopStockPlugin(stock);
         peer.reset();
         CentralWithHost::TearDown();
     }
@@ -271,13 +268,8 @@ class OrderViewScreens : public LimitBuyAgainstThePeer {
 protected:
     void SetUp() override
     {
-        folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!ReadScreenshotSettings(shots, {&host.dpi, &stockHost.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-        host.dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI");
-        if (host.dpi == 0)
-            host.dpi = 96;
-        stockHost.dpi = host.dpi;
         makeBuyView = false;
         withListLayouts = true;
         LimitBuyAgainstThePeer::SetUp();
@@ -295,15 +287,11 @@ protected:
         QTest::keyClicks(qobject_cast<QLineEdit*>(view->GetDlgItem(codeId)), code);
         // The quote comes a moment after the security; then the screen settles.
         (void)PumpUntilOrCap([&] { return peer->CountReceived(502) >= 1; });
-        QElapsedTimer settle;
-        settle.start();
-        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
-        const QPixmap shot = parent.GetWidget()->screen()->grabWindow(0);
-        EXPECT_TRUE(shot.save(folder + "/" + name + "-" + QString::number(host.dpi) + ".png"));
+        EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, name));
         view->Close();
     }
 
-    QString folder;
+    SScreenshotSettings shots;
 };
 
 TEST_F(OrderViewScreens, EachOrderViewWithASecurityTyped)
@@ -348,7 +336,7 @@ TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
             settle();
             qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText("100");
             if (std::string(code) == "113050")
-                EXPECT_TRUE(dialog.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-dialog-" +
+                EXPECT_TRUE(dialog.GetWidget()->screen()->grabWindow(0).save(shots.folder + "/preembed-dialog-" +
                                                                              QString::number(host.dpi) + ".png"));
             qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
             return IDOK;
@@ -357,8 +345,8 @@ TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
     }
     book->List()->SetRowCheck(0, true);
     settle();
-    EXPECT_TRUE(
-        parent.GetWidget()->screen()->grabWindow(0).save(folder + "/preembed-" + QString::number(host.dpi) + ".png"));
+    EXPECT_TRUE(parent.GetWidget()->screen()->grabWindow(0).save(shots.folder + "/preembed-" +
+                                                                 QString::number(host.dpi) + ".png"));
     book->Close();
 }
 

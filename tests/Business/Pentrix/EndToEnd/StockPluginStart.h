@@ -29,3 +29,12 @@ inline CPentrixObject* StartStockPlugin(const std::string& appDir, PentrixTestHo
     SetPentrixManager(central);
     return stock;
 }
+
+// Ends what StartStockPlugin began: the object (when there is one) and the plug-in's globals.
+inline void StopStockPlugin(CPentrixObject* stock)
+{
+    if (stock != nullptr)
+        stock->Uninitialize();
+    SetPentrixHost(nullptr);
+    SetPentrixManager(nullptr);
+}

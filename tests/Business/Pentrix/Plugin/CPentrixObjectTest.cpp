@@ -185,7 +185,7 @@ TEST_F(PentrixPlugin, InitializeMakesTheSharedResourcesAndRegisters)
                   "register:\\股票\\对买对卖", "register:\\股票\\盘后定价委托\\盘后固定价格买入",
                   "register:\\股票\\盘后定价委托\\盘后固定价格卖出", "register:\\股票\\预埋单",
                   "register:\\股票\\预受要约\\要约申报", "register:\\股票\\预受要约\\要约解除",
-                  "register:\\股票\\其他业务\\权证行权", "register:\\股票\\其他业务\\转股回售", "flashOrderDlg"}));
+                  "register:\\股票\\其他业务\\权证行权", "register:\\股票\\其他业务\\转股回售", "register:\\股票\\条件下单", "flashOrderDlg"}));
     EXPECT_EQ(manager.flashOrderDlg, static_cast<IFlashOrerDlg*>(object));
     EXPECT_EQ(object->GetFont(EPentrixFont::Normal).pixelSize(), 15);
     EXPECT_EQ(object->GetFont(EPentrixFont::LargeBold).pixelSize(), 17);

@@ -1,4 +1,5 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CMarketStaticData.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
@@ -15,56 +16,7 @@
 
 namespace {
 
-constexpr DWORD kSH = MarketWord("SHHQ");
-constexpr DWORD kSZ = MarketWord("SZHQ");
-constexpr DWORD kRiskBit28 = 1u << 28, kRiskBit29 = 1u << 29;
-
-struct SCode {
-    DWORD id;
-    DWORD type;
-    const char* code;
-    const char* name;
-    DWORD minimum = kCodeRecordMinimum;
-    DWORD riskBits = 0;
-};
-
-std::vector<BYTE> CodeRecord(const SCode& c)
-{
-    std::vector<BYTE> record(kCodeTableRecordSize, 0);
-    le::Put32(record.data(), c.id);
-    le::Put32(record.data() + 4, c.type);
-    std::memcpy(record.data() + 8, c.code, std::strlen(c.code));
-    const std::string name = plat::Utf8ToGbk(c.name);
-    std::memcpy(record.data() + 21, name.data(), name.size());
-    le::Put32(record.data() + 42, c.minimum);
-    // The risk bits lie in byte 47, past the value at 42-45.
-    record[47] = static_cast<BYTE>(c.riskBits >> 24);
-    return record;
-}
-
-std::vector<BYTE> OpeningRecord(DWORD id, float preClose)
-{
-    std::vector<BYTE> record(kOpeningRecordSize, 0);
-    le::Put32(record.data(), id);
-    std::memcpy(record.data() + 4, &preClose, 4);
-    return record;
-}
-
-std::vector<BYTE> Answer(DWORD market, WORD kind, DWORD date, const std::vector<std::vector<BYTE>>& records,
-                         BYTE content = 1, DWORD count = ~0u)
-{
-    std::vector<BYTE> answer(45, 0);
-    le::Put32(answer.data(), market);
-    le::Put16(answer.data() + 4, kind);
-    answer[6] = content;
-    le::Put32(answer.data() + 9, count == ~0u ? static_cast<DWORD>(records.size()) : count);
-    le::Put32(answer.data() + 13, date);
-    for (int i = 0; i < 16; ++i)
-        answer[17 + i] = static_cast<BYTE>(0xA0 + i);
-    for (const auto& record : records)
-        answer.insert(answer.end(), record.begin(), record.end());
-    return answer;
-}
+using namespace static_data_test;
 
 class MarketStaticData : public ::testing::Test {
 protected:
@@ -80,7 +32,7 @@ protected:
         for (const SCode& c : codes)
             records.push_back(CodeRecord(c));
         std::string text;
-        ASSERT_TRUE(Answer(2, ::Answer(kSH, kStaticKindCodeTable, 20261211, records), text));
+        ASSERT_TRUE(Answer(2, StaticAnswer(kSH, kStaticKindCodeTable, 20261211, records), text));
         ASSERT_EQ(text, "");
     }
 
@@ -145,7 +97,7 @@ TEST_F(MarketStaticData, AnswerKeepsDateAndTagForTheNextRequest)
 
     // "Nothing new": the copy held stays, date and tag too.
     std::string text;
-    ASSERT_TRUE(Answer(2, ::Answer(kSH, kStaticKindCodeTable, 20261214, {}, 0), text));
+    ASSERT_TRUE(Answer(2, StaticAnswer(kSH, kStaticKindCodeTable, 20261214, {}, 0), text));
     EXPECT_EQ(data.Items()[2].date, 20261211u);
     EXPECT_EQ(data.CodeCount(), 1u);
 }
@@ -153,17 +105,17 @@ TEST_F(MarketStaticData, AnswerKeepsDateAndTagForTheNextRequest)
 TEST_F(MarketStaticData, ShortOrUnmatchedAnswersStoreNothing)
 {
     std::string text;
-    EXPECT_FALSE(data.OnStaticAnswer(99, ::Answer(kSH, kStaticKindCodeTable, 1, {}), text));
+    EXPECT_FALSE(data.OnStaticAnswer(99, StaticAnswer(kSH, kStaticKindCodeTable, 1, {}), text));
     // Two records announced, one present.
-    ASSERT_TRUE(
-        Answer(2, ::Answer(kSH, kStaticKindCodeTable, 20261211, {CodeRecord({1, kSH, "600000", "x"})}, 1, 2), text));
+    ASSERT_TRUE(Answer(
+        2, StaticAnswer(kSH, kStaticKindCodeTable, 20261211, {CodeRecord({1, kSH, "600000", "x"})}, 1, 2), text));
     EXPECT_EQ(text, "静态文件数据不完整。");
     EXPECT_EQ(data.Items()[2].text, text);
     EXPECT_TRUE(data.Items()[2].done);
     EXPECT_EQ(data.Items()[2].date, 0u);
     EXPECT_EQ(data.CodeCount(), 0u);
     // A count whose product with the record size overflows 32 bits.
-    ASSERT_TRUE(Answer(3, ::Answer(kSZ, kStaticKindCodeTable, 20261211, {}, 1, 0x0800'0000), text));
+    ASSERT_TRUE(Answer(3, StaticAnswer(kSZ, kStaticKindCodeTable, 20261211, {}, 1, 0x0800'0000), text));
     EXPECT_EQ(text, "静态文件数据不完整。");
     ASSERT_TRUE(Answer(0, std::vector<BYTE>(20, 1), text));
     EXPECT_EQ(text, "静态文件数据不完整。");
@@ -174,7 +126,7 @@ TEST_F(MarketStaticData, PreClosePriceFromOpeningOrFromHoldingsAfterTheClose)
     constexpr DWORD kFri = 20261211, kMon = 20261214, kTue = 20261215;
     LoadCodes({{7, kSH, "600000", "浦发银行"}, {8, kSH, "600036", "招商银行"}});
     std::string text;
-    ASSERT_TRUE(Answer(0, ::Answer(kSH, kStaticKindOpening, kFri, {OpeningRecord(7, 10.25f)}), text));
+    ASSERT_TRUE(Answer(0, StaticAnswer(kSH, kStaticKindOpening, kFri, {OpeningBytes(7, 10.25f)}), text));
     EXPECT_EQ(data.OpeningDate(), kFri);
 
     const auto holdings = [](std::string_view code) { return code == "600000" ? 11.5f : 0.0f; };

@@ -372,18 +372,7 @@ TEST_F(RefreshStatus, WaitsForEveryGroupBeforeTheExecutionRecords)
     EXPECT_EQ(whats.back(), "6131");
 }
 
-class RightQuery : public DataManagerFixture {
-protected:
-    void AnswerRight(const SentData& request, DWORD errorCode, const std::string& text)
-    {
-        const std::string gbk = plat::Utf8ToGbk(text);
-        std::vector<BYTE> body(24, 0);
-        le::Put32(body.data(), static_cast<DWORD>(gbk.size()));
-        le::Put32(body.data() + 20, errorCode);
-        body.insert(body.end(), gbk.begin(), gbk.end());
-        Answer(request, 15001, body);
-    }
-};
+using RightQuery = DataManagerFixture;
 
 TEST_F(RightQuery, GrantedRefusedAndTimedOut)
 {

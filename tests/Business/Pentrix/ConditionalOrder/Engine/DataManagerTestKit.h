@@ -34,6 +34,8 @@ struct SentData {
     std::vector<BYTE> body;
     std::string cursor;  // of a holdings page
     std::string text;    // of a text request, as UTF-8
+    HWND reply{};
+    int timeoutSeconds = 0;  // 0: the default send
 };
 
 // The request text's one row as a table ("FUN=<n>&TBL_IN=<names>;<values>;").
@@ -62,13 +64,19 @@ public:
 
     std::vector<SentData> sent;
     std::vector<unsigned> cancelled;
+    std::vector<std::string> opened;  // business functions opened
     std::function<void(const SentData&)> onSend;
+    bool noAccount = false;  // no account is logged in
 
-    SAccountInfo* GetCurrentAccount() override { return m_account.get(); }
-    BOOL SendRequestDefault(unsigned* slot, int code, const void* buffer, unsigned length, HWND) override
+    SAccountInfo* GetCurrentAccount() override { return noAccount ? nullptr : m_account.get(); }
+    BOOL SendRequestDefault(unsigned* slot, int code, const void* buffer, unsigned length, HWND reply) override
+    {
+        return SendRequest(slot, code, buffer, length, reply, 0);
+    }
+    BOOL SendRequest(unsigned* slot, int code, const void* buffer, unsigned length, HWND reply, int timeout) override
     {
         const auto* bytes = static_cast<const BYTE*>(buffer);
-        SentData request{std::to_string(code), 0, {bytes, bytes + length}, {}, {}};
+        SentData request{std::to_string(code), 0, {bytes, bytes + length}, {}, {}, reply, timeout};
         if (code == RequestKindTextTable && length > kBizRequestTextOffset) {
             request.text = plat::GbkToUtf8(reinterpret_cast<const char*>(bytes + kBizRequestTextOffset));
             request.what = request.text.substr(4, request.text.find('&') - 4);
@@ -76,12 +84,17 @@ public:
         Record(slot, std::move(request));
         return TRUE;
     }
-    void SendFundQuery(unsigned* slot, HWND) override { Record(slot, {"410502", 0, {}, {}, {}}); }
+    void SendFundQuery(unsigned* slot, HWND) override { Record(slot, {"410502", 0, {}, {}, {}, {}, 0}); }
     void SendPositionQuery(unsigned* slot, HWND, const char* cursor) override
     {
-        Record(slot, {"410503", 0, {}, cursor != nullptr ? cursor : "", {}});
+        Record(slot, {"410503", 0, {}, cursor != nullptr ? cursor : "", {}, {}, 0});
     }
     void CancelRequest(unsigned* slot) override { cancelled.push_back(slot != nullptr ? *slot : 0); }
+    BOOL OpenBusinessFunction(const char* menuPath, int) override
+    {
+        opened.emplace_back(menuPath);
+        return TRUE;
+    }
     void FillRequestHeader(char* buffer, const void*) override
     {
         std::memcpy(buffer + 13, "secret", 6);
@@ -166,6 +179,16 @@ protected:
     {
         Deliver(std::shared_ptr<reqdata_test::Event>(
             reqdata_test::TextAnswer(request.id, data->ReplyWindow(), function, table).release()));
+    }
+    // A right-query answer (15001): the body's length, the error code and the text.
+    void AnswerRight(const SentData& request, DWORD errorCode, const std::string& text)
+    {
+        const std::string gbk = plat::Utf8ToGbk(text);
+        std::vector<BYTE> body(24, 0);
+        le::Put32(body.data(), static_cast<DWORD>(gbk.size()));
+        le::Put32(body.data() + 20, errorCode);
+        body.insert(body.end(), gbk.begin(), gbk.end());
+        Answer(request, 15001, body);
     }
     void TimeOut(const SentData& request)
     {

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/Plugin/BusinessWindowTable.h"
 
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
@@ -43,8 +44,9 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {CPreAcceptOfferView::kReleasePath, &MakeOfferPrototype, 1026, true},       // offer release
     {CWarrantExerciseView::kPath, &MakePrototype<CWarrantExerciseView>, 1003},  // warrant exercise
     {CTransferSharesOrSaleBackView::kPath, &MakePrototype<CTransferSharesOrSaleBackView>,
-     1027},                                      // conversion and put-back
-    {kConditionalOrderMenuPath, nullptr, 3042},  // conditional orders
+     1027},  // conversion and put-back
+    {kConditionalOrderMenuPath, &MakePrototype<CViewWealthManageEx>,
+     CViewWealthManageEx::kFormId},  // conditional orders
 };
 
 }  // namespace

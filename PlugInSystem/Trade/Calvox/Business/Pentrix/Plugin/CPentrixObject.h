@@ -71,6 +71,7 @@ public:
     // The conditional-order view registers itself when its window is made, and null when the
     // window closes.
     void SetConditionalOrderView(IConditionalOrderView* view);
+    [[nodiscard]] IConditionalOrderView* ConditionalOrderView() const { return m_bridge.View(); }
     // Brings the main window to the front and makes sure the conditional-order view is open;
     // FALSE without a host or main window.
     BOOL EnsureConditionalOrderWindow();

@@ -108,7 +108,18 @@ public:
     int CheckDownloadComplete(std::string* text);
     void UpdateUserInfo();
     void RequestSharesHold();
+    // The code tables and opening information of both exchanges again, from the copies held.
+    void RequestMarketStaticData() { RequestStaticData(); }
     int QueryPolicyRight(std::string* error);
+
+    // The calendar and clock every conditional-order window reads through the data manager.
+    [[nodiscard]] CTradeCalendar& Calendar() const { return m_calendar; }
+    [[nodiscard]] const CPolicyClock& Clock() const { return m_clock; }
+    // The date of the opening information held, and whether a static-data answer was taken
+    // since the view last found nothing left to stop on a previous close.
+    [[nodiscard]] DWORD StaticDataDate() const { return m_static.OpeningDate(); }
+    [[nodiscard]] bool StaticDataFlag() const { return m_staticDataFlag; }
+    void ClearStaticDataFlag() { m_staticDataFlag = false; }
 
     LRESULT OnTradeEvent(WPARAM record, LPARAM) override;
 
@@ -210,6 +221,7 @@ private:
     EDownloadState m_state = EDownloadState::Initial;
     bool m_holdingsDone = false;
     bool m_execDone = false;
+    bool m_staticDataFlag = false;
     bool m_wake = false;  // something arrived or moved on: the waiting poll looks again at once
     int m_counter = 0;
     int m_maximum = 0;

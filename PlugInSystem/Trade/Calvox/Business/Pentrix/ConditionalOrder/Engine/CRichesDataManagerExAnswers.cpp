@@ -122,6 +122,7 @@ void CRichesDataManagerEx::DispatchAnswer(const TradeEventRecord& record)
     case data_request::kStaticData: {
         std::string text;
         if (m_static.OnStaticAnswer(id, body, text)) {
+            m_staticDataFlag = true;
             Count();
             SetProgressText(text.empty() ? "静态文件下载完成。" : text);
         }

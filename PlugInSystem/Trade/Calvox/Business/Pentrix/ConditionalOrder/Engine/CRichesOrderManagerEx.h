@@ -124,6 +124,7 @@ public:
 
     // The held server data.
     [[nodiscard]] bool GetPolicyGroupListItem(std::int32_t groupId, GroupListRecord& record) const;
+    [[nodiscard]] const std::map<std::int32_t, GroupListRecord>& GroupList() const { return m_groupList; }
     [[nodiscard]] bool GetServerPolicyItems(std::int32_t groupId, std::vector<const STavroPolicyItem*>& list) const;
     // Sorted by policy id.
     [[nodiscard]] bool GetPolicyStatusList(std::int32_t groupId, std::vector<StatusElement>& list) const;

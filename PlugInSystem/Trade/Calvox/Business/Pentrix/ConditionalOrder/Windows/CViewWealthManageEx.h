@@ -1,0 +1,173 @@
+#pragma once
+
+// The conditional-order business view ("\股票\条件下单", form 3042): while it is open the
+// conditional-order machinery of the account lives. It makes the process-wide data manager,
+// checks the user's right and runs the full download, hosts the manager dialog over its whole
+// client area, keeps the group store in step with the server on its timers, and answers the
+// other conditional-order windows. The market-data client's requests and the server-side group
+// rebuild plug in through seams (request queue, worker). UI thread.
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IPolicyServerLists.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/COrderManagerDlg.h"
+#include "Business/Pentrix/Plugin/IConditionalOrderView.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class CRichesDataManagerEx;
+class CInfoWnd;
+class IView;
+class SPolicyGroup;
+
+class CViewWealthManageEx final : public CWidgetWnd,
+                                  public ITradeBusiWnd,
+                                  public CRichesOrderManagerEx,
+                                  public IPolicyServerLists,
+                                  public IConditionalOrderView {
+public:
+    static constexpr int kFormId = 3042;
+    static constexpr const char* kRightCaption = "提示";
+    static constexpr const char* kPreCloseCaption = "请确认昨收价";
+
+    // The work of the view that later parts fill: the market-data client's request queue
+    // (timer 10900), the worker that rebuilds groups from server data, and the safe-message
+    // queue it reports through (timer 11000).
+    struct SSeams {
+        // Any thread (the market-data link's): takes a packet into the request queue. Set
+        // before Create and not changed while the view lives.
+        std::function<void(DWORD idLow, DWORD idHigh, std::span<const BYTE> packet)> queueClientPacket;
+        std::function<void()> workRequestQueue;
+        std::function<void()> dropRequestQueue;
+        std::function<void()> dispatchSafeMessages;
+        std::function<bool()> workerBusy;
+        std::function<void()> stopWorker;
+        std::function<void(int job)> startWorker;  // 1 rebuild groups, 2 parse a history download
+        // Whether the user looks at the view; the host's main window active and the view shown
+        // when empty.
+        std::function<bool()> foreground;
+        // The modal conditional-order dialogs "WM_CLOSEMODELDLG" concerns; those that keep their
+        // open instance known when empty.
+        std::function<std::vector<HWND>()> openModalDialogs;
+    };
+
+    CViewWealthManageEx();
+    ~CViewWealthManageEx() override;
+
+    // ITradeBusiWnd, in its slot order.
+    void* QueryInterface(int id) override;
+    BOOL Create(IView* host) override;
+    void Close() override;
+    HWND GetHwnd() override { return GetSafeHwnd(); }
+    void Refresh() override;
+    ITradeBusiWnd* NewInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void Reserved7(void*, void*) override {}
+
+    // IConditionalOrderView
+    HWND ConditionalOrderHwnd() const override { return GetSafeHwnd(); }
+    void PostZeltClientPacket(DWORD idLow, DWORD idHigh, std::span<const BYTE> packet) override;
+    void CancelPendingRequests() override;
+
+    // IPolicyServerLists
+    std::optional<STavroPolicyGroupGetListAItem> ServerGroup(std::int32_t groupId) const override;
+    std::vector<STavroPolicyStatusItem> PolicyStatuses(std::int32_t groupId) const override;
+
+    void SetSeams(SSeams seams) { m_seams = std::move(seams); }
+    [[nodiscard]] COrderManagerDlg& ManagerDialog() { return m_dialog; }
+
+    // For the other conditional-order windows.
+    int ReloadPolicyLists();
+    void RefreshPolicyLists();
+    void GetListFilter(int* today, DWORD* historyDate, BYTE* period) const;
+    void SelectPeriodFilter(BYTE period);
+    void SetTodayMode(int today);
+    [[nodiscard]] int IsAbnormalOnly() const;
+    [[nodiscard]] int HasSubmittedGroups() const;
+    [[nodiscard]] int HasPreparedGroups() const;
+    [[nodiscard]] int IsOneKeyAvailable() const;
+    int RefreshGroupData(int statusOnly);
+    void OnTradeDateChanged();
+    // The status part of the server's group-list record of the group; nothing without one.
+    [[nodiscard]] std::optional<STavroGroupStatusItem> FindGroupStatus(std::int32_t groupId) const;
+    [[nodiscard]] int IsServerGroupFlagged(const SPolicyGroup* group) const;
+    [[nodiscard]] int IsServerGroupUnflagged(std::int32_t groupId) const;
+    [[nodiscard]] DWORD GetMaxPolicyId(const SPolicyGroup* group) const;
+    int RequestHistoryDownload(DWORD date);
+    void CancelHistoryDownload();
+    void ResetConditionalOrderState();
+    // 1 when every examined group's previous close matches; text gets the lines of those that
+    // do not, and with stop the groups marked for it are stopped on the server.
+    int CheckPreClosePrices(bool stop, std::string& text);
+    int CheckPolicyRight(bool showDialog);
+    // What the worker's "refresh the lists" notice asks for, once the safe-message queue hands
+    // it to the UI thread: the store takes the server's lists, the lists show the store.
+    void OnWorkerRefresh();
+    // A status refresh: three group-status requests 3 s apart, with the info pop-up.
+    void RefreshGroupStatuses(DWORD tradeDate, std::int32_t groupId);
+
+    [[nodiscard]] DWORD HistoryPendingDate() const { return m_historyDate; }
+    [[nodiscard]] bool GroupListPending() const { return m_groupListPending; }
+    [[nodiscard]] bool StatusListPending() const { return m_statusListPending; }
+    [[nodiscard]] DWORD CurrentTradeDate() const { return m_tradeDate; }
+    [[nodiscard]] std::size_t MatchingHeadCount() const { return m_matchingHeads.size(); }
+    [[nodiscard]] const std::map<std::int32_t, SPolicyGroup*>& PreCloseStops() const { return m_preCloseStops; }
+
+protected:
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    void OnDestroy() override;
+
+    void OnPolicyGroupListReply(DWORD tradeDate) override;
+    void OnHistoryPoliciesReply(DWORD tradeDate) override;
+    void OnStopPolicyGroupReply(std::span<const BYTE> answer) override;
+    void OnPolicyGroupStatusReply(std::span<const BYTE> answer) override;
+    void OnPolicyStatusListReply(DWORD tradeDate) override;
+
+private:
+    void BindMessages();
+    void FailCreate(bool enableParent);
+    void EnableParent(bool enable);
+    bool MakeManagers();
+    void DeleteOwnedManagers();
+    [[nodiscard]] bool WorkerBusy() const;
+    void StopWorker();
+    [[nodiscard]] bool IsForeground() const;
+    [[nodiscard]] CRichesDataManagerEx* Data() const;
+    // Sends the list request of a refresh for date; false (box shown, flag cleared) when refused.
+    bool SendListRequest(bool statusOnly, DWORD date);
+    void OnAccountSwitched();
+    void OnAccountDisconnected(WPARAM fundLow);
+    LRESULT OnCloseModalDialogs(LPARAM lParam);
+    LRESULT OnItemData(LPARAM lParam);
+    [[nodiscard]] DWORD ServerDate() const;
+    [[nodiscard]] DWORD ServerTime() const;
+    void ShowBox(const std::string& text, const char* caption) const;
+
+    IView* m_host = nullptr;
+    COrderManagerDlg m_dialog;
+    SSeams m_seams;
+    bool m_groupListPending = false;
+    bool m_statusListPending = false;
+    std::vector<std::array<BYTE, 125>> m_matchingHeads;
+    std::map<std::int32_t, SPolicyGroup*> m_preCloseStops;
+    DWORD m_historyDate = 0;
+    std::uint64_t m_historyStartTick = 0;
+    DWORD m_tradeDate = 0;
+    std::uint64_t m_lastDateCheck = 0;
+    DWORD m_displayedDate = 0;
+    std::unique_ptr<CInfoWnd> m_statusInfo;
+    std::int64_t m_fundAccount = 0;
+    bool m_groupListLoaded = false;
+    // The process-wide managers this view made (the first view to be created makes them).
+    std::unique_ptr<CRichesDataManagerEx> m_ownedData;
+    std::shared_ptr<void> m_ownedTransfer;
+};

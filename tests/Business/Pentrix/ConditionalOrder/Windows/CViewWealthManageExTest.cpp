@@ -1,0 +1,606 @@
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Common/Messages/ConditionalOrderMessages.h"
+#include "Common/Records/SChangeWndItemData.h"
+#include "Platform/ProfileFile.h"
+#include "support/StubHostView.h"
+
+#include <QPushButton>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace data_manager_test;
+using namespace order_manager_test;
+using policy_server_test::GroupListPage;
+using policy_server_test::SPageGroup;
+
+constexpr DWORD kMon = 20261214, kWed = 20261216;
+
+struct SGateCase {
+    const char* name;
+    UINT_PTR timer;
+    DWORD time;
+    bool foreground;
+    bool due;
+};
+
+class ViewTimerGate : public ::testing::TestWithParam<SGateCase> {};
+
+TEST_P(ViewTimerGate, FollowsTheTable)
+{
+    const SGateCase& c = GetParam();
+    const SViewTimerState state{true, true, c.foreground, true, true, c.time};
+    EXPECT_EQ(ViewTimerWorkDue(c.timer, state), c.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConditionalOrderView, ViewTimerGate,
+    ::testing::Values(SGateCase{"statusAt150359", view_timer::kStatusRefresh, 150359, true, true},
+                      SGateCase{"statusAt150400", view_timer::kStatusRefresh, 150400, true, false},
+                      SGateCase{"statusAt090000", view_timer::kStatusRefresh, 90000, true, false},
+                      SGateCase{"statusInactive", view_timer::kStatusRefresh, 100000, false, false},
+                      SGateCase{"holdingsAt150900", view_timer::kHoldings, 150900, true, true},
+                      SGateCase{"holdingsAt150901", view_timer::kHoldings, 150901, true, false},
+                      SGateCase{"holdingsInactive", view_timer::kHoldings, 150900, false, false},
+                      SGateCase{"staticAt092500Inactive", view_timer::kStaticData, 92500, false, true},
+                      SGateCase{"staticAt092501", view_timer::kStaticData, 92501, true, false},
+                      SGateCase{"preCloseAt085001", view_timer::kPreClose, 85001, true, true},
+                      SGateCase{"preCloseInactive", view_timer::kPreClose, 85001, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConditionalOrderViewGates, ClosedSubmittingOrHistoryModeStopTheirWork)
+{
+    SViewTimerState state{false, true, true, true, true, 100000};
+    EXPECT_FALSE(ViewTimerWorkDue(view_timer::kStatusRefresh, state));
+    EXPECT_TRUE(ViewTimerWorkDue(view_timer::kHoldings, state));  // a trading day is enough
+    state = {true, false, true, false, false, 90000 + 1};
+    EXPECT_FALSE(ViewTimerWorkDue(view_timer::kStatusRefresh, state));
+    EXPECT_FALSE(ViewTimerWorkDue(view_timer::kPreClose, state));
+}
+
+class ConditionalOrderView : public DataManagerFixture {
+protected:
+    void SetUp() override
+    {
+        DataManagerFixture::SetUp();
+        peer.onSend = [this](const SentData& request) {
+            if (!RespondToView(request))
+                Respond(request);
+        };
+        // The download's system-time answer keeps the server clock where the test put it.
+        override_ = [this](const SentData& request) {
+            if (request.what != "6152")
+                return false;
+            const SServerTime now = clock.Now();
+            std::vector<BYTE> body(8);
+            le::Put32(body.data(), now.date);
+            le::Put32(body.data() + 4, now.time);
+            Answer(request, 6152, body);
+            return true;
+        };
+        scope = std::make_unique<DataManagerScope>(data.get());
+        SetPentrixObject(&object);
+        SetPentrixManager(&peer);
+        ASSERT_TRUE(frame.CreateWidgetWindow(nullptr));
+        CPGRightDlg::SetOpener([this](const std::string& address) {
+            opened.push_back(address);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        // Nothing queued by this test may run in the next one, whose fixture is another.
+        Settle();
+        if (view != nullptr)
+            view->Close();
+        Settle();
+        CPGRightDlg::SetOpener({});
+        frame.DestroyWindow();
+        SetPentrixManager(nullptr);
+        SetPentrixObject(nullptr);
+        scope.reset();
+        DataManagerFixture::TearDown();
+    }
+
+    // The conditional-order server and the right query, as the peer answers them.
+    bool RespondToView(const SentData& request)
+    {
+        const int code = std::stoi(request.what.empty() ? "0" : request.what);
+        if (code == 15001) {
+            if (right == "granted")
+                AnswerRight(request, 0, "FUN=KCRM.15420505&TBL_OUT=khbh,cpdm;12345,300094;");
+            else
+                AnswerRight(request, right == "empty" ? 7 : 5, right == "empty" ? "没有查询结果" : right);
+            return true;
+        }
+        if (code >= 5400 && code <= 6161 && code != 6105 && code != 6151 && code != 6152) {
+            if (onPolicy)
+                onPolicy(request);
+            return true;
+        }
+        return false;
+    }
+    void AnswerView(const SentData& request, WORD code, std::vector<BYTE> bytes)
+    {
+        auto event =
+            std::make_shared<reqdata_test::Event>(KyvernEventAnswer, request.id, request.reply, code, std::move(bytes));
+        Later([event] { (void)plat::SendMessage(event->record.window, ::WM_KYVERN_EVENT, event->Param(), 0); });
+    }
+    void AnswerGroupList(const SentData& request, const std::vector<SPageGroup>& groups = {})
+    {
+        // The page echoes the request's date, cursor and page number.
+        const BYTE* body = request.body.data();
+        AnswerView(request, 6160,
+                   GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0, groups));
+    }
+    [[nodiscard]] std::vector<SentData> Sent(const char* what) const
+    {
+        std::vector<SentData> out;
+        for (const SentData& s : peer.sent)
+            if (s.what == what)
+                out.push_back(s);
+        return out;
+    }
+    [[nodiscard]] std::vector<DWORD> ListDates(const char* what) const
+    {
+        std::vector<DWORD> dates;
+        for (const SentData& s : Sent(what))
+            dates.push_back(le::Get32(s.body.data()));
+        return dates;
+    }
+    BOOL Create()
+    {
+        view = new CViewWealthManageEx;
+        view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [] { return true; }, {}});
+        const BOOL made = view->Create(&hostView);
+        if (made == FALSE) {
+            delete view;
+            view = nullptr;
+        }
+        return made;
+    }
+    // Lets every answer queued so far, and those they lead to, arrive.
+    static void Settle()
+    {
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+    }
+    [[nodiscard]] bool FrameEnabled() const { return CWidgetWnd::WidgetOf(&frame)->isEnabled(); }
+
+    AccountFolderScope folders;
+    CPentrixObject object;
+    std::unique_ptr<DataManagerScope> scope;
+    CWidgetWnd frame;
+    StubHostView hostView{frame};
+    CViewWealthManageEx* view = nullptr;
+    std::string right = "granted";
+    std::function<void(const SentData&)> onPolicy = [this](const SentData& r) {
+        if (r.what == "6160")
+            AnswerGroupList(r);
+    };
+    std::vector<std::string> opened;
+};
+
+TEST_F(ConditionalOrderView, CreateFailsWithoutHostManagerOrAccountAndLeavesNoWindow)
+{
+    auto* bare = new CViewWealthManageEx;
+    EXPECT_EQ(bare->Create(nullptr), FALSE);
+    SetPentrixManager(nullptr);
+    EXPECT_EQ(bare->Create(&hostView), FALSE);
+    SetPentrixManager(&peer);
+    peer.noAccount = true;
+    EXPECT_EQ(bare->Create(&hostView), FALSE);
+    EXPECT_EQ(bare->GetSafeHwnd(), kNullHwnd);
+    delete bare;
+    EXPECT_TRUE(peer.sent.empty());
+    EXPECT_TRUE(FrameEnabled());
+}
+
+TEST_F(ConditionalOrderView, RefusedRightWithTextShowsItAndReenablesTheParent)
+{
+    right = "账户状态异常";
+    presenter.AnswerNextBox(IDOK);
+    EXPECT_EQ(Create(), FALSE);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "查询用户条件单权限失败：ErrCode=5;账户状态异常");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
+    EXPECT_TRUE(FrameEnabled());
+    EXPECT_EQ(object.ConditionalOrderView(), nullptr);
+    EXPECT_TRUE(Sent("6152").empty());  // no download
+}
+
+TEST_F(ConditionalOrderView, RefusedRightWithoutTextOffersTheApplicationPage)
+{
+    right = "empty";
+    std::filesystem::create_directories(plat::ProgramFolder() + "Settings");
+    ASSERT_TRUE(plat::WriteProfileString(plat::ProgramFolder() + "Settings/Pentrix.ini", "ConditionalOrder",
+                                         "RightApplicationUrl", "https://apply.example/right"));
+    std::string caption;
+    presenter.RunNextDialog([&caption](CDialog& dialog) {
+        caption = dialog.GetWidget()->windowTitle().toStdString();
+        qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+        return dialog.GetModalResult();
+    });
+    EXPECT_EQ(Create(), FALSE);
+    EXPECT_EQ(caption, "尚未开通使用权限");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://apply.example/right"});
+    EXPECT_TRUE(FrameEnabled());
+
+    // Only a web address is ever handed to the opener.
+    EXPECT_FALSE(CPGRightDlg::OpenApplicationPage("file:///etc/passwd"));
+    EXPECT_FALSE(CPGRightDlg::OpenApplicationPage("https://a b"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ConditionalOrderView, CreateDownloadsThenAsksOneGroupListAndRefusesWhileItIsPending)
+{
+    onPolicy = {};  // the group list stays unanswered
+    ASSERT_EQ(Create(), TRUE);
+    EXPECT_TRUE(FrameEnabled());
+    EXPECT_EQ(object.ConditionalOrderView(), view);
+    EXPECT_FALSE(Sent("6152").empty());
+    ASSERT_EQ(ListDates("6160"), std::vector<DWORD>{kTue});
+    EXPECT_EQ(Sent("6160")[0].reply, view->GetSafeHwnd());
+    EXPECT_TRUE(view->GroupListPending());
+    EXPECT_EQ(view->RefreshGroupData(0), 0);
+    EXPECT_EQ(view->RefreshGroupData(1), 0);
+    EXPECT_EQ(Sent("6160").size(), 1u);
+    EXPECT_TRUE(Sent("6161").empty());
+}
+
+TEST_F(ConditionalOrderView, SubmitDateAfterTodayAsksBothListsInTurn)
+{
+    ASSERT_TRUE(clock.SetServerTime(kMon, 203000));
+    calendar.UpdateTradeDate();
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    EXPECT_EQ(ListDates("6160"), (std::vector<DWORD>{kTue, kMon}));
+    EXPECT_FALSE(view->GroupListPending());
+    EXPECT_EQ(view->RefreshGroupData(1), 1);
+    EXPECT_EQ(ListDates("6161"), std::vector<DWORD>{kTue});
+}
+
+TEST_F(ConditionalOrderView, UnansweredHistoryRequestLeavesNothingPendingAndTellsOnce)
+{
+    ASSERT_EQ(Create(), TRUE);
+    QCoreApplication::processEvents();
+    onPolicy = [this](const SentData& r) {
+        if (r.what == "5400")
+            Later([this] { fake.Advance(30'001); });
+    };
+    presenter.AnswerNextBox(IDOK);
+    view->SetTodayMode(0);
+    EXPECT_EQ(ListDates("5400"), std::vector<DWORD>{kMon});
+    EXPECT_EQ(Sent("5400")[0].timeoutSeconds, 60);
+    EXPECT_EQ(view->HistoryPendingDate(), 0u);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "请求条件单信息超时");
+    EXPECT_NE(std::ranges::find(peer.cancelled, Sent("5400")[0].id), peer.cancelled.end());
+
+    // The channel's own time-out of the dropped request says nothing more.
+    reqdata_test::Event late(KyvernEventTimeout, Sent("5400")[0].id, view->GetSafeHwnd(), 5400, {});
+    (void)view->SendMessage(::WM_KYVERN_EVENT, late.Param());
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
+
+    presenter.AnswerNextBox(IDOK);
+    EXPECT_EQ(view->RequestHistoryDownload(kMon), 0);
+    EXPECT_EQ(Sent("5400").size(), 2u);
+}
+
+TEST_F(ConditionalOrderView, MidnightDateChangeIsNoticedWithinTenSeconds)
+{
+    ASSERT_TRUE(clock.SetServerTime(kTue, 235958));
+    calendar.UpdateTradeDate();
+    ASSERT_EQ(Create(), TRUE);
+    QCoreApplication::processEvents();
+    const std::size_t before = Sent("6160").size();
+    EXPECT_EQ(view->CurrentTradeDate(), kTue);
+    fake.Advance(10'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->CurrentTradeDate(), kWed);
+    ASSERT_GT(Sent("6160").size(), before);
+    EXPECT_EQ(ListDates("6160").back(), kWed);
+}
+
+TEST_F(ConditionalOrderView, StatusRefreshSendsThreeRequestsThreeSecondsApart)
+{
+    ASSERT_EQ(Create(), TRUE);
+    QCoreApplication::processEvents();
+    std::vector<std::uint64_t> ticks;
+    onPolicy = [this, &ticks](const SentData& r) {
+        if (r.what != "6120")
+            return;
+        ticks.push_back(plat::GetTickCount64());
+        if (ticks.size() < 3)
+            Later([this] { fake.Advance(3'000); });
+    };
+    (void)view->SendMessage(::WM_MultiRefresh_GroupStatus, kTue, 77);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks[1] - ticks[0], 3'000u);
+    EXPECT_EQ(ticks[2] - ticks[0], 6'000u);
+    EXPECT_EQ(le::Get32(Sent("6120")[0].body.data() + 4), 77u);
+}
+
+// The opening information of the submit date gives 600000 a previous close of 10.25.
+class PreCloseCheck : public ConditionalOrderView {
+protected:
+    void SetUp() override
+    {
+        ConditionalOrderView::SetUp();
+        const auto timeAnswer = override_;
+        override_ = [this, timeAnswer](const SentData& request) {
+            if (request.what != "503")
+                return timeAnswer(request);
+            using namespace static_data_test;
+            const DWORD market = le::Get32(request.body.data());
+            const WORD kind = le::Get16(request.body.data() + 4);
+            std::vector<std::vector<BYTE>> records;
+            if (market == kSH)
+                records.push_back(kind == kStaticKindOpening ? OpeningBytes(1, 10.25f)
+                                                             : CodeRecord({1, kSH, "600000", "浦发银行"}));
+            Answer(request, 503, StaticAnswer(market, kind, kTue, records));
+            return true;
+        };
+        ASSERT_EQ(Create(), TRUE);
+        store.SetDataManager(&calendar, &clock);
+    }
+    void TearDown() override
+    {
+        // The process's store outlives the fixture's clock and calendar.
+        store.Clear();
+        store.SetDataManager(nullptr, nullptr);
+        ConditionalOrderView::TearDown();
+    }
+    void AddGroup(std::int32_t id, const char* code, std::int64_t preClose)
+    {
+        STradeSignalItem item = BuyItem(code, 100000, 100);
+        item.SetText(signal_item_field::kStockName, code == std::string("600000") ? "浦发银行" : "");
+        item.Set(buy_field::kPreClose, preClose);
+        item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+        std::string error;
+        ASSERT_TRUE(store.AddPolicyGroup(Group(0, id, kTue, {item}), error)) << error;
+    }
+    [[nodiscard]] const SPolicyGroup* Stored(std::int32_t id) const
+    {
+        for (const SPolicyGroup* group : store.Groups())
+            if (group->Get(policy_group_field::kGroupId) == id)
+                return group;
+        return nullptr;
+    }
+
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+};
+
+TEST_F(PreCloseCheck, MismatchesAreToldAndTheirGroupsStopped)
+{
+    AddGroup(501, "600000", 100000);  // 10.00 against 10.25
+    AddGroup(502, "600000", 102500);  // matches
+    AddGroup(503, "688999", 100000);  // not in the code table
+    ASSERT_EQ(data->StaticDataDate(), kTue);
+
+    std::string text;
+    EXPECT_EQ(view->CheckPreClosePrices(false, text), 0);
+    EXPECT_EQ(text, "买入：   组号：无   品种：600000 浦发银行\r\n"
+                    "买入：   品种：688999  本系统仅支持沪深A股及国债逆回购（买入不支持ST股、退市风险股、新股首日、"
+                    "国债逆回购）！\r\n");
+    EXPECT_TRUE(Sent("6113").empty());
+
+    EXPECT_EQ(view->CheckPreClosePrices(true, text), 0);
+    EXPECT_TRUE(text.ends_with("由于除权原因或为系统不支持品种，以上条件单将会被停止\r\n"));
+    ASSERT_EQ(Sent("6113").size(), 1u);
+    EXPECT_EQ(le::Get32(Sent("6113")[0].body.data() + 4), 501u);
+    ASSERT_EQ(view->PreCloseStops().count(501), 1u);
+
+    // The server's answer that the group stopped takes the server mark off its orders.
+    std::vector<BYTE> stopped(24, 0);
+    le::Put32(stopped.data() + 4, 501);
+    le::Put32(stopped.data() + 8, 1);
+    AnswerView(Sent("6113")[0], 6113, stopped);
+    Settle();
+    EXPECT_EQ(Stored(501)->Items()[0].Get(signal_item_field::kItemFlags), 0);
+    EXPECT_EQ(Stored(502)->Items()[0].Get(signal_item_field::kItemFlags), signal_item_field::kServerMark);
+}
+
+TEST_F(ConditionalOrderView, DisconnectOfTheCurrentAccountDropsWhatIsPending)
+{
+    onPolicy = {};
+    ASSERT_EQ(Create(), TRUE);
+    const unsigned listId = Sent("6160")[0].id;
+    (void)view->SendMessage(WM_ACCOUNT_DISCONNECTED, 880002);
+    EXPECT_TRUE(view->GroupListPending());
+    (void)view->SendMessage(WM_ACCOUNT_DISCONNECTED, 880001);
+    EXPECT_FALSE(view->GroupListPending());
+    EXPECT_NE(std::ranges::find(peer.cancelled, listId), peer.cancelled.end());
+    EXPECT_EQ(view->RefreshGroupData(0), 1);
+}
+
+TEST_F(ConditionalOrderView, RefreshWithARefusedRightOpensTheBuyWindowInstead)
+{
+    ASSERT_EQ(Create(), TRUE);
+    right = "empty";
+    presenter.RunNextDialog([](CDialog&) { return IDCANCEL; });
+    view->Refresh();
+    EXPECT_TRUE(peer.opened.empty());  // not from inside the refresh
+    Settle();
+    EXPECT_EQ(peer.opened, std::vector<std::string>{"\\股票\\买入"});
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ConditionalOrderView, StatusTimerRefreshesOnlyWhileTheUserLooksAtTheView)
+{
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    bool foreground = false;
+    view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [&foreground] { return foreground; }, {}});
+    fake.Advance(15'000);
+    EXPECT_TRUE(Sent("6161").empty());
+    foreground = true;
+    fake.Advance(15'000);
+    EXPECT_EQ(ListDates("6161"), std::vector<DWORD>{kTue});
+}
+
+TEST_F(PreCloseCheck, SellRequestWaitsForTheFirstGroupListThenOpensTheSellSide)
+{
+    SChangeWndItemData refused{0, "688999", 0};
+    EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&refused)), -1);
+    SChangeWndItemData item{0, "600000", 0};
+    EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&item)), 0);
+    EXPECT_EQ(view->ManagerDialog().CurrentTab(), 1);
+}
+
+TEST_F(ConditionalOrderView, GroupsOfTheListStartTheRebuildAndAnswerTheLookups)
+{
+    std::vector<int> jobs;
+    onPolicy = [this](const SentData& r) {
+        if (r.what == "6160")
+            AnswerGroupList(r, {SPageGroup{77, {1, 2}}});
+    };
+    view = new CViewWealthManageEx;
+    view->SetSeams({{}, {}, {}, {}, {}, {}, [&jobs](int job) { jobs.push_back(job); }, [] { return true; }, {}});
+    ASSERT_EQ(view->Create(&hostView), TRUE);
+    Settle();
+    EXPECT_EQ(view->MatchingHeadCount(), 1u);
+    EXPECT_EQ(jobs, std::vector<int>{1});
+    EXPECT_EQ(Sent("6131").size(), 1u);
+    EXPECT_EQ(view->IsServerGroupUnflagged(77), 1);
+    EXPECT_EQ(view->IsServerGroupUnflagged(78), 0);
+    EXPECT_TRUE(view->FindGroupStatus(77).has_value());
+    EXPECT_FALSE(view->FindGroupStatus(78).has_value());
+    EXPECT_EQ(view->PolicyStatuses(77).size(), 2u);
+    EXPECT_TRUE(view->ServerGroup(77).has_value());
+}
+
+TEST_F(ConditionalOrderView, LargestPolicyIdOfAGroupTakesTheServersStatusesOfItsDate)
+{
+    onPolicy = [this](const SentData& r) {
+        if (r.what == "6160")
+            AnswerGroupList(r, {SPageGroup{77, {1, 12}}});
+        else if (r.what == "6161") {
+            const BYTE* body = r.body.data();
+            AnswerView(r, 6161,
+                       policy_server_test::StatusListPage(le::Get32(body), true, le::Get32(body + 12),
+                                                          le::Get32(body + 4), 0, {SPageGroup{77, {1, 12}}}, 0));
+        }
+    };
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    ASSERT_EQ(view->RefreshGroupData(1), 1);
+    Settle();
+
+    const auto largest = [this](const SPolicyGroup& group) { return view->GetMaxPolicyId(&group); };
+    STradeSignalItem buy = BuyItem("600000", 100000, 100);
+    buy.Set(signal_item_field::kItemNo, DWORD{5});
+    EXPECT_EQ(view->GetMaxPolicyId(nullptr), 0u);
+    EXPECT_EQ(largest(Group(0, 77, kTue, {buy})), 12u);
+    EXPECT_EQ(largest(Group(0, 78, kTue, {buy})), 5u);
+    EXPECT_EQ(largest(Group(0, 77, kMon, {buy})), 5u) << "another date's statuses do not count";
+
+    STradeSignalItem sell = SellItem("600000");
+    sell.Entry(ESellCondition::StopLoss, 0).Set(cond_entry_field::kEnabled, DWORD{1});
+    sell.Entry(ESellCondition::StopLoss, 0).SetPolicyId(120);
+    sell.Entry(ESellCondition::TakeProfit, 1).Set(cond_entry_field::kEnabled, DWORD{1});
+    sell.Entry(ESellCondition::TakeProfit, 1).SetPolicyId(230);
+    sell.Entry(ESellCondition::FallBack3, 0).SetPolicyId(900);  // not in use
+    EXPECT_EQ(largest(Group(1, 79, kTue, {sell})), 230u);
+}
+
+TEST_F(ConditionalOrderView, AccountSwitchAsksTheRightWithoutTheDialogAndReloginRegistersAgain)
+{
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    const std::size_t registrations = Sent("6105").size();
+    right = "empty";
+    (void)view->SendMessage(::WM_ACCOUNT_SWITCH_AFTER);
+    Settle();
+    EXPECT_EQ(Sent("6105").size(), registrations);  // refused: no dialog, no registration
+    EXPECT_FALSE(view->GroupListPending());
+
+    right = "granted";
+    const std::size_t lists = Sent("6160").size();
+    (void)view->SendMessage(::WM_ACCOUNT_SWITCH_AFTER);
+    EXPECT_EQ(Sent("6105").size(), registrations + 1);
+    EXPECT_EQ(Sent("6160").size(), lists + 1) << "the new account's groups are asked for";
+    (void)view->SendMessage(::WM_RELOGIN_MESSAGE);
+    EXPECT_EQ(Sent("6105").size(), registrations + 2);
+}
+
+TEST_F(ConditionalOrderView, FinishedHistoryDownloadStartsItsParseAndLeavesNothingPending)
+{
+    std::vector<int> jobs;
+    view = new CViewWealthManageEx;
+    CViewWealthManageEx::SSeams seams;
+    seams.foreground = [] { return true; };
+    seams.startWorker = [&jobs](int job) { jobs.push_back(job); };
+    view->SetSeams(seams);
+    ASSERT_EQ(view->Create(&hostView), TRUE);
+    Settle();
+    const std::vector<BYTE> bytes(40, 7);
+    onPolicy = [this, &bytes](const SentData& r) {
+        if (r.what == "5400")
+            AnswerView(r, 5400, policy_server_test::HistoryPage(le::Get32(r.body.data()), 40, 0, bytes));
+    };
+    view->SetTodayMode(0);
+    EXPECT_EQ(ListDates("5400"), std::vector<DWORD>{kMon});
+    EXPECT_EQ(jobs, std::vector<int>{2});
+    EXPECT_EQ(view->HistoryPendingDate(), 0u);
+    EXPECT_EQ(view->HistoryData().size(), 40u);
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+class ModalDialogStandIn final : public CWidgetWnd {
+public:
+    int closes = 0;
+
+protected:
+    void OnClose() override { ++closes; }
+};
+
+TEST_F(ConditionalOrderView, CloseModalDialogMessageAnswersOrClosesTheOpenDialogs)
+{
+    ASSERT_EQ(Create(), TRUE);
+    ModalDialogStandIn dialog;
+    ASSERT_TRUE(dialog.CreateWidgetWindow(nullptr));
+    CWidgetWnd closed;
+    ASSERT_TRUE(closed.CreateWidgetWindow(nullptr));
+    const HWND gone = closed.GetSafeHwnd();
+    closed.DestroyWindow();
+    CViewWealthManageEx::SSeams seams;
+    seams.foreground = [] { return true; };
+    seams.openModalDialogs = [&dialog, gone] { return std::vector<HWND>{gone, dialog.GetSafeHwnd()}; };
+    view->SetSeams(seams);
+
+    int answer = 1;
+    (void)view->SendMessage(::WM_CLOSEMODELDLG, 0, reinterpret_cast<LPARAM>(&answer));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(dialog.closes, 0);
+
+    (void)view->SendMessage(::WM_CLOSEMODELDLG, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.closes, 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ConditionalOrderView, CloseLeavesADataManagerItDidNotMake)
+{
+    ASSERT_EQ(Create(), TRUE);
+    view->Close();
+    view = nullptr;
+    EXPECT_EQ(PolicyDataManager(), data.get());
+    EXPECT_EQ(object.ConditionalOrderView(), nullptr);
+}
+
+}  // namespace

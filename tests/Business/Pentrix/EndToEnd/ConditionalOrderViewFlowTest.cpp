@@ -1,0 +1,120 @@
+// The conditional-order view as the program opens it: the central plug-in logged in to the
+// trading-server peer with the demo account (the conditional-order edition), the stock
+// plug-in started, and the view made under a shown window. The right query, the full download
+// and the first group list go to the peer over the real channel.
+#include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
+#include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
+#include "Business/Pentrix/EndToEnd/StockPluginStart.h"
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/ScriptedPresenter.h"
+#include "support/StubHostView.h"
+#include "support/Waits.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace central_test;
+
+namespace {
+
+class ConditionalOrderViewAgainstThePeer : public CentralWithHost {
+protected:
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        peer = StartDemoPeer(Program());
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
+        ASSERT_NE(stock, nullptr);
+        stockHost.CreateMainWindow();
+        ASSERT_TRUE(parent.CreateWidgetWindow(nullptr));
+        parent.GetWidget()->resize(width, height);
+        parent.GetWidget()->show();
+    }
+    void TearDown() override
+    {
+        if (conditional != nullptr)
+            conditional->Close();
+        parent.DestroyWindow();
+        stockHost.mainWindow.DestroyWindow();
+        StopStockPlugin(stock);
+        peer.reset();
+        CentralWithHost::TearDown();
+    }
+    void Open()
+    {
+        conditional = new CViewWealthManageEx;
+        ASSERT_EQ(conditional->Create(&hostView), TRUE) << peer->CountReceived(15001) << " right queries";
+        conditional->MoveWindow(0, 0, width, height);
+        conditional->ShowWindow(SW_SHOW);
+    }
+
+    ScriptedPresenter presenter;
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+    PentrixTestManager stockManager;
+    PentrixTestHost stockHost;
+    CPentrixObject* stock = nullptr;
+    CWidgetWnd parent;
+    StubHostView hostView{parent};
+    CViewWealthManageEx* conditional = nullptr;
+    int width = 1100;
+    int height = 560;
+};
+
+TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupList)
+{
+    Open();
+    CRichesDataManagerEx* data = PolicyDataManager();
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(PolicyTransferManager(), nullptr);
+    EXPECT_EQ(stock->ConditionalOrderView(), conditional);
+    EXPECT_FALSE(data->ProgressWindow()->IsWindowVisible());
+    EXPECT_TRUE(parent.GetWidget()->isEnabled());
+    EXPECT_TRUE(data->Clock().IsSynchronised());
+    // The group list's answer means the peer has had the request.
+    EXPECT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
+    EXPECT_GE(peer->CountReceived(503), 4u);
+    EXPECT_GE(peer->CountReceived(6160), 1u);
+    EXPECT_TRUE(presenter.Boxes().empty());
+
+    conditional->Close();
+    conditional = nullptr;
+    EXPECT_EQ(PolicyDataManager(), nullptr);
+    EXPECT_EQ(PolicyTransferManager(), nullptr);
+    EXPECT_EQ(stock->ConditionalOrderView(), nullptr);
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// the view is shown against the peer and the screen saved as "conditional-order-<dpi>.png";
+// CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+class ConditionalOrderViewScreens : public ConditionalOrderViewAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        if (!ReadScreenshotSettings(shots, {&host.dpi, &stockHost.dpi}))
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        width = 1100 * host.dpi / 96;
+        height = 560 * host.dpi / 96;
+        ConditionalOrderViewAgainstThePeer::SetUp();
+    }
+
+    SScreenshotSettings shots;
+};
+
+TEST_F(ConditionalOrderViewScreens, TheViewWithItsManagerDialog)
+{
+    Open();
+    EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, QStringLiteral("conditional-order")));
+}
+
+}  // namespace
