@@ -335,7 +335,7 @@ TEST_F(ConditionalOrderView, StatusRefreshSendsThreeRequestsThreeSecondsApart)
 }
 
 // The opening information of the submit date gives 600000 a previous close of 10.25.
-class PreCloseCheck : public ConditionalOrderView {
+class ViewPreCloseCheck : public ConditionalOrderView {
 protected:
     void SetUp() override
     {
@@ -384,7 +384,7 @@ protected:
     CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
 };
 
-TEST_F(PreCloseCheck, MismatchesAreToldAndTheirGroupsStopped)
+TEST_F(ViewPreCloseCheck, MismatchesAreToldAndTheirGroupsStopped)
 {
     AddGroup(501, "600000", 100000);  // 10.00 against 10.25
     AddGroup(502, "600000", 102500);  // matches
@@ -452,7 +452,7 @@ TEST_F(ConditionalOrderView, StatusTimerRefreshesOnlyWhileTheUserLooksAtTheView)
     EXPECT_EQ(ListDates("6161"), std::vector<DWORD>{kTue});
 }
 
-TEST_F(PreCloseCheck, SellRequestWaitsForTheFirstGroupListThenOpensTheSellSide)
+TEST_F(ViewPreCloseCheck, SellRequestWaitsForTheFirstGroupListThenOpensTheSellSide)
 {
     SChangeWndItemData refused{0, "688999", 0};
     EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&refused)), -1);
