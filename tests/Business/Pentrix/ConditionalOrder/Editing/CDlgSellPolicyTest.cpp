@@ -486,7 +486,7 @@ TEST_F(SellEditor, WithoutTheDataManagerLookupsGiveNothing)
             EXPECT_DOUBLE_EQ(d.GetLatestPrice(), 0.0);
             EXPECT_DOUBLE_EQ(d.GetRangeHigh(), 12.0);
             EXPECT_EQ(d.CountConditions(0), 0);
-            EXPECT_FALSE(d.ApplyRestrictSubmission(false, false));
+            EXPECT_TRUE(d.ApplyRestrictSubmission(false, false));  // no condition is selected
             EXPECT_EQ(d.GetConditionStatusText(true, {}), "未提交");
         },
         false);
