@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 const QColor kEditableBack(228, 220, 255);
 const QColor kLockedBack(191, 191, 191);
@@ -140,14 +142,18 @@ void CDlgSellPolicyScroll::LayoutPanels(int concise, int editable)
     const std::vector<std::uint64_t> keys = Keys();
     const sell_panel::SPanelStack stack =
         sell_panel::StackPanels(keys, 0, std::max(0, m_surface->width() - barWidth), dpi, scrollY);
+    int widest = 0;
     for (const sell_panel::SPanelPlace& place : stack.places) {
         ISellPolicyTypeWnd* panel = m_panels.at(place.key);
         if (CWidgetWnd* window = panel->GetWnd()) {
             window->MoveWindow(place.rect.x(), place.rect.y(), place.rect.width(), place.rect.height());
             panel->InitPanel(concise, editable, sell_panel::KeyIndex(place.key));
             window->ShowWindow(SW_SHOW);
+            widest = std::max(widest, window->GetWidget()->minimumWidth());
         }
     }
+    // A panel that needs more room than the host has widens the host (and the editor with it).
+    m_surface->setMinimumWidth(widest > 0 ? widest + m_surface->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
     m_scroll->SetDisplaySize(kDisplayWidth, stack.contentHeight);
     m_surface->update();
 }
