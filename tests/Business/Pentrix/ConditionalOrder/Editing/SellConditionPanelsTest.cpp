@@ -6,6 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,24 @@ TEST_F(SellConditionPanels, TickingAConditionWhileAllAreRestrictedFlagsIt)
         EXPECT_EQ(Contract(area, kTake).GetEnableCheck(), 1);
         // The per-condition boxes stay hidden.
         EXPECT_FALSE(stop.GetDlgItem(CSellConditionPanel::kRestrictCheckId)->isVisibleTo(stop.GetWidget()));
+    });
+}
+
+TEST_F(SellConditionPanels, TabAndEnterWalkThePanelsOwnControls)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CWidgetWnd& stop = Panel(area, kStop);
+        Control<QCheckBox>(stop, Loss::kIds.check)->click();
+        QWidget* price = stop.GetDlgItem(Loss::kIds.price);
+        QWidget* percent = stop.GetDlgItem(Loss::kIds.percent);
+        const auto focused = [&] { return d.GetWidget()->focusWidget(); };
+        QTest::keyClick(price, Qt::Key_Return);
+        EXPECT_EQ(focused(), percent);
+        QTest::keyClick(percent, Qt::Key_Tab);
+        EXPECT_EQ(focused(), stop.GetDlgItem(Loss::kIds.check));  // round to the first stop
+        EXPECT_TRUE(d.IsModalRunning());                          // Enter closed nothing
     });
 }
 

@@ -19,17 +19,30 @@ namespace {
 
 using namespace sell_editor_test;
 
-class SellEditorScreens : public SellEditorFixture {};
+// Skipped unless screenshots are wanted; the host answers the screenshot's dpi.
+class SellEditorScreens : public SellEditorFixture {
+protected:
+    void SetUp() override
+    {
+        if (!ScreenshotsWanted())
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        SellEditorFixture::SetUp();
+        host.dpi = ScreenshotDpi();
+        SetPluginHost(&host);
+        SetPentrixHost(&host);
+    }
+    void TearDown() override
+    {
+        SetPentrixHost(nullptr);
+        SetPluginHost(nullptr);
+        SellEditorFixture::TearDown();
+    }
+
+    PentrixTestHost host;
+};
 
 TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
 {
-    if (!ScreenshotsWanted())
-        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = ScreenshotDpi();
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
-
     struct Shot {
         const char* name;
         const char* code;
@@ -66,18 +79,10 @@ TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
         return IDCANCEL;
     });
     (void)protect.DoModal();
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
 }
 
 TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
 {
-    if (!ScreenshotsWanted())
-        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = ScreenshotDpi();
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
     for (const int concise : {0, 1}) {
         SPolicyGroup group = SellGroup("600000");
         STradeSignalItem& item = *group.Item(0);
@@ -100,8 +105,6 @@ TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
             EXPECT_TRUE(SaveWindowShot(d, concise != 0 ? "sell-panels-concise-end" : "sell-panels-full-end", host.dpi));
         });
     }
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
 }
 
 }  // namespace
