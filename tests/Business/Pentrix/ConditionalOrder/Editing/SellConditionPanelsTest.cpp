@@ -6,6 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -254,13 +255,21 @@ TEST_F(SellConditionPanels, HoldingPeriodSaysDaysForTheDailyBarInTheFullSentence
 
     SPolicyGroup group = SellGroup("600000");
     group.Set(policy_group_field::kSignalType, WORD{0});
-    WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+    Run(group, 0, 0, [&](CDlgSellPolicy& d) {
+        CSellConditionArea& area = *d.OwnConditionArea();
         Panel(area, kOvertime);
-        const auto& runs =
-            static_cast<CSellPanelWnd*>(area.Host().Panel(kOvertime, 0)->GetWnd())->SentencePlaces().runs;
-        ASSERT_GT(runs.size(), 3u);
-        EXPECT_EQ(runs[2].text, QString::fromUtf8("日"));
-        EXPECT_EQ(runs[2].colour, QColor(255, 0, 0));
+        const auto unit = [&] {
+            const auto& runs =
+                static_cast<CSellPanelWnd*>(area.Host().Panel(kOvertime, 0)->GetWnd())->SentencePlaces().runs;
+            return runs.size() > 2 ? runs[2] : SSentenceRun{};
+        };
+        EXPECT_EQ(unit().text, QString::fromUtf8("日"));
+        EXPECT_EQ(unit().colour, QColor(255, 0, 0));
+        // Choosing another sell type renames the bar at once.
+        auto* sellType = qobject_cast<QComboBox*>(d.GetDlgItem(CDlgSellPolicy::kSellTypeId));
+        sellType->setCurrentIndex(3);
+        emit sellType->activated(3);
+        EXPECT_EQ(unit().text, QString::fromUtf8("30分钟"));
     });
 }
 
