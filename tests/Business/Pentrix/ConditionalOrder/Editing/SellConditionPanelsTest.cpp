@@ -292,6 +292,42 @@ TEST_F(SellConditionPanels, TickingAConditionWhileAllAreRestrictedFlagsIt)
     });
 }
 
+TEST_F(SellConditionPanels, LeavingAnEditWarnsAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int type, id;
+        const char* text;
+        const char* box;  // null: no warning
+    };
+    const Case cases[] = {
+        {"lossPercentZero", kStop, Loss::kIds.percent, "0", "止损-请输入一个大于0的跌幅"},
+        {"lossPriceAtCost", kStop, Loss::kIds.price, "10.00", "止损-请输入一个小于买入成本的价格"},
+        {"lossPriceBelowCost", kStop, Loss::kIds.price, "9.00", nullptr},
+        {"profitPriceAtCost", kTake, Take::kIds.price, "10.00", "止盈-请输入一个大于买入成本的价格"},
+        {"profitPercentZero", kTake, Take::kIds.percent, "0", "止盈-请输入一个大于0的涨幅"},
+        {"emptyIsNoWarning", kTake, Take::kIds.price, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SPolicyGroup group = SellGroup("600000");
+        WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+            CWidgetWnd& panel = Panel(area, c.type);
+            auto* edit = Control<QLineEdit>(panel, c.id);
+            edit->setText(c.text);
+            Settle();
+            const QString before = edit->text();
+            const std::size_t boxes = presenter.Boxes().size();
+            if (c.box != nullptr)
+                presenter.AnswerNextBox(IDOK);
+            emit edit->editingFinished();
+            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
+            if (c.box != nullptr)
+                EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+            EXPECT_EQ(edit->text(), before) << c.name;
+        });
+    }
+}
+
 TEST_F(SellConditionPanels, TabAndEnterWalkThePanelsOwnControls)
 {
     SPolicyGroup group = SellGroup("600000");

@@ -83,7 +83,13 @@ TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
 
 TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
 {
-    for (const int concise : {0, 1}) {
+    struct Shot {
+        const char* name;
+        int mode;
+        int concise;
+    };
+    for (const Shot& shot :
+         {Shot{"sell-panels-full", 0, 0}, {"sell-panels-concise", 0, 1}, {"sell-panels-view", 3, 0}}) {
         SPolicyGroup group = SellGroup("600000");
         STradeSignalItem& item = *group.Item(0);
         const std::pair<ESellCondition, std::int32_t> lines[] = {
@@ -95,14 +101,14 @@ TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
             (void)item.SetCondCount(condition, 1);
         }
         item.Entry(ESellCondition::Overtime, 0).Set(overtime_field::kHoldPeriods, 20);
-        data.concise = concise;
-        Run(group, 0, 1, [&](CDlgSellPolicy& d) {
+        data.concise = shot.concise;
+        Run(group, shot.mode, 1, [&](CDlgSellPolicy& d) {
             Show(d);
             AnswerSecurity(d, "600000", "1");
-            EXPECT_TRUE(SaveWindowShot(d, concise != 0 ? "sell-panels-concise" : "sell-panels-full", host.dpi));
+            EXPECT_TRUE(SaveWindowShot(d, shot.name, host.dpi));
             // The holding-period panel lies below: scrolled to the end.
             d.OwnConditionArea()->Host().Scroller().OnVScroll(SB_THUMBPOSITION, 10'000);
-            EXPECT_TRUE(SaveWindowShot(d, concise != 0 ? "sell-panels-concise-end" : "sell-panels-full-end", host.dpi));
+            EXPECT_TRUE(SaveWindowShot(d, QString(shot.name) + "-end", host.dpi));
         });
     }
 }
