@@ -162,19 +162,22 @@ void CDlgSellPolicyScroll::ForEachPanel(const std::function<void(ISellPolicyType
 {
     // Keys first: an operation may show a box, during which the map must not be walked.
     for (const std::uint64_t key : Keys())
-        if (ISellPolicyTypeWnd* panel = m_panels[key])
-            apply(*panel);
+        if (const auto found = m_panels.find(key); found != m_panels.end() && found->second != nullptr)
+            apply(*found->second);
 }
 
 int CDlgSellPolicyScroll::ValidatePanels()
 {
     bool anySelected = false;
-    for (const std::uint64_t key : Keys()) {
-        ISellPolicyTypeWnd* panel = m_panels[key];
-        if (panel->CheckInput() == 0)
-            return 0;
-        anySelected = anySelected || panel->IsSelected() != 0;
-    }
+    bool refused = false;
+    ForEachPanel([&](ISellPolicyTypeWnd& panel) {
+        if (refused)
+            return;
+        refused = panel.CheckInput() == 0;
+        anySelected = anySelected || (!refused && panel.IsSelected() != 0);
+    });
+    if (refused)
+        return 0;
     if (anySelected)
         return 1;
     (void)plat::MessageBox(GetSafeHwnd(), "请至少选择一个卖出条件！", "提示", MB_OK | MB_ICONINFORMATION);
@@ -183,10 +186,9 @@ int CDlgSellPolicyScroll::ValidatePanels()
 
 bool CDlgSellPolicyScroll::SavePanels()
 {
-    for (const std::uint64_t key : Keys())
-        if (!m_panels[key]->SaveToSignal())
-            return false;
-    return true;
+    bool saved = true;
+    ForEachPanel([&saved](ISellPolicyTypeWnd& panel) { saved = saved && panel.SaveToSignal(); });
+    return saved;
 }
 
 void CDlgSellPolicyScroll::ShowPanelSummaries()
