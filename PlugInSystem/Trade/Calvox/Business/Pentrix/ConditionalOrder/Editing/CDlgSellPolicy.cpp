@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellPolicySection.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
@@ -111,6 +112,10 @@ bool CDlgSellPolicy::OnInitDialog()
     // Loading the code runs its handler, which asks for the security at once.
     ConnectInputs();
     m_c->concise->setChecked(m_data != nullptr && m_data->GetConciseMode() != 0);
+    if (m_area == nullptr) {
+        m_ownArea = std::make_unique<CSellConditionArea>(m_group, m_c->concise->isChecked() ? 1 : 0, this);
+        m_area = m_ownArea.get();
+    }
     BuildSteps();
     InitDatePickers();
     FillCombos();
@@ -218,10 +223,15 @@ void CDlgSellPolicy::UpdateControlsState()
         m_c->sellType->setEnabled(false);
     m_c->conditions->setEnabled(m_mode == sell_editor_mode::kAdd || m_mode == sell_editor_mode::kModify);
 
+    LayoutConditionArea();
+    GetWidget()->update();
+}
+
+void CDlgSellPolicy::LayoutConditionArea()
+{
     const bool conditionsActive = IsSellSectionActive(m_mode, sell_editor_step::kConditions, m_step);
     if (m_area != nullptr)
         m_area->LayoutPanels(m_conditionSlot, m_c->concise->isChecked(), conditionsActive);
-    GetWidget()->update();
 }
 
 void CDlgSellPolicy::SetChanged(bool changed)
@@ -267,6 +277,10 @@ void CDlgSellPolicy::OnDestroy()
     if (m_progress != nullptr) {
         m_progress->DestroyWindow();
         m_progress.reset();
+    }
+    if (m_ownArea != nullptr) {
+        m_area = nullptr;
+        m_ownArea.reset();
     }
     CDialog::OnDestroy();
 }

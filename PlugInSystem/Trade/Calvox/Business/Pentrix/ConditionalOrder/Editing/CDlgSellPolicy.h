@@ -21,6 +21,7 @@ class CDlgDownloadProgress;
 class CNumberEdit;
 class COrderSpin;
 class CPriceEdit;
+class CSellConditionArea;
 class CSellPolicySection;
 class CToolTipCtrl;
 class ISellConditionArea;
@@ -78,9 +79,12 @@ public:
     CDlgSellPolicy(SPolicyGroup* group, int mode, int step, CWnd* parent, BYTE saveAs = 0);
     ~CDlgSellPolicy() override;
 
-    // Before DoModal; both may be missing (see the interfaces).
+    // Before DoModal. Without data the lookups give 0; without an area the editor makes the
+    // condition panels itself.
     void SetDataSource(ISellEditorData* data) { m_data = data; }
     void SetConditionArea(ISellConditionArea* area) { m_area = area; }
+    // The area the editor made, null when one was set or before the window exists.
+    [[nodiscard]] CSellConditionArea* OwnConditionArea() const { return m_ownArea.get(); }
     // The empty widget the condition panels are placed in.
     [[nodiscard]] QWidget* ConditionSlot() const { return m_conditionSlot; }
 
@@ -110,6 +114,10 @@ public:
     // In the modes that edit, once shown: the modified flag, which enables Save.
     void SetChanged(bool changed);
     [[nodiscard]] bool IsModified() const { return m_modified; }
+    // The group's trade date lies before today's (always without data): its lines are grey.
+    [[nodiscard]] bool IsGroupOutdated() const;
+    // The restriction is on for every selected condition.
+    [[nodiscard]] bool RestrictsAllConditions() const;
     [[nodiscard]] int CountConditions(int type) const;
     // Adding and removing conditions, the detail and the calculator dialogs come with the
     // condition-type chooser; until then they do nothing.
@@ -153,6 +161,8 @@ private:
     void FillMinutes(QComboBox* minutes, int hour);
     void OnHourChange(QComboBox* hour, QComboBox* minutes);
     void OnSellTypeChange();
+    // The panels are laid out again, in the form and state the editor has now.
+    void LayoutConditionArea();
     void RefreshRangeTexts();
     void OnCodeChange();
     void ClearSecurity();
@@ -188,6 +198,7 @@ private:
 
     ISellEditorData* m_data = nullptr;
     ISellConditionArea* m_area = nullptr;
+    std::unique_ptr<CSellConditionArea> m_ownArea;
     std::unique_ptr<CDlgDownloadProgress> m_progress;
     std::unique_ptr<CToolTipCtrl> m_tooltip;
     std::unique_ptr<SControls> m_c;

@@ -128,6 +128,17 @@ std::string CDlgSellPolicy::GetConditionStatusText(bool show, std::span<const BY
     return SellExecutionStateText(show, status, *m_group, submit);
 }
 
+bool CDlgSellPolicy::IsGroupOutdated() const
+{
+    return !IsPolicyGroupValid(m_group) || m_data == nullptr ||
+           m_group->Get(policy_group_field::kTradeDate) < m_data->Now().date;
+}
+
+bool CDlgSellPolicy::RestrictsAllConditions() const
+{
+    return m_area != nullptr && m_area->RestrictsAllConditions();
+}
+
 void CDlgSellPolicy::ShowConditionDetail(int) {}
 
 void CDlgSellPolicy::OpenFallbackCalculator(void*) {}

@@ -2,7 +2,7 @@
 
 // The condition panels below the editor's quote section, as the editor drives them: the
 // restrict-submission panel and the scrolling host of the sell-condition panels. The editor
-// works without them (counts are 0, nothing is laid out); they come with the panels. UI thread.
+// makes its own (CSellConditionArea) unless one was set. UI thread.
 class QWidget;
 
 class ISellConditionArea {
@@ -24,6 +24,8 @@ public:
     virtual void UpdatePanelLimits() = 0;
     // The editor was shown: changes from now on are the investor's.
     virtual void ArmPanels() = 0;
+    // The restriction is on for every selected condition: a condition ticked now gets its flag.
+    [[nodiscard]] virtual bool RestrictsAllConditions() const { return false; }
 
 protected:
     ~ISellConditionArea() = default;

@@ -79,8 +79,10 @@ inline constexpr RecordField<BYTE> kPriceRangeLimit{8204};  // set when a server
 inline constexpr RecordField<std::int32_t> kPriceRangeLowRate{8205};
 inline constexpr RecordField<std::int32_t> kPriceRangeHighRate{8209};
 inline constexpr RecordField<DWORD> kPriceRangeTime{8213};
+inline constexpr RecordField<BYTE> kPriceRangeScope{8217};  // 1 every condition, 2 those flagged
 }  // namespace stock_sell_field
 static_assert(stock_sell_field::kPriceRangeTime.offset + 4 + 387 == signal_item_field::kDependPolicyId.offset);
+static_assert(stock_sell_field::kPriceRangeScope.offset == stock_sell_field::kPriceRangeTime.offset + 4);
 
 namespace repo_field {
 inline constexpr RecordField<std::int64_t> kSellQty{108};  // lots of 100 yuan

@@ -1,0 +1,26 @@
+#pragma once
+
+// The widget of a condition panel and of the panel host: it paints, resizes, scrolls and takes
+// the keys of its controls through the window that owns it. UI thread.
+#include <QWidget>
+
+#include <functional>
+
+class CSellPanelSurface final : public QWidget {
+public:
+    explicit CSellPanelSurface(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    std::function<void(QPainter&)> paint;
+    std::function<void()> resized;
+    // True when the wheel turn was used.
+    std::function<bool(int delta)> wheel;
+    // A key pressed in one of the surface's own controls; true when it was used.
+    std::function<bool(QWidget* control, int key)> controlKey;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

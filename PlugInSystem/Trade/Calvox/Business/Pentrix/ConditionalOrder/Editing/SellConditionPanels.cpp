@@ -1,0 +1,28 @@
+#include "Business/Pentrix/ConditionalOrder/Editing/SellConditionPanels.h"
+
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyLoss.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitOvertime.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitSC.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyScroll.h"
+
+#include <memory>
+
+namespace {
+template <class Panel> ISellPolicyTypeWnd* Make(CDlgSellPolicyScroll& host, int index)
+{
+    auto panel = std::make_unique<Panel>(host.Group(), host.Editor(), host.Concise(), index);
+    if (!panel->Create(&host))
+        return nullptr;
+    return panel.release();
+}
+}  // namespace
+
+ISellPolicyTypeWnd* MakeSellConditionPanel(CDlgSellPolicyScroll& host, int type, int index)
+{
+    switch (static_cast<ESellPolicyType>(type)) {
+    case ESellPolicyType::StopLoss: return Make<CDlgSellPolicyLoss>(host, index);
+    case ESellPolicyType::TakeProfit: return Make<CDlgSellPolicyProfitSC>(host, index);
+    case ESellPolicyType::Overtime: return Make<CDlgSellPolicyProfitOvertime>(host, index);
+    default: return nullptr;
+    }
+}
