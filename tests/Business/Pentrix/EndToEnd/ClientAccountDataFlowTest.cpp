@@ -369,3 +369,21 @@ TEST_F(ClientRequestsThroughTheView, TheUserAllowsTheQueryAndTheBatchReachesTheC
 }
 
 }  // namespace
+
+TEST_F(ClientRequestsThroughTheView, TheClientsDropFlagFreesWhatWaitsBeforeItsEndIsQueued)
+{
+    std::vector<BYTE> settingsBody(16, 0);
+    std::vector<peers::Bytes> script{VersionPacket("行情客户端", 20240101), CMarketDataClientPeer::GroupListRequest()};
+    for (peers::Bytes& packet : CMarketDataClientPeer::TransferRun({{1, 0, 8180, settingsBody}}, 1))
+        script.push_back(std::move(packet));
+    ASSERT_TRUE(WaitUntil([&] { return client.SendScript(script); }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return queued.load() == 5; }));
+    // Only the run's end is left; outside an allowed run it is refused with a notice.
+    ASSERT_EQ(view->ClientRequests()->Queue().Count(), 1u);
+    rig.clock.Advance(CQueuedRequestProcessor::kIntervalMs);
+    ASSERT_TRUE(client.WaitForKind(8010));
+    std::vector<std::uint32_t> kinds;
+    for (const auto& packet : client.Packets())
+        kinds.push_back(packet.kind);
+    EXPECT_EQ(kinds, std::vector<std::uint32_t>{8010});
+}
