@@ -1,0 +1,355 @@
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDown.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sell_panel_test;
+
+constexpr int kDown1 = 3;
+using Down = CDlgSellPolicyProfitDown;
+
+// A value put without a notice.
+struct SValue {
+    int id;
+    double value;
+};
+
+class FallBackPanels : public SellPanelFixture {
+protected:
+    static CFallBackPanel& Fall(CSellConditionArea& area, int type, int index = 0)
+    {
+        area.Host().ShowConditionPanel(true, type, index);
+        return *dynamic_cast<CFallBackPanel*>(area.Host().Panel(type, index));
+    }
+    static void PutAll(CWidgetWnd& panel, const std::vector<SValue>& values)
+    {
+        for (const SValue& v : values)
+            Put(panel, v.id, v.value);
+    }
+    // The entry of the type (table order) at the index, marked in use with its form.
+    static CSellConditionEntry UsedEntry(SPolicyGroup& group, ESellCondition condition, int index, BYTE lowerOnly,
+                                         std::size_t lowerOnlyAt = 210)
+    {
+        CSellConditionEntry entry = group.Item(0)->Entry(condition, index);
+        entry.Set(cond_entry_field::kEnabled, DWORD{1});
+        entry.Set(RecordField<BYTE>{lowerOnlyAt}, lowerOnly);
+        return entry;
+    }
+};
+
+// Values that pass every check.
+const std::vector<SValue> kDown1Passing{{Down::kIds.percent, 20}, {Down::kMaxRiseUpperId, 30},   {Down::kRatioId, 50},
+                                        {Down::kIds.price, 12},   {Down::kRangeHighUpperId, 13}, {Down::kRiseId, 5},
+                                        {Down::kFloorId, 10.5}};
+
+TEST_F(FallBackPanels, PricesAndPercentsFollowEachOtherByPair)
+{
+    struct Case {
+        const char* name;
+        int typed;
+        const char* text;
+        int partner;
+        const char* expected;  // the partner's text
+    };
+    // Bought at 10.00.
+    const Case cases[] = {
+        {"maxRiseGivesRangeHigh", Down::kIds.percent, "20", Down::kIds.price, "12.00"},
+        {"rangeHighGivesMaxRise", Down::kIds.price, "11", Down::kIds.percent, "10.00"},
+        {"rangeHighBelowCostEmpties", Down::kIds.price, "9", Down::kIds.percent, ""},
+        {"upperBoundPair", Down::kMaxRiseUpperId, "30", Down::kRangeHighUpperId, "13.00"},
+        {"riseOfZeroGivesTheCost", Down::kRiseId, "0", Down::kFloorId, "10.00"},
+        {"floorAtCostGivesZero", Down::kFloorId, "10", Down::kRiseId, "0.00"},
+        {"ratioHasNoPartner", Down::kRatioId, "50", Down::kFloorId, ""},
+    };
+    for (const Case& c : cases) {
+        SPolicyGroup group = SellGroup("600000");
+        WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            CWidgetWnd& panel = *Fall(area, kDown1).GetWnd();
+            Type(panel, c.typed, c.text);
+            EXPECT_EQ(Text(panel, c.partner), QString::fromUtf8(c.expected)) << c.name;
+            EXPECT_EQ(Text(panel, c.typed), QString::fromUtf8(c.text)) << c.name << ": the typed edit is not rewritten";
+        });
+    }
+}
+
+TEST_F(FallBackPanels, StoredEntryLoadsQuietlyAndCouplesOnlyOnceArmed)
+{
+    SPolicyGroup group = SellGroup("600000");
+    CSellConditionEntry entry = UsedEntry(group, ESellCondition::FallBack1, 0, 1);
+    entry.Set(fall_back1_field::kMaxRiseLow, 2000);
+    entry.Set(fall_back1_field::kFallBack, 5000);
+    entry.Set(fall_back1_field::kRise, 500);
+    entry.Set(fall_back1_field::kRangeFlag, BYTE{1});
+    ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::FallBack1, 1));
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        CFallBackPanel& fall = Fall(area, kDown1);
+        CWidgetWnd& panel = *fall.GetWnd();
+        EXPECT_EQ(Text(panel, Down::kIds.price), "12.00");
+        EXPECT_EQ(Text(panel, Down::kIds.percent), "20.00");
+        EXPECT_EQ(Text(panel, Down::kRatioId), "50.00");
+        EXPECT_EQ(Text(panel, Down::kFloorId), "10.50");
+        EXPECT_EQ(fall.GetEnableCheck(), 1);
+        // The lower-bound-only form hides both upper bounds.
+        EXPECT_TRUE(fall.IsLowerBoundOnly());
+        EXPECT_FALSE(panel.GetDlgItem(Down::kRangeHighUpperId)->isVisibleTo(panel.GetWidget()));
+        EXPECT_FALSE(panel.GetDlgItem(Down::kMaxRiseUpperId)->isVisibleTo(panel.GetWidget()));
+
+        Type(panel, Down::kIds.percent, "30");
+        EXPECT_EQ(Text(panel, Down::kIds.price), "12.00");  // not armed yet
+        Show(d);
+        Settle();
+        EXPECT_FALSE(d.IsModified());
+        Type(panel, Down::kIds.percent, "25");
+        EXPECT_EQ(Text(panel, Down::kIds.price), "12.50");
+    });
+}
+
+struct CheckCase {
+    const char* name;
+    int id;  // 0: the editor's range high
+    double value;
+    const char* box;  // null: passes
+};
+
+TEST_F(FallBackPanels, FallBack1ChecksInOrderWithTheirTexts)
+{
+    const CheckCase cases[] = {
+        {"noRangeHigh", 0, 0, "使用回落卖出1条件，请先填写区间最高价"},
+        {"maxRiseLow", Down::kIds.percent, 0, "回落卖出1-请输入一个大于0的区间最大涨幅(区间-低)"},
+        {"maxRiseHigh", Down::kMaxRiseUpperId, 0, "回落卖出1-请输入一个大于0的区间最大涨幅(区间-高)"},
+        {"ratio", Down::kRatioId, 0, "回落卖出1-请输入一个大于0的回落幅度"},
+        {"lowAtCost", Down::kIds.price, 10, "回落卖出1-请输入一个大于买入成本价的区间最高价(区间-低)"},
+        {"highAtCost", Down::kRangeHighUpperId, 10, "回落卖出1-请输入一个大于买入成本价的区间最高价(区间-高)"},
+        {"lowAboveHigh", Down::kIds.price, 13.5, "回落卖出1-区间最高价(区间-高)要大于等于区间最高价(区间-低)"},
+        {"riseZero", Down::kRiseId, 0, "回落卖出1-请输入一个大于0的区间涨幅"},
+        {"floorBelowCost", Down::kFloorId, 9.99, "回落卖出1-请输入一个大于等于买入成本价的当前行情价格"},
+        {"floorAtCostPasses", Down::kFloorId, 10, nullptr},
+    };
+    for (const CheckCase& c : cases) {
+        SPolicyGroup group = SellGroup("600000");  // band form: nothing stored
+        WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            CFallBackPanel& fall = Fall(area, kDown1);
+            CWidgetWnd& panel = *fall.GetWnd();
+            EXPECT_EQ(fall.CheckInput(), 1) << c.name << ": not selected";
+            Control<QCheckBox>(panel, Down::kIds.check)->click();
+            PutAll(panel, kDown1Passing);
+            if (c.id == 0)
+                d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "");
+            else
+                Put(panel, c.id, c.value);
+            const std::size_t boxes = presenter.Boxes().size();
+            if (c.box != nullptr)
+                presenter.AnswerNextBox(IDOK);
+            EXPECT_EQ(fall.CheckInput(), c.box == nullptr ? 1 : 0) << c.name;
+            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
+            if (c.box != nullptr)
+                EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+            if (c.id == 0)
+                EXPECT_EQ(fall.IsSelected(), 0) << "the condition is unselected";
+        });
+    }
+}
+
+TEST_F(FallBackPanels, LowerBoundOnlyFormNeitherChecksNorComparesTheUpperBounds)
+{
+    SPolicyGroup group = SellGroup("600000");
+    (void)UsedEntry(group, ESellCondition::FallBack1, 0, 1);
+    ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::FallBack1, 1));
+    data.lastPrices["600000"] = 11.0f;
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CFallBackPanel& fall = Fall(area, kDown1);
+        CWidgetWnd& panel = *fall.GetWnd();
+        PutAll(panel, kDown1Passing);
+        Put(panel, Down::kMaxRiseUpperId, 0);
+        Put(panel, Down::kRangeHighUpperId, 11);  // below the lower bound: ignored
+        EXPECT_EQ(fall.HasCompleteInput(), 1);
+        EXPECT_EQ(fall.CheckInput(), 1);
+        EXPECT_EQ(fall.CheckRange1(), 1);  // 12.00 reaches the range high 12.00
+    });
+}
+
+TEST_F(FallBackPanels, SelectingWithoutARangeHighIsUndone)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "");
+        CFallBackPanel& fall = Fall(area, kDown1);
+        presenter.AnswerNextBox(IDOK);
+        Control<QCheckBox>(*fall.GetWnd(), Down::kIds.check)->click();
+        ASSERT_FALSE(presenter.Boxes().empty());
+        EXPECT_EQ(presenter.Boxes().back().text, "使用回落卖出1条件，请先填写区间最高价");
+        EXPECT_EQ(fall.IsSelected(), 0);
+        EXPECT_FALSE(fall.GetWnd()->GetDlgItem(Down::kRatioId)->isEnabled());
+    });
+}
+
+TEST_F(FallBackPanels, SavingWritesSelectedEntriesInIndexOrderOverUnselectedOnes)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        for (int index = 0; index < 3; ++index) {
+            CWidgetWnd& panel = *Fall(area, kDown1, index).GetWnd();
+            PutAll(panel, kDown1Passing);
+            Put(panel, Down::kRatioId, 10.0 + index);
+            if (index != 1)
+                Control<QCheckBox>(panel, Down::kIds.check)->click();
+        }
+        Put(*area.Host().Panel(kDown1, 2)->GetWnd(), Down::kIds.percent, 12.345);
+        ASSERT_TRUE(area.Host().SavePanels());
+    });
+    const STradeSignalItem& item = *group.Item(0);
+    EXPECT_EQ(item.CondCount(ESellCondition::FallBack1), 2);
+    const CConstSellConditionEntry first = item.Entry(ESellCondition::FallBack1, 0);
+    const CConstSellConditionEntry second = item.Entry(ESellCondition::FallBack1, 1);
+    EXPECT_EQ(first.PolicyId(), 297);
+    EXPECT_EQ(first.Get(fall_back1_field::kFallBack), 1000);
+    EXPECT_EQ(first.Get(fall_back1_field::kMaxRiseLow), 2000);
+    EXPECT_EQ(first.Get(fall_back1_field::kMaxRiseHigh), 3000);
+    EXPECT_EQ(first.Get(fall_back1_field::kRise), 500);
+    EXPECT_EQ(first.Get(fall_back1_field::kNoUpperBound), 0);
+    // The third panel's entry went over the unselected second one.
+    EXPECT_EQ(second.PolicyId(), 316);
+    EXPECT_EQ(second.Get(cond_entry_field::kEnabled), 1u);
+    EXPECT_EQ(second.Get(fall_back1_field::kFallBack), 1200);
+    EXPECT_EQ(second.Get(fall_back1_field::kMaxRiseLow), 1235);
+    EXPECT_EQ(item.Entry(ESellCondition::FallBack1, 2).Get(cond_entry_field::kEnabled), 0u);
+}
+
+TEST_F(FallBackPanels, AFullTableAndAServerGroupAreNotWritten)
+{
+    SPolicyGroup full = SellGroup("600000");
+    ASSERT_TRUE(full.Item(0)->SetCondCount(ESellCondition::FallBack1, 5));
+    SPolicyGroup server = SellGroup("600000");
+    server.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    for (SPolicyGroup* group : {&full, &server}) {
+        // The fall-back-1 table and its count.
+        const auto table = [&] {
+            const auto bytes = group->Item(0)->Bytes();
+            return std::vector<BYTE>(bytes.begin() + 2424, bytes.begin() + 2424 + 5 * 226);
+        };
+        const std::vector<BYTE> before = table();
+        const int count = group->Item(0)->CondCount(ESellCondition::FallBack1);
+        WithEditor(*group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            CFallBackPanel& fall = Fall(area, kDown1, 0);
+            PutAll(*fall.GetWnd(), kDown1Passing);
+            Control<QCheckBox>(*fall.GetWnd(), Down::kIds.check)->click();
+            EXPECT_TRUE(fall.SaveToSignal());
+        });
+        EXPECT_TRUE(table() == before);
+        EXPECT_EQ(group->Item(0)->CondCount(ESellCondition::FallBack1), count);
+    }
+}
+
+TEST_F(FallBackPanels, AddAndRemoveFollowTheCountOfTheType)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        const auto button = [&](int index, int id) {
+            return Control<QPushButton>(*area.Host().Panel(kDown1, index)->GetWnd(), id);
+        };
+        Fall(area, kDown1, 0);
+        EXPECT_TRUE(button(0, CFallBackPanel::kAddId)->isEnabled());
+        EXPECT_FALSE(button(0, CFallBackPanel::kRemoveId)->isEnabled());
+        for (int index = 1; index < 5; ++index)
+            Fall(area, kDown1, index);
+        EXPECT_FALSE(button(0, CFallBackPanel::kAddId)->isEnabled());
+        EXPECT_TRUE(button(4, CFallBackPanel::kRemoveId)->isEnabled());
+        // Only the first panel shows "增" and the detail button.
+        EXPECT_TRUE(button(0, CFallBackPanel::kAddId)->isVisibleTo(button(0, CFallBackPanel::kAddId)->parentWidget()));
+        EXPECT_FALSE(button(3, CFallBackPanel::kAddId)->isVisibleTo(button(3, CFallBackPanel::kAddId)->parentWidget()));
+        EXPECT_FALSE(button(3, Down::kIds.detail)->isVisibleTo(button(3, Down::kIds.detail)->parentWidget()));
+    });
+}
+
+TEST_F(FallBackPanels, ClauseChecksCompareCentsOfSinglePrecisionPrices)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        AnswerSecurity(d, "600000");
+        d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "11.00");
+        AnswerQuote(d, "600000", 11.996f, 11.0f);  // today's high counts: 11.996
+        CFallBackPanel& fall = Fall(area, kDown1);
+        CWidgetWnd& panel = *fall.GetWnd();
+        EXPECT_EQ(fall.CheckRange1(), 0) << "incomplete input answers 0";
+        EXPECT_EQ(fall.GetPolicyType(), 3);
+        PutAll(panel, kDown1Passing);
+        EXPECT_EQ(fall.CheckRange1(), 1) << "11.996 and 12.00 are the same cent";
+        Put(panel, Down::kIds.price, 12.01);
+        EXPECT_EQ(fall.CheckRange1(), 0);
+        Put(panel, Down::kRangeHighUpperId, 11.99);
+        Put(panel, Down::kIds.price, 11.5);
+        EXPECT_EQ(fall.CheckRange1(), 0) << "above the band";
+        // High 12.00, cost 10.00, ratio 50 %: the fall-back trigger lies at 11.00.
+        struct Case {
+            float latest;
+            int fallBack, floor;
+        };
+        for (const Case& c : {Case{11.0f, 1, 1}, Case{11.01f, 0, 1}, Case{10.49f, 1, 0}}) {
+            data.lastPrices["600000"] = c.latest;
+            EXPECT_EQ(fall.CheckRange2(), c.fallBack) << c.latest;
+            EXPECT_EQ(fall.CheckRange3(), c.floor) << c.latest;
+            EXPECT_EQ(fall.CheckRange4(), 1);
+        }
+        Control<QLineEdit>(panel, Down::kRiseId)->clear();
+        EXPECT_EQ(fall.HasCompleteInput(), 0) << "an empty rise is incomplete";
+        EXPECT_EQ(fall.CheckRange3(), 0);
+    });
+}
+
+TEST_F(FallBackPanels, FirstPanelDrawsTheDefinitionLinksWithTheirTips)
+{
+    const SFallBackRangeIds range{1486, 1490, 1487, 1491};
+    const auto links = [](const std::vector<SSentencePart>& parts) {
+        std::vector<int> found;
+        for (const SSentencePart& part : parts)
+            if (part.link != 0)
+                found.push_back(part.link);
+        return found;
+    };
+    const auto texts = [](const std::vector<SSentencePart>& parts) {
+        std::vector<QString> found;
+        for (const SSentencePart& part : parts)
+            found.push_back(part.text);
+        return found;
+    };
+    EXPECT_EQ(links(FallBack1Sentence({false, true, true}, range, 1513, 1488, 1489, 3085, false)),
+              (std::vector<int>{kRangeHighLink, kMaxRiseLink}));
+    EXPECT_EQ(links(FallBack1Sentence({true, false, true}, range, 1513, 1488, 1489, 3085, false)),
+              (std::vector<int>{kMaxRiseLink}));
+    const std::vector<SSentencePart> later =
+        FallBack1Sentence({false, false, false}, range, 1513, 1488, 1489, 3085, false);
+    EXPECT_TRUE(links(later).empty());
+    const std::vector<QString> words = texts(later);
+    EXPECT_NE(std::find(words.begin(), words.end(), QString::fromUtf8("元≤区间最高价≤")), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), QString::fromUtf8("%≤区间最大涨幅≤")), words.end());
+    EXPECT_TRUE(SentenceLinkTip(kMaxRiseLink).startsWith(QString::fromUtf8("区间最大涨幅：")));
+    EXPECT_TRUE(SentenceLinkTip(kRangeHighLink).startsWith(QString::fromUtf8("区间最高价：")));
+    EXPECT_TRUE(SentenceLinkTip(1).isEmpty());
+
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+        auto& panel = dynamic_cast<CSellPanelWnd&>(*Fall(area, kDown1).GetWnd());
+        const auto& runs = panel.SentencePlaces().runs;
+        const auto link = std::find_if(runs.begin(), runs.end(), [](const SSentenceRun& r) { return r.link != 0; });
+        ASSERT_NE(link, runs.end());
+        EXPECT_EQ(panel.LinkTipAt(link->rect.center()), SentenceLinkTip(link->link));
+        EXPECT_TRUE(panel.LinkTipAt(QPoint(1, 1)).isEmpty());
+    });
+}
+
+}  // namespace
