@@ -1,11 +1,15 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDown.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownKZ.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -13,7 +17,9 @@ namespace {
 using namespace sell_panel_test;
 
 constexpr int kDown1 = 3;
+constexpr int kExtended = 6;
 using Down = CDlgSellPolicyProfitDown;
+using Kz = CDlgSellPolicyProfitDownKZ;
 
 // A value put without a notice.
 struct SValue {
@@ -48,6 +54,25 @@ protected:
 const std::vector<SValue> kDown1Passing{{Down::kIds.percent, 20}, {Down::kMaxRiseUpperId, 30},   {Down::kRatioId, 50},
                                         {Down::kIds.price, 12},   {Down::kRangeHighUpperId, 13}, {Down::kRiseId, 5},
                                         {Down::kFloorId, 10.5}};
+
+const std::vector<SValue> kKzPassing{{Kz::kIds.percent, 20}, {Kz::kMaxRiseUpperId, 30},   {Kz::kRatioId, 50},
+                                     {Kz::kIds.price, 12},   {Kz::kRangeHighUpperId, 13}, {Kz::kRiseId, 5},
+                                     {Kz::kFloorId, 10.5}};
+
+// As the investor chooses an entry of a list.
+void Choose(CWidgetWnd& panel, int id, const char* text)
+{
+    auto* box = qobject_cast<QComboBox*>(panel.GetDlgItem(id));
+    const int at = box->findText(QString::fromUtf8(text));
+    ASSERT_GE(at, 0) << text;
+    box->setCurrentIndex(at);
+    emit box->activated(at);
+}
+QString Shown(CWidgetWnd& panel, int hourId, int minuteId)
+{
+    return qobject_cast<QComboBox*>(panel.GetDlgItem(hourId))->currentText() + ":" +
+           qobject_cast<QComboBox*>(panel.GetDlgItem(minuteId))->currentText();
+}
 
 TEST_F(FallBackPanels, PricesAndPercentsFollowEachOtherByPair)
 {
@@ -350,6 +375,150 @@ TEST_F(FallBackPanels, FirstPanelDrawsTheDefinitionLinksWithTheirTips)
         EXPECT_EQ(panel.LinkTipAt(link->rect.center()), SentenceLinkTip(link->link));
         EXPECT_TRUE(panel.LinkTipAt(QPoint(1, 1)).isEmpty());
     });
+}
+
+TEST_F(FallBackPanels, ExtendedTimeRowsShowTheSameTimeAndOfferTheWindowsMinutes)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CWidgetWnd& panel = *Fall(area, kExtended).GetWnd();
+        EXPECT_EQ(Shown(panel, Kz::kHour1Id, Kz::kMinute1Id), "15:00");
+        EXPECT_TRUE(Control<QRadioButton>(panel, Kz::kWholeDayId)->isChecked());
+        Choose(panel, Kz::kHour1Id, "10");
+        Choose(panel, Kz::kMinute1Id, "15");
+        EXPECT_EQ(Shown(panel, Kz::kHour2Id, Kz::kMinute2Id), "10:15");
+        Control<QRadioButton>(panel, Kz::kNotDisabledBeforeId)->click();
+        EXPECT_EQ(Shown(panel, Kz::kHour2Id, Kz::kMinute2Id), "10:15");
+        Choose(panel, Kz::kHour2Id, "9");
+        EXPECT_EQ(Shown(panel, Kz::kHour1Id, Kz::kMinute1Id), "9:30");
+        auto* minutes = Control<QComboBox>(panel, Kz::kMinute1Id);
+        EXPECT_EQ(minutes->count(), 30);
+        Choose(panel, Kz::kHour1Id, "15");
+        EXPECT_EQ(Control<QComboBox>(panel, Kz::kMinute2Id)->count(), 1);
+        EXPECT_TRUE(d.IsModified());
+    });
+}
+
+TEST_F(FallBackPanels, ExtendedStoredTimeOfZeroShowsTheFirstMinuteOfNine)
+{
+    SPolicyGroup group = SellGroup("600000");
+    CSellConditionEntry entry = UsedEntry(group, ESellCondition::ExtendedFallBack, 0, 1, 242);
+    entry.Set(ext_fall_back_field::kTimeKind, WORD{1});
+    ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::ExtendedFallBack, 1));
+    WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+        CWidgetWnd& panel = *area.Host().Panel(kExtended, 0)->GetWnd();
+        EXPECT_TRUE(Control<QRadioButton>(panel, Kz::kDisabledBeforeId)->isChecked());
+        EXPECT_EQ(Shown(panel, Kz::kHour1Id, Kz::kMinute1Id), "9:30");
+        EXPECT_EQ(Shown(panel, Kz::kHour2Id, Kz::kMinute2Id), "9:30");
+    });
+}
+
+TEST_F(FallBackPanels, ExtendedRestrictionLiesAfterTheWindowsBeginningAndByItsEnd)
+{
+    // The editor's window: 9:45 to 14:57.
+    struct Case {
+        const char* hour;
+        const char* minute;
+        const char* box;
+    };
+    for (const Case& c : {Case{"14", "57", nullptr}, Case{"9", "46", nullptr},
+                          Case{"9", "45", "限制时间需大于挂单生效起始时间-扩展回落卖出！"},
+                          Case{"14", "58", "限制时间需小于挂单生效截止时间-扩展回落卖出！"}}) {
+        SPolicyGroup group = SellGroup("600000");
+        WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            CFallBackPanel& fall = Fall(area, kExtended);
+            CWidgetWnd& panel = *fall.GetWnd();
+            Control<QCheckBox>(panel, Kz::kIds.check)->click();
+            PutAll(panel, kKzPassing);
+            Control<QRadioButton>(panel, Kz::kDisabledBeforeId)->click();
+            Choose(panel, Kz::kHour1Id, c.hour);
+            Choose(panel, Kz::kMinute1Id, c.minute);
+            if (c.box != nullptr)
+                presenter.AnswerNextBox(IDOK);
+            const std::size_t boxes = presenter.Boxes().size();
+            EXPECT_EQ(fall.CheckInput(), c.box == nullptr ? 1 : 0) << c.hour << ":" << c.minute;
+            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0));
+            if (c.box != nullptr)
+                EXPECT_EQ(presenter.Boxes().back().text, c.box);
+            if (c.box == nullptr)
+                EXPECT_TRUE(fall.SaveToSignal());
+        });
+        if (c.box == nullptr) {
+            const CConstSellConditionEntry entry =
+                std::as_const(*group.Item(0)).Entry(ESellCondition::ExtendedFallBack, 0);
+            EXPECT_EQ(entry.Get(ext_fall_back_field::kTimeKind), 1);
+            EXPECT_EQ(entry.Get(ext_fall_back_field::kTimeBegin), 94500u);
+            EXPECT_EQ(entry.PolicyId(), 396);
+            EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondSegment), 0);
+            EXPECT_EQ(group.Item(0)->CondCount(ESellCondition::ExtendedFallBack), 1);
+            EXPECT_EQ(group.Item(0)->CondCount(ESellCondition::FallBack1), 0) << "the other nibble of the byte";
+        }
+    }
+}
+
+TEST_F(FallBackPanels, ExtendedTimeOfAServerConditionChangesOnlyAsPending)
+{
+    SPolicyGroup group = SellGroup("600000");
+    STradeSignalItem& item = *group.Item(0);
+    item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    CSellConditionEntry stored = UsedEntry(group, ESellCondition::ExtendedFallBack, 0, 1, 242);
+    stored.Set(ext_fall_back_field::kTimeKind, WORD{1});
+    stored.Set(ext_fall_back_field::kTimeEnd, DWORD{100000});
+    stored.Set(ext_fall_back_field::kMaxRiseLow, 2000);
+    stored.Set(ext_fall_back_field::kFallBack, 5000);
+    stored.Set(ext_fall_back_field::kRise, 500);
+    stored.SetPolicyId(420);  // the server's number
+    ASSERT_TRUE(item.SetCondCount(ESellCondition::ExtendedFallBack, 1));
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        ISellPolicyTypeWnd& contract = *area.Host().Panel(kExtended, 0);
+        CWidgetWnd& panel = *contract.GetWnd();
+        EXPECT_EQ(Shown(panel, Kz::kHour1Id, Kz::kMinute1Id), "10:00");
+        Choose(panel, Kz::kMinute1Id, "30");
+        ASSERT_TRUE(contract.SaveToSignal());
+        const CConstSellConditionEntry entry = std::as_const(item).Entry(ESellCondition::ExtendedFallBack, 0);
+        EXPECT_EQ(entry.Get(ext_fall_back_field::kTimeEnd), 100000u) << "the time in force stays";
+        EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondEnd), 103000u);
+        EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondTimeKind), 1);
+        EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondSegment), 1);
+        EXPECT_EQ(entry.SecondPolicyId(), 421);
+        EXPECT_EQ(entry.PolicyId(), 420);
+        contract.ShowSummary();
+        EXPECT_EQ(panel.GetDlgItemText(Kz::kIds.status), "未提交");
+
+        Choose(panel, Kz::kMinute1Id, "00");
+        ASSERT_TRUE(contract.SaveToSignal());
+        EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondSegment), 0);
+        EXPECT_EQ(item.CondCount(ESellCondition::ExtendedFallBack), 1) << "not raised for a server group";
+    });
+}
+
+TEST_F(FallBackPanels, UnselectingAnExtendedConditionKnownToTheServerMarksIt)
+{
+    struct Case {
+        std::int64_t signalId;
+        DWORD marked;
+    };
+    for (const Case& c : {Case{77, 1}, Case{0, 0}}) {
+        SPolicyGroup group = SellGroup("600000");
+        group.Item(0)->Set(signal_item_field::kSignalId, c.signalId);
+        (void)UsedEntry(group, ESellCondition::ExtendedFallBack, 0, 1, 242);
+        ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::ExtendedFallBack, 1));
+        WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            ISellPolicyTypeWnd& contract = *area.Host().Panel(kExtended, 0);
+            Control<QCheckBox>(*contract.GetWnd(), Kz::kIds.check)->click();
+            ASSERT_EQ(contract.IsSelected(), 0);
+            // The editor resets the counts before a save.
+            ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::ExtendedFallBack, 0));
+            ASSERT_TRUE(contract.SaveToSignal());
+        });
+        const CConstSellConditionEntry entry = std::as_const(*group.Item(0)).Entry(ESellCondition::ExtendedFallBack, 0);
+        EXPECT_EQ(entry.Get(ext_fall_back_field::kSwitchedOff), c.marked) << c.signalId;
+        EXPECT_EQ(entry.Get(cond_entry_field::kEnabled), 0u);
+    }
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ int& CDlgSellPolicyProfitDown::EchoGuard() const
 
 std::vector<SSentencePart> CDlgSellPolicyProfitDown::Sentence() const
 {
-    return FallBack1Sentence(Form(), RangeIds(), m_clause.ratio, m_clause.floor, m_clause.rise, kCalculatorId, false);
+    return FallBack1Sentence(Form(), RangeIds(), m_clause.ratio, m_clause.floor, m_clause.rise, kCalculatorId,
+                             JoinsTail());
 }
 
 int CDlgSellPolicyProfitDown::HasCompleteInput()

@@ -32,6 +32,8 @@ protected:
                              SPolicyGroup* group, CDlgSellPolicy* editor, int concise, int index);
 
     [[nodiscard]] STemplate Template() const override { return {539, 48, 498, 18}; }
+    // The sentence's last line closes in one run.
+    [[nodiscard]] virtual bool JoinsTail() const { return false; }
     [[nodiscard]] const SFields& Fields() const override { return m_fields; }
     [[nodiscard]] int& EchoGuard() const override;
     [[nodiscard]] std::vector<SSentencePart> Sentence() const override;
