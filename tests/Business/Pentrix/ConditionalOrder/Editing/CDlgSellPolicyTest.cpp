@@ -84,8 +84,9 @@ TEST_F(SellEditor, ModeAndStepDecideTitleButtonsAndSections)
                 EXPECT_EQ(d.GetDlgItem(CDlgSellPolicy::kConfirmId)->isEnabled(), c.confirmEnabled) << row;
             }
             EXPECT_EQ(Shown(d, CDlgSellPolicy::kSubmitId), c.submitShown) << row;
-            if (c.submitShown)
+            if (c.submitShown) {
                 EXPECT_EQ(Text(d, CDlgSellPolicy::kSubmitId), "确认提交") << row;
+            }
             EXPECT_TRUE(Shown(d, CDlgSellPolicy::kCloseId)) << row;
             EXPECT_FALSE(Shown(d, 1568)) << row;
             EXPECT_FALSE(Shown(d, 1029)) << row;
@@ -242,8 +243,9 @@ TEST_F(SellEditor, BuyBarChoiceAndTheDailyType)
         group.Item(0)->Set(stock_sell_field::kBuyTimeHhmmss, c.end);
         Run(group, 0, 0, [&](CDlgSellPolicy& d) {
             EXPECT_EQ(Shown(d, CDlgSellPolicy::kBuyBarId), c.bar != nullptr) << c.name;
-            if (c.bar != nullptr)
+            if (c.bar != nullptr) {
                 EXPECT_EQ(Text(d, CDlgSellPolicy::kBuyBarId), c.bar) << c.name;
+            }
         });
     }
 }

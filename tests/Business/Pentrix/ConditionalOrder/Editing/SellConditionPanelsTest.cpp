@@ -6,6 +6,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -253,13 +255,21 @@ TEST_F(SellConditionPanels, HoldingPeriodSaysDaysForTheDailyBarInTheFullSentence
 
     SPolicyGroup group = SellGroup("600000");
     group.Set(policy_group_field::kSignalType, WORD{0});
-    WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+    Run(group, 0, 0, [&](CDlgSellPolicy& d) {
+        CSellConditionArea& area = *d.OwnConditionArea();
         Panel(area, kOvertime);
-        const auto& runs =
-            static_cast<CSellPanelWnd*>(area.Host().Panel(kOvertime, 0)->GetWnd())->SentencePlaces().runs;
-        ASSERT_GT(runs.size(), 3u);
-        EXPECT_EQ(runs[2].text, QString::fromUtf8("日"));
-        EXPECT_EQ(runs[2].colour, QColor(255, 0, 0));
+        const auto unit = [&] {
+            const auto& runs =
+                static_cast<CSellPanelWnd*>(area.Host().Panel(kOvertime, 0)->GetWnd())->SentencePlaces().runs;
+            return runs.size() > 2 ? runs[2] : SSentenceRun{};
+        };
+        EXPECT_EQ(unit().text, QString::fromUtf8("日"));
+        EXPECT_EQ(unit().colour, QColor(255, 0, 0));
+        // Choosing another sell type renames the bar at once.
+        auto* sellType = qobject_cast<QComboBox*>(d.GetDlgItem(CDlgSellPolicy::kSellTypeId));
+        sellType->setCurrentIndex(3);
+        emit sellType->activated(3);
+        EXPECT_EQ(unit().text, QString::fromUtf8("30分钟"));
     });
 }
 
@@ -279,6 +289,60 @@ TEST_F(SellConditionPanels, TickingAConditionWhileAllAreRestrictedFlagsIt)
         EXPECT_EQ(Contract(area, kTake).GetEnableCheck(), 1);
         // The per-condition boxes stay hidden.
         EXPECT_FALSE(stop.GetDlgItem(CSellConditionPanel::kRestrictCheckId)->isVisibleTo(stop.GetWidget()));
+    });
+}
+
+TEST_F(SellConditionPanels, LeavingAnEditWarnsAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int type, id;
+        const char* text;
+        const char* box;  // null: no warning
+    };
+    const Case cases[] = {
+        {"lossPercentZero", kStop, Loss::kIds.percent, "0", "止损-请输入一个大于0的跌幅"},
+        {"lossPriceAtCost", kStop, Loss::kIds.price, "10.00", "止损-请输入一个小于买入成本的价格"},
+        {"lossPriceBelowCost", kStop, Loss::kIds.price, "9.00", nullptr},
+        {"profitPriceAtCost", kTake, Take::kIds.price, "10.00", "止盈-请输入一个大于买入成本的价格"},
+        {"profitPercentZero", kTake, Take::kIds.percent, "0", "止盈-请输入一个大于0的涨幅"},
+        {"emptyIsNoWarning", kTake, Take::kIds.price, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SPolicyGroup group = SellGroup("600000");
+        WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+            CWidgetWnd& panel = Panel(area, c.type);
+            auto* edit = Control<QLineEdit>(panel, c.id);
+            edit->setText(c.text);
+            Settle();
+            const QString before = edit->text();
+            const std::size_t boxes = presenter.Boxes().size();
+            if (c.box != nullptr)
+                presenter.AnswerNextBox(IDOK);
+            emit edit->editingFinished();
+            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
+            if (c.box != nullptr)
+                EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+            EXPECT_EQ(edit->text(), before) << c.name;
+        });
+    }
+}
+
+TEST_F(SellConditionPanels, TabAndEnterWalkThePanelsOwnControls)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CWidgetWnd& stop = Panel(area, kStop);
+        Control<QCheckBox>(stop, Loss::kIds.check)->click();
+        QWidget* price = stop.GetDlgItem(Loss::kIds.price);
+        QWidget* percent = stop.GetDlgItem(Loss::kIds.percent);
+        const auto focused = [&] { return d.GetWidget()->focusWidget(); };
+        QTest::keyClick(price, Qt::Key_Return);
+        EXPECT_EQ(focused(), percent);
+        QTest::keyClick(percent, Qt::Key_Tab);
+        EXPECT_EQ(focused(), stop.GetDlgItem(Loss::kIds.check));  // round to the first stop
+        EXPECT_TRUE(d.IsModalRunning());                          // Enter closed nothing
     });
 }
 

@@ -3,9 +3,11 @@
 // Shanghai and a Shenzhen security, and the protective limit-price dialog, each saved as
 // "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/PentrixTestHost.h"
+#include "Common/Controls/CFormScrollHelper.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QComboBox>
@@ -17,17 +19,30 @@ namespace {
 
 using namespace sell_editor_test;
 
-class SellEditorScreens : public SellEditorFixture {};
+// Skipped unless screenshots are wanted; the host answers the screenshot's dpi.
+class SellEditorScreens : public SellEditorFixture {
+protected:
+    void SetUp() override
+    {
+        if (!ScreenshotsWanted())
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        SellEditorFixture::SetUp();
+        host.dpi = ScreenshotDpi();
+        SetPluginHost(&host);
+        SetPentrixHost(&host);
+    }
+    void TearDown() override
+    {
+        SetPentrixHost(nullptr);
+        SetPluginHost(nullptr);
+        SellEditorFixture::TearDown();
+    }
+
+    PentrixTestHost host;
+};
 
 TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
 {
-    if (!ScreenshotsWanted())
-        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-    PentrixTestHost host;
-    host.dpi = ScreenshotDpi();
-    SetPluginHost(&host);
-    SetPentrixHost(&host);
-
     struct Shot {
         const char* name;
         const char* code;
@@ -64,8 +79,38 @@ TEST_F(SellEditorScreens, EveryModeAndTheProtectionDialog)
         return IDCANCEL;
     });
     (void)protect.DoModal();
-    SetPentrixHost(nullptr);
-    SetPluginHost(nullptr);
+}
+
+TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
+{
+    struct Shot {
+        const char* name;
+        int mode;
+        int concise;
+    };
+    for (const Shot& shot :
+         {Shot{"sell-panels-full", 0, 0}, {"sell-panels-concise", 0, 1}, {"sell-panels-view", 3, 0}}) {
+        SPolicyGroup group = SellGroup("600000");
+        STradeSignalItem& item = *group.Item(0);
+        const std::pair<ESellCondition, std::int32_t> lines[] = {
+            {ESellCondition::StopLoss, 500}, {ESellCondition::TakeProfit, 1000}, {ESellCondition::Overtime, -250}};
+        for (const auto& [condition, percent] : lines) {
+            CSellConditionEntry entry = item.Entry(condition, 0);
+            entry.Set(cond_entry_field::kEnabled, DWORD{1});
+            entry.Set(condition == ESellCondition::Overtime ? overtime_field::kRise : stop_loss_field::kLine, percent);
+            (void)item.SetCondCount(condition, 1);
+        }
+        item.Entry(ESellCondition::Overtime, 0).Set(overtime_field::kHoldPeriods, 20);
+        data.concise = shot.concise;
+        Run(group, shot.mode, 1, [&](CDlgSellPolicy& d) {
+            Show(d);
+            AnswerSecurity(d, "600000", "1");
+            EXPECT_TRUE(SaveWindowShot(d, shot.name, host.dpi));
+            // The holding-period panel lies below: scrolled to the end.
+            d.OwnConditionArea()->Host().Scroller().OnVScroll(SB_THUMBPOSITION, 10'000);
+            EXPECT_TRUE(SaveWindowShot(d, QString(shot.name) + "-end", host.dpi));
+        });
+    }
 }
 
 }  // namespace

@@ -223,10 +223,15 @@ void CDlgSellPolicy::UpdateControlsState()
         m_c->sellType->setEnabled(false);
     m_c->conditions->setEnabled(m_mode == sell_editor_mode::kAdd || m_mode == sell_editor_mode::kModify);
 
+    LayoutConditionArea();
+    GetWidget()->update();
+}
+
+void CDlgSellPolicy::LayoutConditionArea()
+{
     const bool conditionsActive = IsSellSectionActive(m_mode, sell_editor_step::kConditions, m_step);
     if (m_area != nullptr)
         m_area->LayoutPanels(m_conditionSlot, m_c->concise->isChecked(), conditionsActive);
-    GetWidget()->update();
 }
 
 void CDlgSellPolicy::SetChanged(bool changed)

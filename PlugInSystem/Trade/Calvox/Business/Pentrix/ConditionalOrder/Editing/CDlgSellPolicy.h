@@ -162,6 +162,8 @@ private:
     void FillMinutes(QComboBox* minutes, int hour);
     void OnHourChange(QComboBox* hour, QComboBox* minutes);
     void OnSellTypeChange();
+    // The panels are laid out again, in the form and state the editor has now.
+    void LayoutConditionArea();
     void RefreshRangeTexts();
     void OnCodeChange();
     void ClearSecurity();

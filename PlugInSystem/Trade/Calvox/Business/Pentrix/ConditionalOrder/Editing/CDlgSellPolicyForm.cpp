@@ -349,7 +349,11 @@ void CDlgSellPolicy::ConnectInputs()
     QObject::connect(c.beginHour, &QComboBox::activated, widget,
                      [this] { OnHourChange(m_c->beginHour, m_c->beginMinute); });
     QObject::connect(c.endHour, &QComboBox::activated, widget, [this] { OnHourChange(m_c->endHour, m_c->endMinute); });
-    QObject::connect(c.sellType, &QComboBox::activated, widget, [this] { OnSellTypeChange(); });
+    QObject::connect(c.sellType, &QComboBox::activated, widget, [this] {
+        OnSellTypeChange();
+        // The holding-period sentence names the sell type's bar.
+        LayoutConditionArea();
+    });
     QObject::connect(c.buyBar, &QComboBox::activated, widget, [this] {
         RefreshRangeTexts();
         SetChanged(true);

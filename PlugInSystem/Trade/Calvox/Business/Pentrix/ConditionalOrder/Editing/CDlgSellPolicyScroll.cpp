@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 const QColor kEditableBack(228, 220, 255);
 const QColor kLockedBack(191, 191, 191);
@@ -140,14 +142,18 @@ void CDlgSellPolicyScroll::LayoutPanels(int concise, int editable)
     const std::vector<std::uint64_t> keys = Keys();
     const sell_panel::SPanelStack stack =
         sell_panel::StackPanels(keys, 0, std::max(0, m_surface->width() - barWidth), dpi, scrollY);
+    int widest = 0;
     for (const sell_panel::SPanelPlace& place : stack.places) {
         ISellPolicyTypeWnd* panel = m_panels.at(place.key);
         if (CWidgetWnd* window = panel->GetWnd()) {
             window->MoveWindow(place.rect.x(), place.rect.y(), place.rect.width(), place.rect.height());
             panel->InitPanel(concise, editable, sell_panel::KeyIndex(place.key));
             window->ShowWindow(SW_SHOW);
+            widest = std::max(widest, window->GetWidget()->minimumWidth());
         }
     }
+    // A panel that needs more room than the host has widens the host (and the editor with it).
+    m_surface->setMinimumWidth(widest > 0 ? widest + m_surface->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
     m_scroll->SetDisplaySize(kDisplayWidth, stack.contentHeight);
     m_surface->update();
 }
@@ -156,19 +162,22 @@ void CDlgSellPolicyScroll::ForEachPanel(const std::function<void(ISellPolicyType
 {
     // Keys first: an operation may show a box, during which the map must not be walked.
     for (const std::uint64_t key : Keys())
-        if (ISellPolicyTypeWnd* panel = m_panels[key])
-            apply(*panel);
+        if (const auto found = m_panels.find(key); found != m_panels.end() && found->second != nullptr)
+            apply(*found->second);
 }
 
 int CDlgSellPolicyScroll::ValidatePanels()
 {
     bool anySelected = false;
-    for (const std::uint64_t key : Keys()) {
-        ISellPolicyTypeWnd* panel = m_panels[key];
-        if (panel->CheckInput() == 0)
-            return 0;
-        anySelected = anySelected || panel->IsSelected() != 0;
-    }
+    bool refused = false;
+    ForEachPanel([&](ISellPolicyTypeWnd& panel) {
+        if (refused)
+            return;
+        refused = panel.CheckInput() == 0;
+        anySelected = anySelected || (!refused && panel.IsSelected() != 0);
+    });
+    if (refused)
+        return 0;
     if (anySelected)
         return 1;
     (void)plat::MessageBox(GetSafeHwnd(), "请至少选择一个卖出条件！", "提示", MB_OK | MB_ICONINFORMATION);
@@ -177,10 +186,9 @@ int CDlgSellPolicyScroll::ValidatePanels()
 
 bool CDlgSellPolicyScroll::SavePanels()
 {
-    for (const std::uint64_t key : Keys())
-        if (!m_panels[key]->SaveToSignal())
-            return false;
-    return true;
+    bool saved = true;
+    ForEachPanel([&saved](ISellPolicyTypeWnd& panel) { saved = saved && panel.SaveToSignal(); });
+    return saved;
 }
 
 void CDlgSellPolicyScroll::ShowPanelSummaries()

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 constexpr double kPercentLimit = 100000000.0;
 constexpr int kDetailMargin = 10;  // between the detail button and the panel's right edge
@@ -113,6 +115,15 @@ void CSellConditionPanel::InitPanel(int concise, int editable, int index)
     SetTextColour(m_status, m_editor != nullptr && m_editor->IsGroupOutdated() ? kStatusGrey : kStatusRed);
     ShowSummary();
     LayoutSentence();
+    // The panel asks for the width its sentence and the detail button need, so the host can
+    // widen instead of letting the button cover the sentence.
+    int right = 0;
+    for (const SSentenceRun& run : SentencePlaces().runs)
+        right = std::max(right, run.rect.right() + 1);
+    for (const SSentenceEdit& edit : SentencePlaces().edits)
+        right = std::max(right, edit.rect.right() + 1);
+    const int margin = ScaleByDpi(kDetailMargin, Dpi());
+    Surface()->setMinimumWidth(right > 0 ? right + margin + m_detail->width() + margin : 0);
 }
 
 int CSellConditionPanel::IsSelected()

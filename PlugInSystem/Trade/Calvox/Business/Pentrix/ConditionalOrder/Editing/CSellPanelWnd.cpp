@@ -19,6 +19,7 @@ namespace {
 const QColor kEditableBack(228, 220, 255);
 const QColor kLockedBack(191, 191, 191);
 const QColor kSeparator(112, 112, 112);
+const QColor kLockedText(96, 96, 96);
 }  // namespace
 
 CSellPanelWnd::CSellPanelWnd(SPolicyGroup* group, CDlgSellPolicy* editor, int concise, int index)
@@ -34,6 +35,11 @@ bool CSellPanelWnd::Create(CWnd* parent)
     if (!CreateWidgetWindow(m_surface, parent))
         return false;
     m_surface->setFont(PanelFont(false));
+    // A locked panel is grey: its disabled captions must stay readable on it.
+    QPalette palette = m_surface->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, kLockedText);
+    m_surface->setPalette(palette);
     m_surface->paint = [this](QPainter& painter) { Paint(painter); };
     m_surface->controlKey = [this](QWidget* control, int key) { return WalksKeys() && WalkFocus(control, key); };
     m_surface->tipAt = [this](const QPoint& at) { return LinkTipAt(at); };
