@@ -131,7 +131,7 @@ void CFallBackPanel::InitPanel(int concise, int editable, int index)
     Edit(RangeHigh().percentId).setVisible(m_lowerOnly == 0);
     m_calculator->setEnabled(editable != 0 && m_editor->GetSellType(nullptr) == 0);
     PlaceButtons();
-    LayoutSentence();
+    FitSentence();
 }
 
 void CFallBackPanel::PlaceButtons()

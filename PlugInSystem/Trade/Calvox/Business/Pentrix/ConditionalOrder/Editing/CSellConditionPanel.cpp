@@ -114,6 +114,11 @@ void CSellConditionPanel::InitPanel(int concise, int editable, int index)
     m_check->setEnabled(editable != 0);
     SetTextColour(m_status, m_editor != nullptr && m_editor->IsGroupOutdated() ? kStatusGrey : kStatusRed);
     ShowSummary();
+    FitSentence();
+}
+
+void CSellConditionPanel::FitSentence()
+{
     LayoutSentence();
     // The panel asks for the width its sentence and the detail button need, so the host can
     // widen instead of letting the button cover the sentence.

@@ -101,6 +101,8 @@ protected:
     // "<type name><text>" in an information box.
     int Refuse(const std::string& text);
     void EnableInputs();
+    // Places the sentence and asks for the width it needs.
+    void FitSentence();
 
     ESellPolicyType m_type;
     ESellCondition m_condition;
