@@ -1,5 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDown.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownHigh.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownKZ.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownLow.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
 
 #include <QComboBox>
@@ -17,8 +19,12 @@ namespace {
 using namespace sell_panel_test;
 
 constexpr int kDown1 = 3;
+constexpr int kDown2 = 4;
+constexpr int kDown3 = 5;
 constexpr int kExtended = 6;
 using Down = CDlgSellPolicyProfitDown;
+using Low = CDlgSellPolicyProfitDownLow;
+using High = CDlgSellPolicyProfitDownHigh;
 using Kz = CDlgSellPolicyProfitDownKZ;
 
 // A value put without a notice.
@@ -55,6 +61,12 @@ const std::vector<SValue> kDown1Passing{{Down::kIds.percent, 20}, {Down::kMaxRis
                                         {Down::kIds.price, 12},   {Down::kRangeHighUpperId, 13}, {Down::kRiseId, 5},
                                         {Down::kFloorId, 10.5}};
 
+const std::vector<SValue> kLowPassing{{Low::kIds.percent, 20},      {Low::kMaxRiseUpperId, 30}, {Low::kIds.price, 12},
+                                      {Low::kRangeHighUpperId, 13}, {Low::kRiseLowId, 5},       {Low::kRiseHighId, 10},
+                                      {Low::kPriceLowId, 10.5},     {Low::kPriceHighId, 11}};
+const std::vector<SValue> kHighPassing{
+    {High::kIds.percent, 20}, {High::kMaxRiseUpperId, 30}, {High::kIds.price, 12}, {High::kRangeHighUpperId, 13},
+    {High::kFallId, 5},       {High::kRiseId, 5},          {High::kFloorId, 10.5}};
 const std::vector<SValue> kKzPassing{{Kz::kIds.percent, 20}, {Kz::kMaxRiseUpperId, 30},   {Kz::kRatioId, 50},
                                      {Kz::kIds.price, 12},   {Kz::kRangeHighUpperId, 13}, {Kz::kRiseId, 5},
                                      {Kz::kFloorId, 10.5}};
@@ -78,6 +90,7 @@ TEST_F(FallBackPanels, PricesAndPercentsFollowEachOtherByPair)
 {
     struct Case {
         const char* name;
+        int type;
         int typed;
         const char* text;
         int partner;
@@ -85,19 +98,26 @@ TEST_F(FallBackPanels, PricesAndPercentsFollowEachOtherByPair)
     };
     // Bought at 10.00.
     const Case cases[] = {
-        {"maxRiseGivesRangeHigh", Down::kIds.percent, "20", Down::kIds.price, "12.00"},
-        {"rangeHighGivesMaxRise", Down::kIds.price, "11", Down::kIds.percent, "10.00"},
-        {"rangeHighBelowCostEmpties", Down::kIds.price, "9", Down::kIds.percent, ""},
-        {"upperBoundPair", Down::kMaxRiseUpperId, "30", Down::kRangeHighUpperId, "13.00"},
-        {"riseOfZeroGivesTheCost", Down::kRiseId, "0", Down::kFloorId, "10.00"},
-        {"floorAtCostGivesZero", Down::kFloorId, "10", Down::kRiseId, "0.00"},
-        {"ratioHasNoPartner", Down::kRatioId, "50", Down::kFloorId, ""},
+        {"maxRiseGivesRangeHigh", kDown1, Down::kIds.percent, "20", Down::kIds.price, "12.00"},
+        {"rangeHighGivesMaxRise", kDown1, Down::kIds.price, "11", Down::kIds.percent, "10.00"},
+        {"rangeHighBelowCostEmpties", kDown1, Down::kIds.price, "9", Down::kIds.percent, ""},
+        {"upperBoundPair", kDown1, Down::kMaxRiseUpperId, "30", Down::kRangeHighUpperId, "13.00"},
+        {"riseOfZeroGivesTheCost", kDown1, Down::kRiseId, "0", Down::kFloorId, "10.00"},
+        {"floorAtCostGivesZero", kDown1, Down::kFloorId, "10", Down::kRiseId, "0.00"},
+        {"ratioHasNoPartner", kDown1, Down::kRatioId, "50", Down::kFloorId, ""},
+        {"extendedPair", kExtended, Kz::kRiseId, "5", Kz::kFloorId, "10.50"},
+        {"lowBandPrice", kDown2, Low::kRiseLowId, "5", Low::kPriceLowId, "10.50"},
+        {"highBandRise", kDown2, Low::kPriceHighId, "11", Low::kRiseHighId, "10.00"},
+        {"bandPriceAtCostEmpties", kDown2, Low::kPriceLowId, "10", Low::kRiseLowId, ""},
+        {"fallBack3RangePair", kDown3, High::kIds.percent, "20", High::kIds.price, "12.00"},
+        {"fallBack3RiseOfZeroEmpties", kDown3, High::kRiseId, "0", High::kFloorId, ""},
+        {"fallHasNoPartner", kDown3, High::kFallId, "5", High::kFloorId, ""},
     };
     for (const Case& c : cases) {
         SPolicyGroup group = SellGroup("600000");
         WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
             Show(d);
-            CWidgetWnd& panel = *Fall(area, kDown1).GetWnd();
+            CWidgetWnd& panel = *Fall(area, c.type).GetWnd();
             Type(panel, c.typed, c.text);
             EXPECT_EQ(Text(panel, c.partner), QString::fromUtf8(c.expected)) << c.name;
             EXPECT_EQ(Text(panel, c.typed), QString::fromUtf8(c.text)) << c.name << ": the typed edit is not rewritten";
@@ -182,6 +202,153 @@ TEST_F(FallBackPanels, FallBack1ChecksInOrderWithTheirTexts)
                 EXPECT_EQ(fall.IsSelected(), 0) << "the condition is unselected";
         });
     }
+}
+
+TEST_F(FallBackPanels, FallBack2And3ChecksInOrderWithTheirTexts)
+{
+    struct Case {
+        int type;
+        CheckCase check;
+    };
+    const Case cases[] = {
+        {kDown2, {"lowNeedsNoRangeHigh", 0, 0, nullptr}},
+        {kDown2, {"lowMaxRiseLow", Low::kIds.percent, 0, "回落卖出2-请输入一个大于0的区间最大涨幅(区间-低)"}},
+        {kDown2, {"lowRangeLowAtCost", Low::kIds.price, 10, "回落卖出2-请输入一个大于买入成本价的区间最高价(区间-低)"}},
+        {kDown2, {"lowRiseLow", Low::kRiseLowId, 0, "回落卖出2-请输入一个大于0的区间涨幅(区间-低)"}},
+        {kDown2, {"lowRiseHigh", Low::kRiseHighId, 0, "回落卖出2-请输入一个大于0的区间涨幅(区间-高)"}},
+        {kDown2, {"lowPriceLow", Low::kPriceLowId, 0, "回落卖出2-请输入一个大于0的当前行情价(区间-低)"}},
+        {kDown2, {"lowPriceHigh", Low::kPriceHighId, 0, "回落卖出2-请输入一个大于0的当前行情价(区间-高)"}},
+        {kDown2,
+         {"lowBandReversed", Low::kPriceLowId, 11.5, "回落卖出2-当前行情价(区间-高)要大于等于当前行情价(区间-低)"}},
+        {kDown3, {"highNoRangeHigh", 0, 0, "使用回落卖出3条件，请先填写区间最高价"}},
+        {kDown3, {"highMaxRiseHigh", High::kMaxRiseUpperId, 0, "回落卖出3-请输入一个大于0的区间最大涨幅(区间-高)"}},
+        {kDown3,
+         {"highBoundsReversed", High::kIds.price, 13.5, "回落卖出3-区间最高价(区间-高)要大于等于区间最高价(区间-低)"}},
+        {kDown3, {"highFall", High::kFallId, 0, "回落卖出3-请输入一个大于0的跌幅"}},
+        {kDown3, {"highRise", High::kRiseId, 0, "回落卖出3-请输入一个大于0的区间涨幅"}},
+        {kDown3, {"highFloor", High::kFloorId, 0, "回落卖出3-请输入一个大于0的当前行情价"}},
+        {kDown3, {"highPasses", High::kFloorId, 9, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SPolicyGroup group = SellGroup("600000");
+        WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            CFallBackPanel& fall = Fall(area, c.type);
+            CWidgetWnd& panel = *fall.GetWnd();
+            const SConditionPanelIds ids = c.type == kDown2 ? Low::kIds : High::kIds;
+            Control<QCheckBox>(panel, ids.check)->click();
+            PutAll(panel, c.type == kDown2 ? kLowPassing : kHighPassing);
+            if (c.check.id == 0)
+                d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "");
+            else
+                Put(panel, c.check.id, c.check.value);
+            const std::size_t boxes = presenter.Boxes().size();
+            if (c.check.box != nullptr)
+                presenter.AnswerNextBox(IDOK);
+            EXPECT_EQ(fall.CheckInput(), c.check.box == nullptr ? 1 : 0) << c.check.name;
+            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.check.box != nullptr ? 1 : 0)) << c.check.name;
+            if (c.check.box != nullptr)
+                EXPECT_EQ(presenter.Boxes().back().text, c.check.box) << c.check.name;
+        });
+    }
+}
+
+TEST_F(FallBackPanels, FallBack2BandAndFallBack3FallFromTheHigh)
+{
+    SPolicyGroup group = SellGroup("600000");  // range high 12.00
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CFallBackPanel& low = Fall(area, kDown2);
+        CFallBackPanel& high = Fall(area, kDown3);
+        PutAll(*low.GetWnd(), kLowPassing);
+        PutAll(*high.GetWnd(), kHighPassing);
+        EXPECT_EQ(low.GetPolicyType(), 4);
+        EXPECT_EQ(high.GetPolicyType(), 5);
+        struct Case {
+            float latest;
+            int band, fall;
+        };
+        // The band is 10.50 to 11.00; a fall of 5 % from 12.00 reaches 11.40.
+        for (const Case& c :
+             {Case{11.0f, 1, 1}, Case{11.01f, 0, 1}, Case{10.5f, 1, 1}, Case{11.40f, 0, 1}, Case{11.41f, 0, 0}}) {
+            data.lastPrices["600000"] = c.latest;
+            EXPECT_EQ(low.CheckRange3(), c.band) << c.latest;
+            EXPECT_EQ(high.CheckRange4(), c.fall) << c.latest;
+            EXPECT_EQ(low.CheckRange2() + low.CheckRange4() + high.CheckRange2(), 3) << "clauses they lack";
+        }
+        EXPECT_EQ(high.CheckRange1(), 1);
+        Put(*high.GetWnd(), High::kRiseId, 0);
+        EXPECT_EQ(high.CheckRange4(), 0) << "incomplete";
+    });
+}
+
+TEST_F(FallBackPanels, FallBack3CapsAStoredFallAtAHundred)
+{
+    SPolicyGroup group = SellGroup("600000");
+    CSellConditionEntry entry = UsedEntry(group, ESellCondition::FallBack3, 0, 1);
+    entry.Set(fall_back3_field::kFall, 500);
+    ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::FallBack3, 1));
+    WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+        CWidgetWnd& stored = *area.Host().Panel(kDown3, 0)->GetWnd();
+        EXPECT_EQ(Text(stored, High::kFallId), "5.00");
+        Put(stored, High::kFallId, 150);
+        EXPECT_EQ(Text(stored, High::kFallId), "100.00");
+        CWidgetWnd& fresh = *Fall(area, kDown3, 1).GetWnd();
+        Put(fresh, High::kFallId, 150);
+        EXPECT_EQ(Text(fresh, High::kFallId), "150.00");
+    });
+}
+
+TEST_F(FallBackPanels, EachTypeNumbersItsEntriesInItsOwnBlock)
+{
+    struct Case {
+        int type;
+        ESellCondition condition;
+        int check;
+        const std::vector<SValue>* values;
+        WORD first, second;
+    };
+    const Case cases[] = {
+        {kDown1, ESellCondition::FallBack1, Down::kIds.check, &kDown1Passing, 297, 316},
+        {kDown2, ESellCondition::FallBack2, Low::kIds.check, &kLowPassing, 594, 613},
+        {kDown3, ESellCondition::FallBack3, High::kIds.check, &kHighPassing, 693, 712},
+    };
+    for (const Case& c : cases) {
+        SPolicyGroup group = SellGroup("600000");
+        group.Item(0)->MutableBytes()[154] = 0x01;  // a holding period shares fall-back 2's byte
+        WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+            Show(d);
+            for (int index = 0; index < 2; ++index) {
+                CWidgetWnd& panel = *Fall(area, c.type, index).GetWnd();
+                PutAll(panel, *c.values);
+                Control<QCheckBox>(panel, c.check)->click();
+            }
+            ASSERT_TRUE(area.Host().SavePanels());
+        });
+        const STradeSignalItem& item = *group.Item(0);
+        EXPECT_EQ(item.Entry(c.condition, 0).PolicyId(), c.first) << c.type;
+        EXPECT_EQ(item.Entry(c.condition, 1).PolicyId(), c.second) << c.type;
+        EXPECT_EQ(item.CondCount(c.condition), 2) << c.type;
+        EXPECT_EQ(item.Bytes()[154] & 0x0F, 0x01) << c.type;
+    }
+}
+
+TEST_F(FallBackPanels, AddIsRefusedAtFifteenConditionsInAll)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        for (int index = 0; index < 5; ++index) {
+            Fall(area, kDown2, index);
+            Fall(area, kDown3, index);
+        }
+        for (int index = 0; index < 4; ++index)
+            Fall(area, kDown1, index);
+        auto* add = Control<QPushButton>(*area.Host().Panel(kDown1, 0)->GetWnd(), CFallBackPanel::kAddId);
+        EXPECT_TRUE(add->isEnabled()) << "14 conditions";
+        area.Host().ShowConditionPanel(true, 1, 0);
+        EXPECT_FALSE(add->isEnabled()) << "15 conditions, four of the type";
+    });
 }
 
 TEST_F(FallBackPanels, LowerBoundOnlyFormNeitherChecksNorComparesTheUpperBounds)
