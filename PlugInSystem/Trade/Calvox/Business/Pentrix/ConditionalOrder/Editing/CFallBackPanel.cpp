@@ -17,6 +17,7 @@ namespace {
 constexpr double kPercentLimit = 100000000.0;
 constexpr int kButtonGap = 5;  // between the detail button and "删", and "删" and "增"
 constexpr int kDetailTop = 3;
+constexpr int kDetailMargin = 10;  // between the detail button and the panel's right edge
 }  // namespace
 
 CFallBackPanel::CFallBackPanel(ESellPolicyType type, const SConditionPanelIds& ids, SPolicyGroup* group,
@@ -136,8 +137,10 @@ void CFallBackPanel::InitPanel(int concise, int editable, int index)
 
 void CFallBackPanel::PlaceButtons()
 {
+    // The detail button's place at the top right, also on the later panels, which hide it.
     QRect detail = m_detail->geometry();
     detail.moveTop(ScaleByDpi(kDetailTop, Dpi()));
+    detail.moveRight(Surface()->width() - 1 - ScaleByDpi(kDetailMargin, Dpi()));
     m_detail->setGeometry(detail);
     if (!HasAddRemove())
         return;
