@@ -204,7 +204,7 @@ TEST_F(FallBackPanels, FallBack1ChecksInOrderWithTheirTexts)
     }
 }
 
-TEST_F(FallBackPanels, FallBack2And3ChecksInOrderWithTheirTexts)
+TEST_F(FallBackPanels, OtherFallBacksCheckInOrderWithTheirTexts)
 {
     struct Case {
         int type;
@@ -228,6 +228,10 @@ TEST_F(FallBackPanels, FallBack2And3ChecksInOrderWithTheirTexts)
         {kDown3, {"highRise", High::kRiseId, 0, "回落卖出3-请输入一个大于0的区间涨幅"}},
         {kDown3, {"highFloor", High::kFloorId, 0, "回落卖出3-请输入一个大于0的当前行情价"}},
         {kDown3, {"highPasses", High::kFloorId, 9, nullptr}},
+        // The extended fall-back checks as fall-back 1 does, under its own name.
+        {kExtended, {"extendedRatio", Kz::kRatioId, 0, "扩展回落卖出-请输入一个大于0的回落幅度"}},
+        {kExtended, {"extendedFloor", Kz::kFloorId, 9.99, "扩展回落卖出-请输入一个大于等于买入成本价的当前行情价格"}},
+        {kExtended, {"extendedWholeDayPasses", Kz::kFloorId, 10, nullptr}},
     };
     for (const Case& c : cases) {
         SPolicyGroup group = SellGroup("600000");
@@ -235,9 +239,9 @@ TEST_F(FallBackPanels, FallBack2And3ChecksInOrderWithTheirTexts)
             Show(d);
             CFallBackPanel& fall = Fall(area, c.type);
             CWidgetWnd& panel = *fall.GetWnd();
-            const SConditionPanelIds ids = c.type == kDown2 ? Low::kIds : High::kIds;
+            const SConditionPanelIds ids = c.type == kDown2 ? Low::kIds : c.type == kDown3 ? High::kIds : Kz::kIds;
             Control<QCheckBox>(panel, ids.check)->click();
-            PutAll(panel, c.type == kDown2 ? kLowPassing : kHighPassing);
+            PutAll(panel, c.type == kDown2 ? kLowPassing : c.type == kDown3 ? kHighPassing : kKzPassing);
             if (c.check.id == 0)
                 d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "");
             else
@@ -269,8 +273,8 @@ TEST_F(FallBackPanels, FallBack2BandAndFallBack3FallFromTheHigh)
             int band, fall;
         };
         // The band is 10.50 to 11.00; a fall of 5 % from 12.00 reaches 11.40.
-        for (const Case& c :
-             {Case{11.0f, 1, 1}, Case{11.01f, 0, 1}, Case{10.5f, 1, 1}, Case{11.40f, 0, 1}, Case{11.41f, 0, 0}}) {
+        for (const Case& c : {Case{11.0f, 1, 1}, Case{11.01f, 0, 1}, Case{10.5f, 1, 1}, Case{11.40f, 0, 1},
+                              Case{11.41f, 0, 0}, Case{0.0f, 0, 0}}) {
             data.lastPrices["600000"] = c.latest;
             EXPECT_EQ(low.CheckRange3(), c.band) << c.latest;
             EXPECT_EQ(high.CheckRange4(), c.fall) << c.latest;
@@ -491,7 +495,8 @@ TEST_F(FallBackPanels, ClauseChecksCompareCentsOfSinglePrecisionPrices)
             float latest;
             int fallBack, floor;
         };
-        for (const Case& c : {Case{11.0f, 1, 1}, Case{11.01f, 0, 1}, Case{10.49f, 1, 0}}) {
+        // Without a quote no clause is met.
+        for (const Case& c : {Case{11.0f, 1, 1}, Case{11.01f, 0, 1}, Case{10.49f, 1, 0}, Case{0.0f, 0, 0}}) {
             data.lastPrices["600000"] = c.latest;
             EXPECT_EQ(fall.CheckRange2(), c.fallBack) << c.latest;
             EXPECT_EQ(fall.CheckRange3(), c.floor) << c.latest;

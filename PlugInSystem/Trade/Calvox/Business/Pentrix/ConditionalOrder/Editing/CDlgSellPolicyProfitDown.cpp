@@ -53,7 +53,7 @@ int CDlgSellPolicyProfitDown::CheckRange2()
 {
     if (!CanCheck())
         return 0;
-    return LatestCents() <= m_editor->GetFallbackTriggerPrice(static_cast<float>(Value(m_clause.ratio))) ? 1 : 0;
+    return LatestAtMost(m_editor->GetFallbackTriggerPrice(static_cast<float>(Value(m_clause.ratio)))) ? 1 : 0;
 }
 
 int CDlgSellPolicyProfitDown::CheckRange3()

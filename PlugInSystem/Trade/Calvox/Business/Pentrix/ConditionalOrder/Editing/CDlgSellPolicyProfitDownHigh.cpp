@@ -50,7 +50,7 @@ int CDlgSellPolicyProfitDownHigh::CheckRange4()
 {
     if (!CanCheck())
         return 0;
-    return LatestCents() <= m_editor->GetFallFromHighTriggerPrice(static_cast<float>(Value(kFallId))) ? 1 : 0;
+    return LatestAtMost(m_editor->GetFallFromHighTriggerPrice(static_cast<float>(Value(kFallId)))) ? 1 : 0;
 }
 
 int CDlgSellPolicyProfitDownHigh::CheckClauses()

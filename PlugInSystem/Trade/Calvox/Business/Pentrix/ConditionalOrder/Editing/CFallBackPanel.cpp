@@ -348,6 +348,12 @@ std::int64_t CFallBackPanel::LatestCents() const
     return ScaledCentPrice(m_editor->GetLatestPrice());
 }
 
+bool CFallBackPanel::LatestAtMost(std::int64_t trigger) const
+{
+    const std::int64_t latest = LatestCents();
+    return latest > 0 && latest <= trigger;
+}
+
 bool CFallBackPanel::CanCheck()
 {
     return m_editor != nullptr && HasCompleteInput() != 0;

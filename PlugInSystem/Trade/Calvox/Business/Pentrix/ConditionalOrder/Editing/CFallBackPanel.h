@@ -104,8 +104,10 @@ protected:
     [[nodiscard]] CPriceEdit& Edit(int id) const { return *m_edits.at(id); }
     [[nodiscard]] double Value(int id) const;
     [[nodiscard]] bool IsEmpty(int id) const;
-    // The latest price, in cents of its single-precision value.
+    // The latest price, in cents of its single-precision value; 0 without a quote.
     [[nodiscard]] std::int64_t LatestCents() const;
+    // The latest price has fallen to the trigger (cents). Without a quote nothing has fallen.
+    [[nodiscard]] bool LatestAtMost(std::int64_t trigger) const;
     // The clause checks answer 0 without an editor or complete inputs.
     [[nodiscard]] bool CanCheck();
     [[nodiscard]] const SPair& RangeLow() const { return Fields().pairs[0]; }
