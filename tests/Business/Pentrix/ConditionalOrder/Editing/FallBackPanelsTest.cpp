@@ -355,6 +355,43 @@ TEST_F(FallBackPanels, AddIsRefusedAtFifteenConditionsInAll)
     });
 }
 
+TEST_F(FallBackPanels, LeavingAnEditWarnsOfItsOwnValue)
+{
+    struct Case {
+        const char* name;
+        int type, id;
+        const char* text;
+        const char* box;  // null: no warning
+    };
+    const Case cases[] = {
+        {"ratioZero", kDown1, Down::kRatioId, "0", "回落卖出1-请输入一个大于0的回落幅度"},
+        {"rangeLowAtCost", kDown1, Down::kIds.price, "10.00", "回落卖出1-请输入一个大于买入成本的区间最高价(区间-低)"},
+        {"floorBelowCost", kDown1, Down::kFloorId, "9.99", "回落卖出1-请输入一个大于等于买入成本的当前行情价格"},
+        {"floorAtCost", kDown1, Down::kFloorId, "10", nullptr},
+        {"bandPriceZero", kDown2, Low::kPriceLowId, "0", "回落卖出2-请输入一个大于0的当前行情价(区间-低)"},
+        {"rangeHighAtCost", kDown2, Low::kRangeHighUpperId, "10",
+         "回落卖出2-请输入一个大于买入成本的区间最高价(区间-高)"},
+        {"fallZero", kDown3, High::kFallId, "0", "回落卖出3-请输入一个大于0的跌幅"},
+        {"extendedUpperRise", kExtended, Kz::kMaxRiseUpperId, "0",
+         "扩展回落卖出-请输入一个大于0的区间最大涨幅(区间-高)"},
+    };
+    for (const Case& c : cases) {
+        SPolicyGroup group = SellGroup("600000");
+        WithEditor(group, [&](CDlgSellPolicy&, CSellConditionArea& area) {
+            auto* edit = Control<QLineEdit>(*Fall(area, c.type).GetWnd(), c.id);
+            edit->setText(c.text);
+            Settle();
+            const std::size_t boxes = presenter.Boxes().size();
+            if (c.box != nullptr)
+                presenter.AnswerNextBox(IDOK);
+            emit edit->editingFinished();
+            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
+            if (c.box != nullptr)
+                EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+        });
+    }
+}
+
 TEST_F(FallBackPanels, LowerBoundOnlyFormNeitherChecksNorComparesTheUpperBounds)
 {
     SPolicyGroup group = SellGroup("600000");
