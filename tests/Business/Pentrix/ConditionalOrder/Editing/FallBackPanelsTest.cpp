@@ -191,13 +191,9 @@ TEST_F(FallBackPanels, FallBack1ChecksInOrderWithTheirTexts)
                 d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "");
             else
                 Put(panel, c.id, c.value);
-            const std::size_t boxes = presenter.Boxes().size();
-            if (c.box != nullptr)
-                presenter.AnswerNextBox(IDOK);
+            const SBoxExpectation box = ExpectBox(c.box);
             EXPECT_EQ(fall.CheckInput(), c.box == nullptr ? 1 : 0) << c.name;
-            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
-            if (c.box != nullptr)
-                EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+            CheckBox(box, c.name);
             if (c.id == 0)
                 EXPECT_EQ(fall.IsSelected(), 0) << "the condition is unselected";
         });
@@ -246,13 +242,9 @@ TEST_F(FallBackPanels, OtherFallBacksCheckInOrderWithTheirTexts)
                 d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "");
             else
                 Put(panel, c.check.id, c.check.value);
-            const std::size_t boxes = presenter.Boxes().size();
-            if (c.check.box != nullptr)
-                presenter.AnswerNextBox(IDOK);
+            const SBoxExpectation box = ExpectBox(c.check.box);
             EXPECT_EQ(fall.CheckInput(), c.check.box == nullptr ? 1 : 0) << c.check.name;
-            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.check.box != nullptr ? 1 : 0)) << c.check.name;
-            if (c.check.box != nullptr)
-                EXPECT_EQ(presenter.Boxes().back().text, c.check.box) << c.check.name;
+            CheckBox(box, c.check.name);
         });
     }
 }
@@ -381,13 +373,9 @@ TEST_F(FallBackPanels, LeavingAnEditWarnsOfItsOwnValue)
             auto* edit = Control<QLineEdit>(*Fall(area, c.type).GetWnd(), c.id);
             edit->setText(c.text);
             Settle();
-            const std::size_t boxes = presenter.Boxes().size();
-            if (c.box != nullptr)
-                presenter.AnswerNextBox(IDOK);
+            const SBoxExpectation box = ExpectBox(c.box);
             emit edit->editingFinished();
-            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
-            if (c.box != nullptr)
-                EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+            CheckBox(box, c.name);
         });
     }
 }
@@ -644,13 +632,9 @@ TEST_F(FallBackPanels, ExtendedRestrictionLiesAfterTheWindowsBeginningAndByItsEn
             Control<QRadioButton>(panel, Kz::kDisabledBeforeId)->click();
             Choose(panel, Kz::kHour1Id, c.hour);
             Choose(panel, Kz::kMinute1Id, c.minute);
-            if (c.box != nullptr)
-                presenter.AnswerNextBox(IDOK);
-            const std::size_t boxes = presenter.Boxes().size();
+            const SBoxExpectation box = ExpectBox(c.box);
             EXPECT_EQ(fall.CheckInput(), c.box == nullptr ? 1 : 0) << c.hour << ":" << c.minute;
-            ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0));
-            if (c.box != nullptr)
-                EXPECT_EQ(presenter.Boxes().back().text, c.box);
+            CheckBox(box, c.hour);
             if (c.box == nullptr)
                 EXPECT_TRUE(fall.SaveToSignal());
         });
