@@ -125,6 +125,19 @@ TEST_F(FallBackPanels, PricesAndPercentsFollowEachOtherByPair)
     }
 }
 
+TEST_F(FallBackPanels, AnEmptiedPartnerLeavesNoEchoToWaitFor)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CWidgetWnd& panel = *Fall(area, kDown2).GetWnd();
+        Type(panel, Low::kPriceLowId, "9");  // at most the cost: the empty percent stays empty
+        EXPECT_EQ(Text(panel, Low::kRiseLowId), "");
+        Type(panel, Low::kRiseLowId, "5");
+        EXPECT_EQ(Text(panel, Low::kPriceLowId), "10.50");
+    });
+}
+
 TEST_F(FallBackPanels, StoredEntryLoadsQuietlyAndCouplesOnlyOnceArmed)
 {
     SPolicyGroup group = SellGroup("600000");
@@ -378,6 +391,36 @@ TEST_F(FallBackPanels, LeavingAnEditWarnsOfItsOwnValue)
             CheckBox(box, c.name);
         });
     }
+}
+
+TEST_F(FallBackPanels, PricesFollowANewBuyCostAndPercentsStayWithinThePriceLimit)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        CWidgetWnd& low = *Fall(area, kDown2).GetWnd();
+        CWidgetWnd& down = *Fall(area, kDown1).GetWnd();
+        PutAll(low, kLowPassing);
+        PutAll(down, kDown1Passing);
+        Put(down, Down::kRiseId, 0);  // a floor at the cost
+        Control<QLineEdit>(d, CDlgSellPolicy::kBuyCostId)->setText("20");
+        Settle();
+        area.RecalcPanels();
+        EXPECT_EQ(Text(low, Low::kPriceLowId), "21.00");
+        EXPECT_EQ(Text(low, Low::kPriceHighId), "22.00");
+        EXPECT_EQ(Text(low, Low::kIds.price), "24.00");
+        EXPECT_EQ(Text(down, Down::kFloorId), "20.00");
+        EXPECT_EQ(Text(down, Down::kRatioId), "50.00") << "no partner";
+
+        Control<QLineEdit>(d, CDlgSellPolicy::kBuyCostId)->setText("9000");
+        Settle();
+        area.UpdatePanelLimits();
+        Type(low, Low::kRiseLowId, "20");
+        // At most (9999.99 - 9000) / 9000 × 100 + 0.005: the price stays within 9999.99.
+        EXPECT_LE(Control<CNumberEdit>(low, Low::kRiseLowId)->GetValue(), 11.12);
+        EXPECT_LE(Control<CNumberEdit>(low, Low::kPriceLowId)->GetValue(), 9999.99);
+        EXPECT_GT(Control<CNumberEdit>(low, Low::kPriceLowId)->GetValue(), 9999.0);
+    });
 }
 
 TEST_F(FallBackPanels, LowerBoundOnlyFormNeitherChecksNorComparesTheUpperBounds)

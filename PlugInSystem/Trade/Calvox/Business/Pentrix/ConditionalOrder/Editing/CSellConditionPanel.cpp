@@ -270,8 +270,12 @@ bool CSellConditionPanel::CouplePair(const SCoupledChange& change, int& guard, c
         guard = 0;
         return true;
     }
+    const auto* partnerEdit = qobject_cast<const QLineEdit*>(GetDlgItem(partner));
+    const bool wasEmpty = partnerEdit != nullptr && partnerEdit->text().isEmpty();
     (change.id == change.percentId ? fromPercent : fromPrice)();
-    guard = change.id;
+    // Emptying an empty partner sends no notice: a guard waiting for its echo would swallow the
+    // investor's next change of that partner.
+    guard = wasEmpty && partnerEdit->text().isEmpty() ? 0 : change.id;
     return true;
 }
 

@@ -89,8 +89,8 @@ protected:
         int percentId;
         int priceId;
     };
-    static bool CouplePair(const SCoupledChange& change, int& guard, const std::function<void()>& fromPercent,
-                           const std::function<void()>& fromPrice);
+    bool CouplePair(const SCoupledChange& change, int& guard, const std::function<void()>& fromPercent,
+                    const std::function<void()>& fromPrice);
     // The condition box was ticked or cleared (with an editor); false when the panel undid it.
     [[nodiscard]] virtual bool AcceptSelection() { return true; }
     // The price of a percent above 0 (with a notice); an empty price for any other percent.
