@@ -731,6 +731,21 @@ TEST_F(FallBackPanels, ExtendedTimeOfAServerConditionChangesOnlyAsPending)
     });
 }
 
+TEST_F(FallBackPanels, ASubmittedGroupKeepsOnlyTheTimeRestrictionOpen)
+{
+    SPolicyGroup group = SellGroup("600000");
+    group.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    (void)UsedEntry(group, ESellCondition::ExtendedFallBack, 0, 1, 242);
+    ASSERT_TRUE(group.Item(0)->SetCondCount(ESellCondition::ExtendedFallBack, 1));
+    Run(group, 6, 1, [&](CDlgSellPolicy& d) {
+        Show(d);
+        CWidgetWnd& panel = *d.OwnConditionArea()->Host().Panel(kExtended, 0)->GetWnd();
+        EXPECT_FALSE(panel.GetDlgItem(Kz::kRatioId)->isEnabled());
+        EXPECT_TRUE(panel.GetDlgItem(Kz::kDisabledBeforeId)->isEnabled());
+        EXPECT_TRUE(panel.GetDlgItem(Kz::kHour2Id)->isEnabled());
+    });
+}
+
 TEST_F(FallBackPanels, UnselectingAnExtendedConditionKnownToTheServerMarksIt)
 {
     struct Case {
