@@ -412,14 +412,19 @@ TEST_F(FallBackPanels, PricesFollowANewBuyCostAndPercentsStayWithinThePriceLimit
         EXPECT_EQ(Text(down, Down::kFloorId), "20.00");
         EXPECT_EQ(Text(down, Down::kRatioId), "50.00") << "no partner";
 
+        // The new cost lowers the percents' limits: both range rises are clamped at once, and
+        // the notices of the two pairs interleave. They settle: nothing changes afterwards.
         Control<QLineEdit>(d, CDlgSellPolicy::kBuyCostId)->setText("9000");
-        Settle();
         area.UpdatePanelLimits();
-        Type(low, Low::kRiseLowId, "20");
-        // At most (9999.99 - 9000) / 9000 × 100 + 0.005: the price stays within 9999.99.
-        EXPECT_LE(Control<CNumberEdit>(low, Low::kRiseLowId)->GetValue(), 11.12);
-        EXPECT_LE(Control<CNumberEdit>(low, Low::kPriceLowId)->GetValue(), 9999.99);
-        EXPECT_GT(Control<CNumberEdit>(low, Low::kPriceLowId)->GetValue(), 9999.0);
+        Settle();
+        Settle();
+        d.SetChanged(false);
+        Settle();
+        EXPECT_FALSE(d.IsModified()) << "the edits still answer each other";
+        // The price stays within 9999.99, the percent within what gives it.
+        EXPECT_LE(Control<CNumberEdit>(low, Low::kIds.percent)->GetValue(), 11.12);
+        EXPECT_LE(Control<CNumberEdit>(low, Low::kIds.price)->GetValue(), 9999.99);
+        EXPECT_GT(Control<CNumberEdit>(low, Low::kIds.price)->GetValue(), 9999.0);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/NumberEditRules.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -275,28 +276,40 @@ void CFallBackPanel::OnValueChange(int id)
     EchoGuard() = 0;
 }
 
+bool CFallBackPanel::WritePartner(CPriceEdit& edit, double value)
+{
+    if (edit.text().toStdString() == FormatEditValue(value, edit.Decimals(), edit.MaxChars()))
+        return false;
+    edit.SetValue(value, TRUE);
+    return true;
+}
+
 void CFallBackPanel::CoupleEdit(const SPair& pair, int id, double cost)
 {
     CPriceEdit& price = Edit(pair.priceId);
     CPriceEdit& percent = Edit(pair.percentId);
+    bool unchanged = false;
     (void)CouplePair(
         {id, pair.percentId, pair.priceId}, EchoGuard(),
         [&] {
             const double value = percent.GetValue();
             if (value > 0.0 || (pair.atCost && value >= 0.0))
-                price.SetValue(PriceFromPercent(value, cost), TRUE);
+                unchanged = !WritePartner(price, PriceFromPercent(value, cost));
             else
                 price.clear();
         },
         [&] {
             const double value = price.GetValue();
             if (cost > 0.0 && (cost < value || (pair.atCost && cost <= value))) {
-                percent.SetValue((value - cost) / cost * 100.0, TRUE);
+                unchanged = !WritePartner(percent, (value - cost) / cost * 100.0);
                 sell_panel::BoundRiseByPriceLimit(percent, cost);
             } else {
                 percent.clear();
             }
         });
+    // A partner already showing its value is not written and sends no echo to wait for.
+    if (unchanged)
+        EchoGuard() = 0;
 }
 
 int CFallBackPanel::CheckMaxRise()

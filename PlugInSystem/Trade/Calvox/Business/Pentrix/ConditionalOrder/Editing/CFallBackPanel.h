@@ -121,6 +121,10 @@ protected:
 private:
     void PlaceButtons();
     void CoupleEdit(const SPair& pair, int id, double cost);
+    // Writes the partner's value with its notice, unless it already shows it (false then): the
+    // shared guard holds one id, so the notices of two pairs queued at once (two limits clamped
+    // together) would otherwise answer each other without end.
+    static bool WritePartner(CPriceEdit& edit, double value);
 
     std::map<int, CPriceEdit*> m_edits;
 };
