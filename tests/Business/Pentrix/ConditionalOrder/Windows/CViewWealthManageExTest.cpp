@@ -10,6 +10,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
@@ -787,4 +788,26 @@ TEST_F(ViewPreparedBuyPane, DeleteOnlineOfTheListReachesTheSubmittedListOfTheGro
     std::ranges::copy_if(log->calls, std::back_inserter(deletes),
                          [](const std::string& call) { return call.find(":delete:") != std::string::npos; });
     EXPECT_EQ(deletes, std::vector<std::string>{"submittedBuy:delete:20261215:501"});
+}
+
+// The prepared lists read "deleted on the server" from byte 287 of the view's group-list record.
+TEST_F(ConditionalOrderView, ThePreparedListsHostReadsTheServersDeletedMark)
+{
+    onPolicy = [this](const SentData& r) {
+        if (r.what != "6160")
+            return;
+        const BYTE* body = r.body.data();
+        std::vector<BYTE> page = GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0,
+                                               {SPageGroup{77, {}}, SPageGroup{78, {}}});
+        page[37 + 287] = 1;  // the first record: head, then 300 bytes and its empty policy count
+        AnswerView(r, 6160, page);
+    };
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    CViewPolicyHost host(*view);
+    EXPECT_TRUE(host.IsDeletedOnServer(77));
+    EXPECT_FALSE(host.IsDeletedOnServer(78));
+    EXPECT_FALSE(host.IsDeletedOnServer(79));  // no record
+    EXPECT_EQ(view->IsServerGroupUnflagged(78), 1);
+    EXPECT_EQ(view->IsServerGroupUnflagged(77), 0);
 }
