@@ -65,15 +65,6 @@ protected:
         return parts;
     }
 
-    std::vector<const SPolicyGroup*> Live() const
-    {
-        std::vector<const SPolicyGroup*> live;
-        for (const SPolicyGroup* group : store.Groups())
-            if (group->IsLive())
-                live.push_back(group);
-        return live;
-    }
-
     std::vector<std::string> messages;
     std::vector<std::string> boxes;
     std::vector<std::size_t> offered;
@@ -89,7 +80,7 @@ TEST_F(PolicyImporterTest, ConfirmedBuySignalsBecomePreparedGroups)
         {Dated(import_fixture::BuySignal("600000"), 1, 10), Dated(import_fixture::BuySignal("600036"), 2, 20)}));
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(offered, std::vector<std::size_t>{2});
-    const auto groups = Live();
+    const auto groups = LiveGroups();
     ASSERT_EQ(groups.size(), 2u);
     for (const SPolicyGroup* group : groups) {
         EXPECT_TRUE(group->IsBuy());
@@ -106,7 +97,7 @@ TEST_F(PolicyImporterTest, ConfirmedBuySignalsBecomePreparedGroups)
     importer.ImportTradeSignals(SignalPacket({Dated(import_fixture::BuySignal("600000"), 1, 10)}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "买条件单已导入过，请删除后再导入-600000 浦发银行 周期：小时线 \r\n");
-    EXPECT_EQ(Live().size(), 2u);
+    EXPECT_EQ(LiveGroups().size(), 2u);
 }
 
 TEST_F(PolicyImporterTest, RefusalsListedAndTheRestOffered)
@@ -121,7 +112,7 @@ TEST_F(PolicyImporterTest, RefusalsListedAndTheRestOffered)
     EXPECT_EQ(messages[0], "错误:买入条件单-周期：小时线 600000 浦发银行 同组条件单不能存在重复股票！\r\n"
                            "买入条件单-周期：小时线 600016 浦发银行 请输入买入价格！\r\n");
     EXPECT_EQ(offered, std::vector<std::size_t>{2}) << "both duplicates are offered";
-    EXPECT_TRUE(Live().empty()) << "cancelled";
+    EXPECT_TRUE(LiveGroups().empty()) << "cancelled";
     EXPECT_EQ(settings.Get(settings_field::kImportMark1), 41u) << "kept whatever the answer";
     EXPECT_EQ(reloads, 0);
 }
@@ -138,7 +129,7 @@ TEST_F(PolicyImporterTest, SecondImportWhileTheDialogIsOpenIsDropped)
     importer.ImportTradeSignals(packet);
     EXPECT_EQ(offered.size(), 1u);
     EXPECT_FALSE(importer.Busy());
-    EXPECT_EQ(Live().size(), 1u);
+    EXPECT_EQ(LiveGroups().size(), 1u);
 }
 
 TEST_F(PolicyImporterTest, NewSellGroupGetsItsWindowAndEntryIds)
@@ -150,7 +141,7 @@ TEST_F(PolicyImporterTest, NewSellGroupGetsItsWindowAndEntryIds)
     sell.Set(stock_sell_field::kPreClose, 123449);
     CPolicyImporter importer(Parts());
     importer.ImportTradeSignals(SignalPacket({sell}));
-    const auto groups = Live();
+    const auto groups = LiveGroups();
     ASSERT_EQ(groups.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
     const STradeSignalItem& stored = *groups[0]->Item(0);
     EXPECT_FALSE(groups[0]->IsBuy());
@@ -162,23 +153,12 @@ TEST_F(PolicyImporterTest, NewSellGroupGetsItsWindowAndEntryIds)
     EXPECT_EQ(stored.Entry(ESellCondition::FallBack3, 4).PolicyId(), 769);
 }
 
-// Server-format groups: the fake server client takes each policy as one buy order of its code.
+// Server-format groups: each policy becomes one buy order of its code.
 SServerPolicyParts FakeServer()
 {
-    SServerPolicyParts server;
-    server.checkPolicy = [](const STavroPolicyItem& policy, const STavroPolicyGroupItem&, std::string& text) {
-        if (policy.qty > 0)
-            return true;
-        text = "委托数量为零";
-        return false;
-    };
-    server.parseOptions = [](STradeSignalItem& item, SPolicyGroup&, const STavroPolicyGroupItem& head,
-                             const STavroPolicyItem& policy, std::string&) {
-        item = Dated(import_fixture::BuySignal(policy.stockCode.c_str()), policy.policyId, 900);
-        item.Set(signal_item_field::kGroupId, head.groupId);
-        return true;
-    };
-    return server;
+    return import_fixture::FakeServer([](const STavroPolicyItem& policy) {
+        return Dated(import_fixture::BuySignal(policy.stockCode.c_str()), policy.policyId, 900);
+    });
 }
 
 void AppendGroup(std::vector<BYTE>& packet, std::int32_t groupId, int policies, std::int64_t qty = 100)
@@ -232,7 +212,7 @@ TEST_F(PolicyImporterTest, ServerGroupsCheckedAndStoredWithTheirBodies)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "错误:策略组内策略个数超限\r\n委托数量为零\r\n");
     EXPECT_EQ(offered, std::vector<std::size_t>{2});
-    const auto groups = Live();
+    const auto groups = LiveGroups();
     ASSERT_EQ(groups.size(), 1u);
     const SPolicyGroup& group = *groups[0];
     EXPECT_EQ(group.Get(policy_group_field::kGroupId), 501);

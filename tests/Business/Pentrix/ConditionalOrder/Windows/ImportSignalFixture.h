@@ -4,8 +4,10 @@
 // a time by the tests.
 #include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImporter.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ImportSignalChecks.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -64,6 +66,27 @@ inline STradeSignalItem SellSignal(const char* code = "000001")
     entry.Set(cond_entry_field::kEnabled, 1);
     entry.Set(stop_loss_field::kLine, 500);
     return item;
+}
+
+// A server client that refuses a policy without quantity and takes every other as the order
+// makeItem gives for it, in the head's group.
+inline SServerPolicyParts FakeServer(std::function<STradeSignalItem(const STavroPolicyItem&)> makeItem)
+{
+    SServerPolicyParts server;
+    server.checkPolicy = [](const STavroPolicyItem& policy, const STavroPolicyGroupItem&, std::string& text) {
+        if (policy.qty > 0)
+            return true;
+        text = "委托数量为零";
+        return false;
+    };
+    server.parseOptions = [makeItem](STradeSignalItem& item, SPolicyGroup&, const STavroPolicyGroupItem& head,
+                                     const STavroPolicyItem& policy, std::string&) {
+        item = makeItem(policy);
+        item.Set(signal_item_field::kGroupId, head.groupId);
+        item.Set(signal_item_field::kTradeDate, head.tradeDate);
+        return true;
+    };
+    return server;
 }
 
 }  // namespace import_fixture

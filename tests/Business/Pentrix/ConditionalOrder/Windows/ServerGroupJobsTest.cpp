@@ -3,6 +3,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupGetListAItem.h"
 #include "Common/Utility/LittleEndian.h"
+#include "ImportSignalFixture.h"
 #include "Services/Settings/Md5.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,6 @@ protected:
         Open();
         report.refresh = [this] { ++refreshes; };
         report.error = [this](const std::string& text) { errors.push_back(text); };
-    }
-    std::vector<const SPolicyGroup*> Live() const
-    {
-        std::vector<const SPolicyGroup*> live;
-        for (const SPolicyGroup* group : store.Groups())
-            if (group->IsLive())
-                live.push_back(group);
-        return live;
     }
 
     SJobReport report;
@@ -69,23 +62,12 @@ SServerListSnapshot::SGroup Listed(std::int32_t groupId, int policies, bool dele
 
 SServerPolicyParts FakeServer()
 {
-    SServerPolicyParts server;
-    server.checkPolicy = [](const STavroPolicyItem& policy, const STavroPolicyGroupItem&, std::string& text) {
-        if (policy.qty > 0)
-            return true;
-        text = "委托数量为零";
-        return false;
-    };
-    server.parseOptions = [](STradeSignalItem& item, SPolicyGroup&, const STavroPolicyGroupItem& head,
-                             const STavroPolicyItem& policy, std::string&) {
-        item = BuyItem(policy.stockCode.c_str(), 100000, policy.qty);
-        item.Set(signal_item_field::kGroupId, head.groupId);
-        item.Set(signal_item_field::kTradeDate, head.tradeDate);
+    return import_fixture::FakeServer([](const STavroPolicyItem& policy) {
+        STradeSignalItem item = BuyItem(policy.stockCode.c_str(), 100000, policy.qty);
         item.Set(signal_item_field::kItemNo, DWORD{policy.policyId});
         item.Set(signal_item_field::kSignalId, std::int64_t{policy.policyId} * 10);
-        return true;
-    };
-    return server;
+        return item;
+    });
 }
 
 TEST_F(ServerGroupJobs, RebuildAddsNewGroupsAndNotesKnownOnes)
@@ -112,7 +94,7 @@ TEST_F(ServerGroupJobs, RebuildAddsNewGroupsAndNotesKnownOnes)
     EXPECT_TRUE(errors.empty());
     int groupNo = 0;
     EXPECT_FALSE(store.FindGroupNo(603, kTue, groupNo));
-    const auto live = Live();
+    const auto live = LiveGroups();
     ASSERT_EQ(live.size(), 3u);
     const SPolicyGroup* rebuilt = nullptr;
     const SPolicyGroup* partly = nullptr;
@@ -268,12 +250,12 @@ TEST_F(ServerGroupJobs, HistoryRefusesBadBuffersWhole)
         EXPECT_EQ(ParseHistoryGroups(buffer, store, parts, stop, report), 0) << what;
     }
     EXPECT_EQ(errors, std::vector<std::string>{"历史条件单内容解析失败-请重试！"}) << "only the digest is told";
-    EXPECT_TRUE(Live().empty());
+    EXPECT_TRUE(LiveGroups().empty());
 
     EXPECT_EQ(ParseHistoryGroups(good, store, parts, stop, report), 1);
-    ASSERT_EQ(Live().size(), 1u);
-    EXPECT_EQ(Live()[0]->ItemCount(), 2u);
-    EXPECT_EQ(Live()[0]->Get(policy_group_field::kServerGroupStatus), 30u);
+    ASSERT_EQ(LiveGroups().size(), 1u);
+    EXPECT_EQ(LiveGroups()[0]->ItemCount(), 2u);
+    EXPECT_EQ(LiveGroups()[0]->Get(policy_group_field::kServerGroupStatus), 30u);
     EXPECT_EQ(filled, 2);
     EXPECT_EQ(withOrder, 1);
 }
@@ -330,7 +312,7 @@ TEST_F(ServerGroupJobs, HistoryGroupReplacesTheLocalOne)
         local.Set(policy_group_field::kGroupNo, c.localNo);
         Add(local);
         ASSERT_EQ(ParseHistoryGroups(CHistoryBuilder().Build({{950, {{1}, {2}}}}), store, parts, stop, report), 1);
-        const auto live = Live();
+        const auto live = LiveGroups();
         ASSERT_EQ(live.size(), 1u) << c.localNo;
         EXPECT_EQ(live[0]->ItemCount(), 2u) << "the history group, not the local one";
         const auto number = live[0]->GroupNo();
@@ -350,7 +332,7 @@ TEST_F(ServerGroupJobs, HistoryRefreshesEveryHundredAndSkipsRemovedGroups)
     EXPECT_EQ(ParseHistoryGroups(CHistoryBuilder().Build(groups), store, FakeHistory(filled, withOrder), stop, report),
               1);
     EXPECT_EQ(refreshes, 3);
-    EXPECT_TRUE(Live().empty()) << "removed on the server";
+    EXPECT_TRUE(LiveGroups().empty()) << "removed on the server";
 }
 
 }  // namespace
