@@ -1,11 +1,9 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyViewWorker.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
-#include "Services/Settings/Md5.h"
+#include "HistoryBufferKit.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace policy_server_test;
 
@@ -14,18 +12,9 @@ namespace {
 // A history download of no orders and no groups; corrupt: its digest does not match.
 std::vector<BYTE> EmptyHistory(bool corrupt)
 {
-    std::vector<BYTE> body(kHistoryBodyHeadSize, 0);
-    std::memcpy(body.data(), "HISTKEY1", 8);
-    std::vector<BYTE> buffer(kHistoryHeadSize, 0);
-    std::memcpy(buffer.data(), "HISTKEY1", 8);
-    le::Put32(buffer.data() + 16, static_cast<DWORD>(body.size()));
-    CMd5 md5;
-    md5.Update(body.data(), body.size());
-    const Md5Digest digest = md5.Final();
-    std::copy(digest.begin(), digest.end(), buffer.begin() + 20);
+    std::vector<BYTE> buffer = SealHistory(HistoryBodyHead(), 0, 0);
     if (corrupt)
         buffer[20] ^= 1;
-    buffer.insert(buffer.end(), body.begin(), body.end());
     return buffer;
 }
 

@@ -3,8 +3,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupGetListAItem.h"
 #include "Common/Utility/LittleEndian.h"
+#include "HistoryBufferKit.h"
 #include "ImportSignalFixture.h"
-#include "Services/Settings/Md5.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +163,7 @@ class CHistoryBuilder {
 public:
     std::vector<BYTE> Build(const std::vector<SHistoryGroup>& groups, int orders = 2) const
     {
-        std::vector<BYTE> body(kHistoryBodyHeadSize, 0);
-        std::memcpy(body.data(), "HISTKEY1", 8);
+        std::vector<BYTE> body = HistoryBodyHead();
         body.resize(body.size() + orders * kHistoryOrderSize, 0);
         for (const SHistoryGroup& g : groups) {
             std::vector<BYTE> record(kHistoryGroupSize, 0);
@@ -196,17 +195,7 @@ public:
                 }
             }
         }
-        std::vector<BYTE> buffer(kHistoryHeadSize, 0);
-        std::memcpy(buffer.data(), "HISTKEY1", 8);
-        le::Put32(buffer.data() + 16, static_cast<DWORD>(body.size()));
-        CMd5 md5;
-        md5.Update(body.data(), body.size());
-        const Md5Digest digest = md5.Final();
-        std::copy(digest.begin(), digest.end(), buffer.begin() + 20);
-        le::Put32(buffer.data() + 36, static_cast<DWORD>(orders));
-        le::Put32(buffer.data() + 40, static_cast<DWORD>(groups.size()));
-        buffer.insert(buffer.end(), body.begin(), body.end());
-        return buffer;
+        return SealHistory(body, static_cast<DWORD>(orders), static_cast<DWORD>(groups.size()));
     }
 };
 
