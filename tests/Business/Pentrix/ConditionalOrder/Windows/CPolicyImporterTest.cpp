@@ -153,6 +153,50 @@ TEST_F(PolicyImporterTest, NewSellGroupGetsItsWindowAndEntryIds)
     EXPECT_EQ(stored.Entry(ESellCondition::FallBack3, 4).PolicyId(), 769);
 }
 
+// A sell order the store holds with another time limit on its one extended fall-back entry:
+// importing it again moves the limit into the stored group; a second buy order of a held
+// signal group joins that group with a growing order number.
+TEST_F(PolicyImporterTest, HeldSignalsUpdateOrJoinTheirGroups)
+{
+    using namespace ext_fall_back_field;
+    auto sellWithLimit = [](DWORD limit) {
+        STradeSignalItem item = Dated(import_fixture::SellSignal("000001"), 30, 3);
+        (void)item.SetCondCount(ESellCondition::StopLoss, 0);
+        (void)item.SetCondCount(ESellCondition::ExtendedFallBack, 1);
+        CSellConditionEntry entry = item.Entry(ESellCondition::ExtendedFallBack, 0);
+        entry.Set(cond_entry_field::kEnabled, 1);
+        entry.SetPolicyId(396);
+        entry.Set(kTimeKind, static_cast<WORD>(ETimeKind::DisabledBefore));
+        entry.Set(kTimeEnd, limit);
+        return item;
+    };
+    SPolicyGroup held = Group(1, 41, kTue, {sellWithLimit(143000)});
+    held.Set(policy_group_field::kSignalType, 2);
+    Add(held);
+    SPolicyGroup buyGroup = Group(0, 42, kTue, {Dated(import_fixture::BuySignal("600000"), 1, 10)});
+    buyGroup.Set(policy_group_field::kSignalType, 2);
+    Add(buyGroup);
+
+    CPolicyImporter importer(Parts());
+    STradeSignalItem second = Dated(import_fixture::BuySignal("600036"), 2, 10);
+    second.Set(signal_item_field::kPositionType, 2);
+    importer.StoreImportedSignals({sellWithLimit(100000), second});
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    const SPolicyGroup* updated = nullptr;
+    const SPolicyGroup* joined = nullptr;
+    for (const SPolicyGroup* group : LiveGroups()) {
+        if (group->Get(policy_group_field::kGroupId) == 41)
+            updated = group;
+        if (group->Get(policy_group_field::kGroupId) == 42)
+            joined = group;
+    }
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->Item(0)->Entry(ESellCondition::ExtendedFallBack, 0).Get(kTimeEnd), 100000u);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->ItemCount(), 2u) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(LiveGroups().size(), 2u) << "no new group";
+}
+
 // Server-format groups: each policy becomes one buy order of its code.
 SServerPolicyParts FakeServer()
 {
