@@ -924,6 +924,65 @@ def client_transfer():
     c.add("withoutRun", step(request(1, 0, 8180, bytes(16))) + step(packet(8050, bytes(20))))
 
 
+def import_packets():
+    c = Corpus("import_packets")
+
+    def packet(kind, body, key=0):
+        return struct.pack("<IIIII", kind, 36 + len(body), 7, 8, key) + bytes(16) + body
+
+    signals = packet(8040, b"", 20240101)[:32] + struct.pack("<I", 2) + bytes(2 * 8620)
+    signals = signals[:4] + struct.pack("<I", len(signals)) + signals[8:]
+    c.add("signals", b"\x00" + signals)
+    c.add("signalsCountPastTheEnd", b"\x00" + signals[:-1])
+
+    def group(group_id, policies):
+        head = bytearray(145)
+        struct.pack_into("<II", head, 8, 20261215, group_id)
+        head[30] = 1
+        struct.pack_into("<I", head, 125, len(policies))
+        body = bytes(head)
+        for option_length in policies:
+            policy = bytearray(120)
+            struct.pack_into("<II", policy, 16, 20261215, group_id)
+            struct.pack_into("<H", policy, 88, 1)
+            struct.pack_into("<I", policy, 90, option_length)
+            body += bytes(policy) + bytes(option_length)
+        return body
+
+    c.add("groups", b"\x01" + packet(8150, group(5, [8, 8]) + group(6, [4])))
+    c.add("groupsOptionPastTheEnd", b"\x01" + packet(8150, group(5, [8]))[:-3])
+
+    def history(groups):
+        body = bytearray(718)
+        body[:8] = b"HISTKEY1"
+        body += bytes(136)
+        for group_id, items in groups:
+            record = bytearray(307)
+            struct.pack_into("<II", record, 8, 20261214, group_id)
+            record[30] = 1
+            struct.pack_into("<I", record, 287, items)
+            body += record
+            for policy_id in range(1, items + 1):
+                item = bytearray(322)
+                struct.pack_into("<II", item, 16, 20261214, group_id)
+                struct.pack_into("<H", item, 25, policy_id)
+                struct.pack_into("<I", item, 90, 4)
+                item[288] = 1
+                status = bytearray(289)
+                struct.pack_into("<II", status, 0, 20261214, 0)
+                struct.pack_into("<I", status, 8, group_id)
+                struct.pack_into("<H", status, 12, policy_id)
+                body += bytes(item) + bytes(4) + bytes(status)
+        head = bytearray(44)
+        head[:8] = b"HISTKEY1"
+        struct.pack_into("<I", head, 16, len(body))
+        struct.pack_into("<II", head, 36, 1, len(groups))
+        return bytes(head) + bytes(body)
+
+    c.add("historySealed", b"\x06" + history([(801, 2), (802, 1)]))
+    c.add("historyDigestWrong", b"\x02" + history([(801, 1)]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
@@ -948,6 +1007,7 @@ def main():
     policy_options()
     policy_answers()
     client_transfer()
+    import_packets()
 
 
 if __name__ == "__main__":

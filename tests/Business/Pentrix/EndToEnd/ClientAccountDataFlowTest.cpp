@@ -9,15 +9,21 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImporter.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/ImportSignalFixture.h"
 #include "Business/Pentrix/EndToEnd/ClientLinkManager.h"
+#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -160,14 +166,7 @@ protected:
         ui = std::make_unique<CDialogUi>(presenter, *manager);
         transfer = std::make_unique<CTransDataManager>(manager.get(), &clock, CTransDataManager::SLocalData{});
 
-        CClientRequestHandler::SDependencies deps;
-        deps.manager = manager.get();
-        deps.ui = ui.get();
-        deps.client = [] { return SClientIdentity{"行情客户端", 20240101}; };
-        deps.fundAccount = [] { return kyvern_test::kFundAccount; };
-        deps.data = AccountDataAccessOf(*data, settings, clock);
-        deps.transfer = transfer.get();
-        handler = std::make_unique<CClientRequestHandler>(std::move(deps));
+        handler = std::make_unique<CClientRequestHandler>(HandlerParts());
         processor = std::make_unique<CQueuedRequestProcessor>(
             [this](const SQORBRequestItem& item) { handler->HandleClientRequest(item); });
         StartLink([this](const std::vector<BYTE>& packet) {
@@ -185,6 +184,17 @@ protected:
         SetPentrixHost(nullptr);
         host.mainWindow.DestroyWindow();
         ClientLinkFixture::TearDown();
+    }
+    CClientRequestHandler::SDependencies HandlerParts()
+    {
+        CClientRequestHandler::SDependencies deps;
+        deps.manager = manager.get();
+        deps.ui = ui.get();
+        deps.client = [] { return SClientIdentity{"行情客户端", 20240101}; };
+        deps.fundAccount = [] { return kyvern_test::kFundAccount; };
+        deps.data = AccountDataAccessOf(*data, settings, clock);
+        deps.transfer = transfer.get();
+        return deps;
     }
     // The client writes once the link's connection is its latest.
     bool ClientSends(const std::vector<peers::Bytes>& packets)
@@ -366,6 +376,63 @@ TEST_F(ClientRequestsThroughTheView, TheUserAllowsTheQueryAndTheBatchReachesTheC
     EXPECT_EQ(kinds, (std::vector<std::uint32_t>{8110, 8060, 8070, 8080, 8090, 8100, 8120}));
     EXPECT_EQ(le::Get64(client.PacketsOfKind(8070)[0].bytes.data() + 8),
               static_cast<std::uint64_t>(kyvern_test::kFundAccount));
+}
+
+// The client sends two orders (8040); the user imports them in the import dialog and the
+// store holds two prepared groups.
+TEST_F(ClientAccountDataFlow, TwoSignalsConfirmedBecomeTwoPreparedGroups)
+{
+    AccountFolderScope folders;
+    TempFolder profile;
+    CPolicyGroupManager store{settings};
+    store.SetDataManager(&calendar, &clock);
+    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    CPolicyImporter::SDependencies parts;
+    parts.store = &store;
+    parts.settings = &settings;
+    parts.lookups = import_fixture::Lookups();
+    parts.lookups.isTradingDay = [this](DWORD date) { return calendar.IsTradingDay(date); };
+    parts.showRequestMessage = [this](const std::string& text, const std::string& title) {
+        ui->questions.push_back(title + ":" + text);
+    };
+    std::size_t offered = 0;
+    parts.runImportDialog = [this, &profile, &offered](const std::vector<STradeSignalItem>& orders) {
+        offered = orders.size();
+        CDlgSignalImport dialog(nullptr, profile.Path() + "/win.ini");
+        dialog.SetSignals(&orders);
+        presenter.RunNextDialog([](CDialog& d) {
+            qobject_cast<QPushButton*>(d.GetDlgItem(CDlgSignalImport::kImportId))->click();
+            return d.GetModalResult();
+        });
+        return dialog.DoModal() == IDOK;
+    };
+    CPolicyImporter importer(parts);
+    CClientRequestHandler::SDependencies deps = HandlerParts();
+    deps.importSignals = [&importer](const SQORBRequestItem& item) { importer.ImportTradeSignals(item.Packet()); };
+    handler = std::make_unique<CClientRequestHandler>(std::move(deps));
+
+    peers::Bytes body(28, 0);
+    le::Put32(body.data(), 41);
+    le::Put32(body.data() + 8, 20240101);
+    le::Put32(body.data() + 24, 2);
+    for (const char* code : {"600000", "600036"}) {
+        STradeSignalItem item = import_fixture::BuySignal(code);
+        item.Set(signal_item_field::kTradeDate, kTue);
+        item.Set(signal_item_field::kSignalGroupId, code[4] == '0' ? 10 : 20);
+        body.insert(body.end(), item.Bytes().begin(), item.Bytes().end());
+    }
+    ASSERT_TRUE(ClientSends({CMarketDataClientPeer::Packet(8040, body)}));
+    WorkOff(1);
+    const auto live = [&store] {
+        std::size_t n = 0;
+        for (const SPolicyGroup* group : store.Groups())
+            n += group->IsLive() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(PumpUntilOrCap([&] { return live() == 2; })) << (ui->questions.empty() ? "" : ui->questions[0]);
+    EXPECT_EQ(offered, 2u);
+    EXPECT_EQ(settings.Get(settings_field::kImportMark1), 41u);
 }
 
 }  // namespace

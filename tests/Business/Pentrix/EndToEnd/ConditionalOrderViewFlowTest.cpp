@@ -5,6 +5,7 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
@@ -20,6 +21,7 @@
 #include "support/Waits.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace central_test;
@@ -92,6 +94,27 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupL
     EXPECT_EQ(PolicyDataManager(), nullptr);
     EXPECT_EQ(PolicyTransferManager(), nullptr);
     EXPECT_EQ(stock->ConditionalOrderView(), nullptr);
+}
+
+// The peer's book holds a buy group another client submitted today: opening the view rebuilds
+// it in the local store on the view's own worker.
+TEST_F(ConditionalOrderViewAgainstThePeer, OpeningRebuildsAGroupSubmittedElsewhere)
+{
+    conditional = new CViewWealthManageEx;
+    conditional->InstallOwnWorker();
+    ASSERT_EQ(conditional->Create(&hostView), TRUE);
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    int groupNo = 0;
+    ASSERT_TRUE(PumpUntilOrCap([&] { return store.FindGroupNo(93000001, 20261215, groupNo); }))
+        << (presenter.Boxes().empty() ? "" : presenter.Boxes()[0].text);
+    const auto groups = store.Groups();
+    const auto rebuilt = std::find_if(groups.begin(), groups.end(), [](const SPolicyGroup* group) {
+        return group->Get(policy_group_field::kGroupId) == 93000001 && group->IsLive();
+    });
+    ASSERT_NE(rebuilt, groups.end());
+    EXPECT_TRUE((*rebuilt)->IsBuy());
+    EXPECT_EQ((*rebuilt)->ItemCount(), 2u);
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),

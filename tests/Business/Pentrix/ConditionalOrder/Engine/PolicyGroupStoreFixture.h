@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class PolicyGroupStore : public ::testing::Test {
 protected:
@@ -26,6 +27,15 @@ protected:
         store.SetView([filter] { return filter; });
         settings.LoadForAccount(AccountFolderScope::kFund);
         ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    }
+    // The groups neither deleted here nor on the server, in store order.
+    std::vector<const SPolicyGroup*> LiveGroups() const
+    {
+        std::vector<const SPolicyGroup*> live;
+        for (const SPolicyGroup* group : store.Groups())
+            if (group->IsLive())
+                live.push_back(group);
+        return live;
     }
     void Add(const SPolicyGroup& group)
     {

@@ -11,6 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/HistoryBufferKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
@@ -178,7 +179,8 @@ protected:
     BOOL Create()
     {
         view = new CViewWealthManageEx;
-        view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [] { return true; }, {}});
+        // No worker thread: the jobs a test wants started it records through its own seams.
+        view->SetSeams({{}, {}, {}, {}, {}, {}, [](int) {}, [] { return true; }, {}});
         if (beforeCreate)
             beforeCreate(*view);
         const BOOL made = view->Create(&hostView);
@@ -612,6 +614,36 @@ TEST_F(ConditionalOrderView, CloseModalDialogMessageAnswersOrClosesTheOpenDialog
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.closes, 1);
     dialog.DestroyWindow();
+}
+
+TEST_F(ConditionalOrderView, OwnWorkerParsesTheHistoryAndTellsItsFailureOnTheUiThread)
+{
+    view = new CViewWealthManageEx;
+    CViewWealthManageEx::SSeams seams;
+    seams.foreground = [] { return true; };
+    view->SetSeams(seams);
+    view->InstallOwnWorker();
+    ASSERT_EQ(view->Create(&hostView), TRUE);
+    Settle();
+    std::vector<BYTE> corrupt = SealHistory(HistoryBodyHead(), 0, 0);
+    corrupt[20] ^= 1;
+    onPolicy = [this, &corrupt](const SentData& r) {
+        if (r.what == "5400")
+            AnswerView(r, 5400,
+                       policy_server_test::HistoryPage(le::Get32(r.body.data()), static_cast<DWORD>(corrupt.size()), 0,
+                                                       corrupt));
+    };
+    view->SetTodayMode(0);
+    ASSERT_EQ(view->HistoryData().size(), corrupt.size());
+    // A reset stops the worker and waits for it; what it reported is still delivered.
+    view->ResetConditionalOrderState();
+    EXPECT_TRUE(presenter.Boxes().empty()) << "the worker shows nothing itself";
+    presenter.AnswerNextBox(IDOK);
+    fake.Advance(100);
+    Settle();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "历史条件单内容解析失败-请重试！");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
 }
 
 TEST_F(ConditionalOrderView, CloseLeavesADataManagerItDidNotMake)

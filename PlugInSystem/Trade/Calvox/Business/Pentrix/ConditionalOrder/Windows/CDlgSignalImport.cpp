@@ -1,11 +1,12 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgBuyPolicyImport.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgSellPolicyImport.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/ProfileFile.h"
 
-#include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -157,11 +158,12 @@ bool CDlgSignalImport::OnInitDialog()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ground);
 
-    for (QWidget** pane : {&m_buyPane, &m_sellPane}) {
-        auto* frame = new QFrame(ground);
-        frame->setFrameShape(QFrame::StyledPanel);
-        *pane = frame;
-    }
+    auto* buyPane = new CDlgBuyPolicyImport(ground, m_heldTest);
+    auto* sellPane = new CDlgSellPolicyImport(ground, m_heldTest);
+    buyPane->SetItems(&m_buy);
+    sellPane->SetItems(&m_sell);
+    m_buyPane = buyPane;
+    m_sellPane = sellPane;
     AddControl(kBuyPaneId, m_buyPane);
     AddControl(kSellPaneId, m_sellPane);
     m_import = new QPushButton(QString::fromUtf8("确定导入"), ground);

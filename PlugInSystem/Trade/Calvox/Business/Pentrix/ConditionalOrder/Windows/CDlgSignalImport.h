@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     ~CDlgSignalImport() override;
 
     void SetSignals(const std::vector<STradeSignalItem>* orders);
+    // Whether the store already holds an order's security; the panes ask it once per order.
+    void SetHeldTest(std::function<bool(const STradeSignalItem&)> held) { m_heldTest = std::move(held); }
     // The name the client announced itself with; "未知第三方" when empty.
     void SetClientName(std::string name) { m_clientName = std::move(name); }
 
@@ -65,6 +68,7 @@ private:
 
     std::string m_profile;
     std::string m_clientName;
+    std::function<bool(const STradeSignalItem&)> m_heldTest;
     int m_height = 0;
     std::vector<STradeSignalItem> m_buy;
     std::vector<STradeSignalItem> m_sell;

@@ -262,6 +262,8 @@ BOOL CViewWealthManageEx::Create(IView* host)
         return SManagerFilter{today == 0, date, period};
     });
     (void)store.LoadForAccount(m_fundAccount);
+    // Before the first group list can answer: its rebuild runs on the view's worker.
+    InstallOwnWorker();
     m_tradeDate = ServerDate();
     m_displayedDate = m_tradeDate;
     (void)RefreshGroupData(0);
@@ -305,10 +307,14 @@ void CViewWealthManageEx::StartClientRequests()
     parts.importSignals = [this](const SQORBRequestItem& item) {
         if (m_seams.importSignals)
             m_seams.importSignals(item);
+        else
+            Importer().ImportTradeSignals(item.Packet());
     };
     parts.importGroups = [this](const SQORBRequestItem& item) {
         if (m_seams.importGroups)
             m_seams.importGroups(item);
+        else
+            Importer().ImportPolicyGroups(item.Packet());
     };
     m_clientRequests->Start(std::move(parts));
 }

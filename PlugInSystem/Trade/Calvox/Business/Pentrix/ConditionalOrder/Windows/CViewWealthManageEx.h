@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/IPolicyServerLists.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COrderManagerDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPolicyViewWorker.h"
 #include "Business/Pentrix/Plugin/IConditionalOrderView.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
@@ -123,6 +124,16 @@ public:
     // A status refresh: three group-status requests 3 s apart, with the info pop-up.
     void RefreshGroupStatuses(DWORD tradeDate, std::int32_t groupId);
 
+    // What the imports of the market-data client's orders and the worker jobs take from the
+    // view (CViewWealthManageExImport.cpp).
+    [[nodiscard]] SServerPolicyParts ServerPolicyParts() const;
+    [[nodiscard]] CPolicyImporter::SDependencies ImportDependencies();
+    // The view's own worker behind the worker seams; the seams already set stay.
+    void InstallOwnWorker();
+    // The importer of the market-data client's orders and groups, made on first use; its
+    // messages go through the client requests' question dialog.
+    CPolicyImporter& Importer();
+
     [[nodiscard]] DWORD HistoryPendingDate() const { return m_historyDate; }
     [[nodiscard]] bool GroupListPending() const { return m_groupListPending; }
     [[nodiscard]] bool StatusListPending() const { return m_statusListPending; }
@@ -183,6 +194,8 @@ private:
     // The process-wide managers this view made (the first view to be created makes them).
     std::unique_ptr<CRichesDataManagerEx> m_ownedData;
     std::shared_ptr<void> m_ownedTransfer;
+    std::unique_ptr<CPolicyViewWorker> m_worker;
+    std::unique_ptr<CPolicyImporter> m_importer;
     std::unique_ptr<CViewPolicyHost> m_policyHost;
     // Last: goes first, so no request is worked off against a view that is half gone.
     std::unique_ptr<CViewClientRequests> m_clientRequests;

@@ -1,0 +1,327 @@
+#include "Business/Pentrix/ConditionalOrder/Windows/ServerGroupJobs.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupGetListAItem.h"
+#include "Common/Utility/LittleEndian.h"
+#include "HistoryBufferKit.h"
+#include "ImportSignalFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kTue = 20261215, kMon = 20261214;
+
+class ServerGroupJobs : public PolicyGroupStore {
+protected:
+    void SetUp() override
+    {
+        At(kTue, 100000);
+        Open();
+        report.refresh = [this] { ++refreshes; };
+        report.error = [this](const std::string& text) { errors.push_back(text); };
+    }
+
+    SJobReport report;
+    int refreshes = 0;
+    std::vector<std::string> errors;
+    std::atomic<bool> stop{false};
+};
+
+// ---- The group-list rebuild ----
+
+SServerListSnapshot::SGroup Listed(std::int32_t groupId, int policies, bool deletedOnServer = false)
+{
+    SServerListSnapshot::SGroup listed;
+    STavroPolicyGroupGetListAItem item;
+    item.group.groupId = groupId;
+    item.group.tradeDate = kTue;
+    item.group.isBuy = 1;
+    item.group.signalType = 2;
+    item.group.timeBegin = 93000;
+    item.group.timeEnd = 150000;
+    item.group.createDate = kTue;
+    WriteTavroPolicyGroupGetListAItem(item, listed.record);
+    if (deletedOnServer) {
+        listed.record[133] = 30;
+        listed.record[287] = 1;
+    }
+    for (int i = 0; i < policies; ++i) {
+        STavroPolicyItem policy;
+        policy.groupId = groupId;
+        policy.tradeDate = kTue;
+        policy.policyId = static_cast<WORD>(i + 1);
+        policy.stockCode = "600000";
+        policy.qty = 100;
+        listed.policies.push_back(policy);
+    }
+    return listed;
+}
+
+SServerPolicyParts FakeServer()
+{
+    return import_fixture::FakeServer([](const STavroPolicyItem& policy) {
+        STradeSignalItem item = BuyItem(policy.stockCode.c_str(), 100000, policy.qty);
+        item.Set(signal_item_field::kItemNo, DWORD{policy.policyId});
+        item.Set(signal_item_field::kSignalId, std::int64_t{policy.policyId} * 10);
+        return item;
+    });
+}
+
+TEST_F(ServerGroupJobs, RebuildAddsNewGroupsAndNotesKnownOnes)
+{
+    SPolicyGroup local = Group(0, 602, kTue, {BuyItem("600000", 100000, 300)});
+    local.Set(policy_group_field::kGroupNo, 4);
+    Add(local);
+    SServerListSnapshot snapshot;
+    snapshot.anyPolicy = true;
+    snapshot.groups.push_back(Listed(601, 2));
+    snapshot.groups.push_back(Listed(602, 1));
+    snapshot.groups.push_back(Listed(603, 1, true));  // deleted on the server, nothing traded
+    SServerListSnapshot::SGroup stopped = Listed(604, 2);
+    CRichesOrderManagerEx::StatusElement status{};
+    le::Put32(status.data(), kTue);
+    le::Put32(status.data() + 4, 604);
+    le::Put16(status.data() + 8, 1);
+    status[10] = 1;
+    stopped.statuses.push_back(status);
+    snapshot.groups.push_back(stopped);
+
+    RebuildGroupsFromServerList(snapshot, store, FakeServer(), stop, report);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(errors.empty());
+    int groupNo = 0;
+    EXPECT_FALSE(store.FindGroupNo(603, kTue, groupNo));
+    const auto live = LiveGroups();
+    ASSERT_EQ(live.size(), 3u);
+    const SPolicyGroup* rebuilt = nullptr;
+    const SPolicyGroup* partly = nullptr;
+    for (const SPolicyGroup* group : live) {
+        if (group->Get(policy_group_field::kGroupId) == 601)
+            rebuilt = group;
+        if (group->Get(policy_group_field::kGroupId) == 604)
+            partly = group;
+    }
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->ItemCount(), 2u);
+    EXPECT_EQ(rebuilt->Get(policy_group_field::kDenyModify), 1) << "its first order carries a signal id";
+    EXPECT_EQ(rebuilt->Get(policy_group_field::kSubmitDate), kTue);
+    ASSERT_NE(partly, nullptr);
+    EXPECT_EQ(partly->ItemCount(), 1u) << "the policy with a stopped status is left out";
+    // The known group keeps its own orders; the comparison's words are its note.
+    ASSERT_TRUE(store.FindGroupNo(602, kTue, groupNo));
+    EXPECT_EQ(groupNo, 4);
+}
+
+TEST_F(ServerGroupJobs, RebuildRefreshesEveryHundredAndOnEveryWayOut)
+{
+    SServerListSnapshot snapshot;
+    snapshot.anyPolicy = true;
+    for (int i = 0; i < 250; ++i)
+        snapshot.groups.push_back(Listed(1000 + i, 1, true));
+    RebuildGroupsFromServerList(snapshot, store, FakeServer(), stop, report);
+    EXPECT_EQ(refreshes, 3) << "after 100, 200 and at the end";
+
+    // A group that does not parse ends the job, and the lists still hear of what came before.
+    refreshes = 0;
+    SServerListSnapshot failing;
+    failing.anyPolicy = true;
+    failing.groups.push_back(Listed(701, 1));
+    failing.groups.push_back(Listed(702, 1));
+    failing.groups.back().policies[0].qty = 0;
+    failing.groups.push_back(Listed(703, 1));
+    RebuildGroupsFromServerList(failing, store, FakeServer(), stop, report);
+    EXPECT_EQ(refreshes, 1);
+    int groupNo = 0;
+    EXPECT_TRUE(store.FindGroupNo(701, kTue, groupNo));
+    EXPECT_FALSE(store.FindGroupNo(703, kTue, groupNo));
+
+    refreshes = 0;
+    stop = true;
+    RebuildGroupsFromServerList(snapshot, store, FakeServer(), stop, report);
+    EXPECT_EQ(refreshes, 1) << "a stopped job still refreshes";
+}
+
+// ---- The history download ----
+
+struct SHistoryItem {
+    WORD policyId = 1;
+    std::uint32_t optionLength = 4;
+    bool withStatus = false;
+};
+
+struct SHistoryGroup {
+    std::int32_t groupId = 0;
+    std::vector<SHistoryItem> items;
+    BYTE removed = 0;
+    DWORD announcedItems = 0xFFFFFFFF;  // the items' count unless set
+};
+
+class CHistoryBuilder {
+public:
+    std::vector<BYTE> Build(const std::vector<SHistoryGroup>& groups, int orders = 2) const
+    {
+        std::vector<BYTE> body = HistoryBodyHead();
+        body.resize(body.size() + orders * kHistoryOrderSize, 0);
+        for (const SHistoryGroup& g : groups) {
+            std::vector<BYTE> record(kHistoryGroupSize, 0);
+            le::Put32(record.data() + 8, kMon);
+            le::Put32(record.data() + 12, static_cast<DWORD>(g.groupId));
+            record[29] = 2;
+            record[30] = 1;
+            le::Put32(record.data() + 31, 93000);
+            le::Put32(record.data() + 35, 150000);
+            record[282] = g.removed;
+            le::Put32(record.data() + 287,
+                      g.announcedItems == 0xFFFFFFFF ? static_cast<DWORD>(g.items.size()) : g.announcedItems);
+            body.insert(body.end(), record.begin(), record.end());
+            for (const SHistoryItem& item : g.items) {
+                std::vector<BYTE> policy(kHistoryRecordSize, 0);
+                le::Put32(policy.data() + 16, kMon);
+                le::Put32(policy.data() + 20, static_cast<DWORD>(g.groupId));
+                le::Put16(policy.data() + 25, item.policyId);
+                le::Put32(policy.data() + 90, item.optionLength);
+                policy[288] = item.withStatus ? 1 : 0;
+                body.insert(body.end(), policy.begin(), policy.end());
+                body.resize(body.size() + std::min<std::uint32_t>(item.optionLength, 64), 0);
+                if (item.withStatus) {
+                    std::vector<BYTE> status(kHistoryStatusSize, 0);
+                    le::Put32(status.data(), kMon);
+                    le::Put32(status.data() + 8, static_cast<DWORD>(g.groupId));
+                    le::Put16(status.data() + 12, item.policyId);
+                    body.insert(body.end(), status.begin(), status.end());
+                }
+            }
+        }
+        return SealHistory(body, static_cast<DWORD>(orders), static_cast<DWORD>(groups.size()));
+    }
+};
+
+SHistoryParts FakeHistory(int& filled, int& withOrder)
+{
+    SHistoryParts parts;
+    parts.restoreItem = [](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE>,
+                           const STavroPolicyGroupItem&, std::string&) {
+        STradeSignalItem item = BuyItem("600000", 100000, 100);
+        item.Set(signal_item_field::kGroupId, group.Get(policy_group_field::kGroupId));
+        item.Set(signal_item_field::kTradeDate, group.Get(policy_group_field::kTradeDate));
+        item.Set(signal_item_field::kItemNo, DWORD{le::Get16(record.data() + 25)});
+        return group.AddItem(item);
+    };
+    parts.fillFromPolicy = [&filled, &withOrder](STradeSignalItem&, std::span<const BYTE>,
+                                                 const CRichesOrderManagerEx::ExecGateOrder* order) {
+        ++filled;
+        withOrder += order != nullptr;
+        return true;
+    };
+    return parts;
+}
+
+TEST_F(ServerGroupJobs, HistoryRefusesBadBuffersWhole)
+{
+    int filled = 0, withOrder = 0;
+    const SHistoryParts parts = FakeHistory(filled, withOrder);
+    const CHistoryBuilder builder;
+    const std::vector<BYTE> good = builder.Build({{801, {{1}, {2, 4, true}}}});
+
+    std::vector<BYTE> tiny(kHistoryHeadSize + kHistoryBodyHeadSize - 1, 0);
+    le::Put32(tiny.data() + 16, static_cast<DWORD>(kHistoryBodyHeadSize - 1));
+    std::vector<BYTE> cut = good;
+    cut.pop_back();  // the body announces one byte more than arrived
+    std::vector<BYTE> corrupt = good;
+    corrupt.back() ^= 0x40;
+    std::vector<BYTE> otherKey = good;
+    otherKey[0] = 'X';
+    for (const auto& [what, buffer] : {std::pair{"under 762 bytes", tiny}, std::pair{"cut", cut},
+                                       std::pair{"digest", corrupt}, std::pair{"key", otherKey}}) {
+        EXPECT_EQ(ParseHistoryGroups(buffer, store, parts, stop, report), 0) << what;
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{"历史条件单内容解析失败-请重试！"}) << "only the digest is told";
+    EXPECT_TRUE(LiveGroups().empty());
+
+    EXPECT_EQ(ParseHistoryGroups(good, store, parts, stop, report), 1);
+    ASSERT_EQ(LiveGroups().size(), 1u);
+    EXPECT_EQ(LiveGroups()[0]->ItemCount(), 2u);
+    EXPECT_EQ(LiveGroups()[0]->Get(policy_group_field::kServerGroupStatus), 30u);
+    EXPECT_EQ(filled, 2);
+    EXPECT_EQ(withOrder, 1);
+}
+
+TEST_F(ServerGroupJobs, HistoryStructuralFaultsEndTheJobKeepingEarlierGroups)
+{
+    int filled = 0, withOrder = 0;
+    const SHistoryParts parts = FakeHistory(filled, withOrder);
+    const CHistoryBuilder builder;
+    struct Case {
+        const char* what;
+        SHistoryGroup second;
+    };
+    std::vector<SHistoryItem> sixteen;
+    for (WORD i = 1; i <= 16; ++i)
+        sixteen.push_back({i});
+    std::vector<SHistoryItem> fifteen(sixteen.begin(), sixteen.end() - 1);
+    const Case cases[] = {
+        {"16 orders", {902, sixteen}},
+        {"more items announced than there are", {902, {{1}}, 0, 3}},
+        {"option data past the end", {902, {{1, 0x7FFFFFF0u}}}},
+        {"option data above 1 MiB", {902, {{1, kMaxHistoryOptionBytes + 1}}}},
+    };
+    for (const Case& c : cases) {
+        store.Clear();
+        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+        refreshes = 0;
+        const std::vector<BYTE> buffer = builder.Build({{901, {{1}}}, c.second, {903, {{1}}}});
+        EXPECT_EQ(ParseHistoryGroups(buffer, store, parts, stop, report), 0) << c.what;
+        int groupNo = 0;
+        EXPECT_TRUE(store.FindGroupNo(901, kMon, groupNo)) << c.what;
+        EXPECT_FALSE(store.FindGroupNo(903, kMon, groupNo)) << c.what;
+        EXPECT_EQ(refreshes, 1) << c.what;
+    }
+    store.Clear();
+    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    EXPECT_EQ(ParseHistoryGroups(builder.Build({{904, fifteen}}), store, parts, stop, report), 1);
+    int groupNo = 0;
+    EXPECT_TRUE(store.FindGroupNo(904, kMon, groupNo)) << "15 orders are taken";
+}
+
+TEST_F(ServerGroupJobs, HistoryGroupReplacesTheLocalOne)
+{
+    int filled = 0, withOrder = 0;
+    const SHistoryParts parts = FakeHistory(filled, withOrder);
+    struct Case {
+        int localNo;
+        bool keepsNumber;
+    };
+    for (const Case c : {Case{7, true}, Case{0, false}, Case{-1, false}}) {
+        store.Clear();
+        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+        SPolicyGroup local = Group(0, 950, kMon, {BuyItem("600000", 100000, 300)});
+        local.Set(policy_group_field::kGroupNo, c.localNo);
+        Add(local);
+        ASSERT_EQ(ParseHistoryGroups(CHistoryBuilder().Build({{950, {{1}, {2}}}}), store, parts, stop, report), 1);
+        const auto live = LiveGroups();
+        ASSERT_EQ(live.size(), 1u) << c.localNo;
+        EXPECT_EQ(live[0]->ItemCount(), 2u) << "the history group, not the local one";
+        const auto number = live[0]->GroupNo();
+        if (c.keepsNumber)
+            EXPECT_EQ(number, std::optional<int>(c.localNo));
+        else
+            EXPECT_TRUE(number.has_value() && *number > 0) << c.localNo;
+    }
+}
+
+TEST_F(ServerGroupJobs, HistoryRefreshesEveryHundredAndSkipsRemovedGroups)
+{
+    int filled = 0, withOrder = 0;
+    std::vector<SHistoryGroup> groups;
+    for (int i = 0; i < 250; ++i)
+        groups.push_back({2000 + i, {{1}}, 1});
+    EXPECT_EQ(ParseHistoryGroups(CHistoryBuilder().Build(groups), store, FakeHistory(filled, withOrder), stop, report),
+              1);
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(LiveGroups().empty()) << "removed on the server";
+}
+
+}  // namespace
