@@ -8,12 +8,14 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COrderManagerDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -239,6 +241,10 @@ protected:
         LastSelectedBuyGroup() = {};
         parent.CreateWidgetWindow(nullptr);
         parent.GetWidget()->show();
+        parent.OnMessage(WM_ORDERMGR_ONEKEY, [this](WPARAM, LPARAM l) {
+            oneKeyModes.push_back(static_cast<int>(l));
+            return LRESULT{0};
+        });
         view.CreateWidgetWindow(nullptr);
         view.OnMessage(::WM_MultiRefresh_GroupStatus, [this](WPARAM w, LPARAM l) {
             refreshed.emplace_back(static_cast<DWORD>(w), static_cast<std::int32_t>(l));
@@ -310,6 +316,7 @@ protected:
     CWidgetWnd parent;
     CWidgetWnd view;
     std::vector<std::pair<DWORD, std::int32_t>> refreshed;
+    std::vector<int> oneKeyModes;
     std::unique_ptr<W> list;
 };
 
@@ -378,6 +385,12 @@ TEST_F(SubmittedBuyList, RestartAnswerPostsTheRefreshAndOneKeyGoesToTheManager)
     QCoreApplication::processEvents();
     EXPECT_EQ(presenter.Boxes().back().text, "重启成功！");
     EXPECT_EQ(refreshed, (std::vector<std::pair<DWORD, std::int32_t>>{{kTue, 2}}));
+
+    ASSERT_TRUE(Enabled(W::kOneKeyStop));
+    qobject_cast<QPushButton*>(list->GetDlgItem(W::kOneKeyStop))->click();
+    qobject_cast<QPushButton*>(list->GetDlgItem(W::kOneKeyRestart))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(oneKeyModes, (std::vector<int>{2, 1}));
 }
 
 TEST_F(SubmittedBuyList, HostedInTheManagersSubmittedBuySlot)
@@ -393,6 +406,89 @@ TEST_F(SubmittedBuyList, HostedInTheManagersSubmittedBuySlot)
     pane->Reload();
     EXPECT_EQ(pane->RowCount(), 1);
     dialog.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubmittedBuyList, HeaderClicksSortDescendingFirstAndKeepSeveralSelectedRowsOnTop)
+{
+    for (std::int32_t id = 1; id <= 4; ++id) {
+        SPolicyGroup group = Submitted(id, id);
+        group.Set(head::kOccupiedFunds, 1000.0 * id);
+        Add(group);
+        lists.Put(id);
+    }
+    Create();
+    const auto ids = [this] {
+        std::vector<std::int32_t> listed;
+        for (int row = 1; row <= list->RowCount(); ++row)
+            listed.push_back(list->GroupOfRow(row)->Get(head::kGroupId));
+        return listed;
+    };
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    list->ItemGrid()->OnHeaderClick(submitted_buy::kFundsCol, true);
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{4, 3, 2, 1}));
+    list->ItemGrid()->OnHeaderClick(submitted_buy::kFundsCol, true);
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+
+    // Groups 1 and 3 selected: they go first, each part in the column's order.
+    CGridView* grid = list->ItemGrid()->Grid();
+    grid->ClearSelection(false);
+    grid->SetRowSelected(1, true);
+    grid->SetRowSelected(3, true);
+    list->ItemGrid()->OnHeaderClick(submitted_buy::kGroupNoCol, true);
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{3, 1, 4, 2}));
+    EXPECT_TRUE(grid->IsRowSelected(1));
+    EXPECT_TRUE(grid->IsRowSelected(2));
+    EXPECT_FALSE(grid->IsRowSelected(3));
+}
+
+TEST_F(SubmittedBuyList, ViewAndSaveAsOpenTheBuyGroupDialogOnCopies)
+{
+    Add(Submitted(1, 1));
+    lists.Put(1);
+    std::vector<std::pair<int, std::int32_t>> opened;
+    SSubmittedListParts parts = Parts();
+    parts.openCommitDialog = [&opened](SPolicyGroup& group, int mode) {
+        opened.emplace_back(mode, group.Get(head::kGroupId));
+    };
+    list = std::make_unique<W>(parts);
+    ASSERT_TRUE(list->Create(&parent));
+    list->Reload();
+    SelectGroup(1);
+    EXPECT_EQ(Click(W::kView, {}), "");
+    EXPECT_EQ(Click(W::kSaveAs, {}), "");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], (std::pair<int, std::int32_t>{3, 1}));
+    EXPECT_EQ(opened[1].first, 0);
+    EXPECT_NE(opened[1].second, 1);  // the clone has an id of its own
+}
+
+TEST_F(SubmittedBuyList, CtrlShiftAltAClickOpensTheStatusWindow)
+{
+    Add(Submitted(1, 1));
+    lists.Put(1);
+    std::vector<std::int32_t> shown;
+    SSubmittedListParts parts = Parts();
+    parts.showGroupStatus = [&shown](const SPolicyGroup& group) { shown.push_back(group.Get(head::kGroupId)); };
+    list = std::make_unique<W>(parts);
+    ASSERT_TRUE(list->Create(&parent));
+    list->Reload();
+    QWidget* grid = list->ItemGrid()->Grid();
+    list->ItemGrid()->OnCellClick(1, 0);
+    EXPECT_TRUE(shown.empty());
+    QTest::keyPress(grid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    list->ItemGrid()->OnCellClick(1, 0);
+    EXPECT_TRUE(shown.empty());
+    QTest::keyRelease(grid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyPress(grid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    list->ItemGrid()->OnCellClick(1, 0);
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{1}));
+    QTest::keyRelease(grid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    list->ItemGrid()->OnCellClick(1, 0);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 }  // namespace

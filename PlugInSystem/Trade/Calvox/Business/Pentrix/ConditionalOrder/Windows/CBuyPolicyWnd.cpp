@@ -26,7 +26,6 @@
 #include "Platform/PostedRecord.h"
 #include "Platform/Presenter.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -64,21 +63,35 @@ bool AskYesNo(const std::string& text)
     return plat::MessageBox(MainWindow(), text, "提示", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// Whether the A key is held, which Qt only tells through the key events the grid gets.
+// Whether Ctrl, Shift, Alt and A are all held, which Qt only tells through the key events the
+// pane and its grid get.
 class CKeyWatch final : public QObject {
 public:
-    bool held = false;
+    [[nodiscard]] bool AllHeld() const
+    {
+        constexpr Qt::KeyboardModifiers kAll = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+        return held && (modifiers & kAll) == kAll;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            modifiers = key->modifiers();
             if (key->key() == Qt::Key_A && !key->isAutoRepeat())
                 held = event->type() == QEvent::KeyPress;
+        } else if (event->type() == QEvent::FocusOut) {
+            // Keys released while another window has the focus never reach us.
+            held = false;
+            modifiers = {};
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool held = false;
+    Qt::KeyboardModifiers modifiers;
 };
 
 }  // namespace
@@ -141,6 +154,7 @@ void CBuyPolicyWnd::MakeControls()
     AddControl(kGrid, m_grid);
     m_grid->Rebuild();
     auto watch = std::make_unique<CKeyWatch>();
+    widget->installEventFilter(watch.get());
     m_grid->installEventFilter(watch.get());
     if (m_grid->Grid() != nullptr)
         m_grid->Grid()->installEventFilter(watch.get());
@@ -433,10 +447,7 @@ void CBuyPolicyWnd::OnItemCellClick(int row, int col, const QPoint&)
     const SPolicyGroup* group = GroupOfRow(row);
     if (group == nullptr)
         return;
-    constexpr Qt::KeyboardModifiers kAll = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
-    const bool hidden =
-        (QGuiApplication::keyboardModifiers() & kAll) == kAll && static_cast<CKeyWatch*>(m_keyWatch.get())->held;
-    if (hidden && m_parts.showGroupStatus)
+    if (static_cast<const CKeyWatch*>(m_keyWatch.get())->AllHeld() && m_parts.showGroupStatus)
         m_parts.showGroupStatus(*group);
 }
 
