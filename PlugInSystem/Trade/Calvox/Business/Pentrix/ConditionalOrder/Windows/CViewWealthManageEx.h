@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CDlgPolicyGroupStatus;
 class CRichesDataManagerEx;
 class CInfoWnd;
 class IView;
@@ -112,6 +113,10 @@ public:
     void OnWorkerRefresh();
     // A status refresh: three group-status requests 3 s apart, with the info pop-up.
     void RefreshGroupStatuses(DWORD tradeDate, std::int32_t groupId);
+    // Shows the group in the view's one status dialog, made on first use; 0 for a null group or
+    // when the dialog cannot be made.
+    int ShowGroupStatus(const SPolicyGroup* group);
+    [[nodiscard]] CDlgPolicyGroupStatus* GroupStatusDialog() const { return m_groupStatus.get(); }
 
     [[nodiscard]] DWORD HistoryPendingDate() const { return m_historyDate; }
     [[nodiscard]] bool GroupListPending() const { return m_groupListPending; }
@@ -170,4 +175,6 @@ private:
     // The process-wide managers this view made (the first view to be created makes them).
     std::unique_ptr<CRichesDataManagerEx> m_ownedData;
     std::shared_ptr<void> m_ownedTransfer;
+    // Shared so that the view's other files need not know the dialog's type to destroy it.
+    std::shared_ptr<CDlgPolicyGroupStatus> m_groupStatus;
 };
