@@ -5,13 +5,18 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/SubmittedBuyRows.h"
+#include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgPolicyGroupStatus.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COrderManagerDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
+#include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
+#include "Common/Utility/PluginGlobals.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -489,6 +494,53 @@ TEST_F(SubmittedBuyList, CtrlShiftAltAClickOpensTheStatusWindow)
     QTest::keyRelease(grid, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     list->ItemGrid()->OnCellClick(1, 0);
     EXPECT_EQ(shown.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubmittedBuyList, Screens)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    PentrixTestHost host;
+    host.dpi = ScreenshotDpi();
+    SetPluginHost(&host);
+    SetPentrixHost(&host);
+    for (std::int32_t id = 1; id <= 3; ++id) {
+        SPolicyGroup group = Submitted(id, id == 3 ? -1 : id, kTue, id == 2 ? 30 : 10);
+        group.Set(head::kOccupiedFunds, 10010.0 * id);
+        group.Item(0)->SetText(signal_item_field::kStockName, "浦发银行");
+        WORD policy = 0;
+        for (STradeSignalItem& item : group.Items())
+            item.Set(buy_field::kBuyPolicyId, ++policy);
+        if (id == 2) {
+            group.SetText(head::kLastError, "可用资金不足");
+            group.Set(head::kLastErrorTime, DWORD{93512345});
+            group.Set(head::kFailCount, BYTE{1});
+            group.Set(head::kLastStopTime, DWORD{93513});
+        }
+        Add(group);
+        lists.Put(id);
+    }
+    Create();
+    parent.GetWidget()->resize(MulDivRound(1000, host.dpi, 96), MulDivRound(220, host.dpi, 96));
+    list->GetWidget()->resize(parent.GetWidget()->size());
+    list->GetWidget()->show();
+    SelectGroup(1);
+    EXPECT_TRUE(SaveWindowShot(parent, "submitted-buy-list", host.dpi));
+
+    CDlgPolicyGroupStatus dialog(nullptr);
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetGroup(store.FindActiveGroup(2, kTue, 0), list.get(),
+                    {[](const SPolicyGroup&) { return false; },
+                     [](const SPolicyGroup&) { return std::string("已停止"); }, std::string("3.2.1")});
+    dialog.GetWidget()->show();
+    EXPECT_TRUE(SaveWindowShot(dialog, "group-status", host.dpi));
+    dialog.DestroyWindow();
+    SetPentrixHost(nullptr);
+    SetPluginHost(nullptr);
 }
 
 }  // namespace

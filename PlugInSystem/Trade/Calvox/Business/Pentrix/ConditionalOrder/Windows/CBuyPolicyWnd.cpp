@@ -129,7 +129,9 @@ void CBuyPolicyWnd::MakeControls()
     const int band = px(25);
 
     auto* caption = new QLabel(QString::fromUtf8("已提交条件单"), widget);
-    caption->setGeometry(px(10), 0, px(75), band);
+    // The buttons start at 85 px, or after the caption where the font draws it wider.
+    const int captionWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+    caption->setGeometry(px(10), 0, captionWidth, band);
     auto* bandFill = new QWidget(widget);
     bandFill->setAutoFillBackground(true);
     bandFill->setGeometry(0, 0, 10000, band);
@@ -141,7 +143,7 @@ void CBuyPolicyWnd::MakeControls()
         AddControl(id, made);
         return made;
     };
-    int x = px(85);
+    int x = std::max(px(85), px(10) + captionWidth + px(6));
     for (const auto& [id, text] : {std::pair{kView, "查看"}, std::pair{kStop, "停止"}, std::pair{kRestart, "重启"},
                                    std::pair{kDelete, "删除"}, std::pair{kSaveAs, "另存"}}) {
         button(id, text)->setGeometry(x, px(2), px(57), px(21));
@@ -359,11 +361,9 @@ bool CBuyPolicyWnd::ItemCellText(int row, int col, QString* text, COLORREF* colo
               : col == kStatusCol || col == kSecurityCol || col == kRemarkCol ? Qt::AlignLeft
                                                                               : Qt::AlignRight;
     if (row == 0) {
-        QString title = QString::fromStdString(m_grid->Columns()[static_cast<std::size_t>(col)].title);
-        if (col == m_sort.column)
-            title += QString::fromUtf8(m_sort.ascending ? "↑" : "↓");
+        // The grid draws the sort arrow itself (SetSort).
         *format = Qt::AlignHCenter;
-        *text = title;
+        *text = QString::fromStdString(m_grid->Columns()[static_cast<std::size_t>(col)].title);
         return true;
     }
     const SPolicyGroup* group = GroupOfRow(row);
