@@ -11,7 +11,9 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Plugin/PentrixIcons.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -26,6 +28,7 @@
 #include "Platform/PostedRecord.h"
 #include "Platform/Presenter.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -390,6 +393,11 @@ bool CBuyPolicyWnd::DrawItemCell(QPainter& painter, int row, int col, const QRec
     const int gap = MulDivRound(2, PluginDpi(), 96);
     const int numberRight = cell.right() - MulDivRound(4, PluginDpi(), 96) - icon - gap;
     painter.save();
+    const WORD period = group->Get(head::kSignalType);
+    if (const CPentrixObject* object = PentrixObject(); object != nullptr && period <= 3)
+        if (HICON picture = object->GetIcon(kFirstIconSet[period]); picture != nullptr)
+            picture->paint(&painter, QRect(cell.right() - MulDivRound(4, PluginDpi(), 96) - icon + 1,
+                                           cell.top() + (cell.height() - icon) / 2, icon, icon));
     painter.setFont(m_grid->font());
     painter.setPen(Qt::black);
     const QString number = Q(NumberText(*group));
