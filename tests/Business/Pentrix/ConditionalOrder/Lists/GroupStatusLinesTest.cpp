@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,76 @@ TEST(GroupStatusLines, RepoDetailAndAMalformedRunStopsTheWalk)
                "OtherPolicy_MinMatchRate:     0.25"}));
     repo.record.options.resize(repo.record.options.size() - 3);
     EXPECT_EQ(DetailLines(Group(1, 1), repo.record, std::nullopt).size(), 7u);
+}
+
+// True when run stands in lines as one contiguous stretch.
+bool HoldsRun(const Lines& lines, const Lines& run)
+{
+    return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
+}
+
+TEST(GroupStatusLines, SellConditionsAndTheirOrderMethods)
+{
+    STavroPolicyGroupGetListAItem listed{};
+    listed.group.buyCostPrice = 100000;
+    STavroOptPriceCompare above{};
+    above.btPriceCompareType = 1;
+    above.n64PriceLine = 110000;
+    STavroOptBSFlagPrice repostBest{};
+    repostBest.bIsNextOp = 1;
+    repostBest.btBSType = 20;
+    STavroOptHuiluo fallBack{};
+    fallBack.fFudu = 0.05f;
+    STavroOptBSFlagPrice fiveLevel{};
+    fiveLevel.btBSType = 30;
+    STavroOptTimeRange restriction{1, 93000, 143000};
+    STavroOptNewestRate drop{};
+    drop.fRate = 0.03f;
+    drop.btCompareType = 2;
+    STavroOptBSFlagPrice toLimit{};
+    toLimit.btBSType = 40;
+    const std::string end = "------------Detail-End--------------------------------";
+    struct SCase {
+        const char* name;
+        CRecord record;
+        std::vector<Lines> runs;
+    } cases[] = {
+        {"take profit, Shanghai re-post",
+         std::move(
+             CRecord(0, 30, '1').Add(option_type::kPriceCompare, above).Add(option_type::kBSFlagPrice, repostBest)),
+         {{"卖出类型:               止盈"},
+          {"------------TAVRO_OPT__PriceCompare-------------", "止盈线(%):              10.00000",
+           "n64PriceLine(*10000):   >= 110000", "是否作为价格基准线:     否", "是否以最新价作为价格基准线:     否"},
+          {"------------TAVRO_OPT__BSFlag_Price-------------", "撤单重挂:               是",
+           "重挂-委托方式:          五档即成转限价", "------------Detail-STavroOpt_BSFlag_Price------------",
+           "bIsNextOp:                                   1", "btBSType:                                    20",
+           "n64PriceAdd:                                 0", end}}},
+        {"fall-back 1, Shenzhen five levels",
+         std::move(CRecord(0, 80, '0').Add(option_type::kHuiluo, fallBack).Add(option_type::kBSFlagPrice, fiveLevel)),
+         {{"卖出类型:               回落卖出1"},
+          {"------------TAVRO_OPT__Huiluo-------------", "回落幅度(%):            5.00000",
+           "是否作为价格基准线:     否", "是否以最新价作为价格基准线:     否",
+           "------------Detail-STavroOpt_Huiluo------------------", "bAsPriceBaseline:\t   0",
+           "fFudu:                  0.05000", "btTavroHoldType:       0", "bNewestIsLine:          0",
+           "btNewestIsLineType:     0", "fNewestDiffRate:        0.00000", end},
+          {"------------TAVRO_OPT__BSFlag_Price-------------", "委托方式:               五档即成剩撤"}}},
+        {"extended fall-back, Shanghai to limit",
+         std::move(CRecord(0, 90, '1')
+                       .Add(option_type::kClientUseTimeRange, restriction)
+                       .Add(option_type::kNewestDecreaseFromHigh, drop)
+                       .Add(option_type::kBSFlagPrice, toLimit)),
+         {{"卖出类型:               扩展回落卖出"},
+          {"------------TAVRO_OPT__ClientUse_TimeRange-------------", "限制条件:               (143000)前 禁止"},
+          {"------------TAVRO_OPT__Newest_Decrease_From_High-------------", "跌幅(%):            3.00000",
+           "------------Detail-STavroOpt_Newest_Decrease_From_High-----------------", "fRate:\t               0.03000",
+           "btTavroHoldType:       0", "btCompareType:          2"},
+          {"委托方式:               五档即成转限价", "保护限价类型:           跌停价"}}},
+    };
+    for (const SCase& c : cases) {
+        const Lines lines = DetailLines(Group(1, 0), c.record.record, listed);
+        for (const Lines& run : c.runs)
+            EXPECT_TRUE(HoldsRun(lines, run)) << c.name << ": " << run.front();
+    }
 }
 
 }  // namespace
