@@ -236,6 +236,55 @@ TEST(SubmittedBuyRows, NumberCellTipAndAnswerTexts)
     EXPECT_EQ(submitted_buy::StopAnswerText(true, true), "该组条件单已删除");
 }
 
+TEST(SubmittedBuyRows, EachColumnOrdersByItsKey)
+{
+    FakeServerLists lists;
+    lists.Put(1, false, kTue, 93000);
+    lists.Put(2, false, kTue, 101500);
+    submitted_buy::SCellSource source;
+    source.serverGroup = [&lists](std::int32_t id) { return lists.ServerGroup(id); };
+    struct SCase {
+        int column;
+        std::function<void(SPolicyGroup& first, SPolicyGroup& second)> change;
+    } cases[] = {
+        // -1 is the largest number unsigned.
+        {submitted_buy::kGroupNoCol, [](SPolicyGroup&, SPolicyGroup& b) { b.Set(head::kGroupNo, -1); }},
+        {submitted_buy::kFundsCol, [](SPolicyGroup& a, SPolicyGroup&) { a.Set(head::kOccupiedFunds, 1.0); }},
+        {submitted_buy::kStatusCol, [](SPolicyGroup& a, SPolicyGroup&) { a.Set(head::kTimeBegin, DWORD{90000}); }},
+        {submitted_buy::kSecurityCol,
+         [](SPolicyGroup&, SPolicyGroup& b) { b.Item(0)->SetText(signal_item_field::kStockCode, "600001"); }},
+        {submitted_buy::kTradeDateCol, [](SPolicyGroup&, SPolicyGroup& b) { b.Set(head::kTradeDate, kWed); }},
+        {submitted_buy::kSubmitTimeCol, [](SPolicyGroup&, SPolicyGroup&) {}},
+        {submitted_buy::kRemarkCol, [](SPolicyGroup&, SPolicyGroup& b) { b.Set(head::kLastStopTime, DWORD{93000}); }},
+    };
+    for (const SCase& c : cases) {
+        SPolicyGroup first = Submitted(1, 1), second = Submitted(2, 2);
+        first.Set(head::kOccupiedFunds, 5.0);
+        second.Set(head::kOccupiedFunds, 5.0);
+        c.change(first, second);
+        EXPECT_LT(submitted_buy::CompareGroups(&first, &second, c.column, true, source), 0) << c.column;
+        EXPECT_GT(submitted_buy::CompareGroups(&first, &second, c.column, false, source), 0) << c.column;
+    }
+}
+
+TEST(SubmittedBuyRows, RemarkNamesThePositionWhenTheGroupAddsOn)
+{
+    SPolicyGroup group = Submitted(1, 1);
+    STradeSignalItem second = *group.Item(0);
+    second.Set(signal_item_field::kPositionType, BYTE{2});
+    ASSERT_TRUE(group.AddItem(second));
+    SPolicyStatus status = group.Item(1)->BuyStatus();
+    status.lastError = "无行情";
+    status.lastErrorTime = 93000000;
+    group.Item(1)->SetBuyStatus(status);
+    const std::string code = group.Item(1)->Text(signal_item_field::kStockCode);
+    EXPECT_EQ(submitted_buy::RemarkText(group), code + "（2仓）:无行情（09:30:00），失败次数：0");
+    // A completely traded order tells no error.
+    status.tradedQty = group.Item(1)->Get(buy_field::kOrderQty);
+    group.Item(1)->SetBuyStatus(status);
+    EXPECT_EQ(submitted_buy::RemarkText(group), "");
+}
+
 class SubmittedBuyList : public PolicyGroupStore {
 protected:
     void SetUp() override
