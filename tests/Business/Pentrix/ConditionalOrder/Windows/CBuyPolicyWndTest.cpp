@@ -425,6 +425,37 @@ TEST_F(SubmittedBuyList, StopAndDeleteOfTwoGroupsInFlightKeepTheirOwnTexts)
     EXPECT_EQ(list->PendingStops(), 0u);
 }
 
+TEST_F(SubmittedBuyList, RefusedRequestsShowTheClientsTextAndOnlyStoppedSubmittedCopiesAreDeleted)
+{
+    Add(Submitted(1, 1, kTue, 10));
+    Add(Submitted(2, 2, kTue, 30));
+    SPolicyGroup unsent = Submitted(3, 3, kTue, 30);
+    unsent.Item(0)->Set(signal_item_field::kItemFlags, WORD{0});
+    Add(unsent);
+    lists.Put(1);
+    lists.Put(2);
+    Create();
+    manager.sendResult = FALSE;
+    SelectGroup(1);
+    presenter.AnswerNextBox(IDYES);
+    EXPECT_NE(Click(W::kStop, {IDOK}), "");
+    EXPECT_EQ(presenter.Boxes().back().caption, "错误");
+    EXPECT_EQ(list->PendingStops(), 0u);
+    manager.sendResult = TRUE;
+
+    const std::size_t sent = manager.sent.size();
+    list->DeleteOnline(kTue, 1);  // running
+    list->DeleteOnline(kTue, 3);  // never on the server
+    EXPECT_EQ(manager.sent.size(), sent);
+    list->DeleteOnline(kTue, 2);
+    ASSERT_EQ(manager.sent.size(), sent + 1);
+    EXPECT_EQ(manager.sent.back().code, 6113);
+    EXPECT_EQ(manager.sent.back().body[24], 1);
+    EXPECT_EQ(Deliver(manager.sent.back().id, StopAnswer(kTue, 2, false)), "删除该组条件单请求已提交");
+    EXPECT_NE(store.FindActiveGroup(2, kTue, 0), nullptr) << "kept until the server has deleted it";
+    EXPECT_TRUE(refreshed.empty());
+}
+
 TEST_F(SubmittedBuyList, RestartAnswerPostsTheRefreshAndOneKeyGoesToTheManager)
 {
     Add(Submitted(2, 2, kTue, 30));
