@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgPolicyGroupStatus.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
@@ -24,6 +25,7 @@
 #include "Platform/ProfileFile.h"
 #include "support/StubHostView.h"
 
+#include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -653,6 +655,26 @@ TEST_F(ConditionalOrderView, CloseLeavesADataManagerItDidNotMake)
     view = nullptr;
     EXPECT_EQ(PolicyDataManager(), data.get());
     EXPECT_EQ(object.ConditionalOrderView(), nullptr);
+}
+
+TEST_F(ConditionalOrderView, GroupStatusDialogIsMadeOnceAndShowsTheLastGroup)
+{
+    ASSERT_EQ(Create(), TRUE);
+    EXPECT_EQ(view->ShowGroupStatus(nullptr), 0);
+    EXPECT_EQ(view->GroupStatusDialog(), nullptr);
+    SPolicyGroup first = policy_server_test::SubmittableBuyGroup(1);
+    first.Set(policy_group_field::kGroupNo, 3);
+    first.Set(policy_group_field::kGroupId, 3003);
+    SPolicyGroup second = first;
+    second.Set(policy_group_field::kGroupNo, -1);
+    EXPECT_EQ(view->ShowGroupStatus(&first), 1);
+    CDlgPolicyGroupStatus* dialog = view->GroupStatusDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GroupInfo()->item(0)->text().toStdString(), "组号:                    3");
+    EXPECT_EQ(view->ShowGroupStatus(&second), 1);
+    EXPECT_EQ(view->GroupStatusDialog(), dialog);
+    EXPECT_EQ(dialog->GroupInfo()->item(0)->text().toStdString(), "组号:                    无");
+    EXPECT_TRUE(dialog->GetWidget()->isVisible());
 }
 
 }  // namespace

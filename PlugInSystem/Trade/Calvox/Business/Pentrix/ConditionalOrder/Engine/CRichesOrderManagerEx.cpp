@@ -76,17 +76,19 @@ void CRichesOrderManagerEx::CancelOutstanding()
     if (m_manager == nullptr)
         return;
     for (unsigned* slot :
-         {&m_policyInfoId, &m_groupListId, &m_statusListId, &m_historyId, &m_historyCancelId, &m_stopGroupId,
-          &m_groupStatusId, &m_addPoliciesId, &m_cancelPolicyId, &m_execGateOrdersId, &m_holidaysId, &m_groupInfoId}) {
+         {&m_policyInfoId, &m_groupListId, &m_statusListId, &m_historyId, &m_historyCancelId, &m_groupStatusId,
+          &m_addPoliciesId, &m_cancelPolicyId, &m_execGateOrdersId, &m_holidaysId, &m_groupInfoId}) {
         if (*slot != 0)
             m_manager->CancelRequest(slot);
         *slot = 0;
     }
-    for (auto& [id, group] : m_submissions) {
-        unsigned request = id;
-        m_manager->CancelRequest(&request);
+    for (auto* requests : {&m_submissions, &m_stops}) {
+        for (auto& [id, group] : *requests) {
+            unsigned request = id;
+            m_manager->CancelRequest(&request);
+        }
+        requests->clear();
     }
-    m_submissions.clear();
 }
 
 void CRichesOrderManagerEx::ResetData()
@@ -267,7 +269,12 @@ bool CRichesOrderManagerEx::RequestPolicyGroupStatus(DWORD tradeDate, std::int32
 
 bool CRichesOrderManagerEx::StopPolicyGroup(DWORD tradeDate, std::int32_t groupId, std::string& text, bool remove)
 {
-    return SendGroupRequest(m_stopGroupId, policy_request::kStopGroup, tradeDate, groupId, text, 25, remove ? 1 : 0);
+    // Several stops may be out at once (a stop and a delete of two groups): each is kept by its id.
+    unsigned id = 0;
+    if (!SendGroupRequest(id, policy_request::kStopGroup, tradeDate, groupId, text, 25, remove ? 1 : 0))
+        return false;
+    m_stops[id] = groupId;
+    return true;
 }
 
 bool CRichesOrderManagerEx::RestartPolicyGroup(DWORD tradeDate, std::int32_t groupId, std::string& text)

@@ -176,7 +176,6 @@ protected:
     unsigned m_statusListId = 0;
     unsigned m_historyId = 0;
     unsigned m_historyCancelId = 0;
-    unsigned m_stopGroupId = 0;
     unsigned m_groupStatusId = 0;
     unsigned m_addPoliciesId = 0;
     unsigned m_cancelPolicyId = 0;
@@ -235,6 +234,7 @@ private:
     std::function<bool(std::string_view, std::string&)> m_nameLookup;
 
     std::map<unsigned, std::int32_t> m_submissions;  // submissions and restarts: request id -> group id
+    std::map<unsigned, std::int32_t> m_stops;        // stops and deletes: request id -> group id
     std::map<unsigned, SCancelWait> m_cancelWaits;
     std::array<BYTE, kPolicyListRequestSize> m_groupListRequest{};
     std::array<BYTE, kPolicyListRequestSize> m_statusListRequest{};

@@ -157,7 +157,7 @@ void CRichesOrderManagerEx::DispatchAnswer(const TradeEventRecord& record)
             OnRestartPolicyGroupReply(body);
         break;
     case kStopGroup:
-        if (take(m_stopGroupId))
+        if (m_stops.erase(id) != 0)
             OnStopPolicyGroupReply(body);
         break;
     case kGroupStatus:
@@ -205,7 +205,6 @@ std::string CRichesOrderManagerEx::TakeRequestText(unsigned requestId, bool time
          "已生效条件单（历史）信息请求超时！"},
         {&m_historyCancelId, "取消已生效条件单（历史）信息请求已提交，证券系统返回的原因：\r\n",
          "取消已生效条件单（历史）信息请求超时！"},
-        {&m_stopGroupId, "撤销一组条件单请求已提交，证券系统返回的原因：\r\n", "撤销一组条件单请求超时！"},
         {&m_groupStatusId, status, statusTimeout},
         {&m_statusListId, status, statusTimeout},
         {&m_addPoliciesId, "添加条件单请求已提交，证券系统返回的原因：\r\n", "添加条件单请求超时！"},
@@ -220,6 +219,8 @@ std::string CRichesOrderManagerEx::TakeRequestText(unsigned requestId, bool time
         }
     if (m_submissions.erase(requestId) != 0)
         return timeout ? "条件单请求超时！" : "添加一组条件单请求已提交，证券系统返回的原因：";
+    if (m_stops.erase(requestId) != 0)
+        return timeout ? "撤销一组条件单请求超时！" : "撤销一组条件单请求已提交，证券系统返回的原因：\r\n";
     return {};
 }
 

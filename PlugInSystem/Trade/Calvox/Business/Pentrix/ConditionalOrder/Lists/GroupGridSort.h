@@ -5,6 +5,7 @@
 // list is sorted and the selection cleared (the window then selects its remembered group).
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 
+#include <functional>
 #include <vector>
 
 struct SGroupGridSort {
@@ -14,7 +15,7 @@ struct SGroupGridSort {
 
 // The order of two groups for a column in the direction given: the window's comparator,
 // ending on the group number so that the unstable sort gives one order.
-using GroupRowCompare = int (*)(const SPolicyGroup* a, const SPolicyGroup* b, int column, bool ascending);
+using GroupRowCompare = std::function<int(const SPolicyGroup* a, const SPolicyGroup* b, int column, bool ascending)>;
 
 // The result negated for descending order.
 [[nodiscard]] constexpr int InDirection(int result, bool ascending)

@@ -20,6 +20,17 @@ void CBuyItemGrid::Rebuild()
     RecalcLayout(0, 0, width(), height());
 }
 
+std::vector<int> CBuyItemGrid::SelectedRows(int rowCount) const
+{
+    std::vector<int> rows;
+    if (Grid() == nullptr)
+        return rows;
+    for (int row = 1; row <= rowCount; ++row)
+        if (Grid()->IsRowSelected(row))
+            rows.push_back(row);
+    return rows;
+}
+
 bool CBuyItemGrid::GetCellText(int row, int col, QString* text, COLORREF* colour, int* format)
 {
     return m_owner.ItemCellText(row, col, text, colour, format);
@@ -37,7 +48,7 @@ void CBuyItemGrid::OnRowActivate(int row)
 
 bool CBuyItemGrid::DrawCellCustom(QPainter& painter, int row, int col, const QRect& cell, bool)
 {
-    return row == 0 && m_owner.DrawItemHeader(painter, col, cell);
+    return row == 0 ? m_owner.DrawItemHeader(painter, col, cell) : m_owner.DrawItemCell(painter, row, col, cell);
 }
 
 void CBuyItemGrid::OnCellHoverTip(int row, int col, int x, int y)

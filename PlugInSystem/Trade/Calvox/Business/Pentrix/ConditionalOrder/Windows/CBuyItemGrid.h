@@ -12,6 +12,8 @@ public:
     virtual void BuildItemColumns(std::vector<SGridColItem>& columns) = 0;
     virtual bool ItemCellText(int row, int col, QString* text, COLORREF* colour, int* format) = 0;
     virtual bool DrawItemHeader(QPainter& painter, int col, const QRect& cell) = 0;
+    // A data cell the owner draws itself; false leaves it to the grid.
+    virtual bool DrawItemCell(QPainter&, int, int, const QRect&) { return false; }
     [[nodiscard]] virtual COLORREF ItemRowColour(int row) = 0;
     virtual void OnItemRowActivated(int row) = 0;
     virtual void OnItemSelectionChanged() = 0;
@@ -39,6 +41,8 @@ public:
     [[nodiscard]] COLORREF GetCellBkColor(int row, int col) override;
     // Columns again after the owner's kind is known.
     void Rebuild();
+    // The selected rows among the first rowCount data rows, top down.
+    [[nodiscard]] std::vector<int> SelectedRows(int rowCount) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -181,14 +181,7 @@ std::size_t CPreparePolicyDlg::ItemOfRow(int row) const
 
 std::vector<int> CPreparePolicyDlg::SelectedRows() const
 {
-    std::vector<int> rows;
-    CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
-    if (grid == nullptr)
-        return rows;
-    for (int row = 1; row <= static_cast<int>(m_rows.size()); ++row)
-        if (grid->IsRowSelected(row))
-            rows.push_back(row);
-    return rows;
+    return m_grid != nullptr ? m_grid->SelectedRows(static_cast<int>(m_rows.size())) : std::vector<int>();
 }
 
 const SPolicyGroup* CPreparePolicyDlg::FirstSelectedGroup() const

@@ -1,11 +1,13 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDataManagerLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CBuyPolicyWnd.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
@@ -248,6 +250,7 @@ BOOL CViewWealthManageEx::Create(IView* host)
                        {},
                        {}});
     MakePreparedBuyPane();
+    MakeSubmittedBuyPaneSlot();
     if (!m_dialog.Create(this)) {
         FailCreate(false);
         return FALSE;
@@ -291,6 +294,32 @@ void CViewWealthManageEx::MakePreparedBuyPane()
         return CPreparedBuyPane::Make(parent, *data, data->Calendar(),
                                       {&CPolicyGroupManager::GetInstance(), nullptr, &data->Calendar(),
                                        &CRichesManagerSetting::Process(), m_policyHost.get(), PentrixManager()});
+    });
+}
+
+void CViewWealthManageEx::MakeSubmittedBuyPaneSlot()
+{
+    if (m_dialog.HasPaneMaker(EOrderManagerPane::SubmittedBuy))
+        return;
+    if (m_policyHost == nullptr)
+        m_policyHost = std::make_unique<CViewPolicyHost>(*this);
+    m_dialog.SetPaneMaker(EOrderManagerPane::SubmittedBuy, [this](CWnd* parent) -> std::unique_ptr<IOrderManagerPane> {
+        const CRichesDataManagerEx* data = Data();
+        if (data == nullptr)
+            return nullptr;
+        m_submittedLookups = std::make_unique<CDataManagerLookups>(*data, data->Calendar());
+        SSubmittedListParts parts;
+        parts.store = &CPolicyGroupManager::GetInstance();
+        parts.lookups = m_submittedLookups.get();
+        parts.calendar = &data->Calendar();
+        parts.settings = &CRichesManagerSetting::Process();
+        parts.host = m_policyHost.get();
+        parts.serverLists = this;
+        parts.manager = PentrixManager();
+        parts.view = GetSafeHwnd();
+        parts.hasSubmittedRows = [this] { return m_dialog.HasSubmittedRows() != 0; };
+        parts.showGroupStatus = [this](const SPolicyGroup& group) { (void)ShowGroupStatus(&group); };
+        return MakeSubmittedBuyPane(parts, parent);
     });
 }
 

@@ -23,10 +23,12 @@
 #include <string>
 #include <vector>
 
+class CDlgPolicyGroupStatus;
 class CRichesDataManagerEx;
 class CInfoWnd;
 class CViewClientRequests;
 class CViewPolicyHost;
+class IBuyItemLookups;
 class IView;
 class SPolicyGroup;
 class SQORBRequestItem;
@@ -123,6 +125,10 @@ public:
     void OnWorkerRefresh();
     // A status refresh: three group-status requests 3 s apart, with the info pop-up.
     void RefreshGroupStatuses(DWORD tradeDate, std::int32_t groupId);
+    // Shows the group in the view's one status dialog, made on first use; 0 for a null group or
+    // when the dialog cannot be made.
+    int ShowGroupStatus(const SPolicyGroup* group);
+    [[nodiscard]] CDlgPolicyGroupStatus* GroupStatusDialog() const { return m_groupStatus.get(); }
 
     // What the imports of the market-data client's orders and the worker jobs take from the
     // view (CViewWealthManageExImport.cpp).
@@ -158,6 +164,7 @@ private:
     void FailCreate(bool enableParent);
     // The prepared buy list in its slot and the client's requests started, once the managers exist.
     void MakePreparedBuyPane();
+    void MakeSubmittedBuyPaneSlot();
     void StartClientRequests();
     void EnableParent(bool enable);
     bool MakeManagers();
@@ -194,9 +201,13 @@ private:
     // The process-wide managers this view made (the first view to be created makes them).
     std::unique_ptr<CRichesDataManagerEx> m_ownedData;
     std::shared_ptr<void> m_ownedTransfer;
+    // Shared so that the view's other files need not know the dialog's type to destroy it.
+    std::shared_ptr<CDlgPolicyGroupStatus> m_groupStatus;
     std::unique_ptr<CPolicyViewWorker> m_worker;
     std::unique_ptr<CPolicyImporter> m_importer;
     std::unique_ptr<CViewPolicyHost> m_policyHost;
+    // What the submitted buy list looks securities up through, made with the list.
+    std::unique_ptr<IBuyItemLookups> m_submittedLookups;
     // Last: goes first, so no request is worked off against a view that is half gone.
     std::unique_ptr<CViewClientRequests> m_clientRequests;
 };
