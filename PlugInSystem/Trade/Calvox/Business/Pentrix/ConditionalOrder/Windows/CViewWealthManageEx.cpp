@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OneKeyDialogRunner.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
@@ -235,9 +236,9 @@ BOOL CViewWealthManageEx::Create(IView* host)
 
     m_dialog.SetHooks({[this] { OnTradeDateChanged(); },
                        [this](int statusOnly) { (void)RefreshGroupData(statusOnly); },
-                       {},
-                       {},
-                       {},
+                       [this](int mode, CWnd* parent) { return RunOneKeyDialog(mode, parent, m_managerHost); },
+                       [] { RecheckOpenOneKeyDialog(); },
+                       [] { ClearOpenOneKeyDialog(); },
                        {}});
     if (!m_dialog.Create(this)) {
         FailCreate(false);

@@ -24,6 +24,7 @@
 
 class CRichesDataManagerEx;
 class CInfoWnd;
+class IPolicyManagerHost;
 class IView;
 class SPolicyGroup;
 
@@ -81,6 +82,8 @@ public:
     std::vector<STavroPolicyStatusItem> PolicyStatuses(std::int32_t groupId) const override;
 
     void SetSeams(SSeams seams) { m_seams = std::move(seams); }
+    // What the one-key dialog asks of the manager's lists (filter, reloads, server lists).
+    void SetManagerHost(IPolicyManagerHost* host) { m_managerHost = host; }
     [[nodiscard]] COrderManagerDlg& ManagerDialog() { return m_dialog; }
 
     // For the other conditional-order windows.
@@ -155,6 +158,7 @@ private:
     IView* m_host = nullptr;
     COrderManagerDlg m_dialog;
     SSeams m_seams;
+    IPolicyManagerHost* m_managerHost = nullptr;
     bool m_groupListPending = false;
     bool m_statusListPending = false;
     std::vector<std::array<BYTE, 125>> m_matchingHeads;
