@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,82 @@ TEST_P(OneKeyDescription, FollowsTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(OneKey, OneKeyDescription, ::testing::ValuesIn(kDescriptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ConditionCase {
+    const char* name;
+    ESellCondition condition;
+    std::vector<std::int32_t> rates;  // r1..r4
+    bool openEnded;
+    bool concise;
+    std::string text;
+};
+
+const ConditionCase kConditionCases[] = {
+    {"stopLossFull", ESellCondition::StopLoss, {500}, false, false, "[止损] 价格<=9.50(跌幅<=-5.00%)。"},
+    {"stopLossConcise", ESellCondition::StopLoss, {500}, false, true, "[止损] 止损线5.00%。"},
+    {"takeProfitFull", ESellCondition::TakeProfit, {2000}, false, false, "[止盈] 价格>=12.00元(涨幅>=20.00%)。"},
+    {"takeProfitConcise", ESellCondition::TakeProfit, {2000}, false, true, "[止盈] 涨幅>=20.00%。"},
+    {"fallBack1OpenFull",
+     ESellCondition::FallBack1,
+     {1000, 0, 300, 500},
+     true,
+     false,
+     "[回落卖出1] 区间最高价>=11.00元(区间最大涨幅>=10.00%且回落幅度>=3.00%且区间涨幅>=5.00%)。"},
+    {"fallBack2ClosedFull",
+     ESellCondition::FallBack2,
+     {1000, 2000, 300, 500},
+     false,
+     false,
+     "[回落卖出2] 11.00元<=区间最高价<=12.00(10.00%<=区间最大涨幅<=20.00%且3.00%<=区间涨幅<=5.00%)。"},
+    {"fallBack3OpenConcise",
+     ESellCondition::FallBack3,
+     {1000, 0, 300, 500},
+     true,
+     true,
+     "[回落卖出3] 区间最大涨幅>=10.00%且跌幅>=3.00%且区间涨幅>5.00%。"},
+    {"extendedWithForbiddenWindow",
+     ESellCondition::ExtendedFallBack,
+     {1000, 0, 300, 500},
+     true,
+     true,
+     "[扩展回落卖出] 区间最大涨幅>=10.00%且回落幅度>=3.00%且区间涨幅>=5.00%限制条件：09:30-10:00禁止。"},
+    {"overtimeFullOnHourBars",
+     ESellCondition::Overtime,
+     {5, 300},
+     false,
+     false,
+     "[超时卖出] 持股周期 >= 5个小时K线 且价格<=10.30元(涨幅<= 3.00%)。"},
+};
+
+class OneKeySellCondition : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(OneKeySellCondition, EndsTheOrdersDescription)
+{
+    const ConditionCase& row = GetParam();
+    SPolicyGroup group = SellGroup("2", [&row](STradeSignalItem& item) {
+        item.Set(stock_sell_field::kBuyCostPrice, std::int64_t{100000});
+        ASSERT_TRUE(item.SetCondCount(row.condition, 1));
+        CSellConditionEntry entry = item.Entry(row.condition, 0);
+        entry.Set(cond_entry_field::kEnabled, DWORD{1});
+        for (std::size_t i = 0; i < row.rates.size(); ++i)
+            entry.Set(RecordField<std::int32_t>{4 + 4 * i}, row.rates[i]);
+        if (row.condition == ESellCondition::ExtendedFallBack) {
+            entry.Set(ext_fall_back_field::kNoUpperBound, BYTE{row.openEnded});
+            entry.Set(ext_fall_back_field::kTimeKind, WORD{1});
+            entry.Set(ext_fall_back_field::kTimeBegin, DWORD{93000});
+            entry.Set(ext_fall_back_field::kTimeEnd, DWORD{100000});
+        } else {
+            entry.Set(fall_back1_field::kNoUpperBound, BYTE{row.openEnded});
+        }
+    });
+    group.Set(head::kSignalType, WORD{2});
+    const std::string text = OneKeyGroupDescription(group, row.concise);
+    ASSERT_GE(text.size(), row.text.size());
+    EXPECT_EQ(text.substr(text.size() - row.text.size()), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneKey, OneKeySellCondition, ::testing::ValuesIn(kConditionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OneKeyProgress, NamesTheGroupAndSideWithoutABlankBeforeTheSide)

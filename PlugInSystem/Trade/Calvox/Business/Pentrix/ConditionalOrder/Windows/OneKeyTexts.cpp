@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/EGroupKind.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 
 #include <array>
@@ -145,7 +146,116 @@ std::string TakeProfitQuote(const STradeSignalItem& item)
     return {};
 }
 
-std::string StockSellDescription(const SPolicyGroup& group)
+// What every condition's wording reads of its entry: the four rates, as they are stored.
+struct SEntryRates {
+    std::int32_t r1, r2, r3, r4;
+};
+
+SEntryRates RatesOf(const CConstSellConditionEntry& entry)
+{
+    const auto rate = [&entry](std::size_t at) { return entry.Get(RecordField<std::int32_t>{at}); };
+    return {rate(4), rate(8), rate(12), rate(16)};
+}
+
+std::string Price(double ratio, double cost)
+{
+    return FormatText("%.2f", ratio * cost);
+}
+
+std::string RangePart(const SEntryRates& r, bool openEnded)
+{
+    return openEnded ? "区间最大涨幅>=" + Percent(r.r1) : Percent(r.r1) + "<=区间最大涨幅<=" + Percent(r.r2);
+}
+
+std::string PricePart(const SEntryRates& r, bool openEnded, double cost)
+{
+    return openEnded ? "区间最高价>=" + Price(r.r1 * 0.0001 + 1, cost) + "元"
+                     : Price(r.r1 * 0.0001 + 1, cost) + "元<=区间最高价<=" + Price(r.r2 * 0.0001 + 1, cost);
+}
+
+std::string FallBackTail(ESellCondition condition, const SEntryRates& r)
+{
+    switch (condition) {
+    case ESellCondition::FallBack2: return "且" + Percent(r.r3) + "<=区间涨幅<=" + Percent(r.r4);
+    case ESellCondition::FallBack3: return "且跌幅>=" + Percent(r.r3) + "且区间涨幅>" + Percent(r.r4);
+    default: return "且回落幅度>=" + Percent(r.r3) + "且区间涨幅>=" + Percent(r.r4);
+    }
+}
+
+std::string LimitText(const CConstSellConditionEntry& entry)
+{
+    using namespace ext_fall_back_field;
+    const WORD kind = entry.Get(kTimeKind);
+    if (kind == 0)
+        return "不限制";
+    if (kind != 1 && kind != 2)
+        return {};
+    return HourMinute(entry.Get(kTimeBegin)) + "-" + HourMinute(entry.Get(kTimeEnd)) + (kind == 1 ? "禁止" : "不禁止");
+}
+
+const char* PeriodWord(WORD signalType)
+{
+    switch (signalType) {
+    case 1: return "2小时";
+    case 2: return "小时";
+    case 3: return "30分钟";
+    default: return "日";
+    }
+}
+
+std::string ConditionText(const CConstSellConditionEntry& entry, WORD signalType, double cost, bool concise)
+{
+    const SEntryRates r = RatesOf(entry);
+    // The stop-loss and take-profit lines are single-precision values, as the editor keeps them.
+    const float line = static_cast<float>(r.r1 * 0.0001);
+    switch (entry.Condition()) {
+    case ESellCondition::StopLoss:
+        return concise ? "止损线" + Percent(r.r1) : "价格<=" + Price(1 - line, cost) + "(跌幅<=" + Percent(-r.r1) + ")";
+    case ESellCondition::TakeProfit:
+        return concise ? "涨幅>=" + Percent(r.r1)
+                       : "价格>=" + Price(line + 1, cost) + "元(涨幅>=" + Percent(r.r1) + ")";
+    case ESellCondition::FallBack1:
+    case ESellCondition::FallBack2:
+    case ESellCondition::FallBack3:
+    case ESellCondition::ExtendedFallBack: {
+        const bool extended = entry.Condition() == ESellCondition::ExtendedFallBack;
+        const bool openEnded = extended ? entry.Get(ext_fall_back_field::kNoUpperBound) != 0
+                                        : entry.Get(fall_back1_field::kNoUpperBound) != 0;
+        const std::string range = RangePart(r, openEnded) + FallBackTail(entry.Condition(), r);
+        std::string text = concise ? range : PricePart(r, openEnded, cost) + "(" + range + ")";
+        if (extended)
+            text += "限制条件：" + LimitText(entry);
+        return text;
+    }
+    case ESellCondition::Overtime: {
+        std::string text = "持股周期 >= " + std::to_string(r.r1) + "个" + PeriodWord(signalType) + "K线 且";
+        return text + (concise ? "涨幅<= " + Percent(r.r2)
+                               : "价格<=" + Price(r.r2 * 0.0001 + 1, cost) + "元(涨幅<= " + Percent(r.r2) + ")");
+    }
+    }
+    return {};
+}
+
+std::string ConditionsText(const STradeSignalItem& item, WORD signalType, bool concise)
+{
+    static constexpr ESellCondition kShownOrder[] = {ESellCondition::StopLoss,  ESellCondition::TakeProfit,
+                                                     ESellCondition::FallBack1, ESellCondition::FallBack2,
+                                                     ESellCondition::FallBack3, ESellCondition::ExtendedFallBack,
+                                                     ESellCondition::Overtime};
+    const double cost = item.Get(stock_sell_field::kBuyCostPrice) * 0.0001;
+    std::string text;
+    for (ESellCondition condition : kShownOrder)
+        for (int index = 0; index < item.CondCount(condition); ++index) {
+            const CConstSellConditionEntry entry = item.Entry(condition, index);
+            if (!entry.Enabled())
+                continue;
+            text += "[" + std::string(GetSellPolicyTypeName(static_cast<int>(ToSellPolicyType(condition)))) + "] " +
+                    ConditionText(entry, signalType, cost, concise) + "。";
+        }
+    return text;
+}
+
+std::string StockSellDescription(const SPolicyGroup& group, bool concise)
 {
     std::string text;
     for (const STradeSignalItem& item : group.Items()) {
@@ -158,7 +268,8 @@ std::string StockSellDescription(const SPolicyGroup& group)
                 "元，买入日期" +
                 FormatText("%d/%02d/%02d", static_cast<int>(buyDate / 10000), static_cast<int>(buyDate / 100 % 100),
                            static_cast<int>(buyDate % 100)) +
-                "，止损报价 " + StopLossQuote(item) + "\r\n止盈报价 " + TakeProfitQuote(item);
+                "，止损报价 " + StopLossQuote(item) + "\r\n止盈报价 " + TakeProfitQuote(item) +
+                ConditionsText(item, group.Get(head::kSignalType), concise);
     }
     return Cut(std::move(text), kStockDescriptionBytes);
 }
@@ -179,7 +290,7 @@ const SOneKeyModeTexts& OneKeyModeTexts(EOneKeyMode mode)
     return texts[static_cast<std::size_t>(mode)];
 }
 
-std::string OneKeyGroupDescription(const SPolicyGroup& group, bool)
+std::string OneKeyGroupDescription(const SPolicyGroup& group, bool concise)
 {
     const WORD direction = group.Get(head::kDirection);
     if (direction == 0)
@@ -188,7 +299,7 @@ std::string OneKeyGroupDescription(const SPolicyGroup& group, bool)
         return {};
     switch (static_cast<EGroupKind>(group.Get(head::kGroupKind))) {
     case EGroupKind::Repo: return BuyDescription(group, true);
-    case EGroupKind::Stock: return StockSellDescription(group);
+    case EGroupKind::Stock: return StockSellDescription(group, concise);
     default: return {};
     }
 }
