@@ -5,8 +5,12 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Common/Controls/CProcessDlg.h"
 #include "Platform/Wait.h"
+#include "support/Waits.h"
+
+#include <QLabel>
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -36,6 +40,17 @@ SPolicyGroup Listed(std::int32_t id)
     return group;
 }
 
+// A buy group a signal made, on hour bars: stop and delete concerns it.
+SPolicyGroup Signalled(std::int32_t id)
+{
+    SPolicyGroup group = Listed(id);
+    group.Set(head::kSignalType, WORD{2});
+    group.Set(head::kTimeEnd, DWORD{145500});
+    group.Item(0)->Set(signal_item_field::kSignalId, std::int64_t{id});
+    group.Item(0)->Set(signal_item_field::kSignalGroupId, std::int64_t{id});
+    return group;
+}
+
 std::vector<BYTE> GroupAnswer(std::int32_t id, DWORD done = 0)
 {
     return CBytes().U32(kTue).U32(static_cast<DWORD>(id)).U32(done).Take();
@@ -50,6 +65,12 @@ protected:
         lookups.preCloses = {{"600000", 10.1234f}};
         parent.CreateWidgetWindow(nullptr);
         parent.GetWidget()->show();
+        // As the manager dialog does: its reload lets the open one-key dialog check again.
+        parent.OnMessage(WM_ORDERMGR_RELOAD, [this](WPARAM, LPARAM) {
+            if (dialog != nullptr)
+                dialog->ReloadHook();
+            return LRESULT{0};
+        });
     }
     void TearDown() override { dialog.reset(); }
 
@@ -176,15 +197,71 @@ TEST_F(OneKeyDialog, HeaderMarkFollowsTheSelectableRowsAndTheConfirmButtonTheTic
 
 TEST_F(OneKeyDialog, StopAndDeleteTicksEveryCandidateAndIgnoresClicks)
 {
-    SPolicyGroup group = Listed(1);
-    group.Set(head::kSignalType, WORD{1});
-    (void)Store(group);
+    (void)Store(Signalled(1));
+    (void)Store(Listed(2));  // made by hand: not concerned
     Create(M::StopAndDelete);
-    for (const SPolicyGroup* g : dialog->Listed())
-        EXPECT_EQ(dialog->IsTicked(*g), dialog->IsSelectable(*g));
-    const bool before = dialog->HeaderMark();
+    ASSERT_EQ(ListedIds(), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(dialog->IsTicked(*dialog->Listed()[0]));
+    EXPECT_TRUE(dialog->HeaderMark());
+    dialog->ClickCheckBox(1);
     dialog->ClickCheckBox(0);
-    EXPECT_EQ(dialog->HeaderMark(), before);
+    EXPECT_TRUE(dialog->IsTicked(*dialog->Listed()[0]));
+    EXPECT_TRUE(dialog->HeaderMark());
+}
+
+TEST_F(OneKeyDialog, StopAndDeleteStopsDeletesThenRemovesAndWithdrawsAndCloses)
+{
+    SPolicyGroup* running = Store(Signalled(1), kRunning, true);
+    SPolicyGroup imported = Signalled(2);
+    imported.Set(head::kDenyModify, BYTE{1});
+    (void)Store(imported);
+    Create(M::StopAndDelete);
+    ASSERT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 2}));
+    std::vector<std::string> steps;
+    // The server stops, then deletes group 1; the next reload shows it.
+    manager.onSend = [&](const SentRequest& r) {
+        steps.push_back(std::to_string(r.code) + " phase " + std::to_string(static_cast<int>(dialog->Phase())));
+        if (r.code == policy_request::kStopGroup) {
+            if (dialog->Phase() == COneKeyCommitDlg::EPhase::Stopping)
+                running->Set(head::kServerGroupStatus, kStopped);
+            else
+                running->Set(head::kServerDeleted, BYTE{1});
+            AnswerLater(r.code, GroupAnswer(1, 1));
+        } else {
+            AnswerLater(r.code, GroupAnswer(2));
+        }
+    };
+    presenter.AnswerNextBox(IDOK);
+    Confirm()->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->Phase() == COneKeyCommitDlg::EPhase::Idle; }));
+    EXPECT_EQ(steps, (std::vector<std::string>{"6113 phase 0", "6113 phase 2", "6112 phase 4"}));
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text, "延长买入信号失效时间前导入的非日线条件单已被删除，延长后需重新导入。");
+    EXPECT_EQ(dialog->GetModalResult(), IDOK);
+    EXPECT_TRUE(std::ranges::none_of(store.Groups(), [](const SPolicyGroup* g) { return g->IsLive(); }));
+}
+
+TEST_F(OneKeyDialog, StopAndDeleteGivesUpWhenTheServerTakesOverAMinutePerGroup)
+{
+    SPolicyGroup* running = Store(Signalled(1), kRunning, true);
+    Create(M::StopAndDelete);
+    manager.onSend = [this](const SentRequest& r) { AnswerLater(r.code, GroupAnswer(1, 0)); };
+    ASSERT_TRUE(Confirm()->isEnabled());
+    Confirm()->click();
+    ASSERT_EQ(manager.sent.size(), 1u) << Result(1) << presenter.Boxes().size();
+    ASSERT_EQ(dialog->Phase(), COneKeyCommitDlg::EPhase::Stopped);
+    // The server shows the group running for over a minute; the dialog keeps looking.
+    for (int i = 0; i < 3; ++i) {
+        fake.Advance(COneKeyCommitDlg::kStopAndDeleteMsPerGroup / 3 + 1);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(dialog->Phase(), COneKeyCommitDlg::EPhase::Stopped);
+    running->Set(head::kServerGroupStatus, kStopped);
+    fake.Advance(COneKeyCommitDlg::kPhaseRecheckMs);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->Phase() == COneKeyCommitDlg::EPhase::Idle; }));
+    auto* text = qobject_cast<QLabel*>(dialog->Progress()->GetDlgItem(CProcessDlg::kTextId));
+    EXPECT_EQ(text->text().toStdString(), "停止且删除条件单请求超时，请重试！");
+    EXPECT_EQ(manager.sent.size(), 1u) << "nothing deleted";
 }
 
 TEST_F(OneKeyDialog, SubmitStopsAtTheFirstRefusalAndLeavesTheSecondGroupUntouched)

@@ -41,11 +41,6 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-COneKeyCommitDlg::GroupKey KeyOf(const SPolicyGroup& group)
-{
-    return {group.Get(head::kGroupId), group.Get(head::kTradeDate)};
-}
-
 QRect CheckBoxRect(const QRect& cell)
 {
     const int side = ScaleByDpi(kCheckBoxPixels, PluginDpi());
@@ -55,6 +50,11 @@ QRect CheckBoxRect(const QRect& cell)
 }  // namespace
 
 COneKeyCommitDlg* COneKeyCommitDlg::s_open = nullptr;
+
+COneKeyCommitDlg::GroupKey COneKeyCommitDlg::KeyOf(const SPolicyGroup& group)
+{
+    return {group.Get(head::kGroupId), group.Get(head::kTradeDate)};
+}
 
 COneKeyCommitDlg::COneKeyCommitDlg(int mode, CWnd* parent, SOneKeyParts parts)
     : CDialog(parent), m_mode(mode), m_parts(std::move(parts))
@@ -89,6 +89,8 @@ bool COneKeyCommitDlg::OnInitDialog()
     SetGroupStore(m_parts.store);
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
     BuildList();
+    if (KnownMode() && ModeEnum() == EOneKeyMode::StopAndDelete)
+        FillCleanUpSet();
     m_progress = std::make_unique<CProcessDlg>(this);
     if (!m_progress->Create()) {
         (void)plat::MessageBox(GetSafeHwnd(), "进度条指针为空！", "消息", MB_ICONINFORMATION);
@@ -164,6 +166,8 @@ void COneKeyCommitDlg::BuildList()
 
 void COneKeyCommitDlg::ReloadHook()
 {
+    if (KnownMode() && ModeEnum() == EOneKeyMode::StopAndDelete && m_parts.store != nullptr && !m_running)
+        CheckStopAndDeletePhase();
     Repaint();
 }
 
@@ -236,6 +240,8 @@ void COneKeyCommitDlg::UpdateConfirmButton()
             return IsTicked(*group) && ResultText(*group).empty() && OneKeyQualifies(ModeEnum(), *group, context);
         });
     }
+    if (KnownMode() && ModeEnum() == EOneKeyMode::StopAndDelete && m_phase != EPhase::Idle)
+        enabled = false;
     m_confirm->setEnabled(enabled && !m_running);
     Repaint();
 }

@@ -54,12 +54,19 @@ public:
     static constexpr std::uint32_t kAnswerWaitMs = 5000;
     static constexpr UINT_PTR kRefreshTimer = 13000;
     static constexpr UINT kRefreshRetryMs = 100;
+    // Stop and delete: how often the server's state is looked at again, and how long each
+    // ticked group may take in all.
+    static constexpr UINT kPhaseRecheckMs = 300;
+    static constexpr std::uint64_t kStopAndDeleteMsPerGroup = 60000;
+    // The phases of stop and delete; idle between runs.
+    enum class EPhase : int { Stopping = 0, Stopped = 1, Deleting = 2, Deleted = 3, CleaningUp = 4, Idle = 6 };
     static constexpr const char* kTimeOutText = "等待服务器应答超时！";
     using GroupKey = std::pair<std::int32_t, DWORD>;  // group id, trade date
 
     COneKeyCommitDlg(int mode, CWnd* parent, SOneKeyParts parts);
     ~COneKeyCommitDlg() override;
 
+    [[nodiscard]] static GroupKey KeyOf(const SPolicyGroup& group);
     // The dialog while it exists (one at a time: it is modal).
     [[nodiscard]] static COneKeyCommitDlg* Open();
 
@@ -76,6 +83,7 @@ public:
     [[nodiscard]] std::string Description(const SPolicyGroup& group) const;
     [[nodiscard]] COneKeyGrid* Grid() const { return m_grid; }
     [[nodiscard]] CProcessDlg* Progress() const { return m_progress.get(); }
+    [[nodiscard]] EPhase Phase() const { return m_phase; }
     // A click in the check-box column at a row (0: the header), inside its box.
     void ClickCheckBox(int row);
 
@@ -127,9 +135,17 @@ private:
     [[nodiscard]] ESent SendUnsubmitted(SPolicyGroup& copy, SPolicyGroup& stored, bool asBuy);
     [[nodiscard]] bool RestartGroup(SPolicyGroup& group);
     [[nodiscard]] bool StopGroup(SPolicyGroup& group, bool remove);
-    [[nodiscard]] bool WithdrawImported(SPolicyGroup& group);
+    enum class EWithdraw { Refused, Unanswered, Done };
+    [[nodiscard]] EWithdraw WithdrawImported(SPolicyGroup& group);
     [[nodiscard]] bool WaitForAnswer(const SPolicyGroup& group);
     void AfterRunRefresh();
+    // Stop and delete (COneKeyCommitDlgStopAndDelete.cpp): one step per call.
+    void RunStopAndDelete();
+    [[nodiscard]] bool StopAndDeletePass();
+    void CheckStopAndDeletePhase();
+    void CleanUp();
+    void FillCleanUpSet();
+    void GoIdle();
     void ShowProgress(std::size_t count);
     void Step(const SPolicyGroup& group, EOneKeyStep step, int position);
     [[nodiscard]] bool AnswerFor(std::span<const BYTE> answer, GroupKey& key) const;
@@ -150,6 +166,10 @@ private:
     bool m_cancel = false;
     bool m_running = false;
     bool m_gone = false;  // the window was destroyed during a wait
+    EPhase m_phase = EPhase::Idle;
+    std::uint64_t m_phaseStart = 0;  // tick of the stopping phase's start; 0: none
+    int m_phaseCounter = 0;
+    std::map<GroupKey, bool> m_cleanUp;  // the groups stop and delete may clean up
 
     COneKeyGrid* m_grid = nullptr;
     QLabel* m_instruction = nullptr;

@@ -26,23 +26,6 @@ namespace head = policy_group_field;
 constexpr DWORD kRunning = 10;
 constexpr DWORD kStopped = 30;
 
-COneKeyCommitDlg::GroupKey KeyOf(const SPolicyGroup& group)
-{
-    return {group.Get(head::kGroupId), group.Get(head::kTradeDate)};
-}
-
-bool HasMarkedItem(const SPolicyGroup& group)
-{
-    return CPolicyGroupManager::HasServerRestoredItem(group);
-}
-
-// Stopped without trades and not refused a restart: the server lets it be deleted.
-bool StoppedClean(const SPolicyGroup& group)
-{
-    return group.Get(head::kServerGroupStatus) == kStopped && group.Get(head::kTradedQty) == 0 &&
-           group.Get(head::kRestartDenied) == 0;
-}
-
 std::string WindowEndedText(const SPolicyGroup& group, const char* tail)
 {
     const DWORD begin = group.Get(head::kTimeBegin);
@@ -61,7 +44,7 @@ void COneKeyCommitDlg::OnOK()
     m_grid->setEnabled(false);
     switch (ModeEnum()) {
     case EOneKeyMode::Delete: RunDelete(); break;
-    case EOneKeyMode::StopAndDelete: break;
+    case EOneKeyMode::StopAndDelete: RunStopAndDelete(); break;
     default: RunSubmitRestartStop(); break;
     }
     m_running = false;
@@ -360,18 +343,18 @@ void COneKeyCommitDlg::RunDelete()
             continue;
         EOneKeyStep shown = EOneKeyStep::Deleting;
         Step(group, shown, counter);
-        const bool marked = HasMarkedItem(group);
-        if (group.Get(head::kServerDeleted) == 0 && marked && !StoppedClean(group)) {
+        const bool marked = CPolicyGroupManager::HasServerRestoredItem(group);
+        if (group.Get(head::kServerDeleted) == 0 && marked && !OneKeyStoppedClean(group)) {
             SetResult(group, "该条件组不符合删除条件。");
         } else {
-            if (StoppedClean(group) && (!StopGroup(group, true) || !WaitForAnswer(group)))
+            if (OneKeyStoppedClean(group) && (!StopGroup(group, true) || !WaitForAnswer(group)))
                 break;
             shown = EOneKeyStep::Deleted;
             const bool imported = group.Get(head::kDenyModify) == 1 && !marked &&
                                   !m_parts.host->IsImportedGroupDeletedOnServer(group) &&
                                   group.Get(head::kTradeDate) == m_parts.lookups->GetSubmitTradeDate(KindOf(group));
             if (imported) {
-                if (!WithdrawImported(group))
+                if (WithdrawImported(group) != EWithdraw::Done)
                     break;
             } else {
                 RemoveFromList(group);
@@ -389,7 +372,7 @@ void COneKeyCommitDlg::RunDelete()
     m_progress->ShowWindow(SW_HIDE);
 }
 
-bool COneKeyCommitDlg::WithdrawImported(SPolicyGroup& group)
+COneKeyCommitDlg::EWithdraw COneKeyCommitDlg::WithdrawImported(SPolicyGroup& group)
 {
     group.Set(head::kWithdrawRequest, BYTE{1});
     SPolicyGroup withdrawal = group;
@@ -397,15 +380,15 @@ bool COneKeyCommitDlg::WithdrawImported(SPolicyGroup& group)
     if (!AddPolicyGroup(withdrawal, text)) {
         group.Set(head::kWithdrawRequest, BYTE{0});
         ShowErrorMessage(GetSafeHwnd(), text);
-        return false;
+        return EWithdraw::Refused;
     }
     // The answer takes the group out of the list and the store.
     const bool answered = WaitForAnswer(group);
     if (m_gone)
-        return false;
+        return EWithdraw::Unanswered;
     if (!answered || m_cancel)
         group.Set(head::kWithdrawRequest, BYTE{0});
-    return answered;
+    return answered ? EWithdraw::Done : EWithdraw::Unanswered;
 }
 
 bool COneKeyCommitDlg::AnswerFor(std::span<const BYTE> answer, GroupKey& key) const

@@ -64,6 +64,12 @@ bool WindowEnded(const SPolicyGroup& group, const SFacts& facts)
 
 }  // namespace
 
+bool OneKeyStoppedClean(const SPolicyGroup& group)
+{
+    return group.Get(head::kServerGroupStatus) == kStopped && group.Get(head::kTradedQty) == 0 &&
+           group.Get(head::kRestartDenied) == 0;
+}
+
 bool OneKeyGroupFinished(const SPolicyGroup& group)
 {
     if (group.Get(head::kDirection) == 0)

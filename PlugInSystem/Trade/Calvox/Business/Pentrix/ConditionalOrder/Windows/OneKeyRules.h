@@ -19,5 +19,7 @@ struct SOneKeyContext {
 // A ticked group without a result yet that the mode's run would act on (not the delete mode,
 // whose button only needs a listed group).
 [[nodiscard]] bool OneKeyQualifies(EOneKeyMode mode, const SPolicyGroup& group, const SOneKeyContext& context);
+// Stopped without trades and not refused a restart: the server lets it be deleted.
+[[nodiscard]] bool OneKeyStoppedClean(const SPolicyGroup& group);
 // A finished group: a buy group by its traded share, a sell group when its first order is sold.
 [[nodiscard]] bool OneKeyGroupFinished(const SPolicyGroup& group);
