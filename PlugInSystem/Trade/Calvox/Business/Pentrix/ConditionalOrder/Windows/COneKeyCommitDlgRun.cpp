@@ -1,6 +1,7 @@
 // The runs of the one-key operations dialog: one request per ticked group, each waited for.
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/STavroGroupStatusItem.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
@@ -449,6 +450,26 @@ void COneKeyCommitDlg::OnStopPolicyGroupReply(std::span<const BYTE> answer)
     constexpr std::size_t kDone = 8;
     const bool done = answer.size() >= kDone + 4 && le::Get32(answer.data() + kDone) != 0;
     AnswerWithResult(answer, done ? "该组条件单已停止" : "停止该组条件单请求已提交");
+}
+
+void COneKeyCommitDlg::OnPolicyGroupStatusReply(std::span<const BYTE> answer)
+{
+    STavroGroupStatusItem status;
+    if (!ReadTavroGroupStatusItem(answer, status))
+        return;
+    if (SPolicyGroup* group = ListedGroup({status.groupId, status.tradeDate})) {
+        if (status.deleted == 0) {
+            // The listed groups are the store's: its merge is theirs.
+            if (m_parts.store != nullptr)
+                (void)m_parts.store->UpdateGroupStatus(answer);
+        } else {
+            SetResult(*group, "条件单已删除！");
+            RemoveFromList(*group);
+        }
+    }
+    Repaint();
+    if (CWnd* owner = GetOwner(); owner != nullptr && owner->GetSafeHwnd() != kNullHwnd)
+        (void)plat::PostMessage(owner->GetSafeHwnd(), WM_ORDERMGR_RELOAD, 0, 0);
 }
 
 void COneKeyCommitDlg::OnAddPoliciesReply(std::span<const BYTE> answer)
