@@ -203,6 +203,25 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
     }
 }
 
+// The group store of the screenshots, on Tuesday 15 December 2026 at 10:00.
+struct ScreenStore {
+    ScreenStore()
+    {
+        (void)clock.SetServerTime(20261215, 100000);
+        calendar.UpdateTradeDate();
+        store.SetDataManager(&calendar, &clock);
+        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+        loaded = store.LoadForAccount(AccountFolderScope::kFund);
+    }
+    AccountFolderScope folders;
+    FakeClockScope fake;
+    CPolicyClock clock;
+    CTradeCalendar calendar{clock};
+    CRichesManagerSetting settings;
+    CPolicyGroupManager store{settings};
+    bool loaded = false;
+};
+
 TEST(PolicyDialogScreens, PreparedBuyList)
 {
     if (!ScreenshotsWanted())
@@ -210,17 +229,11 @@ TEST(PolicyDialogScreens, PreparedBuyList)
     ScreenHost screen;
     PentrixTestHost& host = screen.host;
     reqdata_test::ScriptedManager& manager = screen.manager;
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    ASSERT_TRUE(clock.SetServerTime(20261215, 100000));
-    CTradeCalendar calendar{clock};
-    calendar.UpdateTradeDate();
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
-    store.SetDataManager(&calendar, &clock);
-    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    ScreenStore data;
+    ASSERT_TRUE(data.loaded);
+    CTradeCalendar& calendar = data.calendar;
+    CRichesManagerSetting& settings = data.settings;
+    CPolicyGroupManager& store = data.store;
     std::string error;
     for (int no = 1; no <= 3; ++no) {
         SPolicyGroup group = ShanghaiGroup(no, no == 3 ? 20261216 : 20261215, 1000 * no);
@@ -261,17 +274,11 @@ TEST(PolicyDialogScreens, OneKeyDialog)
     if (!ScreenshotsWanted())
         GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
     ScreenHost screen;
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    ASSERT_TRUE(clock.SetServerTime(20261215, 100000));
-    CTradeCalendar calendar{clock};
-    calendar.UpdateTradeDate();
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
-    store.SetDataManager(&calendar, &clock);
-    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    ScreenStore data;
+    ASSERT_TRUE(data.loaded);
+    CTradeCalendar& calendar = data.calendar;
+    CRichesManagerSetting& settings = data.settings;
+    CPolicyGroupManager& store = data.store;
     std::string error;
     SPolicyGroup buy = ShanghaiGroup(1, 20261215, 1000);
     buy.Set(policy_group_field::kGroupNo, 1);
