@@ -7,7 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
-#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
+#include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
@@ -20,26 +20,15 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
 constexpr int kGroups = 5;
 namespace head = policy_group_field;
 
-class OneKeyFlow : public ::testing::Test {
+class OneKeyFlow : public PolicyWindowFlow {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(rig.ConnectAndLogin(), 1);
-        manager = std::make_unique<CPolicyChannelManager>(*rig.helper);
-        SetPentrixManager(manager.get());
-        ASSERT_TRUE(clock.SetServerTime(kTue, 100000));
-        calendar.UpdateTradeDate();
-        store.SetDataManager(&calendar, &clock);
-        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-        settings.LoadForAccount(AccountFolderScope::kFund);
-        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+        SetUpFlow();
         lookups.preCloses = {{"600000", 10.0f}};
-        parent.CreateWidgetWindow(nullptr);
-        parent.GetWidget()->show();
         std::string error;
         for (int no = 1; no <= kGroups; ++no) {
             SPolicyGroup group = ShanghaiGroup(store.NewGroupId(), kTue, 100 * no);
@@ -54,7 +43,6 @@ protected:
             ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
         }
     }
-    void TearDown() override { SetPentrixManager(nullptr); }
 
     // Runs the dialog in mode over every group it lists; the groups it listed.
     std::vector<SPolicyGroup*> RunWithAllTicked(int mode, std::vector<std::string>* results)
@@ -76,22 +64,6 @@ protected:
         for (const SPolicyGroup* group : store.Groups())
             const_cast<SPolicyGroup*>(group)->Set(head::kServerGroupStatus, status);
     }
-
-    AccountFolderScope folders;
-    kyvern_test::CKyvernChannelRig rig{[] {
-        peers::trading::STradingServerPeerOptions options;
-        options.fixtures = kyvern_test::RigFixtures();
-        return options;
-    }()};
-    std::unique_ptr<CPolicyChannelManager> manager;
-    ScriptedPresenter presenter;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
-    CalendarLookups lookups{calendar};
-    FakeManagerHost host;
-    CWidgetWnd parent;
 };
 
 TEST_F(OneKeyFlow, FivePreparedGroupsAreSubmittedThenStoppedAndDeletedWithOneKeyEach)
