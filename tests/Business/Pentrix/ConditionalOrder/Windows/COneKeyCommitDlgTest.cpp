@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,36 @@ SPolicyGroup Signalled(std::int32_t id)
     group.Set(head::kTimeEnd, DWORD{145500});
     group.Item(0)->Set(signal_item_field::kSignalId, std::int64_t{id});
     group.Item(0)->Set(signal_item_field::kSignalGroupId, std::int64_t{id});
+    return group;
+}
+
+constexpr WORD kOldPolicyId = 396;
+constexpr WORD kNewPolicyId = 415;
+
+// A submitted, running stock sell group whose extended fall-back limit was changed to
+// 09:30-10:00 and waits as a second segment.
+SPolicyGroup ChangedSellGroup(std::int32_t id)
+{
+    STradeSignalItem item = SellItem("600000");
+    item.SetText(signal_item_field::kMarket, "1");
+    item.SetText(signal_item_field::kSecuid, "A123456789");
+    item.Set(stock_sell_field::kSellQty, std::int64_t{500});
+    item.Set(stock_sell_field::kPreClose, std::int64_t{101234});
+    item.Set(signal_item_field::kTimeBegin, DWORD{93000});
+    item.Set(signal_item_field::kTimeEnd, DWORD{150000});
+    EXPECT_TRUE(item.SetCondCount(ESellCondition::ExtendedFallBack, 1));
+    CSellConditionEntry entry = item.Entry(ESellCondition::ExtendedFallBack, 0);
+    entry.Set(cond_entry_field::kEnabled, DWORD{1});
+    entry.SetPolicyId(kOldPolicyId);
+    entry.Set(ext_fall_back_field::kSecondSegment, std::int32_t{1});
+    entry.Set(ext_fall_back_field::kSecondTimeKind, WORD{1});
+    entry.Set(ext_fall_back_field::kSecondBegin, DWORD{93000});
+    entry.Set(ext_fall_back_field::kSecondEnd, DWORD{100000});
+    entry.SetSecondPolicyId(kNewPolicyId);
+    SPolicyGroup group = Group(1, id, kTue, {item});
+    group.Set(head::kGroupNo, id);
+    group.Set(head::kTimeBegin, DWORD{93000});
+    group.Set(head::kTimeEnd, DWORD{150000});
     return group;
 }
 
@@ -403,6 +434,46 @@ TEST_F(OneKeyDialog, StopAndRestartWriteTheServersAnswers)
     Tick(1);
     Confirm()->click();
     EXPECT_EQ(Result(1), "重启成功！");
+}
+
+TEST_F(OneKeyDialog, AChangedExtendedLimitIsCancelledThenAddedAgainAndBecomesTheEntrysOwn)
+{
+    SPolicyGroup* group = Store(ChangedSellGroup(1), kRunning, true);
+    Create(M::Submit);
+    ASSERT_EQ(ListedIds(), std::vector<std::int32_t>{1});
+    manager.onSend = [this](const SentRequest& r) {
+        if (r.code == policy_request::kCancelPolicy)
+            AnswerLater(r.code, CBytes().U32(kTue).U32(1).U16(kOldPolicyId).Zero(6).Take());
+        else
+            AnswerLater(r.code, GroupAnswer(1));
+    };
+    // The first look at the order's state comes a second into the wait.
+    later.Post([this] { fake.Advance(COneKeyCommitDlg::kStatusLookMs); });
+    Tick(1);
+    Confirm()->click();
+    EXPECT_EQ(manager.Codes(), (std::vector<int>{policy_request::kCancelPolicy, policy_request::kAddPolicies}));
+    EXPECT_EQ(Result(1), "更新条件单完成");
+    const CConstSellConditionEntry entry = std::as_const(*group->Item(0)).Entry(ESellCondition::ExtendedFallBack, 0);
+    EXPECT_EQ(entry.PolicyId(), kNewPolicyId);
+    EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondSegment), 0);
+    EXPECT_EQ(entry.Get(ext_fall_back_field::kTimeEnd), DWORD{100000});
+}
+
+TEST_F(OneKeyDialog, AnExtendedChangeThatIsNeverAnsweredGivesUpAfterThirtySeconds)
+{
+    (void)Store(ChangedSellGroup(1), kRunning, true);
+    Create(M::Submit);
+    manager.onSend = [this](const SentRequest& r) {
+        if (r.code == policy_request::kCancelPolicy)
+            AnswerLater(r.code, CBytes().U32(kTue).U32(1).U16(kOldPolicyId).Zero(6).Take());
+        else
+            later.Post([this] { fake.Advance(COneKeyCommitDlg::kExtendedChangeMs); });
+    };
+    later.Post([this] { fake.Advance(COneKeyCommitDlg::kStatusLookMs); });
+    Tick(1);
+    Confirm()->click();
+    EXPECT_EQ(manager.Codes(), (std::vector<int>{policy_request::kCancelPolicy, policy_request::kAddPolicies}));
+    EXPECT_EQ(Result(1), "停止扩展回落条件单请求超时");
 }
 
 TEST_F(OneKeyDialog, DeleteRunsBottomUpAndWithdrawsImportedGroups)

@@ -60,6 +60,8 @@ public:
     static constexpr std::uint64_t kStopAndDeleteMsPerGroup = 60000;
     // The phases of stop and delete; idle between runs.
     enum class EPhase : int { Stopping = 0, Stopped = 1, Deleting = 2, Deleted = 3, CleaningUp = 4, Idle = 6 };
+    static constexpr std::uint32_t kExtendedChangeMs = 30000;
+    static constexpr std::uint32_t kStatusLookMs = 1000;
     static constexpr const char* kTimeOutText = "等待服务器应答超时！";
     using GroupKey = std::pair<std::int32_t, DWORD>;  // group id, trade date
 
@@ -132,6 +134,11 @@ private:
     enum class ESent { Sent, NoRequest, Refused };
     [[nodiscard]] ESent SubmitGroup(SPolicyGroup& group);
     [[nodiscard]] ESent SubmitSellGroup(SPolicyGroup& copy, SPolicyGroup& stored);
+    // Changed extended fall-back limits of a submitted stock sell group: each changed entry's
+    // order is cancelled and the order added again with its new limit (COneKeyCommitDlgExtended.cpp).
+    [[nodiscard]] ESent UpdateExtendedFallBack(SPolicyGroup& copy, SPolicyGroup& stored);
+    [[nodiscard]] bool AwaitExtendedChange(SPolicyGroup& copy, SPolicyGroup& stored, WORD policyId);
+    void ApplySecondSegments(SPolicyGroup& group);
     [[nodiscard]] ESent SendWhole(SPolicyGroup& copy, SPolicyGroup& stored);
     [[nodiscard]] ESent SendUnsubmitted(SPolicyGroup& copy, SPolicyGroup& stored, bool asBuy);
     [[nodiscard]] bool RestartGroup(SPolicyGroup& group);
@@ -165,6 +172,7 @@ private:
     GroupKey m_awaited{0, 0};
     bool m_answered = false;
     bool m_cancel = false;
+    bool m_extendedChanged = false;  // an add answer made a pending limit change the entry's own
     bool m_running = false;
     bool m_gone = false;  // the window was destroyed during a wait
     EPhase m_phase = EPhase::Idle;

@@ -188,12 +188,8 @@ COneKeyCommitDlg::ESent COneKeyCommitDlg::SubmitSellGroup(SPolicyGroup& copy, SP
 {
     switch (KindOf(copy)) {
     case EGroupKind::Stock:
-        if (FindUnsubmittedChange(&copy)) {
-            // Changed extended fall-back limits go out by cancelling and re-adding their orders,
-            // which this dialog does not do: the sell list's own submission handles them.
-            SetResult(stored, "扩展回落条件有未提交的修改，请在卖出条件单中提交。");
-            return ESent::Refused;
-        }
+        if (FindUnsubmittedChange(&copy))
+            return UpdateExtendedFallBack(copy, stored);
         return SendWhole(copy, stored);
     case EGroupKind::Repo:
         copy.Set(head::kOccupiedFunds, copy.Get(head::kOccupiedFunds) * 10000);
@@ -475,6 +471,10 @@ void COneKeyCommitDlg::OnPolicyGroupStatusReply(std::span<const BYTE> answer)
 void COneKeyCommitDlg::OnAddPoliciesReply(std::span<const BYTE> answer)
 {
     AnswerWithResult(answer, "更新条件单完成");
+    GroupKey key;
+    if (AnswerFor(answer, key))
+        if (SPolicyGroup* group = ListedGroup(key))
+            ApplySecondSegments(*group);
 }
 
 void COneKeyCommitDlg::OnRestartPolicyGroupReply(std::span<const BYTE> answer)
