@@ -476,6 +476,25 @@ TEST_F(OneKeyDialog, AnExtendedChangeThatIsNeverAnsweredGivesUpAfterThirtySecond
     EXPECT_EQ(Result(1), "停止扩展回落条件单请求超时");
 }
 
+TEST_F(OneKeyDialog, ACancelAnswerAsksToCancelAgainOrToAddTheOrderAgain)
+{
+    (void)Store(ChangedSellGroup(1), kRunning, true);
+    Create(M::Submit);
+    for (const auto& [flagAt, code] :
+         {std::pair{10, policy_request::kCancelPolicy}, std::pair{11, policy_request::kAddPolicies}}) {
+        std::string text;
+        ASSERT_TRUE(dialog->CancelPolicy(kTue, 1, kOldPolicyId, text, 1)) << text;
+        std::vector<BYTE> body = CBytes().U32(kTue).U32(1).U16(kOldPolicyId).Zero(6).Take();
+        body[static_cast<std::size_t>(flagAt)] = 1;
+        const reqdata_test::Event event(KyvernEventAnswer, manager.sent.back().id, dialog->GetSafeHwnd(),
+                                        policy_request::kCancelPolicy, std::move(body));
+        const std::size_t before = manager.sent.size();
+        (void)dialog->OnTradeEvent(event.Param(), 0);
+        ASSERT_EQ(manager.sent.size(), before + 1) << "flag at " << flagAt;
+        EXPECT_EQ(manager.sent.back().code, code);
+    }
+}
+
 TEST_F(OneKeyDialog, DeleteRunsBottomUpAndWithdrawsImportedGroups)
 {
     (void)Store(Listed(1));

@@ -106,6 +106,7 @@ protected:
     void OnStopPolicyGroupReply(std::span<const BYTE> answer) override;
     void OnPolicyGroupStatusReply(std::span<const BYTE> answer) override;
     void OnAddPoliciesReply(std::span<const BYTE> answer) override;
+    void OnCancelPolicyReply(std::span<const BYTE> answer) override;
     void OnRestartPolicyGroupReply(std::span<const BYTE> answer) override;
     void OnServerMessage(const std::string& text) override;
 

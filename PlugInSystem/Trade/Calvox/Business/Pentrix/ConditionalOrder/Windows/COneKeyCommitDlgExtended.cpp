@@ -1,7 +1,9 @@
 // A submitted stock sell group whose extended fall-back limits were changed locally: the server
 // takes the change as the entry's order cancelled and a second segment added; once the add is
 // answered, the second segment becomes the entry's own.
+#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyStatusItem.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OneKeyRules.h"
 #include "Platform/Clock.h"
@@ -123,4 +125,33 @@ void COneKeyCommitDlg::ApplySecondSegments(SPolicyGroup& group)
         entry.Set(ext::kTimeEnd, entry.Get(ext::kSecondEnd));
         m_extendedChanged = true;
     }
+}
+
+void COneKeyCommitDlg::OnCancelPolicyReply(std::span<const BYTE> answer)
+{
+    // What the two flags ask for is the server's to say: cancel once more, or add the order again.
+    constexpr std::size_t kPolicyIdAt = 8;
+    constexpr std::size_t kCancelAgainAt = 10;
+    constexpr std::size_t kAddAgainAt = 11;
+    GroupKey key;
+    if (!AnswerFor(answer, key) || answer.size() <= kAddAgainAt || m_parts.lookups == nullptr)
+        return;
+    SPolicyGroup* group = ListedGroup(key);
+    if (group == nullptr)
+        return;
+    const DWORD submitDate = m_parts.lookups->GetSubmitTradeDate(KindOf(*group));
+    std::string text;
+    bool sent = true;
+    if (answer[kCancelAgainAt] != 0) {
+        const auto policyId = static_cast<WORD>(answer[kPolicyIdAt] | answer[kPolicyIdAt + 1] << 8);
+        sent = CancelPolicy(submitDate, key.first, policyId, text, 1);
+    } else if (answer[kAddAgainAt] != 0) {
+        std::vector<STradeSignalItem> first{*group->Item(0)};
+        sent = AddPolicies(submitDate, key.first, first, text, false);
+    }
+    if (!sent) {
+        SetResult(*group, text);
+        return;
+    }
+    m_answered = m_answered || key == m_awaited;
 }
