@@ -24,6 +24,7 @@ class CPriceEdit;
 class CSellConditionArea;
 class CSellPolicySection;
 class CToolTipCtrl;
+class IDownPolicyCheck;
 class ISellConditionArea;
 class ISellEditorData;
 class QCheckBox;
@@ -126,7 +127,7 @@ public:
     bool ApplyRestrictSubmission(bool apply, bool value);
     [[nodiscard]] std::string GetConditionStatusText(bool show, std::span<const BYTE> status) const;
     void ShowConditionDetail(int type);
-    void OpenFallbackCalculator(void* checkPanel);
+    void OpenFallbackCalculator(IDownPolicyCheck* checkPanel);
 
     [[nodiscard]] int Mode() const { return m_mode; }
     [[nodiscard]] int Step() const { return m_step; }

@@ -141,4 +141,4 @@ bool CDlgSellPolicy::RestrictsAllConditions() const
 
 void CDlgSellPolicy::ShowConditionDetail(int) {}
 
-void CDlgSellPolicy::OpenFallbackCalculator(void*) {}
+void CDlgSellPolicy::OpenFallbackCalculator(IDownPolicyCheck*) {}
