@@ -351,6 +351,10 @@ TEST_F(OneKeyDialog, SubmitSendsEachGroupAfterTheLastOneWasAnswered)
         std::ranges::all_of(dialog->Listed(), [](const SPolicyGroup* g) { return g->Item(0)->IsServerMarked(); }));
     EXPECT_FALSE(dialog->Progress()->IsWindowVisible());
     EXPECT_FALSE(dialog->IsTicked(*dialog->Listed()[0])) << "marks cleared after the run";
+    SPolicyGroup* first = dialog->Listed()[0];
+    first->Item(0)->Set(signal_item_field::kItemFlags, WORD{0});  // would qualify again
+    Tick(1);
+    EXPECT_FALSE(Confirm()->isEnabled()) << "a group with a result does not enable the button";
 }
 
 TEST_F(OneKeyDialog, AnErrorAnswerEndsTheRunWithoutAResultText)
