@@ -10,7 +10,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
-#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
+#include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Securities/SecurityClass.h"
@@ -27,28 +27,22 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
 constexpr std::int32_t kDeletedElsewhere = 93000001;
 using D = CCommitPolicyDlg;
 using E = CEditPolicyDlg;
 
-class PreparedBuyListFlow : public ::testing::Test {
+class PreparedBuyListFlow : public PolicyWindowFlow {
 protected:
+    PreparedBuyListFlow()
+        : PolicyWindowFlow("group 100200300 20261215 93000001 1 1\n"
+                           "deleted 100200300 20261215 93000001\n")
+    {
+    }
     void SetUp() override
     {
-        ASSERT_EQ(rig.ConnectAndLogin(), 1);
-        manager = std::make_unique<CPolicyChannelManager>(*rig.helper);
-        SetPentrixManager(manager.get());
-        ASSERT_TRUE(clock.SetServerTime(kTue, 100000));
-        calendar.UpdateTradeDate();
-        store.SetDataManager(&calendar, &clock);
-        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-        settings.LoadForAccount(AccountFolderScope::kFund);
-        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+        SetUpFlow();
         lookups.codes = {{"600000", {"浦发银行", MarketWord("SHHQ")}}, {"000001", {"平安银行", MarketWord("SZHQ")}}};
         lookups.preCloses = {{"600000", 10.0f}, {"000001", 12.0f}};
-        parent.CreateWidgetWindow(nullptr);
-        parent.GetWidget()->show();
         host.onReload = [this] { list->Reload(); };
         list = std::make_unique<CPreparePolicyDlg>(
             SPreparedListParts{&store, &lookups, &calendar, &settings, &host, manager.get()});
@@ -57,7 +51,7 @@ protected:
     void TearDown() override
     {
         list.reset();
-        SetPentrixManager(nullptr);
+        PolicyWindowFlow::TearDown();
     }
     // As a click on the first row does; the next buy-group dialog confirms its submission.
     void SelectFirstRowAndConfirmTheNextSubmission()
@@ -88,23 +82,6 @@ protected:
         qobject_cast<QPushButton*>(dialog.GetDlgItem(D::kAdd))->click();
     }
 
-    AccountFolderScope folders;
-    kyvern_test::CKyvernChannelRig rig{[] {
-        peers::trading::STradingServerPeerOptions options;
-        options.fixtures = kyvern_test::RigFixtures();
-        options.fixtures.policyBook = "group 100200300 20261215 93000001 1 1\n"
-                                      "deleted 100200300 20261215 93000001\n";
-        return options;
-    }()};
-    std::unique_ptr<CPolicyChannelManager> manager;
-    ScriptedPresenter presenter;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
-    CalendarLookups lookups{calendar};
-    FakeManagerHost host;
-    CWidgetWnd parent;
     std::unique_ptr<CPreparePolicyDlg> list;
 };
 

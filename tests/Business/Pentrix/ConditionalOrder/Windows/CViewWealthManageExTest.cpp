@@ -679,6 +679,26 @@ TEST_F(ConditionalOrderView, GroupStatusDialogIsMadeOnceAndShowsTheLastGroup)
 
 }  // namespace
 
+TEST_F(ConditionalOrderView, OneKeyRequestsOpenTheOneKeyDialogInTheirMode)
+{
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    std::vector<std::string> titles;
+    const auto record = [this, &titles] {
+        presenter.RunNextDialog([&titles](CDialog& dialog) {
+            titles.push_back(dialog.GetWidget()->windowTitle().toStdString());
+            return IDOK;
+        });
+    };
+    for (LPARAM mode : {0, 1, 2, 4}) {
+        record();
+        (void)view->ManagerDialog().SendMessage(WM_ORDERMGR_ONEKEY, 0, mode);
+    }
+    record();
+    EXPECT_EQ(view->ManagerDialog().RunStopAndDeleteModal(view), IDOK);
+    EXPECT_EQ(titles, (std::vector<std::string>{"一键提交", "一键重启", "一键停止", "一键删除", "一键停止且删除"}));
+}
+
 // The market-data client's requests through the view: posted from the link's thread, worked
 // off on the view's timer, asked and answered over the view.
 class ViewClientRequests : public ConditionalOrderView {

@@ -14,6 +14,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/PentrixTestHost.h"
@@ -202,6 +203,25 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
     }
 }
 
+// The group store of the screenshots, on Tuesday 15 December 2026 at 10:00.
+struct ScreenStore {
+    ScreenStore()
+    {
+        (void)clock.SetServerTime(20261215, 100000);
+        calendar.UpdateTradeDate();
+        store.SetDataManager(&calendar, &clock);
+        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+        loaded = store.LoadForAccount(AccountFolderScope::kFund);
+    }
+    AccountFolderScope folders;
+    FakeClockScope fake;
+    CPolicyClock clock;
+    CTradeCalendar calendar{clock};
+    CRichesManagerSetting settings;
+    CPolicyGroupManager store{settings};
+    bool loaded = false;
+};
+
 TEST(PolicyDialogScreens, PreparedBuyList)
 {
     if (!ScreenshotsWanted())
@@ -209,17 +229,11 @@ TEST(PolicyDialogScreens, PreparedBuyList)
     ScreenHost screen;
     PentrixTestHost& host = screen.host;
     reqdata_test::ScriptedManager& manager = screen.manager;
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    ASSERT_TRUE(clock.SetServerTime(20261215, 100000));
-    CTradeCalendar calendar{clock};
-    calendar.UpdateTradeDate();
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
-    store.SetDataManager(&calendar, &clock);
-    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-    ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
+    ScreenStore data;
+    ASSERT_TRUE(data.loaded);
+    CTradeCalendar& calendar = data.calendar;
+    CRichesManagerSetting& settings = data.settings;
+    CPolicyGroupManager& store = data.store;
     std::string error;
     for (int no = 1; no <= 3; ++no) {
         SPolicyGroup group = ShanghaiGroup(no, no == 3 ? 20261216 : 20261215, 1000 * no);
@@ -253,6 +267,48 @@ TEST(PolicyDialogScreens, PreparedBuyList)
     EXPECT_TRUE(SaveWindowShot(manager3054, "prepared-buy-list", host.dpi));
     list.DestroyWindow();
     manager3054.DestroyWindow();
+}
+
+TEST(PolicyDialogScreens, OneKeyDialog)
+{
+    if (!ScreenshotsWanted())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    ScreenHost screen;
+    ScreenStore data;
+    ASSERT_TRUE(data.loaded);
+    CTradeCalendar& calendar = data.calendar;
+    CRichesManagerSetting& settings = data.settings;
+    CPolicyGroupManager& store = data.store;
+    std::string error;
+    SPolicyGroup buy = ShanghaiGroup(1, 20261215, 1000);
+    buy.Set(policy_group_field::kGroupNo, 1);
+    buy.Set(policy_group_field::kOccupiedFunds, 10000.0);
+    buy.Set(policy_group_field::kTimeBegin, DWORD{93000});
+    buy.Set(policy_group_field::kTimeEnd, DWORD{143000});
+    buy.Item(0)->SetText(signal_item_field::kStockName, "浦发银行");
+    ASSERT_TRUE(store.AddPolicyGroup(buy, error)) << error;
+    STradeSignalItem sold = SellItem("000001");
+    sold.SetText(signal_item_field::kStockName, "平安银行");
+    sold.SetText(signal_item_field::kMarket, "0");
+    sold.Set(stock_sell_field::kSellQty, std::int64_t{500});
+    sold.Set(stock_sell_field::kBuyCostPrice, std::int64_t{115000});
+    sold.Set(stock_sell_field::kBuyDate, DWORD{20261201});
+    sold.Set(signal_item_field::kTimeBegin, DWORD{93000});
+    sold.Set(signal_item_field::kTimeEnd, DWORD{150000});
+    ASSERT_TRUE(sold.SetCondCount(ESellCondition::StopLoss, 1));
+    sold.Entry(ESellCondition::StopLoss, 0).Set(cond_entry_field::kEnabled, DWORD{1});
+    sold.Entry(ESellCondition::StopLoss, 0).Set(stop_loss_field::kLine, std::int32_t{500});
+    SPolicyGroup sell = Group(1, 2, 20261215, {sold});
+    sell.Set(policy_group_field::kGroupNo, 2);
+    ASSERT_TRUE(store.AddPolicyGroup(sell, error)) << error;
+    CalendarLookups lookups{calendar};
+    FakeManagerHost view;
+    COneKeyCommitDlg dialog(4, nullptr,
+                            SOneKeyParts{&store, &lookups, &calendar, &settings, &view, &screen.manager, {}});
+    ASSERT_TRUE(dialog.Create());
+    dialog.ClickCheckBox(1);
+    EXPECT_TRUE(SaveWindowShot(dialog, "one-key-delete", screen.host.dpi));
+    dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparedBuyPane.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/OneKeyDialogRunner.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
@@ -245,9 +246,9 @@ BOOL CViewWealthManageEx::Create(IView* host)
 
     m_dialog.SetHooks({[this] { OnTradeDateChanged(); },
                        [this](int statusOnly) { (void)RefreshGroupData(statusOnly); },
-                       {},
-                       {},
-                       {},
+                       [this](int mode, CWnd* parent) { return RunOneKeyDialog(mode, parent, m_policyHost.get()); },
+                       [] { RecheckOpenOneKeyDialog(); },
+                       [] { ClearOpenOneKeyDialog(); },
                        {}});
     MakePreparedBuyPane();
     MakeSubmittedBuyPaneSlot();
