@@ -33,6 +33,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SPolicyGroup;
+class STradeSignalItem;
+enum class EGroupKind : BYTE;
 
 struct SStepInfo {
     int step = 0;
@@ -128,6 +130,23 @@ public:
     void ShowConditionDetail(int type);
     void OpenFallbackCalculator(void* checkPanel);
 
+    // The checks before a save or a submission, in the order they run there; each shows its
+    // first refusal in a box and gives false.
+    [[nodiscard]] bool CheckKeyInfo();
+    [[nodiscard]] bool CheckPreClose();
+    [[nodiscard]] bool CheckBuyDate();
+    [[nodiscard]] bool CheckTradeDate();
+    [[nodiscard]] bool CheckConditions();
+    [[nodiscard]] bool CheckQuoteModes();
+    // Writes the controls into the group; false when the effective window cannot be read or
+    // is empty, or a condition panel refused to save.
+    bool SaveToGroup();
+    // Save: checks, writes and stores the group; the editor stays open. False when a check or
+    // the store refused.
+    bool SavePolicy();
+    // Close, Esc and the window's close: a modified group is offered for saving first.
+    void OnCloseRequest();
+
     [[nodiscard]] int Mode() const { return m_mode; }
     [[nodiscard]] int Step() const { return m_step; }
     [[nodiscard]] char Market() const { return m_market.empty() ? '\0' : m_market[0]; }
@@ -139,6 +158,7 @@ protected:
     bool OnInitDialog() override;
     void OnShowWindow(BOOL show, UINT status) override;
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
+    void OnCancel() override;
     void OnDestroy() override;
 
     // Answers of the request part.
@@ -179,6 +199,11 @@ private:
     [[nodiscard]] std::string PreCloseText(float price, DWORD date) const;
     [[nodiscard]] DWORD PlannedDate() const;
     [[nodiscard]] DWORD BuyDate() const;
+    [[nodiscard]] EGroupKind GroupKind() const;
+    // Shows the refusal in the editor's tip box; always false.
+    bool Refuse(const std::string& text) const;
+    void SaveQuoteModes(STradeSignalItem& item) const;
+    void PostListRefresh() const;
 
     SPolicyGroup* m_group;
     int m_mode;
@@ -189,6 +214,8 @@ private:
     bool m_modified = false;
     bool m_skipStopLoss = true;
     bool m_skipTakeProfit = true;
+    // The warning about a changed buy time is shown once per editor.
+    bool m_buyTimeWarned = false;
     std::string m_code;
     std::string m_name;
     std::string m_market;

@@ -366,7 +366,8 @@ void CDlgSellPolicy::ConnectInputs()
     OnClicked(kConfirmId, [this] { OnConfirm(); });
     OnClicked(kProtectId, [this] { OnProtect(); });
     OnClicked(kConciseId, [this] { OnConcise(); });
-    OnClicked(kCloseId, [this] { EndDialog(IDCANCEL); });
+    OnClicked(kCloseId, [this] { OnCloseRequest(); });
+    OnClicked(kSaveId, [this] { (void)SavePolicy(); });
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM id, LPARAM) {
         if (!m_shown)
             return LRESULT{0};

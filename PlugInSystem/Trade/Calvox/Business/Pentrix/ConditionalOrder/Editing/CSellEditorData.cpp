@@ -103,3 +103,18 @@ void CSellEditorData::SetConciseMode(int mode)
 {
     m_settings.SetConciseMode(mode);
 }
+
+bool CSellEditorData::IsTradingDay(DWORD date) const
+{
+    return m_calendar.IsTradingDay(date);
+}
+
+bool CSellEditorData::CanSubmitNow(EGroupKind kind) const
+{
+    return m_calendar.CanSubmitNow(kind);
+}
+
+BYTE CSellEditorData::ResubmitCount() const
+{
+    return m_settings.GetResubmitCount();
+}

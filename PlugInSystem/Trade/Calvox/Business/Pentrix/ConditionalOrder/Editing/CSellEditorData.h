@@ -21,6 +21,9 @@ public:
     [[nodiscard]] DWORD GetPrevTradingDay(DWORD date) const override;
     [[nodiscard]] DWORD GetNextTradingDay(DWORD date) const override;
     [[nodiscard]] SServerTime Now() const override;
+    [[nodiscard]] bool IsTradingDay(DWORD date) const override;
+    [[nodiscard]] bool CanSubmitNow(EGroupKind kind) const override;
+    [[nodiscard]] BYTE ResubmitCount() const override;
     [[nodiscard]] float GetHoldingLastPrice(std::string_view code) const override;
     [[nodiscard]] int GetHoldingAvailable(std::string_view code) const override;
     [[nodiscard]] float GetPreClosePrice(std::string_view code, DWORD date) const override;

@@ -19,6 +19,11 @@ public:
     [[nodiscard]] virtual DWORD GetPrevTradingDay(DWORD date) const = 0;
     [[nodiscard]] virtual DWORD GetNextTradingDay(DWORD date) const = 0;
     [[nodiscard]] virtual SServerTime Now() const = 0;
+    [[nodiscard]] virtual bool IsTradingDay(DWORD date) const = 0;
+    // Submitting groups of the kind is open now (not while the server is clearing).
+    [[nodiscard]] virtual bool CanSubmitNow(EGroupKind kind) const = 0;
+    // The count of re-submissions new groups carry.
+    [[nodiscard]] virtual BYTE ResubmitCount() const = 0;
 
     [[nodiscard]] virtual float GetHoldingLastPrice(std::string_view code) const = 0;
     [[nodiscard]] virtual int GetHoldingAvailable(std::string_view code) const = 0;
