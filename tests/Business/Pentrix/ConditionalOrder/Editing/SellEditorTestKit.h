@@ -15,6 +15,7 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,13 @@ protected:
         const reqdata_test::Event answer(KyvernEventAnswer, sent->id, editor.GetSafeHwnd(), RequestKindQuote,
                                          Quote(code, second, last));
         Deliver(editor, answer);
+    }
+    // What the key-information check needs of a loaded group: a shareholder account and
+    // enough shares to sell.
+    void MakeConfirmable(CDlgSellPolicy& editor)
+    {
+        data.available[editor.GetDlgItemText(CDlgSellPolicy::kCodeId)] = 1'000'000;
+        qobject_cast<QComboBox*>(editor.GetDlgItem(CDlgSellPolicy::kShareholderId))->addItem("A123456789(沪A)");
     }
     static void Show(CDlgSellPolicy& editor)
     {

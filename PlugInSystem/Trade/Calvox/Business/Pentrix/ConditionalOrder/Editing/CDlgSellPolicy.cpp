@@ -288,8 +288,9 @@ void CDlgSellPolicy::OnDestroy()
 void CDlgSellPolicy::OnConfirm()
 {
     if (m_step == sell_editor_step::kKeyInfo) {
-        // The key-information and previous-close checks come with saving; until then the
-        // confirmation always moves on.
+        // The later steps build on the key information: they open only once it passes.
+        if (!CheckKeyInfo() || !CheckPreClose())
+            return;
         m_step = sell_editor_step::kQuoteMode;
         UpdateControlsState();
         if ((m_saveAs != 0 || m_initialMode == sell_editor_mode::kModify) && m_area != nullptr)
