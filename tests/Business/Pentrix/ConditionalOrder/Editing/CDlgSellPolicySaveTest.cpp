@@ -1,11 +1,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/SListRefreshKey.h"
-#include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/SellEditorStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
-#include "Common/Messages/ConditionalOrderMessages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,62 +22,6 @@ template <class T> T* Control(CDialog& dialog, int id)
 {
     return qobject_cast<T*>(dialog.GetDlgItem(id));
 }
-
-// The editor over a group the store holds, opened by a list window that hears the refresh.
-class SellEditorSave : public SellEditorFixture {
-protected:
-    void SetUp() override
-    {
-        SellEditorFixture::SetUp();
-        data.available["600000"] = 5000;
-        std::string error;
-        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
-        ASSERT_TRUE(list.CreateMessageWindow());
-        list.OnMessage(::WM_LISTCTRL_NEED_REFRESHDATA, [this](WPARAM w, LPARAM l) {
-            sellType = static_cast<int>(w);
-            refresh = *reinterpret_cast<const SListRefreshKey*>(l);
-            return LRESULT{0};
-        });
-    }
-    void TearDown() override
-    {
-        list.DestroyWindow();
-        store.Clear();
-        SellEditorFixture::TearDown();
-    }
-    int RunEditor(int mode, const std::function<void(CDlgSellPolicy&)>& script)
-    {
-        CDlgSellPolicy editor(&group, mode, 1, &list);
-        editor.SetDataSource(&data);
-        editor.SetConditionArea(&area);
-        presenter.RunNextDialog([&](CDialog& d) {
-            Control<QComboBox>(d, CDlgSellPolicy::kShareholderId)->addItem("A123456789(沪A)");
-            Show(editor);
-            script(editor);
-            QCoreApplication::processEvents();
-            if (!d.IsModalRunning())
-                return d.GetModalResult();
-            d.EndDialog(IDABORT);
-            return IDABORT;
-        });
-        return editor.DoModal();
-    }
-    [[nodiscard]] const SPolicyGroup* Stored(DWORD date, bool live) const
-    {
-        for (const SPolicyGroup* held : store.Groups())
-            if (held->Get(policy_group_field::kGroupId) == 4711 && held->Get(policy_group_field::kTradeDate) == date &&
-                held->IsLive() == live)
-                return held;
-        return nullptr;
-    }
-
-    SPolicyGroup group = SellGroup("600000");
-    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
-    StubArea area;
-    CWnd list;
-    std::optional<SListRefreshKey> refresh;
-    int sellType = -1;
-};
 
 TEST_F(SellEditorSave, ANewDateStoresTheGroupFlagsTheOldCopyAndTellsTheList)
 {
@@ -103,6 +44,7 @@ TEST_F(SellEditorSave, ANewDateStoresTheGroupFlagsTheOldCopyAndTellsTheList)
     EXPECT_EQ(refresh->groupId, 4711u);
     EXPECT_EQ(refresh->tradeDate, 20261216u);
     EXPECT_EQ(sellType, 2);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"period 2", "today"}));
 }
 
 TEST_F(SellEditorSave, APanelThatRefusesToSaveLeavesTheStoreAndTheListAlone)

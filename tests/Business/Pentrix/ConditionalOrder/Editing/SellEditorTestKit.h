@@ -99,6 +99,7 @@ public:
     bool saves = true;
     bool restrictionOn = false;
     bool noneFlagged = false;
+    std::function<void()> onSave;  // what the panels write
 
     int CountPanels(int) const override { return 1; }
     void SetAllEnableCheck(bool) override {}
@@ -110,7 +111,12 @@ public:
     void UpdatePanelLimits() override {}
     void ArmPanels() override {}
     bool CheckConditions() override { return checks; }
-    bool SaveConditions() override { return saves; }
+    bool SaveConditions() override
+    {
+        if (saves && onSave)
+            onSave();
+        return saves;
+    }
     bool RestrictionOn() const override { return restrictionOn; }
     bool NoEnableChecked() const override { return noneFlagged; }
 };

@@ -24,6 +24,7 @@ class CPriceEdit;
 class CSellConditionArea;
 class CSellPolicySection;
 class CToolTipCtrl;
+class IPolicyManagerHost;
 class ISellConditionArea;
 class ISellEditorData;
 class QCheckBox;
@@ -146,6 +147,12 @@ public:
     bool SavePolicy();
     // Close, Esc and the window's close: a modified group is offered for saving first.
     void OnCloseRequest();
+    // "确认提交" in the confirm mode: checks, then sends the group (6112) or asks about a
+    // group deleted by another client.
+    void OnSubmit();
+    // The view and its manager dialog, told to select the saved group and asked whether the
+    // server holds the group as deleted; null leaves those steps out.
+    void SetManagerHost(IPolicyManagerHost* host) { m_managerHost = host; }
 
     [[nodiscard]] int Mode() const { return m_mode; }
     [[nodiscard]] int Step() const { return m_step; }
@@ -164,6 +171,7 @@ protected:
     // Answers of the request part.
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
+    void OnAddPolicyGroupReply(std::span<const BYTE> answer) override;
     void OnPositionsAnswer() override;
 
 private:
@@ -204,6 +212,8 @@ private:
     bool Refuse(const std::string& text) const;
     void SaveQuoteModes(STradeSignalItem& item) const;
     void PostListRefresh() const;
+    // True when the submit date refuses the group (and it was said why).
+    bool RefuseSubmitDate();
 
     SPolicyGroup* m_group;
     int m_mode;
@@ -225,6 +235,7 @@ private:
 
     ISellEditorData* m_data = nullptr;
     ISellConditionArea* m_area = nullptr;
+    IPolicyManagerHost* m_managerHost = nullptr;
     std::unique_ptr<CSellConditionArea> m_ownArea;
     std::unique_ptr<CDlgDownloadProgress> m_progress;
     std::unique_ptr<CToolTipCtrl> m_tooltip;

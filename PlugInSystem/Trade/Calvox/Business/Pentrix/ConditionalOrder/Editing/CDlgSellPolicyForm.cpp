@@ -368,6 +368,7 @@ void CDlgSellPolicy::ConnectInputs()
     OnClicked(kConciseId, [this] { OnConcise(); });
     OnClicked(kCloseId, [this] { OnCloseRequest(); });
     OnClicked(kSaveId, [this] { (void)SavePolicy(); });
+    OnClicked(kSubmitId, [this] { OnSubmit(); });
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM id, LPARAM) {
         if (!m_shown)
             return LRESULT{0};

@@ -12,6 +12,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
@@ -202,6 +203,10 @@ bool CDlgSellPolicy::SavePolicy()
     SetChanged(false);
     if (m_area != nullptr && m_data != nullptr && m_group->ItemCount() == 1)
         m_area->ShowPanelSummaries();
+    if (GetOwner() != nullptr && m_managerHost != nullptr) {
+        m_managerHost->SelectPeriodFilter(m_group->Get(policy_group_field::kSignalType));
+        m_managerHost->SetTodayMode(true);
+    }
     PostListRefresh();
     if (FindUnsubmittedChange(m_group))
         ShowTipMessage(GetSafeHwnd(), "保存后需要再次提交以更新条件单。");
