@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace sell_editor_test {
 
@@ -47,6 +48,7 @@ public:
     SServerTime now{kTue, 100000};
     DWORD tradeDate = kTue;
     int concise = 0;
+    BYTE boundStyle = 0;
     int holdingRequests = 0;
     std::set<DWORD> holidays{20261212, 20261213};
     bool submitOpen = true;
@@ -88,6 +90,7 @@ public:
         const auto it = codes.find(std::string(code));
         return it != codes.end() && it->second.risk;
     }
+    BYTE DefaultBoundStyle() const override { return boundStyle; }
     int GetConciseMode() const override { return concise; }
     void SetConciseMode(int mode) override { concise = mode; }
 };
@@ -101,7 +104,19 @@ public:
     bool noneFlagged = false;
     std::function<void()> onSave;  // what the panels write
 
-    int CountPanels(int) const override { return 1; }
+    std::map<int, int> panels;            // per condition type
+    std::vector<std::string> panelCalls;  // "+type/index", "-type/index"
+
+    int CountPanels(int type) const override
+    {
+        const auto it = panels.find(type);
+        return it != panels.end() ? it->second : 0;
+    }
+    void ShowConditionPanel(bool show, int type, int index) override
+    {
+        panelCalls.push_back((show ? "+" : "-") + std::to_string(type) + "/" + std::to_string(index));
+        panels[type] += show ? 1 : -1;
+    }
     void SetAllEnableCheck(bool) override {}
     bool AllEnableChecked() const override { return false; }
     void LayoutPanels(QWidget*, bool, bool) override {}

@@ -122,9 +122,11 @@ public:
     // The restriction is on for every selected condition.
     [[nodiscard]] bool RestrictsAllConditions() const;
     [[nodiscard]] int CountConditions(int type) const;
-    // Adding and removing conditions, the detail and the calculator dialogs come with the
-    // condition-type chooser; until then they do nothing.
+    // Adds an entry of the condition type (1..7) after its last one, or removes the entry at
+    // index and closes the gap; the panels follow. Nothing beyond a type's allowed entries.
     void AddRemoveCondition(bool add, int type, int index);
+    // "增删条件": the chooser, then every type added or removed as ticked.
+    void OnChooseConditions();
     // With apply set every panel's enable box takes value; otherwise whether all are ticked.
     bool ApplyRestrictSubmission(bool apply, bool value);
     [[nodiscard]] std::string GetConditionStatusText(bool show, std::span<const BYTE> status) const;

@@ -369,6 +369,7 @@ void CDlgSellPolicy::ConnectInputs()
     OnClicked(kCloseId, [this] { OnCloseRequest(); });
     OnClicked(kSaveId, [this] { (void)SavePolicy(); });
     OnClicked(kSubmitId, [this] { OnSubmit(); });
+    OnClicked(kConditionsId, [this] { OnChooseConditions(); });
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM id, LPARAM) {
         if (!m_shown)
             return LRESULT{0};

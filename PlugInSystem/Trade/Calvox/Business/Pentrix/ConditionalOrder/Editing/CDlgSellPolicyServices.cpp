@@ -105,8 +105,6 @@ int CDlgSellPolicy::CountConditions(int type) const
     return m_area != nullptr ? m_area->CountPanels(type) : 0;
 }
 
-void CDlgSellPolicy::AddRemoveCondition(bool, int, int) {}
-
 bool CDlgSellPolicy::ApplyRestrictSubmission(bool apply, bool value)
 {
     if (m_area == nullptr)

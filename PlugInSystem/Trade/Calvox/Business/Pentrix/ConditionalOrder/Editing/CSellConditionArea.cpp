@@ -102,6 +102,11 @@ bool CSellConditionArea::NoEnableChecked() const
     return m_host->NoEnableChecked() != 0;
 }
 
+void CSellConditionArea::ShowConditionPanel(bool show, int type, int index)
+{
+    m_host->ShowConditionPanel(show, type, index);
+}
+
 bool CSellConditionArea::SaveConditions()
 {
     return m_restrict->SaveToSignal() && m_host->SavePanels();

@@ -31,6 +31,7 @@ public:
     [[nodiscard]] bool SaveConditions() override;
     [[nodiscard]] bool RestrictionOn() const override;
     [[nodiscard]] bool NoEnableChecked() const override;
+    void ShowConditionPanel(bool show, int type, int index) override;
 
     [[nodiscard]] CDlgSellPolicyScroll& Host() const { return *m_host; }
     [[nodiscard]] CDlgSellPriceLimit& Restrict() const { return *m_restrict; }

@@ -30,6 +30,7 @@ public:
     [[nodiscard]] bool IsCodeAllowed(std::string_view code) const override;
     [[nodiscard]] char CodeMarket(std::string_view code, std::string& name) const override;
     [[nodiscard]] bool HasRiskFlag(std::string_view code) const override;
+    [[nodiscard]] BYTE DefaultBoundStyle() const override;
     [[nodiscard]] int GetConciseMode() const override;
     void SetConciseMode(int mode) override;
 

@@ -33,6 +33,8 @@ public:
     // The restriction is switched on, and no selected condition carries its flag.
     [[nodiscard]] virtual bool RestrictionOn() const { return false; }
     [[nodiscard]] virtual bool NoEnableChecked() const { return false; }
+    // Makes the panel of the new entry (type 1..7, index) or removes the entry's panel.
+    virtual void ShowConditionPanel(bool /*show*/, int /*type*/, int /*index*/) {}
 
 protected:
     ~ISellConditionArea() = default;

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] virtual char CodeMarket(std::string_view code, std::string& name) const = 0;
     [[nodiscard]] virtual bool HasRiskFlag(std::string_view code) const = 0;
 
+    // The bound style a new fall-back entry starts with, from the sell defaults: 0 or 1.
+    [[nodiscard]] virtual BYTE DefaultBoundStyle() const = 0;
     [[nodiscard]] virtual int GetConciseMode() const = 0;
     virtual void SetConciseMode(int mode) = 0;
 
