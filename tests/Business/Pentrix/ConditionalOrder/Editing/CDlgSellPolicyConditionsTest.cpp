@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyConfig.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgWXTSUseEasy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 
 #include <QCheckBox>
@@ -118,6 +119,25 @@ TEST_F(SellEditorConditions, EntriesAreAddedWithTheDefaultBoundAndRemovedWithout
         EXPECT_EQ(item.Entry(ESellCondition::FallBack2, 2).Get(fall_back2_field::kRangeRiseLow), 0);
         EXPECT_EQ(area.panelCalls.back(), "-4/1");
     });
+}
+
+TEST_F(SellEditorConditions, TheConciseFormNeedsTheInvestorsConsent)
+{
+    for (const int answer : {IDCANCEL, IDOK}) {
+        data.concise = 0;
+        RunEditor([&](CDlgSellPolicy& d) {
+            std::string question;
+            presenter.RunNextDialog([&](CDialog& tips) {
+                question = tips.GetDlgItemText(CDlgWXTSUseEasy::kQuestionId);
+                tips.EndDialog(answer);
+                return answer;
+            });
+            qobject_cast<QCheckBox*>(d.GetDlgItem(CDlgSellPolicy::kConciseId))->click();
+            EXPECT_EQ(question, "您是否出于满足自身使用习惯的愿望，同意使用简洁版条件单界面？");
+            EXPECT_EQ(qobject_cast<QCheckBox*>(d.GetDlgItem(CDlgSellPolicy::kConciseId))->isChecked(), answer == IDOK);
+        });
+        EXPECT_EQ(data.concise, answer == IDOK ? 1 : 0);
+    }
 }
 
 }  // namespace

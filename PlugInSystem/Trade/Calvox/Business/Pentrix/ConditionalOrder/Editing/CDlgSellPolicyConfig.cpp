@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyConfig.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/SellDialogButtons.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
@@ -8,9 +9,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,15 +69,7 @@ bool CDlgSellPolicyConfig::OnInitDialog()
         AddControl(id, note);
         layout->addWidget(note);
     }
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QString::fromUtf8("确定"), widget);
-    auto* cancel = new QPushButton(QString::fromUtf8("取消"), widget);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    AddControl(IDOK, ok);
-    AddControl(IDCANCEL, cancel);
+    AddOkCancelRow(*this, layout, "确定", "取消", false);
     widget->adjustSize();
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
