@@ -2,6 +2,7 @@
 // prices, the effective window and the execution state of a condition.
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
@@ -137,6 +138,10 @@ bool CDlgSellPolicy::RestrictsAllConditions() const
     return m_area != nullptr && m_area->RestrictsAllConditions();
 }
 
-void CDlgSellPolicy::ShowConditionDetail(int) {}
+void CDlgSellPolicy::ShowConditionDetail(int type)
+{
+    CDlgPolicyDetail detail(type, this);
+    (void)detail.DoModal();
+}
 
 void CDlgSellPolicy::OpenFallbackCalculator(void*) {}
