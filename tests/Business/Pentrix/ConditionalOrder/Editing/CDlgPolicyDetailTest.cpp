@@ -3,6 +3,7 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Business/Pentrix/RecordingBrowser.h"
+#include "Platform/Folders.h"
 #include "Platform/Widgets/WebBrowser.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempFolder.h"
@@ -60,6 +61,26 @@ TEST(PolicyDetail, EachTypeOpensItsLocalPageUnderTheProgram)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() + "Plugins/jspage/policydetail"));
     plat::SetWebBrowserFactory({});
     SetPentrixHost(nullptr);
+}
+
+TEST(PolicyDetail, WithoutTheHostsFolderThePagesLieBesideTheProgram)
+{
+    TempFolder folder;
+    plat::SetProgramFolder(folder.Path());
+    ScriptedPresenter presenter;
+    RecordingBrowser::navigated.clear();
+    plat::SetWebBrowserFactory([](QWidget* parent) { return std::make_unique<RecordingBrowser>(parent); });
+    CDlgPolicyDetail detail(1, nullptr);
+    presenter.RunNextDialog([](CDialog& d) {
+        d.EndDialog(IDOK);
+        return IDOK;
+    });
+    (void)detail.DoModal();
+    const std::string page = folder.Path() + "Plugins/jspage/policydetail/SellLoss/SellLoss.html";
+    EXPECT_EQ(RecordingBrowser::navigated,
+              std::vector<std::string>{QUrl::fromLocalFile(QString::fromStdString(page)).toString().toStdString()});
+    plat::SetWebBrowserFactory({});
+    plat::SetProgramFolder("");
 }
 
 TEST(PolicyDetail, EveryPageShipsBesideTheSources)

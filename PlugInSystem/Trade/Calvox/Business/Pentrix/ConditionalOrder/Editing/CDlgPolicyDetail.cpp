@@ -4,9 +4,11 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Platform/Folders.h"
 #include "Platform/Widgets/WebBrowser.h"
 
 #include <QPushButton>
@@ -27,14 +29,14 @@ constexpr int kButtonBand = 35;
 constexpr int kButtonMargin = 5;
 constexpr QSize kDefaultSize(720, 520);
 
+// The host's program folder, else the process's: never a relative path, which would put the
+// folder chain wherever the program happens to run.
 std::string ProgramFolder()
 {
-    IMainApp* host = PentrixHost();
-    if (host == nullptr)
-        return {};
     std::array<char, 261> folder{};
-    host->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
-    return folder.data();
+    if (IMainApp* host = PentrixHost())
+        host->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
+    return folder[0] != '\0' ? std::string(folder.data()) : plat::ProgramFolder();
 }
 
 }  // namespace
@@ -53,8 +55,10 @@ CDlgPolicyDetail::~CDlgPolicyDetail() = default;
 bool CDlgPolicyDetail::OnInitDialog()
 {
     QWidget* widget = GetWidget();
+    widget->setFont(DialogTemplateFont(PluginDpi()));
     const std::string folder = ProgramFolder();
-    CreateFolderPath(folder + kPageFolder);
+    if (!folder.empty())
+        CreateFolderPath(folder + kPageFolder);
     widget->setWindowTitle(QString::fromUtf8(("条件单详解-" + std::string(GetSellPolicyTypeName(m_type))).c_str()));
     m_browser = plat::MakeWebBrowser(widget);
     AddControl(kBrowserId, m_browser->Widget());
@@ -63,7 +67,7 @@ bool CDlgPolicyDetail::OnInitDialog()
     widget->resize(ScaleByDpi(kDefaultSize.width(), PluginDpi()), ScaleByDpi(kDefaultSize.height(), PluginDpi()));
     CentreDialog(widget, WidgetOf(GetOwner()));
     // Only the local page: an address the investor could not see in full never loads here.
-    if (const std::string page = PolicyDetailPage(folder, m_type); !page.empty())
+    if (const std::string page = PolicyDetailPage(folder, m_type); !folder.empty() && !page.empty())
         m_browser->Navigate(QUrl::fromLocalFile(QString::fromStdString(page)).toString().toStdString());
     return CDialog::OnInitDialog();
 }

@@ -6,6 +6,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Utility/PluginGlobals.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -43,6 +45,7 @@ bool CDlgSellPolicyConfig::Ticked(int type) const
 bool CDlgSellPolicyConfig::OnInitDialog()
 {
     QWidget* widget = GetWidget();
+    widget->setFont(DialogTemplateFont(PluginDpi()));
     widget->setWindowTitle(QString::fromUtf8("增删条件"));
     auto* layout = new QVBoxLayout(widget);
     const QColor black(0, 0, 0), red(255, 0, 0);

@@ -2,6 +2,8 @@
 
 #include "Business/Pentrix/ConditionalOrder/Editing/SellDialogButtons.h"
 #include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Utility/PluginGlobals.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -12,6 +14,7 @@ CDlgStkTypeChoose::CDlgStkTypeChoose(CWnd* parent) : CDialog(parent) {}
 bool CDlgStkTypeChoose::OnInitDialog()
 {
     QWidget* widget = GetWidget();
+    widget->setFont(DialogTemplateFont(PluginDpi()));
     widget->setWindowTitle(QString::fromUtf8("请选择"));
     auto* layout = new QVBoxLayout(widget);
     layout->addWidget(new QLabel(QString::fromUtf8("请选择交易品种："), widget));

@@ -3,6 +3,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellDialogButtons.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/DialogWidgets.h"
+#include "Common/Utility/PluginGlobals.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@ CDlgWXTSUseEasy::CDlgWXTSUseEasy(CWnd* parent) : CDialog(parent) {}
 bool CDlgWXTSUseEasy::OnInitDialog()
 {
     QWidget* widget = GetWidget();
+    widget->setFont(DialogTemplateFont(PluginDpi()));
     widget->setWindowTitle(QString::fromUtf8("提示"));
     auto* layout = new QVBoxLayout(widget);
     const auto text = [&](int id, const char* utf8) {
