@@ -1,7 +1,9 @@
 // The market-data client's account-data query from end to end: the client stand-in sends 8050
 // over a loopback link whose reader thread queues it, the queue's timer hands it to the request
 // handler, the user allows it in the question dialog, the data manager downloads the account's
-// data from the trading-server peer over a logged-in channel, and the batch reaches the client.
+// data from the trading-server peer over a logged-in channel, and the batch reaches the client;
+// once with the client-link pieces on their own, once through the stock plug-in's bridge and
+// the open conditional-order view.
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestHandler.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CQueuedRequestProcessor.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
@@ -13,15 +15,21 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
-#include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
+#include "Business/Pentrix/EndToEnd/ClientLinkManager.h"
+#include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Records/ZeltTextPacket.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
+#include "Platform/Wait.h"
 #include "peers/MarketDataClient/CMarketDataClientPeer.h"
 #include "support/ScriptedPresenter.h"
+#include "support/StubHostView.h"
+#include "support/TempFolder.h"
 #include "support/Waits.h"
 
 #include <QPushButton>
@@ -30,8 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,25 +71,6 @@ peers::trading::STradingServerPeerOptions AccountDataOptions()
     options.fixtures.answers["411520"] = "FUN=411520&TBL_OUT=bizdate,stkcode,matchqty,poststr;20261211,600000,200,d1;";
     return options;
 }
-
-// The central plug-in as far as the client's requests need it: the logged-in channel, the
-// system status and the link to the client, which writes each packet on the link's socket.
-class CClientLinkManager final : public CPolicyChannelManager {
-public:
-    CClientLinkManager(CKyvernHelper& helper, int linkFd) : CPolicyChannelManager(helper), m_fd(linkFd) {}
-    SSystemStatusInfo* GetSystemStatus() override { return &m_status; }
-    BOOL SendToZeltClient(void* packet) override
-    {
-        const auto* bytes = static_cast<const BYTE*>(packet);
-        const bool sent = peers::WriteAll(m_fd, bytes, le::Get32(bytes + 4));
-        std::free(packet);
-        return sent ? TRUE : FALSE;
-    }
-
-private:
-    int m_fd;
-    SSystemStatusInfo m_status{kTue, kTue, '0', 0, {}, 93005};
-};
 
 // The view's side of the user: the question and notices through the real dialog, answered by
 // a click, and the client's notices as 8010 packets.
@@ -109,14 +101,58 @@ private:
     ITradeBusiWndManager& m_manager;
 };
 
-class ClientAccountDataFlow : public ::testing::Test {
+// The logged-in channel, the client stand-in and the link between them, whose thread frames
+// each packet the client sends and hands it on.
+class ClientLinkFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(rig.ConnectAndLogin(), 1);
         link = peers::ConnectLoopback(client.Port());
         ASSERT_GE(link, 0);
-        manager = std::make_unique<CClientLinkManager>(*rig.helper, link);
+        manager = std::make_unique<CClientLinkManager>(*rig.helper, link, kTue);
+    }
+    void TearDown() override
+    {
+        StopLink();
+        peers::CloseFd(link);
+    }
+    // The link's thread: take gets every whole packet, until the link is stopped.
+    void StartLink(std::function<void(const std::vector<BYTE>&)> take)
+    {
+        reader = std::thread([this, take = std::move(take)] {
+            for (;;) {
+                std::vector<BYTE> packet(8);
+                if (!peers::ReadExact(link, packet.data(), 8, 60'000))
+                    return;
+                packet.resize(le::Get32(packet.data() + 4));
+                if (packet.size() > 8 && !peers::ReadExact(link, packet.data() + 8, packet.size() - 8, 60'000))
+                    return;
+                take(packet);
+            }
+        });
+    }
+    void StopLink()
+    {
+        ::shutdown(link, SHUT_RDWR);
+        if (reader.joinable())
+            reader.join();
+    }
+
+    kyvern_test::CKyvernChannelRig rig{AccountDataOptions()};
+    CMarketDataClientPeer client;
+    int link = -1;
+    std::unique_ptr<CClientLinkManager> manager;
+    std::thread reader;
+};
+
+class ClientAccountDataFlow : public ClientLinkFixture {
+protected:
+    void SetUp() override
+    {
+        ClientLinkFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         host.CreateMainWindow();
         SetPentrixHost(&host);
         data = std::make_unique<CRichesDataManagerEx>(manager.get(), clock, calendar, settings, nullptr);
@@ -134,32 +170,21 @@ protected:
         handler = std::make_unique<CClientRequestHandler>(std::move(deps));
         processor = std::make_unique<CQueuedRequestProcessor>(
             [this](const SQORBRequestItem& item) { handler->HandleClientRequest(item); });
-        // The link's thread: frames what the client sends and queues it for the UI thread.
-        reader = std::thread([this] {
-            for (;;) {
-                std::vector<BYTE> packet(8);
-                if (!peers::ReadExact(link, packet.data(), 8, 60'000))
-                    return;
-                packet.resize(le::Get32(packet.data() + 4));
-                if (packet.size() > 8 && !peers::ReadExact(link, packet.data() + 8, packet.size() - 8, 60'000))
-                    return;
-                const auto account = static_cast<std::uint64_t>(kyvern_test::kFundAccount);
-                (void)processor->Queue().Post(static_cast<DWORD>(account), static_cast<DWORD>(account >> 32), packet);
-            }
+        StartLink([this](const std::vector<BYTE>& packet) {
+            const auto account = static_cast<std::uint64_t>(kyvern_test::kFundAccount);
+            (void)processor->Queue().Post(static_cast<DWORD>(account), static_cast<DWORD>(account >> 32), packet);
         });
     }
     void TearDown() override
     {
-        ::shutdown(link, SHUT_RDWR);
-        if (reader.joinable())
-            reader.join();
+        StopLink();
         processor.reset();
         handler.reset();
         transfer.reset();
         data.reset();
-        peers::CloseFd(link);
         SetPentrixHost(nullptr);
         host.mainWindow.DestroyWindow();
+        ClientLinkFixture::TearDown();
     }
     // The client writes once the link's connection is its latest.
     bool ClientSends(const std::vector<peers::Bytes>& packets)
@@ -173,15 +198,13 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return processor->Queue().Count() >= queued; }));
         rig.clock.Advance(CQueuedRequestProcessor::kIntervalMs);
     }
+    // The UI thread writes the packet, then the stand-in's thread records it.
     bool WaitForClientKind(std::uint32_t kind)
     {
-        return PumpUntilOrCap([&] { return !client.PacketsOfKind(kind).empty(); });
+        return PumpUntilOrCap([&] { return std::ranges::count(manager->sentKinds, kind) > 0; }) &&
+               client.WaitForKind(kind);
     }
 
-    kyvern_test::CKyvernChannelRig rig{AccountDataOptions()};
-    CMarketDataClientPeer client;
-    int link = -1;
-    std::unique_ptr<CClientLinkManager> manager;
     ScriptedPresenter presenter;
     PentrixTestHost host;
     CPolicyClock clock;
@@ -192,7 +215,6 @@ protected:
     std::unique_ptr<CTransDataManager> transfer;
     std::unique_ptr<CClientRequestHandler> handler;
     std::unique_ptr<CQueuedRequestProcessor> processor;
-    std::thread reader;
 };
 
 TEST_F(ClientAccountDataFlow, AllowedQueryDeliversTheAccountsDataInOneBatch)
@@ -253,4 +275,115 @@ TEST_F(ClientAccountDataFlow, TransferRunAnswersEachRequestFromTheCounter)
               plat::Utf8ToGbk("不支持的包类型"));
 }
 
+// The same query through the program's own pieces: the stock plug-in started over the
+// logged-in channel, the conditional-order view open under a window, and a link thread that
+// hands each packet of the client to the plug-in's bridge as the central plug-in's link does.
+class ClientRequestsThroughTheView : public ClientLinkFixture {
+protected:
+    void SetUp() override
+    {
+        ClientLinkFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, manager.get());
+        ASSERT_NE(stock, nullptr);
+        stockHost.CreateMainWindow();
+        ASSERT_TRUE(parent.CreateWidgetWindow(nullptr));
+        view = new CViewWealthManageEx;
+        ASSERT_EQ(view->Create(&hostView), TRUE);
+        StartLink([this](const std::vector<BYTE>& packet) { Dispatch(packet); });
+    }
+    void TearDown() override
+    {
+        StopLink();
+        if (view != nullptr)
+            view->Close();
+        parent.DestroyWindow();
+        stockHost.mainWindow.DestroyWindow();
+        StopStockPlugin(stock);
+        ClientLinkFixture::TearDown();
+    }
+    // The link's thread: hands the packet to the bridge by its kind.
+    void Dispatch(const std::vector<BYTE>& packet)
+    {
+        const auto account = static_cast<std::uint64_t>(kyvern_test::kFundAccount);
+        const auto low = static_cast<DWORD>(account);
+        const auto high = static_cast<DWORD>(account >> 32);
+        std::array<BYTE, 512> scratch{};
+        switch (le::Get32(packet.data())) {
+        case 8030: (void)stock->SendVersionInfoToCalvox(packet.data(), scratch.data()); break;
+        case 8050: (void)stock->PostValueNotice(low, high, 0, le::Get32(packet.data() + 8), scratch.data()); break;
+        case 8130: (void)stock->PostQueryNotice(low, high, 0, scratch.data()); break;
+        default: (void)stock->PostCommandPacket(low, high, 0, packet.data(), scratch.data()); break;
+        }
+        // The UI thread waits for this count without a message of its own to wake it.
+        queued.fetch_add(1);
+        plat::WakeWaiters();
+    }
+    static peers::Bytes VersionPacket(const std::string& name, DWORD version)
+    {
+        peers::Bytes body(kZeltVersionPacketSize - 8, 0);
+        le::Put32(body.data(), version);
+        const std::string text = plat::Utf8ToGbk(name);
+        std::copy(text.begin(), text.end(), body.begin() + 4);
+        return CMarketDataClientPeer::Packet(8030, body);
+    }
+
+    ScriptedPresenter presenter;
+    TempFolder temp;
+    PentrixTestManager stockManager;
+    PentrixTestHost stockHost;
+    CPentrixObject* stock = nullptr;
+    CWidgetWnd parent;
+    StubHostView hostView{parent};
+    CViewWealthManageEx* view = nullptr;
+    std::atomic<int> queued{0};
+};
+
+TEST_F(ClientRequestsThroughTheView, TheUserAllowsTheQueryAndTheBatchReachesTheClient)
+{
+    std::vector<std::string> questions;
+    presenter.RunNextDialog([&questions](CDialog& dialog) {
+        questions.push_back(dialog.GetWindowText());
+        qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+        return dialog.GetModalResult();
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+        return client.SendScript(
+            {VersionPacket("行情客户端", 20240101), CMarketDataClientPeer::AccountDataQuery(AddDays(kTue, -10))});
+    }));
+    // The bridge asks the UI thread whether the view is open before it queues the query; the
+    // view's next tick works it off, and the batch is written before the tick returns.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return queued.load() == 2; }));
+    ASSERT_EQ(view->ClientRequests()->Queue().Count(), 1u);
+    rig.clock.Advance(CQueuedRequestProcessor::kIntervalMs);
+    ASSERT_TRUE(client.WaitForKind(8120));
+
+    EXPECT_EQ(questions, std::vector<std::string>{"查询信息"});
+    std::vector<std::uint32_t> kinds;
+    for (const auto& packet : client.Packets())
+        kinds.push_back(packet.kind);
+    EXPECT_EQ(kinds, (std::vector<std::uint32_t>{8110, 8060, 8070, 8080, 8090, 8100, 8120}));
+    EXPECT_EQ(le::Get64(client.PacketsOfKind(8070)[0].bytes.data() + 8),
+              static_cast<std::uint64_t>(kyvern_test::kFundAccount));
+}
+
 }  // namespace
+
+TEST_F(ClientRequestsThroughTheView, TheClientsDropFlagFreesWhatWaitsBeforeItsEndIsQueued)
+{
+    std::vector<BYTE> settingsBody(16, 0);
+    std::vector<peers::Bytes> script{VersionPacket("行情客户端", 20240101), CMarketDataClientPeer::GroupListRequest()};
+    for (peers::Bytes& packet : CMarketDataClientPeer::TransferRun({{1, 0, 8180, settingsBody}}, 1))
+        script.push_back(std::move(packet));
+    ASSERT_TRUE(WaitUntil([&] { return client.SendScript(script); }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return queued.load() == 5; }));
+    // Only the run's end is left; outside an allowed run it is refused with a notice.
+    ASSERT_EQ(view->ClientRequests()->Queue().Count(), 1u);
+    rig.clock.Advance(CQueuedRequestProcessor::kIntervalMs);
+    ASSERT_TRUE(client.WaitForKind(8010));
+    std::vector<std::uint32_t> kinds;
+    for (const auto& packet : client.Packets())
+        kinds.push_back(packet.kind);
+    EXPECT_EQ(kinds, std::vector<std::uint32_t>{8010});
+}

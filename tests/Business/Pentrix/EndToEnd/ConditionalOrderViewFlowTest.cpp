@@ -114,6 +114,8 @@ protected:
 TEST_F(ConditionalOrderViewScreens, TheViewWithItsManagerDialog)
 {
     Open();
+    // The stand-in main window would cover the view on the shot.
+    stockHost.mainWindow.ShowWindow(SW_HIDE);
     EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, QStringLiteral("conditional-order")));
 }
 

@@ -139,4 +139,20 @@ TEST(QueuedRequestProcessor, PacketsPostedWhileADialogIsOpenAreWorkedOffNested)
     EXPECT_EQ(processor->Queue().Count(), 0u);
 }
 
+// An owner not ready yet lets the queue fill; its ticks start with Start, oldest first.
+TEST(QueuedRequestProcessor, NotStartedItKeepsWhatIsPostedUntilStarted)
+{
+    FakeClockScope fake;
+    std::vector<DWORD> worked;
+    CQueuedRequestProcessor processor([&](const SQORBRequestItem& item) { worked.push_back(NumberOf(item)); }, false);
+    ASSERT_TRUE(processor.Queue().Post(1, 0, Numbered(8050, 1)));
+    ASSERT_TRUE(processor.Queue().Post(1, 0, Numbered(8130, 2)));
+    fake.Advance(CQueuedRequestProcessor::kIntervalMs * 3);
+    EXPECT_TRUE(worked.empty());
+    EXPECT_EQ(processor.Queue().Count(), 2u);
+    processor.Start();
+    fake.Advance(CQueuedRequestProcessor::kIntervalMs);
+    EXPECT_EQ(worked, (std::vector<DWORD>{1, 2}));
+}
+
 }  // namespace

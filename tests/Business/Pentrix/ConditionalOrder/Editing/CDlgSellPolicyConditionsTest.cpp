@@ -2,9 +2,12 @@
 
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyConfig.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgWXTSUseEasy.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CFallBackPanel.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,7 @@ TEST_F(SellEditorConditions, UntickingAFallBackTypeRemovesEveryEntry)
         ASSERT_EQ(Count(ESellCondition::FallBack1), 3);
         area.panelCalls.clear();
         Choose(d, {});
+        QCoreApplication::processEvents();  // the panels go once the click has returned
         EXPECT_EQ(area.panelCalls, (std::vector<std::string>{"-3/4", "-3/3", "-3/2", "-3/1", "-3/0"}));
         EXPECT_EQ(Count(ESellCondition::FallBack1), 0);
     });
@@ -113,12 +117,40 @@ TEST_F(SellEditorConditions, EntriesAreAddedWithTheDefaultBoundAndRemovedWithout
         ASSERT_EQ(Count(ESellCondition::FallBack2), 3);
         // Removing the second of three moves the third into its place.
         d.AddRemoveCondition(false, 4, 1);
+        QCoreApplication::processEvents();
         EXPECT_EQ(Count(ESellCondition::FallBack2), 2);
         EXPECT_EQ(item.Entry(ESellCondition::FallBack2, 0).Get(fall_back2_field::kRangeRiseLow), 0);
         EXPECT_EQ(item.Entry(ESellCondition::FallBack2, 1).Get(fall_back2_field::kRangeRiseLow), 200);
         EXPECT_EQ(item.Entry(ESellCondition::FallBack2, 2).Get(fall_back2_field::kRangeRiseLow), 0);
         EXPECT_EQ(area.panelCalls.back(), "-4/1");
     });
+}
+
+TEST_F(SellEditorConditions, APanelsOwnRemoveButtonTakesItsEntryAndThePanel)
+{
+    STradeSignalItem& item = *group.Item(0);
+    for (int i = 0; i < 2; ++i) {
+        CSellConditionEntry entry = item.Entry(ESellCondition::FallBack1, i);
+        entry.Set(cond_entry_field::kEnabled, DWORD{1});
+        entry.Set(fall_back1_field::kFallBack, 1000 * (i + 1));
+    }
+    (void)item.SetCondCount(ESellCondition::FallBack1, 2);
+    CDlgSellPolicy editor(&group, 0, 1, nullptr);
+    editor.SetDataSource(&data);
+    presenter.RunNextDialog([&](CDialog& d) {
+        Show(editor);
+        CDlgSellPolicyScroll& host = editor.OwnConditionArea()->Host();
+        EXPECT_EQ(host.CountPanels(3), 2);
+        if (ISellPolicyTypeWnd* first = host.Panel(3, 0); first != nullptr)
+            qobject_cast<QPushButton*>(first->GetWnd()->GetDlgItem(CFallBackPanel::kRemoveId))->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host.CountPanels(3), 1);
+        EXPECT_EQ(item.CondCount(ESellCondition::FallBack1), 1);
+        EXPECT_EQ(item.Entry(ESellCondition::FallBack1, 0).Get(fall_back1_field::kFallBack), 2000);
+        d.EndDialog(IDCANCEL);
+        return IDCANCEL;
+    });
+    (void)editor.DoModal();
 }
 
 TEST_F(SellEditorConditions, TheConciseFormNeedsTheInvestorsConsent)

@@ -117,6 +117,51 @@ TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
     }
 }
 
+TEST_F(SellEditorScreens, FallBackPanelsFullAndConcise)
+{
+    for (const auto& [name, concise] : {std::pair{"sell-fallback-full", 0}, std::pair{"sell-fallback-concise", 1}}) {
+        SPolicyGroup group = SellGroup("600000");
+        STradeSignalItem& item = *group.Item(0);
+        // Fall-back 1 twice (lower bound only, then a band), fall-back 2 and 3 as bands, the
+        // extended one disabled before 10:30.
+        struct Stored {
+            ESellCondition condition;
+            int index;
+            BYTE lowerOnly;
+            std::int32_t at12, at16;
+        };
+        for (const Stored& s :
+             {Stored{ESellCondition::FallBack1, 0, 1, 5000, 500}, Stored{ESellCondition::FallBack1, 1, 0, 3000, 300},
+              Stored{ESellCondition::FallBack2, 0, 0, 500, 1000}, Stored{ESellCondition::FallBack3, 0, 0, 500, 500},
+              Stored{ESellCondition::ExtendedFallBack, 0, 1, 5000, 500}}) {
+            const bool extended = s.condition == ESellCondition::ExtendedFallBack;
+            CSellConditionEntry entry = item.Entry(s.condition, s.index);
+            entry.Set(cond_entry_field::kEnabled, DWORD{1});
+            entry.Set(fall_back1_field::kMaxRiseLow, 2000);
+            entry.Set(fall_back1_field::kMaxRiseHigh, 3000);
+            entry.Set(fall_back1_field::kFallBack, s.at12);
+            entry.Set(fall_back1_field::kRise, s.at16);
+            entry.Set(extended ? ext_fall_back_field::kNoUpperBound : fall_back1_field::kNoUpperBound, s.lowerOnly);
+            if (extended) {
+                entry.Set(ext_fall_back_field::kTimeKind, WORD{1});
+                entry.Set(ext_fall_back_field::kTimeEnd, DWORD{103000});
+            }
+            (void)item.SetCondCount(s.condition, s.index + 1);
+        }
+        data.concise = concise;
+        Run(group, 0, 1, [&](CDlgSellPolicy& d) {
+            Show(d);
+            AnswerSecurity(d, "600000", "1");
+            CFormScrollHelper& scroller = d.OwnConditionArea()->Host().Scroller();
+            for (const auto& [suffix, position] :
+                 {std::pair{"", 0}, std::pair{"-middle", 160}, std::pair{"-end", 10'000}}) {
+                scroller.OnVScroll(SB_THUMBPOSITION, position);
+                EXPECT_TRUE(SaveWindowShot(d, QString(name) + suffix, host.dpi));
+            }
+        });
+    }
+}
+
 TEST_F(SellEditorScreens, ConditionDialogs)
 {
     SPolicyGroup group = SellGroup("600000");

@@ -46,6 +46,24 @@ protected:
     {
         Control<CNumberEdit>(window, id)->SetValue(value, FALSE);
     }
+    // Answers the box the next step shows when one is expected; then checks that exactly that
+    // box (or none, for a null text) was shown.
+    struct SBoxExpectation {
+        std::size_t before;
+        const char* text;
+    };
+    SBoxExpectation ExpectBox(const char* text)
+    {
+        if (text != nullptr)
+            presenter.AnswerNextBox(IDOK);
+        return {presenter.Boxes().size(), text};
+    }
+    void CheckBox(const SBoxExpectation& expected, const char* name)
+    {
+        ASSERT_EQ(presenter.Boxes().size(), expected.before + (expected.text != nullptr ? 1 : 0)) << name;
+        if (expected.text != nullptr)
+            EXPECT_EQ(presenter.Boxes().back().text, expected.text) << name;
+    }
     static void Settle()
     {
         for (int i = 0; i < 10; ++i)

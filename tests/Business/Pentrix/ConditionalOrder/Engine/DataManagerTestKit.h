@@ -11,6 +11,7 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/ReqData/ReqDataTestKit.h"
+#include "Common/Utility/LittleEndian.h"
 #include "support/FakeClockScope.h"
 #include "support/LaterQueue.h"
 #include "support/ScriptedPresenter.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +92,15 @@ public:
         Record(slot, {"410503", 0, {}, cursor != nullptr ? cursor : "", {}, {}, 0});
     }
     void CancelRequest(unsigned* slot) override { cancelled.push_back(slot != nullptr ? *slot : 0); }
+    // The packets handed to the market-data client; the central plug-in frees them.
+    BOOL SendToZeltClient(void* packet) override
+    {
+        const auto* bytes = static_cast<const BYTE*>(packet);
+        toClient.emplace_back(bytes, bytes + le::Get32(bytes + 4));
+        std::free(packet);
+        return TRUE;
+    }
+    std::vector<std::vector<BYTE>> toClient;
     BOOL OpenBusinessFunction(const char* menuPath, int) override
     {
         opened.emplace_back(menuPath);

@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/COrderManagerDlg.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Platform/ProfileFile.h"
@@ -230,10 +231,10 @@ TEST_F(ManagerDialog, NoticeSwitchesWithinOneTickWhenSubmittingOpensAtEightOnThe
 TEST_F(ManagerDialog, LocateMessagesActOnlyOnTheCurrentTab)
 {
     Open();
-    SGroupRef group{kTue, 77, 0};
     const auto locate = [&](UINT message, WPARAM which) {
         log->calls.clear();
-        (void)dialog->SendMessage(message, which, reinterpret_cast<LPARAM>(&group));
+        (void)dialog->PostMessage(message, which, PackGroupKey({kTue, 77}));
+        QCoreApplication::processEvents();
         return log->calls;
     };
     using Calls = std::vector<std::string>;
@@ -250,10 +251,10 @@ TEST_F(ManagerDialog, LocateMessagesActOnlyOnTheCurrentTab)
     EXPECT_EQ(locate(WM_ORDERMGR_LOCATE_SELLGROUP, 1), Calls{"submittedSell:locate:20261215:77"});
     (void)dialog->SendMessage(WM_ORDERMGR_LOCATE_SELLGROUP, 1, 0);  // no group: ignored
 
-    group.direction = 1;
+    // A group the store does not hold has no side to delete it from.
     log->calls.clear();
-    (void)dialog->SendMessage(WM_ORDERMGR_DELETE_ONLINE, 0, reinterpret_cast<LPARAM>(&group));
-    EXPECT_EQ(log->calls, Calls{"submittedSell:delete:20261215:77"});
+    (void)dialog->SendMessage(WM_ORDERMGR_DELETE_ONLINE, 0, PackGroupKey({kTue, 77}));
+    EXPECT_EQ(log->calls, Calls{});
 }
 
 TEST_F(ManagerDialog, OneKeyModesOpenThroughTheSeamAndClearingRefusesOnlySubmit)

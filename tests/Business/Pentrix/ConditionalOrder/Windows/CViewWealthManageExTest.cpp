@@ -1,22 +1,36 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
+#include "Business/Pentrix/ConditionalOrder/ClientLink/CQueuedRequestProcessor.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Common/Controls/Grid/CGridView.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
 #include "Common/Records/SChangeWndItemData.h"
+#include "Common/Records/ZeltPacketHead.h"
+#include "Platform/GbkCodec.h"
 #include "Platform/ProfileFile.h"
 #include "support/StubHostView.h"
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +179,8 @@ protected:
     {
         view = new CViewWealthManageEx;
         view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [] { return true; }, {}});
+        if (beforeCreate)
+            beforeCreate(*view);
         const BOOL made = view->Create(&hostView);
         if (made == FALSE) {
             delete view;
@@ -192,6 +208,7 @@ protected:
             AnswerGroupList(r);
     };
     std::vector<std::string> opened;
+    std::function<void(CViewWealthManageEx&)> beforeCreate;
 };
 
 TEST_F(ConditionalOrderView, CreateFailsWithoutHostManagerOrAccountAndLeavesNoWindow)
@@ -364,14 +381,17 @@ protected:
         store.SetDataManager(nullptr, nullptr);
         ConditionalOrderView::TearDown();
     }
-    void AddGroup(std::int32_t id, const char* code, std::int64_t preClose)
+    // groupNo -1: a group the lists do not show.
+    void AddGroup(std::int32_t id, const char* code, std::int64_t preClose, std::int32_t groupNo = -1)
     {
         STradeSignalItem item = BuyItem(code, 100000, 100);
         item.SetText(signal_item_field::kStockName, code == std::string("600000") ? "浦发银行" : "");
         item.Set(buy_field::kPreClose, preClose);
         item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
         std::string error;
-        ASSERT_TRUE(store.AddPolicyGroup(Group(0, id, kTue, {item}), error)) << error;
+        SPolicyGroup group = Group(0, id, kTue, {item});
+        group.Set(policy_group_field::kGroupNo, groupNo);
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
     }
     [[nodiscard]] const SPolicyGroup* Stored(std::int32_t id) const
     {
@@ -604,3 +624,190 @@ TEST_F(ConditionalOrderView, CloseLeavesADataManagerItDidNotMake)
 }
 
 }  // namespace
+
+// The market-data client's requests through the view: posted from the link's thread, worked
+// off on the view's timer, asked and answered over the view.
+class ViewClientRequests : public ConditionalOrderView {
+protected:
+    void SetUp() override
+    {
+        ConditionalOrderView::SetUp();
+        ASSERT_EQ(Create(), TRUE);
+        Settle();
+        Announce("行情客户端", 20240101);
+    }
+    void Announce(const std::string& name, std::int32_t version)
+    {
+        std::array<BYTE, kZeltVersionPacketSize> record{};
+        le::Put32(record.data(), zelt_kind::kVersionInfo);
+        le::Put32(record.data() + 4, kZeltVersionPacketSize);
+        le::Put32(record.data() + 8, static_cast<DWORD>(version));
+        const std::string text = plat::Utf8ToGbk(name);
+        std::memcpy(record.data() + 12, text.data(), text.size());
+        ASSERT_EQ(object.SendVersionInfoToCalvox(record.data(), nullptr), 1);
+    }
+    // What the link's thread hands the view, from a thread of its own.
+    void PostFromLink(DWORD fundLow, std::vector<BYTE> packet)
+    {
+        std::thread link([&] { view->PostZeltClientPacket(fundLow, 0, packet); });
+        link.join();
+    }
+    static std::vector<BYTE> GroupListRequest()
+    {
+        std::vector<BYTE> packet(24, 0);
+        le::Put32(packet.data(), 8130);
+        le::Put32(packet.data() + 4, 24);
+        return packet;
+    }
+    void Tick() { fake.Advance(CQueuedRequestProcessor::kIntervalMs); }
+    [[nodiscard]] std::vector<DWORD> ClientKinds() const
+    {
+        std::vector<DWORD> kinds;
+        for (const auto& packet : peer.toClient)
+            kinds.push_back(le::Get32(packet.data()));
+        return kinds;
+    }
+    // The next request dialog: its lines are kept, then OK is clicked.
+    void AnswerNextRequestDialog()
+    {
+        presenter.RunNextDialog([this](CDialog& dialog) {
+            dialogs.push_back(dialog.GetWindowText());
+            qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+            return dialog.GetModalResult();
+        });
+    }
+
+    std::vector<std::string> dialogs;
+};
+
+TEST_F(ViewClientRequests, RequestsPostedFromTheLinkAreCheckedAskedOverTheViewAndAnswered)
+{
+    AnswerNextRequestDialog();
+    AnswerNextRequestDialog();
+    PostFromLink(880002, GroupListRequest());  // another account's
+    PostFromLink(880001, GroupListRequest());
+    EXPECT_EQ(view->ClientRequests()->Queue().Count(), 2u);
+    EXPECT_TRUE(peer.toClient.empty()) << "nothing is worked off before the timer";
+
+    Tick();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"错误", "提示"}));
+    EXPECT_EQ(view->ClientRequests()->Queue().Count(), 0u);
+    // No group may be handed over: the notice, then the empty list.
+    ASSERT_EQ(ClientKinds(), std::vector<DWORD>{8140});
+    EXPECT_EQ(peer.toClient[0].size(), 28u);
+    EXPECT_EQ(le::Get32(peer.toClient[0].data() + 24), 0u);
+}
+
+TEST_F(ViewClientRequests, TooOldAClientIsToldByAnAnnouncementNotice)
+{
+    Announce("行情客户端", 20230525);
+    AnswerNextRequestDialog();
+    PostFromLink(880001, GroupListRequest());
+    Tick();
+    EXPECT_EQ(dialogs, std::vector<std::string>{"提示"});
+    ASSERT_EQ(ClientKinds(), std::vector<DWORD>{8010});
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(peer.toClient[0].data() + 32)),
+              plat::Utf8ToGbk("导入条件单版本过低，导入失败"));
+}
+
+TEST_F(ViewClientRequests, DisconnectSwitchAndCloseDropWhatIsQueued)
+{
+    PostFromLink(880001, GroupListRequest());
+    (void)view->SendMessage(WM_ACCOUNT_DISCONNECTED, 880001);
+    EXPECT_EQ(view->ClientRequests()->Queue().Count(), 0u);
+
+    PostFromLink(880001, GroupListRequest());
+    (void)view->SendMessage(::WM_ACCOUNT_SWITCH_AFTER);
+    EXPECT_EQ(view->ClientRequests()->Queue().Count(), 0u);
+    Tick();
+    EXPECT_TRUE(peer.toClient.empty());
+    EXPECT_TRUE(dialogs.empty());
+
+    // A view that is going takes nothing more.
+    CViewClientRequests* requests = view->ClientRequests();
+    PostFromLink(880001, GroupListRequest());
+    requests->Shut();
+    EXPECT_EQ(requests->Queue().Count(), 0u);
+    PostFromLink(880001, GroupListRequest());
+    EXPECT_EQ(requests->Queue().Count(), 0u);
+}
+
+// The prepared buy list in the manager dialog's lower buy pane, over the process's store.
+// The submitted buy list is a recording stand-in.
+class ViewPreparedBuyPane : public ViewPreCloseCheck {
+protected:
+    void SetUp() override
+    {
+        beforeCreate = [this](CViewWealthManageEx& made) {
+            made.ManagerDialog().SetPaneMaker(EOrderManagerPane::SubmittedBuy, [this](CWnd* parent) {
+                return std::make_unique<FakePane>("submittedBuy", log, parent);
+            });
+        };
+        ViewPreCloseCheck::SetUp();
+    }
+
+    std::shared_ptr<PaneLog> log = std::make_shared<PaneLog>();
+};
+
+TEST_F(ViewPreparedBuyPane, ShowsTheStoresGroupsInTheBuyTabAndALocateSelectsTheGroup)
+{
+    AddGroup(501, "600000", 102500, 1);
+    AddGroup(502, "600000", 102500, 2);
+    (void)view->ReloadPolicyLists();
+    COrderManagerDlg& manager = view->ManagerDialog();
+    IOrderManagerPane* pane = manager.Pane(EOrderManagerPane::PreparedBuy);
+    ASSERT_NE(pane, nullptr);
+    auto* list = dynamic_cast<CPreparePolicyDlg*>(pane->Window());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(manager.CurrentTab(), 0);
+    EXPECT_TRUE(list->GetWidget()->isVisibleTo(manager.GetWidget()));
+    EXPECT_EQ(pane->RowCount(), 2);
+
+    (void)manager.PostMessage(WM_ORDERMGR_LOCATE_BUYGROUP, 0, PackGroupKey({kTue, 502}));
+    Settle();
+    const CGridView* grid = list->ItemGrid()->Grid();
+    const int row502 = list->GroupOfRow(1)->Get(policy_group_field::kGroupId) == 502 ? 1 : 2;
+    EXPECT_TRUE(grid->IsRowSelected(row502));
+    EXPECT_FALSE(grid->IsRowSelected(3 - row502));
+
+    // The account switch empties the list until the new account's groups are read.
+    right = "empty";
+    (void)view->SendMessage(::WM_ACCOUNT_SWITCH_AFTER);
+    EXPECT_EQ(pane->RowCount(), 0);
+}
+
+TEST_F(ViewPreparedBuyPane, DeleteOnlineOfTheListReachesTheSubmittedListOfTheGroupsSide)
+{
+    AddGroup(501, "600000", 102500);
+    (void)view->ReloadPolicyLists();
+    log->calls.clear();
+    (void)view->ManagerDialog().PostMessage(WM_ORDERMGR_DELETE_ONLINE, 0, PackGroupKey({kTue, 501}));
+    (void)view->ManagerDialog().PostMessage(WM_ORDERMGR_DELETE_ONLINE, 0, PackGroupKey({kTue, 999}));
+    Settle();
+    std::vector<std::string> deletes;
+    std::ranges::copy_if(log->calls, std::back_inserter(deletes),
+                         [](const std::string& call) { return call.find(":delete:") != std::string::npos; });
+    EXPECT_EQ(deletes, std::vector<std::string>{"submittedBuy:delete:20261215:501"});
+}
+
+// The prepared lists read "deleted on the server" from byte 287 of the view's group-list record.
+TEST_F(ConditionalOrderView, ThePreparedListsHostReadsTheServersDeletedMark)
+{
+    onPolicy = [this](const SentData& r) {
+        if (r.what != "6160")
+            return;
+        const BYTE* body = r.body.data();
+        std::vector<BYTE> page = GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0,
+                                               {SPageGroup{77, {}}, SPageGroup{78, {}}});
+        page[37 + 287] = 1;  // the first record: head, then 300 bytes and its empty policy count
+        AnswerView(r, 6160, page);
+    };
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    CViewPolicyHost host(*view);
+    EXPECT_TRUE(host.IsDeletedOnServer(77));
+    EXPECT_FALSE(host.IsDeletedOnServer(78));
+    EXPECT_FALSE(host.IsDeletedOnServer(79));  // no record
+    EXPECT_EQ(view->IsServerGroupUnflagged(78), 1);
+    EXPECT_EQ(view->IsServerGroupUnflagged(77), 0);
+}

@@ -1,8 +1,14 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CQueuedRequestProcessor.h"
 
-CQueuedRequestProcessor::CQueuedRequestProcessor(Handler handler) : m_handler(std::move(handler))
+CQueuedRequestProcessor::CQueuedRequestProcessor(Handler handler, bool start) : m_handler(std::move(handler))
 {
-    if (CreateMessageWindow())
+    if (CreateMessageWindow() && start)
+        Start();
+}
+
+void CQueuedRequestProcessor::Start()
+{
+    if (GetSafeHwnd() != kNullHwnd)
         (void)SetTimer(kTimerId, kIntervalMs);
 }
 

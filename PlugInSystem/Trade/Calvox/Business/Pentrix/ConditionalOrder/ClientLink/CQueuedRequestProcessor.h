@@ -15,13 +15,15 @@ public:
     static constexpr UINT kIntervalMs = 100;
     using Handler = std::function<void(const SQORBRequestItem&)>;
 
-    // UI thread: makes the timer's window and starts the timer.
-    explicit CQueuedRequestProcessor(Handler handler);
+    // UI thread: makes the timer's window and, with start, starts the timer. An owner that is
+    // not ready to work requests yet lets the queue fill and starts it later.
+    explicit CQueuedRequestProcessor(Handler handler, bool start = true);
     ~CQueuedRequestProcessor() override;
 
     // any thread
     [[nodiscard]] CClientRequestQueue& Queue() { return m_queue; }
     // UI thread
+    void Start();
     void ProcessQueuedRequests();
 
 private:

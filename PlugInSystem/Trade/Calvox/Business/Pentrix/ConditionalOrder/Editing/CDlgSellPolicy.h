@@ -24,6 +24,7 @@ class CPriceEdit;
 class CSellConditionArea;
 class CSellPolicySection;
 class CToolTipCtrl;
+class IDownPolicyCheck;
 class IPolicyManagerHost;
 class ISellConditionArea;
 class ISellEditorData;
@@ -131,7 +132,7 @@ public:
     bool ApplyRestrictSubmission(bool apply, bool value);
     [[nodiscard]] std::string GetConditionStatusText(bool show, std::span<const BYTE> status) const;
     void ShowConditionDetail(int type);
-    void OpenFallbackCalculator(void* checkPanel);
+    void OpenFallbackCalculator(IDownPolicyCheck* checkPanel);
 
     // The checks before a save or a submission, in the order they run there; each shows its
     // first refusal in a box and gives false.

@@ -59,8 +59,12 @@ void CDlgSellPolicy::AddRemoveCondition(bool add, int type, int index)
         if (m_area != nullptr)
             m_area->ShowConditionPanel(true, type, count);
     } else {
-        if (m_area != nullptr)
-            m_area->ShowConditionPanel(false, type, index);
+        // The panel's own "删" asks for this: it is destroyed once its click has returned.
+        CallLater([this, type, index] {
+            if (m_area != nullptr)
+                m_area->ShowConditionPanel(false, type, index);
+            LayoutConditionArea();
+        });
         if (count >= 1 && index >= 0 && index < allowed) {
             std::vector<std::vector<BYTE>> kept;
             for (int i = 0; i < count; ++i) {

@@ -144,4 +144,4 @@ void CDlgSellPolicy::ShowConditionDetail(int type)
     (void)detail.DoModal();
 }
 
-void CDlgSellPolicy::OpenFallbackCalculator(void*) {}
+void CDlgSellPolicy::OpenFallbackCalculator(IDownPolicyCheck*) {}

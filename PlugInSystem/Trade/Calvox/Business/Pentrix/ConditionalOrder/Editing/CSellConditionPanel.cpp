@@ -114,6 +114,11 @@ void CSellConditionPanel::InitPanel(int concise, int editable, int index)
     m_check->setEnabled(editable != 0);
     SetTextColour(m_status, m_editor != nullptr && m_editor->IsGroupOutdated() ? kStatusGrey : kStatusRed);
     ShowSummary();
+    FitSentence();
+}
+
+void CSellConditionPanel::FitSentence()
+{
     LayoutSentence();
     // The panel asks for the width its sentence and the detail button need, so the host can
     // widen instead of letting the button cover the sentence.
@@ -148,6 +153,8 @@ int CSellConditionPanel::GetEnableCheck()
 void CSellConditionPanel::OnCheckClicked()
 {
     m_selected = m_check->isChecked() ? 1 : 0;
+    if (m_editor != nullptr && !AcceptSelection())
+        return;
     EnableInputs();
     if (m_editor == nullptr)
         return;
@@ -175,6 +182,17 @@ bool CSellConditionPanel::LoadPercentEntry(RecordField<std::int32_t> percentFiel
     if (item == nullptr || m_index != 0)
         return false;
     const CConstSellConditionEntry entry = item->Entry(m_condition, 0);
+    if (!LoadSelection(entry))
+        return false;
+    const double percent = entry.Get(percentField) / 100.0;
+    const double storedCost = static_cast<double>(item->Get(stock_sell_field::kBuyCostPrice)) / 10000.0;
+    m_price->SetValue(PriceFromPercent(percent, storedCost), FALSE);
+    m_percent->SetValue(percent, FALSE);
+    return true;
+}
+
+bool CSellConditionPanel::LoadSelection(const CConstSellConditionEntry& entry)
+{
     const DWORD enabled = entry.Get(cond_entry_field::kEnabled);
     if (enabled == 0) {
         Arm();
@@ -184,10 +202,6 @@ bool CSellConditionPanel::LoadPercentEntry(RecordField<std::int32_t> percentFiel
     m_restrict = entry.Get(RecordField<BYTE>{RestrictFlagAt()});
     m_check->setChecked(m_selected != 0);
     m_restrictCheck->setChecked(m_restrict != 0);
-    const double percent = entry.Get(percentField) / 100.0;
-    const double storedCost = static_cast<double>(item->Get(stock_sell_field::kBuyCostPrice)) / 10000.0;
-    m_price->SetValue(PriceFromPercent(percent, storedCost), FALSE);
-    m_percent->SetValue(percent, FALSE);
     return true;
 }
 
@@ -242,17 +256,27 @@ void CSellConditionPanel::Couple(int id, int& guard, const std::function<void()>
                                  const std::function<void()>& fromPrice)
 {
     m_editor->SetChanged(true);
-    if (id != m_ids.percent && id != m_ids.price) {
+    if (!CouplePair({id, m_ids.percent, m_ids.price}, guard, fromPercent, fromPrice))
         guard = 0;
-        return;
-    }
-    const int partner = id == m_ids.percent ? m_ids.price : m_ids.percent;
+}
+
+bool CSellConditionPanel::CouplePair(const SCoupledChange& change, int& guard, const std::function<void()>& fromPercent,
+                                     const std::function<void()>& fromPrice)
+{
+    if (change.id != change.percentId && change.id != change.priceId)
+        return false;
+    const int partner = change.id == change.percentId ? change.priceId : change.percentId;
     if (guard == partner) {
         guard = 0;
-        return;
+        return true;
     }
-    (id == m_ids.percent ? fromPercent : fromPrice)();
-    guard = id;
+    const auto* partnerEdit = qobject_cast<const QLineEdit*>(GetDlgItem(partner));
+    const bool wasEmpty = partnerEdit != nullptr && partnerEdit->text().isEmpty();
+    (change.id == change.percentId ? fromPercent : fromPrice)();
+    // Emptying an empty partner sends no notice: a guard waiting for its echo would swallow the
+    // investor's next change of that partner.
+    guard = wasEmpty && partnerEdit->text().isEmpty() ? 0 : change.id;
+    return true;
 }
 
 int CSellConditionPanel::CheckInput()
@@ -283,9 +307,9 @@ bool CSellConditionPanel::SaveToSignal()
 void CSellConditionPanel::ShowSummary()
 {
     const STradeSignalItem* item = Item();
-    if (m_editor == nullptr || m_index != 0 || item == nullptr)
+    if (m_editor == nullptr || m_index < 0 || m_index >= kCondEntriesPerTable || item == nullptr)
         return;
-    const CConstSellConditionEntry entry = item->Entry(m_condition, 0);
+    const CConstSellConditionEntry entry = item->Entry(m_condition, m_index);
     const std::span<const BYTE> bytes = entry.Bytes();
     const std::size_t at = SellConditionTable(m_condition).statusAt;
     const std::span<const BYTE> status =

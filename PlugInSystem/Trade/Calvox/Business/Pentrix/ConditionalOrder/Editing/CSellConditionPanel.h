@@ -76,9 +76,23 @@ protected:
     // its values silently: their notices would be handled only after the editor's show armed
     // the panel, and would couple stored values.
     bool LoadPercentEntry(RecordField<std::int32_t> percentField);
+    // The selection and the restrict flag of a used entry; false for an empty one, which arms
+    // the panel.
+    bool LoadSelection(const CConstSellConditionEntry& entry);
     // One change notice: the partner of the changed edit follows it, unless the notice is the
     // echo of the panel's own write, which guard (the panel class's) names.
     void Couple(int id, int& guard, const std::function<void()>& fromPercent, const std::function<void()>& fromPrice);
+    // The same for one pair of a panel with several: false when the changed edit is not of the
+    // pair (the guard is then left alone).
+    struct SCoupledChange {
+        int id;
+        int percentId;
+        int priceId;
+    };
+    bool CouplePair(const SCoupledChange& change, int& guard, const std::function<void()>& fromPercent,
+                    const std::function<void()>& fromPrice);
+    // The condition box was ticked or cleared (with an editor); false when the panel undid it.
+    [[nodiscard]] virtual bool AcceptSelection() { return true; }
     // The price of a percent above 0 (with a notice); an empty price for any other percent.
     void PriceFromPositivePercent(double cost);
     // Watches the edit for the investor leaving it.
@@ -87,6 +101,8 @@ protected:
     // "<type name><text>" in an information box.
     int Refuse(const std::string& text);
     void EnableInputs();
+    // Places the sentence and asks for the width it needs.
+    void FitSentence();
 
     ESellPolicyType m_type;
     ESellCondition m_condition;

@@ -1,9 +1,25 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellPanelSurface.h"
 
 #include <QChildEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
+
+bool CSellPanelSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && tipAt) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 void CSellPanelSurface::paintEvent(QPaintEvent*)
 {

@@ -16,8 +16,11 @@ public:
     std::function<bool(int delta)> wheel;
     // A key pressed in one of the surface's own controls; true when it was used.
     std::function<bool(QWidget* control, int key)> controlKey;
+    // The tip of the point of the surface; empty for none.
+    std::function<QString(const QPoint& at)> tipAt;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -42,6 +42,7 @@ bool CSellPanelWnd::Create(CWnd* parent)
     m_surface->setPalette(palette);
     m_surface->paint = [this](QPainter& painter) { Paint(painter); };
     m_surface->controlKey = [this](QWidget* control, int key) { return WalksKeys() && WalkFocus(control, key); };
+    m_surface->tipAt = [this](const QPoint& at) { return LinkTipAt(at); };
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM id, LPARAM) {
         if (m_armed && m_editor != nullptr)
             OnValueChange(static_cast<int>(id));
@@ -113,7 +114,9 @@ void CSellPanelWnd::Paint(QPainter& painter) const
     if (m_editor == nullptr)
         return;
     for (const SSentenceRun& run : m_sentence.runs) {
-        painter.setFont(PanelFont(run.bold));
+        QFont font = PanelFont(run.bold);
+        font.setUnderline(run.link != 0);
+        painter.setFont(font);
         painter.setPen(run.colour);
         painter.drawText(run.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.text);
     }
@@ -121,6 +124,14 @@ void CSellPanelWnd::Paint(QPainter& painter) const
     painter.setPen(QPen(kSeparator, width, Qt::DotLine));
     const int y = client.bottom() - m_dpi / 48;
     painter.drawLine(client.left(), y, client.right(), y);
+}
+
+QString CSellPanelWnd::LinkTipAt(const QPoint& at) const
+{
+    for (const SSentenceRun& run : m_sentence.runs)
+        if (run.link != 0 && run.rect.contains(at))
+            return SentenceLinkTip(run.link);
+    return {};
 }
 
 bool CSellPanelWnd::WalkFocus(QWidget* from, int key)

@@ -34,6 +34,8 @@ public:
 
     [[nodiscard]] bool IsArmed() const { return m_armed; }
     [[nodiscard]] const SSentenceLayout& SentencePlaces() const { return m_sentence; }
+    // The tip of the link run at the point of the panel; empty elsewhere.
+    [[nodiscard]] QString LinkTipAt(const QPoint& at) const;
 
 protected:
     virtual void Build() = 0;

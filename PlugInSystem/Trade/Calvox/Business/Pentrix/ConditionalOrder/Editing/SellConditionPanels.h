@@ -1,8 +1,7 @@
 #pragma once
 
-// The host's default factory: the panels of the condition types built so far (stop loss, take
-// profit, holding period), made over the host's group, editor and form and created as children
-// of the host; null for the other types.
+// The host's default factory: the panels of the seven condition types, made over the host's
+// group, editor and form and created as children of the host; null for any other type.
 class CDlgSellPolicyScroll;
 class ISellPolicyTypeWnd;
 

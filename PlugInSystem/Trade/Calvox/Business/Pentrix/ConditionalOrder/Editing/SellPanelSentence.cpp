@@ -3,6 +3,8 @@
 #include "Common/Controls/DpiScale.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,71 @@ SSentencePart Edit(int id)
 {
     return {QString(), id, false, Qt::black, false};
 }
+SSentencePart And()
+{
+    return Run("且", false, kBlue);
+}
+
+// A word that carries a definition link: the word, the link and the sign after it, or (without
+// links) one run of all three but the link.
+void Linked(std::vector<SSentencePart>& parts, bool links, const char* word, bool bold, int link, const char* sign)
+{
+    if (!links) {
+        parts.push_back(Run((std::string(word) + sign).c_str(), bold));
+        return;
+    }
+    parts.push_back(Run(word, bold));
+    SSentencePart linkRun = Run("(查看定义)", false, kBlue);
+    linkRun.link = link;
+    parts.push_back(linkRun);
+    parts.push_back(Run(sign));
+}
+
+void Append(std::vector<SSentencePart>& parts, std::initializer_list<SSentencePart> more)
+{
+    parts.insert(parts.end(), more.begin(), more.end());
+}
+
+// The first line of every fall-back sentence.
+std::vector<SSentencePart> RangeLine(const SFallBackForm& form, const SFallBackRangeIds& ids)
+{
+    std::vector<SSentencePart> parts{Run("如果")};
+    if (form.concise) {
+        if (form.lowerOnly) {
+            Linked(parts, form.links, "区间最大涨幅", true, kMaxRiseLink, "≥");
+            Append(parts, {Edit(ids.lowPercent), Run("%，")});
+        } else if (form.links) {
+            Append(parts, {Edit(ids.lowPercent), Run("%≤")});
+            Linked(parts, true, "区间最大涨幅", true, kMaxRiseLink, "≤");
+            Append(parts, {Edit(ids.highPercent), Run("%")});
+        } else {
+            Append(parts, {Edit(ids.lowPercent), Run("%≤区间最大涨幅≤"), Edit(ids.highPercent), Run("%")});
+        }
+        return parts;
+    }
+    if (form.lowerOnly) {
+        Linked(parts, form.links, "区间最高价", false, kRangeHighLink, "≥");
+        Append(parts, {Edit(ids.lowPrice), Run("元(即，")});
+        Linked(parts, form.links, "区间最大涨幅", false, kMaxRiseLink, "≥");
+        Append(parts, {Edit(ids.lowPercent), Run("%)")});
+        return parts;
+    }
+    parts.push_back(Edit(ids.lowPrice));
+    Linked(parts, form.links, "元≤区间最高价", false, kRangeHighLink, "≤");
+    Append(parts, {Edit(ids.highPrice), Run("元(即，"), Edit(ids.lowPercent)});
+    Linked(parts, form.links, "%≤区间最大涨幅", false, kMaxRiseLink, "≤");
+    Append(parts, {Edit(ids.highPercent), Run("%)")});
+    return parts;
+}
+
+SSentencePart NewLine(SSentencePart part)
+{
+    part.newLine = true;
+    return part;
+}
+
+constexpr const char* kTouchTail = "则以当前行情价格作为触碰价格，并以前述止盈报价方式设置立即止盈。";
+constexpr const char* kConciseTail = "%时，触发本条件，按止盈报价方式执行。";
 
 }  // namespace
 
@@ -57,10 +124,26 @@ SSentenceLayout LayoutSentence(std::span<const SSentencePart> parts, const SSent
             continue;
         }
         const int w = width(part.text, part.bold);
-        layout.runs.push_back({part.text, part.bold, part.colour, QRect(x, top, w, frame.lineHeight)});
+        layout.runs.push_back({part.text, part.bold, part.colour, QRect(x, top, w, frame.lineHeight), part.link});
         x += w + frame.runGap;
     }
     return layout;
+}
+
+QString SentenceLinkTip(int link)
+{
+    switch (link) {
+    case kRangeHighLink:
+        return QString::fromUtf8(
+            "区间最高价：\r\n--日线：'基准区间最高价' 、 '当日开盘价'之间的较大值\r\n--两小时、60分钟、30分钟："
+            "'基准区间最高价' 、 '当日开盘价'、'日内最高价（不含卖\r\n出时本根k线）'之间的较大值\r\n"
+            "注：本条件单中的所有'区间最高价'含义相同。\r\n");
+    case kMaxRiseLink:
+        return QString::fromUtf8(
+            "区间最大涨幅：是'区间最高价'相对于'买入成本'的涨幅。\r\n注：本条件单中的所有'最大涨幅'"
+            "含义相同。\r\n");
+    default: return {};
+    }
 }
 
 std::vector<SSentencePart> StopLossSentence(bool concise, int priceId, int percentId)
@@ -146,5 +229,58 @@ std::vector<SSentencePart> RestrictSentence(bool concise, const SRestrictSentenc
         Edit(ids.minute),   Run("前，不提交到柜台"), NextLine("限制提交条件生效范围："),
         Edit(ids.scopeAll), Edit(ids.scopeSome),     Run("在下方红色复选框中勾选限制提交的条件", false, kRed)};
     parts.insert(parts.end(), std::begin(tail), std::end(tail));
+    return parts;
+}
+
+std::vector<SSentencePart> FallBack1Sentence(const SFallBackForm& form, const SFallBackRangeIds& range, int ratio,
+                                             int floorPrice, int rise, int calculator, bool joinTail)
+{
+    std::vector<SSentencePart> parts = RangeLine(form, range);
+    if (form.concise) {
+        parts.back().text = QString::fromUtf8("%，");
+        Append(parts, {And(), Run("回落幅度", true), Run("(相对于区间最大涨幅)≥"), Edit(ratio), Run("%"),
+                       NewLine(And()), Run("区间涨幅", true), Run("(相对于买入成本)"), Run("≥"), Edit(rise),
+                       Run(kConciseTail), Edit(calculator)});
+        return parts;
+    }
+    Append(parts,
+           {NewLine(And()), Run("(区间最高价-当前行情价格)/(区间最高价-买入成本)≥"), Edit(ratio), Run("%"), And(),
+            Run("当前行情价格≥"), Edit(floorPrice), Run("元(即，相对于买入成本，"), NextLine("区间涨幅≥"), Edit(rise)});
+    if (joinTail)
+        parts.push_back(Run("%)时，则以当前行情价格作为触碰价格，并以前述止盈报价方式设置立即止盈。"));
+    else
+        Append(parts, {Run("%)时，则以当前行情价格"), Run("作为触碰价格，并以前述止盈报价方式设置立即止盈。")});
+    parts.push_back(Edit(calculator));
+    return parts;
+}
+
+std::vector<SSentencePart> FallBack2Sentence(const SFallBackForm& form, const SFallBackRangeIds& range, int lowPrice,
+                                             int highPrice, int lowRise, int highRise, int calculator)
+{
+    std::vector<SSentencePart> parts = RangeLine(form, range);
+    if (form.concise) {
+        Append(parts, {NewLine(And()), Edit(lowRise), Run("%≤"), Run("区间涨幅", true), Run("(相对于买入成本)"),
+                       Run("≤"), Edit(highRise), Run(kConciseTail), Edit(calculator)});
+        return parts;
+    }
+    Append(parts,
+           {NewLine(And()), Edit(lowPrice), Run("元≤当前行情价格≤"), Edit(highPrice), Run("元(即，相对于买入成本，"),
+            Edit(lowRise), Run("%≤区间涨幅≤"), Edit(highRise), Run("%)时，"), NextLine(kTouchTail), Edit(calculator)});
+    return parts;
+}
+
+std::vector<SSentencePart> FallBack3Sentence(const SFallBackForm& form, const SFallBackRangeIds& range, int fall,
+                                             int floorPrice, int rise, int calculator)
+{
+    std::vector<SSentencePart> parts = RangeLine(form, range);
+    if (form.concise) {
+        Append(parts, {NewLine(And()), Run("跌幅", true), Run("(相对于区间最高价)≥"), Edit(fall), Run("%"), And(),
+                       Run("区间涨幅", true), Run("(相对于买入成本)"), Run("≥"), Edit(rise), Run(kConciseTail),
+                       NewLine(Edit(calculator))});
+        return parts;
+    }
+    Append(parts, {NewLine(And()), Run("(1-当前行情价格/区间最高价)≥"), Edit(fall), Run("%"), And(),
+                   Run("当前行情价格≥"), Edit(floorPrice), Run("元(即，相对于买入成本，区间涨幅≥"), Edit(rise),
+                   Run("%)时，"), NextLine(kTouchTail), Edit(calculator)});
     return parts;
 }

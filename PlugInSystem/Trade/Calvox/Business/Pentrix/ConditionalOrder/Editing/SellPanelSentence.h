@@ -18,6 +18,7 @@ struct SSentencePart {
     bool bold = false;
     QColor colour = Qt::black;
     bool newLine = false;  // starts the next line
+    int link = 0;          // a link run: the id of the tip it shows
 };
 
 struct SSentenceRun {
@@ -25,6 +26,7 @@ struct SSentenceRun {
     bool bold = false;
     QColor colour;
     QRect rect;
+    int link = 0;
 };
 struct SSentenceEdit {
     int id = 0;
@@ -54,6 +56,12 @@ using SentenceEditSize = std::function<QSize(int editId)>;
 [[nodiscard]] SSentenceLayout LayoutSentence(std::span<const SSentencePart> parts, const SSentenceFrame& frame,
                                              const SentenceTextWidth& width, const SentenceEditSize& editSize);
 
+// The links "(查看定义)" of the fall-back sentences, by the tip they show.
+inline constexpr int kMaxRiseLink = 10021;
+inline constexpr int kRangeHighLink = 10022;
+// The text of a link run's tip; empty for an id no link shows.
+[[nodiscard]] QString SentenceLinkTip(int link);
+
 // The sentences of the panels. Red and blue are the key words' colours.
 [[nodiscard]] std::vector<SSentencePart> StopLossSentence(bool concise, int priceId, int percentId);
 [[nodiscard]] std::vector<SSentencePart> TakeProfitSentence(bool concise, int priceId, int percentId);
@@ -67,3 +75,27 @@ struct SRestrictSentenceIds {
     int lowPrice, highPrice, lowPercent, highPercent, hour, minute, scopeAll, scopeSome;
 };
 [[nodiscard]] std::vector<SSentencePart> RestrictSentence(bool concise, const SRestrictSentenceIds& ids);
+
+// The fall-back sentences. Their first line bounds the range high (lower bound only, or a band)
+// and its maximum rise over the cost; links: the links are drawn (the first panel of a type),
+// otherwise the word before a link and the sign after it are one run.
+struct SFallBackRangeIds {
+    int lowPrice, highPrice, lowPercent, highPercent;
+};
+struct SFallBackForm {
+    bool concise = false;
+    bool lowerOnly = true;
+    bool links = true;
+};
+// Fall-back 1 and the extended fall-back: a fall-back ratio of the range rise and a floor over
+// the cost. joinTail: the last line's two closing runs are drawn as one.
+[[nodiscard]] std::vector<SSentencePart> FallBack1Sentence(const SFallBackForm& form, const SFallBackRangeIds& range,
+                                                           int ratio, int floorPrice, int rise, int calculator,
+                                                           bool joinTail);
+// Fall-back 2: the current price in a band over the cost.
+[[nodiscard]] std::vector<SSentencePart> FallBack2Sentence(const SFallBackForm& form, const SFallBackRangeIds& range,
+                                                           int lowPrice, int highPrice, int lowRise, int highRise,
+                                                           int calculator);
+// Fall-back 3: a fall from the range high and a floor over the cost.
+[[nodiscard]] std::vector<SSentencePart> FallBack3Sentence(const SFallBackForm& form, const SFallBackRangeIds& range,
+                                                           int fall, int floorPrice, int rise, int calculator);

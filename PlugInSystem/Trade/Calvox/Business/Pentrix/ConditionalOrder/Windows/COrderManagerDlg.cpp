@@ -2,8 +2,10 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CMarketStaticData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
 #include "Common/Controls/DialogWidgets.h"
@@ -240,20 +242,15 @@ void COrderManagerDlg::BindMessages()
         return LRESULT{0};
     });
     OnMessage(WM_ORDERMGR_DELETE_ONLINE, [this](WPARAM, LPARAM l) {
-        const auto* group = reinterpret_cast<const SGroupRef*>(l);
-        if (group == nullptr || group->tradeDate == 0 || group->groupId == 0 || group->direction > 1)
-            return LRESULT{0};
-        const auto slot = group->direction == 0 ? EOrderManagerPane::SubmittedBuy : EOrderManagerPane::SubmittedSell;
-        if (IOrderManagerPane* pane = Pane(slot))
-            pane->DeleteOnline(group->tradeDate, group->groupId);
+        DeleteOnline(UnpackGroupKey(l));
         return LRESULT{0};
     });
     OnMessage(WM_ORDERMGR_LOCATE_BUYGROUP, [this](WPARAM w, LPARAM l) {
-        Locate(true, w, reinterpret_cast<const SGroupRef*>(l));
+        Locate(true, w, UnpackGroupKey(l));
         return LRESULT{0};
     });
     OnMessage(WM_ORDERMGR_LOCATE_SELLGROUP, [this](WPARAM w, LPARAM l) {
-        Locate(false, w, reinterpret_cast<const SGroupRef*>(l));
+        Locate(false, w, UnpackGroupKey(l));
         return LRESULT{0};
     });
     OnMessage(WM_ORDERMGR_ONEKEY, [this](WPARAM, LPARAM l) {
@@ -262,9 +259,9 @@ void COrderManagerDlg::BindMessages()
     });
 }
 
-void COrderManagerDlg::Locate(bool buy, WPARAM which, const SGroupRef* group)
+void COrderManagerDlg::Locate(bool buy, WPARAM which, const SGroupKey& group)
 {
-    if (group == nullptr || group->tradeDate == 0 || group->groupId == 0 || CurrentTab() != (buy ? 0 : 1))
+    if (group.tradeDate == 0 || group.groupId == 0 || CurrentTab() != (buy ? 0 : 1))
         return;
     EOrderManagerPane slot;
     if (buy)
@@ -272,7 +269,35 @@ void COrderManagerDlg::Locate(bool buy, WPARAM which, const SGroupRef* group)
     else
         slot = which == 1 ? EOrderManagerPane::SubmittedSell : EOrderManagerPane::PreparedSell;
     if (IOrderManagerPane* pane = Pane(slot))
-        pane->LocateGroup(group->tradeDate, group->groupId);
+        pane->LocateGroup(group.tradeDate, group.groupId);
+}
+
+void COrderManagerDlg::DeleteOnline(const SGroupKey& key)
+{
+    if (key.tradeDate == 0 || key.groupId == 0)
+        return;
+    // The key names no side: the stored group does. One the store no longer holds is left alone.
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    EOrderManagerPane slot;
+    if (store.FindActiveGroup(key.groupId, key.tradeDate, 0) != nullptr)
+        slot = EOrderManagerPane::SubmittedBuy;
+    else if (store.FindActiveGroup(key.groupId, key.tradeDate, 1) != nullptr)
+        slot = EOrderManagerPane::SubmittedSell;
+    else
+        return;
+    if (IOrderManagerPane* pane = Pane(slot))
+        pane->DeleteOnline(key.tradeDate, key.groupId);
+}
+
+std::optional<int> COrderManagerDlg::RunOneKeyOver(int mode)
+{
+    if (GetSafeHwnd() == kNullHwnd || !m_hooks.runOneKey)
+        return std::nullopt;
+    EnableWindow(false);
+    const int result = m_hooks.runOneKey(mode, this);
+    if (GetSafeHwnd() != kNullHwnd)
+        EnableWindow(true);
+    return result;
 }
 
 void COrderManagerDlg::OnOneKey(int mode)

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -22,7 +23,7 @@ class QLabel;
 class QPainter;
 class QRadioButton;
 class QTabBar;
-struct SGroupRef;
+struct SGroupKey;
 
 // What the dialog asks of the view and of the one-key dialog. Each may be empty.
 struct SOrderManagerHooks {
@@ -58,6 +59,10 @@ public:
     void SetHooks(SOrderManagerHooks hooks) { m_hooks = std::move(hooks); }
     // Before Create: how the pane of a slot is made.
     void SetPaneMaker(EOrderManagerPane slot, PaneMaker maker);
+    [[nodiscard]] bool HasPaneMaker(EOrderManagerPane slot) const
+    {
+        return bool(m_makers[static_cast<std::size_t>(slot)]);
+    }
     // Makes the window as a child of parent; false when it cannot.
     bool Create(CWnd* parent);
 
@@ -75,6 +80,9 @@ public:
     [[nodiscard]] bool IsAbnormalOnly() const { return m_abnormalOnly; }
     [[nodiscard]] bool IsOneKeyAvailable() const;
     int RunStopAndDeleteModal(CWnd* parent);
+    // The one-key dialog in mode over this dialog, which is disabled meanwhile; its result, or
+    // nothing when this dialog has no window or there is no one-key dialog.
+    std::optional<int> RunOneKeyOver(int mode);
     void UpdateSubmitDateNotice();
     // The picker's close-up: the history-date check.
     void OnHistoryDateCloseUp();
@@ -107,7 +115,8 @@ private:
     void ShowTabPanes();
     void PlacePanes();
     void OnOneKey(int mode);
-    void Locate(bool buy, WPARAM which, const SGroupRef* group);
+    void Locate(bool buy, WPARAM which, const SGroupKey& group);
+    void DeleteOnline(const SGroupKey& key);
     void Paint(QPainter& painter);
     void MouseMove(QPoint at);
     void MousePress(QPoint at);

@@ -9,6 +9,9 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPreparedBuyPane.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
@@ -43,6 +46,8 @@ constexpr UINT kFastMs = 100;
 constexpr UINT kDateCheckMs = 10'000;
 // The server ends a history transfer nobody finishes; we give up on ours after five minutes.
 constexpr std::uint64_t kHistoryLimitMs = 300'000;
+// The one-key dialog's mode for the groups the market-data client may take over.
+constexpr int kOneKeyHandOverMode = 3;
 // How long a sell request from the lists waits for the first group list to arrive.
 constexpr std::uint32_t kGroupListWaitMs = 59'999;
 
@@ -93,6 +98,7 @@ CViewWealthManageEx::~CViewWealthManageEx()
     StopWorker();
     if (m_seams.dropRequestQueue)
         m_seams.dropRequestQueue();
+    m_clientRequests.reset();
     DeleteOwnedManagers();
 }
 
@@ -203,6 +209,8 @@ BOOL CViewWealthManageEx::Create(IView* host)
     if (!CreateWidgetWindow(new QWidget, CWnd::FromHandle(host->GetHwnd())))
         return FALSE;
     m_host = host;
+    // Before the bridge can see the view: from then on the link's thread may queue.
+    m_clientRequests = std::make_unique<CViewClientRequests>(this);
     if (CPentrixObject* object = PentrixObject())
         object->SetConditionalOrderView(this);
     Init(this, manager);
@@ -239,6 +247,7 @@ BOOL CViewWealthManageEx::Create(IView* host)
                        {},
                        {},
                        {}});
+    MakePreparedBuyPane();
     if (!m_dialog.Create(this)) {
         FailCreate(false);
         return FALSE;
@@ -264,7 +273,44 @@ BOOL CViewWealthManageEx::Create(IView* host)
     SetTimer(view_timer::kDateCheck, kDateCheckMs);
     SetTimer(view_timer::kRequestQueue, kFastMs);
     SetTimer(view_timer::kSafeMessages, kFastMs);
+    StartClientRequests();
     return TRUE;
+}
+
+void CViewWealthManageEx::MakePreparedBuyPane()
+{
+    if (m_dialog.HasPaneMaker(EOrderManagerPane::PreparedBuy))
+        return;
+    m_policyHost = std::make_unique<CViewPolicyHost>(*this);
+    m_dialog.SetPaneMaker(EOrderManagerPane::PreparedBuy, [this](CWnd* parent) -> std::unique_ptr<IOrderManagerPane> {
+        const CRichesDataManagerEx* data = Data();
+        if (data == nullptr)
+            return nullptr;
+        return CPreparedBuyPane::Make(parent, *data, data->Calendar(),
+                                      {&CPolicyGroupManager::GetInstance(), nullptr, &data->Calendar(),
+                                       &CRichesManagerSetting::Process(), m_policyHost.get(), PentrixManager()});
+    });
+}
+
+void CViewWealthManageEx::StartClientRequests()
+{
+    CViewClientRequests::SViewParts parts;
+    parts.fundAccount = [this] { return m_fundAccount; };
+    parts.runOneKeyDialog = [this]() -> std::optional<int> {
+        const std::optional<int> result = m_dialog.RunOneKeyOver(kOneKeyHandOverMode);
+        if (result == IDOK)
+            (void)ReloadPolicyLists();
+        return result;
+    };
+    parts.importSignals = [this](const SQORBRequestItem& item) {
+        if (m_seams.importSignals)
+            m_seams.importSignals(item);
+    };
+    parts.importGroups = [this](const SQORBRequestItem& item) {
+        if (m_seams.importGroups)
+            m_seams.importGroups(item);
+    };
+    m_clientRequests->Start(std::move(parts));
 }
 
 int CViewWealthManageEx::CheckPolicyRight(bool showDialog)
@@ -306,6 +352,8 @@ void CViewWealthManageEx::Close()
     StopWorker();
     if (m_seams.dropRequestQueue)
         m_seams.dropRequestQueue();
+    if (m_clientRequests != nullptr)
+        m_clientRequests->Shut();
     ResetConditionalOrderState();
     if (CPentrixObject* object = PentrixObject(); object != nullptr && object->ConditionalOrderView() == this)
         object->SetConditionalOrderView(nullptr);
@@ -314,6 +362,8 @@ void CViewWealthManageEx::Close()
 
 void CViewWealthManageEx::OnDestroy()
 {
+    if (m_clientRequests != nullptr)
+        m_clientRequests->Shut();
     CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
     store.SetServerLists(nullptr);
     store.SetView({});
@@ -336,12 +386,16 @@ void CViewWealthManageEx::PostZeltClientPacket(DWORD idLow, DWORD idHigh, std::s
 {
     if (m_seams.queueClientPacket)
         m_seams.queueClientPacket(idLow, idHigh, packet);
+    else if (m_clientRequests != nullptr)
+        m_clientRequests->Post(idLow, idHigh, packet);
 }
 
 void CViewWealthManageEx::CancelPendingRequests()
 {
     if (m_seams.dropRequestQueue)
         m_seams.dropRequestQueue();
+    else if (m_clientRequests != nullptr)
+        m_clientRequests->CancelPendingRequests();
 }
 
 bool CViewWealthManageEx::WorkerBusy() const

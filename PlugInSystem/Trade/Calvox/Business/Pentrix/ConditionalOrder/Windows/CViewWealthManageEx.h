@@ -24,8 +24,11 @@
 
 class CRichesDataManagerEx;
 class CInfoWnd;
+class CViewClientRequests;
+class CViewPolicyHost;
 class IView;
 class SPolicyGroup;
+class SQORBRequestItem;
 
 class CViewWealthManageEx final : public CWidgetWnd,
                                   public ITradeBusiWnd,
@@ -56,6 +59,9 @@ public:
         // The modal conditional-order dialogs "WM_CLOSEMODELDLG" concerns; those that keep their
         // open instance known when empty.
         std::function<std::vector<HWND>()> openModalDialogs;
+        // The market-data client's orders (8040) and groups (8150) to import; ignored when empty.
+        std::function<void(const SQORBRequestItem&)> importSignals;
+        std::function<void(const SQORBRequestItem&)> importGroups;
     };
 
     CViewWealthManageEx();
@@ -99,6 +105,10 @@ public:
     [[nodiscard]] std::optional<STavroGroupStatusItem> FindGroupStatus(std::int32_t groupId) const;
     [[nodiscard]] int IsServerGroupFlagged(const SPolicyGroup* group) const;
     [[nodiscard]] int IsServerGroupUnflagged(std::int32_t groupId) const;
+    // 1 when the server group list holds the group marked deleted on the server (byte 287).
+    [[nodiscard]] int IsServerGroupDeleted(std::int32_t groupId) const;
+    // The market-data client's requests; null before Create.
+    [[nodiscard]] CViewClientRequests* ClientRequests() const { return m_clientRequests.get(); }
     [[nodiscard]] DWORD GetMaxPolicyId(const SPolicyGroup* group) const;
     int RequestHistoryDownload(DWORD date);
     void CancelHistoryDownload();
@@ -135,6 +145,9 @@ protected:
 private:
     void BindMessages();
     void FailCreate(bool enableParent);
+    // The prepared buy list in its slot and the client's requests started, once the managers exist.
+    void MakePreparedBuyPane();
+    void StartClientRequests();
     void EnableParent(bool enable);
     bool MakeManagers();
     void DeleteOwnedManagers();
@@ -170,4 +183,7 @@ private:
     // The process-wide managers this view made (the first view to be created makes them).
     std::unique_ptr<CRichesDataManagerEx> m_ownedData;
     std::shared_ptr<void> m_ownedTransfer;
+    std::unique_ptr<CViewPolicyHost> m_policyHost;
+    // Last: goes first, so no request is worked off against a view that is half gone.
+    std::unique_ptr<CViewClientRequests> m_clientRequests;
 };

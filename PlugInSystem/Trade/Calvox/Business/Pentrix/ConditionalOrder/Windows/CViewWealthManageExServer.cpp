@@ -439,6 +439,12 @@ int CViewWealthManageEx::IsServerGroupUnflagged(std::int32_t groupId) const
     return GetPolicyGroupListItem(groupId, record) && record[kListDeleted] == 0 ? 1 : 0;
 }
 
+int CViewWealthManageEx::IsServerGroupDeleted(std::int32_t groupId) const
+{
+    GroupListRecord record{};
+    return GetPolicyGroupListItem(groupId, record) && record[kListDeleted] != 0 ? 1 : 0;
+}
+
 DWORD CViewWealthManageEx::GetMaxPolicyId(const SPolicyGroup* group) const
 {
     if (!IsPolicyGroupValid(group))
