@@ -2,12 +2,14 @@
 // QT_QPA_PLATFORM=xcb), the sell-condition editor is shown in each of its modes, for a
 // Shanghai and a Shenzhen security, and the protective limit-price dialog, each saved as
 // "<window>-<dpi>.png", and the dialogs of its conditions; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgCalcDownRate.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyConfig.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgStkTypeChoose.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgWXTSUseEasy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/IDownPolicyCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/PentrixTestHost.h"
@@ -189,6 +191,17 @@ TEST_F(SellEditorScreens, ConditionDialogs)
         shoot(product, "product-choice");
         CDlgPolicyDetail detail(6, &editor);
         shoot(detail, "policy-detail");
+        class : public IDownPolicyCheck {
+            int GetPolicyType() override { return 5; }
+            int HasCompleteInput() override { return 1; }
+            int CheckRange1() override { return 1; }
+            int CheckRange2() override { return 1; }
+            int CheckRange3() override { return 1; }
+            int CheckRange4() override { return 0; }
+        } check;
+        d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "12.50");
+        CDlgCalcDownRate calculator(editor, check, &editor);
+        shoot(calculator, "fallback-calculator");
         d.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
