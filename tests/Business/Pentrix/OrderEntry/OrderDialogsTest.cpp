@@ -3,6 +3,7 @@
 #include "Business/Pentrix/OrderEntry/CMarketChooseDlg.h"
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
+#include "Business/Pentrix/RecordingBrowser.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Platform/Widgets/WebBrowser.h"
 #include "support/FakeClockScope.h"
@@ -65,22 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Pentrix, MarketChoice, ::testing::ValuesIn(kMarketCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the document browsers ---
-
-// Records what the dialog asks of its browser.
-class RecordingBrowser final : public IWebBrowser {
-public:
-    explicit RecordingBrowser(QWidget* parent) : m_widget(new QWidget(parent)) {}
-    QWidget* Widget() const override { return m_widget; }
-    void Navigate(const std::string& url) override { navigated.push_back(url); }
-    void SetHtml(const std::string&) override {}
-    void Reload() override {}
-    std::string Location() const override { return navigated.empty() ? "" : navigated.back(); }
-    void OnDocumentComplete(std::function<void(const std::string&)>) override {}
-    static inline std::vector<std::string> navigated;
-
-private:
-    QWidget* m_widget;
-};
 
 class BrowserScope {
 public:

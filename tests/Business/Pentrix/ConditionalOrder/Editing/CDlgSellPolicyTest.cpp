@@ -106,6 +106,13 @@ TEST_F(SellEditor, ConfirmTogglesBetweenKeyInformationAndTheLaterSteps)
 {
     SPolicyGroup group = SellGroup("600000");
     Run(group, 0, 0, [&](CDlgSellPolicy& d) {
+        // Key information the check refuses keeps the editor on it.
+        presenter.AnswerNextBox(IDOK);
+        Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+        EXPECT_EQ(d.Step(), 0);
+        ASSERT_EQ(presenter.Boxes().size(), 1u);
+        EXPECT_EQ(presenter.Boxes()[0].text, "请选择股东账号（原因可能是股票信息没取到）！");
+        MakeConfirmable(d);
         Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
         EXPECT_EQ(d.Step(), 1);
         EXPECT_EQ(Text(d, CDlgSellPolicy::kConfirmId), "编辑关键信息");
@@ -584,6 +591,7 @@ TEST_F(SellEditor, ConditionPanelsAreDrivenThroughTheirArea)
         EXPECT_TRUE(Control<QCheckBox>(d, CDlgSellPolicy::kConciseId)->isChecked());
         area.calls.clear();
         Show(editor);
+        MakeConfirmable(editor);
         Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
         EXPECT_EQ(area.calls, (std::vector<std::string>{"arm", "layout:concise:active", "recalc"}));
         area.calls.clear();
@@ -618,8 +626,10 @@ TEST_F(SellEditor, ConfirmingACopyOrAReopenedGroupRecomputesTheRestrictLimits)
         SPolicyGroup group = SellGroup("600000");
         RecordingArea area;
         CDlgSellPolicy editor(&group, c.mode, 0, nullptr, c.saveAs);
+        editor.SetDataSource(&data);
         editor.SetConditionArea(&area);
         presenter.RunNextDialog([&](CDialog& d) {
+            MakeConfirmable(editor);
             area.calls.clear();
             Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
             EXPECT_EQ(std::ranges::count(area.calls, "restrictLimits"), c.recomputed ? 1 : 0)

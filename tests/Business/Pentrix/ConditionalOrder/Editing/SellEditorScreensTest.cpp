@@ -1,9 +1,15 @@
 // For looking at the windows: with CALVOX_SCREENSHOT_DIR set (under a virtual X server with
 // QT_QPA_PLATFORM=xcb), the sell-condition editor is shown in each of its modes, for a
 // Shanghai and a Shenzhen security, and the protective limit-price dialog, each saved as
-// "<window>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+// "<window>-<dpi>.png", and the dialogs of its conditions; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgCalcDownRate.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyConfig.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgStkTypeChoose.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgWXTSUseEasy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/IDownPolicyCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/PentrixTestHost.h"
@@ -156,6 +162,50 @@ TEST_F(SellEditorScreens, FallBackPanelsFullAndConcise)
             }
         });
     }
+}
+
+TEST_F(SellEditorScreens, ConditionDialogs)
+{
+    SPolicyGroup group = SellGroup("600000");
+    StubArea area;
+    area.panels = {{1, 1}, {3, 2}};
+    CDlgSellPolicy editor(&group, 0, 1, nullptr);
+    editor.SetDataSource(&data);
+    editor.SetConditionArea(&area);
+    host.appDir = CALVOX_SOURCE_DIR "deploy/";  // where the pages are kept
+    const auto shoot = [&](CDialog& dialog, const char* name) {
+        presenter.RunNextDialog([&, name](CDialog& d) {
+            d.ShowWindow(SW_SHOW);
+            EXPECT_TRUE(SaveWindowShot(d, name, host.dpi));
+            d.EndDialog(IDCANCEL);
+            return IDCANCEL;
+        });
+        (void)dialog.DoModal();
+    };
+    presenter.RunNextDialog([&](CDialog& d) {
+        CDlgSellPolicyConfig chooser(&editor, &group, &editor);
+        shoot(chooser, "sell-condition-chooser");
+        CDlgWXTSUseEasy tips(&editor);
+        shoot(tips, "concise-tips");
+        CDlgStkTypeChoose product(&editor);
+        shoot(product, "product-choice");
+        CDlgPolicyDetail detail(6, &editor);
+        shoot(detail, "policy-detail");
+        class : public IDownPolicyCheck {
+            int GetPolicyType() override { return 5; }
+            int HasCompleteInput() override { return 1; }
+            int CheckRange1() override { return 1; }
+            int CheckRange2() override { return 1; }
+            int CheckRange3() override { return 1; }
+            int CheckRange4() override { return 0; }
+        } check;
+        d.SetDlgItemText(CDlgSellPolicy::kRangeHighId, "12.50");
+        CDlgCalcDownRate calculator(editor, check, &editor);
+        shoot(calculator, "fallback-calculator");
+        d.EndDialog(IDCANCEL);
+        return IDCANCEL;
+    });
+    (void)editor.DoModal();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // Shanghai security), a sell group of one security, the manager that records the requests and
 // the run of the editor through the scripted presenter with answers delivered as the channel does.
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
@@ -14,6 +15,7 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -21,7 +23,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace sell_editor_test {
 
@@ -44,7 +48,10 @@ public:
     SServerTime now{kTue, 100000};
     DWORD tradeDate = kTue;
     int concise = 0;
+    BYTE boundStyle = 0;
     int holdingRequests = 0;
+    std::set<DWORD> holidays{20261212, 20261213};
+    bool submitOpen = true;
 
     void RequestSharesHold() override { ++holdingRequests; }
     DWORD TradeDate() const override { return tradeDate; }
@@ -52,6 +59,9 @@ public:
     DWORD GetPrevTradingDay(DWORD date) const override { return date == 20261214 ? 20261211 : date - 1; }
     DWORD GetNextTradingDay(DWORD date) const override { return date == 20261218 ? 20261221 : date + 1; }
     SServerTime Now() const override { return now; }
+    bool IsTradingDay(DWORD date) const override { return !holidays.contains(date); }
+    bool CanSubmitNow(EGroupKind) const override { return submitOpen; }
+    BYTE ResubmitCount() const override { return 3; }
     float GetHoldingLastPrice(std::string_view code) const override
     {
         const auto it = lastPrices.find(std::string(code));
@@ -62,7 +72,12 @@ public:
         const auto it = available.find(std::string(code));
         return it != available.end() ? it->second : 0;
     }
-    float GetPreClosePrice(std::string_view code, DWORD) const override { return code == "600000" ? 10.5f : 0.0f; }
+    std::map<std::string, float> preCloses{{"600000", 10.5f}};
+    float GetPreClosePrice(std::string_view code, DWORD) const override
+    {
+        const auto it = preCloses.find(std::string(code));
+        return it != preCloses.end() ? it->second : 0.0f;
+    }
     bool IsCodeAllowed(std::string_view code) const override { return codes.contains(std::string(code)); }
     char CodeMarket(std::string_view code, std::string& name) const override
     {
@@ -75,8 +90,50 @@ public:
         const auto it = codes.find(std::string(code));
         return it != codes.end() && it->second.risk;
     }
+    BYTE DefaultBoundStyle() const override { return boundStyle; }
     int GetConciseMode() const override { return concise; }
     void SetConciseMode(int mode) override { concise = mode; }
+};
+
+// The condition panels as the checks and the saving see them: each outcome set by the test.
+class StubArea final : public ISellConditionArea {
+public:
+    bool checks = true;
+    bool saves = true;
+    bool restrictionOn = false;
+    bool noneFlagged = false;
+    std::function<void()> onSave;  // what the panels write
+
+    std::map<int, int> panels;            // per condition type
+    std::vector<std::string> panelCalls;  // "+type/index", "-type/index"
+
+    int CountPanels(int type) const override
+    {
+        const auto it = panels.find(type);
+        return it != panels.end() ? it->second : 0;
+    }
+    void ShowConditionPanel(bool show, int type, int index) override
+    {
+        panelCalls.push_back((show ? "+" : "-") + std::to_string(type) + "/" + std::to_string(index));
+        panels[type] += show ? 1 : -1;
+    }
+    void SetAllEnableCheck(bool) override {}
+    bool AllEnableChecked() const override { return false; }
+    void LayoutPanels(QWidget*, bool, bool) override {}
+    void ShowPanelSummaries() override {}
+    void RecalcPanels() override {}
+    void RecalcRestrictLimits() override {}
+    void UpdatePanelLimits() override {}
+    void ArmPanels() override {}
+    bool CheckConditions() override { return checks; }
+    bool SaveConditions() override
+    {
+        if (saves && onSave)
+            onSave();
+        return saves;
+    }
+    bool RestrictionOn() const override { return restrictionOn; }
+    bool NoEnableChecked() const override { return noneFlagged; }
 };
 
 // A prepared sell group of one order of the code: 1000 shares bought at 10.00 in the
@@ -172,6 +229,13 @@ protected:
         const reqdata_test::Event answer(KyvernEventAnswer, sent->id, editor.GetSafeHwnd(), RequestKindQuote,
                                          Quote(code, second, last));
         Deliver(editor, answer);
+    }
+    // What the key-information check needs of a loaded group: a shareholder account and
+    // enough shares to sell.
+    void MakeConfirmable(CDlgSellPolicy& editor)
+    {
+        data.available[editor.GetDlgItemText(CDlgSellPolicy::kCodeId)] = 1'000'000;
+        qobject_cast<QComboBox*>(editor.GetDlgItem(CDlgSellPolicy::kShareholderId))->addItem("A123456789(沪A)");
     }
     static void Show(CDlgSellPolicy& editor)
     {

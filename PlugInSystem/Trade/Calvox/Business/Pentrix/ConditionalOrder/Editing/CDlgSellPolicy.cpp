@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgWXTSUseEasy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CPriceProtectSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellPolicySection.h"
@@ -288,8 +289,9 @@ void CDlgSellPolicy::OnDestroy()
 void CDlgSellPolicy::OnConfirm()
 {
     if (m_step == sell_editor_step::kKeyInfo) {
-        // The key-information and previous-close checks come with saving; until then the
-        // confirmation always moves on.
+        // The later steps build on the key information: they open only once it passes.
+        if (!CheckKeyInfo() || !CheckPreClose())
+            return;
         m_step = sell_editor_step::kQuoteMode;
         UpdateControlsState();
         if ((m_saveAs != 0 || m_initialMode == sell_editor_mode::kModify) && m_area != nullptr)
@@ -316,7 +318,14 @@ void CDlgSellPolicy::OnProtect()
 
 void CDlgSellPolicy::OnConcise()
 {
-    // The tips on the concise form come with the condition-type chooser's dialogs.
+    // The concise form is only for those who know the full one: they agree first.
+    if (m_c->concise->isChecked()) {
+        CDlgWXTSUseEasy tips(this);
+        if (tips.DoModal() != IDOK) {
+            m_c->concise->setChecked(false);
+            return;
+        }
+    }
     if (m_data != nullptr)
         m_data->SetConciseMode(m_c->concise->isChecked() ? 1 : 0);
     UpdateControlsState();

@@ -25,6 +25,7 @@ class CSellConditionArea;
 class CSellPolicySection;
 class CToolTipCtrl;
 class IDownPolicyCheck;
+class IPolicyManagerHost;
 class ISellConditionArea;
 class ISellEditorData;
 class QCheckBox;
@@ -34,6 +35,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SPolicyGroup;
+class STradeSignalItem;
+enum class EGroupKind : BYTE;
 
 struct SStepInfo {
     int step = 0;
@@ -120,14 +123,39 @@ public:
     // The restriction is on for every selected condition.
     [[nodiscard]] bool RestrictsAllConditions() const;
     [[nodiscard]] int CountConditions(int type) const;
-    // Adding and removing conditions, the detail and the calculator dialogs come with the
-    // condition-type chooser; until then they do nothing.
+    // Adds an entry of the condition type (1..7) after its last one, or removes the entry at
+    // index and closes the gap; the panels follow. Nothing beyond a type's allowed entries.
     void AddRemoveCondition(bool add, int type, int index);
+    // "增删条件": the chooser, then every type added or removed as ticked.
+    void OnChooseConditions();
     // With apply set every panel's enable box takes value; otherwise whether all are ticked.
     bool ApplyRestrictSubmission(bool apply, bool value);
     [[nodiscard]] std::string GetConditionStatusText(bool show, std::span<const BYTE> status) const;
     void ShowConditionDetail(int type);
     void OpenFallbackCalculator(IDownPolicyCheck* checkPanel);
+
+    // The checks before a save or a submission, in the order they run there; each shows its
+    // first refusal in a box and gives false.
+    [[nodiscard]] bool CheckKeyInfo();
+    [[nodiscard]] bool CheckPreClose();
+    [[nodiscard]] bool CheckBuyDate();
+    [[nodiscard]] bool CheckTradeDate();
+    [[nodiscard]] bool CheckConditions();
+    [[nodiscard]] bool CheckQuoteModes();
+    // Writes the controls into the group; false when the effective window cannot be read or
+    // is empty, or a condition panel refused to save.
+    bool SaveToGroup();
+    // Save: checks, writes and stores the group; the editor stays open. False when a check or
+    // the store refused.
+    bool SavePolicy();
+    // Close, Esc and the window's close: a modified group is offered for saving first.
+    void OnCloseRequest();
+    // "确认提交" in the confirm mode: checks, then sends the group (6112) or asks about a
+    // group deleted by another client.
+    void OnSubmit();
+    // The view and its manager dialog, told to select the saved group and asked whether the
+    // server holds the group as deleted; null leaves those steps out.
+    void SetManagerHost(IPolicyManagerHost* host) { m_managerHost = host; }
 
     [[nodiscard]] int Mode() const { return m_mode; }
     [[nodiscard]] int Step() const { return m_step; }
@@ -140,11 +168,13 @@ protected:
     bool OnInitDialog() override;
     void OnShowWindow(BOOL show, UINT status) override;
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
+    void OnCancel() override;
     void OnDestroy() override;
 
     // Answers of the request part.
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
+    void OnAddPolicyGroupReply(std::span<const BYTE> answer) override;
     void OnPositionsAnswer() override;
 
 private:
@@ -180,6 +210,13 @@ private:
     [[nodiscard]] std::string PreCloseText(float price, DWORD date) const;
     [[nodiscard]] DWORD PlannedDate() const;
     [[nodiscard]] DWORD BuyDate() const;
+    [[nodiscard]] EGroupKind GroupKind() const;
+    // Shows the refusal in the editor's tip box; always false.
+    bool Refuse(const std::string& text) const;
+    void SaveQuoteModes(STradeSignalItem& item) const;
+    void PostListRefresh() const;
+    // True when the submit date refuses the group (and it was said why).
+    bool RefuseSubmitDate();
 
     SPolicyGroup* m_group;
     int m_mode;
@@ -190,6 +227,8 @@ private:
     bool m_modified = false;
     bool m_skipStopLoss = true;
     bool m_skipTakeProfit = true;
+    // The warning about a changed buy time is shown once per editor.
+    bool m_buyTimeWarned = false;
     std::string m_code;
     std::string m_name;
     std::string m_market;
@@ -199,6 +238,7 @@ private:
 
     ISellEditorData* m_data = nullptr;
     ISellConditionArea* m_area = nullptr;
+    IPolicyManagerHost* m_managerHost = nullptr;
     std::unique_ptr<CSellConditionArea> m_ownArea;
     std::unique_ptr<CDlgDownloadProgress> m_progress;
     std::unique_ptr<CToolTipCtrl> m_tooltip;

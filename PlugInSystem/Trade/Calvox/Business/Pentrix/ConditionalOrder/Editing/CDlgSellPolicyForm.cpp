@@ -366,7 +366,10 @@ void CDlgSellPolicy::ConnectInputs()
     OnClicked(kConfirmId, [this] { OnConfirm(); });
     OnClicked(kProtectId, [this] { OnProtect(); });
     OnClicked(kConciseId, [this] { OnConcise(); });
-    OnClicked(kCloseId, [this] { EndDialog(IDCANCEL); });
+    OnClicked(kCloseId, [this] { OnCloseRequest(); });
+    OnClicked(kSaveId, [this] { (void)SavePolicy(); });
+    OnClicked(kSubmitId, [this] { OnSubmit(); });
+    OnClicked(kConditionsId, [this] { OnChooseConditions(); });
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM id, LPARAM) {
         if (!m_shown)
             return LRESULT{0};

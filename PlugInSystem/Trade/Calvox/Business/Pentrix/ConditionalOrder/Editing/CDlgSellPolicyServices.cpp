@@ -2,11 +2,14 @@
 // prices, the effective window and the execution state of a condition.
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgCalcDownRate.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPolicyControls.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/CPriceEdit.h"
 
 #include <QComboBox>
@@ -105,8 +108,6 @@ int CDlgSellPolicy::CountConditions(int type) const
     return m_area != nullptr ? m_area->CountPanels(type) : 0;
 }
 
-void CDlgSellPolicy::AddRemoveCondition(bool, int, int) {}
-
 bool CDlgSellPolicy::ApplyRestrictSubmission(bool apply, bool value)
 {
     if (m_area == nullptr)
@@ -139,6 +140,29 @@ bool CDlgSellPolicy::RestrictsAllConditions() const
     return m_area != nullptr && m_area->RestrictsAllConditions();
 }
 
-void CDlgSellPolicy::ShowConditionDetail(int) {}
+void CDlgSellPolicy::ShowConditionDetail(int type)
+{
+    CDlgPolicyDetail detail(type, this);
+    (void)detail.DoModal();
+}
 
-void CDlgSellPolicy::OpenFallbackCalculator(IDownPolicyCheck*) {}
+void CDlgSellPolicy::OpenFallbackCalculator(IDownPolicyCheck* checkPanel)
+{
+    if (m_data == nullptr || checkPanel == nullptr)
+        return;
+    const char* refusal = nullptr;
+    if (GetBuyCost() <= 0.0)
+        refusal = "请输入买入成本！";
+    else if (GetBaseRangeHigh() <= 0.0)
+        refusal = "请输入基准区间最高价！";
+    else if (GetBaseRangeHigh() < GetBuyCost())
+        refusal = "基准区间最高价不能小于买入成本！";
+    else if (GetLatestPrice() <= 0.0)
+        refusal = "暂时无法获取到当前行情价格！";
+    if (refusal != nullptr) {
+        ShowTipMessage(GetSafeHwnd(), refusal);
+        return;
+    }
+    CDlgCalcDownRate calculator(*this, *checkPanel, this);
+    (void)calculator.DoModal();
+}

@@ -207,6 +207,11 @@ bool CDlgSellPriceLimit::RestrictsAll() const
     return m_enable->isChecked() && m_scopeAll->isChecked();
 }
 
+bool CDlgSellPriceLimit::RestrictionOn() const
+{
+    return m_enable->isChecked();
+}
+
 int CDlgSellPriceLimit::CheckInput()
 {
     if (m_editor == nullptr)

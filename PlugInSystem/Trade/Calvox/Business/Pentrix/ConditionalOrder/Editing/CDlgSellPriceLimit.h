@@ -46,6 +46,8 @@ public:
     void RecalcPrices();
     // "启用限制" with the scope "全部": every selected condition is restricted.
     [[nodiscard]] bool RestrictsAll() const;
+    // "启用限制" is chosen.
+    [[nodiscard]] bool RestrictionOn() const;
 
 protected:
     void Build() override;

@@ -92,6 +92,21 @@ bool CSellConditionArea::CheckConditions()
     return m_restrict->CheckInput() != 0 && m_host->ValidatePanels() != 0;
 }
 
+bool CSellConditionArea::RestrictionOn() const
+{
+    return m_restrict->RestrictionOn();
+}
+
+bool CSellConditionArea::NoEnableChecked() const
+{
+    return m_host->NoEnableChecked() != 0;
+}
+
+void CSellConditionArea::ShowConditionPanel(bool show, int type, int index)
+{
+    m_host->ShowConditionPanel(show, type, index);
+}
+
 bool CSellConditionArea::SaveConditions()
 {
     return m_restrict->SaveToSignal() && m_host->SavePanels();

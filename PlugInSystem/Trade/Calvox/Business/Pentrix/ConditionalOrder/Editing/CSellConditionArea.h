@@ -27,10 +27,11 @@ public:
     void ArmPanels() override;
     [[nodiscard]] bool RestrictsAllConditions() const override;
 
-    // The restrict-submission panel's check, then every panel's and one selected condition.
-    [[nodiscard]] bool CheckConditions();
-    // The restrict-submission panel, then the panels; false at the first refusal.
-    [[nodiscard]] bool SaveConditions();
+    [[nodiscard]] bool CheckConditions() override;
+    [[nodiscard]] bool SaveConditions() override;
+    [[nodiscard]] bool RestrictionOn() const override;
+    [[nodiscard]] bool NoEnableChecked() const override;
+    void ShowConditionPanel(bool show, int type, int index) override;
 
     [[nodiscard]] CDlgSellPolicyScroll& Host() const { return *m_host; }
     [[nodiscard]] CDlgSellPriceLimit& Restrict() const { return *m_restrict; }

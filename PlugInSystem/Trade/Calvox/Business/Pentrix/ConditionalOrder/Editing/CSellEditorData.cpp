@@ -103,3 +103,26 @@ void CSellEditorData::SetConciseMode(int mode)
 {
     m_settings.SetConciseMode(mode);
 }
+
+bool CSellEditorData::IsTradingDay(DWORD date) const
+{
+    return m_calendar.IsTradingDay(date);
+}
+
+bool CSellEditorData::CanSubmitNow(EGroupKind kind) const
+{
+    return m_calendar.CanSubmitNow(kind);
+}
+
+BYTE CSellEditorData::ResubmitCount() const
+{
+    return m_settings.GetResubmitCount();
+}
+
+BYTE CSellEditorData::DefaultBoundStyle() const
+{
+    // The second value of the sell defaults, a u32 at offset 4 of their block.
+    constexpr std::size_t kBoundStyleAt = 4;
+    const std::span<const BYTE, kSellDefaultsSize> defaults = m_settings.GetSellDefaults();
+    return le::Get32(defaults.data() + kBoundStyleAt) != 0 ? 1 : 0;
+}

@@ -21,12 +21,16 @@ public:
     [[nodiscard]] DWORD GetPrevTradingDay(DWORD date) const override;
     [[nodiscard]] DWORD GetNextTradingDay(DWORD date) const override;
     [[nodiscard]] SServerTime Now() const override;
+    [[nodiscard]] bool IsTradingDay(DWORD date) const override;
+    [[nodiscard]] bool CanSubmitNow(EGroupKind kind) const override;
+    [[nodiscard]] BYTE ResubmitCount() const override;
     [[nodiscard]] float GetHoldingLastPrice(std::string_view code) const override;
     [[nodiscard]] int GetHoldingAvailable(std::string_view code) const override;
     [[nodiscard]] float GetPreClosePrice(std::string_view code, DWORD date) const override;
     [[nodiscard]] bool IsCodeAllowed(std::string_view code) const override;
     [[nodiscard]] char CodeMarket(std::string_view code, std::string& name) const override;
     [[nodiscard]] bool HasRiskFlag(std::string_view code) const override;
+    [[nodiscard]] BYTE DefaultBoundStyle() const override;
     [[nodiscard]] int GetConciseMode() const override;
     void SetConciseMode(int mode) override;
 

@@ -26,6 +26,15 @@ public:
     virtual void ArmPanels() = 0;
     // The restriction is on for every selected condition: a condition ticked now gets its flag.
     [[nodiscard]] virtual bool RestrictsAllConditions() const { return false; }
+    // The restrict-submission panel's check, then every panel's and one selected condition.
+    [[nodiscard]] virtual bool CheckConditions() { return true; }
+    // The restrict-submission panel, then the panels; false at the first refusal.
+    [[nodiscard]] virtual bool SaveConditions() { return true; }
+    // The restriction is switched on, and no selected condition carries its flag.
+    [[nodiscard]] virtual bool RestrictionOn() const { return false; }
+    [[nodiscard]] virtual bool NoEnableChecked() const { return false; }
+    // Makes the panel of the new entry (type 1..7, index) or removes the entry's panel.
+    virtual void ShowConditionPanel(bool /*show*/, int /*type*/, int /*index*/) {}
 
 protected:
     ~ISellConditionArea() = default;

@@ -19,6 +19,11 @@ public:
     [[nodiscard]] virtual DWORD GetPrevTradingDay(DWORD date) const = 0;
     [[nodiscard]] virtual DWORD GetNextTradingDay(DWORD date) const = 0;
     [[nodiscard]] virtual SServerTime Now() const = 0;
+    [[nodiscard]] virtual bool IsTradingDay(DWORD date) const = 0;
+    // Submitting groups of the kind is open now (not while the server is clearing).
+    [[nodiscard]] virtual bool CanSubmitNow(EGroupKind kind) const = 0;
+    // The count of re-submissions new groups carry.
+    [[nodiscard]] virtual BYTE ResubmitCount() const = 0;
 
     [[nodiscard]] virtual float GetHoldingLastPrice(std::string_view code) const = 0;
     [[nodiscard]] virtual int GetHoldingAvailable(std::string_view code) const = 0;
@@ -31,6 +36,8 @@ public:
     [[nodiscard]] virtual char CodeMarket(std::string_view code, std::string& name) const = 0;
     [[nodiscard]] virtual bool HasRiskFlag(std::string_view code) const = 0;
 
+    // The bound style a new fall-back entry starts with, from the sell defaults: 0 or 1.
+    [[nodiscard]] virtual BYTE DefaultBoundStyle() const = 0;
     [[nodiscard]] virtual int GetConciseMode() const = 0;
     virtual void SetConciseMode(int mode) = 0;
 
