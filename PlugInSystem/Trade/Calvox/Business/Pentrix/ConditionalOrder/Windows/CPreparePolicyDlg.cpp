@@ -653,21 +653,8 @@ void CPreparePolicyDlg::OnOneKeySubmit()
 
 void CPreparePolicyDlg::OnGroupSettings()
 {
-    if (m_parts.settings == nullptr)
-        return;
-    CDlgGroupSet dialog(this, *m_parts.settings);
-    if (dialog.DoModal() != IDOK)
-        return;
-    char on = 0;
-    float percent = 0;
-    dialog.GetRestriction(&on, &percent);
-    m_parts.settings->SetSubmitRestriction(static_cast<BYTE>(on), percent);
-    m_parts.settings->SetResubmitCount(dialog.Count());
-    const std::span<const BYTE, kSellDefaultsSize> current = m_parts.settings->GetSellDefaults();
-    std::array<BYTE, kSellDefaultsSize> defaults{};
-    std::ranges::copy(current, defaults.begin());
-    defaults[4] = static_cast<BYTE>(dialog.BoundStyle());
-    m_parts.settings->SetSellDefaults(&defaults);
+    if (m_parts.settings != nullptr)
+        RunGroupSettings(this, *m_parts.settings);
 }
 
 LRESULT CPreparePolicyDlg::OnCommitDlgNotify(LPARAM period)
