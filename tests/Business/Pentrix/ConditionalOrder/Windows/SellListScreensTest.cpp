@@ -61,6 +61,7 @@ TEST_F(SellListScreens, SellTab)
     dialog.SelectSideTab(false);
     parent.GetWidget()->resize(MulDivRound(1200, host.dpi, 96), MulDivRound(560, host.dpi, 96));
     dialog.GetWidget()->resize(parent.GetWidget()->size());
+    dialog.GetWidget()->show();
     parent.GetWidget()->show();
     EXPECT_TRUE(SaveWindowShot(parent, "sell-tab", host.dpi));
     dialog.DestroyWindow();

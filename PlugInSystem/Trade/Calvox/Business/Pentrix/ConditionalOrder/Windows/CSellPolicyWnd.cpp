@@ -17,6 +17,7 @@
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Controls/Plugin/PluginFont.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
@@ -140,7 +141,7 @@ protected:
         QPainter painter(this);
         const QRect band = m_owner.m_layout.titleBand;
         painter.fillRect(band, palette().color(QPalette::Window));
-        painter.setFont(font());
+        painter.setFont(MakePluginFont(PluginDpi()));
         painter.setPen(Qt::black);
         const int indent = ScaleByDpi(10, PluginDpi());
         painter.drawText(band.adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -194,6 +195,7 @@ void CSellPolicyWnd::MakeControls()
          {std::pair{kView, "查看"}, std::pair{kStop, "停止"}, std::pair{kRestart, "重启"}, std::pair{kDelete, "删除"},
           std::pair{kSaveAs, "另存"}, std::pair{kOneKeyStop, "一键停止"}, std::pair{kOneKeyRestart, "一键重启"}}) {
         auto* button = new QPushButton(Q(text), widget);
+        button->setFont(MakePluginFont(PluginDpi()));
         // A click leaves no default button behind.
         button->setAutoDefault(false);
         button->setEnabled(false);
