@@ -4,6 +4,8 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/SellListTestKit.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Messages/ConditionalOrderMessages.h"
+#include "Platform/PostedRecord.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -261,6 +263,25 @@ TEST_F(PreparedSellList, DeleteOfAStoppedSubmittedGroupGoesOnlineAndLeavesTheSto
     EXPECT_EQ(presenter.Boxes().back().text, "该组条件单已删除");
     EXPECT_EQ(store.FindActiveGroup(2, kTue, 1), nullptr);
     EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{1}));
+}
+
+TEST_F(PreparedSellList, TheEditorsSavedMessageReselectsTheSavedGroupInBothLists)
+{
+    Add(SellGroup(1));
+    Create();
+    std::vector<std::int32_t> located;
+    parent.OnMessage(WM_ORDERMGR_LOCATE_SELLGROUP, [&located](WPARAM, LPARAM l) {
+        located.push_back(reinterpret_cast<const SGroupRef*>(l)->groupId);
+        return LRESULT{0};
+    });
+    Add(SellGroup(2));  // saved by the editor
+    (void)plat::PostMessageWithRecord(list->GetSafeHwnd(), ::WM_LISTCTRL_NEED_REFRESHDATA, 0,
+                                      std::make_shared<SSellGroupKey>(SSellGroupKey{2, kTue}));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(list->GroupGrid()->Grid()->GetFocusRow(), 2);
+    EXPECT_EQ(located, std::vector<std::int32_t>{2});
 }
 
 TEST_F(PreparedSellList, SortByKeysKeepsSelectedRowsApartAndFlipsTheDirection)

@@ -690,9 +690,12 @@ void CPrepareSellPolicyDlg::OnGroupSettings()
 
 void CPrepareSellPolicyDlg::OnSellEditorSaved(LPARAM key)
 {
+    // The editor posts the saved group's key as a record of its own (or none).
     if (const auto* saved = reinterpret_cast<const SSellGroupKey*>(key))
         g_LastSellGroupKey = *saved;
     ReloadList();
+    // The submitted grid follows the saved group.
+    OnItemSelectionChanged();
 }
 
 void CPrepareSellPolicyDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
