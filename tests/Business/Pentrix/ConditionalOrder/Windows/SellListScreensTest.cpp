@@ -51,6 +51,7 @@ TEST_F(SellListScreens, SellTab)
     stopped.Set(head::kLastErrorTime, DWORD{101502123});
     stopped.Set(head::kFailCount, BYTE{3});
     Add(stopped);
+    store.SetGroupNote(2, kTue, "服务器停止了该组条件单");
     SPolicyGroup prepared = SellGroup(3);
     prepared.Item(0)->Set(stock_sell_field::kPriceRangeLimit, BYTE{1});
     Add(prepared);

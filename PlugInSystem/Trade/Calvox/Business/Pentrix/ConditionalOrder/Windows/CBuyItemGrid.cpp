@@ -37,7 +37,7 @@ void CBuyItemGrid::OnRowActivate(int row)
 
 bool CBuyItemGrid::DrawCellCustom(QPainter& painter, int row, int col, const QRect& cell, bool)
 {
-    return row == 0 && m_owner.DrawItemHeader(painter, col, cell);
+    return row == 0 ? m_owner.DrawItemHeader(painter, col, cell) : m_owner.DrawItemCell(painter, row, col, cell);
 }
 
 void CBuyItemGrid::OnCellHoverTip(int row, int col, int x, int y)

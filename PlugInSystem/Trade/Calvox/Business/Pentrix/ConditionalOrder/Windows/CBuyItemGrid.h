@@ -17,6 +17,8 @@ public:
     virtual void OnItemSelectionChanged() = 0;
     virtual void OnItemCellClick(int row, int col, const QPoint& point) = 0;
     virtual void OnItemCellHover(int row, int col, int x, int y) = 0;
+    // A data cell the owner draws over its painted background; false draws the cell's text.
+    virtual bool DrawItemCell(QPainter&, int /*row*/, int /*col*/, const QRect& /*cell*/) { return false; }
 
 protected:
     ~IBuyItemGridOwner() = default;

@@ -340,6 +340,18 @@ bool CPrepareSellPolicyDlg::ItemCellText(int row, int col, QString* text, COLORR
     return true;
 }
 
+bool CPrepareSellPolicyDlg::DrawItemCell(QPainter& painter, int row, int col, const QRect& cell)
+{
+    const SPolicyGroup* group = GroupOfRow(row);
+    if (col != kGroupNoCol || group == nullptr || m_parts.manager == nullptr)
+        return false;
+    COLORREF colour = 0;
+    const std::string number = GroupNoMark(*group, colour);
+    CSellGroupRows::DrawGroupNoCell(painter, cell, group->Get(head::kSignalType), QString::fromStdString(number),
+                                    colour, {});
+    return true;
+}
+
 void CPrepareSellPolicyDlg::OnItemRowActivated(int row)
 {
     const SPolicyGroup* group = GroupOfRow(row);

@@ -1,9 +1,17 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CSellGroupRows.h"
 
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Common/Controls/ColorRef.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGenericGridWnd.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Controls/Plugin/PluginFont.h"
 #include "Common/Utility/PluginGlobals.h"
+
+#include <QIcon>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -74,4 +82,33 @@ bool CSellGroupRows::HeaderCell(const CGenericGridWnd& grid, int col, QString* t
     *format = Qt::AlignHCenter;
     *text = QString::fromStdString(grid.Columns()[static_cast<std::size_t>(col)].title);
     return true;
+}
+
+void CSellGroupRows::DrawGroupNoCell(QPainter& painter, const QRect& cell, WORD period, const QString& number,
+                                     COLORREF colour, const QString& mark)
+{
+    constexpr int kIconSize = 16;
+    constexpr int kIconInset = 4;
+    constexpr int kTextGap = 2;
+    const int dpi = PluginDpi();
+    const int icon = ScaleByDpi(kIconSize, dpi);
+    const QRect iconRect(cell.right() + 1 - ScaleByDpi(kIconInset, dpi) - icon, cell.center().y() - icon / 2 + 1, icon,
+                         icon);
+    CPentrixObject* object = PentrixObject();
+    if (const QIcon* picture =
+            object != nullptr && period < kSecondIconSet.size() ? object->GetIcon(kSecondIconSet[period]) : nullptr)
+        picture->paint(&painter, iconRect);
+    painter.save();
+    painter.setFont(MakePluginFont(dpi));
+    QRect text = cell;
+    text.setRight(iconRect.left() - ScaleByDpi(kTextGap, dpi) - 1);
+    const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.setPen(ColorFromRef(colour));
+    painter.drawText(text, flags, number);
+    if (!mark.isEmpty()) {
+        text.setRight(text.right() - painter.fontMetrics().horizontalAdvance(number) - ScaleByDpi(kTextGap, dpi));
+        painter.setPen(ColorFromRef(255));
+        painter.drawText(text, flags, mark);
+    }
+    painter.restore();
 }

@@ -6,8 +6,10 @@
 // The groups belong to the store and are valid until the next reload. UI thread.
 #include "Business/Pentrix/ConditionalOrder/Lists/PreparedSellRows.h"
 
+#include "Common/Controls/ColorRef.h"
 #include "Common/Controls/Grid/SGridColItem.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class CGenericGridWnd;
+class QPainter;
 class CGridView;
 
 // A grid column: its title and width at 96 dpi; the key is its position.
@@ -43,6 +46,11 @@ public:
     static void AddColumns(std::vector<SGridColItem>& columns, std::span<const SSellGridColumn> specs);
     // The header row's cell (the column title, centred); false for a column outside the grid.
     static bool HeaderCell(const CGenericGridWnd& grid, int col, QString* text, int* format);
+
+    // The group-number cell: the sell-group icon of the period (0 to 3) at the cell's right end,
+    // and left of it, right-aligned, the number in its colour, after it the red mark if any.
+    static void DrawGroupNoCell(QPainter& painter, const QRect& cell, WORD period, const QString& number,
+                                COLORREF colour, const QString& mark);
 
     bool Sort(CGridView& grid, SGroupGridSort& sort, int column, int columnCount, bool toggle, sell_rows::KeyMaker key,
               const void* context, bool* anySelected);

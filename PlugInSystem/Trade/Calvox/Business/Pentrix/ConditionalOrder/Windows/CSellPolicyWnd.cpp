@@ -404,6 +404,18 @@ bool CSellPolicyWnd::ItemCellText(int row, int col, QString* text, COLORREF* col
     return true;
 }
 
+bool CSellPolicyWnd::DrawItemCell(QPainter& painter, int row, int col, const QRect& cell)
+{
+    const SPolicyGroup* group = GroupOfRow(row);
+    if (col != kGroupNoCol || group == nullptr)
+        return false;
+    const auto number = static_cast<std::uint32_t>(group->Get(head::kGroupNo));
+    CSellGroupRows::DrawGroupNoCell(painter, cell, group->Get(head::kSignalType),
+                                    QString::fromStdString(number > 9999 ? "无组号" : FormatText("%u", number)),
+                                    kStatusBlack, NoteOf(*group).empty() ? QString() : QString::fromUtf8("！"));
+    return true;
+}
+
 std::string CSellPolicyWnd::TooltipOf(int row, int col) const
 {
     const SPolicyGroup* group = GroupOfRow(row);

@@ -103,6 +103,7 @@ private:
     void OnItemSelectionChanged() override;
     void OnItemCellClick(int row, int col, const QPoint& point) override;
     void OnItemCellHover(int row, int col, int x, int y) override;
+    bool DrawItemCell(QPainter& painter, int row, int col, const QRect& cell) override;
 
     void MakeControls();
     void ReloadList();
