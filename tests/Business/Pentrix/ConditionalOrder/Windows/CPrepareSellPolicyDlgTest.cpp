@@ -159,6 +159,12 @@ TEST_F(PreparedSellList, CellsShowNumberMarksQuantityStatusAndDate)
     EXPECT_EQ(Cell(1, 2), "1000");
     EXPECT_NE(Cell(1, 3).find("（9:30-15:00）"), std::string::npos) << Cell(1, 3);
     EXPECT_EQ(Cell(1, 5), "2026/12/15");
+
+    list->GroupGrid()->OnCellHoverTip(1, 0, 10, 10);
+    EXPECT_EQ(list->GroupGrid()->Grid()->toolTip().toStdString(),
+              std::string(kTextSubmitConditionUnsupported) + std::string(kTextResaveBeforeSubmit));
+    list->GroupGrid()->OnCellHoverTip(2, 0, 10, 10);
+    EXPECT_TRUE(list->GroupGrid()->Grid()->toolTip().isEmpty());
 }
 
 TEST_F(PreparedSellList, SubmitDecisionsFollowTheirOrder)

@@ -125,6 +125,14 @@ TEST_F(SubmittedSellGrid, ListsSubmittedSellGroupsWithQuantitiesAndRemarks)
     EXPECT_EQ(Cell(2, 7), "");  // fully traded: no remark
     EXPECT_EQ(Cell(3, 7), "止损：价格无效（09:35:12），失败次数：2；\r\n"
                           "回落卖出1：资金不足（10:10:00），失败次数：1；\r\n");
+    grid->GroupGrid()->OnCellHoverTip(3, 7, 10, 10);
+    EXPECT_TRUE(grid->GroupGrid()->Grid()->toolTip().contains(QString::fromUtf8("资金不足")));
+    grid->GroupGrid()->OnCellHoverTip(2, 7, 10, 10);
+    EXPECT_TRUE(grid->GroupGrid()->Grid()->toolTip().isEmpty()) << "a fully traded group has no remark";
+
+    grid->LocateGroup(kTue, 1);
+    (void)Click(W::kView);
+    EXPECT_EQ(editorModes, std::vector<int>{sell_editor_mode::kView});
 }
 
 TEST_F(SubmittedSellGrid, ButtonsFollowTheSelectedGroupsState)
@@ -218,7 +226,8 @@ TEST_F(SubmittedSellGrid, DeleteAsksTwiceThenStopsWithTheDeleteFlag)
     EXPECT_TRUE(manager.sent.empty());
     const std::vector<std::string> texts = Click(W::kDelete, {IDOK, IDOK});
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "温馨提示：删除已提交条件单会同时从预备条件单列表中删除\r\n,是否删除 600000 浦发银行 的卖出条件单？");
+    EXPECT_EQ(texts[0],
+              "温馨提示：删除已提交条件单会同时从预备条件单列表中删除\r\n,是否删除 600000 浦发银行 的卖出条件单？");
     EXPECT_EQ(texts[1], "温馨提示：请再次确认\r\n1、删除后无法恢复\r\n2、删除同时将清除对应预备条件单\r\n,"
                         "是否删除 600000 浦发银行  的卖出条件单？");
     ASSERT_EQ(manager.sent.size(), 1u);
