@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPrepareSellPolicyDlg.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/SellListTestKit.h"
 #include "Common/Controls/Grid/CGridView.h"
@@ -59,6 +60,10 @@ protected:
             runs.push_back({mode, step, saveAs});
             return IDCANCEL;
         };
+        seams.runRepoEditor = [this](SPolicyGroup&, int mode, CWnd*, bool) {
+            repoModes.push_back(mode);
+            return IDOK;
+        };
         list = std::make_unique<L>(Parts(), std::move(seams));
         ASSERT_TRUE(list->Create(&parent));
     }
@@ -90,6 +95,7 @@ protected:
 
     std::vector<SGroupRef> deletes;
     std::vector<SEditorRun> runs;
+    std::vector<int> repoModes;
     std::unique_ptr<L> list;
 };
 
@@ -288,6 +294,32 @@ TEST_F(PreparedSellList, TheEditorsSavedMessageReselectsTheSavedGroupInBothLists
     EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(list->GroupGrid()->Grid()->GetFocusRow(), 2);
     EXPECT_EQ(located, std::vector<std::int32_t>{2});
+}
+
+TEST_F(PreparedSellList, ReverseRepoGroupsGoToTheBuyGroupDialog)
+{
+    SPolicyGroup repo = Group(1, 1, kTue, {SellItem("204001")});
+    repo.Set(head::kGroupNo, 1);
+    repo.Set(head::kGroupKind, BYTE{1});
+    repo.Set(head::kTimeBegin, DWORD{93000});
+    repo.Set(head::kTimeEnd, DWORD{153000});
+    repo.Item(0)->Set(signal_item_field::kTimeBegin, DWORD{93000});
+    repo.Item(0)->Set(signal_item_field::kTimeEnd, DWORD{153000});
+    repo.Item(0)->Set(signal_item_field::kItemKind, BYTE{1});
+    repo.Item(0)->SetText(signal_item_field::kSecuid, "A123456789");
+    repo.Item(0)->SetText(signal_item_field::kMarket, "1");
+    repo.Item(0)->Set(repo_field::kSellQty, std::int64_t{10});
+    Add(repo);
+    Create();
+    Select(1);
+    (void)Click(L::kSaveAs);
+    (void)Click(L::kModify);
+    const std::size_t sent = manager.sent.size();
+    (void)Click(L::kSubmit, {IDOK, IDOK});
+    EXPECT_EQ(repoModes,
+              (std::vector<int>{commit_policy::kAddMode, commit_policy::kModifyMode, commit_policy::kSubmitMode}));
+    EXPECT_TRUE(runs.empty()) << "never the sell editor";
+    EXPECT_GT(manager.sent.size(), sent) << "the confirmed group goes to the server";
 }
 
 TEST_F(PreparedSellList, SortByKeysKeepsSelectedRowsApartAndFlipsTheDirection)
