@@ -67,6 +67,20 @@ DWORD U32(std::span<const BYTE> bytes, std::size_t at)
 
 }  // namespace
 
+void SetUpListCommitDialog(CCommitPolicyDlg& dialog, const SPreparedListParts& parts)
+{
+    dialog.SetLookups(parts.lookups);
+    dialog.SetSettings(parts.settings);
+    const SBuyGroupCheckContext context{parts.lookups, parts.settings};
+    dialog.SetCommitHandlers({[parts, context](SPolicyGroup& edited, SBuyGroupForm& form) {
+                                  return parts.store != nullptr &&
+                                         SaveGroupToManager(edited, form, context, *parts.store, parts.host);
+                              },
+                              [parts, &dialog](SPolicyGroup& edited) {
+                                  return ConfirmSubmission(dialog.GetSafeHwnd(), edited, parts.lookups);
+                              }});
+}
+
 CPreparePolicyDlg::CPreparePolicyDlg(SPreparedListParts parts) : m_parts(parts) {}
 
 CPreparePolicyDlg::~CPreparePolicyDlg() = default;
@@ -397,16 +411,7 @@ std::optional<SPolicyGroup> CPreparePolicyDlg::OpenCommitDialog(const SPolicyGro
     const bool allPeriods = m_parts.host == nullptr || m_parts.host->ListFilter().period == 4;
     CCommitPolicyDlg dialog(&copy, mode, this);
     dialog.SetAllPeriods(allPeriods);
-    dialog.SetLookups(m_parts.lookups);
-    dialog.SetSettings(m_parts.settings);
-    SBuyGroupCheckContext context{m_parts.lookups, m_parts.settings};
-    dialog.SetCommitHandlers({[this, context](SPolicyGroup& edited, SBuyGroupForm& form) {
-                                  return m_parts.store != nullptr &&
-                                         SaveGroupToManager(edited, form, context, *m_parts.store, m_parts.host);
-                              },
-                              [this, &dialog](SPolicyGroup& edited) {
-                                  return ConfirmSubmission(dialog.GetSafeHwnd(), edited, m_parts.lookups);
-                              }});
+    SetUpListCommitDialog(dialog, m_parts);
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     return copy;

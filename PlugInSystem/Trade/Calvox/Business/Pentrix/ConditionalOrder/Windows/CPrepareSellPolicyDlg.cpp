@@ -403,8 +403,7 @@ int CPrepareSellPolicyDlg::RunRepoEditor(SPolicyGroup& copy, int mode)
         return m_seams.runRepoEditor(copy, mode, this, allPeriods);
     CCommitPolicyDlg dialog(&copy, mode, this);
     dialog.SetAllPeriods(allPeriods);
-    dialog.SetLookups(m_parts.lookups);
-    dialog.SetSettings(m_parts.settings);
+    SetUpListCommitDialog(dialog, m_parts);
     return dialog.DoModal();
 }
 

@@ -638,8 +638,7 @@ void CSellPolicyWnd::OnSaveAs()
         }
         CCommitPolicyDlg dialog(clone.get(), commit_policy::kAddMode, this);
         dialog.SetAllPeriods(allPeriods);
-        dialog.SetLookups(m_parts.lookups);
-        dialog.SetSettings(m_parts.settings);
+        SetUpListCommitDialog(dialog, m_parts);
         (void)dialog.DoModal();
         return;
     }
