@@ -32,7 +32,8 @@ template <class T> int Order(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Count, mode, time; each group's restriction as the lists show it.
+}  // namespace
+
 std::tuple<int, WORD, DWORD> ExtFallbackKey(const SPolicyGroup& group)
 {
     using namespace ext_fall_back_field;
@@ -43,8 +44,6 @@ std::tuple<int, WORD, DWORD> ExtFallbackKey(const SPolicyGroup& group)
             edited ? entry.Get(kSecondTimeKind) : entry.Get(kTimeKind),
             edited ? entry.Get(kSecondEnd) : entry.Get(kTimeEnd)};
 }
-
-}  // namespace
 
 int CompareGroupNo(const SPolicyGroup* a, const SPolicyGroup* b)
 {
@@ -63,8 +62,7 @@ int CompareByExtFallback(const SPolicyGroup* a, const SPolicyGroup* b, bool asce
     return InDirection(byKey != 0 ? byKey : CompareGroupNo(a, b), ascending);
 }
 
-bool SortGroupGrid(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& selected, SGroupGridSort& sort,
-                   int column, int columnCount, bool toggle, GroupRowCompare compare)
+bool ChooseSortColumn(SGroupGridSort& sort, int column, int columnCount, bool toggle)
 {
     if (column < 0 || column >= columnCount)
         return false;
@@ -73,8 +71,13 @@ bool SortGroupGrid(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& se
     else if (toggle)
         sort.ascending = !sort.ascending;
     sort.column = column;
-    selected.resize(rows.size(), false);
+    return true;
+}
 
+void SortSelectedApart(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& selected,
+                       const std::function<void(std::vector<const SPolicyGroup*>&)>& sortPart)
+{
+    selected.resize(rows.size(), false);
     // Walking from the last row keeps the moved groups in reverse row order, as the grid did.
     std::vector<const SPolicyGroup*> moved;
     std::vector<const SPolicyGroup*> rest;
@@ -82,19 +85,27 @@ bool SortGroupGrid(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& se
         (selected[i] ? moved : rest).push_back(rows[i]);
     std::reverse(rest.begin(), rest.end());
 
-    SSortContext context{compare, sort.column, sort.ascending};
     if (moved.size() > 1) {
-        SortRows(moved, context);
-        SortRows(rest, context);
+        sortPart(moved);
+        sortPart(rest);
         rows = moved;
         rows.insert(rows.end(), rest.begin(), rest.end());
         selected.assign(rows.size(), false);
         std::fill(selected.begin(), selected.begin() + static_cast<std::ptrdiff_t>(moved.size()), true);
-        return true;
+        return;
     }
     rows = std::move(rest);
     rows.insert(rows.end(), moved.begin(), moved.end());
-    SortRows(rows, context);
+    sortPart(rows);
     selected.assign(rows.size(), false);
+}
+
+bool SortGroupGrid(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& selected, SGroupGridSort& sort,
+                   int column, int columnCount, bool toggle, GroupRowCompare compare)
+{
+    if (!ChooseSortColumn(sort, column, columnCount, toggle))
+        return false;
+    SSortContext context{compare, sort.column, sort.ascending};
+    SortSelectedApart(rows, selected, [&context](std::vector<const SPolicyGroup*>& part) { SortRows(part, context); });
     return true;
 }

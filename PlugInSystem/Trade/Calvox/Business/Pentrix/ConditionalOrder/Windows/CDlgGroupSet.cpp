@@ -205,3 +205,20 @@ void CDlgGroupSet::OnOK()
     }
     CDialog::OnOK();
 }
+
+void RunGroupSettings(CWnd* parent, CRichesManagerSetting& settings)
+{
+    CDlgGroupSet dialog(parent, settings);
+    if (dialog.DoModal() != IDOK)
+        return;
+    char on = 0;
+    float percent = 0;
+    dialog.GetRestriction(&on, &percent);
+    settings.SetSubmitRestriction(static_cast<BYTE>(on), percent);
+    settings.SetResubmitCount(dialog.Count());
+    const std::span<const BYTE, kSellDefaultsSize> current = settings.GetSellDefaults();
+    std::array<BYTE, kSellDefaultsSize> defaults{};
+    std::ranges::copy(current, defaults.begin());
+    defaults[4] = static_cast<BYTE>(dialog.BoundStyle());
+    settings.SetSellDefaults(&defaults);
+}

@@ -18,6 +18,9 @@ class QString;
 // and a third character cuts the text back to its first two. False when the text stays.
 [[nodiscard]] bool FilterResubmitCountText(const QString& text, QString& kept);
 
+// Runs the dialog over parent and, after OK, stores its three results in the settings.
+void RunGroupSettings(CWnd* parent, CRichesManagerSetting& settings);
+
 class CDlgGroupSet final : public CDialog {
 public:
     static constexpr int kTemplateId = 3087;

@@ -277,7 +277,7 @@ void COrderManagerDlg::DeleteOnline(const SGroupKey& key)
     if (key.tradeDate == 0 || key.groupId == 0)
         return;
     // The key names no side: the stored group does. One the store no longer holds is left alone.
-    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    CPolicyGroupManager& store = m_store != nullptr ? *m_store : CPolicyGroupManager::GetInstance();
     EOrderManagerPane slot;
     if (store.FindActiveGroup(key.groupId, key.tradeDate, 0) != nullptr)
         slot = EOrderManagerPane::SubmittedBuy;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+class CPolicyGroupManager;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -59,6 +60,8 @@ public:
     void SetHooks(SOrderManagerHooks hooks) { m_hooks = std::move(hooks); }
     // Before Create: how the pane of a slot is made.
     void SetPaneMaker(EOrderManagerPane slot, PaneMaker maker);
+    // The store the side of a deleted group is read from; the process's one by default.
+    void SetGroupStore(CPolicyGroupManager* store) { m_store = store; }
     [[nodiscard]] bool HasPaneMaker(EOrderManagerPane slot) const
     {
         return bool(m_makers[static_cast<std::size_t>(slot)]);
@@ -146,4 +149,5 @@ private:
     QCheckBox* m_abnormalBox = nullptr;
     QLabel* m_notice = nullptr;
     QTabBar* m_tabs = nullptr;
+    CPolicyGroupManager* m_store = nullptr;
 };

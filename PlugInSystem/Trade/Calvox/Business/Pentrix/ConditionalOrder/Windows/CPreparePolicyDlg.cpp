@@ -67,6 +67,20 @@ DWORD U32(std::span<const BYTE> bytes, std::size_t at)
 
 }  // namespace
 
+void SetUpListCommitDialog(CCommitPolicyDlg& dialog, const SPreparedListParts& parts)
+{
+    dialog.SetLookups(parts.lookups);
+    dialog.SetSettings(parts.settings);
+    const SBuyGroupCheckContext context{parts.lookups, parts.settings};
+    dialog.SetCommitHandlers({[parts, context](SPolicyGroup& edited, SBuyGroupForm& form) {
+                                  return parts.store != nullptr &&
+                                         SaveGroupToManager(edited, form, context, *parts.store, parts.host);
+                              },
+                              [parts, &dialog](SPolicyGroup& edited) {
+                                  return ConfirmSubmission(dialog.GetSafeHwnd(), edited, parts.lookups);
+                              }});
+}
+
 CPreparePolicyDlg::CPreparePolicyDlg(SPreparedListParts parts) : m_parts(parts) {}
 
 CPreparePolicyDlg::~CPreparePolicyDlg() = default;
@@ -390,16 +404,7 @@ std::optional<SPolicyGroup> CPreparePolicyDlg::OpenCommitDialog(const SPolicyGro
     const bool allPeriods = m_parts.host == nullptr || m_parts.host->ListFilter().period == 4;
     CCommitPolicyDlg dialog(&copy, mode, this);
     dialog.SetAllPeriods(allPeriods);
-    dialog.SetLookups(m_parts.lookups);
-    dialog.SetSettings(m_parts.settings);
-    SBuyGroupCheckContext context{m_parts.lookups, m_parts.settings};
-    dialog.SetCommitHandlers({[this, context](SPolicyGroup& edited, SBuyGroupForm& form) {
-                                  return m_parts.store != nullptr &&
-                                         SaveGroupToManager(edited, form, context, *m_parts.store, m_parts.host);
-                              },
-                              [this, &dialog](SPolicyGroup& edited) {
-                                  return ConfirmSubmission(dialog.GetSafeHwnd(), edited, m_parts.lookups);
-                              }});
+    SetUpListCommitDialog(dialog, m_parts);
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     return copy;
@@ -646,21 +651,8 @@ void CPreparePolicyDlg::OnOneKeySubmit()
 
 void CPreparePolicyDlg::OnGroupSettings()
 {
-    if (m_parts.settings == nullptr)
-        return;
-    CDlgGroupSet dialog(this, *m_parts.settings);
-    if (dialog.DoModal() != IDOK)
-        return;
-    char on = 0;
-    float percent = 0;
-    dialog.GetRestriction(&on, &percent);
-    m_parts.settings->SetSubmitRestriction(static_cast<BYTE>(on), percent);
-    m_parts.settings->SetResubmitCount(dialog.Count());
-    const std::span<const BYTE, kSellDefaultsSize> current = m_parts.settings->GetSellDefaults();
-    std::array<BYTE, kSellDefaultsSize> defaults{};
-    std::ranges::copy(current, defaults.begin());
-    defaults[4] = static_cast<BYTE>(dialog.BoundStyle());
-    m_parts.settings->SetSellDefaults(&defaults);
+    if (m_parts.settings != nullptr)
+        RunGroupSettings(this, *m_parts.settings);
 }
 
 LRESULT CPreparePolicyDlg::OnCommitDlgNotify(LPARAM period)

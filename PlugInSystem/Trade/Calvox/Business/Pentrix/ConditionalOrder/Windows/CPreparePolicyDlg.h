@@ -32,6 +32,12 @@ struct SPreparedListParts {
     ITradeBusiWndManager* manager = nullptr;
 };
 
+class CCommitPolicyDlg;
+
+// A buy-group dialog opened by a prepared list: its lookups and settings, and saving into the
+// list's store and confirming a submission as the list does.
+void SetUpListCommitDialog(CCommitPolicyDlg& dialog, const SPreparedListParts& parts);
+
 class CPreparePolicyDlg final : public CWidgetWnd, public CRichesOrderManagerEx, private IBuyItemGridOwner {
 public:
     static constexpr int kTemplateId = 3054;

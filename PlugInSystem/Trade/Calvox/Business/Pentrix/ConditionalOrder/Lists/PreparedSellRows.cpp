@@ -1,0 +1,210 @@
+#include "Business/Pentrix/ConditionalOrder/Lists/PreparedSellRows.h"
+
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/TradeHelpers/PolicyGroupWarning.h"
+#include "Platform/AsciiCase.h"
+
+#include <Qt>
+
+#include <algorithm>
+#include <numeric>
+
+namespace head = policy_group_field;
+
+namespace prepared_sell {
+
+bool IsListed(const SPolicyGroup& group, const SManagerFilter& filter, bool abnormalOnly,
+              const CTradeCalendar& calendar)
+{
+    if (!IsPolicyGroupValid(&group) || !group.IsLive() || group.Get(head::kGroupNo) == -1 || group.IsBuy())
+        return false;
+    if (filter.period != 4 && group.Get(head::kSignalType) != filter.period)
+        return false;
+    std::string ignored;
+    if (abnormalOnly && !CPolicyGroupManager::GetAbnormalStopText(&group, ignored))
+        return false;
+    const DWORD date = group.Get(head::kTradeDate);
+    if (filter.history)
+        return date == filter.historyDate;
+    return date == calendar.Clock().Date() || date >= calendar.GetSubmitTradeDate(KindOf(group));
+}
+
+std::int64_t OrderQuantity(const SPolicyGroup& group)
+{
+    if (!IsPolicyGroupValid(&group))
+        return 0;
+    if (KindOf(group) == EGroupKind::Repo)
+        return CPolicyGroupManager::GetMaxItemValue(group);
+    return group.Item(0)->Get(stock_sell_field::kSellQty);
+}
+
+std::string GroupNoMark(const SPolicyGroup& group, COLORREF& colour)
+{
+    colour = kStatusBlack;
+    const auto number = static_cast<std::uint32_t>(group.Get(head::kGroupNo));
+    if (number > 9999)
+        return "无组号";
+    const SPolicyGroup* pointer = &group;
+    if (PolicyGroupHasWarning(&pointer)) {
+        colour = kStatusRed;
+        return FormatText("! %u", number);
+    }
+    return FormatText("%u", number);
+}
+
+std::string StatusCell(const SPolicyGroup& group, COLORREF& colour, const CTradeCalendar* calendar, bool greyOutdated)
+{
+    const STradeSignalItem& first = *group.Item(0);
+    const std::string status = GetSellGroupStatusText(&group, colour, true, calendar);
+    const DWORD begin = first.Get(signal_item_field::kTimeBegin);
+    const DWORD end = first.Get(signal_item_field::kTimeEnd);
+    const bool mixed = std::ranges::any_of(group.Items(), [](const auto& i) { return i.IsServerMarked(); }) &&
+                       !std::ranges::all_of(group.Items(), [](const auto& i) { return i.IsServerMarked(); });
+    if (FindUnsubmittedChange(&group) || mixed)
+        colour = kStatusRed;
+    if (greyOutdated && IsPolicyGroupOutdated(&group, calendar))
+        colour = kStatusGrey;
+    return FormatText("%s（%d:%02d-%d:%02d）", status.c_str(), static_cast<int>(begin / 10000),
+                      static_cast<int>(begin / 100 % 100), static_cast<int>(end / 10000),
+                      static_cast<int>(end / 100 % 100));
+}
+
+std::string CellText(const SPolicyGroup& group, int column, COLORREF& colour, int& format,
+                     const CTradeCalendar* calendar)
+{
+    colour = kStatusBlack;
+    format = Qt::AlignRight;
+    const STradeSignalItem& first = *group.Item(0);
+    switch (column) {
+    case kGroupNoCol: return FormatText("%u", static_cast<std::uint32_t>(group.Get(head::kGroupNo)));
+    case kSecurityCol: format = Qt::AlignLeft; return GetGroupStockListText(&group, false, false);
+    case kQuantityCol: return FormatText("%lld", static_cast<long long>(OrderQuantity(group)));
+    case kStatusCol: format = Qt::AlignLeft; return StatusCell(group, colour, calendar, true);
+    case kExtFallbackCol: {
+        format = Qt::AlignLeft;
+        std::string text = GetExtFallbackRestrictionText(&group, colour, calendar);
+        if (KindOf(group) == EGroupKind::Stock && IsPolicyGroupOutdated(&group, calendar))
+            colour = kStatusGrey;
+        return text;
+    }
+    case kDateCol: {
+        const DWORD date = first.Get(signal_item_field::kTradeDate);
+        return FormatText("%d/%02d/%02d", static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
+                          static_cast<int>(date % 100));
+    }
+    default: return {};
+    }
+}
+
+sell_rows::SSortKey SortKey(const SPolicyGroup& group, int column, const void* context)
+{
+    using sell_rows::FirstCode;
+    using sell_rows::Number;
+    using sell_rows::SKeyPart;
+    using sell_rows::Text;
+    const auto* calendar = static_cast<const CTradeCalendar*>(context);
+    const SKeyPart number = Number(static_cast<std::uint32_t>(group.Get(head::kGroupNo)));
+    const STradeSignalItem& first = *group.Item(0);
+    switch (column) {
+    case kGroupNoCol: return {0, {number, Text(FirstCode(group))}};
+    case kSecurityCol: return {0, {Text(FirstCode(group)), number}};
+    case kQuantityCol: return {0, {Number(OrderQuantity(group)), Text(FirstCode(group)), number}};
+    case kStatusCol: {
+        COLORREF ignored = 0;
+        return {0,
+                {Text(GetSellGroupStatusText(&group, ignored, true, calendar)),
+                 Number(first.Get(signal_item_field::kTimeBegin)), Number(first.Get(signal_item_field::kTimeEnd)),
+                 number}};
+    }
+    case kExtFallbackCol: return sell_rows::ExtFallbackSortKey(group);
+    case kDateCol: return {0, {Number(group.Get(head::kTradeDate)), Text(FirstCode(group)), number}};
+    default: return {};
+    }
+}
+
+}  // namespace prepared_sell
+
+namespace sell_rows {
+
+namespace {
+
+int ComparePart(const SKeyPart& a, const SKeyPart& b)
+{
+    if (a.isText || b.isText) {
+        const int order = a.text.compare(b.text);
+        return order < 0 ? -1 : order > 0 ? 1 : 0;
+    }
+    return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+}
+
+int CompareKeys(const SSortKey& a, const SSortKey& b, bool ascending)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    const std::size_t count = std::min(a.parts.size(), b.parts.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (const int order = ComparePart(a.parts[i], b.parts[i]); order != 0)
+            return InDirection(order, ascending);
+    return 0;
+}
+
+void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
+{
+    std::vector<SSortKey> keys;
+    keys.reserve(rows.size());
+    for (const SPolicyGroup* group : rows)
+        keys.push_back(key(*group, sort.column, context));
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b], sort.ascending) < 0; });
+    std::vector<const SPolicyGroup*> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t at : order)
+        sorted.push_back(rows[at]);
+    rows = std::move(sorted);
+}
+
+}  // namespace
+
+SKeyPart Number(std::int64_t value)
+{
+    return {value, {}, false};
+}
+
+SKeyPart Text(std::string value)
+{
+    // Folded once here, so that a comparison is a plain byte compare (as LessNoCase orders).
+    std::ranges::transform(value, value.begin(), [](char c) { return plat::UpperAscii(c); });
+    return {0, std::move(value), true};
+}
+
+std::string FirstCode(const SPolicyGroup& group)
+{
+    return group.ItemCount() > 0 ? group.Item(0)->Text(signal_item_field::kStockCode) : std::string();
+}
+
+SSortKey ExtFallbackSortKey(const SPolicyGroup& group)
+{
+    const SKeyPart number = Number(static_cast<std::uint32_t>(group.Get(head::kGroupNo)));
+    if (!IsPolicyGroupValid(&group) || KindOf(group) != EGroupKind::Stock)
+        return {1, {number}};
+    const auto [count, mode, time] = ExtFallbackKey(group);
+    return {0, {Number(count), Number(mode), Number(time), number}};
+}
+
+bool SortByKeys(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& selected, SGroupGridSort& sort, int column,
+                int columnCount, bool toggle, KeyMaker key, const void* context)
+{
+    if (!ChooseSortColumn(sort, column, columnCount, toggle))
+        return false;
+    SortSelectedApart(rows, selected,
+                      [&](std::vector<const SPolicyGroup*>& part) { SortPart(part, sort, key, context); });
+    return true;
+}
+
+}  // namespace sell_rows
