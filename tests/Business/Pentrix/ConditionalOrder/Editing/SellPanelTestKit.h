@@ -61,8 +61,9 @@ protected:
     void CheckBox(const SBoxExpectation& expected, const char* name)
     {
         ASSERT_EQ(presenter.Boxes().size(), expected.before + (expected.text != nullptr ? 1 : 0)) << name;
-        if (expected.text != nullptr)
+        if (expected.text != nullptr) {
             EXPECT_EQ(presenter.Boxes().back().text, expected.text) << name;
+        }
     }
     static void Settle()
     {
