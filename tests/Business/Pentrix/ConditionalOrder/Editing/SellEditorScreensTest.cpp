@@ -121,7 +121,9 @@ TEST_F(SellEditorScreens, ConditionPanelsFullAndConcise)
 
 TEST_F(SellEditorScreens, FallBackPanelsFullAndConcise)
 {
-    for (const auto& [name, concise] : {std::pair{"sell-fallback-full", 0}, std::pair{"sell-fallback-concise", 1}}) {
+    for (const auto& [shotName, concise] :
+         {std::pair{"sell-fallback-full", 0}, std::pair{"sell-fallback-concise", 1}}) {
+        const char* name = shotName;  // a lambda below takes it, which a structured binding cannot be
         SPolicyGroup group = SellGroup("600000");
         STradeSignalItem& item = *group.Item(0);
         // Fall-back 1 twice (lower bound only, then a band), fall-back 2 and 3 as bands, the

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class CDlgSellPolicy::SControls {
+struct CDlgSellPolicy::SControls {
 public:
     std::array<CSellPolicySection*, 3> sections{};
     // Key information.
