@@ -8,8 +8,11 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Interfaces/IMainApp.h"
 #include "Platform/Clock.h"
 #include "Platform/Wait.h"
+#include "Platform/Widgets/WindowActivation.h"
 
 #include <utility>
 #include <vector>
@@ -60,10 +63,13 @@ bool CDlgSellPolicy::AwaitFallbackStop(WORD policyId, std::string& error)
 {
     if (m_progress == nullptr)
         return false;
+    if (IMainApp* host = PentrixHost(); host != nullptr)
+        plat::CenterWindow(m_progress->GetSafeHwnd(), host->GetMainHwnd());
     m_progress->SetWindowText("更新条件单");
     m_progress->ShowDownloading();
     m_progress->SetText("正在停止扩展回落条件单...");
     m_progress->SetRange(0, kProgressEnd);
+    plat::BringWindowToForeground(m_progress->GetSafeHwnd());
     const std::uint64_t start = plat::GetTickCount64();
     std::uint64_t lastLook = start;
     bool added = false;
