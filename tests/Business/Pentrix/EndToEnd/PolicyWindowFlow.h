@@ -34,6 +34,7 @@ protected:
           }()}
     {
     }
+    explicit PolicyWindowFlow(peers::trading::STradingServerPeerOptions options) : rig(std::move(options)) {}
     void SetUpFlow()
     {
         ASSERT_EQ(rig.ConnectAndLogin(), 1);

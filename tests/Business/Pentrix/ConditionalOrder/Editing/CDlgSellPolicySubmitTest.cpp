@@ -2,12 +2,16 @@
 
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Common/Utility/LittleEndian.h"
+#include "support/LaterQueue.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -107,6 +111,167 @@ TEST_F(SellEditorSubmit, TheServersAnswerMarksTheGroupSubmittedAndClosesWithOk)
     ASSERT_NE(Stored(kTue, true), nullptr);
     EXPECT_TRUE(Stored(kTue, true)->Item(0)->IsServerMarked());
     EXPECT_TRUE(group.Item(0)->IsServerMarked());
+}
+
+constexpr WORD kOldPolicyId = 396;
+constexpr WORD kNewPolicyId = 415;
+constexpr BYTE kCancelledState = 40;
+
+// A submitted, running group whose extended fall-back limit was changed to end at 10:00: the
+// change waits as a second segment until the server took it.
+class SellEditorUpdate : public SellEditorSubmit {
+protected:
+    void SetUp() override
+    {
+        SellEditorSubmit::SetUp();
+        group.Set(policy_group_field::kServerGroupStatus, DWORD{10});
+        STradeSignalItem& item = *group.Item(0);
+        item.Set(signal_item_field::kGroupId, std::int32_t{4711});
+        item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+        ASSERT_TRUE(item.SetCondCount(ESellCondition::ExtendedFallBack, 1));
+        CSellConditionEntry entry = item.Entry(ESellCondition::ExtendedFallBack, 0);
+        entry.Set(cond_entry_field::kEnabled, DWORD{1});
+        entry.SetPolicyId(kOldPolicyId);
+        entry.Set(ext_fall_back_field::kTimeKind, WORD{1});
+        entry.Set(ext_fall_back_field::kTimeEnd, DWORD{145700});
+        entry.Set(ext_fall_back_field::kSecondSegment, std::int32_t{1});
+        entry.Set(ext_fall_back_field::kSecondTimeKind, WORD{1});
+        entry.Set(ext_fall_back_field::kSecondBegin, DWORD{93000});
+        entry.Set(ext_fall_back_field::kSecondEnd, DWORD{100000});
+        entry.SetSecondPolicyId(kNewPolicyId);
+        std::string error;
+        ASSERT_TRUE(store.ModifyPolicyGroup(group, error)) << error;
+    }
+    void Cancelled()
+    {
+        CSellConditionEntry entry = group.Item(0)->Entry(ESellCondition::ExtendedFallBack, 0);
+        SPolicyStatus status = entry.Status();
+        status.state = kCancelledState;
+        entry.SetStatus(status);
+    }
+    // The server as the stand-in answers: a cancel at once, an add when addAnswered.
+    void Serve(CDlgSellPolicy& d, bool addAnswered)
+    {
+        manager.onSend = [this, &d, addAnswered](const reqdata_test::SentRequest& r) {
+            if (r.code == policy_request::kAddPolicies && !addAnswered)
+                return;
+            if (r.code != policy_request::kCancelPolicy && r.code != policy_request::kAddPolicies)
+                return;
+            std::vector<BYTE> body(12);
+            le::Put32(body.data(), kTue);
+            le::Put32(body.data() + 4, 4711);
+            if (r.code == policy_request::kCancelPolicy)
+                body[8] = static_cast<BYTE>(kOldPolicyId & 0xff), body[9] = static_cast<BYTE>(kOldPolicyId >> 8);
+            auto event = std::make_shared<reqdata_test::Event>(KyvernEventAnswer, r.id, d.GetSafeHwnd(),
+                                                               static_cast<WORD>(r.code), std::move(body));
+            later.Post([event, &d] { Deliver(d, *event); });
+        };
+    }
+    // Each wait's clock moves a look further once the events so far were handled.
+    void Tick(std::uint32_t ms)
+    {
+        later.Post([this, ms] { fake.Advance(ms); });
+    }
+    [[nodiscard]] std::vector<int> Codes() const
+    {
+        std::vector<int> codes;
+        for (const auto& sent : manager.sent)
+            if (sent.code >= policy_request::kGroupStatus)
+                codes.push_back(sent.code);
+        return codes;
+    }
+    [[nodiscard]] WORD StoredPolicyId() const
+    {
+        const SPolicyGroup* stored = Stored(kTue, true);
+        return stored == nullptr
+                   ? 0
+                   : std::as_const(*stored->Item(0)).Entry(ESellCondition::ExtendedFallBack, 0).PolicyId();
+    }
+
+    LaterQueue later;
+};
+
+TEST_F(SellEditorUpdate, TheChangedEntryIsCancelledAddedAgainAndBecomesTheEntrysOwn)
+{
+    presenter.AnswerNextBox(IDOK);  // "更新条件单完成"
+    const int result = RunSubmit([&](CDlgSellPolicy& d) {
+        Serve(d, true);
+        Tick(CDlgSellPolicy::kFallbackLookMs);
+        ClickSubmit(d);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Codes(), (std::vector<int>{policy_request::kCancelPolicy, policy_request::kAddPolicies}));
+    EXPECT_EQ(SentGroups(), 0u);
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text, "更新条件单完成");
+    EXPECT_EQ(StoredPolicyId(), kNewPolicyId);
+    const CConstSellConditionEntry entry = std::as_const(*group.Item(0)).Entry(ESellCondition::ExtendedFallBack, 0);
+    EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondSegment), 0);
+    EXPECT_EQ(entry.Get(ext_fall_back_field::kTimeEnd), DWORD{100000});
+    ASSERT_TRUE(refresh.has_value());
+    EXPECT_EQ(refresh->groupId, 4711u);
+}
+
+TEST_F(SellEditorUpdate, AnAlreadyCancelledOrderIsAddedAgainAtOnce)
+{
+    Cancelled();
+    presenter.AnswerNextBox(IDOK);
+    const int result = RunSubmit([&](CDlgSellPolicy& d) {
+        Serve(d, true);
+        ClickSubmit(d);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Codes(), (std::vector<int>{policy_request::kAddPolicies}));
+    EXPECT_EQ(StoredPolicyId(), kNewPolicyId);
+}
+
+TEST_F(SellEditorUpdate, AnAddNeverAnsweredGivesUpAfterTwentySecondsAndKeepsTheGroup)
+{
+    presenter.AnswerNextBox(IDOK);  // the time-out
+    int progressAtEnd = 0;
+    const int result = RunSubmit([&](CDlgSellPolicy& d) {
+        Serve(d, false);
+        Tick(CDlgSellPolicy::kFallbackLookMs);
+        manager.onSend = [this, inner = manager.onSend](const reqdata_test::SentRequest& r) {
+            inner(r);
+            if (r.code == policy_request::kAddPolicies)
+                Tick(CDlgSellPolicy::kFallbackStopMs);
+        };
+        ClickSubmit(d);
+        progressAtEnd = d.Progress()->Pos();
+        EXPECT_FALSE(d.Progress()->IsShowing());
+        EXPECT_TRUE(d.GetDlgItem(CDlgSellPolicy::kSubmitId)->isEnabled());
+    });
+    EXPECT_EQ(result, IDABORT);
+    EXPECT_EQ(Codes(), (std::vector<int>{policy_request::kCancelPolicy, policy_request::kAddPolicies}));
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text, "停止扩展回落条件单请求超时");
+    EXPECT_EQ(progressAtEnd, 15);
+    EXPECT_EQ(StoredPolicyId(), kOldPolicyId);
+}
+
+TEST_F(SellEditorUpdate, TheViewClosingMidWayStopsTheUpdateWithoutAWord)
+{
+    bool viewAlive = true;
+    const int result = RunSubmit([&](CDlgSellPolicy& d) {
+        d.SetViewAlive([&viewAlive] { return viewAlive; });
+        Serve(d, false);
+        Tick(CDlgSellPolicy::kFallbackLookMs);
+        manager.onSend = [this, &viewAlive, inner = manager.onSend](const reqdata_test::SentRequest& r) {
+            inner(r);
+            if (r.code == policy_request::kAddPolicies)
+                later.Post([&viewAlive] { viewAlive = false; });
+        };
+        const std::size_t boxes = presenter.Boxes().size();
+        ClickSubmit(d);
+        EXPECT_EQ(presenter.Boxes().size(), boxes);
+        EXPECT_FALSE(d.Progress()->IsShowing());
+    });
+    EXPECT_EQ(result, IDABORT);
+    EXPECT_EQ(StoredPolicyId(), kOldPolicyId);
+    const CConstSellConditionEntry entry = std::as_const(*group.Item(0)).Entry(ESellCondition::ExtendedFallBack, 0);
+    EXPECT_EQ(entry.Get(ext_fall_back_field::kSecondSegment), 1);
 }
 
 }  // namespace

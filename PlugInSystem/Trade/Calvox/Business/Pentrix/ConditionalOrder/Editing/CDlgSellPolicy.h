@@ -12,6 +12,8 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -156,6 +158,16 @@ public:
     // The view and its manager dialog, told to select the saved group and asked whether the
     // server holds the group as deleted; null leaves those steps out.
     void SetManagerHost(IPolicyManagerHost* host) { m_managerHost = host; }
+    // Whether the conditional-order view and its order manager still exist; the update waits
+    // end when they go. Unset: always.
+    void SetViewAlive(std::function<bool()> alive) { m_viewAlive = std::move(alive); }
+    // A submitted group whose extended fall-back limits changed: each changed entry's order is
+    // cancelled and the item added again under the progress window, at most kFallbackStopMs
+    // per entry. True once the add was answered; false when it stopped early or waits for it.
+    bool StopExtendedFallback();
+    static constexpr std::uint32_t kFallbackStopMs = 20000;
+    static constexpr std::uint32_t kFallbackLookMs = 1000;
+    [[nodiscard]] CDlgDownloadProgress* Progress() const { return m_progress.get(); }
 
     [[nodiscard]] int Mode() const { return m_mode; }
     [[nodiscard]] int Step() const { return m_step; }
@@ -175,6 +187,7 @@ protected:
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
     void OnAddPolicyGroupReply(std::span<const BYTE> answer) override;
+    void OnAddPoliciesReply(std::span<const BYTE> answer) override;
     void OnPositionsAnswer() override;
 
 private:
@@ -217,6 +230,10 @@ private:
     void PostListRefresh() const;
     // True when the submit date refuses the group (and it was said why).
     bool RefuseSubmitDate();
+    // One entry's wait under the progress window; false with the text (empty when the view
+    // went) when it gave up.
+    bool AwaitFallbackStop(WORD policyId, std::string& error);
+    [[nodiscard]] bool ViewAlive() const { return !m_viewAlive || m_viewAlive(); }
 
     SPolicyGroup* m_group;
     int m_mode;
@@ -229,6 +246,11 @@ private:
     bool m_skipTakeProfit = true;
     // The warning about a changed buy time is shown once per editor.
     bool m_buyTimeWarned = false;
+    // Set only by the add's answer of the update.
+    bool m_updateDone = false;
+    // Grows across the entries of one update, as the investor saw it move.
+    int m_progressPos = 0;
+    std::function<bool()> m_viewAlive;
     std::string m_code;
     std::string m_name;
     std::string m_market;

@@ -40,12 +40,12 @@ void CDlgSellPolicy::OnSubmit()
     // A group a panel refused to write whole never reaches the server.
     if (!SaveToGroup() || RefuseSubmitDate())
         return;
-    // A submitted group with changed conditions is updated by cancelling and re-adding them,
-    // which this editor does not do yet: sending it again as a new group would duplicate it.
-    if (FindUnsubmittedChange(m_group))
-        return;
     m_c->submit->setEnabled(false);
-    if (m_managerHost != nullptr && m_managerHost->IsDeletedOnServer(m_group->Get(policy_group_field::kGroupId))) {
+    // A submitted group is never sent again as a new one: that would duplicate it at the server.
+    if (FindUnsubmittedChange(m_group)) {
+        (void)StopExtendedFallback();
+    } else if (m_managerHost != nullptr &&
+               m_managerHost->IsDeletedOnServer(m_group->Get(policy_group_field::kGroupId))) {
         if (plat::MessageBox(
                 GetSafeHwnd(),
                 "系统检测到您可能在其他客户端删除过相同的条件单，在本客户端需删除后重新导入才能提交，是否删除？",

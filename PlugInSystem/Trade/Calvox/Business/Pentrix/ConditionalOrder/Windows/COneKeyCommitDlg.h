@@ -139,7 +139,6 @@ private:
     // order is cancelled and the order added again with its new limit (COneKeyCommitDlgExtended.cpp).
     [[nodiscard]] ESent UpdateExtendedFallBack(SPolicyGroup& copy, SPolicyGroup& stored);
     [[nodiscard]] bool AwaitExtendedChange(SPolicyGroup& copy, SPolicyGroup& stored, WORD policyId);
-    void ApplySecondSegments(SPolicyGroup& group);
     [[nodiscard]] ESent SendWhole(SPolicyGroup& copy, SPolicyGroup& stored);
     [[nodiscard]] ESent SendUnsubmitted(SPolicyGroup& copy, SPolicyGroup& stored, bool asBuy);
     [[nodiscard]] bool RestartGroup(SPolicyGroup& group);

@@ -2,7 +2,7 @@
 // takes the change as the entry's order cancelled and a second segment added; once the add is
 // answered, the second segment becomes the entry's own.
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyStatusItem.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/ExtendedLimitChange.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OneKeyRules.h"
@@ -14,8 +14,6 @@ namespace {
 namespace head = policy_group_field;
 namespace ext = ext_fall_back_field;
 constexpr DWORD kStopped = 30;
-constexpr BYTE kStateCancelled = 40;
-constexpr BYTE kStateStopping = 70;
 
 bool Pending(const CConstSellConditionEntry& entry)
 {
@@ -44,7 +42,7 @@ COneKeyCommitDlg::ESent COneKeyCommitDlg::UpdateExtendedFallBack(SPolicyGroup& c
         m_extendedChanged = false;
         if (!Pending(entry))
             continue;
-        if (entry.Status().state == kStateCancelled) {
+        if (entry.Status().state == kExtendedEntryCancelled) {
             std::vector<STradeSignalItem> first{*copy.Item(0)};
             std::string text;
             if (!AddPolicies(copy.Get(head::kTradeDate), copy.Get(head::kGroupId), first, text, false)) {
@@ -66,8 +64,6 @@ COneKeyCommitDlg::ESent COneKeyCommitDlg::UpdateExtendedFallBack(SPolicyGroup& c
 bool COneKeyCommitDlg::AwaitExtendedChange(SPolicyGroup& copy, SPolicyGroup& stored, WORD policyId)
 {
     SetResult(stored, "正在停止扩展回落条件单...");
-    const DWORD date = copy.Get(head::kTradeDate);
-    const std::int32_t groupId = copy.Get(head::kGroupId);
     const std::uint64_t start = plat::GetTickCount64();
     std::uint64_t lastLook = start;
     bool added = false;
@@ -86,44 +82,11 @@ bool COneKeyCommitDlg::AwaitExtendedChange(SPolicyGroup& copy, SPolicyGroup& sto
         if (now - lastLook < kStatusLookMs)
             continue;
         lastLook = now;
-        STavroPolicyStatusItem record;
-        const bool known = m_parts.store->GetPolicyStatusItem(groupId, policyId, record);
         std::string text;
-        const bool cancelled = known && (record.status.cancelled != 0 || record.status.state == kStateStopping ||
-                                         record.status.state == kStateCancelled);
-        if (!cancelled && !CancelPolicyAndWait(date, groupId, policyId, text, 1)) {
-            if (!RequestPolicyGroupStatus(date, groupId, text)) {
-                SetResult(stored, text);
-                return false;
-            }
-            continue;
-        }
-        if (added)
-            continue;
-        std::vector<STradeSignalItem> first{*copy.Item(0)};
-        if (!AddPolicies(date, groupId, first, text, false)) {
+        if (!LookAtReplacedOrder(*this, *m_parts.store, copy, policyId, added, text)) {
             SetResult(stored, text);
             return false;
         }
-        added = true;
-    }
-}
-
-void COneKeyCommitDlg::ApplySecondSegments(SPolicyGroup& group)
-{
-    STradeSignalItem* first = group.Item(0);
-    if (first == nullptr || group.Get(head::kServerGroupStatus) == kStopped)
-        return;
-    for (int index = 0; index < first->CondCount(ESellCondition::ExtendedFallBack); ++index) {
-        CSellConditionEntry entry = first->Entry(ESellCondition::ExtendedFallBack, index);
-        if (!entry.Enabled() || entry.PolicyId() == 0 || entry.Get(ext::kSecondSegment) == 0)
-            continue;
-        entry.Set(ext::kSecondSegment, std::int32_t{0});
-        entry.SetPolicyId(entry.SecondPolicyId());
-        entry.Set(ext::kTimeKind, entry.Get(ext::kSecondTimeKind));
-        entry.Set(ext::kTimeBegin, entry.Get(ext::kSecondBegin));
-        entry.Set(ext::kTimeEnd, entry.Get(ext::kSecondEnd));
-        m_extendedChanged = true;
     }
 }
 

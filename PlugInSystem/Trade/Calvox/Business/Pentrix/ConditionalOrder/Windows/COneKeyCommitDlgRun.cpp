@@ -1,5 +1,6 @@
 // The runs of the one-key operations dialog: one request per ticked group, each waited for.
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/ExtendedLimitChange.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroGroupStatusItem.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
@@ -474,7 +475,8 @@ void COneKeyCommitDlg::OnAddPoliciesReply(std::span<const BYTE> answer)
     GroupKey key;
     if (AnswerFor(answer, key))
         if (SPolicyGroup* group = ListedGroup(key))
-            ApplySecondSegments(*group);
+            if (ApplySecondSegments(*group))
+                m_extendedChanged = true;
 }
 
 void COneKeyCommitDlg::OnRestartPolicyGroupReply(std::span<const BYTE> answer)
