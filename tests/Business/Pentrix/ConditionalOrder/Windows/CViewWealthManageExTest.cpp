@@ -2,6 +2,9 @@
 
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CQueuedRequestProcessor.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgStkTypeChoose.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
@@ -10,11 +13,14 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgPolicyGroupStatus.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CPrepareSellPolicyDlg.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CSellPolicyWnd.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewClientRequests.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/HistoryBufferKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/SellListTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Common/Controls/Grid/CGridView.h"
@@ -480,9 +486,17 @@ TEST_F(ViewPreCloseCheck, SellRequestWaitsForTheFirstGroupListThenOpensTheSellSi
 {
     SChangeWndItemData refused{0, "688999", 0};
     EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&refused)), -1);
+    // The sell side opens the sell editor for a new group of the security.
+    std::vector<int> editorModes;
+    presenter.RunNextDialog([&editorModes](CDialog& dialog) {
+        if (auto* editor = dynamic_cast<CDlgSellPolicy*>(&dialog))
+            editorModes.push_back(editor->Mode());
+        return IDCANCEL;
+    });
     SChangeWndItemData item{0, "600000", 0};
     EXPECT_EQ(view->SendMessage(::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&item)), 0);
     EXPECT_EQ(view->ManagerDialog().CurrentTab(), 1);
+    EXPECT_EQ(editorModes, std::vector<int>{sell_editor_mode::kAdd});
 }
 
 TEST_F(ConditionalOrderView, GroupsOfTheListStartTheRebuildAndAnswerTheLookups)
@@ -884,4 +898,137 @@ TEST_F(ConditionalOrderView, ThePreparedListsHostReadsTheServersDeletedMark)
     EXPECT_FALSE(host.IsDeletedOnServer(79));  // no record
     EXPECT_EQ(view->IsServerGroupUnflagged(78), 1);
     EXPECT_EQ(view->IsServerGroupUnflagged(77), 0);
+}
+
+// The sell tab of the view: both lists over the process's store, the view's server records and
+// the view's own dialogs.
+class ViewSellPanes : public ViewPreCloseCheck {
+protected:
+    static constexpr DWORD kStampTime = 93015;
+
+    void SetUp() override
+    {
+        // The server lists group 603 (created at the stamp) and group 604 marked deleted.
+        onPolicy = [this](const SentData& r) {
+            if (r.what != "6160")
+                return;
+            const BYTE* body = r.body.data();
+            std::vector<BYTE> page = GroupListPage(le::Get32(body), true, le::Get32(body + 12), le::Get32(body + 4), 0,
+                                                   {SPageGroup{603, {}}, SPageGroup{604, {}}});
+            le::Put32(page.data() + 37 + 89, le::Get32(body));
+            le::Put32(page.data() + 37 + 93, kStampTime);
+            page[37 + 312 + 287] = 1;  // the second record (300 bytes and its 12-byte tail later)
+            AnswerView(r, 6160, page);
+        };
+        ViewPreCloseCheck::SetUp();
+        Settle();
+    }
+    void AddSell(const SPolicyGroup& group)
+    {
+        std::string error;
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
+    }
+    template <class Pane> Pane* SellPane(EOrderManagerPane slot)
+    {
+        IOrderManagerPane* pane = view->ManagerDialog().Pane(slot);
+        return pane != nullptr ? dynamic_cast<Pane*>(pane->Window()) : nullptr;
+    }
+    void Click(CWidgetWnd& window, int id) { qobject_cast<QPushButton*>(window.GetDlgItem(id))->click(); }
+};
+
+TEST_F(ViewSellPanes, PreparedListShowsTheStoresSellGroupsAndAddOpensTheEditorOverTheViewsData)
+{
+    AddSell(sell_list_test::SellGroup(601));
+    AddSell(sell_list_test::SellGroup(602));
+    AddGroup(501, "600000", 102500, 1);  // a buy group stays on the buy tab
+    (void)view->ReloadPolicyLists();
+    auto* list = SellPane<CPrepareSellPolicyDlg>(EOrderManagerPane::PreparedSell);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->RowCount(), 2);
+
+    // Cancelled product choice: nothing more; reverse repos: the buy-group dialog; stocks: the
+    // sell editor, over the view's data and owned by the list whose message it posts on saving.
+    struct SChoice {
+        int answer;
+        int radio;
+        const char* next;  // the dialog that follows; null: none
+    };
+    for (const SChoice& choice :
+         {SChoice{IDCANCEL, CDlgStkTypeChoose::kStockId, nullptr}, SChoice{IDOK, CDlgStkTypeChoose::kRepoId, "other"},
+          SChoice{IDOK, CDlgStkTypeChoose::kStockId, "sell"}}) {
+        std::string next;
+        presenter.RunNextDialog([&choice](CDialog& dialog) {
+            EXPECT_NE(dynamic_cast<CDlgStkTypeChoose*>(&dialog), nullptr);
+            qobject_cast<QAbstractButton*>(dialog.GetDlgItem(choice.radio))->click();
+            return choice.answer;
+        });
+        if (choice.next != nullptr)
+            presenter.RunNextDialog([&](CDialog& dialog) {
+                auto* editor = dynamic_cast<CDlgSellPolicy*>(&dialog);
+                next = editor == nullptr ? "other" : "sell";
+                if (editor != nullptr) {
+                    EXPECT_EQ(editor->Mode(), sell_editor_mode::kAdd);
+                    // With the view's data behind it a new group of today is current.
+                    EXPECT_FALSE(editor->IsGroupOutdated());
+                    EXPECT_EQ(editor->GetOwner(), list);
+                }
+                return IDCANCEL;
+            });
+        Click(*list, CPrepareSellPolicyDlg::kAdd);
+        Settle();
+        EXPECT_EQ(presenter.PendingAnswers(), 0u) << choice.radio;
+        EXPECT_EQ(next, choice.next != nullptr ? choice.next : "");
+    }
+}
+
+TEST_F(ViewSellPanes, SubmittedGridTakesTheServersRecordsStopsThroughTheServerAndOpensTheStatusDialog)
+{
+    AddSell(sell_list_test::Submitted(603));
+    AddSell(sell_list_test::Submitted(604));
+    (void)view->ReloadPolicyLists();
+    auto* grid = SellPane<CSellPolicyWnd>(EOrderManagerPane::SubmittedSell);
+    ASSERT_NE(grid, nullptr);
+    // The group the server marked deleted is not listed; the other shows the server's submit time.
+    ASSERT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->GroupOfRow(1)->Get(policy_group_field::kGroupId), 603);
+    QString cell;
+    COLORREF colour = 0;
+    int format = 0;
+    (void)grid->GroupGrid()->GetCellText(1, submitted_sell::kSubmitTimeCol, &cell, &colour, &format);
+    EXPECT_TRUE(cell.startsWith("12/15 09")) << cell.toStdString();
+
+    grid->LocateGroup(kTue, 603);
+    presenter.AnswerNextBox(IDOK);
+    Click(*grid, CSellPolicyWnd::kStop);
+    const std::vector<SentData> stops = Sent("6113");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(le::Get32(stops[0].body.data() + 4), 603u);
+
+    EXPECT_EQ(view->GroupStatusDialog(), nullptr);
+    grid->OnRowPressed(1, true);
+    ASSERT_NE(view->GroupStatusDialog(), nullptr);
+    EXPECT_TRUE(view->GroupStatusDialog()->GetWidget()->isVisible());
+}
+
+TEST_F(ViewSellPanes, OneKeyButtonsOfBothSellListsOpenTheOneKeyDialogInTheirMode)
+{
+    auto* list = SellPane<CPrepareSellPolicyDlg>(EOrderManagerPane::PreparedSell);
+    auto* grid = SellPane<CSellPolicyWnd>(EOrderManagerPane::SubmittedSell);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> titles;
+    const std::pair<CWidgetWnd*, int> buttons[] = {{list, CPrepareSellPolicyDlg::kOneKeySubmit},
+                                                   {list, CPrepareSellPolicyDlg::kOneKeyDelete},
+                                                   {grid, CSellPolicyWnd::kOneKeyStop},
+                                                   {grid, CSellPolicyWnd::kOneKeyRestart}};
+    for (const auto& [window, id] : buttons) {
+        presenter.RunNextDialog([&titles](CDialog& dialog) {
+            titles.push_back(dialog.GetWidget()->windowTitle().toStdString());
+            return IDOK;
+        });
+        window->GetDlgItem(id)->setEnabled(true);
+        Click(*window, id);
+        Settle();
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"一键提交", "一键删除", "一键停止", "一键重启"}));
 }

@@ -252,6 +252,7 @@ BOOL CViewWealthManageEx::Create(IView* host)
                        {}});
     MakePreparedBuyPane();
     MakeSubmittedBuyPaneSlot();
+    MakeSellPaneSlots();
     if (!m_dialog.Create(this)) {
         FailCreate(false);
         return FALSE;

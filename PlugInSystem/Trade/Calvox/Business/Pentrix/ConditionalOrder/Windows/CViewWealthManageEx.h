@@ -165,6 +165,9 @@ private:
     // The prepared buy list in its slot and the client's requests started, once the managers exist.
     void MakePreparedBuyPane();
     void MakeSubmittedBuyPaneSlot();
+    // The sell tab's two lists with the view's dialogs and server records behind their seams
+    // (CViewWealthManageExSell.cpp).
+    void MakeSellPaneSlots();
     void StartClientRequests();
     void EnableParent(bool enable);
     bool MakeManagers();
@@ -208,6 +211,8 @@ private:
     std::unique_ptr<CViewPolicyHost> m_policyHost;
     // What the submitted buy list looks securities up through, made with the list.
     std::unique_ptr<IBuyItemLookups> m_submittedLookups;
+    // What the sell lists look securities up through, made with the first of them.
+    std::unique_ptr<IBuyItemLookups> m_sellLookups;
     // Last: goes first, so no request is worked off against a view that is half gone.
     std::unique_ptr<CViewClientRequests> m_clientRequests;
 };

@@ -19,10 +19,13 @@ template <class Pane> std::unique_ptr<IOrderManagerPane> Made(std::unique_ptr<Pa
 void InstallSellPaneMakers(COrderManagerDlg& dialog, std::function<SPreparedListParts()> parts,
                            SSubmittedSellSeams seams)
 {
-    dialog.SetPaneMaker(EOrderManagerPane::SubmittedSell, [parts, seams](CWnd* parent) {
-        return Made(std::make_unique<CSellPolicyWnd>(parts(), seams), parent);
-    });
-    dialog.SetPaneMaker(EOrderManagerPane::PreparedSell, [parts, seams](CWnd* parent) {
-        return Made(std::make_unique<CPrepareSellPolicyDlg>(parts(), seams.editors), parent);
-    });
+    // A slot that already has its maker keeps it, so a host may put its own pane there first.
+    if (!dialog.HasPaneMaker(EOrderManagerPane::SubmittedSell))
+        dialog.SetPaneMaker(EOrderManagerPane::SubmittedSell, [parts, seams](CWnd* parent) {
+            return Made(std::make_unique<CSellPolicyWnd>(parts(), seams), parent);
+        });
+    if (!dialog.HasPaneMaker(EOrderManagerPane::PreparedSell))
+        dialog.SetPaneMaker(EOrderManagerPane::PreparedSell, [parts, seams](CWnd* parent) {
+            return Made(std::make_unique<CPrepareSellPolicyDlg>(parts(), seams.editors), parent);
+        });
 }

@@ -8,6 +8,7 @@
 
 class COrderManagerDlg;
 
-// parts is asked when the panes are made (the store and data manager exist by then).
+// parts is asked when the panes are made (the store and data manager exist by then). A slot
+// that already has a maker is left as it is.
 void InstallSellPaneMakers(COrderManagerDlg& dialog, std::function<SPreparedListParts()> parts,
                            SSubmittedSellSeams seams);
