@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -438,6 +439,11 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
 
 bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const Bytes& body)
 {
+    if (m_peer.TakeDropped(header.code)) {
+        Log("request " + std::to_string(header.code) + " id " + std::to_string(header.requestId) +
+            " is left unanswered on purpose");
+        return true;
+    }
     if (header.code == kCodeText || header.code == kCodePublicFile) {
         const std::string function = FunctionOf(RequestText(body));
         SOrderScript order;
@@ -514,7 +520,12 @@ bool CTradingServerPeer::CSession::Answer(PeerStage stage, std::uint16_t code, s
     }
     Bytes packet = BuildPacket(code, requestId, body, encrypt, fault);
     if (holdable) {
-        std::lock_guard lock(m_peer.m_mutex);
+        std::unique_lock lock(m_peer.m_mutex);
+        // The delay gives way to Stop, so a slow peer never holds up a test's end.
+        if (m_peer.m_options.answerDelayMs > 0 &&
+            m_peer.m_changed.wait_for(lock, std::chrono::milliseconds(m_peer.m_options.answerDelayMs),
+                                      [this] { return m_peer.m_stopping; }))
+            return false;
         if (m_peer.m_holdAnswers) {
             m_peer.m_held.emplace_back(weak_from_this(), std::move(packet));
             m_peer.m_changed.notify_all();

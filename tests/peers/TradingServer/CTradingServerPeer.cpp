@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -83,6 +84,7 @@ void CTradingServerPeer::Stop()
         if (m_stopping || m_listenFd < 0)
             return;
         m_stopping = true;
+        m_changed.notify_all();  // ends a delayed answer's wait
         for (const auto& session : m_sessions)
             session->Shutdown();
     }
@@ -280,6 +282,37 @@ void CTradingServerPeer::HoldAnswers(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_holdAnswers = on;
+}
+
+void CTradingServerPeer::SetAnswerDelay(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_options.answerDelayMs = std::max(ms, 0);
+}
+
+void CTradingServerPeer::DropAnswer(std::uint16_t code, std::size_t nth)
+{
+    std::lock_guard lock(m_mutex);
+    m_dropCode = code;
+    m_dropCountdown = nth;
+}
+
+bool CTradingServerPeer::TakeDropped(std::uint16_t code)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_dropCountdown == 0 || code != m_dropCode || --m_dropCountdown != 0)
+            return false;
+        ++m_dropped;
+    }
+    Notify();
+    return true;
+}
+
+std::size_t CTradingServerPeer::DroppedAnswerCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dropped;
 }
 
 void CTradingServerPeer::ReleaseHeldAnswers()

@@ -66,6 +66,7 @@ struct STradingServerPeerOptions {
     bool keepReceived = true;               // keep every received packet for Received() (tests); a
                                             // long-running peer turns this off
     std::set<std::string> silentFunctions;  // text and public requests of these are never answered
+    int answerDelayMs = 0;                  // each answer to a request after login waits this long
 };
 
 // A packet as the peer received it: the header as sent, the body deciphered.
@@ -115,6 +116,11 @@ public:
     // While on, answers to requests are kept back until released (a late answer).
     void HoldAnswers(bool on);
     void ReleaseHeldAnswers();
+    // Slow answers: each answer to a request after login leaves this much later (real time).
+    void SetAnswerDelay(int ms);
+    // A missing answer: the nth request of code from now on (1 the next one) is read and never
+    // answered; the connection stays open. nth 0 drops none.
+    void DropAnswer(std::uint16_t code, std::size_t nth);
     // To every logged-in connection.
     void Push(std::uint16_t code, const Bytes& body);
     // To every connection past its key agreement (the client takes 110 in any state).
@@ -125,6 +131,7 @@ public:
     [[nodiscard]] int ConnectionCount() const;
     [[nodiscard]] int LoginCount() const;
     [[nodiscard]] std::size_t HeldAnswerCount() const;
+    [[nodiscard]] std::size_t DroppedAnswerCount() const;
     [[nodiscard]] std::vector<SPeerReceived> Received() const;
     [[nodiscard]] std::size_t CountReceived(std::uint16_t code) const;
     // The orders the paper counter accepted (410411, 410611).
@@ -149,6 +156,8 @@ private:
     void Notify();
     void Record(const SWireHeader& header, const Bytes& body, int session);
     [[nodiscard]] PeerFault FaultAt(PeerStage stage) const;
+    // Whether the request of code is the one chosen to go unanswered (counts it if so).
+    [[nodiscard]] bool TakeDropped(std::uint16_t code);
 
     STradingServerPeerOptions m_options;
     CTradingPeerDh m_dh;
@@ -164,6 +173,9 @@ private:
     PeerFault m_faults[3] = {PeerFault::None, PeerFault::None, PeerFault::None};
     bool m_holdAnswers = false;
     std::vector<std::pair<std::weak_ptr<CSession>, Bytes>> m_held;
+    std::uint16_t m_dropCode = 0;
+    std::size_t m_dropCountdown = 0;  // requests of m_dropCode until the one dropped; 0 none
+    std::size_t m_dropped = 0;
     std::vector<SPeerReceived> m_received;
     CPolicyServerBook m_policyBook;
     CHoldingsServerBook m_holdingsBook;

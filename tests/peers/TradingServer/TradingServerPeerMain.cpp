@@ -2,10 +2,10 @@
 //
 //   trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]
 //                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--silent FUN]...
-//                       [--quiet]
+//                       [--answer-delay MS] [--quiet]
 //
 // --silent leaves every request of the function FUN unanswered (a status request that never
-// answers: --silent 410232).
+// answers: --silent 410232). --answer-delay sends every answer after login MS milliseconds late.
 // --settings names the folder that holds Deployment.ini (the program's Settings folder); by
 // default the Settings folder beside this program. --fixtures defaults to the demo fixtures of
 // the source tree. It runs until interrupted (SIGINT or SIGTERM).
@@ -37,7 +37,7 @@ int Usage(const char* why)
                  "trading-server-peer: %s\n"
                  "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
                  "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]...\n"
-                 "                           [--silent FUN]... [--quiet]\n"
+                 "                           [--silent FUN]... [--answer-delay MS] [--quiet]\n"
                  "  STAGE: key, login, answers\n"
                  "  FAULT: drop, stall, oversize, bad-checksum, bad-content, bad-compression, bad-gzip-crc,\n"
                  "         wrong-code, bad-public-value, short-login, none\n",
@@ -112,6 +112,8 @@ int main(int argc, char** argv)
             options.gzipMembers = std::atoi(v.c_str());
         } else if (arg == "--silent") {
             options.silentFunctions.insert(v);
+        } else if (arg == "--answer-delay") {
+            options.answerDelayMs = std::atoi(v.c_str());
         } else if (arg == "--fault") {
             PeerStage stage{};
             PeerFault fault{};

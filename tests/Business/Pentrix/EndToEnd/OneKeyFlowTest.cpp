@@ -12,6 +12,7 @@
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,38 @@ TEST_F(OneKeyFlow, FivePreparedGroupsAreSubmittedThenStoppedAndDeletedWithOneKey
     ASSERT_EQ(RunWithAllTicked(4, &deleted).size(), static_cast<std::size_t>(kGroups));
     EXPECT_EQ(rig.peer.CountReceived(6113), static_cast<std::size_t>(2 * kGroups)) << "each stopped with delete";
     EXPECT_TRUE(std::ranges::none_of(store.Groups(), [](const SPolicyGroup* g) { return g->IsLive(); }));
+}
+
+// A slow peer: the waits end on each answer, however late, as long as it is within the wait.
+// The fake clock stands still, so a wait that ended on anything but the answer would show.
+TEST_F(OneKeyFlow, SlowAnswersStillSubmitEveryGroup)
+{
+    rig.peer.SetAnswerDelay(50);
+    std::vector<std::string> submitted;
+    ASSERT_EQ(RunWithAllTicked(0, &submitted).size(), static_cast<std::size_t>(kGroups));
+    EXPECT_EQ(submitted, std::vector<std::string>(kGroups, "条件单提交完成"));
+    EXPECT_EQ(rig.peer.PolicyGroupCount(kyvern_test::kAccount), static_cast<std::size_t>(kGroups));
+}
+
+// A missing answer times out the group waited for and ends the run; the groups after it are
+// neither sent nor marked.
+TEST_F(OneKeyFlow, AMissingAnswerTimesOutItsGroupAndEndsTheRun)
+{
+    rig.peer.DropAnswer(policy_request::kAddGroup, 2);
+    // The clock moves on the UI thread once the request is dropped: by then the dialog waits for
+    // that group's answer, so the move cannot come before the wait began.
+    rig.Drive([this] {
+        EXPECT_TRUE(rig.peer.WaitFor([this] { return rig.peer.DroppedAnswerCount() == 1; }));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this] { rig.Advance(COneKeyCommitDlg::kAnswerWaitMs + 1); },
+            Qt::QueuedConnection);
+    });
+    std::vector<std::string> submitted;
+    ASSERT_EQ(RunWithAllTicked(0, &submitted).size(), static_cast<std::size_t>(kGroups));
+    rig.Join();
+    EXPECT_EQ(submitted, (std::vector<std::string>{"条件单提交完成", COneKeyCommitDlg::kTimeOutText, "", "", ""}));
+    EXPECT_EQ(rig.peer.CountReceived(policy_request::kAddGroup), 2U);
+    EXPECT_EQ(rig.peer.PolicyGroupCount(kyvern_test::kAccount), 1U);
 }
 
 }  // namespace

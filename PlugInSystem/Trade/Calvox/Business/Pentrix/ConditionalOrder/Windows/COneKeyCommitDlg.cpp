@@ -5,6 +5,9 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyGrid.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/Plugin/CPentrixObject.h"
+#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Plugin/PentrixIcons.h"
 #include "Common/Controls/CProcessDlg.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogPlacement.h"
@@ -17,6 +20,7 @@
 #include "Platform/Presenter.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -325,9 +329,19 @@ bool COneKeyCommitDlg::DrawCell(QPainter& painter, int row, int col, const QRect
         const QString text = no < 0 || no > kMaxShownGroupNo
                                  ? QString::fromUtf8("无组号")
                                  : QString::fromUtf8(warned ? "! %1" : "%1").arg(static_cast<unsigned>(no));
-        const int icon = ScaleByDpi(16 + 4 + 2, PluginDpi());
+        const int dpi = PluginDpi();
+        const int side = ScaleByDpi(16, dpi);
+        const int right = ScaleByDpi(4, dpi);
+        // The period's picture: buy groups from the first set, sell groups from the second.
+        const WORD period = group.Get(head::kSignalType);
+        const auto& set = group.Get(head::kDirection) == 1 ? kSecondIconSet : kFirstIconSet;
+        if (const CPentrixObject* object = PentrixObject(); object != nullptr && period < set.size())
+            if (HICON picture = object->GetIcon(set[period]); picture != nullptr)
+                picture->paint(&painter, QRect(cell.right() - right - side + 1, cell.top() + (cell.height() - side) / 2,
+                                               side, side));
         painter.setPen(warned ? QColor(255, 0, 0) : QColor(0, 0, 0));
-        painter.drawText(cell.adjusted(0, 0, -icon, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter.drawText(cell.adjusted(0, 0, -(side + right + ScaleByDpi(2, dpi)), 0),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
         return true;
     }
     if (col == kDescriptionColumn) {
