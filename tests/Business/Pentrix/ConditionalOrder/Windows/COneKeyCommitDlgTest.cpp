@@ -4,9 +4,11 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/COneKeyGrid.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Common/Controls/CProcessDlg.h"
+#include "Common/Controls/Grid/CGridView.h"
 #include "Platform/Wait.h"
 #include "support/Waits.h"
 
@@ -224,6 +226,63 @@ TEST_F(OneKeyDialog, HeaderMarkFollowsTheSelectableRowsAndTheConfirmButtonTheTic
     EXPECT_FALSE(dialog->IsTicked(*dialog->Listed()[1]));
     Tick(1);
     EXPECT_TRUE(dialog->HeaderMark()) << "every selectable row ticked one by one";
+}
+
+// Header clicks sort: a new column starts descending, the same column flips, the check-box
+// column does not sort. The one selected group stays the only selected row through every sort:
+// a row left selected behind it would be kept apart on top by the next sort.
+TEST_F(OneKeyDialog, HeaderClicksSortAndKeepTheSelectedGroup)
+{
+    // Occupied funds (the description's head) in another order than the numbers.
+    for (const auto& [id, funds] : {std::pair{1, 20000.0}, std::pair{2, 3000.0}, std::pair{3, 10000.0}}) {
+        // Set on the stored copy: storing numbers the group and works out its funds.
+        SPolicyGroup* stored = Store(Listed(id), kStopped, true);
+        stored->Set(head::kGroupNo, id);
+        stored->Set(head::kOccupiedFunds, funds);
+    }
+    Create(M::Restart);
+    ASSERT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 2, 3}));
+    CGridView* grid = dialog->Grid()->Grid();
+    ASSERT_TRUE(grid->SetFocusRow(1, true));
+
+    const struct {
+        int column;
+        std::vector<std::int32_t> order;
+        bool ascending;
+    } clicks[] = {
+        {COneKeyCommitDlg::kNumberColumn, {3, 2, 1}, false},
+        {COneKeyCommitDlg::kNumberColumn, {1, 2, 3}, true},
+        {COneKeyCommitDlg::kDescriptionColumn, {1, 3, 2}, false},
+        {COneKeyCommitDlg::kDescriptionColumn, {2, 3, 1}, true},
+        {COneKeyCommitDlg::kNumberColumn, {3, 2, 1}, false},
+        {COneKeyCommitDlg::kCheckColumn, {3, 2, 1}, false},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(testing::Message() << "column " << click.column << (click.ascending ? " up" : " down"));
+        dialog->Grid()->OnHeaderClick(click.column, true);
+        const std::vector<std::int32_t> ids = ListedIds();
+        EXPECT_EQ(ids, click.order);
+        EXPECT_EQ(dialog->Sort().ascending, click.ascending);
+        EXPECT_EQ(grid->GetSelectedRowCount(), 1);
+        const auto at = std::ranges::find(ids, 1);
+        ASSERT_NE(at, ids.end());
+        EXPECT_TRUE(grid->IsRowSelected(static_cast<int>(at - ids.begin()) + 1));
+    }
+}
+
+// Several selected groups stay together on top, each part sorted on its own.
+TEST_F(OneKeyDialog, SortKeepsSeveralSelectedGroupsOnTop)
+{
+    for (std::int32_t id : {1, 2, 3, 4})
+        (void)Store(Listed(id), kStopped, true);
+    Create(M::Restart);
+    CGridView* grid = dialog->Grid()->Grid();
+    ASSERT_TRUE(grid->SetFocusRow(2, true));
+    grid->SetRowSelected(4, true);
+    dialog->Grid()->OnHeaderClick(COneKeyCommitDlg::kNumberColumn, true);
+    EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{4, 2, 3, 1}));
+    EXPECT_EQ(grid->GetSelectedRowCount(), 2);
+    EXPECT_TRUE(grid->IsRowSelected(1) && grid->IsRowSelected(2));
 }
 
 TEST_F(OneKeyDialog, StopAndDeleteTicksEveryCandidateAndIgnoresClicks)

@@ -17,6 +17,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/TradeHelpers/PolicyGroupWarning.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -165,6 +167,8 @@ void COneKeyCommitDlg::BuildList()
     }
     if (m_grid != nullptr)
         m_grid->SetRows(static_cast<int>(m_list.size()));
+    if (m_sort.column >= 0)
+        SortByColumn(m_sort.column, false);
     UpdateConfirmButton();
 }
 
@@ -364,11 +368,66 @@ bool COneKeyCommitDlg::DrawCell(QPainter& painter, int row, int col, const QRect
 
 void COneKeyCommitDlg::CellClick(int row, int col, const QPoint& at)
 {
+    if (row == 0 && col != kCheckColumn) {
+        SortByColumn(col, true);
+        return;
+    }
     if (col != kCheckColumn || m_grid == nullptr || m_grid->Grid() == nullptr)
         return;
     if (!CheckBoxRect(m_grid->Grid()->GetCellRect(row, col)).contains(at))
         return;
     ClickCheckBox(row);
+}
+
+void COneKeyCommitDlg::SortByColumn(int column, bool toggle)
+{
+    CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
+    if (grid == nullptr || column == kCheckColumn)
+        return;
+    std::vector<const SPolicyGroup*> rows(m_list.begin(), m_list.end());
+    std::vector<bool> selected(rows.size(), false);
+    // The grid counts its focus row as selected whether or not its mark is set; the group
+    // remembered is the focus row's, or else the last marked one.
+    std::optional<GroupKey> remembered;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (grid->IsRowSelected(static_cast<int>(i) + 1)) {
+            selected[i] = true;
+            remembered = KeyOf(*rows[i]);
+        }
+    if (const int focus = grid->GetFocusRow(); focus >= 1 && focus <= static_cast<int>(rows.size()))
+        remembered = KeyOf(*rows[static_cast<std::size_t>(focus - 1)]);
+    const auto noCase = [](const std::string& a, const std::string& b) {
+        return plat::LessNoCase(a, b) ? -1 : plat::LessNoCase(b, a) ? 1 : 0;
+    };
+    const auto key = [this](const SPolicyGroup& group, int col) -> std::string {
+        COLORREF ignored = 0;
+        switch (col) {
+        case kStatusColumn: return GetBuyGroupStatusText(ignored, &group, m_parts.calendar);
+        case kDescriptionColumn: return Description(group).substr(0, kSortTextBytes);
+        case kRemarkColumn: return ResultText(group).substr(0, kSortTextBytes);
+        default: return {};
+        }
+    };
+    const GroupRowCompare compare = [&](const SPolicyGroup* a, const SPolicyGroup* b, int col, bool ascending) {
+        const int order = col == kNumberColumn ? 0 : noCase(key(*a, col), key(*b, col));
+        // Numbers compare unsigned: a group without a number (negative) sorts after every numbered one.
+        const auto no = [](const SPolicyGroup* g) { return static_cast<std::uint32_t>(g->Get(head::kGroupNo)); };
+        return InDirection(order != 0 ? order : no(a) < no(b) ? -1 : no(b) < no(a) ? 1 : 0, ascending);
+    };
+    if (!SortGroupGrid(rows, selected, m_sort, column, kRemarkColumn + 1, toggle, compare))
+        return;
+    std::ranges::transform(rows, m_list.begin(), [](const SPolicyGroup* g) { return const_cast<SPolicyGroup*>(g); });
+    m_grid->SetSort(m_sort.column, m_sort.ascending);
+    // The focus follows the remembered group, so that the row left behind is not counted
+    // as selected on the next sort.
+    grid->ClearSelection(false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (remembered && KeyOf(*rows[i]) == *remembered)
+            (void)grid->SetFocusRow(static_cast<int>(i) + 1, false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (selected[i])
+            grid->SetRowSelected(static_cast<int>(i) + 1, true);
+    grid->update();
 }
 
 void COneKeyCommitDlg::CellHover(int row, int col)

@@ -7,6 +7,7 @@
 // and writes each group's outcome into the remark column. It takes the store, the lookups and
 // the view through its parts. UI thread.
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/GroupGridSort.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OneKeyRules.h"
 #include "Common/Controls/ColorRef.h"
 #include "Platform/Widgets/CDialog.h"
@@ -94,6 +95,10 @@ public:
     bool DrawCell(QPainter& painter, int row, int col, const QRect& cell);
     void CellClick(int row, int col, const QPoint& at);
     void CellHover(int row, int col);
+    // A header click (toggle) flips the sort column's direction or starts another column
+    // descending; a rebuilt list passes the sort column again without toggle.
+    void SortByColumn(int column, bool toggle);
+    [[nodiscard]] const SGroupGridSort& Sort() const { return m_sort; }
 
 protected:
     bool OnInitDialog() override;
@@ -167,6 +172,7 @@ private:
     std::map<GroupKey, bool> m_ticked;
     std::map<GroupKey, std::string> m_results;
     bool m_headerMark = false;
+    SGroupGridSort m_sort{-1, true};  // unsorted until a header is clicked
     std::unique_ptr<CProcessDlg> m_progress;
     // The wait in progress: the group whose answer ends it, and whether that answer came.
     GroupKey m_awaited{0, 0};
