@@ -67,6 +67,21 @@ DWORD U32(std::span<const BYTE> bytes, std::size_t at)
 
 }  // namespace
 
+DWORD SPreparedListParts::ServerDate() const
+{
+    return lookups != nullptr ? lookups->ServerNow().date : 0;
+}
+
+DWORD SPreparedListParts::SubmitDate(const SPolicyGroup& group) const
+{
+    return lookups != nullptr ? lookups->GetSubmitTradeDate(KindOf(group)) : 0;
+}
+
+bool SPreparedListParts::TodayShown() const
+{
+    return host == nullptr || !host->ListFilter().history;
+}
+
 void SetUpListCommitDialog(CCommitPolicyDlg& dialog, const SPreparedListParts& parts)
 {
     dialog.SetLookups(parts.lookups);
@@ -162,21 +177,6 @@ void CPreparePolicyDlg::Tip(const std::string& text)
     ShowTipMessage(GetSafeHwnd(), text);
 }
 
-DWORD CPreparePolicyDlg::ServerDate() const
-{
-    return m_parts.lookups != nullptr ? m_parts.lookups->ServerNow().date : 0;
-}
-
-DWORD CPreparePolicyDlg::SubmitDate(const SPolicyGroup& group) const
-{
-    return m_parts.lookups != nullptr ? m_parts.lookups->GetSubmitTradeDate(KindOf(group)) : 0;
-}
-
-bool CPreparePolicyDlg::TodayShown() const
-{
-    return m_parts.host == nullptr || !m_parts.host->ListFilter().history;
-}
-
 SPolicyGroup* CPreparePolicyDlg::StoredGroup(DWORD tradeDate, std::int32_t groupId) const
 {
     return m_parts.store != nullptr ? m_parts.store->FindActiveGroup(groupId, tradeDate, 0) : nullptr;
@@ -248,7 +248,7 @@ void CPreparePolicyDlg::UpdateButtons()
     const SPolicyGroup* group = FirstSelectedGroup();
     if (group == nullptr)
         return;
-    const bool today = TodayShown();
+    const bool today = m_parts.TodayShown();
     EnableDlgItem(kSubmit, !AllSubmitted(*group) && today);
     EnableDlgItem(kModify, !m_rows.empty() && today);
     EnableDlgItem(kDelete, !m_rows.empty() && today);
@@ -447,7 +447,8 @@ void CPreparePolicyDlg::ModifySelectedGroup(bool messages)
     if (group->Get(head::kDenyModify) != 0)
         return locked("外部导入条件单无法修改。");
     const bool windowEnded = HasWindowEndedToday(group, m_parts.calendar);
-    if ((submitted == 0 && signalled == 0) || (group->Get(head::kTradeDate) >= SubmitDate(*group) && !windowEnded)) {
+    if ((submitted == 0 && signalled == 0) ||
+        (group->Get(head::kTradeDate) >= m_parts.SubmitDate(*group) && !windowEnded)) {
         if (IsGroupFinished(group))
             return locked("该条件单已经执行完毕，即使修改后亦不可提交，将无法修改。");
         (void)OpenCommitDialog(*group, commit_policy::kModifyMode, messages);
@@ -481,7 +482,7 @@ void CPreparePolicyDlg::OnSubmitGroup()
         return;
     const DWORD date = group->Get(head::kTradeDate);
     const SServerTime now = m_parts.lookups->ServerNow();
-    if (now.date == date && date == SubmitDate(*group)) {
+    if (now.date == date && date == m_parts.SubmitDate(*group)) {
         const std::size_t window = group->Text(head::kTimeWindowText).size();
         if (window != 0 && window != 11)
             return Tip("持仓时间段格式不正确！");
@@ -501,7 +502,7 @@ void CPreparePolicyDlg::OnSubmitGroup()
                        : "该条件单已经停止,请重启后再点提交。如果重启不成功，说明该单无法再提交。");
     const IBuyItemLookups& lookups = *m_parts.lookups;
     const SPreCloseSource source{
-        SubmitDate(*group), lookups.CurrentDate(), lookups.CanSubmitNow(KindOf(*group)),
+        m_parts.SubmitDate(*group), lookups.CurrentDate(), lookups.CanSubmitNow(KindOf(*group)),
         [&lookups](std::string_view code, DWORD on) { return lookups.GetPreClosePrice(code, on); }};
     if (const std::optional<std::string> refusal = PreCloseRefusal(*group, source))
         return Tip(*refusal);
@@ -605,7 +606,7 @@ void CPreparePolicyDlg::OnDeleteGroup()
     const bool reportedDeleted = m_parts.host != nullptr && m_parts.host->IsImportedGroupDeletedOnServer(*group);
 
     if (group->Item(ItemOfRow(first))->IsServerMarked() && group->Get(head::kServerGroupStatus) == 30 &&
-        (date == ServerDate() || date == SubmitDate(*group)) && group->Get(head::kServerDeleted) == 0 &&
+        (date == m_parts.ServerDate() || date == m_parts.SubmitDate(*group)) && group->Get(head::kServerDeleted) == 0 &&
         !reportedDeleted && GetParent() != nullptr) {
         PostToManager(WM_ORDERMGR_DELETE_ONLINE, 0, PackGroupKey(key));
         // The selection moves on to the next group, else the previous, else the first.
@@ -620,7 +621,7 @@ void CPreparePolicyDlg::OnDeleteGroup()
         LastSelectedBuyGroup() = KeyOf(*moved);
         return;
     }
-    if (group->Get(head::kDenyModify) != 0 && !reportedDeleted && date == SubmitDate(*group)) {
+    if (group->Get(head::kDenyModify) != 0 && !reportedDeleted && date == m_parts.SubmitDate(*group)) {
         SPolicyGroup* stored = StoredGroup(date, key.groupId);
         if (stored == nullptr)
             return Tip("删除失败，未能找到对应的条件单组！");

@@ -30,6 +30,12 @@ struct SPreparedListParts {
     CRichesManagerSetting* settings = nullptr;
     IPolicyManagerHost* host = nullptr;  // the view and its manager dialog; null: none
     ITradeBusiWndManager* manager = nullptr;
+
+    // What every list over these parts reads the same way; 0 or today without the data manager
+    // or host.
+    [[nodiscard]] DWORD ServerDate() const;
+    [[nodiscard]] DWORD SubmitDate(const SPolicyGroup& group) const;
+    [[nodiscard]] bool TodayShown() const;
 };
 
 class CCommitPolicyDlg;
@@ -116,9 +122,6 @@ private:
     [[nodiscard]] std::vector<int> SelectedRows() const;
     [[nodiscard]] const SPolicyGroup* FirstSelectedGroup() const;
     [[nodiscard]] SPolicyGroup* StoredGroup(DWORD tradeDate, std::int32_t groupId) const;
-    [[nodiscard]] bool TodayShown() const;
-    [[nodiscard]] DWORD SubmitDate(const SPolicyGroup& group) const;
-    [[nodiscard]] DWORD ServerDate() const;
 
     SPreparedListParts m_parts;
     std::vector<SRow> m_rows;

@@ -212,21 +212,6 @@ void CPrepareSellPolicyDlg::Tip(const std::string& text)
     ShowTipMessage(GetSafeHwnd(), text);
 }
 
-DWORD CPrepareSellPolicyDlg::ServerDate() const
-{
-    return m_parts.lookups != nullptr ? m_parts.lookups->ServerNow().date : 0;
-}
-
-DWORD CPrepareSellPolicyDlg::SubmitDate(const SPolicyGroup& group) const
-{
-    return m_parts.lookups != nullptr ? m_parts.lookups->GetSubmitTradeDate(KindOf(group)) : 0;
-}
-
-bool CPrepareSellPolicyDlg::TodayShown() const
-{
-    return m_parts.host == nullptr || !m_parts.host->ListFilter().history;
-}
-
 WORD CPrepareSellPolicyDlg::FilterPeriod() const
 {
     return m_parts.host != nullptr ? m_parts.host->ListFilter().period : WORD{4};
@@ -310,7 +295,7 @@ void CPrepareSellPolicyDlg::UpdateButtons()
     const SPolicyGroup* group = SelectedGroup(true);
     if (group == nullptr || m_parts.manager == nullptr)
         return;
-    const bool today = TodayShown();
+    const bool today = m_parts.TodayShown();
     EnableDlgItem(kSubmit, today && !NothingToSubmit(*group));
     EnableDlgItem(kModify, today);
     EnableDlgItem(kDelete, today && m_rows.Count() > 0);
@@ -574,7 +559,7 @@ void CPrepareSellPolicyDlg::ModifySelectedGroup(bool messages)
         return Tip("请选择一组条件单，再点击'修改'按钮！！");
     if (!IsPolicyGroupValid(group))
         return;
-    const DWORD submit = SubmitDate(*group);
+    const DWORD submit = m_parts.SubmitDate(*group);
     if (submit == 0) {
         (void)plat::MessageBox(GetSafeHwnd(), "未能取到假日表，请刷新重试！", "错误", MB_OK | MB_ICONINFORMATION);
         return;
@@ -639,7 +624,7 @@ void CPrepareSellPolicyDlg::OnSaveAs()
         return;
     if (m_parts.host != nullptr) {
         m_parts.host->SelectPeriodFilter(clone->Get(head::kSignalType));
-        if (clone->Get(head::kTradeDate) >= ServerDate())
+        if (clone->Get(head::kTradeDate) >= m_parts.ServerDate())
             m_parts.host->SetTodayMode(true);
     }
     ReloadList();
@@ -668,12 +653,12 @@ void CPrepareSellPolicyDlg::OnDeleteGroup()
     // An imported group the server lists as deleted elsewhere.
     const bool flagged = m_parts.host->IsImportedGroupDeletedOnServer(*group);
     if (group->Item(0)->IsServerMarked() && group->Get(head::kServerGroupStatus) == 30 &&
-        (key.tradeDate == ServerDate() || key.tradeDate == SubmitDate(*group)) &&
+        (key.tradeDate == m_parts.ServerDate() || key.tradeDate == m_parts.SubmitDate(*group)) &&
         group->Get(head::kServerDeleted) == 0 && !flagged && GetParent() != nullptr) {
         (void)plat::PostMessage(GetParent()->GetSafeHwnd(), WM_ORDERMGR_DELETE_ONLINE, 0, PackGroupKey(key));
         return;
     }
-    if (group->Get(head::kDenyModify) != 0 && !flagged && key.tradeDate == SubmitDate(*group) &&
+    if (group->Get(head::kDenyModify) != 0 && !flagged && key.tradeDate == m_parts.SubmitDate(*group) &&
         m_parts.store != nullptr) {
         SPolicyGroup* stored = m_parts.store->FindActiveGroup(key.groupId, key.tradeDate, 1);
         if (stored == nullptr)

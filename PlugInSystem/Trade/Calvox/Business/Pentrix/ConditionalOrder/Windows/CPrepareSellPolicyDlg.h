@@ -105,10 +105,7 @@ private:
     void Tip(const std::string& text);
     [[nodiscard]] std::vector<int> SelectedRows() const;
     [[nodiscard]] const SPolicyGroup* SelectedGroup(bool last) const;
-    [[nodiscard]] bool TodayShown() const;
     [[nodiscard]] WORD FilterPeriod() const;
-    [[nodiscard]] DWORD SubmitDate(const SPolicyGroup& group) const;
-    [[nodiscard]] DWORD ServerDate() const;
 
     SPreparedListParts m_parts;
     SSellListSeams m_seams;

@@ -247,11 +247,6 @@ void CSellPolicyWnd::Tip(const std::string& text)
     ShowTipMessage(GetSafeHwnd(), text);
 }
 
-bool CSellPolicyWnd::TodayShown() const
-{
-    return m_parts.host == nullptr || !m_parts.host->ListFilter().history;
-}
-
 const SPolicyGroup* CSellPolicyWnd::GroupOfRow(int row) const
 {
     return m_rows.At(row);
@@ -266,7 +261,7 @@ const SPolicyGroup* CSellPolicyWnd::SelectedGroup() const
 
 SubmitStamp CSellPolicyWnd::StampOf(const SPolicyGroup& group) const
 {
-    if (TodayShown() && m_seams.serverSubmitStamp)
+    if (m_parts.TodayShown() && m_seams.serverSubmitStamp)
         if (SubmitStamp stamp = m_seams.serverSubmitStamp(group.Get(head::kGroupId)))
             return stamp;
     return std::pair{group.Get(head::kSubmitDate), group.Get(head::kSubmitTime)};
@@ -348,7 +343,7 @@ void CSellPolicyWnd::LocateGroup(DWORD tradeDate, std::int32_t groupId)
 void CSellPolicyWnd::UpdateButtons()
 {
     const SPolicyGroup* group = SelectedGroup();
-    const bool today = TodayShown();
+    const bool today = m_parts.TodayShown();
     const bool oneKey = m_parts.host != nullptr && m_parts.host->OneKeyAvailable();
     EnableDlgItem(kOneKeyRestart, oneKey);
     EnableDlgItem(kOneKeyStop, oneKey);

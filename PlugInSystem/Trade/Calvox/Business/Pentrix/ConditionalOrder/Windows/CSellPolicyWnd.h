@@ -118,7 +118,6 @@ private:
     void PostRefresh(std::span<const BYTE> answer);
     void Tip(const std::string& text);
     [[nodiscard]] const SPolicyGroup* SelectedGroup() const;
-    [[nodiscard]] bool TodayShown() const;
     [[nodiscard]] submitted_sell::SubmitStamp StampOf(const SPolicyGroup& group) const;
     [[nodiscard]] std::string NoteOf(const SPolicyGroup& group) const;
     [[nodiscard]] std::string TooltipOf(int row, int col) const;
