@@ -225,7 +225,7 @@ int main(int argc, char** argv)
                                [](double submit, double bare, const char*) {
                                    const double perGroup = submit * 1000.0 / kGroups;
                                    std::printf("one-key submit of %d groups: %.2f ms, %.1f us per group; bare 6112 "
-                                               "round trip %.1f us (%.2f x)\n",
+                                               "round trip %.1f us (%.2f x, at most 2 required)\n",
                                                kGroups, submit, perGroup, bare, bare > 0 ? perGroup / bare : 0.0);
                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);

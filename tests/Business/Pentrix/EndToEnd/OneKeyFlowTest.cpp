@@ -3,12 +3,14 @@
 // stopped and deleted with one key, every step waiting for the peer's own answer.
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Platform/FileIo.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
 
@@ -18,6 +20,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +94,39 @@ TEST_F(OneKeyFlow, FivePreparedGroupsAreSubmittedThenStoppedAndDeletedWithOneKey
     ASSERT_EQ(RunWithAllTicked(4, &deleted).size(), static_cast<std::size_t>(kGroups));
     EXPECT_EQ(rig.peer.CountReceived(6113), static_cast<std::size_t>(2 * kGroups)) << "each stopped with delete";
     EXPECT_TRUE(std::ranges::none_of(store.Groups(), [](const SPolicyGroup* g) { return g->IsLive(); }));
+}
+
+// Each answer marks its group in the store; the run writes the store once, at its end, and what
+// is on disk then is the store's final state. A group the server took is the server's to keep,
+// so the file read back holds none of the five groups it held before the run.
+TEST_F(OneKeyFlow, ARunOfAnswersIsSavedOnceAndReadsBackWhole)
+{
+    const std::string path = GroupFilePath(store.AccountFolder(), kTue);
+    const auto readBack = [&path] {
+        std::string bytes;
+        std::vector<SPolicyGroup> groups;
+        EXPECT_TRUE(plat::ReadWholeFile(path, bytes));
+        EXPECT_TRUE(ReadGroupFile(std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), groups, false));
+        return std::pair{bytes, groups.size()};
+    };
+    ASSERT_EQ(readBack().second, static_cast<std::size_t>(kGroups));
+
+    int writes = 0;
+    store.SetWriteOptions({[&writes] {
+        ++writes;
+        return true;
+    }});
+    std::vector<std::string> submitted;
+    ASSERT_EQ(RunWithAllTicked(0, &submitted).size(), static_cast<std::size_t>(kGroups));
+    ASSERT_EQ(submitted, std::vector<std::string>(kGroups, "条件单提交完成"));
+    EXPECT_EQ(writes, 1) << "the one date's group file, written once for the whole run";
+
+    const auto [bytes, held] = readBack();
+    const std::vector<const SPolicyGroup*> stored = store.Groups();
+    EXPECT_TRUE(std::ranges::all_of(stored, [](const SPolicyGroup* g) { return g->Item(0)->IsServerMarked(); }));
+    const std::vector<BYTE> expected = GroupFileBytes(stored);
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), expected) << "the file is the store after the last answer";
+    EXPECT_EQ(held, 0U);
 }
 
 // A slow peer: the waits end on each answer, however late, as long as it is within the wait.

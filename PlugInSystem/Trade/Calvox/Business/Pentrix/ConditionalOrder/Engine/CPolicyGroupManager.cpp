@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -168,7 +169,11 @@ bool CPolicyGroupManager::Reload()
 void CPolicyGroupManager::Clear()
 {
     std::lock_guard lock(m_lock);
+    // A save put off by a hold is made now, while the groups are still here.
+    const int holds = std::exchange(m_saveHolds, 0);
     (void)Save();
+    m_saveHolds = holds;
+    m_savePending = false;
     m_groups.clear();
     m_imports.clear();
 }
@@ -229,6 +234,10 @@ bool CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
 bool CPolicyGroupManager::Save()
 {
     std::lock_guard lock(m_lock);
+    if (m_saveHolds > 0) {
+        m_savePending = true;
+        return true;
+    }
     if (m_accountFolder.empty())
         return true;
     std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
@@ -238,6 +247,21 @@ bool CPolicyGroupManager::Save()
     for (const auto& [date, groups] : byDate)
         written = WriteDate(date, groups) && written;
     return written;
+}
+
+void CPolicyGroupManager::HoldSaves()
+{
+    std::lock_guard lock(m_lock);
+    ++m_saveHolds;
+}
+
+bool CPolicyGroupManager::ReleaseSaves()
+{
+    std::lock_guard lock(m_lock);
+    if (m_saveHolds == 0 || --m_saveHolds > 0 || !m_savePending)
+        return true;
+    m_savePending = false;
+    return Save();
 }
 
 bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups)

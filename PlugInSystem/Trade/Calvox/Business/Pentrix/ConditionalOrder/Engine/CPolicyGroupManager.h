@@ -77,6 +77,12 @@ public:
     bool Load();
     // False when a file could not be written (the old one then stays whole).
     bool Save();
+    // Saves asked for between HoldSaves and its ReleaseSaves are made once, by the release: a
+    // burst of answers writes the files once rather than once per answer (the server holds
+    // what they report, and the next open takes it from there). Holds nest; the release is
+    // false when that one save failed. Clear still saves at once.
+    void HoldSaves();
+    bool ReleaseSaves();
     [[nodiscard]] const std::string& AccountFolder() const { return m_accountFolder; }
     // The settings the submissions take their resubmit count and buy restriction from.
     [[nodiscard]] const CRichesManagerSetting& Settings() const { return m_settings; }
@@ -190,6 +196,8 @@ private:
     const IPolicyServerLists* m_serverLists = nullptr;
     std::vector<SShareholderAccount> m_accounts;
     plat::AtomicWriteOptions m_writeOptions;
+    int m_saveHolds = 0;
+    bool m_savePending = false;  // a save was asked for while held
     // The last id given out: two ids asked within one millisecond, before either group is
     // stored, still differ.
     std::pair<DWORD, std::int32_t> m_lastGroupId{0, 0};

@@ -1,5 +1,6 @@
 // The runs of the one-key operations dialog: one request per ticked group, each waited for.
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CHeldSaves.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/ExtendedLimitChange.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroGroupStatusItem.h"
@@ -44,10 +45,15 @@ void COneKeyCommitDlg::OnOK()
         return;
     m_running = true;
     m_grid->setEnabled(false);
-    switch (ModeEnum()) {
-    case EOneKeyMode::Delete: RunDelete(); break;
-    case EOneKeyMode::StopAndDelete: RunStopAndDelete(); break;
-    default: RunSubmitRestartStop(); break;
+    {
+        // The answers of a run change the store group after group; it is written once, when the
+        // run ends, rather than several times for every answer.
+        const CHeldSaves held(m_parts.store);
+        switch (ModeEnum()) {
+        case EOneKeyMode::Delete: RunDelete(); break;
+        case EOneKeyMode::StopAndDelete: RunStopAndDelete(); break;
+        default: RunSubmitRestartStop(); break;
+        }
     }
     m_running = false;
     if (m_gone)
@@ -416,6 +422,8 @@ void COneKeyCommitDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
         return;
     }
     if (m_parts.store != nullptr) {
+        // Marking the group and saving is one save (none until the end of a run).
+        const CHeldSaves held(m_parts.store);
         SPolicyGroup* group = ListedGroup(key);
         if (group == nullptr)
             for (const SPolicyGroup* stored : m_parts.store->Groups())
