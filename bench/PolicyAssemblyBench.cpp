@@ -99,7 +99,8 @@ int main(int argc, char** argv)
         return 1;
     CBaselineReporter reporter("BM_BuildBuyGroup", "BM_CopyGroupBytes",
                                [](double measured, double baseline, const char*) {
-                                   std::printf("15-order buy group: %.2f us per group, %.1f x copying its records\n",
+                                   std::printf("15-order buy group: %.2f us per group, %.1f x copying its records "
+                                               "(at most 10 required)\n",
                                                measured, measured / baseline);
                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);

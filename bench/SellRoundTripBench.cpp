@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     CBaselineReporter reporter("BM_SellRoundTrip", "BM_CopySellRecords",
                                [](double measured, double baseline, const char*) {
                                    std::printf("seven-condition sell order: %.2f us per round trip, %.1f x copying "
-                                               "its records\n",
+                                               "its records (at most 10 required)\n",
                                                measured, measured / baseline);
                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,9 +9,12 @@
 #include "Common/Securities/SecurityClass.h"
 #include "Platform/AsciiCase.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace signal_item_field;
 using namespace option_role;
@@ -82,8 +85,24 @@ bool WriteExitPositionAndPlacement(COptionCursor& cursor, bool exit, BYTE positi
            Fill_STavroOpt_BSFlag_Price(&cursor, {0, kLimitOrder, priceAdd}, error, kPlain);
 }
 
+// The texts of one order of a group, decoded once per group: the assembly of each order looks
+// at the codes of the others.
+struct SOrderTexts {
+    std::string code;
+    std::string market;
+};
+
+std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
+{
+    std::vector<SOrderTexts> texts;
+    texts.reserve(items.size());
+    for (const STradeSignalItem& item : items)
+        texts.push_back({item.Text(kStockCode), item.Text(kMarket)});
+    return texts;
+}
+
 // The head fields buy and reverse-repo records take alike from the order.
-STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
+STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SOrderTexts& texts)
 {
     STavroPolicyItem head;
     head.signalId = item.Get(kSignalId);
@@ -96,9 +115,9 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
     head.category = PolicyCategory(policyClass);
     head.secuid = item.Text(kSecuid);
     head.market = static_cast<BYTE>(item.MarketByte());
-    head.stockCode = item.Text(kStockCode);
+    head.stockCode = texts.code;
     head.policyClass = policyClass;
-    head.marketText = item.Text(kMarket);  // the field keeps three characters
+    head.marketText = texts.market;  // the field keeps three characters
     return head;
 }
 
@@ -106,7 +125,21 @@ bool AppendRecord(STavroPolicyItem head, const COptionCursor& cursor, std::vecto
 {
     head.blockCount = cursor.BlockCount();
     head.options.assign(cursor.Written().begin(), cursor.Written().end());
+    record.reserve(record.size() + kTavroPolicyItemHeadSize + head.options.size());
     return AppendTavroPolicyItem(head, record);
+}
+
+// Codes compared without regard to ASCII case, over a group's decoded texts.
+std::size_t CountDistinctCodes(std::span<const SOrderTexts> texts)
+{
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j)
+            seen = plat::EqualsNoCase(texts[i].code, texts[j].code);
+        distinct += seen ? 0 : 1;
+    }
+    return distinct;
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
@@ -226,26 +259,43 @@ const STradeSignalItem* CTradePolicyGroupMaker::FindRiseAddItemOfCode(std::span<
     return found;
 }
 
-bool CTradePolicyGroupMaker::HasLatestPriceProtection(const STradeSignalItem& item) const
+bool CTradePolicyGroupMaker::HasLatestPriceProtection(std::string_view code, std::string_view market) const
 {
     const BYTE style = GetDefaultValue();
     return (style == market_code_style::kDigits || style == market_code_style::kLetters) &&
-           IsAShareMarketCode(item.Text(kStockCode), item.Text(kMarket));
+           IsAShareMarketCode(code, market);
 }
 
 std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSignalItem> items, Records& out,
                                                      std::string& error, bool checkDrawDown, float drawDownPercent,
                                                      bool adding) const
 {
-    const bool oneCodeNewGroup = CountDistinctCodes(items) == 1 && !adding;
+    // Everything an order's record needs from the other orders is worked out once for the group.
+    const std::vector<SOrderTexts> texts = DecodeTexts(items);
+    const bool oneCodeNewGroup = ::CountDistinctCodes(texts) == 1 && !adding;
+    std::vector<std::size_t> riseAddOrders;
+    std::vector<WORD> dependIds;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].IsBuy() && items[i].Get(kPositionType) == kRiseAddPosition)
+            riseAddOrders.push_back(i);
+        if (const WORD dependId = items[i].Get(kDependPolicyId); dependId != 0)
+            dependIds.push_back(dependId);
+    }
+    out.reserve(items.size());
     return BuildRecords(items, true, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
+        const auto at = static_cast<std::size_t>(&item - items.data());
         const BYTE position = item.Get(kPositionType);
         const WORD dependId = item.Get(kDependPolicyId);
         const bool riseAdd = position == kRiseAddPosition;
         const bool firstPosition = position == kFirstPositionUnset || position == kFirstPosition;
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
-        const STradeSignalItem* riseAddItem = FindRiseAddItemOfCode(items, item.Text(kStockCode));
-        const bool protect = HasLatestPriceProtection(item);
+        // The last rise-add buy order of the code.
+        const STradeSignalItem* riseAddItem = nullptr;
+        for (const std::size_t other : riseAddOrders)
+            if (texts[other].code == texts[at].code)
+                riseAddItem = &items[other];
+        const bool protect = HasLatestPriceProtection(texts[at].code, texts[at].market);
+        const bool dependedOn = std::ranges::find(dependIds, item.ItemNo()) != dependIds.end();
 
         const std::int64_t preClose = item.Get(buy_field::kPreClose);
         const std::optional<std::int64_t> refPrice = RoundPriceToHundred(preClose);
@@ -284,11 +334,11 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
                 &cursor, {range.Get(buy_field::kRangeLowPrice), range.Get(buy_field::kRangeHighPrice), 0}, error,
                 kCondition);
         }
-        const bool exit = !IsDependedOn(items, item.ItemNo()) && (riseAddItem == nullptr || riseAdd);
+        const bool exit = !dependedOn && (riseAddItem == nullptr || riseAdd);
         if (!ok || !WriteExitPositionAndPlacement(cursor, exit, position, *priceAdd, error))
             return false;
 
-        STavroPolicyItem head = HeadOf(item, policy_class::kBuy);
+        STavroPolicyItem head = HeadOf(item, policy_class::kBuy, texts[at]);
         head.isBuy = 1;
         head.qty = item.Get(buy_field::kOrderQty);
         head.refPrice = *refPrice;
@@ -303,8 +353,10 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
 std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STradeSignalItem> items, Records& out,
                                                           std::string& error, bool adding) const
 {
-    const bool oneCodeNewGroup = CountDistinctCodes(items) == 1 && !adding;
+    const std::vector<SOrderTexts> texts = DecodeTexts(items);
+    const bool oneCodeNewGroup = ::CountDistinctCodes(texts) == 1 && !adding;
     return BuildRecords(items, false, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
+        const auto at = static_cast<std::size_t>(&item - items.data());
         const WORD dependId = item.Get(kDependPolicyId);
         std::array<BYTE, kMaxOrderOptionBytes> options{};
         COptionCursor cursor(options);
@@ -318,7 +370,7 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
         if (!ok)
             return false;
 
-        STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell);
+        STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell, texts[at]);
         head.qty = item.Get(repo_field::kSellQty);
         if (!AppendRecord(std::move(head), cursor, record)) {
             error = CannotBuildText(item.ItemNo());

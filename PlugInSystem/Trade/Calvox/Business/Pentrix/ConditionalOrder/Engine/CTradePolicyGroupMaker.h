@@ -118,7 +118,7 @@ public:
     [[nodiscard]] static int CompareFloats(float a, float b);
 
 private:
-    [[nodiscard]] bool HasLatestPriceProtection(const STradeSignalItem& item) const;
+    [[nodiscard]] bool HasLatestPriceProtection(std::string_view code, std::string_view market) const;
     [[nodiscard]] std::size_t BuildSellRecords(const STradeSignalItem& item, bool secondSegments, Records& out,
                                                std::string& error) const;
 };

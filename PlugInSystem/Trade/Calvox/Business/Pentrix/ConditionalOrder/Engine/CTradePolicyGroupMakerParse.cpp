@@ -12,9 +12,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
+#include <span>
+#include <vector>
 
 using namespace signal_item_field;
 
@@ -22,14 +23,13 @@ namespace {
 
 constexpr const char* kLengthError = "条件单参数数据长度错误";
 
-using BlockReader = std::function<bool(const SOptionBlock&)>;
-
-// The run must be whole before a byte of it is used: every head and declared length inside the
-// data, no empty block, the last block ending exactly at the end, and every known body as long
-// as its layout. Role-2 blocks are checked but never read.
-bool ReadOptionRun(const STavroPolicyItem& record, const BlockReader& read, std::string& error)
+// The blocks of a record's option run once the whole run has been checked: every head and
+// declared length inside the data, no empty block, the last block ending exactly at the end,
+// and every known body as long as its layout. Nothing (and the error text) otherwise. The list
+// is the thread's own, reused for every record merged, and good until the next call.
+std::optional<std::span<const SOptionBlock>> WholeRun(const STavroPolicyItem& record, std::string& error)
 {
-    std::vector<SOptionBlock> blocks;
+    thread_local std::vector<SOptionBlock> blocks;
     std::size_t used = 0;
     bool whole = WalkOptionBlocks(record.options, record.blockCount, blocks);
     for (const SOptionBlock& block : blocks) {
@@ -39,12 +39,25 @@ bool ReadOptionRun(const STavroPolicyItem& record, const BlockReader& read, std:
     }
     if (!whole || used != record.options.size()) {
         error = kLengthError;
-        return false;
+        return std::nullopt;
     }
+    return std::span<const SOptionBlock>(blocks);
+}
+
+// Reads the blocks of a whole run in order; role-2 blocks are checked but never read.
+template <class Read> bool ReadBlocks(std::span<const SOptionBlock> blocks, Read&& read)
+{
     for (const SOptionBlock& block : blocks)
         if (block.role != option_role::kExitBound && !read(block))
             return false;
     return true;
+}
+
+// The run must be whole before a byte of it is used.
+template <class Read> bool ReadOptionRun(const STavroPolicyItem& record, Read&& read, std::string& error)
+{
+    const std::optional<std::span<const SOptionBlock>> blocks = WholeRun(record, error);
+    return blocks && ReadBlocks(*blocks, read);
 }
 
 template <class Body> Body Decoded(const SOptionBlock& block)
@@ -505,23 +518,18 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
     const bool shanghai = market == GetSHMarketText();
     CConditionReader conditions(item, entry);
     const bool stopLoss = shape->condition == ESellCondition::StopLoss;
-    if (!ReadOptionRun(
-            *record,
-            [&](const SOptionBlock& block) {
-                if (stopLoss)
-                    ReadStopLossMethod(item, block, shenzhen, shanghai);
-                return conditions.Read(block);
-            },
-            error))
+    // One check of the run serves both readings: the conditions first, then the order method.
+    const std::optional<std::span<const SOptionBlock>> blocks = WholeRun(*record, error);
+    if (!blocks || !ReadBlocks(*blocks, [&](const SOptionBlock& block) {
+            if (stopLoss)
+                ReadStopLossMethod(item, block, shenzhen, shanghai);
+            return conditions.Read(block);
+        }))
         return false;
-    if (!ReadOptionRun(
-            *record,
-            [&](const SOptionBlock& block) {
-                ReadOrderMethod(item, block, record->policyClass, shenzhen, shanghai);
-                return true;
-            },
-            error))
-        return false;
+    (void)ReadBlocks(*blocks, [&](const SOptionBlock& block) {
+        ReadOrderMethod(item, block, record->policyClass, shenzhen, shanghai);
+        return true;
+    });
     item.SetCondCount(shape->condition, index + 1);
     return true;
 }

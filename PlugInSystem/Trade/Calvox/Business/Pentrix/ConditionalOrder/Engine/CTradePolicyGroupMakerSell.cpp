@@ -249,12 +249,13 @@ namespace {
 
 constexpr std::size_t kSellPolicyBufferBytes = 2048;  // the largest sell policy takes under 600
 
-// One sell policy while it is built: its head values and its blocks.
+// One sell policy while it is built: its head values and its blocks. The buffer is left
+// unset: the cursor writes every byte of each block it appends, and only those are read.
 struct SSellPolicy {
     WORD policyClass = 0;
     WORD policyId = 0;
     BYTE notDue = 0;
-    std::vector<BYTE> buffer = std::vector<BYTE>(kSellPolicyBufferBytes);
+    std::array<BYTE, kSellPolicyBufferBytes> buffer;
     COptionCursor cursor{buffer};
 
     SSellPolicy(WORD type, WORD id) : policyClass(type), policyId(id) {}
@@ -263,7 +264,7 @@ struct SSellPolicy {
 
     bool Append(const CTradePolicyGroupMaker::SOptionRun& run)
     {
-        std::vector<SOptionBlock> blocks;
+        thread_local std::vector<SOptionBlock> blocks;  // reused: one walk per policy built
         if (!WalkOptionBlocks(run.bytes, run.blockCount, blocks))
             return false;
         for (const SOptionBlock& block : blocks) {
@@ -415,6 +416,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          refPrice.value_or(0)};
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
     std::vector<std::unique_ptr<SSellPolicy>> policies;
+    policies.reserve(static_cast<std::size_t>(kSellConditionKinds * kCondEntriesPerTable));
 
     struct SStep {
         ESellCondition condition;
@@ -567,28 +569,32 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
         }
     }
 
+    // The head values every record of the order shares, read once; each record then takes its
+    // own class, id and blocks into the same head.
+    STavroPolicyItem head;
+    head.signalId = item.Get(kSignalId);
+    head.signalGroupId = item.Get(kSignalGroupId);
+    head.tradeDate = item.Get(kTradeDate);
+    head.groupId = item.Get(kGroupId);
+    head.timeBegin = item.Get(kTimeBegin);
+    head.timeEnd = item.Get(kTimeEnd);
+    head.secuid = item.Text(kSecuid);
+    head.market = static_cast<BYTE>(item.MarketByte());
+    head.stockCode = code;
+    head.qty = item.Get(kSellQty);
+    head.refPrice = refPrice.value_or(0);
+    head.marketText = market;
+    out.reserve(policies.size());
     std::size_t total = 0;
     for (const auto& policy : policies) {
-        STavroPolicyItem head;
-        head.signalId = item.Get(kSignalId);
-        head.signalGroupId = item.Get(kSignalGroupId);
-        head.tradeDate = item.Get(kTradeDate);
-        head.groupId = item.Get(kGroupId);
         head.policyId = policy->policyId;
-        head.timeBegin = item.Get(kTimeBegin);
-        head.timeEnd = item.Get(kTimeEnd);
         head.category = PolicyCategory(policy->policyClass);
-        head.secuid = item.Text(kSecuid);
-        head.market = static_cast<BYTE>(item.MarketByte());
-        head.stockCode = code;
-        head.qty = item.Get(kSellQty);
-        head.refPrice = refPrice.value_or(0);
         head.notDue = policy->notDue;
         head.policyClass = policy->policyClass;
-        head.marketText = market;
         head.blockCount = policy->cursor.BlockCount();
         head.options.assign(policy->cursor.Written().begin(), policy->cursor.Written().end());
         std::vector<BYTE> record;
+        record.reserve(kTavroPolicyItemHeadSize + head.options.size());
         if (!AppendTavroPolicyItem(head, record)) {
             out.clear();
             error = "构造卖出条件单错误";
