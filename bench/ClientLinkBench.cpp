@@ -145,10 +145,14 @@ void BM_DequeUnderMutex(benchmark::State& state)
 }
 BENCHMARK(BM_DequeUnderMutex)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-CBaselineReporter::Summary Summary(const char* what, const char* baseline)
+// bar: the most the ratio may be (0: none set).
+CBaselineReporter::Summary Summary(const char* what, const char* baseline, double bar)
 {
-    return [what, baseline](double measured, double base, const char*) {
-        std::printf("%s: %.2f ms, %s %.2f ms (%.1fx)\n", what, measured, baseline, base, measured / base);
+    return [what, baseline, bar](double measured, double base, const char*) {
+        std::printf("%s: %.2f ms, %s %.2f ms (%.1fx", what, measured, baseline, base, measured / base);
+        if (bar > 0)
+            std::printf(", at most %.0f required", bar);
+        std::printf(")\n");
     };
 }
 
@@ -160,9 +164,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CBaselineReporter reporter("BM_DealTransfer/real_time", "BM_DealCopy/real_time",
-                               Summary("8080 transfer of 10,000 trades", "copying its bytes"));
+                               Summary("8080 transfer of 10,000 trades", "copying its bytes", 8));
     reporter.AlsoCompare("BM_QueuePostAndWorkOff/real_time", "BM_DequeUnderMutex/real_time",
-                         Summary("10,000 packets through the request queue", "a deque under a mutex"));
+                         Summary("10,000 packets through the request queue", "a deque under a mutex", 0));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -10,6 +10,12 @@ namespace {
 void PutCut(std::span<BYTE> field, std::string_view text, std::size_t maxBytes)
 {
     std::fill(field.begin(), field.end(), BYTE{0});
+    // ASCII (most fields) is the same in the code page: copied as it stands, with no conversion.
+    if (plat::IsAscii(text)) {
+        if (!text.empty())
+            std::memcpy(field.data(), text.data(), std::min(text.size(), maxBytes));
+        return;
+    }
     const std::string bytes = plat::Utf8ToGbkCut(text, maxBytes);
     if (!bytes.empty())
         std::memcpy(field.data(), bytes.data(), bytes.size());

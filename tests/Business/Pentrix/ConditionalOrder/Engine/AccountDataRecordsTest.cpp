@@ -53,6 +53,50 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"tooSmall", "-99999999999999999999", std::numeric_limits<std::int64_t>::min()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whole-number cells read as the C library's strtoll reads them (white space, a sign, the digits
+// up to the first other character, held at the 64-bit bounds), then held to the field's width:
+// the 64-bit customer number and the 32-bit sequence of a funds record.
+struct IntegerCellCase {
+    const char* name;
+    const char* text;
+    std::int64_t wide;
+    std::int32_t narrow;
+};
+
+class IntegerCellTable : public ::testing::TestWithParam<IntegerCellCase> {};
+
+TEST_P(IntegerCellTable, ReadsAsStrtollWithinTheFieldsBounds)
+{
+    const IntegerCellCase& c = GetParam();
+    const auto table = Table(std::string("custid,fundseq,moneytype;") + c.text + "," + c.text + ",0;");
+    const std::vector<STradeFundsItem> items = BuildFundsItems(table.get());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(static_cast<std::int64_t>(le::Get64(items[0].data())), c.wide);
+    EXPECT_EQ(static_cast<std::int32_t>(le::Get32(items[0].data() + 63)), c.narrow);
+}
+
+constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTable,
+                         ::testing::Values(IntegerCellCase{"plain", "42", 42, 42},
+                                           IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
+                                           IntegerCellCase{"plusSign", "+15", 15, 15},
+                                           IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
+                                           IntegerCellCase{"empty", "", 0, 0}, IntegerCellCase{"word", "abc", 0, 0},
+                                           IntegerCellCase{"signAlone", "-", 0, 0},
+                                           IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
+                                           IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
+                                           IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
+                                           IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
+                                           IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
+                                           IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
+                                           IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
+                                           IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
 {
     const auto table = Table(

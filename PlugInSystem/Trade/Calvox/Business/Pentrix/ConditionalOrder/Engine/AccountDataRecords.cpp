@@ -3,13 +3,17 @@
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
+#include "Platform/GbkCodec.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -132,35 +136,88 @@ static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
 static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
 
+// A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
+// other character, held at the 64-bit bounds), then held between low and high. Read here rather
+// than by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
 std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t high)
 {
-    errno = 0;
-    const long long value = std::strtoll(text, nullptr, 10);
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    constexpr std::uint64_t kNegativeBound = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
+    std::uint64_t magnitude = 0;
+    // Past the bound the result is held there anyway: the magnitude stops just above it.
+    for (; *p >= '0' && *p <= '9'; ++p)
+        magnitude = magnitude > kNegativeBound / 10
+                        ? kNegativeBound + 1
+                        : std::min(magnitude * 10 + static_cast<unsigned>(*p - '0'), kNegativeBound + 1);
+    std::int64_t value = 0;
+    if (negative)
+        value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::min()
+                                            : -static_cast<std::int64_t>(magnitude);
+    else
+        value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::max()
+                                            : static_cast<std::int64_t>(magnitude);
     return std::clamp<std::int64_t>(value, low, high);
 }
 
-std::string SecurityName(const CTextTable& table, int row, const StockNameSuffix& suffix)
+// A table's columns as one kind of record reads them, looked up once per table rather than once
+// per cell (-1 for a column the table lacks, which reads as a missing cell).
+struct SColumns {
+    std::vector<int> fields;  // beside the field specs
+    int fullName = -1;
+    int shortName = -1;
+    int code = -1;
+    int market = -1;
+    int moneyType = -1;
+
+    SColumns(const CTextTable& table, std::span<const SFieldSpec> specs)
+        : fullName(table.GetColumnIndex("stkfullname")), shortName(table.GetColumnIndex("stkname")),
+          code(table.GetColumnIndex("stkcode")), market(table.GetColumnIndex("market")),
+          moneyType(table.GetColumnIndex("moneytype"))
+    {
+        fields.reserve(specs.size());
+        for (const SFieldSpec& field : specs)
+            fields.push_back(field.column != nullptr ? table.GetColumnIndex(field.column) : -1);
+    }
+};
+
+std::string SecurityName(const CTextTable& table, int row, const SColumns& columns, const StockNameSuffix& suffix)
 {
-    const char* full = table.GetValue(row, "stkfullname");
-    const char* shortName = table.GetValue(row, "stkname");
+    const char* full = table.GetValueAt(row, columns.fullName);
+    const char* shortName = table.GetValueAt(row, columns.shortName);
     std::string name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
     if (suffix) {
-        const char* code = table.GetValue(row, "stkcode");
-        const char* market = table.GetValue(row, "market");
+        const char* code = table.GetValueAt(row, columns.code);
+        const char* market = table.GetValueAt(row, columns.market);
         name += suffix(code != nullptr ? code : "", market != nullptr ? market : "");
     }
     return name;
 }
 
-void WriteField(std::span<BYTE> record, const SFieldSpec& field, const CTextTable& table, int row,
-                const StockNameSuffix& suffix)
+// A text field's code-page bytes, converted once per distinct text of a table: a trade list
+// names the same few securities over and over.
+class CTextCache {
+public:
+    void Put(std::span<BYTE> field, const std::string& utf8)
+    {
+        auto found = m_gbk.find(utf8);
+        if (found == m_gbk.end())
+            found = m_gbk.emplace(utf8, plat::Utf8ToGbkCut(utf8, field.size() - 1)).first;
+        std::fill(field.begin(), field.end(), BYTE{0});
+        std::memcpy(field.data(), found->second.data(), std::min(found->second.size(), field.size() - 1));
+    }
+
+private:
+    std::unordered_map<std::string, std::string> m_gbk;
+};
+
+void WriteField(std::span<BYTE> record, const SFieldSpec& field, const char* cell)
 {
     BYTE* at = record.data() + field.offset;
-    if (field.kind == EKind::Name) {
-        PutRecordText(record.subspan(field.offset, field.width + 1), SecurityName(table, row, suffix));
-        return;
-    }
-    const char* cell = table.GetValue(row, field.column);
     if (cell == nullptr)
         return;  // a missing column leaves its zeros
     switch (field.kind) {
@@ -179,12 +236,6 @@ void WriteField(std::span<BYTE> record, const SFieldSpec& field, const CTextTabl
     }
 }
 
-bool MoneyTypeZero(const CTextTable& table, int row)
-{
-    const char* type = table.GetValue(row, "moneytype");
-    return type != nullptr && std::string_view(type) == "0";
-}
-
 template <std::size_t Size>
 std::vector<std::array<BYTE, Size>> BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields,
                                                const StockNameSuffix& suffix, bool onlyMoneyTypeZero)
@@ -192,13 +243,25 @@ std::vector<std::array<BYTE, Size>> BuildItems(const CTextTable* table, std::spa
     std::vector<std::array<BYTE, Size>> items;
     if (table == nullptr)
         return items;
+    const SColumns columns(*table, fields);
+    CTextCache names;
+    items.reserve(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
     for (int row = 1; row < table->GetRowCount(); ++row) {
-        if (onlyMoneyTypeZero && !MoneyTypeZero(*table, row))
-            continue;
+        if (onlyMoneyTypeZero) {
+            const char* type = table->GetValueAt(row, columns.moneyType);
+            if (type == nullptr || std::string_view(type) != "0")
+                continue;
+        }
         std::array<BYTE, Size>& item = items.emplace_back();
         item.fill(0);
-        for (const SFieldSpec& field : fields)
-            WriteField(item, field, *table, row, suffix);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const SFieldSpec& field = fields[i];
+            if (field.kind == EKind::Name)
+                names.Put(std::span<BYTE>(item).subspan(field.offset, field.width + 1),
+                          SecurityName(*table, row, columns, suffix));
+            else
+                WriteField(item, field, table->GetValueAt(row, columns.fields[i]));
+        }
     }
     return items;
 }
