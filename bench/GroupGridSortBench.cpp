@@ -1,8 +1,9 @@
-// The sell-group grids sort on every reload: SortGroupGrid over 1,000 groups on the extended
-// fall-back column (the costliest comparator: it reads each group's restriction on every
-// comparison) beside std::sort of the same order's keys computed beforehand, in the same run.
+// The sell-group grids sort on every reload: the extended fall-back column (the costliest key:
+// each group's restriction, read from its order) over 1,000 groups as both sell grids sort it,
+// by keys made once per row, beside std::sort of the same order's keys computed beforehand, in
+// the same run.
 #include "BaselineReporter.h"
-#include "Business/Pentrix/ConditionalOrder/Lists/GroupGridSort.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/PreparedSellRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr int kGroups = 1000;
-constexpr int kExtColumn = 1;
-
-int CompareRows(const SPolicyGroup* a, const SPolicyGroup* b, int column, bool ascending)
-{
-    return column == kExtColumn ? CompareByExtFallback(a, b, ascending) : InDirection(CompareGroupNo(a, b), ascending);
-}
 
 // 1,000 sell groups in a shuffled order: most stock groups with one extended entry of varied
 // restriction, some without, some reverse repo.
@@ -69,14 +64,15 @@ const SGroupSet& Set()
     return set;
 }
 
-void BM_SortGroupGrid(benchmark::State& state)
+void BM_SortSellGrid(benchmark::State& state)
 {
     const SGroupSet& set = Set();
     for (auto _ : state) {
         std::vector<const SPolicyGroup*> rows = set.rows;
         std::vector<bool> selected(rows.size(), false);
-        SGroupGridSort sort{kExtColumn, true};
-        (void)SortGroupGrid(rows, selected, sort, kExtColumn, 2, false, CompareRows);
+        SGroupGridSort sort{prepared_sell::kExtFallbackCol, true};
+        (void)sell_rows::SortByKeys(rows, selected, sort, prepared_sell::kExtFallbackCol, prepared_sell::kColumnCount,
+                                    false, prepared_sell::SortKey, nullptr);
         benchmark::DoNotOptimize(rows.data());
     }
 }
@@ -93,7 +89,7 @@ void BM_StdSortPrecomputedKeys(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SortGroupGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortSellGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StdSortPrecomputedKeys)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
@@ -101,9 +97,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CBaselineReporter reporter("BM_SortGroupGrid", "BM_StdSortPrecomputedKeys",
+    CBaselineReporter reporter("BM_SortSellGrid", "BM_StdSortPrecomputedKeys",
                                [](double measured, double baseline, const char* suffix) {
-                                   std::printf("1,000 sell groups%s: %.1f us a sort, %.1f x std::sort of keys\n",
+                                   std::printf("1,000 sell groups%s: %.1f us a sort, %.1f x std::sort of keys "
+                                               "(at most 3 required)\n",
                                                suffix, measured, measured / baseline);
                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/TradeHelpers/PolicyGroupWarning.h"
 #include "Platform/AsciiCase.h"
+#include "Platform/Check.h"
 
 #include <Qt>
 
@@ -170,6 +171,17 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
 }
 
 }  // namespace
+
+SKeyParts::SKeyParts(std::initializer_list<SKeyPart> parts)
+{
+    // The key makers of this file and the submitted grid's give four parts at most.
+    CALVOX_CHECK_X(parts.size() <= kCapacity, lcWindows, "a sort key with too many parts", {});
+    for (const SKeyPart& part : parts) {
+        if (m_count == kCapacity)
+            break;
+        m_parts[m_count++] = part;
+    }
+}
 
 SKeyPart Number(std::int64_t value)
 {

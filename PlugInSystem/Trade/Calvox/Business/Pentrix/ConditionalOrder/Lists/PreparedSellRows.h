@@ -7,7 +7,10 @@
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupGridSort.h"
 #include "Common/Controls/ColorRef.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,11 +25,28 @@ struct SKeyPart {
     bool isText = false;
 };
 
+// The parts of one key, held in place: a sort makes a key for every row, and a vector per key
+// would be an allocation per row. A key has at most kCapacity parts.
+class SKeyParts {
+public:
+    static constexpr std::size_t kCapacity = 4;
+
+    SKeyParts() = default;
+    SKeyParts(std::initializer_list<SKeyPart> parts);
+
+    [[nodiscard]] std::size_t size() const { return m_count; }
+    [[nodiscard]] const SKeyPart& operator[](std::size_t i) const { return m_parts[i]; }
+
+private:
+    std::array<SKeyPart, kCapacity> m_parts;
+    std::size_t m_count = 0;
+};
+
 // A row's key for one column. rank orders the same way in both directions (stock groups before
 // reverse-repo groups); the parts follow the direction.
 struct SSortKey {
     int rank = 0;
-    std::vector<SKeyPart> parts;
+    SKeyParts parts;
 };
 
 using KeyMaker = SSortKey (*)(const SPolicyGroup& group, int column, const void* context);
