@@ -2,6 +2,7 @@
 // blank lines beside a file of keys of the same size, and the heap each read holds at its peak.
 // Deleting a section and listing sections run at growing sizes, so a cost that grows faster
 // than the file shows as a time per item that climbs with the size.
+#include "BaselineReporter.h"
 #include "Platform/FileIo.h"
 #include "Platform/ProfileFile.h"
 
@@ -243,4 +244,18 @@ void operator delete[](void* p, std::size_t) noexcept
     Release(p);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CBaselineReporter reporter("BM_GetProfileString/keys", "BM_PlainRead/keys",
+                               [](double read, double plain, const char* suffix) {
+                                   std::printf("profile read of 8 MiB of keys / plain read%s: %.1f x (at most 10 "
+                                               "required)\n",
+                                               suffix, read / plain);
+                               });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -223,7 +223,10 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
 
 std::optional<std::string> ReadValue(const std::string& file, std::string_view section, std::string_view key)
 {
-    std::string bytes;
+    // A read keeps nothing of the file, so each thread reads into one buffer it keeps: a fresh
+    // buffer the size of the file would be allocated, faulted in and freed on every read, and
+    // that costs more than the read itself once the allocator hands it back to the system.
+    thread_local std::string bytes;
     Load(file, bytes);
     const std::optional<std::string_view> value = FindValue(bytes, section, key);
     if (!value)
