@@ -4,7 +4,7 @@
 // dates in use, the notes and the groups taken over from another program. Groups are never
 // removed while the process runs (deleting or replacing one sets its Deleted byte), so a
 // pointer a window holds stays good until the next load. Every operation that changes a group
-// ends by writing the group files of every date held.
+// ends by writing the group files of every date held (while saves are held, the release does).
 //
 // Changes, loads and the setters run under one re-entrant lock (operations call each other
 // under it); lookups and the computations on one group belong to the UI thread.
