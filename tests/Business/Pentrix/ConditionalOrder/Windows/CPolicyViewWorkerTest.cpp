@@ -1,12 +1,11 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyViewWorker.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupGetListAItem.h"
 #include "HistoryBufferKit.h"
+#include "ListedGroupKit.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <set>
 
 using namespace policy_server_test;
@@ -29,16 +28,7 @@ std::vector<BYTE> ListedBuyGroups(int count)
     CBytes page = PageHead(kTue, static_cast<DWORD>(count), true, 0, 0, 0);
     for (int i = 0; i < count; ++i) {
         const std::int32_t groupId = 5000 + i;
-        STavroPolicyGroupGetListAItem item;
-        item.group.groupId = groupId;
-        item.group.tradeDate = kTue;
-        item.group.isBuy = 1;
-        item.group.signalType = 2;
-        item.group.timeBegin = 93000;
-        item.group.timeEnd = 150000;
-        item.group.createDate = kTue;
-        std::array<BYTE, kTavroPolicyGroupGetListAItemSize> record{};
-        WriteTavroPolicyGroupGetListAItem(item, record);
+        const auto record = ListedBuyGroupRecord(groupId, kTue);
         STavroPolicyItem policy;
         policy.tradeDate = kTue;
         policy.groupId = groupId;

@@ -5,6 +5,7 @@
 #include "Common/Utility/LittleEndian.h"
 #include "HistoryBufferKit.h"
 #include "ImportSignalFixture.h"
+#include "ListedGroupKit.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +55,7 @@ protected:
 SServerListSnapshot::SGroup Listed(std::int32_t groupId, int policies, bool deletedOnServer = false)
 {
     SServerListSnapshot::SGroup listed;
-    STavroPolicyGroupGetListAItem item;
-    item.group.groupId = groupId;
-    item.group.tradeDate = kTue;
-    item.group.isBuy = 1;
-    item.group.signalType = 2;
-    item.group.timeBegin = 93000;
-    item.group.timeEnd = 150000;
-    item.group.createDate = kTue;
-    WriteTavroPolicyGroupGetListAItem(item, listed.record);
+    listed.record = ListedBuyGroupRecord(groupId, kTue);
     if (deletedOnServer) {
         listed.record[133] = 30;
         listed.record[287] = 1;
