@@ -4,10 +4,8 @@
 // thread spends on it. The peak heap of a job run is printed after the table.
 //
 // The download holds groups of 15 orders with 20 KiB of option data each, as the server sends
-// them; the groups are marked removed on the server, so the store is not part of the figure.
+// them; the groups are marked removed on the server, so nothing is handed to the store.
 #include "BaselineReporter.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ServerGroupJobs.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Services/Settings/Md5.h"
@@ -81,8 +79,6 @@ std::size_t g_peakHeap = 0;
 void BM_HistoryJob(benchmark::State& state)
 {
     const std::vector<BYTE>& download = Download();
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
     const SHistoryParts parts = Parts();
     const std::atomic<bool> stop{false};
     std::size_t peak = 0;
@@ -90,7 +86,7 @@ void BM_HistoryJob(benchmark::State& state)
     report.refresh = [&peak] { peak = std::max<std::size_t>(peak, mallinfo2().uordblks); };
     const std::size_t before = mallinfo2().uordblks;
     for (auto _ : state) {
-        const int result = ParseHistoryGroups(download, store, parts, stop, report);
+        const int result = ParseHistoryGroups(download, parts, stop, report);
         benchmark::DoNotOptimize(result);
     }
     g_peakHeap = peak > before ? peak - before : 0;

@@ -186,11 +186,15 @@ std::string Name(const char* bench, int count)
     return std::string(bench) + "/" + std::to_string(count) + "/real_time";
 }
 
-CBaselineReporter::Summary Summary(const char* what, int count)
+// bar: the largest ratio the store may take of the plain file (0: none set).
+CBaselineReporter::Summary Summary(const char* what, int count, double bar = 0)
 {
-    return [what, count](double store, double plain, const char*) {
-        std::printf("%s of %d groups: store %.2f ms, plain file %.2f ms (%.1fx)\n", what, count, store, plain,
+    return [what, count, bar](double store, double plain, const char*) {
+        std::printf("%s of %d groups: store %.2f ms, plain file %.2f ms (%.1fx", what, count, store, plain,
                     store / plain);
+        if (bar > 0)
+            std::printf(", bar %.1fx: %s", bar, store / plain <= bar ? "met" : "NOT met");
+        std::printf(")\n");
     };
 }
 
@@ -204,7 +208,7 @@ int main(int argc, char** argv)
     CBaselineReporter reporter(Name("BM_StoreSave", 1000), Name("BM_PlainWrite", 1000), Summary("save", 1000));
     reporter.AlsoCompare(Name("BM_StoreSave", 10000), Name("BM_PlainWrite", 10000), Summary("save", 10000));
     reporter.AlsoCompare(Name("BM_StoreLoad", 1000), Name("BM_PlainRead", 1000), Summary("load", 1000));
-    reporter.AlsoCompare(Name("BM_StoreLoad", 10000), Name("BM_PlainRead", 10000), Summary("load", 10000));
+    reporter.AlsoCompare(Name("BM_StoreLoad", 10000), Name("BM_PlainRead", 10000), Summary("load", 10000, 2.0));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -5,10 +5,8 @@
 // Input: one byte of switches (bits 0-1: 0 an 8040 packet, 1 an 8150 packet, 2 a history
 // download; bit 2 for a history download: its digest is made to match, so the walk past the
 // check is reached), then the bytes. A packet is read whole or not at all: every order and
-// group lies inside it. A history download adds only what its records hold, and the rebuilt
-// groups never hold more than 15 orders.
-#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+// group lies inside it. A history download hands over only what its records hold, and the
+// rebuilt groups hold 1 to 15 orders.
 #include "Business/Pentrix/ConditionalOrder/Windows/ImportPackets.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ServerGroupJobs.h"
 #include "Common/Utility/LittleEndian.h"
@@ -64,9 +62,6 @@ void History(std::span<const BYTE> bytes, bool sealDigest)
             std::copy(digest.begin(), digest.end(), buffer.begin() + 20);
         }
     }
-    // A store without a data manager refuses every group, so nothing is written.
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
     SHistoryParts parts;
     std::size_t items = 0;
     parts.restoreItem = [&items](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE>,
@@ -82,8 +77,14 @@ void History(std::span<const BYTE> bytes, bool sealDigest)
     };
     const std::atomic<bool> stop{false};
     SJobReport report;
-    (void)ParseHistoryGroups(buffer, store, parts, stop, report);
+    std::size_t built = 0;
+    report.built = [&built](SBuiltGroup group) {
+        CALVOX_FUZZ_CHECK(group.group.ItemCount() >= 1 && group.group.ItemCount() <= kMaxGroupItems);
+        built += group.group.ItemCount();
+    };
+    (void)ParseHistoryGroups(buffer, parts, stop, report);
     CALVOX_FUZZ_CHECK(items * kHistoryRecordSize <= buffer.size());
+    CALVOX_FUZZ_CHECK(built <= items);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 //
 // Input: one byte of switches (bit 0: an import file, else a group file; bit 1: deleted groups
 // kept, as the conversion of the older single file reads them), then the file's bytes. What is
-// read must be whole groups of at most 15 orders (or import records whose bodies the file
-// held); written again and read back, it must come back the same.
+// read, of a damaged file too, must be whole groups of 1 to 15 orders (or import records whose
+// bodies the file held); written again and read back, it must come back the same.
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "FuzzInput.h"
 
@@ -14,15 +14,13 @@ namespace {
 
 void GroupFile(std::span<const std::uint8_t> file, bool keepDeleted)
 {
+    // A damaged file still gives the whole records before its damage.
     std::vector<SPolicyGroup> groups;
-    if (!ReadGroupFile(file, groups, keepDeleted)) {
-        CALVOX_FUZZ_CHECK(groups.empty());
-        return;
-    }
+    (void)ReadGroupFile(file, groups, keepDeleted);
     std::vector<const SPolicyGroup*> kept;
     for (const SPolicyGroup& group : groups) {
         CALVOX_FUZZ_CHECK(group.ItemCount() == group.Items().size());
-        CALVOX_FUZZ_CHECK(group.ItemCount() <= kMaxGroupItems);
+        CALVOX_FUZZ_CHECK(group.ItemCount() >= 1 && group.ItemCount() <= kMaxGroupItems);
         if (PassesSaveTest(group))
             kept.push_back(&group);
     }

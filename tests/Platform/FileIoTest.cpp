@@ -91,4 +91,41 @@ TEST(FileIo, FailuresAreReported)
     EXPECT_TRUE(plat::ReadWholeFile(temp.File("big"), read, 100));
 }
 
+// A file kept aside keeps its bytes under the new name and never replaces one kept before.
+TEST(FileIo, KeepingAsideNeverReplacesAnEarlierKeptFile)
+{
+    TempFolder temp;
+    const std::string path = temp.File("a.dat");
+    std::string kept;
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "first"));
+    ASSERT_TRUE(plat::KeepFileAside(path, "cut-short", &kept));
+    EXPECT_EQ(kept, path + ".cut-short");
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "second"));
+    ASSERT_TRUE(plat::KeepFileAside(path, "cut-short", &kept));
+    EXPECT_EQ(kept, path + ".cut-short-2");
+    std::string read;
+    ASSERT_TRUE(plat::ReadWholeFile(path + ".cut-short", read));
+    EXPECT_EQ(read, "first");
+    ASSERT_TRUE(plat::ReadWholeFile(path + ".cut-short-2", read));
+    EXPECT_EQ(read, "second");
+    EXPECT_FALSE(plat::KeepFileAside(path, "cut-short")) << "nothing left to move";
+}
+
+// The reader says why a file was not read, and reuses its string for the next file.
+TEST(FileIo, ReadIntoTellsMissingTooLargeAndFailed)
+{
+    TempFolder temp;
+    ASSERT_TRUE(plat::WriteFileAtomic(temp.File("long"), std::string(100, 'l')));
+    ASSERT_TRUE(plat::WriteFileAtomic(temp.File("short"), "s"));
+    std::string out;
+    EXPECT_EQ(plat::ReadFileInto(temp.File("long"), out, 100), plat::EReadResult::Read);
+    EXPECT_EQ(out, std::string(100, 'l'));
+    EXPECT_EQ(plat::ReadFileInto(temp.File("short"), out, 100), plat::EReadResult::Read);
+    EXPECT_EQ(out, "s") << "a longer earlier content does not show through";
+    EXPECT_EQ(plat::ReadFileInto(temp.File("long"), out, 99), plat::EReadResult::TooLarge);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(plat::ReadFileInto(temp.File("none"), out, 100), plat::EReadResult::Missing);
+    EXPECT_EQ(plat::ReadFileInto(temp.Path(), out, 100), plat::EReadResult::Failed);
+}
+
 }  // namespace

@@ -258,7 +258,8 @@ IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eve
 }
 
 std::unique_ptr<peers::trading::CTradingServerPeer>
-StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies)
+StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies,
+              const std::string& morePolicies)
 {
     peers::trading::STradingServerPeerOptions options;
     std::string error;
@@ -274,6 +275,7 @@ StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, st
     }
     options.fixtures = std::move(*fixtures);
     options.fixtures.serverTime = std::pair(20260302, 93000);
+    options.fixtures.policyBook += morePolicies;
     for (const auto& [code, body] : rawBodies)
         options.fixtures.rawBodies[code] = peers::trading::Bytes(body.begin(), body.end());
     auto peer = std::make_unique<peers::trading::CTradingServerPeer>(options);

@@ -226,9 +226,11 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 // The trading-server peer with the deployment of programFolder's Settings and the demo
 // fixtures, started on loopback and waking waiters after everything it does; null (with a
 // failure of the test) when it cannot start.
-// rawBodies: what the peer answers to requests of other channel codes.
+// rawBodies: what the peer answers to requests of other channel codes; morePolicies: lines the
+// conditional-order book takes after the fixtures' own.
 [[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer>
-StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {});
+StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {},
+              const std::string& morePolicies = {});
 // Logs a demo account (password "123456") in on a new channel to the peer at port as the login
 // step does, with eventWindow as the channel's event window, and takes the channel into the
 // session; null when any step fails.

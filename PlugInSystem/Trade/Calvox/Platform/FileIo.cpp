@@ -5,43 +5,27 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 
 namespace plat {
 namespace {
 
-void SetError(std::string* error, const std::string& what, int err)
+// The rest of a file that grew while it was read, appended to out.
+EReadResult ReadRest(int fd, std::string& out, std::size_t maxBytes)
 {
-    if (error)
-        *error = what + ": " + std::strerror(err);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return EReadResult::Failed;
+        if (n == 0)
+            return EReadResult::Read;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes)
+            return EReadResult::TooLarge;
+        out.append(buffer, static_cast<std::size_t>(n));
     }
-    return true;
 }
 
 }  // namespace
@@ -49,96 +33,88 @@ bool WriteAll(int fd, std::string_view bytes)
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
                      const AtomicWriteOptions& options)
 {
-    if (path.empty() || path.back() == '/') {
-        SetError(error, "invalid path '" + path + "'", EINVAL);
-        return false;
-    }
-    // An existing file keeps its permission bits; a new one gets the asked mode.
-    mode_t mode = static_cast<mode_t>(options.mode & 07777);
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
-        mode = existing.st_mode & 07777;
+    CAtomicFile file;
+    return file.Open(path, options, error) && file.Write(bytes, error) && file.Commit(error);
+}
 
-    // mkstemp in the same folder: the rename must not cross a file system, and the random
-    // name means two writers never share a temporary file.
-    std::string temp = path + ".tmpXXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+EReadResult ReadFileInto(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, "cannot create a temporary file beside '" + path + "'", errno);
-        return false;
+        out.clear();
+        return errno == ENOENT || errno == ENOTDIR ? EReadResult::Missing : EReadResult::Failed;
     }
-    auto fail = [&](const std::string& what, int err) {
+    const auto finish = [&](EReadResult result) {
         ::close(fd);
-        ::unlink(temp.c_str());
-        SetError(error, what, err);
-        return false;
+        if (result != EReadResult::Read)
+            out.clear();
+        return result;
     };
-    if (::fchmod(fd, mode) != 0)
-        return fail("cannot set the mode of '" + temp + "'", errno);
-    if (!WriteAll(fd, bytes))
-        return fail("cannot write '" + temp + "'", errno);
-    if (::fsync(fd) != 0)
-        return fail("cannot flush '" + temp + "'", errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        SetError(error, "cannot close '" + temp + "'", err);
-        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return finish(EReadResult::Failed);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return finish(EReadResult::TooLarge);
+    // Read straight into the string. Its old length is kept where it suffices: growing a string
+    // fills the new part with zeros, shrinking it touches nothing. A file that grows meanwhile is
+    // taken up to the cap.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (out.size() < size)
+        out.resize(size);
+    std::size_t got = 0;
+    for (;;) {
+        char probe[4096];
+        const bool full = got == size;
+        const ssize_t n = full ? ::read(fd, probe, sizeof probe) : ::read(fd, out.data() + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return finish(EReadResult::Failed);
+        }
+        if (n == 0)
+            break;
+        if (full) {
+            if (got + static_cast<std::size_t>(n) > maxBytes)
+                return finish(EReadResult::TooLarge);
+            out.resize(got);
+            out.append(probe, static_cast<std::size_t>(n));
+            return finish(ReadRest(fd, out, maxBytes));
+        }
+        got += static_cast<std::size_t>(n);
     }
-    if (options.beforeRename && !options.beforeRename()) {
-        ::unlink(temp.c_str());
-        SetError(error, "write of '" + path + "' abandoned before the rename", ECANCELED);
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        SetError(error, "cannot rename '" + temp + "' to '" + path + "'", err);
-        return false;
-    }
-    // The rename is durable only once the folder entry is on disk.
-    const int dirFd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    out.resize(got);
+    return finish(EReadResult::Read);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
 {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            out.clear();
-            return false;
+    return ReadFileInto(path, out, maxBytes) == EReadResult::Read;
+}
+
+bool KeepFileAside(const std::string& path, const std::string& reason, std::string* keptPath)
+{
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string target = path + "." + reason + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            if (keptPath)
+                *keptPath = target;
+            return true;
         }
-        if (n == 0)
-            break;
-        // The file may grow while we read it; the cap holds for what we actually take.
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            out.clear();
+        if (errno == EEXIST)
+            continue;
+        // A file system without the no-replace rename: look first, then rename.
+        if (errno != EINVAL && errno != ENOSYS)
             return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
+        struct stat taken {};
+        if (::lstat(target.c_str(), &taken) == 0)
+            continue;
+        if (::rename(path.c_str(), target.c_str()) != 0)
+            return false;
+        if (keptPath)
+            *keptPath = target;
+        return true;
     }
-    ::close(fd);
-    return true;
+    return false;
 }
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -19,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -260,25 +265,104 @@ TEST(ExportDialog, WritesALongListInStepsUnderAProgressBar)
     EXPECT_EQ(rig.opened.size(), 1u);
 }
 
-TEST(ExportDialog, CancelDuringALongWriteRemovesThePartialFile)
+// Lowers the process's file-size limit while it lives, so a write past it fails part way (the
+// signal that would end the process meanwhile ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
+enum class ExportEnd { Cancelled, FailsPartWay, Completes };
+
+struct OverwriteCase {
+    const char* name;
+    ExportEnd end;
+};
+
+class ExportOverAnExistingFile : public ::testing::TestWithParam<OverwriteCase> {};
+
+// The rows go to a temporary file beside the target: only a completed export replaces the old
+// file; a cancelled one or one whose write fails part way leaves it as it was, and none leaves
+// anything else in the folder.
+TEST_P(ExportOverAnExistingFile, ReplacesItOnlyWhenComplete)
 {
+    const ExportEnd end = GetParam().end;
     ExportRig rig;
-    const int count = COutPutDataDlg::kRowsPerStep * 3;
+    const int count = COutPutDataDlg::kRowsPerStep * 10;  // about 100 KB
     Rows rows = NumberedRows(count);
-    const std::string path = rig.Path("cut.txt");
+    const std::string path = rig.Path("old.csv");
+    const std::string old = "the old export\r\n";
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old.data(), static_cast<qint64>(old.size())), static_cast<qint64>(old.size()));
+    }
+    std::optional<FileSizeLimit> limit;
+    if (end == ExportEnd::FailsPartWay) {
+        limit.emplace(32 * 1024);
+        rig.presenter.AnswerNextBox(IDOK);
+    }
+    int result = 0;
     rig.presenter.RunNextDialog([&](CDialog& dlg) {
-        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, path);
+        Click(dlg, COutPutDataDlg::kCsvModeId);
+        dlg.SetDlgItemText(COutPutDataDlg::kCsvPathId, path);
         Click(dlg, IDOK);
-        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
-        Click(dlg, IDCANCEL);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dlg.GetModalResult(), IDCANCEL);
+        EXPECT_EQ(ReadFile(path), old) << "the old file stays while the export runs";
+        if (end == ExportEnd::Cancelled)
+            Click(dlg, IDCANCEL);
+        for (int steps = 0; dlg.IsModalRunning() && steps < 100; ++steps)
+            QCoreApplication::processEvents();
+        result = dlg.GetModalResult();
         return -1;
     });
     rig.dialogs.ExportData("x", count, 2, &rows, CellOf);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    limit.reset();
+
+    const QStringList entries = QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(entries, QStringList{"old.csv"});
+    if (end == ExportEnd::Completes) {
+        std::string expected;
+        for (const auto& row : rows)
+            expected += row[0] + ",x\r\n";
+        EXPECT_EQ(ReadFile(path), expected);
+        EXPECT_EQ(rig.opened, std::vector<std::string>{path});
+        EXPECT_TRUE(rig.presenter.Boxes().empty());
+        return;
+    }
+    EXPECT_EQ(ReadFile(path), old);
     EXPECT_TRUE(rig.opened.empty());
+    if (end == ExportEnd::Cancelled) {
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_TRUE(rig.presenter.Boxes().empty());
+    } else {
+        ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
+        EXPECT_EQ(rig.presenter.Boxes()[0].text, "写入文件失败!");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Output, ExportOverAnExistingFile,
+                         ::testing::Values(OverwriteCase{"cancelled", ExportEnd::Cancelled},
+                                           OverwriteCase{"failingPartWay", ExportEnd::FailsPartWay},
+                                           OverwriteCase{"completed", ExportEnd::Completes}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PrintCase {
     const char* name;

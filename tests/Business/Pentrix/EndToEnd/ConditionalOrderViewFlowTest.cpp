@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program());
+        peer = StartDemoPeer(Program(), {}, morePolicies);
         ASSERT_NE(peer, nullptr);
         ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
         stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
@@ -69,6 +69,7 @@ protected:
     CWidgetWnd parent;
     StubHostView hostView{parent};
     CViewWealthManageEx* conditional = nullptr;
+    std::string morePolicies;  // lines the peer's book takes after the demo's own
     int width = 1100;
     int height = 560;
 };
@@ -114,6 +115,46 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpeningRebuildsAGroupSubmittedElsewhe
     ASSERT_NE(rebuilt, groups.end());
     EXPECT_TRUE((*rebuilt)->IsBuy());
     EXPECT_EQ((*rebuilt)->ItemCount(), 2u);
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+// The peer's book holds 400 more groups: the worker rebuilds them while the UI thread reloads
+// the lists over and over, as its refreshes and timers do. The store has one owner, the UI
+// thread: the worker hands its groups over and never touches the store, the code table, the
+// calendar or the clock (run under ThreadSanitizer, this test reports any such touch).
+class ConditionalOrderViewWithManyGroups : public ConditionalOrderViewAgainstThePeer {
+protected:
+    ConditionalOrderViewWithManyGroups()
+    {
+        for (int i = 0; i < kGroups; ++i)
+            morePolicies += "group 100200300 20261215 " + std::to_string(94000000 + i) + " 1 1\n";
+    }
+
+    static constexpr int kGroups = 400;
+};
+
+TEST_F(ConditionalOrderViewWithManyGroups, RebuildsFourHundredGroupsWhileTheListsReload)
+{
+    conditional = new CViewWealthManageEx;
+    conditional->InstallOwnWorker();
+    ASSERT_EQ(conditional->Create(&hostView), TRUE);
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    const auto rebuilt = [&store] {
+        int count = 0;
+        for (const SPolicyGroup* group : store.Groups())
+            count += group->IsLive() && group->Get(policy_group_field::kGroupId) >= 94000000 ? 1 : 0;
+        return count;
+    };
+    int reloads = 0;
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        (void)conditional->ReloadPolicyLists();
+        ++reloads;
+        return rebuilt() == kGroups;
+    })) << rebuilt()
+        << " of " << kGroups << (presenter.Boxes().empty() ? "" : ": " + presenter.Boxes()[0].text);
+    EXPECT_GT(reloads, 1);
+    int groupNo = 0;
+    EXPECT_TRUE(store.FindGroupNo(93000001, 20261215, groupNo)) << "the fixtures' own group too";
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 

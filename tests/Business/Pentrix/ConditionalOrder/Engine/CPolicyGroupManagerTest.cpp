@@ -12,8 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -163,23 +164,6 @@ TEST_F(PolicyGroupStore, SettersReachTheFirstGroupThatTradedOrMayRestart)
     EXPECT_EQ(groups[1]->Get(policy_group_field::kCheckDrawDown), 1);
     EXPECT_EQ(groups[2]->Get(policy_group_field::kMaxOrderFailedCount), 12);
     EXPECT_EQ(groups[2]->Get(policy_group_field::kCheckDrawDown), 0);
-}
-
-TEST_F(PolicyGroupStore, ChangesFromTwoThreadsAllArrive)
-{
-    // No account folder: the saves write nothing, so the threads meet in the list alone.
-    const auto addMany = [this](std::int32_t first) {
-        for (std::int32_t id = first; id < first + 300; ++id) {
-            std::string error;
-            EXPECT_TRUE(store.AddPolicyGroup(Group(1, id, kTue, {SellItem("600000")}), error)) << error;
-            store.MarkGroupDeleted(id - 1, kTue);
-        }
-    };
-    std::thread other(addMany, 1000);
-    addMany(2000);
-    other.join();
-    EXPECT_EQ(store.Groups().size(), 600u);
-    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1299, 2299}));
 }
 
 TEST(PolicyGroupIds, MoveToPositionsWithTheirDependants)
@@ -383,14 +367,6 @@ TEST_F(PolicyGroupStore, LoadsTheSubmitDatesTodayAndHistory)
     ASSERT_TRUE(store.Reload());
     EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{15}));
 
-    // A bad head stops the load; what came before it stays. (Monday's file is one the store
-    // does not hold, so the save that ends the store's clearing leaves it damaged.)
-    At(kTue, 151000);
-    store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{true, kMon, 4}); });
-    ASSERT_TRUE(plat::WriteFileAtomic(GroupFilePath(folders.Account(), kMon), "damaged"));
-    EXPECT_FALSE(store.Reload());
-    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{15, 16, 116}));
-
     store.SetView(nullptr);
     EXPECT_FALSE(store.LoadForAccount(AccountFolderScope::kFund)) << "no view, no load";
 }
@@ -447,6 +423,183 @@ TEST_F(PolicyGroupStore, ConvertsTheOlderSingleFileOnceWithoutOverwritingDateFil
     ASSERT_TRUE(WriteBytes(LegacyGroupFilePath(account), laterBytes));
     ASSERT_TRUE(store.Reload());
     EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1, 2}));
+}
+
+// ---- Files that cannot be read whole ----
+
+struct DamagedFileCase {
+    const char* name;
+    bool importFile;  // else Wednesday's group file
+    std::function<std::vector<BYTE>(std::vector<BYTE> whole)> damage;
+    EFileDamage found;
+    std::set<std::int32_t> wednesdayGroupsLoaded;
+};
+
+std::vector<BYTE> WithCount(std::vector<BYTE> file, DWORD count)
+{
+    SetField(std::span(file), RecordField<DWORD>{15}, count);
+    return file;
+}
+
+const DamagedFileCase kDamagedFiles[] = {
+    {"badHead",
+     false,
+     [](std::vector<BYTE>) { return std::vector<BYTE>{'d', 'a', 'm', 'a', 'g', 'e', 'd'}; },
+     EFileDamage::BadHead,
+     {}},
+    {"countPastTheCap",
+     false,
+     [](std::vector<BYTE> file) { return WithCount(std::move(file), 10'001); },
+     EFileDamage::TooManyGroups,
+     {}},
+    {"countPastTheEnd",
+     false,
+     [](std::vector<BYTE> file) { return WithCount(std::move(file), 3); },
+     EFileDamage::CutShort,
+     {31, 32}},
+    {"cutShort",
+     false,
+     [](std::vector<BYTE> file) {
+         file.resize(file.size() - 100);
+         return file;
+     },
+     EFileDamage::CutShort,
+     {31}},
+    {"overTheSizeCap",
+     false,
+     [](std::vector<BYTE> file) {
+         file.resize(200'000, 0x5A);
+         return file;
+     },
+     EFileDamage::TooLarge,
+     {}},
+    {"importFileOverTheSizeCap",
+     true,
+     [](std::vector<BYTE> file) {
+         file.resize(200'000, 0x5A);
+         return file;
+     },
+     EFileDamage::TooLarge,
+     {31, 32}},
+    {"importFileBadHead",
+     true,
+     [](std::vector<BYTE> file) {
+         file[4] = 'X';
+         return file;
+     },
+     EFileDamage::BadHead,
+     {31, 32}},
+};
+
+class PolicyGroupStoreDamagedFiles : public PolicyGroupStore, public ::testing::WithParamInterface<DamagedFileCase> {};
+
+// Tuesday 15:10 with Monday's history shown: Monday, Tuesday and Wednesday are read. One of
+// Wednesday's files is damaged: it is kept aside byte for byte before anything is saved for
+// Wednesday, reported by one load only, and every other group is loaded and saved again whole.
+TEST_P(PolicyGroupStoreDamagedFiles, AreKeptAsideAndEveryOtherGroupLoads)
+{
+    const DamagedFileCase& c = GetParam();
+    At(kTue, 151000);
+    Open(SManagerFilter{true, kMon, 4});
+    Add(Group(1, 11, kMon, {SellItem("600000")}));
+    Add(Group(1, 21, kTue, {SellItem("600000")}));
+    Add(Group(1, 31, kWed, {SellItem("600000")}));
+    SPolicyGroupImportRecord import;
+    import.head = {32, kWed, 1, {}};
+    import.body = {7};
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 32, kWed, {SellItem("600001")}), error, false, &import));
+    store.Clear();
+
+    const std::string path =
+        c.importFile ? ImportFilePath(folders.Account(), kWed) : GroupFilePath(folders.Account(), kWed);
+    const std::vector<BYTE> damaged = c.damage(FileBytes(path));
+    ASSERT_TRUE(WriteBytes(path, damaged));
+    store.SetFileCaps(100'000, 100'000);
+    const std::vector<BYTE> tuesday = FileBytes(GroupFilePath(folders.Account(), kTue));
+
+    const SStoreLoad load = store.Reload();
+    EXPECT_FALSE(load);
+    ASSERT_EQ(load.keptAside.size(), 1u);
+    const SKeptAsideFile& kept = load.keptAside[0];
+    EXPECT_EQ(kept.path, path);
+    EXPECT_EQ(kept.damage, c.found);
+    EXPECT_EQ(kept.keptAs, path + "." + DamageSuffix(c.found));
+    EXPECT_EQ(FileBytes(kept.keptAs), damaged);
+    EXPECT_NE(load.Message().find(path), std::string::npos) << load.Message();
+    EXPECT_NE(load.Message().find(kept.keptAs), std::string::npos) << load.Message();
+
+    std::set<std::int32_t> expected = c.wednesdayGroupsLoaded;
+    expected.insert({11, 21});
+    EXPECT_EQ(LiveIds(store), expected);
+    EXPECT_EQ(FileBytes(GroupFilePath(folders.Account(), kTue)), tuesday) << "nothing changed, nothing written";
+
+    // Saving Wednesday again writes a new file beside the kept one and changes nothing of it.
+    Add(Group(1, 33, kWed, {SellItem("000001")}));
+    Add(Group(1, 22, kTue, {SellItem("000002")}));
+    EXPECT_EQ(FileBytes(kept.keptAs), damaged);
+    const SStoreLoad again = store.Reload();
+    EXPECT_TRUE(again) << again.Message();
+    expected.insert({22, 33});
+    EXPECT_EQ(LiveIds(store), expected);
+    EXPECT_EQ(store.FindImportRecord(32, kWed) != nullptr, !c.importFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, PolicyGroupStoreDamagedFiles, ::testing::ValuesIn(kDamagedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A date the store never read (here Friday, no date in use) is read before it is written, so a
+// group added for it joins the groups its file holds.
+TEST_F(PolicyGroupStore, ReadsADateItNeverLoadedBeforeWritingIt)
+{
+    constexpr DWORD kFri = 20261218;
+    At(kTue, 100000);
+    Open();
+    Add(Group(1, 41, kFri, {SellItem("600000")}));
+    store.Clear();
+    ASSERT_TRUE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{}));
+    Add(Group(1, 42, kFri, {SellItem("600000")}));
+    std::vector<SPolicyGroup> friday;
+    ASSERT_TRUE(ReadGroupFile(FileBytes(GroupFilePath(folders.Account(), kFri)), friday, false));
+    std::set<std::int32_t> ids;
+    for (const SPolicyGroup& group : friday)
+        ids.insert(group.Get(policy_group_field::kGroupId));
+    EXPECT_EQ(ids, (std::set<std::int32_t>{41, 42}));
+}
+
+// The store writes when something changed, once for changes made under CHeldSaves, and never
+// into an account folder that is gone; a save that fails says why.
+TEST_F(PolicyGroupStore, SavesWhatChangedOnceAndNeverIntoAMissingFolder)
+{
+    At(kTue, 100000);
+    Open();
+    int renames = 0;
+    store.SetWriteOptions({.beforeRename = [&renames] {
+        ++renames;
+        return true;
+    }});
+    {
+        const CPolicyGroupManager::CHeldSaves once(store);
+        Add(Group(1, 1, kTue, {SellItem("600000")}));
+        Add(Group(1, 2, kTue, {SellItem("600001")}));
+        store.MarkGroupDeleted(1, kTue);
+        EXPECT_EQ(renames, 0);
+    }
+    EXPECT_EQ(renames, 1);
+    std::string error;
+    EXPECT_FALSE(store.AddPolicyGroup(SPolicyGroup{}, error));
+    store.Clear();
+    EXPECT_EQ(renames, 1) << "a refusal and a clear without changes write nothing";
+
+    ASSERT_TRUE(store.Reload());
+    Add(Group(1, 3, kTue, {SellItem("600002")}));
+    std::filesystem::remove_all(folders.Account());
+    store.MarkGroupDeleted(3, kTue);
+    EXPECT_FALSE(store.Save());
+    EXPECT_NE(store.LastSaveError().find("is not there"), std::string::npos) << store.LastSaveError();
+    store.Clear();
+    EXPECT_FALSE(FolderExists(folders.Account())) << "the folder is not made again";
 }
 
 }  // namespace

@@ -119,17 +119,16 @@ TEST(PolicyGroupFile, OlderVersionOrdersBecomeCurrentOnesWithTheirCountNibbles)
 struct DamageCase {
     const char* name;
     std::vector<BYTE> file;
-    bool sound;
-    std::size_t groups;
-    std::size_t firstItemCount;
+    EFileDamage damage;
+    std::size_t groups;  // the whole records before the damage
 };
 
 std::vector<BYTE> Damaged(const char* version, DWORD count, std::size_t keep, std::size_t itemCount = 1)
 {
     std::vector<BYTE> file = Head(version, count);
     SPolicyGroup group = Group(1, 5, 20261215, {SellItem("600000")});
-    group.Set(policy_group_field::kItemCount, itemCount);
     AppendPolicyGroup(group, file);
+    group.Set(policy_group_field::kItemCount, itemCount);
     AppendPolicyGroup(group, file);
     file.resize(std::min(file.size(), keep));
     return file;
@@ -139,29 +138,35 @@ std::vector<DamageCase> DamageCases()
 {
     const std::size_t whole = kRecords + 2 * kOneOrderRecord;
     return {
-        {"empty", {}, false, 0, 0},
-        {"headOnly", Damaged("2020.05.31", 2, 15), true, 0, 0},
-        {"foreignVersion", Damaged("2020.05.30", 2, whole), false, 0, 0},
-        {"countZero", Damaged("2020.05.31", 0, whole), true, 0, 0},
-        {"countFourBillion", Damaged("2020.05.31", 4'000'000'000u, whole), true, 0, 0},
-        {"countAboveTheRecords", Damaged("2020.05.31", 10'000, whole), true, 2, 1},
-        {"recordCutInItsOrder", Damaged("2020.05.31", 2, kRecords + kPolicyGroupHeadSize + 10), true, 1, 1},
-        {"recordCutInItsHeader", Damaged("2020.05.31", 2, kRecords + 100), true, 1, 0},
-        {"sixteenOrders", Damaged("2020.05.31", 1, whole, 16), true, 1, 0},
+        {"whole", Damaged("2020.05.31", 2, whole), EFileDamage::None, 2},
+        {"countZero", Damaged("2020.05.31", 0, whole), EFileDamage::None, 0},
+        {"empty", {}, EFileDamage::BadHead, 0},
+        {"foreignVersion", Damaged("2020.05.30", 2, whole), EFileDamage::BadHead, 0},
+        {"headWithoutCount", Damaged("2020.05.31", 2, 17), EFileDamage::CutShort, 0},
+        {"countPastTheCap", Damaged("2020.05.31", 10'001, whole), EFileDamage::TooManyGroups, 0},
+        {"countFourBillion", Damaged("2020.05.31", 4'000'000'000u, whole), EFileDamage::TooManyGroups, 0},
+        {"countPastTheEnd", Damaged("2020.05.31", 3, whole), EFileDamage::CutShort, 2},
+        {"recordCutInItsOrder", Damaged("2020.05.31", 2, whole - 10), EFileDamage::CutShort, 1},
+        {"recordCutInItsHeader", Damaged("2020.05.31", 2, kRecords + kOneOrderRecord + 100), EFileDamage::CutShort, 1},
+        {"sixteenOrders", Damaged("2020.05.31", 2, whole, 16), EFileDamage::BadRecord, 1},
+        {"noOrders", Damaged("2020.05.31", 2, whole, 0), EFileDamage::BadRecord, 1},
     };
 }
 
 class PolicyGroupFileDamage : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(PolicyGroupFileDamage, ReadsWhatTheBytesHoldAndStopsAtTheirEnd)
+// Nothing is made up for missing bytes: a damaged file gives its whole records before the
+// damage, and says what the damage is.
+TEST_P(PolicyGroupFileDamage, ReadsTheWholeRecordsAndNamesTheDamage)
 {
     const DamageCase& c = GetParam();
     std::vector<SPolicyGroup> read;
-    EXPECT_EQ(ReadGroupFile(c.file, read, true), c.sound);
+    EFileDamage damage = EFileDamage::Unreadable;
+    EXPECT_EQ(ReadGroupFile(c.file, read, true, &damage), c.damage == EFileDamage::None);
+    EXPECT_EQ(damage, c.damage);
     ASSERT_EQ(read.size(), c.groups);
-    if (!read.empty()) {
-        EXPECT_EQ(read[0].ItemCount(), c.firstItemCount);
-    }
+    for (const SPolicyGroup& group : read)
+        EXPECT_EQ(group.ItemCount(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PolicyGroupFileDamage, ::testing::ValuesIn(DamageCases()),
@@ -195,7 +200,7 @@ TEST(PolicyGroupImportFile, IsTheHeadAndEachRecordByteForByte)
     EXPECT_EQ(read[0], a);
 }
 
-TEST(PolicyGroupImportFile, RefusesACountOrABodyTheFileCannotHold)
+TEST(PolicyGroupImportFile, ReadsTheCompleteRecordsUpToTheEndOfTheBytes)
 {
     const SPolicyGroupImportRecord a = Import(7, 20261215, {1, 2, 3});
     const SPolicyGroupImportRecord none = Import(8, 20261215, {});
@@ -207,18 +212,23 @@ TEST(PolicyGroupImportFile, RefusesACountOrABodyTheFileCannotHold)
     ASSERT_EQ(read.size(), 2u) << "a record without a body is passed over";
     EXPECT_EQ(read[1], b);
 
+    // A count past the end: the records there are read, and reading stops at the end.
     std::vector<BYTE> hugeCount = file;
     SetField(std::span(hugeCount), RecordField<DWORD>{15}, 4'000'000'000u);
     read.clear();
-    EXPECT_FALSE(ReadImportFile(hugeCount, read));
-    EXPECT_TRUE(read.empty());
+    EXPECT_TRUE(ReadImportFile(hugeCount, read));
+    EXPECT_EQ(read, (std::vector{a, b}));
 
+    // A body longer than the rest, or a file cut inside a record: the records before it.
     std::vector<BYTE> longBody = file;
     const std::size_t lastHead = kRecords + 92 + 3 + 92;
     SetField(std::span(longBody), RecordField<DWORD>{lastHead + 8}, 3u);
-    read.clear();
-    EXPECT_FALSE(ReadImportFile(longBody, read));
-    ASSERT_EQ(read.size(), 1u) << "the records before it stay";
+    std::vector<BYTE> cut(file.begin(), file.end() - 1);
+    for (const auto& damaged : {longBody, cut}) {
+        read.clear();
+        EXPECT_TRUE(ReadImportFile(damaged, read));
+        EXPECT_EQ(read, std::vector{a});
+    }
 
     std::vector<BYTE> foreign = file;
     PutTextAt(foreign, 4, "2020.05.31");

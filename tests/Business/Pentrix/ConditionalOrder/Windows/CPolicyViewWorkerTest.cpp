@@ -2,8 +2,11 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "HistoryBufferKit.h"
+#include "ListedGroupKit.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace policy_server_test;
 
@@ -16,6 +19,33 @@ std::vector<BYTE> EmptyHistory(bool corrupt)
     if (corrupt)
         buffer[20] ^= 1;
     return buffer;
+}
+
+// A last 6160 page of count buy groups that another client submitted today, one listed policy
+// each, that pass the server record checks.
+std::vector<BYTE> ListedBuyGroups(int count)
+{
+    CBytes page = PageHead(kTue, static_cast<DWORD>(count), true, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t groupId = 5000 + i;
+        const auto record = ListedBuyGroupRecord(groupId, kTue);
+        STavroPolicyItem policy;
+        policy.tradeDate = kTue;
+        policy.groupId = groupId;
+        policy.policyId = 1;
+        policy.isBuy = 1;
+        policy.qty = 100;
+        policy.timeBegin = 93000;
+        policy.timeEnd = 150000;
+        policy.secuid = "A123456789";
+        policy.stockCode = "600000";
+        policy.blockCount = 1;
+        policy.options = CBytes().U16(50005).U16(9).U8(0).U8(0).U8(1).Zero(8).Take();
+        std::vector<BYTE> bytes;
+        EXPECT_TRUE(AppendTavroPolicyItem(policy, bytes));
+        page.Raw(record).U32(1).Zero(8).Raw(bytes).Raw(StatusElement(groupId, 1));
+    }
+    return page.Take();
 }
 
 class PolicyViewWorker : public PolicyServerFixture {
@@ -74,6 +104,33 @@ TEST_F(PolicyViewWorker, JobsRefreshAtTheirEndAndUnknownJobsDoNotStart)
     worker.Stop();
     worker.Dispatch();
     EXPECT_TRUE(errors.empty());
+}
+
+// The job rebuilds 400 groups while the UI thread keeps reading the store and taking what the job
+// hands over: the store is only ever touched on this thread (under ThreadSanitizer, any touch
+// from the worker is reported).
+TEST_F(PolicyViewWorker, RebuildsFourHundredGroupsWhileTheUiThreadReadsTheStore)
+{
+    ASSERT_TRUE(client.RequestPolicyGroupList(kTue, 0, 100, 0, text)) << text;
+    Answer(Last().id, 6160, ListedBuyGroups(400));
+    ASSERT_EQ(client.GroupList().size(), 400u);
+    CPolicyViewWorker worker(Parts());
+    ASSERT_TRUE(worker.Start(CPolicyViewWorker::kRebuildFromList));
+    std::size_t orders = 0;
+    while (worker.Busy()) {
+        worker.Dispatch();
+        for (const SPolicyGroup* group : store.Groups())
+            orders += group->ItemCount();
+    }
+    worker.Dispatch();
+    std::set<std::int32_t> live;
+    for (const SPolicyGroup* group : store.Groups())
+        if (group->IsLive())
+            live.insert(group->Get(policy_group_field::kGroupId));
+    EXPECT_EQ(live.size(), 400u);
+    EXPECT_EQ(*live.begin(), 5000);
+    EXPECT_GE(refreshes, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgStkTypeChoose.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/AccountFolder.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
@@ -27,6 +30,8 @@
 #include "Common/Messages/ConditionalOrderMessages.h"
 #include "Common/Records/SChangeWndItemData.h"
 #include "Common/Records/ZeltPacketHead.h"
+#include "Common/Utility/FileSystemHelpers.h"
+#include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/ProfileFile.h"
 #include "support/StubHostView.h"
@@ -39,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -286,6 +292,29 @@ TEST_F(ConditionalOrderView, CreateDownloadsThenAsksOneGroupListAndRefusesWhileI
     EXPECT_EQ(view->RefreshGroupData(1), 0);
     EXPECT_EQ(Sent("6160").size(), 1u);
     EXPECT_TRUE(Sent("6161").empty());
+}
+
+// The store's load keeps a damaged group file aside; the view tells the user in one box that
+// names the file and the name it is kept under.
+TEST_F(ConditionalOrderView, ADamagedGroupFileIsToldOfInOneBoxNamingIt)
+{
+    const std::string folder = ConditionalOrderAccountFolder(880001);
+    ASSERT_TRUE(CreateFolderTree(MonthFolder(folder, kTue)));
+    const std::string path = GroupFilePath(folder, kTue);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "damaged"));
+    // The process's store reads the dates of this test's calendar while the test runs.
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    store.SetDataManager(&calendar, &clock);
+    const std::unique_ptr<CPolicyGroupManager, void (*)(CPolicyGroupManager*)> restore(
+        &store, [](CPolicyGroupManager* s) { s->SetDataManager(nullptr, nullptr); });
+    presenter.AnswerNextBox(IDOK);
+    ASSERT_EQ(Create(), TRUE);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    const std::string& text = presenter.Boxes()[0].text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find(path + ".bad-head"), std::string::npos) << text;
+    EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
+    EXPECT_TRUE(FileExists(path + ".bad-head"));
 }
 
 TEST_F(ConditionalOrderView, SubmitDateAfterTodayAsksBothListsInTurn)

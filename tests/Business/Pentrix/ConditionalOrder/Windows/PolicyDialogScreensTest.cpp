@@ -211,7 +211,7 @@ struct ScreenStore {
         calendar.UpdateTradeDate();
         store.SetDataManager(&calendar, &clock);
         store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-        loaded = store.LoadForAccount(AccountFolderScope::kFund);
+        loaded = static_cast<bool>(store.LoadForAccount(AccountFolderScope::kFund));
     }
     AccountFolderScope folders;
     FakeClockScope fake;

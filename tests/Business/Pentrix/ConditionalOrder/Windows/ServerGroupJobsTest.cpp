@@ -5,6 +5,7 @@
 #include "Common/Utility/LittleEndian.h"
 #include "HistoryBufferKit.h"
 #include "ImportSignalFixture.h"
+#include "ListedGroupKit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,30 @@ protected:
     {
         At(kTue, 100000);
         Open();
+        report.built = [this](SBuiltGroup group) { built.push_back(std::move(group)); };
         report.refresh = [this] { ++refreshes; };
         report.error = [this](const std::string& text) { errors.push_back(text); };
     }
+    // A job, then what it built taken into the store as the UI thread does.
+    void Rebuild(const SServerListSnapshot& snapshot, const SServerPolicyParts& server)
+    {
+        RebuildGroupsFromServerList(snapshot, store.ShareholderAccounts(), server, stop, report);
+        Take();
+    }
+    int History(std::span<const BYTE> buffer, const SHistoryParts& parts)
+    {
+        const int result = ParseHistoryGroups(buffer, parts, stop, report);
+        Take();
+        return result;
+    }
+    void Take()
+    {
+        TakeBuiltGroups(store, built, nullptr, report.error);
+        built.clear();
+    }
 
     SJobReport report;
+    std::vector<SBuiltGroup> built;
     int refreshes = 0;
     std::vector<std::string> errors;
     std::atomic<bool> stop{false};
@@ -35,15 +55,7 @@ protected:
 SServerListSnapshot::SGroup Listed(std::int32_t groupId, int policies, bool deletedOnServer = false)
 {
     SServerListSnapshot::SGroup listed;
-    STavroPolicyGroupGetListAItem item;
-    item.group.groupId = groupId;
-    item.group.tradeDate = kTue;
-    item.group.isBuy = 1;
-    item.group.signalType = 2;
-    item.group.timeBegin = 93000;
-    item.group.timeEnd = 150000;
-    item.group.createDate = kTue;
-    WriteTavroPolicyGroupGetListAItem(item, listed.record);
+    listed.record = ListedBuyGroupRecord(groupId, kTue);
     if (deletedOnServer) {
         listed.record[133] = 30;
         listed.record[287] = 1;
@@ -89,7 +101,7 @@ TEST_F(ServerGroupJobs, RebuildAddsNewGroupsAndNotesKnownOnes)
     stopped.statuses.push_back(status);
     snapshot.groups.push_back(stopped);
 
-    RebuildGroupsFromServerList(snapshot, store, FakeServer(), stop, report);
+    Rebuild(snapshot, FakeServer());
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(errors.empty());
     int groupNo = 0;
@@ -121,7 +133,7 @@ TEST_F(ServerGroupJobs, RebuildRefreshesEveryHundredAndOnEveryWayOut)
     snapshot.anyPolicy = true;
     for (int i = 0; i < 250; ++i)
         snapshot.groups.push_back(Listed(1000 + i, 1, true));
-    RebuildGroupsFromServerList(snapshot, store, FakeServer(), stop, report);
+    Rebuild(snapshot, FakeServer());
     EXPECT_EQ(refreshes, 3) << "after 100, 200 and at the end";
 
     // A group that does not parse ends the job, and the lists still hear of what came before.
@@ -132,7 +144,7 @@ TEST_F(ServerGroupJobs, RebuildRefreshesEveryHundredAndOnEveryWayOut)
     failing.groups.push_back(Listed(702, 1));
     failing.groups.back().policies[0].qty = 0;
     failing.groups.push_back(Listed(703, 1));
-    RebuildGroupsFromServerList(failing, store, FakeServer(), stop, report);
+    Rebuild(failing, FakeServer());
     EXPECT_EQ(refreshes, 1);
     int groupNo = 0;
     EXPECT_TRUE(store.FindGroupNo(701, kTue, groupNo));
@@ -140,7 +152,7 @@ TEST_F(ServerGroupJobs, RebuildRefreshesEveryHundredAndOnEveryWayOut)
 
     refreshes = 0;
     stop = true;
-    RebuildGroupsFromServerList(snapshot, store, FakeServer(), stop, report);
+    Rebuild(snapshot, FakeServer());
     EXPECT_EQ(refreshes, 1) << "a stopped job still refreshes";
 }
 
@@ -236,12 +248,12 @@ TEST_F(ServerGroupJobs, HistoryRefusesBadBuffersWhole)
     otherKey[0] = 'X';
     for (const auto& [what, buffer] : {std::pair{"under 762 bytes", tiny}, std::pair{"cut", cut},
                                        std::pair{"digest", corrupt}, std::pair{"key", otherKey}}) {
-        EXPECT_EQ(ParseHistoryGroups(buffer, store, parts, stop, report), 0) << what;
+        EXPECT_EQ(History(buffer, parts), 0) << what;
     }
     EXPECT_EQ(errors, std::vector<std::string>{"历史条件单内容解析失败-请重试！"}) << "only the digest is told";
     EXPECT_TRUE(LiveGroups().empty());
 
-    EXPECT_EQ(ParseHistoryGroups(good, store, parts, stop, report), 1);
+    EXPECT_EQ(History(good, parts), 1);
     ASSERT_EQ(LiveGroups().size(), 1u);
     EXPECT_EQ(LiveGroups()[0]->ItemCount(), 2u);
     EXPECT_EQ(LiveGroups()[0]->Get(policy_group_field::kServerGroupStatus), 30u);
@@ -273,7 +285,7 @@ TEST_F(ServerGroupJobs, HistoryStructuralFaultsEndTheJobKeepingEarlierGroups)
         ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
         refreshes = 0;
         const std::vector<BYTE> buffer = builder.Build({{901, {{1}}}, c.second, {903, {{1}}}});
-        EXPECT_EQ(ParseHistoryGroups(buffer, store, parts, stop, report), 0) << c.what;
+        EXPECT_EQ(History(buffer, parts), 0) << c.what;
         int groupNo = 0;
         EXPECT_TRUE(store.FindGroupNo(901, kMon, groupNo)) << c.what;
         EXPECT_FALSE(store.FindGroupNo(903, kMon, groupNo)) << c.what;
@@ -281,7 +293,7 @@ TEST_F(ServerGroupJobs, HistoryStructuralFaultsEndTheJobKeepingEarlierGroups)
     }
     store.Clear();
     ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
-    EXPECT_EQ(ParseHistoryGroups(builder.Build({{904, fifteen}}), store, parts, stop, report), 1);
+    EXPECT_EQ(History(builder.Build({{904, fifteen}}), parts), 1);
     int groupNo = 0;
     EXPECT_TRUE(store.FindGroupNo(904, kMon, groupNo)) << "15 orders are taken";
 }
@@ -300,7 +312,7 @@ TEST_F(ServerGroupJobs, HistoryGroupReplacesTheLocalOne)
         SPolicyGroup local = Group(0, 950, kMon, {BuyItem("600000", 100000, 300)});
         local.Set(policy_group_field::kGroupNo, c.localNo);
         Add(local);
-        ASSERT_EQ(ParseHistoryGroups(CHistoryBuilder().Build({{950, {{1}, {2}}}}), store, parts, stop, report), 1);
+        ASSERT_EQ(History(CHistoryBuilder().Build({{950, {{1}, {2}}}}), parts), 1);
         const auto live = LiveGroups();
         ASSERT_EQ(live.size(), 1u) << c.localNo;
         EXPECT_EQ(live[0]->ItemCount(), 2u) << "the history group, not the local one";
@@ -318,8 +330,7 @@ TEST_F(ServerGroupJobs, HistoryRefreshesEveryHundredAndSkipsRemovedGroups)
     std::vector<SHistoryGroup> groups;
     for (int i = 0; i < 250; ++i)
         groups.push_back({2000 + i, {{1}}, 1});
-    EXPECT_EQ(ParseHistoryGroups(CHistoryBuilder().Build(groups), store, FakeHistory(filled, withOrder), stop, report),
-              1);
+    EXPECT_EQ(History(CHistoryBuilder().Build(groups), FakeHistory(filled, withOrder)), 1);
     EXPECT_EQ(refreshes, 3);
     EXPECT_TRUE(LiveGroups().empty()) << "removed on the server";
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // Writes an export file a batch of rows at a time, so the caller can keep its window
-// answering between batches. Only the current batch is held in memory. UI thread.
+// answering between batches. Only the current batch is held in memory. The rows go to a
+// temporary file beside the target, which replaces the target only once the export is
+// complete: a cancelled or failed export leaves an existing file as it was. UI thread.
 #include "Business/Corvana/Output/ExportFormat.h"
+#include "Platform/CAtomicFile.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 class CExportFileWriter {
@@ -15,17 +16,18 @@ public:
     CExportFileWriter(const CExportFileWriter&) = delete;
     CExportFileWriter& operator=(const CExportFileWriter&) = delete;
 
-    // Creates or truncates the file and writes the lines before the rows. The source must
+    // Starts the file and writes the lines before the rows. The source must
     // outlive the write. False when the file cannot be opened or written.
     [[nodiscard]] bool Open(const std::string& path, const SExportSource& source, ExportKind kind);
     // Writes up to count more rows; false on a write error.
     [[nodiscard]] bool WriteRows(int count);
-    // Flushes and closes; false when the last bytes could not be written.
+    // Puts the complete file in the target's place; false when the last bytes could not be
+    // written (the target is then untouched).
     [[nodiscard]] bool Close();
-    // Closes and removes a file that was not written whole (still open, or its close failed).
+    // Drops a file that was not written whole; the target stays as it was.
     void Abandon();
 
-    [[nodiscard]] bool IsOpen() const { return m_file != nullptr; }
+    [[nodiscard]] bool IsOpen() const { return m_file.IsOpen(); }
     [[nodiscard]] bool Done() const { return m_source == nullptr || m_nextRow >= m_source->rowCount; }
     [[nodiscard]] int NextRow() const { return m_nextRow; }
     [[nodiscard]] const std::string& Path() const { return m_path; }
@@ -33,8 +35,7 @@ public:
 private:
     [[nodiscard]] bool Put(const std::string& bytes);
 
-    std::FILE* m_file = nullptr;
-    bool m_unfinished = false;
+    plat::CAtomicFile m_file;
     std::string m_path;
     const SExportSource* m_source = nullptr;
     ExportKind m_kind = ExportKind::Text;

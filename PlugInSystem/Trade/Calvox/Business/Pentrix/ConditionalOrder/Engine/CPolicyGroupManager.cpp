@@ -29,6 +29,7 @@ constexpr std::size_t kServerPartBegin = 111;
 constexpr std::size_t kServerPartEnd = 284;
 // Groups come from files of at most 10,000 groups; a larger file is damaged.
 constexpr std::size_t kMaxGroupFileBytes = 10000 * (kPolicyGroupHeadSize + kMaxGroupItems * kTradeSignalItemSize) + 19;
+constexpr std::size_t kMaxImportFileBytes = 256u * 1024u * 1024u;
 
 std::string Format(const char* pattern, long long value)
 {
@@ -120,7 +121,23 @@ void ResetStockSellCopy(STradeSignalItem& item)
 
 }  // namespace
 
-CPolicyGroupManager::CPolicyGroupManager(CRichesManagerSetting& settings) : m_settings(settings) {}
+std::string SStoreLoad::Message() const
+{
+    std::string text;
+    for (const SKeptAsideFile& file : keptAside) {
+        if (!text.empty())
+            text += "\r\n\r\n";
+        text += std::string("条件单文件无法完整读取（") + DamageText(file.damage) + "）：\r\n" + file.path + "\r\n";
+        text += file.keptAs.empty() ? "该文件无法另存，这一日的条件单不会写入文件。"
+                                    : "原文件已原样保留为：\r\n" + file.keptAs + "\r\n其他日期的条件单不受影响。";
+    }
+    return text;
+}
+
+CPolicyGroupManager::CPolicyGroupManager(CRichesManagerSetting& settings)
+    : m_settings(settings), m_groupFileCap(kMaxGroupFileBytes), m_importFileCap(kMaxImportFileBytes)
+{
+}
 
 CPolicyGroupManager::~CPolicyGroupManager()
 {
@@ -133,9 +150,19 @@ CPolicyGroupManager& CPolicyGroupManager::GetInstance()
     return store;
 }
 
+CPolicyGroupManager::CHeldSaves::CHeldSaves(CPolicyGroupManager& store) : m_store(store)
+{
+    ++m_store.m_saveHolds;
+}
+
+CPolicyGroupManager::CHeldSaves::~CHeldSaves()
+{
+    if (--m_store.m_saveHolds == 0)
+        (void)m_store.SaveIfChanged();
+}
+
 void CPolicyGroupManager::SetDataManager(const CTradeCalendar* calendar, const CPolicyClock* clock)
 {
-    std::lock_guard lock(m_lock);
     m_calendar = calendar;
     m_clock = clock;
 }
@@ -145,11 +172,16 @@ void CPolicyGroupManager::SetShareholderAccounts(std::vector<SShareholderAccount
     m_accounts = std::move(accounts);
 }
 
-bool CPolicyGroupManager::LoadForAccount(std::int64_t fundId)
+void CPolicyGroupManager::SetFileCaps(std::size_t groupFileBytes, std::size_t importFileBytes)
+{
+    m_groupFileCap = groupFileBytes;
+    m_importFileCap = importFileBytes;
+}
+
+SStoreLoad CPolicyGroupManager::LoadForAccount(std::int64_t fundId)
 {
     if (!m_view)
-        return false;
-    std::lock_guard lock(m_lock);
+        return {};
     Clear();
     m_accountFolder = ConditionalOrderAccountFolder(fundId);
     if (!m_accountFolder.empty())
@@ -157,117 +189,176 @@ bool CPolicyGroupManager::LoadForAccount(std::int64_t fundId)
     return Load();
 }
 
-bool CPolicyGroupManager::Reload()
+SStoreLoad CPolicyGroupManager::Reload()
 {
     if (!m_view)
-        return false;
-    std::lock_guard lock(m_lock);
+        return {};
     Clear();
     return Load();
 }
 
 void CPolicyGroupManager::Clear()
 {
-    std::lock_guard lock(m_lock);
-    // A save put off by a hold is made now, while the groups are still here.
-    const int holds = std::exchange(m_saveHolds, 0);
-    (void)Save();
-    m_saveHolds = holds;
-    m_savePending = false;
+    (void)SaveIfChanged();
     m_groups.clear();
     m_imports.clear();
+    m_readDates.clear();
+    m_changed = false;
 }
 
-bool CPolicyGroupManager::Load()
+SStoreLoad CPolicyGroupManager::Load()
 {
-    std::lock_guard lock(m_lock);
+    (void)SaveIfChanged();
     m_notes.clear();
     m_groups.clear();
     m_imports.clear();
+    m_readDates.clear();
+    m_blockedDates.clear();
+    m_changed = false;
     if (m_settings.GetLegacyConverted() == 0)
         ConvertLegacyFile();
+    SStoreLoad report;
+    report.loaded = true;
     const std::optional<SManagerFilter> filter = m_view ? m_view() : std::nullopt;
-    if (!filter || m_calendar == nullptr || m_clock == nullptr)
-        return true;
-    const DWORD a = m_calendar->GetSubmitTradeDate(EGroupKind::Any);
-    const DWORD b = m_calendar->GetSubmitTradeDate(EGroupKind::Stock);
-    const DWORD d = m_clock->Date();
-    // A date is read once, even when two of the dates in use fall on the same day.
-    std::set<DWORD> read;
-    const auto readOnce = [&](DWORD date, bool withImports) {
-        return !read.insert(date).second || ReadDate(date, withImports);
-    };
-    if (!readOnce(a, true))
-        return false;
-    if (!readOnce(b, true))
-        return false;
-    if (m_calendar->IsTradingDay(d) && !readOnce(d, true))
-        return false;
-    if (filter->history && !readOnce(filter->historyDate, false))
-        return false;
-    return true;
+    if (filter && m_calendar != nullptr && m_clock != nullptr) {
+        // A date is read once, even when two of the dates in use fall on the same day.
+        ReadDate(m_calendar->GetSubmitTradeDate(EGroupKind::Any), true);
+        ReadDate(m_calendar->GetSubmitTradeDate(EGroupKind::Stock), true);
+        const DWORD today = m_clock->Date();
+        if (m_calendar->IsTradingDay(today))
+            ReadDate(today, true);
+        if (filter->history)
+            ReadDate(filter->historyDate, false);
+    }
+    report.keptAside = std::exchange(m_keptAside, {});
+    return report;
 }
 
-bool CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
+std::optional<EFileDamage> CPolicyGroupManager::ReadFile(const std::string& path, std::size_t cap, std::string& bytes)
 {
-    if (m_accountFolder.empty())
-        return true;
-    std::string bytes;
-    const std::string groupPath = GroupFilePath(m_accountFolder, tradeDate);
-    if (FileExists(groupPath) && plat::ReadWholeFile(groupPath, bytes, kMaxGroupFileBytes)) {
-        std::vector<SPolicyGroup> groups;
-        if (!ReadGroupFile(AsBytes(bytes), groups, false))
-            return false;
-        for (SPolicyGroup& group : groups)
-            m_groups.push_back(std::make_unique<SPolicyGroup>(std::move(group)));
+    switch (plat::ReadFileInto(path, bytes, cap)) {
+    case plat::EReadResult::Read: return EFileDamage::None;
+    case plat::EReadResult::Missing: return std::nullopt;
+    case plat::EReadResult::TooLarge: return EFileDamage::TooLarge;
+    case plat::EReadResult::Failed: break;
     }
+    return EFileDamage::Unreadable;
+}
+
+void CPolicyGroupManager::KeepAside(const std::string& path, EFileDamage damage, DWORD tradeDate)
+{
+    SKeptAsideFile file{path, {}, damage};
+    if (!plat::KeepFileAside(path, DamageSuffix(damage), &file.keptAs)) {
+        // Left where it is, the file would be written over by the next save of its date.
+        m_blockedDates.insert(tradeDate);
+        file.keptAs.clear();
+        if (!m_toldOf.insert(path).second)
+            return;
+    }
+    m_keptAside.push_back(std::move(file));
+}
+
+void CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
+{
+    if (m_accountFolder.empty() || !m_readDates.insert(tradeDate).second)
+        return;
+    // Groups already held for the date (added before its file was read) win over the file's.
+    std::set<GroupKey> held;
+    for (const auto& group : m_groups)
+        if (group->Get(policy_group_field::kTradeDate) == tradeDate)
+            held.insert({group->Get(policy_group_field::kGroupId), tradeDate});
+    const std::string groupPath = GroupFilePath(m_accountFolder, tradeDate);
+    std::optional<EFileDamage> damage = ReadFile(groupPath, m_groupFileCap, m_readBuffer);
+    if (damage == EFileDamage::None) {
+        std::vector<SPolicyGroup> groups;
+        (void)ReadGroupFile(AsBytes(m_readBuffer), groups, false, &*damage);
+        for (SPolicyGroup& group : groups)
+            if (!held.contains({group.Get(policy_group_field::kGroupId), tradeDate}))
+                m_groups.push_back(std::make_unique<SPolicyGroup>(std::move(group)));
+    }
+    if (damage.has_value() && *damage != EFileDamage::None)
+        KeepAside(groupPath, *damage, tradeDate);
+    if (!withImports)
+        return;
     const std::string importPath = ImportFilePath(m_accountFolder, tradeDate);
-    if (!withImports || !FileExists(importPath) || !plat::ReadWholeFile(importPath, bytes))
-        return true;
-    std::vector<SPolicyGroupImportRecord> records;
-    const bool sound = ReadImportFile(AsBytes(bytes), records);
-    for (SPolicyGroupImportRecord& record : records)
-        m_imports[{record.head.groupId, record.head.tradeDate}] = std::move(record);
-    return sound;
+    damage = ReadFile(importPath, m_importFileCap, m_readBuffer);
+    if (damage == EFileDamage::None) {
+        std::vector<SPolicyGroupImportRecord> records;
+        if (!ReadImportFile(AsBytes(m_readBuffer), records))
+            damage = EFileDamage::BadHead;
+        for (SPolicyGroupImportRecord& record : records)
+            m_imports.try_emplace({record.head.groupId, record.head.tradeDate}, std::move(record));
+    }
+    if (damage.has_value() && *damage != EFileDamage::None)
+        KeepAside(importPath, *damage, tradeDate);
+}
+
+void CPolicyGroupManager::Changed()
+{
+    m_changed = true;
+    if (m_saveHolds == 0)
+        (void)Save();
+}
+
+bool CPolicyGroupManager::SaveIfChanged()
+{
+    return !m_changed || Save();
+}
+
+bool CPolicyGroupManager::SaveFailed(std::string reason)
+{
+    m_saveError = std::move(reason);
+    std::fprintf(stderr, "conditional-order store: %s\n", m_saveError.c_str());
+    return false;
 }
 
 bool CPolicyGroupManager::Save()
 {
-    std::lock_guard lock(m_lock);
-    if (m_saveHolds > 0) {
-        m_savePending = true;
-        return true;
-    }
     if (m_accountFolder.empty())
         return true;
+    if (!FolderExists(m_accountFolder))
+        return SaveFailed("the folder " + m_accountFolder + " is not there; nothing was saved");
     std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
     for (const auto& group : m_groups)
         byDate[group->Get(policy_group_field::kTradeDate)].push_back(group.get());
-    bool written = true;
+    // A date held only from memory so far: its files are read (or kept aside) first, so that
+    // writing it loses none of their groups.
+    std::vector<DWORD> unread;
     for (const auto& [date, groups] : byDate)
-        written = WriteDate(date, groups) && written;
-    return written;
-}
-
-void CPolicyGroupManager::HoldSaves()
-{
-    std::lock_guard lock(m_lock);
-    ++m_saveHolds;
-}
-
-bool CPolicyGroupManager::ReleaseSaves()
-{
-    std::lock_guard lock(m_lock);
-    if (m_saveHolds == 0 || --m_saveHolds > 0 || !m_savePending)
-        return true;
-    m_savePending = false;
-    return Save();
+        if (!m_readDates.contains(date))
+            unread.push_back(date);
+    if (!unread.empty()) {
+        for (const DWORD date : unread)
+            ReadDate(date, true);
+        byDate.clear();
+        for (const auto& group : m_groups)
+            byDate[group->Get(policy_group_field::kTradeDate)].push_back(group.get());
+    }
+    std::string failure;
+    for (const auto& [date, groups] : byDate) {
+        if (m_blockedDates.contains(date)) {
+            failure =
+                "the damaged file of " + std::to_string(date) + " could not be kept aside; that date is not saved";
+            continue;
+        }
+        if (!WriteDate(date, groups) && failure.empty())
+            failure = "the files of " + std::to_string(date) + " could not be written: " + m_saveError;
+    }
+    if (!failure.empty())
+        return SaveFailed(std::move(failure));
+    m_changed = false;
+    m_saveError.clear();
+    return true;
 }
 
 bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups)
 {
-    if (groups.empty() || !CreateFolderTree(MonthFolder(m_accountFolder, tradeDate)))
+    if (groups.empty())
         return false;
+    if (!CreateFolderTree(MonthFolder(m_accountFolder, tradeDate))) {
+        m_saveError = "no month folder";
+        return false;
+    }
     bool written = WriteBytes(GroupFilePath(m_accountFolder, tradeDate), GroupFileBytes(groups));
     std::vector<const SPolicyGroupImportRecord*> records;
     for (const auto& [key, record] : m_imports)
@@ -280,17 +371,15 @@ bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGrou
 
 bool CPolicyGroupManager::WriteBytes(const std::string& path, std::span<const BYTE> bytes)
 {
-    return plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, nullptr,
+    return plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &m_saveError,
                                  m_writeOptions);
 }
 
 bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber,
                                          const SPolicyGroupImportRecord* importRecord)
 {
-    std::lock_guard lock(m_lock);
     const auto refuse = [&](std::string text) {
         errorText = std::move(text);
-        (void)Save();
         return false;
     };
     if (m_groups.size() >= kMaxGroups)
@@ -322,16 +411,14 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
     m_groups.push_back(std::move(stored));
     if (importRecord != nullptr)
         m_imports[{importRecord->head.groupId, importRecord->head.tradeDate}] = *importRecord;
-    (void)Save();
+    Changed();
     return true;
 }
 
 bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText)
 {
-    std::lock_guard lock(m_lock);
     const auto refuse = [&](std::string text) {
         errorText = std::move(text);
-        (void)Save();
         return false;
     };
     if (std::optional<std::string> refusal = GroupRefusal(group, "修改条件单失败"))
@@ -359,21 +446,19 @@ bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::stri
             item.Set(signal_item_field::kItemNo, ++no);
     }
     m_groups.push_back(std::move(stored));
-    (void)Save();
+    Changed();
     return true;
 }
 
 void CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate)
 {
-    std::lock_guard lock(m_lock);
     if (SPolicyGroup* group = FindLive(groupId, tradeDate))
         group->Set(policy_group_field::kDeleted, 1);
-    (void)Save();
+    Changed();
 }
 
 int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group)
 {
-    std::lock_guard lock(m_lock);
     int replaced = 0;
     for (const auto& held : m_groups) {
         if (!IsPolicyGroupValid(held.get()) || !held->IsLive() ||
@@ -384,27 +469,24 @@ int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group)
         ++replaced;
     }
     if (replaced > 0)
-        (void)Save();
+        Changed();
     return replaced;
 }
 
 void CPolicyGroupManager::MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate)
 {
-    std::lock_guard lock(m_lock);
     if (SPolicyGroup* group = FindLive(groupId, tradeDate))
         for (STradeSignalItem& item : group->Items())
             item.Set(signal_item_field::kItemFlags,
                      item.Get(signal_item_field::kItemFlags) | signal_item_field::kServerMark);
-    (void)Save();
+    Changed();
 }
 
 bool CPolicyGroupManager::InsertSignal(const STradeSignalItem& item, std::int32_t groupId, std::string& errorText,
                                        bool recompute)
 {
-    std::lock_guard lock(m_lock);
     const auto refuse = [&](std::string text) {
         errorText = std::move(text);
-        (void)Save();
         return false;
     };
     if (item.Get(signal_item_field::kGroupId) != groupId)
@@ -440,28 +522,26 @@ bool CPolicyGroupManager::InsertSignal(const STradeSignalItem& item, std::int32_
     }
     for (STradeSignalItem& held : group.Items())
         FillSignalSecuid(held);
-    (void)Save();
+    Changed();
     return true;
 }
 
 void CPolicyGroupManager::SetGroupResubmitCount(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE count)
 {
-    std::lock_guard lock(m_lock);
     if (SPolicyGroup* group = FindActiveGroup(groupId, tradeDate, direction))
         group->Set(policy_group_field::kMaxOrderFailedCount, count);
-    (void)Save();
+    Changed();
 }
 
 void CPolicyGroupManager::SetGroupDrawDown(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE flag,
                                            float percent)
 {
-    std::lock_guard lock(m_lock);
     SPolicyGroup* group = direction == 0 ? FindActiveGroup(groupId, tradeDate, direction) : nullptr;
     if (group != nullptr) {
         group->Set(policy_group_field::kCheckDrawDown, flag);
         group->Set(policy_group_field::kDrawDownPercent, percent);
     }
-    (void)Save();
+    Changed();
 }
 
 DWORD CPolicyGroupManager::SubmitTradeDate(BYTE groupKind) const
@@ -540,7 +620,6 @@ int CPolicyGroupManager::NewGroupNo(WORD direction, DWORD tradeDate) const
 
 std::int32_t CPolicyGroupManager::NewGroupId()
 {
-    std::lock_guard lock(m_lock);
     const SYSTEMTIME now = plat::GetLocalTime();
     std::int32_t id = now.wHour * 10'000'000 + now.wMinute * 100'000 + now.wSecond * 1'000 + now.wMilliseconds;
     const DWORD date = m_calendar != nullptr ? m_calendar->GetSubmitTradeDate(EGroupKind::Any)
@@ -745,10 +824,18 @@ void CPolicyGroupManager::FillSignalSecuid(STradeSignalItem& item) const
 
 void CPolicyGroupManager::FillImportSecuid(STavroPolicyItem& policy) const
 {
+    FillImportSecuid(policy, m_accounts);
+}
+
+void CPolicyGroupManager::FillImportSecuid(STavroPolicyItem& policy, std::span<const SShareholderAccount> accounts)
+{
     if (!policy.secuid.empty())
         return;
-    if (const SShareholderAccount* account = AccountOfMarket(static_cast<char>(policy.market)))
-        policy.secuid = account->secuid.substr(0, kImportSecuidChars);
+    const auto found = std::find_if(accounts.begin(), accounts.end(), [&policy](const SShareholderAccount& account) {
+        return account.market == static_cast<char>(policy.market);
+    });
+    if (found != accounts.end())
+        policy.secuid = found->secuid.substr(0, kImportSecuidChars);
 }
 
 bool CPolicyGroupManager::ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem)
@@ -758,7 +845,6 @@ bool CPolicyGroupManager::ConvertImportedSignal(STradeSignalItem& newItem, std::
 
 void CPolicyGroupManager::ConvertLegacyFile()
 {
-    std::lock_guard lock(m_lock);
     std::string bytes;
     const std::string path = LegacyGroupFilePath(m_accountFolder);
     if (m_accountFolder.empty() || !FileExists(path) || !plat::ReadWholeFile(path, bytes, kMaxGroupFileBytes))

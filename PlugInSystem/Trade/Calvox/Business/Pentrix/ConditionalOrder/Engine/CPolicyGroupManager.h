@@ -4,11 +4,14 @@
 // dates in use, the notes and the groups taken over from another program. Groups are never
 // removed while the process runs (deleting or replacing one sets its Deleted byte), so a
 // pointer a window holds stays good until the next load. Every operation that changes a group
-// ends by writing the group files of every date held (while saves are held, the release does).
+// ends by writing the group files of every date held (once for a run of changes made under a
+// CHeldSaves). A date's files are read before anything is written for that date, and a file
+// that cannot be read whole is kept aside under another name, never written over.
 //
-// Changes, loads and the setters run under one re-entrant lock (operations call each other
-// under it); lookups and the computations on one group belong to the UI thread.
+// UI thread only: the store has one owner. The conditional-order view's worker builds its
+// groups apart and hands them over to the UI thread, which adds them.
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
 #include "Platform/FileIo.h"
@@ -17,8 +20,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -42,6 +45,25 @@ struct SManagerFilter {
 struct SShareholderAccount {
     char market = 0;
     std::string secuid;
+};
+
+// A file of the account that could not be read whole and was renamed out of the way; keptAs
+// is empty when even the rename failed, and then nothing is saved for the file's date.
+struct SKeptAsideFile {
+    std::string path;
+    std::string keptAs;
+    EFileDamage damage = EFileDamage::None;
+};
+
+// What a load did: false for no load (no view) or when a file could not be read whole. The
+// files kept aside are each reported by one load only.
+struct SStoreLoad {
+    bool loaded = false;
+    std::vector<SKeptAsideFile> keptAside;
+    explicit operator bool() const { return loaded && keptAside.empty(); }
+    // The text of the box that tells the user which files were kept aside and why; empty when
+    // none was.
+    [[nodiscard]] std::string Message() const;
 };
 
 class CPolicyGroupManager {
@@ -68,26 +90,40 @@ public:
     // How the group files are written; a test seam for a write that fails.
     void SetWriteOptions(plat::AtomicWriteOptions options) { m_writeOptions = std::move(options); }
 
-    // Life and loading (locked). LoadForAccount does nothing without a view.
-    bool LoadForAccount(std::int64_t fundId);
-    bool Reload();
+    // The largest group and import files read (a larger one is kept aside as too large); a
+    // test seam.
+    void SetFileCaps(std::size_t groupFileBytes, std::size_t importFileBytes);
+
+    // Saves of the changes made while one lives are held and made once when the last goes.
+    class CHeldSaves {
+    public:
+        explicit CHeldSaves(CPolicyGroupManager& store);
+        ~CHeldSaves();
+        CHeldSaves(const CHeldSaves&) = delete;
+        CHeldSaves& operator=(const CHeldSaves&) = delete;
+
+    private:
+        CPolicyGroupManager& m_store;
+    };
+
+    // Life and loading. LoadForAccount does nothing without a view.
+    [[nodiscard]] SStoreLoad LoadForAccount(std::int64_t fundId);
+    [[nodiscard]] SStoreLoad Reload();
+    // Saves what changed, then empties the store.
     void Clear();
-    // The groups and import records of the dates in use; false when a file had a bad head
-    // (what was read before it stays).
-    bool Load();
-    // False when a file could not be written (the old one then stays whole).
+    // The groups and import records of the dates in use. A file that cannot be read whole is
+    // kept aside and reported; every other date is still read.
+    [[nodiscard]] SStoreLoad Load();
+    // Writes the files of every date held. False, with the reason in LastSaveError, when a file
+    // could not be written (the old one then stays whole), the account folder is not there or
+    // a date's damaged file could not be kept aside.
     bool Save();
-    // Saves asked for between HoldSaves and its ReleaseSaves are made once, by the release: a
-    // burst of answers writes the files once rather than once per answer (the server holds
-    // what they report, and the next open takes it from there). Holds nest; the release is
-    // false when that one save failed. Clear still saves at once.
-    void HoldSaves();
-    bool ReleaseSaves();
+    [[nodiscard]] const std::string& LastSaveError() const { return m_saveError; }
     [[nodiscard]] const std::string& AccountFolder() const { return m_accountFolder; }
     // The settings the submissions take their resubmit count and buy restriction from.
     [[nodiscard]] const CRichesManagerSetting& Settings() const { return m_settings; }
 
-    // Changes (locked); a refusal gives its text and changes nothing but still saves.
+    // Changes; a refusal gives its text and changes nothing.
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
                         const SPolicyGroupImportRecord* importRecord = nullptr);
     bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
@@ -128,12 +164,14 @@ public:
     // market (20 characters at most in an order, 12 in a server policy record).
     void FillSignalSecuid(STradeSignalItem& item) const;
     void FillImportSecuid(STavroPolicyItem& policy) const;
+    static void FillImportSecuid(STavroPolicyItem& policy, std::span<const SShareholderAccount> accounts);
+    [[nodiscard]] const std::vector<SShareholderAccount>& ShareholderAccounts() const { return m_accounts; }
 
     // Signals from an outside source. A signal is an order as the source delivers it: its
     // direction, trade date, period, signal ids, position and kind say where it belongs.
     // Whether a live order holds the signal already; groupId names the last group holding
     // another signal of the same signal group (0: none). A dead order's hold is let go (its
-    // signal ids cleared, the store saved), so the signal may be taken again. Locked.
+    // signal ids cleared, the store saved), so the signal may be taken again.
     bool FindGroupOfSignal(const STradeSignalItem& signal, std::int32_t& groupId);
     // The sell group whose single extended fall-back entry a sell signal with one such entry
     // can take over, and the entry's index.
@@ -161,7 +199,7 @@ public:
     // only told in words.
     [[nodiscard]] bool CheckServerGroupMatch(const SPolicyGroup& serverGroup, std::string& text);
     [[nodiscard]] bool GetPolicyStatusItem(std::int32_t groupId, WORD policyId, STavroPolicyStatusItem& record) const;
-    // Locked; each saves.
+    // Each saves.
     void SyncServerGroups(bool oneGroupOnly, std::int32_t groupId, DWORD tradeDate);
     // The answer to one group's status request: the group status, the record count and the
     // list elements. False (and nothing changes) for an answer shorter than its count.
@@ -174,9 +212,16 @@ public:
     void ConvertLegacyFile();
 
 private:
-    bool ReadDate(DWORD tradeDate, bool withImports);
+    // Read: the whole file is in bytes; None: there is no file; else why it was not read.
+    [[nodiscard]] std::optional<EFileDamage> ReadFile(const std::string& path, std::size_t cap, std::string& bytes);
+    void KeepAside(const std::string& path, EFileDamage damage, DWORD tradeDate);
+    void ReadDate(DWORD tradeDate, bool withImports);
     bool WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups);
     bool WriteBytes(const std::string& path, std::span<const BYTE> bytes);
+    // A change was made: saved now, or when the last CHeldSaves goes.
+    void Changed();
+    bool SaveIfChanged();
+    bool SaveFailed(std::string reason);
     SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate);
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
     [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
@@ -185,7 +230,6 @@ private:
                                     bool skipCancelled);
 
     CRichesManagerSetting& m_settings;
-    mutable std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<SPolicyGroup>> m_groups;
     std::map<GroupKey, std::string> m_notes;
     std::map<GroupKey, SPolicyGroupImportRecord> m_imports;
@@ -196,8 +240,18 @@ private:
     const IPolicyServerLists* m_serverLists = nullptr;
     std::vector<SShareholderAccount> m_accounts;
     plat::AtomicWriteOptions m_writeOptions;
+    std::size_t m_groupFileCap;
+    std::size_t m_importFileCap;
+    // The dates whose files this load has read (or found missing or kept aside), the dates whose
+    // damaged file could not be moved (never written), and what is still to be reported.
+    std::set<DWORD> m_readDates;
+    std::set<DWORD> m_blockedDates;
+    std::vector<SKeptAsideFile> m_keptAside;
+    std::set<std::string> m_toldOf;
+    bool m_changed = false;
     int m_saveHolds = 0;
-    bool m_savePending = false;  // a save was asked for while held
+    std::string m_saveError;
+    std::string m_readBuffer;
     // The last id given out: two ids asked within one millisecond, before either group is
     // stored, still differ.
     std::pair<DWORD, std::int32_t> m_lastGroupId{0, 0};

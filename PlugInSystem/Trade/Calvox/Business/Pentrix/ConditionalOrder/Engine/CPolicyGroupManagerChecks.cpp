@@ -53,7 +53,6 @@ bool FullyTraded(const STradeSignalItem& item)
 
 void CPolicyGroupManager::SetServerLists(const IPolicyServerLists* lists)
 {
-    std::lock_guard lock(m_lock);
     m_serverLists = lists;
 }
 
@@ -91,7 +90,6 @@ bool HoldsSignal(const STradeSignalItem& signal, SPolicyGroup& group, std::int32
 
 bool CPolicyGroupManager::FindGroupOfSignal(const STradeSignalItem& signal, std::int32_t& groupId)
 {
-    std::lock_guard lock(m_lock);
     groupId = 0;
     bool held = false;
     bool dropped = false;
@@ -104,7 +102,7 @@ bool CPolicyGroupManager::FindGroupOfSignal(const STradeSignalItem& signal, std:
         held = HoldsSignal(signal, *group, groupId, dropped) || held;
     }
     if (dropped)
-        (void)Save();
+        Changed();
     return held;
 }
 

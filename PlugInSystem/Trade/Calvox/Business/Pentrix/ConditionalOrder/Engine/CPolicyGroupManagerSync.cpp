@@ -277,7 +277,6 @@ bool CPolicyGroupManager::GetPolicyStatusItem(std::int32_t groupId, WORD policyI
 void CPolicyGroupManager::SyncServerGroups(bool oneGroupOnly, std::int32_t groupId, DWORD tradeDate)
 {
     using namespace policy_group_field;
-    std::lock_guard lock(m_lock);
     if (m_serverLists == nullptr)
         return;
     for (const auto& group : m_groups) {
@@ -296,7 +295,7 @@ void CPolicyGroupManager::SyncServerGroups(bool oneGroupOnly, std::int32_t group
         std::erase_if(records, [date](const STavroPolicyStatusItem& record) { return record.tradeDate != date; });
         ApplyPolicyStatuses(*group, records, false);
     }
-    (void)Save();
+    Changed();
 }
 
 bool CPolicyGroupManager::UpdateGroupStatus(std::span<const BYTE> answer)
@@ -313,7 +312,6 @@ bool CPolicyGroupManager::UpdateGroupStatus(std::span<const BYTE> answer)
     for (std::size_t i = 0; i < count; ++i)
         (void)ReadTavroPolicyStatusItem(elements.subspan(i * kTavroPolicyStatusListElementSize), records[i]);
 
-    std::lock_guard lock(m_lock);
     for (const auto& group : m_groups) {
         if (!IsPolicyGroupValid(group.get()) || !group->IsLive() || group->Get(kTradeDate) != status.tradeDate ||
             group->Get(kGroupId) != status.groupId)
@@ -321,6 +319,6 @@ bool CPolicyGroupManager::UpdateGroupStatus(std::span<const BYTE> answer)
         MergeGroupStatus(group.get(), status);
         ApplyPolicyStatuses(*group, records, true);
     }
-    (void)Save();
+    Changed();
     return true;
 }

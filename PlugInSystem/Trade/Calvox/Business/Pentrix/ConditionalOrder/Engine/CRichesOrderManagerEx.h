@@ -55,8 +55,6 @@ inline constexpr WORD kErrorAnswer = 2009;
 inline constexpr std::size_t kPolicyPageHeadSize = 37;
 inline constexpr std::size_t kHistoryPageHeadSize = 49;
 inline constexpr std::size_t kPolicyListRequestSize = 32;
-// A policy record of the history data: its 120-byte head and the server's state of it.
-inline constexpr std::size_t kHistoryRecordSize = 322;
 inline constexpr std::uint32_t kGroupListPageSize = 100;
 // No history transfer is taken above this size, whatever total the server announces.
 inline constexpr std::uint32_t kMaxHistoryBytes = 256u * 1024u * 1024u;
@@ -66,7 +64,6 @@ inline constexpr std::size_t kMaxPoliciesPerRequest = 15;
 class CRichesOrderManagerEx : public CTradePolicyGroupMaker {
 public:
     using StatusElement = std::array<BYTE, 198>;
-    using ExecGateOrder = std::array<BYTE, 136>;
     using GroupListRecord = std::array<BYTE, 300>;
 
     CRichesOrderManagerEx() = default;
@@ -137,18 +134,6 @@ public:
                                             std::vector<StatusElement>& list) const;
     [[nodiscard]] bool GetServerGroupSignals(DWORD tradeDate, std::int32_t groupId,
                                              std::vector<STavroPolicyItem>& list) const;
-    // A policy the server holds, against its group head; false with the first failure's text.
-    [[nodiscard]] bool CheckServerPolicyItem(const STavroPolicyItem* policy, const STavroPolicyGroupItem* head,
-                                             std::string& text) const;
-    // Rebuilds an order of group from one history record (kHistoryRecordSize bytes) and its
-    // option blocks. True also for a record of another group or a cancelled record that stands
-    // for nothing (no order then); false for a full group or a record that does not check or parse.
-    [[nodiscard]] bool RestoreSignalItem(SPolicyGroup& group, std::span<const BYTE> historyRecord,
-                                         std::span<const BYTE> optionData, const STavroPolicyGroupItem& head,
-                                         std::string& text) const;
-    // Takes the server's state of a history record (and of its counter order) into the item.
-    [[nodiscard]] bool FillSignalFromPolicyItem(STradeSignalItem& item, std::span<const BYTE> record,
-                                                const ExecGateOrder* order) const;
     [[nodiscard]] std::span<const BYTE> HistoryData() const { return m_history; }
 
 protected:

@@ -9,6 +9,10 @@ class SPolicyGroup;
 struct STavroPolicyGroupItem;
 struct STavroPolicyItem;
 
+// A policy record of the history data: its 120-byte head and the server's state of it.
+inline constexpr std::size_t kHistoryRecordSize = 322;
+
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -25,6 +29,8 @@ inline constexpr BYTE kLetters = 30;    // "SH" and "SZ"
 class CTradePolicyGroupMaker {
 public:
     using Records = std::vector<std::vector<BYTE>>;
+    // A server order of the execution list: the counter order a history record may carry.
+    using ExecGateOrder = std::array<BYTE, 136>;
 
     virtual ~CTradePolicyGroupMaker() = default;
     [[nodiscard]] virtual bool IsTradingDay(DWORD yyyymmdd) const = 0;
@@ -112,6 +118,18 @@ public:
     [[nodiscard]] bool ParsePolicyOptions(STradeSignalItem& item, SPolicyGroup* group,
                                           const STavroPolicyGroupItem* groupRecord, const STavroPolicyItem* record,
                                           std::string& error) const;
+    // A policy the server holds, against its group head; false with the first failure's text.
+    [[nodiscard]] static bool CheckServerPolicyItem(const STavroPolicyItem* policy, const STavroPolicyGroupItem* head,
+                                                    std::string& text);
+    // Rebuilds an order of group from one history record (kHistoryRecordSize bytes) and its
+    // option blocks. True also for a record of another group or a cancelled record that stands
+    // for nothing (no order then); false for a full group or a record that does not check or parse.
+    [[nodiscard]] bool RestoreSignalItem(SPolicyGroup& group, std::span<const BYTE> historyRecord,
+                                         std::span<const BYTE> optionData, const STavroPolicyGroupItem& head,
+                                         std::string& text) const;
+    // Takes the server's state of a history record (and of its counter order) into the item.
+    [[nodiscard]] static bool FillSignalFromPolicyItem(STradeSignalItem& item, std::span<const BYTE> record,
+                                                       const ExecGateOrder* order);
     // Two ids of one entry of a condition (type is the condition's table number).
     [[nodiscard]] static bool IsSamePolicyIdBlock(int type, WORD firstId, WORD secondId);
     // 1 when a > b, 0 when a >= b, else -1 (a NaN compares as -1).

@@ -38,42 +38,39 @@ void AppendHead(std::vector<BYTE>& out, std::string_view version, DWORD count)
     SetField(std::span(out), RecordField<DWORD>{kCountAt}, count);
 }
 
-// The next size bytes of the file, zero-padded where the file ends first.
-std::span<const BYTE> Padded(std::span<const BYTE> rest, std::size_t size, std::vector<BYTE>& buffer)
+// One whole group record at the front of rest; consumed is its length. A header whose count
+// lies outside 1..15 gives BadRecord, a record the bytes end inside CutShort.
+EFileDamage ReadGroupRecord(std::span<const BYTE> rest, bool legacy, SPolicyGroup& group, std::size_t& consumed)
 {
-    if (rest.size() >= size)
-        return rest.first(size);
-    buffer.assign(size, 0);
-    std::copy(rest.begin(), rest.end(), buffer.begin());
-    return buffer;
+    if (rest.size() < kPolicyGroupHeadSize)
+        return EFileDamage::CutShort;
+    std::copy_n(rest.begin(), kPolicyGroupHeadSize, group.MutableBytes().begin());
+    const std::size_t count = group.ItemCount();
+    if (count < 1 || count > kMaxGroupItems)
+        return EFileDamage::BadRecord;
+    const std::size_t itemSize = legacy ? kLegacySignalItemSize : kTradeSignalItemSize;
+    consumed = kPolicyGroupHeadSize + count * itemSize;
+    if (rest.size() < consumed)
+        return EFileDamage::CutShort;
+    std::vector<STradeSignalItem> items(count);
+    std::size_t at = kPolicyGroupHeadSize;
+    for (STradeSignalItem& item : items) {
+        const auto bytes = rest.subspan(at, itemSize);
+        if (legacy)
+            (void)ReadLegacySignalItem(bytes, item);
+        else
+            (void)item.Read(bytes);
+        at += itemSize;
+    }
+    (void)group.SetItems(std::move(items));
+    return EFileDamage::None;
 }
 
-// One group record at the front of rest; consumed is what the file gave of it.
-SPolicyGroup ReadGroupRecord(std::span<const BYTE> rest, bool legacy, std::size_t& consumed)
+bool Report(EFileDamage found, EFileDamage* damage)
 {
-    std::vector<BYTE> buffer;
-    SPolicyGroup group;
-    const auto head = Padded(rest, kPolicyGroupHeadSize, buffer);
-    std::copy(head.begin(), head.end(), group.MutableBytes().begin());
-    std::size_t taken = kPolicyGroupHeadSize;
-    const std::size_t count = group.ItemCount();
-    if (count < 1 || count > kMaxGroupItems) {
-        group.Set(policy_group_field::kItemCount, 0);
-    } else {
-        const std::size_t itemSize = legacy ? kLegacySignalItemSize : kTradeSignalItemSize;
-        std::vector<STradeSignalItem> items(count);
-        for (STradeSignalItem& item : items) {
-            const auto bytes = Padded(rest.subspan(std::min(taken, rest.size())), itemSize, buffer);
-            if (legacy)
-                (void)ReadLegacySignalItem(bytes, item);
-            else
-                (void)item.Read(bytes);
-            taken += itemSize;
-        }
-        (void)group.SetItems(std::move(items));
-    }
-    consumed = std::min(taken, rest.size());
-    return group;
+    if (damage != nullptr)
+        *damage = found;
+    return found == EFileDamage::None;
 }
 
 bool HasPendingSecondSegment(const STradeSignalItem& item)
@@ -120,26 +117,61 @@ bool PassesSaveTest(const SPolicyGroup& group)
            HasPendingSecondSegment(items.front());
 }
 
-bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted)
+const char* DamageSuffix(EFileDamage damage)
+{
+    switch (damage) {
+    case EFileDamage::None: return "";
+    case EFileDamage::BadHead: return "bad-head";
+    case EFileDamage::TooManyGroups: return "too-many-groups";
+    case EFileDamage::BadRecord: return "bad-record";
+    case EFileDamage::CutShort: return "cut-short";
+    case EFileDamage::TooLarge: return "too-large";
+    case EFileDamage::Unreadable: return "unreadable";
+    }
+    return "damaged";
+}
+
+const char* DamageText(EFileDamage damage)
+{
+    switch (damage) {
+    case EFileDamage::None: return "";
+    case EFileDamage::BadHead: return "文件头损坏";
+    case EFileDamage::TooManyGroups: return "条件单组数超过10000";
+    case EFileDamage::BadRecord: return "条件单组记录损坏";
+    case EFileDamage::CutShort: return "文件不完整";
+    case EFileDamage::TooLarge: return "文件过大";
+    case EFileDamage::Unreadable: return "文件无法读取";
+    }
+    return "文件损坏";
+}
+
+bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted, EFileDamage* damage)
 {
     const auto head = HeadOf(file);
     const std::string_view version = VersionText(head);
-    if (GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
+    if (file.size() < kHeadLength || GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
         (version != kCurrentVersion && version != kLegacyVersion))
-        return false;
+        return Report(EFileDamage::BadHead, damage);
+    if (file.size() < kRecordsAt)
+        return Report(EFileDamage::CutShort, damage);
     const DWORD count = GetField(std::span<const BYTE>(head), RecordField<DWORD>{kCountAt});
-    if (count < 1 || count > kMaxGroupsInFile)
-        return true;
+    if (count > kMaxGroupsInFile)
+        return Report(EFileDamage::TooManyGroups, damage);
     const bool legacy = version == kLegacyVersion;
+    // Room for every record the bytes can hold, and no more than the count.
+    out.reserve(out.size() + std::min<std::size_t>(count, (file.size() - kRecordsAt) / kPolicyGroupHeadSize));
     std::size_t at = kRecordsAt;
-    for (DWORD i = 0; i < count && at < file.size(); ++i) {
+    for (DWORD i = 0; i < count; ++i) {
+        SPolicyGroup group;
         std::size_t consumed = 0;
-        SPolicyGroup group = ReadGroupRecord(file.subspan(at), legacy, consumed);
+        const EFileDamage found = ReadGroupRecord(file.subspan(at), legacy, group, consumed);
+        if (found != EFileDamage::None)
+            return Report(found, damage);
         at += consumed;
         if (keepDeleted || group.Get(policy_group_field::kDeleted) == 0)
             out.push_back(std::move(group));
     }
-    return true;
+    return Report(EFileDamage::None, damage);
 }
 
 std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups)
@@ -161,24 +193,22 @@ std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups)
 bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out)
 {
     const auto head = HeadOf(file);
-    if (GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
+    if (file.size() < kRecordsAt || GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
         !plat::EqualsNoCase(VersionText(head), kLegacyVersion))
         return false;
     const DWORD count = GetField(std::span<const BYTE>(head), RecordField<DWORD>{kCountAt});
-    auto rest = file.subspan(std::min(file.size(), kRecordsAt));
-    if (count > rest.size() / kPolicyGroupImportHeadSize)
-        return false;
+    auto rest = file.subspan(kRecordsAt);
     for (DWORD i = 0; i < count; ++i) {
         SPolicyGroupImportRecord record;
         if (!ReadPolicyGroupImportHead(rest, record.head))
-            return false;
-        rest = rest.subspan(kPolicyGroupImportHeadSize);
-        if (record.head.bodyLength > rest.size())
-            return false;
+            break;
+        const auto body = rest.subspan(kPolicyGroupImportHeadSize);
+        if (record.head.bodyLength > body.size())
+            break;
+        rest = body.subspan(record.head.bodyLength);
         if (record.head.bodyLength == 0)
             continue;
-        record.body.assign(rest.begin(), rest.begin() + record.head.bodyLength);
-        rest = rest.subspan(record.head.bodyLength);
+        record.body.assign(body.begin(), body.begin() + record.head.bodyLength);
         out.push_back(std::move(record));
     }
     return true;

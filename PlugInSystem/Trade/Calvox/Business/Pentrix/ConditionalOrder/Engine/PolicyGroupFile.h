@@ -23,16 +23,33 @@ inline constexpr DWORD kMaxGroupsInFile = 10000;
 // this client knows. Anything else is rebuilt from the server.
 [[nodiscard]] bool PassesSaveTest(const SPolicyGroup& group);
 
+// Why a file cannot be read whole. The store keeps such a file aside under a name ending in
+// the reason's suffix, so that nothing is ever written over it.
+enum class EFileDamage {
+    None,
+    BadHead,        // not a file of this kind or version
+    TooManyGroups,  // a count above 10,000
+    BadRecord,      // a group header counting no order or more than 15
+    CutShort,       // the bytes end inside a record or before the count's last record
+    TooLarge,       // more bytes than the reader takes
+    Unreadable,     // the file is there but could not be read
+};
+[[nodiscard]] const char* DamageSuffix(EFileDamage damage);
+// The reason in words, for the message that tells the user a file was kept aside.
+[[nodiscard]] const char* DamageText(EFileDamage damage);
+
 // A group file: version "2020.05.31" (or "2019.05.23", whose orders are converted) and a count
-// of 1..10,000 groups; another count reads nothing. A record cut short reads its missing bytes
-// as zeros and reading stops at the end of the bytes, whatever the count says. Deleted groups
-// are dropped unless kept. False for a bad head (out then holds nothing of the file).
-[[nodiscard]] bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted);
+// of 0..10,000 groups followed by that many whole records. Deleted groups are dropped unless
+// kept. True when the file was read whole; false with the reason in damage when given, out then
+// holding the whole records before the damage (nothing for a bad head or count).
+[[nodiscard]] bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted,
+                                 EFileDamage* damage = nullptr);
 // The head, the count of the groups that pass the save test and those groups.
 [[nodiscard]] std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups);
 
 // An import file: version "2019.05.23", a count and the records (92-byte head and its body).
-// Records with an empty body are passed over. A count or a body the rest of the file cannot
-// hold is refused: false, with the records before it kept in out. False for a bad head.
+// Records with an empty body are passed over. The records are read up to the end of the bytes
+// and no further: a count or a body the rest of the file cannot hold ends the reading there, the
+// complete records before it kept in out. False only for a bad head.
 [[nodiscard]] bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out);
 [[nodiscard]] std::vector<BYTE> ImportFileBytes(std::span<const SPolicyGroupImportRecord* const> records);

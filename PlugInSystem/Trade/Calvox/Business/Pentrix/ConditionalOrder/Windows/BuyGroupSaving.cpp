@@ -25,7 +25,7 @@ bool Store(SPolicyGroup& group, SBuyGroupForm& form, const SBuyGroupCheckContext
                        FormatText("保存失败，每个组最多允许添加%u个条件单！", static_cast<unsigned>(kMaxGroupItems)));
         return false;
     }
-    // The stored copy is replaced under the store's lock and written at once, so an edit
+    // The stored copy is replaced in place and written at once, so an edit
     // survives a crash right after it.
     if (store.ReplaceGroup(group) == 0) {
         std::string error;

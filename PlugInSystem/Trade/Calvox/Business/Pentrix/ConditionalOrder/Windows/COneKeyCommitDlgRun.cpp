@@ -1,6 +1,6 @@
 // The runs of the one-key operations dialog: one request per ticked group, each waited for.
 #include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/CHeldSaves.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/ExtendedLimitChange.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroGroupStatusItem.h"
@@ -19,6 +19,7 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
+#include <optional>
 #include <QPushButton>
 
 #include <algorithm>
@@ -48,7 +49,9 @@ void COneKeyCommitDlg::OnOK()
     {
         // The answers of a run change the store group after group; it is written once, when the
         // run ends, rather than several times for every answer.
-        const CHeldSaves held(m_parts.store);
+        std::optional<CPolicyGroupManager::CHeldSaves> held;
+        if (m_parts.store != nullptr)
+            held.emplace(*m_parts.store);
         switch (ModeEnum()) {
         case EOneKeyMode::Delete: RunDelete(); break;
         case EOneKeyMode::StopAndDelete: RunStopAndDelete(); break;
@@ -423,7 +426,7 @@ void COneKeyCommitDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
     }
     if (m_parts.store != nullptr) {
         // Marking the group and saving is one save (none until the end of a run).
-        const CHeldSaves held(m_parts.store);
+        const CPolicyGroupManager::CHeldSaves held(*m_parts.store);
         SPolicyGroup* group = ListedGroup(key);
         if (group == nullptr)
             for (const SPolicyGroup* stored : m_parts.store->Groups())

@@ -1,5 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImporter.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
+
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
@@ -56,9 +58,23 @@ void PresetSellEntryIds(STradeSignalItem& item)
 
 }  // namespace
 
+SServerPolicyParts PolicyPartsOf(const CTradePolicyGroupMaker& maker)
+{
+    SServerPolicyParts parts;
+    parts.checkPolicy = [](const STavroPolicyItem& policy, const STavroPolicyGroupItem& head, std::string& text) {
+        return CTradePolicyGroupMaker::CheckServerPolicyItem(&policy, &head, text);
+    };
+    parts.parseOptions = [&maker](STradeSignalItem& item, SPolicyGroup& group, const STavroPolicyGroupItem& head,
+                                  const STavroPolicyItem& policy, std::string& text) {
+        return maker.ParsePolicyOptions(item, &group, &head, &policy, text);
+    };
+    return parts;
+}
+
 bool FillImportedGroupItems(SPolicyGroup& group, const STavroPolicyGroupItem& head,
-                            std::span<const STavroPolicyItem* const> policies, const CPolicyGroupManager& store,
-                            const SServerPolicyParts& server, std::string& text)
+                            std::span<const STavroPolicyItem* const> policies,
+                            std::span<const SShareholderAccount> accounts, const SServerPolicyParts& server,
+                            std::string& text)
 {
     if (policies.empty() || policies.size() > kMaxGroupItems || !server.checkPolicy || !server.parseOptions)
         return false;
@@ -70,7 +86,7 @@ bool FillImportedGroupItems(SPolicyGroup& group, const STavroPolicyGroupItem& he
             continue;
         STavroPolicyItem policy = *source;
         if (head.createDate == 0)
-            store.FillImportSecuid(policy);
+            CPolicyGroupManager::FillImportSecuid(policy, accounts);
         if (!server.checkPolicy(policy, head, text))
             return false;
         if (orderPerPolicy || items.empty())
@@ -250,7 +266,8 @@ CPolicyImporter::PolicyGroupImport2Local(const STavroPolicyGroupItem* head,
     group->Set(kMaxOrderFailedCount, settings.GetResubmitCount());
     group->Set(kDenyModify, BYTE{1});
     group->Set(kGroupKind, BYTE{head->isRepo == 1 ? BYTE{1} : BYTE{0}});
-    if (!FillImportedGroupItems(*group, *head, policies, *m_deps.store, m_deps.server, text) || !text.empty())
+    if (!FillImportedGroupItems(*group, *head, policies, m_deps.store->ShareholderAccounts(), m_deps.server, text) ||
+        !text.empty())
         return nullptr;
     return group;
 }

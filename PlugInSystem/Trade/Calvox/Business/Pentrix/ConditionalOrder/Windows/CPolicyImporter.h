@@ -5,6 +5,7 @@
 // are listed in one message, the acceptable ones are offered in the import dialog, and what the
 // user confirms is stored as prepared groups. While the dialog is open a second import is
 // dropped. The conditional-order view owns it and hands it the client's import packets. UI thread.
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ImportPackets.h"
@@ -16,8 +17,8 @@
 #include <string>
 #include <vector>
 
-class CPolicyGroupManager;
 class CRichesManagerSetting;
+class CTradePolicyGroupMaker;
 
 // What the server client gives the import of server-format groups.
 struct SServerPolicyParts {
@@ -28,12 +29,18 @@ struct SServerPolicyParts {
         parseOptions;
 };
 
+// The check and the parse of a maker's own.
+[[nodiscard]] SServerPolicyParts PolicyPartsOf(const CTradePolicyGroupMaker& maker);
+
 // Fills the group's orders from its server policies: a buy group and a reverse-repo sell group
 // one order per policy, a stock sell group every policy into its one order. Policies of another
-// group are passed over. False (text may say why) when a policy does not check or parse.
+// group are passed over; a policy of a group not yet submitted takes the current account's
+// shareholder account of its market. False (text may say why) when a policy does not check or
+// parse.
 bool FillImportedGroupItems(SPolicyGroup& group, const STavroPolicyGroupItem& head,
-                            std::span<const STavroPolicyItem* const> policies, const CPolicyGroupManager& store,
-                            const SServerPolicyParts& server, std::string& text);
+                            std::span<const STavroPolicyItem* const> policies,
+                            std::span<const SShareholderAccount> accounts, const SServerPolicyParts& server,
+                            std::string& text);
 
 class CPolicyImporter {
 public:

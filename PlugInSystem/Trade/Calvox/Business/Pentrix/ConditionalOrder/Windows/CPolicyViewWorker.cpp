@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyViewWorker.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
 
 namespace {
@@ -38,6 +39,10 @@ bool CPolicyViewWorker::Start(int job)
     } else {
         return false;
     }
+    // What the previous job built reaches the store before this one starts adding to the queue.
+    TakeBuilt();
+    m_accounts = m_parts.store->ShareholderAccounts();
+    m_maker = CWorkerPolicyMaker(m_parts.server->GetDefaultValue());
     m_job = job;
     return m_thread.Start(this);
 }
@@ -46,15 +51,20 @@ void CPolicyViewWorker::Stop()
 {
     m_thread.RequestStop();
     m_thread.WaitUntilIdle();
+    TakeBuilt();
 }
 
 SJobReport CPolicyViewWorker::Report()
 {
     SJobReport report;
+    report.built = [this](SBuiltGroup built) {
+        const std::lock_guard lock(m_lock);
+        m_built.push_back(std::move(built));
+    };
     report.refresh = [this] { m_messages.PostSafeMessage(static_cast<int>(WM_NOTIFY_CHILDWND_REFRESHDATA_MSG), 0, 0); };
     report.error = [this](const std::string& text) {
         {
-            const std::lock_guard lock(m_errorLock);
+            const std::lock_guard lock(m_lock);
             m_errors.push_back(text);
         }
         m_messages.PostSafeMessage(static_cast<int>(WM_NOTIFY_CHILDWND_REFRESHDATA_MSG), kErrorTextQueued, 0);
@@ -66,10 +76,22 @@ bool CPolicyViewWorker::Execute(const std::atomic<bool>* stopFlag)
 {
     const SJobReport report = Report();
     if (m_job == kRebuildFromList)
-        RebuildGroupsFromServerList(m_list, *m_parts.store, m_parts.policies, *stopFlag, report);
+        RebuildGroupsFromServerList(m_list, m_accounts, PolicyPartsOf(m_maker), *stopFlag, report);
     else if (m_job == kParseHistory)
-        (void)ParseHistoryGroups(m_history, *m_parts.store, HistoryPartsOf(*m_parts.server), *stopFlag, report);
+        (void)ParseHistoryGroups(m_history, HistoryPartsOf(m_maker), *stopFlag, report);
     return true;
+}
+
+void CPolicyViewWorker::TakeBuilt()
+{
+    std::vector<SBuiltGroup> built;
+    {
+        const std::lock_guard lock(m_lock);
+        built.swap(m_built);
+    }
+    if (built.empty() || m_parts.store == nullptr)
+        return;
+    TakeBuiltGroups(*m_parts.store, built, m_parts.server, m_parts.showError);
 }
 
 int CPolicyViewWorker::OnSafeMessage(int teardown, int message, int wParam, int)
@@ -77,13 +99,20 @@ int CPolicyViewWorker::OnSafeMessage(int teardown, int message, int wParam, int)
     if (teardown != 0 || message != static_cast<int>(WM_NOTIFY_CHILDWND_REFRESHDATA_MSG))
         return 0;
     if (wParam != kErrorTextQueued) {
-        if (m_parts.refresh)
+        // The groups and the refresh that follows them save the store once.
+        if (m_parts.store != nullptr) {
+            const CPolicyGroupManager::CHeldSaves once(*m_parts.store);
+            TakeBuilt();
+            if (m_parts.refresh)
+                m_parts.refresh();
+        } else if (m_parts.refresh) {
             m_parts.refresh();
+        }
         return 1;
     }
     std::string text;
     {
-        const std::lock_guard lock(m_errorLock);
+        const std::lock_guard lock(m_lock);
         if (m_errors.empty())
             return 1;
         text = std::move(m_errors.front());

@@ -137,6 +137,13 @@ void CViewWealthManageEx::ShowBox(const std::string& text, const char* caption) 
     (void)plat::MessageBox(GetSafeHwnd(), text, caption, MB_ICONINFORMATION);
 }
 
+void CViewWealthManageEx::ReportStoreLoad(const SStoreLoad& load) const
+{
+    // Each damaged file comes in one load's report only, so the user hears of it once.
+    if (!load.keptAside.empty())
+        (void)plat::MessageBox(GetSafeHwnd(), load.Message(), "提示", MB_ICONWARNING);
+}
+
 void CViewWealthManageEx::EnableParent(bool enable)
 {
     if (m_host == nullptr)
@@ -266,7 +273,7 @@ BOOL CViewWealthManageEx::Create(IView* host)
         GetListFilter(&today, &date, &period);
         return SManagerFilter{today == 0, date, period};
     });
-    (void)store.LoadForAccount(m_fundAccount);
+    ReportStoreLoad(store.LoadForAccount(m_fundAccount));
     // Before the first group list can answer: its rebuild runs on the view's worker.
     InstallOwnWorker();
     m_tradeDate = ServerDate();
@@ -498,7 +505,7 @@ void CViewWealthManageEx::OnAccountSwitched()
     CRichesManagerSetting& settings = CRichesManagerSetting::Process();
     (void)settings.Save();
     settings.LoadForAccount(m_fundAccount);
-    (void)CPolicyGroupManager::GetInstance().LoadForAccount(m_fundAccount);
+    ReportStoreLoad(CPolicyGroupManager::GetInstance().LoadForAccount(m_fundAccount));
     if (CheckPolicyRight(false) == 1) {
         Data()->UpdateUserInfo();
         // The new account's store and server lists are empty whatever the date: forget the date

@@ -32,6 +32,7 @@ class IBuyItemLookups;
 class IView;
 class SPolicyGroup;
 class SQORBRequestItem;
+struct SStoreLoad;
 
 class CViewWealthManageEx final : public CWidgetWnd,
                                   public ITradeBusiWnd,
@@ -132,7 +133,6 @@ public:
 
     // What the imports of the market-data client's orders and the worker jobs take from the
     // view (CViewWealthManageExImport.cpp).
-    [[nodiscard]] SServerPolicyParts ServerPolicyParts() const;
     [[nodiscard]] CPolicyImporter::SDependencies ImportDependencies();
     // The view's own worker behind the worker seams; the seams already set stay.
     void InstallOwnWorker();
@@ -185,6 +185,8 @@ private:
     [[nodiscard]] DWORD ServerDate() const;
     [[nodiscard]] DWORD ServerTime() const;
     void ShowBox(const std::string& text, const char* caption) const;
+    // Tells the user of the files the store's load kept aside.
+    void ReportStoreLoad(const SStoreLoad& load) const;
 
     IView* m_host = nullptr;
     COrderManagerDlg m_dialog;

@@ -16,18 +16,6 @@ constexpr const char* kErrorCaption = "错误";
 
 }  // namespace
 
-SServerPolicyParts CViewWealthManageEx::ServerPolicyParts() const
-{
-    SServerPolicyParts parts;
-    parts.checkPolicy = [this](const STavroPolicyItem& policy, const STavroPolicyGroupItem& head, std::string& text) {
-        return CheckServerPolicyItem(&policy, &head, text);
-    };
-    parts.parseOptions = [this](STradeSignalItem& item, SPolicyGroup& group, const STavroPolicyGroupItem& head,
-                                const STavroPolicyItem& policy,
-                                std::string& text) { return ParsePolicyOptions(item, &group, &head, &policy, text); };
-    return parts;
-}
-
 CPolicyImporter::SDependencies CViewWealthManageEx::ImportDependencies()
 {
     CPolicyImporter::SDependencies parts;
@@ -40,7 +28,7 @@ CPolicyImporter::SDependencies CViewWealthManageEx::ImportDependencies()
         };
         parts.lookups.isTradingDay = [this](DWORD date) { return IsTradingDay(date); };
     }
-    parts.server = ServerPolicyParts();
+    parts.server = PolicyPartsOf(*this);
     parts.showRequestMessage = [this](const std::string& text, const std::string& title) {
         (void)plat::MessageBox(GetSafeHwnd(), text, title, MB_ICONINFORMATION);
     };
@@ -88,7 +76,6 @@ void CViewWealthManageEx::InstallOwnWorker()
     CPolicyViewWorker::SParts parts;
     parts.server = this;
     parts.store = &CPolicyGroupManager::GetInstance();
-    parts.policies = ServerPolicyParts();
     parts.refresh = [this] { OnWorkerRefresh(); };
     parts.showError = [this](const std::string& text) {
         (void)plat::MessageBox(GetSafeHwnd(), text, kErrorCaption, MB_ICONERROR);

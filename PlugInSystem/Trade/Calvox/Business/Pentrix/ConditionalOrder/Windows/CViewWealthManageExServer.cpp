@@ -224,7 +224,7 @@ void CViewWealthManageEx::OnTradeDateChanged()
     if (m_dialog.GetSafeHwnd() != kNullHwnd)
         m_dialog.ClearAllLists(true);
     ResetConditionalOrderState();
-    (void)CPolicyGroupManager::GetInstance().Reload();
+    ReportStoreLoad(CPolicyGroupManager::GetInstance().Reload());
     (void)ReloadPolicyLists();
     if (today != 0)
         (void)RefreshGroupData(0);

@@ -172,7 +172,49 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
     return true;
 }
 
+// The orders' stock names from the code table, as the server records' parse gives them.
+void NameOrders(SPolicyGroup& group, const CTradePolicyGroupMaker& names)
+{
+    for (STradeSignalItem& item : group.Items()) {
+        std::string name;
+        if (names.GetStockName(item.Text(signal_item_field::kStockCode), item.Text(signal_item_field::kMarket), name))
+            item.SetText(signal_item_field::kStockName, name);
+    }
+}
+
 }  // namespace
+
+void TakeBuiltGroups(CPolicyGroupManager& store, std::span<SBuiltGroup> groups, const CTradePolicyGroupMaker* names,
+                     const std::function<void(const std::string& text)>& error)
+{
+    const CPolicyGroupManager::CHeldSaves once(store);
+    for (SBuiltGroup& built : groups) {
+        SPolicyGroup& group = built.group;
+        if (names != nullptr)
+            NameOrders(group, *names);
+        const std::int32_t groupId = group.Get(policy_group_field::kGroupId);
+        const DWORD tradeDate = group.Get(policy_group_field::kTradeDate);
+        int localNo = 0;
+        const bool held = store.FindGroupNo(groupId, tradeDate, localNo);
+        bool renumber = true;
+        if (built.from == SBuiltGroup::EFrom::GroupList && held) {
+            std::string note;
+            (void)store.CheckServerGroupMatch(group, note);
+            store.SetGroupNote(groupId, tradeDate, note);
+            continue;
+        }
+        if (built.from == SBuiltGroup::EFrom::History && held) {
+            store.MarkGroupDeleted(groupId, tradeDate);
+            if (localNo != 0 && localNo != -1) {
+                group.Set(policy_group_field::kGroupNo, localNo);
+                renumber = false;
+            }
+        }
+        std::string text;
+        if (!store.AddPolicyGroup(group, text, renumber) && error && !text.empty())
+            error(text);
+    }
+}
 
 SServerListSnapshot TakeServerListSnapshot(const CRichesOrderManagerEx& server)
 {
@@ -214,7 +256,7 @@ void FillHeaderFromServerHead(SPolicyGroup& group, std::span<const BYTE> head)
     group.Set(kGroupKind, BYTE{item.isRepo == 1 ? BYTE{1} : BYTE{0}});
 }
 
-void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, CPolicyGroupManager& store,
+void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, std::span<const SShareholderAccount> accounts,
                                  const SServerPolicyParts& server, const std::atomic<bool>& stop,
                                  const SJobReport& report)
 {
@@ -240,21 +282,15 @@ void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, CPolicyGro
             }
             if (!policies.empty() && policies.size() <= kMaxGroupItems) {
                 std::string text;
-                if (!FillImportedGroupItems(group, head, policies, store, server, text) || !text.empty())
+                if (!FillImportedGroupItems(group, head, policies, accounts, server, text) || !text.empty())
                     break;
                 if (group.ItemCount() > 0) {
                     MarkImported(group);
                     STavroGroupStatusItem status;
                     if (ReadTavroGroupStatusItem(record.subspan(tavro_group_field::kListedPart), status))
                         MergeGroupStatus(&group, status);
-                    int groupNo = 0;
-                    if (store.FindGroupNo(head.groupId, head.tradeDate, groupNo)) {
-                        std::string note;
-                        (void)store.CheckServerGroupMatch(group, note);
-                        store.SetGroupNote(head.groupId, head.tradeDate, note);
-                    } else if (!store.AddPolicyGroup(group, text, true)) {
-                        ReportError(report, text);
-                    }
+                    if (report.built)
+                        report.built({SBuiltGroup::EFrom::GroupList, std::move(group)});
                 }
             }
         }
@@ -263,22 +299,22 @@ void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, CPolicyGro
     refresh.Post();
 }
 
-SHistoryParts HistoryPartsOf(const CRichesOrderManagerEx& server)
+SHistoryParts HistoryPartsOf(const CTradePolicyGroupMaker& maker)
 {
     SHistoryParts parts;
-    parts.restoreItem = [&server](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE> options,
-                                  const STavroPolicyGroupItem& head, std::string& text) {
-        return server.RestoreSignalItem(group, record, options, head, text);
+    parts.restoreItem = [&maker](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE> options,
+                                 const STavroPolicyGroupItem& head, std::string& text) {
+        return maker.RestoreSignalItem(group, record, options, head, text);
     };
-    parts.fillFromPolicy = [&server](STradeSignalItem& item, std::span<const BYTE> record,
-                                     const CRichesOrderManagerEx::ExecGateOrder* order) {
-        return server.FillSignalFromPolicyItem(item, record, order);
+    parts.fillFromPolicy = [](STradeSignalItem& item, std::span<const BYTE> record,
+                              const CRichesOrderManagerEx::ExecGateOrder* order) {
+        return CTradePolicyGroupMaker::FillSignalFromPolicyItem(item, record, order);
     };
     return parts;
 }
 
-int ParseHistoryGroups(std::span<const BYTE> buffer, CPolicyGroupManager& store, const SHistoryParts& server,
-                       const std::atomic<bool>& stop, const SJobReport& report)
+int ParseHistoryGroups(std::span<const BYTE> buffer, const SHistoryParts& server, const std::atomic<bool>& stop,
+                       const SJobReport& report)
 {
     if (buffer.size() < kHistoryHeadSize)
         return 0;
@@ -317,22 +353,8 @@ int ParseHistoryGroups(std::span<const BYTE> buffer, CPolicyGroupManager& store,
             refresh.Post();
             return 0;
         }
-        const std::int32_t groupId = group.Get(policy_group_field::kGroupId);
-        const DWORD tradeDate = group.Get(policy_group_field::kTradeDate);
-        if (group.ItemCount() > 0 && group.Get(policy_group_field::kServerDeleted) == 0) {
-            int localNo = 0;
-            bool renumber = true;
-            if (store.FindGroupNo(groupId, tradeDate, localNo)) {
-                store.MarkGroupDeleted(groupId, tradeDate);
-                if (localNo != 0 && localNo != -1) {
-                    group.Set(policy_group_field::kGroupNo, localNo);
-                    renumber = false;
-                }
-            }
-            std::string text;
-            if (!store.AddPolicyGroup(group, text, renumber))
-                ReportError(report, text);
-        }
+        if (group.ItemCount() > 0 && group.Get(policy_group_field::kServerDeleted) == 0 && report.built)
+            report.built({SBuiltGroup::EFrom::History, std::move(group)});
         refresh.Done();
     }
     refresh.Post();

@@ -1,0 +1,62 @@
+#pragma once
+
+// A file replaced as a whole. The bytes go to a temporary file beside the target; only Commit
+// flushes it to disk and renames it over the target. Until then, and whenever a step fails or
+// the writer is abandoned or destroyed, the target stays exactly as it was and the temporary
+// file is removed. Every file the program replaces goes through this class, directly or
+// through WriteFileAtomic (FileIo.h).
+//
+// A target that exists and is not a regular file (a device, a pipe) cannot be replaced: it is
+// written in place, and nothing of it is ever removed.
+#include "Platform/PlatformApi.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+struct AtomicWriteOptions {
+    // Called after the temporary file is complete and before the rename; returning false
+    // abandons the write (the temporary file is removed, the old file stays). A test seam.
+    std::function<bool()> beforeRename;
+    // Permission bits for a newly created file (0600 for per-user secrets).
+    unsigned mode = 0644;
+};
+
+class PLATFORM_API CAtomicFile {
+public:
+    CAtomicFile() = default;
+    // Abandons a file not committed.
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    // Creates the temporary file beside path (abandoning a write still open). False, with the
+    // reason in error when given, when it cannot be made.
+    [[nodiscard]] bool Open(const std::string& path, const AtomicWriteOptions& options = {},
+                            std::string* error = nullptr);
+    // Appends bytes; false on a write error, after which the file stays open but can only be
+    // abandoned (Commit refuses it).
+    [[nodiscard]] bool Write(std::string_view bytes, std::string* error = nullptr);
+    // Flushes the temporary file to disk and renames it over the target; false when a step
+    // failed, and the target is then untouched.
+    [[nodiscard]] bool Commit(std::string* error = nullptr);
+    // Drops what was written; the target stays as it was.
+    void Abandon();
+
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+    [[nodiscard]] const std::string& Path() const { return m_path; }
+
+private:
+    bool Fail(std::string* error, const std::string& what, int err);
+
+    int m_fd = -1;
+    bool m_inPlace = false;
+    bool m_failed = false;
+    std::string m_path;
+    std::string m_temp;
+    AtomicWriteOptions m_options;
+};
+
+}  // namespace plat
