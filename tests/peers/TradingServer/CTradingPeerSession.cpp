@@ -385,6 +385,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             account.fundPassword = plat::GbkToUtf8(TableValue(text, "newfundpwd"));
             return TextAnswer(plat::Utf8ToGbk("FUN=410303&TBL_OUT=msgok;资金密码修改成功;"));
         }
+        if (function == "411018")
+            return TextAnswer(m_peer.m_fundSigning.Sign());
         // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
         if (function == "410411" || function == "410611")
             return TextAnswer(m_peer.m_counter.Accept(function, text));

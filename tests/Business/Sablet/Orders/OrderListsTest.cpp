@@ -154,7 +154,8 @@ TEST_F(OrderLists, TheConditionalOrderEditionAddsItsNoteToTheConfirmation)
 TEST_F(OrderLists, TheTenderListAsksAtOnceAndListsDeclarationsAndReleasesOnly)
 {
     manager.layouts[CDataListView::kForm.menuPath] = {};
-    auto& tender = Open<CDataListView>({"ordersno", "bsflag", "cancelflag"});
+    // A name column of its own, so the order numbers stay in the first column.
+    auto& tender = Open<CDataListView>({"ordersno", "bsflag", "cancelflag", "stkfullname"});
     ASSERT_EQ(manager.sent.size(), 1u);
     EXPECT_EQ(RequestFieldNames(LastRequest()), kTodaysOrderFields);
     Answer(OrderRows({{"1", "2", "F", "0Y"},

@@ -249,7 +249,7 @@ TEST_F(QueryListFixture, TheStatementHidesAndExportsByTheCurrencyChosenNow)
     EXPECT_EQ(manager.exported, (std::vector<std::vector<std::string>>{{"T-moneytype"}, {"人民币"}}));
 }
 
-TEST_F(QueryListFixture, NamesGoIntoTheNameColumnWithTheirSuffixAndNowhereWithoutOne)
+TEST_F(QueryListFixture, NamesGoIntoTheNameColumnWithTheirSuffixOrIntoTheFirstWithoutOne)
 {
     OpenMember(EMember::DealHistory, {"stkcode", "stkfullname"});
     view->Refresh();
@@ -259,10 +259,13 @@ TEST_F(QueryListFixture, NamesGoIntoTheNameColumnWithTheirSuffixAndNowhereWithou
     view->Close();
     view = nullptr;
 
+    // No name column: the first column shows the names; a row without a name keeps its code.
     OpenMember(EMember::DealHistory, {"stkcode", "market"});
     view->Refresh();
-    Answer("stkcode,stkname,market;600001,浦发,1;");
-    EXPECT_EQ(view->List()->GetItemText(0, 0), "600001");
+    Answer("stkcode,stkname,market;600001,浦发,1;600002,,1;");
+    EXPECT_EQ(view->List()->GetItemText(0, 0), "浦发");
+    EXPECT_EQ(view->List()->GetItemText(0, 1), "1");
+    EXPECT_EQ(view->List()->GetItemText(1, 0), "600002");
 }
 
 // --- boxes ---

@@ -12,10 +12,10 @@
 #include "Business/Pentrix/Plugin/CZeltClientBridge.h"
 #include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
 #include "Business/Pentrix/Plugin/PentrixFonts.h"
-#include "Business/Pentrix/Plugin/RiskTipSettings.h"
 #include "Common/Controls/Plugin/CPluginObjectBase.h"
 #include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
+#include "Common/TradeHelpers/RiskTipSettings.h"
 #include "Platform/CWnd.h"
 
 #include <atomic>

@@ -1,11 +1,10 @@
 #include "Business/Pentrix/Plugin/FlashCommand.h"
 
+#include "Common/Utility/AtoiClamped.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
 #include "Services/Parser/TextSplitters.h"
 
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -26,18 +25,6 @@ constexpr SFlashWord kWords[] = {
     {"ConvertToStock", false, static_cast<std::int32_t>(EConvertibleBondMode::ConvertToStock)},
     {"SellBack", false, static_cast<std::int32_t>(EConvertibleBondMode::SellBack)},
 };
-
-// The C library's atoi as the senders expect it: leading blanks and a sign, digits up to the
-// first other character, 0 for none, and the int limits where the number does not fit.
-int AtoiClamped(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 }  // namespace
 

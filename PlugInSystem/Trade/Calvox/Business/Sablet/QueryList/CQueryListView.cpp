@@ -17,6 +17,7 @@
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/StockNameColumn.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
@@ -34,6 +35,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -199,7 +201,8 @@ void CQueryListView::BuildColumns()
 {
     m_list->SetListFont(ScaleByDpi(kListFontHeight, PluginDpi()), "宋体", true);
     m_list->SetSortable(true);
-    m_nameColumn = -1;
+    // Without a "stkfullname" column the names go into the first column.
+    m_nameColumn = 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].key == "stkfullname")
             m_nameColumn = static_cast<int>(i);
@@ -378,20 +381,16 @@ void CQueryListView::SetFirstColumnWidth(int widthAt96)
 
 void CQueryListView::WriteStockFullNames(const std::vector<int>& rows)
 {
-    // Without a name column there is nowhere to write them: the first column keeps its data.
-    if (m_nameColumn < 0 || rows.empty())
+    if (m_table == nullptr || m_columns.empty())
         return;
     ITradeBusiWndManager* manager = Manager();
-    for (const int row : rows) {
-        std::string name = Text(row, "stkfullname");
-        if (name.empty())
-            name = Text(row, "stkname");
-        if (manager != nullptr) {
-            if (const char* suffix = manager->GetStockNameSuffix(Text(row, "stkcode").c_str(), Text(row, "market")))
-                name += suffix;
-        }
-        m_names[row] = std::move(name);
-    }
+    std::function<std::string(int)> suffix;
+    if (manager != nullptr)
+        suffix = [this, manager](int row) {
+            const char* text = manager->GetStockNameSuffix(Text(row, "stkcode").c_str(), Text(row, "market"));
+            return std::string(text != nullptr ? text : "");
+        };
+    FillStockNameColumn(*m_table, rows, m_names, suffix);
 }
 
 std::vector<int> CQueryListView::ListedRows() const

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/RiskTipSettings.h"
+#include "Common/TradeHelpers/RiskTipSettings.h"
 
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
@@ -36,6 +36,8 @@ const RawCase kRawCases[] = {
     {"keyWithBlankBeforeEqualsIsNotFound", "[RiskTip]\nRiskTips =text\n", ""},
     {"noSuchLine", "[RiskTip]\nURL=x\n", ""},
     {"firstEqualsOnlyIsCut", "[RiskTip]\nXRiskTips=a=b\nc=d\n", "a=b\nc=d\n"},
+    {"twoFollowingLines", "[RiskTip]\nURL=u\nRiskTips=第一行\n第二行\n第三行\n", "第一行\n第二行\n第三行\n"},
+    {"aKeyAfterItIsPartOfIt", "[RiskTip]\nRiskTips=提示\nIsOpenRiskTipBook=1\n", "提示\nIsOpenRiskTipBook=1\n"},
 };
 
 class RiskTipsRaw : public ::testing::TestWithParam<RawCase> {};
@@ -46,7 +48,41 @@ TEST_P(RiskTipsRaw, TakesEverythingFromTheKeyLine)
     EXPECT_EQ(LoadRiskTipSettings(files.folder.Path()).riskTips, GetParam().riskTips);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pentrix, RiskTipsRaw, ::testing::ValuesIn(kRawCases),
+INSTANTIATE_TEST_SUITE_P(RiskTipFile, RiskTipsRaw, ::testing::ValuesIn(kRawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SignParamCase {
+    const char* name;
+    const char* value;
+    const char* signType;
+    const char* version;
+};
+
+const SignParamCase kSignParams[] = {
+    {"typeAndVersion", "a,b", "a", "b"},
+    {"blanksAroundEachHalf", " a , b ", "a", "b"},
+    {"noCommaIsAllVersion", "ab", "", "ab"},
+    {"onlyTheFirstCommaSplits", "a,b,c", "a", "b,c"},
+    {"empty", "", "", ""},
+};
+
+class SignParams : public ::testing::TestWithParam<SignParamCase> {};
+
+TEST_P(SignParams, SplitIntoSignTypeAndVersion)
+{
+    const SignParamCase& c = GetParam();
+    RiskTipFolder files(std::string("[RiskTip]\nSDX_PARAM=") + c.value + "\nBSD_PARAM=x" + c.value + "\n");
+    const SRiskTipSettings settings = LoadRiskTipSettings(files.folder.Path());
+    EXPECT_EQ(settings.suitableSignType, c.signType);
+    EXPECT_EQ(settings.suitableSignVersion, c.version);
+    std::string type;
+    std::string version;
+    SplitSignParam(std::string("x") + c.value, type, version);
+    EXPECT_EQ(settings.unsuitableSignType, type);
+    EXPECT_EQ(settings.unsuitableSignVersion, version);
+}
+
+INSTANTIATE_TEST_SUITE_P(RiskTipFile, SignParams, ::testing::ValuesIn(kSignParams),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RiskTipSettings, ReadsEveryKeyCutAtTheBufferSize)
@@ -67,6 +103,21 @@ TEST(RiskTipSettings, ReadsEveryKeyCutAtTheBufferSize)
     EXPECT_TRUE(settings.Complete());
 }
 
+TEST(RiskTipSettings, CutsAtTheBufferSizeOfTheCodePageNeverInsideACharacter)
+{
+    // 150 double-byte characters are 300 bytes on disk: 129 of them fit in 259 bytes, and one
+    // more byte in front lets a 130th fit.
+    std::string chinese;
+    for (int i = 0; i < 150; ++i)
+        chinese += "风";
+    RiskTipFolder files("[RiskTip]\nURL=" + chinese + "\nRiskTipBookType=a" + chinese + "\n");
+    const SRiskTipSettings settings = LoadRiskTipSettings(files.folder.Path());
+    EXPECT_EQ(plat::Utf8ToGbk(settings.url).size(), 258u);
+    EXPECT_EQ(settings.url, chinese.substr(0, 129 * 3));
+    EXPECT_EQ(plat::Utf8ToGbk(settings.bookType).size(), 259u);
+    EXPECT_EQ(settings.bookType, "a" + chinese.substr(0, 129 * 3));
+}
+
 TEST(RiskTipSettings, AMissingFileLeavesEveryValueEmpty)
 {
     TempFolder folder;
@@ -74,6 +125,8 @@ TEST(RiskTipSettings, AMissingFileLeavesEveryValueEmpty)
     EXPECT_TRUE(settings.bookType.empty());
     EXPECT_TRUE(settings.riskTips.empty());
     EXPECT_EQ(settings.useTestUrl, 0);
+    EXPECT_TRUE(settings.suitableSignType.empty());
+    EXPECT_TRUE(settings.unsuitableSignVersion.empty());
     EXPECT_FALSE(settings.Complete());
 }
 

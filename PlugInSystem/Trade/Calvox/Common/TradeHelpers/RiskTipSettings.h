@@ -1,10 +1,13 @@
 #pragma once
 
-// The risk-tip settings of "RiskTipInfo.ini" in the program's Settings folder: what the buy
-// windows need before an order for a fund-type security (the sign type and version of the
-// product summary, the risk text, whether documents are read at all) and the choice between
-// the document service's production and test addresses.
+// The risk-tip settings of "RiskTipInfo.ini" in the program's Settings folder (GBK): what the
+// stock and fund order windows need before an order for a fund-type security (the sign type and
+// version of the product summary, the risk text, whether documents are read at all), the
+// signing records of the suitability match and mismatch, and the choice between the document
+// service's production and test addresses. One reader serves every plug-in; each reads the
+// values it needs. Text values are cut at 259 bytes of the code page, never inside a character.
 #include <string>
+#include <string_view>
 
 struct SRiskTipSettings {
     std::string filePath;  // empty: the program folder was not known
@@ -15,6 +18,11 @@ struct SRiskTipSettings {
     std::string isOpenRiskTipBook;
     int useTestUrl = 0;
     std::string operatorUser;
+    // "SDX_PARAM" (suitability match) and "BSD_PARAM" (mismatch): "<sign type>,<version>".
+    std::string suitableSignType;
+    std::string suitableSignVersion;
+    std::string unsuitableSignType;
+    std::string unsuitableSignVersion;
 
     // What the buy windows need; an empty one counts as a missing file there.
     [[nodiscard]] bool Complete() const
@@ -38,6 +46,10 @@ struct SFundRiskTipSettings {
 // nothing and reports nothing.
 [[nodiscard]] SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder);
 [[nodiscard]] SFundRiskTipSettings LoadFundRiskTipSettings(const std::string& programFolder);
+
+// A "<sign type>,<version>" value, split at its first ',', each half without the blanks around
+// it; without ',' the sign type is empty and the whole text is the version.
+void SplitSignParam(std::string_view value, std::string& signType, std::string& version);
 
 // The raw "RiskTips" text: from the first line containing "RiskTips=" to the end of the file,
 // each line followed by a line feed, less everything up to the first '='. Empty without such a

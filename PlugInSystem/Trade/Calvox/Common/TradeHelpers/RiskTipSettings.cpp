@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/RiskTipSettings.h"
+#include "Common/TradeHelpers/RiskTipSettings.h"
 
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
@@ -15,7 +15,8 @@ constexpr const char* kRiskTipSection = "RiskTip";
 constexpr const char* kFundSection = "BaseFundRiskTip";
 constexpr const char* kFundBookFile = "BaseFundRiskBook.html";
 constexpr const char* kTmpHtmlFile = "tmp.html";
-// The profile readers of the other deliverables give at most this many bytes of a value.
+// The profile readers of the other deliverables give at most this many bytes of a value, in the
+// file's code page.
 constexpr std::size_t kValueLimit = 259;
 
 // The built-in disclosure page, shown when the Settings folder has none.
@@ -45,12 +46,35 @@ std::string SettingsFile(const std::string& programFolder, const char* name)
 
 std::string ReadValue(const std::string& file, const char* section, const char* key)
 {
-    std::string value = plat::GetProfileString(file, section, key, "");
-    value.resize(plat::Utf8PrefixLength(value, kValueLimit));
-    return value;
+    const std::string value = plat::GetProfileString(file, section, key, "");
+    if (plat::IsAscii(value))
+        return value.substr(0, kValueLimit);
+    return plat::GbkToUtf8(plat::Utf8ToGbkCut(value, kValueLimit));
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
+
+void SplitSignParam(std::string_view value, std::string& signType, std::string& version)
+{
+    value = TrimBlanks(value);
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos) {
+        signType.clear();
+        version.assign(value);
+        return;
+    }
+    signType.assign(TrimBlanks(value.substr(0, comma)));
+    version.assign(TrimBlanks(value.substr(comma + 1)));
+}
 
 bool ReadRawRiskTips(const std::string& filePath, std::string& out)
 {
@@ -95,6 +119,10 @@ SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder)
     settings.isOpenRiskTipBook = ReadValue(file, kRiskTipSection, "IsOpenRiskTipBook");
     settings.useTestUrl = plat::GetProfileInt(file, kRiskTipSection, "USE_TEST_URL", 0);
     settings.operatorUser = ReadValue(file, kRiskTipSection, "F_OP_USER");
+    SplitSignParam(ReadValue(file, kRiskTipSection, "SDX_PARAM"), settings.suitableSignType,
+                   settings.suitableSignVersion);
+    SplitSignParam(ReadValue(file, kRiskTipSection, "BSD_PARAM"), settings.unsuitableSignType,
+                   settings.unsuitableSignVersion);
     (void)ReadRawRiskTips(file, settings.riskTips);
     return settings;
 }
