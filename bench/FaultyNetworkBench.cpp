@@ -1,11 +1,14 @@
 // Requests a second through a faulty network: the channel's helper talks to the trading-server
 // peer through the fault relay, which changes one byte in 1% of the reads it passes on (each
 // way). Most changes break a checksum or the framing: the channel closes, every request in
-// flight ends dropped (130) at once, and the session logs in again before it sends on. A few
-// cannot be told from sound traffic until a request's time-out, and that is how the channel
-// ends those requests (120), 30 s after they went out:
-// - a changed request id, either way: the answer names a request nobody waits for;
-// - a changed plain length that no longer fits the body: the packet is ignored after login;
+// flight ends dropped (130) at once, and the session logs in again before it sends on. Some
+// cannot be told by a checksum, and the channel handles them at once as well:
+// - a changed request id in an answer naming a request never sent on the connection: the
+//   channel closes as for a broken checksum;
+// - a changed plain length that no longer fits the body: the packet is ignored after login and
+//   its request ends dropped at once.
+// What is left ends by a request's time-out (120), 30 s after it went out:
+// - a request id changed into another one sent on the same connection: the answer looks late;
 // - a body length made longer but still within the limit: the answers that follow are read as
 //   the rest of that body until it is full, and the keep-alive answers keep the connection from
 //   falling silent. Such a connection would stay useless for minutes, so when a request times

@@ -99,6 +99,11 @@ public:
 
     void OnLoginRefused(const std::string& errorText) override { (void)errorText; }
 
+    void OnPacketIgnored(const KyvernPacketHeader&) override
+    {
+        CALVOX_FUZZ_CHECK(m_codec.State() == KyvernStateLoggedIn || m_codec.State() == KyvernStateKeysAgreed);
+    }
+
     void OnPacket(const KyvernPacketHeader& header, std::span<const BYTE> body) override
     {
         if (header.functionCode != kKyvernCodeServerPair) {

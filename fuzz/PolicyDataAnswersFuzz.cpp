@@ -177,5 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     ticker.stop();
     g_harness->host.mainWindow.EnableWindow(true);
+    // The windows the input closed went to deleteLater, and with no event loop of Qt's around
+    // the target nothing deletes them unless asked: each input left about 110 KB behind, and
+    // libFuzzer, seeing more allocations than frees, ran its leak check over the growing heap
+    // after every input. Each input leaves the heap as it found it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -43,6 +43,9 @@ export QT_QPA_PLATFORM=offscreen
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 export ASAN_OPTIONS=$symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
+# Leaks are findings, except the memory system libraries keep for the life of the process (the
+# font library's caches that a widget's first font fills), as scripts/test.sh has it.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 program="$build/fuzz/fuzz_$target"
 "$program" -max_total_time="$seconds" -artifact_prefix="$findings" -print_final_stats=1 "$@" "$work" \
   "fuzz/corpus/$target"

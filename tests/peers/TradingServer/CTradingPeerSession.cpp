@@ -542,7 +542,7 @@ Bytes CTradingServerPeer::CSession::BuildPacket(std::uint16_t code, std::uint32_
 {
     SWireHeader header;
     header.code = code;
-    header.requestId = requestId;
+    header.requestId = fault == PeerFault::ChangedRequestId ? requestId ^ 0x21000000u : requestId;
     header.unpackedLength = static_cast<std::uint32_t>(body.size());
     bool contentChecksum = true;
     int members = 0;
@@ -570,6 +570,8 @@ Bytes CTradingServerPeer::CSession::BuildPacket(std::uint16_t code, std::uint32_
         header.plainChecksum = SumBytes(data) + (fault == PeerFault::BadChecksum ? 1 : 0);
         header.plainLength = static_cast<std::uint32_t>(data.size());
         data.resize((data.size() + 15) / 16 * 16, 0);
+        if (fault == PeerFault::BadPlainLength)
+            header.plainLength = static_cast<std::uint32_t>(data.size()) + 1;
         data = Sm4CbcEncrypt(m_key, m_peer.m_options.iv, data);
     }
     header.bodyLength = static_cast<std::uint32_t>(data.size());

@@ -39,16 +39,18 @@ enum class PeerStage {
 
 enum class PeerFault {
     None,
-    Drop,            // close the connection instead of answering
-    Stall,           // never answer; the connection stays open and is still read
-    Oversize,        // a header announcing one byte more than the client accepts at that stage
-    BadChecksum,     // the plain checksum of an enciphered body is off by one
-    BadContent,      // the content checksum is off by one
-    BadCompression,  // compression byte 7
-    BadGzipCrc,      // a gzip member whose CRC-32 does not match
-    WrongCode,       // a code the client's state does not accept (2015 before login, 2010 after)
-    BadPublicValue,  // key agreement: the public value p-1
-    ShortLogin,      // login: a success answer one byte shorter than its records
+    Drop,              // close the connection instead of answering
+    Stall,             // never answer; the connection stays open and is still read
+    Oversize,          // a header announcing one byte more than the client accepts at that stage
+    BadChecksum,       // the plain checksum of an enciphered body is off by one
+    BadContent,        // the content checksum is off by one
+    BadCompression,    // compression byte 7
+    BadGzipCrc,        // a gzip member whose CRC-32 does not match
+    WrongCode,         // a code the client's state does not accept (2015 before login, 2010 after)
+    BadPublicValue,    // key agreement: the public value p-1
+    ShortLogin,        // login: a success answer one byte shorter than its records
+    ChangedRequestId,  // the answer names its request id with the highest byte changed
+    BadPlainLength,    // the plain length of an enciphered body one beyond the body
 };
 
 struct STradingServerPeerOptions {

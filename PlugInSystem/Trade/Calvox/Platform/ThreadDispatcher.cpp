@@ -12,8 +12,39 @@
 #include <algorithm>
 #include <vector>
 
+// Qt orders a posted event's making and its delivery with a lock inside its own library,
+// which ThreadSanitizer does not see (Debian's Qt is not built with it). The two ends say so
+// themselves: whatever the poster wrote before posting happens before the receiver's handling.
+#if defined(__SANITIZE_THREAD__)
+#define CALVOX_TSAN_ANNOTATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CALVOX_TSAN_ANNOTATIONS 1
+#endif
+#endif
+#if defined(CALVOX_TSAN_ANNOTATIONS)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace plat::detail {
 namespace {
+
+// Posts e to receiver, with the hand-off visible to ThreadSanitizer.
+void PostToDispatcher(QObject* receiver, QEvent* e)
+{
+#if defined(CALVOX_TSAN_ANNOTATIONS)
+    __tsan_release(e);
+#endif
+    QCoreApplication::postEvent(receiver, e);
+}
+
+void ReceivedFromPoster([[maybe_unused]] QEvent* e)
+{
+#if defined(CALVOX_TSAN_ANNOTATIONS)
+    __tsan_acquire(e);
+#endif
+}
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kSendWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -99,7 +130,7 @@ void ThreadDispatcher::ClockAdvanced()
 
 void ThreadDispatcher::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const void> record)
 {
-    QCoreApplication::postEvent(this, new PostedMessage(hwnd, message, wParam, lParam, std::move(record)));
+    PostToDispatcher(this, new PostedMessage(hwnd, message, wParam, lParam, std::move(record)));
 }
 
 void ThreadDispatcher::QueueSend(const std::shared_ptr<PendingSend>& send)
@@ -109,12 +140,12 @@ void ThreadDispatcher::QueueSend(const std::shared_ptr<PendingSend>& send)
         m_sends.push_back(send);
     }
     m_cv.notify_all();  // the thread may itself be blocked in a send
-    QCoreApplication::postEvent(this, new QEvent(kSendWakeEvent));
+    PostToDispatcher(this, new QEvent(kSendWakeEvent));
 }
 
 void ThreadDispatcher::RequestTimerCheck()
 {
-    QCoreApplication::postEvent(this, new QEvent(kTimerCheckEvent));
+    PostToDispatcher(this, new QEvent(kTimerCheckEvent));
 }
 
 void ThreadDispatcher::WaitForSend(const std::shared_ptr<PendingSend>& send)
@@ -237,6 +268,7 @@ void ThreadDispatcher::Reschedule()
 
 bool ThreadDispatcher::event(QEvent* e)
 {
+    ReceivedFromPoster(e);
     if (e->type() == kPostedMessageEvent) {
         auto* posted = static_cast<PostedMessage*>(e);
         Deliver(posted->hwnd, posted->message, posted->wParam, posted->lParam);

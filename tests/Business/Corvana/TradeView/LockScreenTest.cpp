@@ -24,14 +24,15 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace tradeview_test {
 namespace {
 
 struct SMatchCase {
     const char* name;
-    const char* typed;
-    const char* stored;
+    std::string_view typed;
+    std::string_view stored;
     bool matches;
 };
 
@@ -53,7 +54,7 @@ const SMatchCase kMatchCases[] = {
     // Characters that differ by the case bit but are no letters stay different.
     {"atAndBacktick", "@", "`", false},
     {"bracketAndBrace", "[", "{", false},
-    {"zeroPadded", std::string("Abc\0", 4).c_str(), "Abc", false},
+    {"zeroPadded", std::string_view("Abc\0", 4), "Abc", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PasswordMatchRows, ::testing::ValuesIn(kMatchCases),

@@ -85,7 +85,10 @@ protected:
         for (const QString& key : QString(columns).split(','))
             layout.items.push_back({"T-" + key.toStdString(), 60, 0, 0, {}, key.toStdString()});
         manager.layouts[path] = layout;
-        view = static_cast<CViewQueryFundGoods*>(CViewQueryFundGoods::MakePrototype(path, true)->NewInstance());
+        // The central plug-in owns and closes a prototype; here the test does.
+        ITradeBusiWnd* prototype = CViewQueryFundGoods::MakePrototype(path, true);
+        view = static_cast<CViewQueryFundGoods*>(prototype->NewInstance());
+        prototype->Close();
         EXPECT_EQ(view->Create(&hostView), TRUE);
         view->MoveWindow(0, 0, 900, 500);
         view->GetWidget()->show();

@@ -204,7 +204,7 @@ TEST(KyvernConnection, ACancelledRequestsAnswerIsDropped)
     EXPECT_EQ(rig.window.CountFor(id), 0u);
 }
 
-TEST(KyvernConnection, DisconnectLeavesPendingRequestsToTheirTimeOut)
+TEST(KyvernConnection, DisconnectEndsPendingRequestsAtOnce)
 {
     CKyvernChannelRig rig;
     ASSERT_EQ(rig.ConnectAndLogin(), 1);
@@ -213,10 +213,49 @@ TEST(KyvernConnection, DisconnectLeavesPendingRequestsToTheirTimeOut)
     ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
     rig.helper->Disconnect();
     EXPECT_EQ(rig.helper->State(), 0);
-    rig.Advance(5'001);
+    // The clock stands still: the request ends with the close, not by its time-out.
     ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(id) == 1; }));
-    EXPECT_EQ(rig.window.Find(id)->event, KyvernEventTimeout);
+    EXPECT_EQ(rig.window.Find(id)->event, KyvernEventDropped);
     EXPECT_EQ(rig.window.CountOf(KyvernEventChannelLost), 0u);  // a close we asked for is no loss
+    rig.Advance(5'001);                                         // nor does its time-out come afterwards
+    rig.peer.HoldAnswers(false);
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    Sync(rig);
+    EXPECT_EQ(rig.window.CountFor(id), 1u);
+}
+
+// Answers the channel cannot use on a channel that stays open: their requests end at once
+// rather than wait out their time-outs on the fake clock, which stands still here.
+TEST(KyvernConnection, AnAnswerNamingARequestNeverSentClosesTheChannel)
+{
+    CKyvernChannelRig rig;
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    rig.peer.HoldAnswers(true);
+    const unsigned waiting = rig.SendText("410502");
+    ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
+    rig.peer.HoldAnswers(false);
+    rig.peer.SetFault(PeerStage::Answers, PeerFault::ChangedRequestId);
+    const unsigned changed = rig.SendText("410501");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountOf(KyvernEventChannelLost) == 1; }));
+    for (const unsigned id : {waiting, changed}) {
+        ASSERT_EQ(rig.window.CountFor(id), 1u) << id;
+        EXPECT_EQ(rig.window.Find(id)->event, KyvernEventDropped) << id;
+    }
+    EXPECT_EQ(rig.helper->State(), 0);
+}
+
+TEST(KyvernConnection, AnAnswerWhoseBodyCannotBeReadEndsItsRequestAndTheChannelStays)
+{
+    CKyvernChannelRig rig;
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    rig.peer.SetFault(PeerStage::Answers, PeerFault::BadPlainLength);
+    const unsigned refused = rig.SendText("410502");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(refused) == 1; }));
+    EXPECT_EQ(rig.window.Find(refused)->event, KyvernEventDropped);
+    rig.peer.SetFault(PeerStage::Answers, PeerFault::None);
+    Sync(rig);
+    EXPECT_EQ(rig.helper->IsLoggedIn(), TRUE);
+    EXPECT_EQ(rig.window.CountOf(KyvernEventChannelLost), 0u);
 }
 
 TEST(KyvernConnection, ALoggedInChannelThatFallsRaisesEvent100WithTheFundAccount)

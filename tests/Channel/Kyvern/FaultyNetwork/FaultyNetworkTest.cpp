@@ -7,6 +7,8 @@
 //   are exactly those the seed plans for the connections made;
 // - nothing crashes or hangs: once the network is sound again, every open request ends
 //   within its time-out on the fake clock, also when the answers stop altogether;
+// - a request still open when a logged-in channel is lost ends within a second of the loss on
+//   the fake clock, never by its time-out;
 // - the helper's memory comes back to what it held before the run, within a few kilobytes;
 // - after every loss of a logged-in channel the window hears event 100 with the fund account,
 //   and the session connects and logs in again, as the trading view's relogin does.
@@ -137,9 +139,15 @@ std::ostream& operator<<(std::ostream& out, const SEndingCounts& c)
                << c.stalls << "}";
 }
 
+// Past any fake time of the run: a request that was open at no loss of the channel.
+constexpr std::uint64_t kNoLoss = UINT64_MAX;
+// How long after a loss of the channel a request open at the loss may end (fake clock).
+constexpr std::uint64_t kEndAfterLossMs = 1000;
+
 struct SRequest {
     int events = 0;
     int lastEvent = 0;
+    std::uint64_t openAtLossMs = kNoLoss;
 };
 
 // The requests' ledger: room for every id is made before the memory is first measured.
@@ -154,10 +162,15 @@ public:
         ASSERT_LT(id, m_requests.size());
         ++m_sent;
     }
-    void Seen(const SSeenEvent& e)
+    // nowMs: the fake clock. A loss of the channel marks every request still open: the events
+    // of those the channel had in flight come before the loss's own.
+    void Seen(const SSeenEvent& e, std::uint64_t nowMs)
     {
         if (e.event == KyvernEventChannelLost) {
             ++channelLost;
+            for (unsigned id = 1; id <= static_cast<unsigned>(m_sent); ++id)
+                if (m_requests[id].events == 0 && m_requests[id].openAtLossMs == kNoLoss)
+                    m_requests[id].openAtLossMs = nowMs;
             return;
         }
         ASSERT_LT(e.requestId, m_requests.size());
@@ -166,6 +179,10 @@ public:
         r.lastEvent = e.event;
         ++m_ended;
         ++byEvent[e.event];
+        if (r.openAtLossMs != kNoLoss) {
+            timedOutAfterLoss += e.event == KyvernEventTimeout ? 1 : 0;
+            endedLateAfterLoss += nowMs - r.openAtLossMs > kEndAfterLossMs ? 1 : 0;
+        }
     }
     [[nodiscard]] int Open() const { return m_sent - m_ended; }
     [[nodiscard]] int Sent() const { return m_sent; }
@@ -173,6 +190,8 @@ public:
 
     std::map<int, int> byEvent;
     int channelLost = 0;
+    int timedOutAfterLoss = 0;
+    int endedLateAfterLoss = 0;
 
 private:
     std::vector<SRequest> m_requests;
@@ -192,6 +211,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     // Anything that moves counts as progress; the clock waits while something does. Declared
     // before the peer and the relay, whose threads report to it until they have ended.
     std::atomic<std::uint64_t> progress{0};
+    std::atomic<std::uint64_t> fakeMs{0};  // how far the test moved the fake clock
     const auto moved = [&progress] {
         ++progress;
         plat::WakeWaiters();
@@ -217,7 +237,7 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     rig.window.onEvent = [&](const TradeEventRecord&) {
         const SSeenEvent e = rig.window.events.back();
         rig.window.events.clear();  // the ledger keeps what counts; the copies would pile up
-        ledger.Seen(e);
+        ledger.Seen(e, fakeMs.load());
         if (e.event == KyvernEventChannelLost) {
             // The event names the account whose channel fell, as the relogin needs it.
             lostWithoutAccount += e.data.size() == 8 && AccountIn(e) == kFundAccount ? 0 : 1;
@@ -235,7 +255,6 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
     // a connection end before its planned fault.
     std::atomic<bool> running{true};
     std::atomic<bool> clockMoves{false};
-    std::atomic<std::uint64_t> fakeMs{0};
     // Whichever way the test ends, the clock's thread ends before what it uses goes.
     struct SStopClock {
         std::atomic<bool>& running;
@@ -402,6 +421,8 @@ TEST(FaultyNetwork, TenThousandRequestsEachEndOnceAndTheChannelComesBack)
 
     EXPECT_EQ(moreThanOne, 0);
     EXPECT_EQ(none, 0);
+    EXPECT_EQ(ledger.timedOutAfterLoss, 0);
+    EXPECT_EQ(ledger.endedLateAfterLoss, 0);
     EXPECT_LE(soundFor, kSoundNetworkBoundMs);
     EXPECT_GT(stalledRequests, 0);
     EXPECT_EQ(stalledUnanswered, stalledRequests);

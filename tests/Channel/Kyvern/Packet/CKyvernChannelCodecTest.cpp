@@ -1,12 +1,12 @@
 #include "Channel/Kyvern/Packet/CKyvernChannelCodec.h"
 
 #include "Channel/Kyvern/Crypto/CDhKeyAgreement.h"
-#include "support/HexBytes.h"
 #include "Channel/Kyvern/Packet/CKyvernSessionCipher.h"
 #include "Channel/Kyvern/Packet/GzipMembers.h"
 #include "Channel/Kyvern/Packet/IKyvernChannelEvents.h"
 #include "Channel/Kyvern/Packet/KyvernPacketWriter.h"
 #include "Channel/Kyvern/Packet/KyvernServerKeyPacket.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,7 @@ struct Recorder final : IKyvernChannelEvents {
     {
         packets.emplace_back(h, std::vector<BYTE>(body.begin(), body.end()));
     }
+    void OnPacketIgnored(const KyvernPacketHeader&) override {}
 };
 
 std::vector<BYTE> Wire(KyvernPacketHeader h, const std::vector<BYTE>& body)

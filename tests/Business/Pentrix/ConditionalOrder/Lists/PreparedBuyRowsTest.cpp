@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using namespace prepared_buy;
@@ -52,7 +54,7 @@ TEST(PreparedBuyRows, CellsOfTheGroupAndItsOrders)
     struct SRow {
         std::size_t item;
         int column;
-        const char* text;
+        std::string text;
         COLORREF colour;
     };
     const SRow rows[] = {
@@ -64,7 +66,7 @@ TEST(PreparedBuyRows, CellsOfTheGroupAndItsOrders)
         {0, kSecurityCol, "600000   浦发银行（首仓）", 0},
         {1, kSecurityCol, "600000   （2仓）", 0},
         {2, kSecurityCol, "000001   （上涨加仓）", 0},
-        {1, kItemStatusCol, GetItemStatusText(&group, group.Item(1), 10).c_str(), kStatusRed},
+        {1, kItemStatusCol, GetItemStatusText(&group, group.Item(1), 10), kStatusRed},
         {0, kPriceCol, "12.34", 0},
         {2, kPriceCol, "[10.50-11.00]", 0},
         {1, kQtyCol, "200", 0},

@@ -140,8 +140,12 @@ void CModifyPasswordView::BuildForm()
 
     QObject::connect(m_kind, &QComboBox::currentIndexChanged, view, [this] { OnKindChanged(); });
     QObject::connect(m_submit, &QPushButton::clicked, view, [this] { OnSubmit(); });
-    for (auto [field, limit] : {std::pair{m_current, kCurrentLimit}, {m_new, kNewLimit}, {m_confirm, kNewLimit}})
+    for (const auto& entry : {std::pair{m_current, kCurrentLimit}, {m_new, kNewLimit}, {m_confirm, kNewLimit}}) {
+        // Plain variables: clang before 16 refuses a lambda that captures a structured binding.
+        QLineEdit* const field = entry.first;
+        const int limit = entry.second;
         QObject::connect(field, &QLineEdit::textChanged, view, [this, field, limit] { CheckInput(field, limit); });
+    }
 }
 
 void CModifyPasswordView::OnKindChanged()

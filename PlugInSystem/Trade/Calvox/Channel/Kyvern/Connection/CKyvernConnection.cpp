@@ -151,6 +151,11 @@ BOOL CKyvernConnection::OnThreadInit()
 
 void CKyvernConnection::OnPoll(int* idle)
 {
+    if (m_streamBroken) {
+        m_streamBroken = false;
+        if (m_socket->IsOpen())
+            m_socket->CloseWithError(0);
+    }
     std::deque<SCommand> commands;
     {
         std::lock_guard lock(m_commandLock);
@@ -241,7 +246,9 @@ void CKyvernConnection::DoClose()
 {
     m_socket->Close();
     m_socket->Reset();
-    // No event 100 for a close the caller asked for; pending requests keep their time-outs.
+    // No event 100 for a close the caller asked for. The requests in flight can get no answer
+    // any more: they end now, as on every other close, rather than by their time-outs.
+    DropPending();
     m_helper.ResetToIdle();
 }
 
@@ -277,6 +284,11 @@ void CKyvernConnection::DoSend(SCommand& command)
     // close turns every pending request into its event.
     m_pending.emplace(command.requestId, SPending{command.requestId, code, command.replyWnd, plat::GetTickCount(),
                                                   command.timeoutSeconds});
+    if (!m_sentAny || command.requestId < m_lowestSent)
+        m_lowestSent = command.requestId;
+    if (!m_sentAny || command.requestId > m_highestSent)
+        m_highestSent = command.requestId;
+    m_sentAny = true;
     (void)m_socket->QueuePacket(std::move(*packet));  // connected: ReadyToSend said so
 }
 
@@ -326,11 +338,23 @@ void CKyvernConnection::TimeOutAttempt(const std::string& text)
 
 // ---- from the socket -----------------------------------------------------------------------
 
-void CKyvernConnection::CloseChannel(int error)
+void CKyvernConnection::DropPending()
 {
     for (const auto& [id, p] : m_pending)
         RaiseEvent(KyvernEventDropped, p.requestId, p.replyWnd, 0);
     m_pending.clear();
+    m_sentAny = false;
+    m_streamBroken = false;
+}
+
+bool CKyvernConnection::NeverSentHere(DWORD requestId) const
+{
+    return !m_sentAny || requestId < m_lowestSent || requestId > m_highestSent;
+}
+
+void CKyvernConnection::CloseChannel(int error)
+{
+    DropPending();
     if (error != 0) {
         const std::string message = plat::SocketErrorText(error);
         char text[512];
@@ -391,7 +415,12 @@ void CKyvernConnection::OnPacket(const KyvernPacketHeader& header, std::span<con
         record = found->second;
         m_pending.erase(found);
     } else if (!IsPushedCode(header.functionCode)) {
-        return;  // an answer nobody waits for any more
+        // An answer nobody waits for any more (late, after a cancel or a time-out), or one
+        // whose request id was changed on the way: then its request would wait out its
+        // time-out on a channel that is no longer sound.
+        if (NeverSentHere(header.requestId))
+            m_streamBroken = true;
+        return;
     }
     std::vector<BYTE> data(body.begin(), body.end());
     if (header.functionCode == RequestKindTextTable && m_helper.BrokerId() == kBrokerIdPlrh) {
@@ -399,6 +428,18 @@ void CKyvernConnection::OnPacket(const KyvernPacketHeader& header, std::span<con
             data = std::move(*adapted);
     }
     RaiseEvent(KyvernEventAnswer, record.requestId, record.replyWnd, header.functionCode, std::move(data));
+}
+
+void CKyvernConnection::OnPacketIgnored(const KyvernPacketHeader& header)
+{
+    // The request's only answer is gone: it ends now with event 130 rather than by its
+    // time-out.
+    const auto found = m_pending.find(header.requestId);
+    if (found == m_pending.end())
+        return;
+    const SPending p = found->second;
+    m_pending.erase(found);
+    RaiseEvent(KyvernEventDropped, p.requestId, p.replyWnd, 0);
 }
 
 void CKyvernConnection::RaiseEvent(int event, DWORD requestId, HWND window, WORD functionCode, std::vector<BYTE> data)

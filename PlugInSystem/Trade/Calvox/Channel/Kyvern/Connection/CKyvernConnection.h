@@ -71,6 +71,7 @@ public:
     void OnLoginAccepted(std::span<const BYTE> records, DWORD count) override;
     void OnLoginRefused(const std::string& errorText) override;
     void OnPacket(const KyvernPacketHeader& header, std::span<const BYTE> body) override;
+    void OnPacketIgnored(const KyvernPacketHeader& header) override;
 
 private:
     struct SCommand {
@@ -97,6 +98,10 @@ private:
     void DoSend(SCommand& command);
     void FailConnect(const std::string& text);
     void TimeOutAttempt(const std::string& text);
+    // Every request in flight ends with event 130, and the connection forgets what it sent.
+    void DropPending();
+    // True when no request of this id went out on this connection.
+    [[nodiscard]] bool NeverSentHere(DWORD requestId) const;
     void RaiseEvent(int event, DWORD requestId, HWND window, WORD functionCode, std::vector<BYTE> data = {});
     static SCommand CommandOf(int number);
     static void Wipe(SCommand& command);
@@ -110,4 +115,12 @@ private:
     std::deque<SCommand> m_commands;  // guarded by m_commandLock
 
     std::unordered_map<DWORD, SPending> m_pending;  // worker thread only
+    // The lowest and highest request ids sent on this connection (the helper counts them up),
+    // none while m_sentAny is false; worker thread only. An answer naming an id outside them
+    // was changed on its way, so the stream cannot be trusted: m_streamBroken, and the
+    // connection closes the channel once the bytes read are handled.
+    bool m_sentAny = false;
+    DWORD m_lowestSent = 0;
+    DWORD m_highestSent = 0;
+    bool m_streamBroken = false;
 };

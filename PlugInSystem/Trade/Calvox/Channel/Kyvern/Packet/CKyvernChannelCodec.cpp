@@ -85,7 +85,7 @@ CKyvernChannelCodec::ReceiveResult CKyvernChannelCodec::Receive(std::span<const 
         const KyvernPacketRoute route = RouteForPacket(packet.header.functionCode, m_state);
         switch (DecodePacket(packet, route, m_cipher.get())) {
         case KyvernDecodeVerdict::Close: return ReceiveResult::Close;
-        case KyvernDecodeVerdict::Ignore: continue;
+        case KyvernDecodeVerdict::Ignore: events.OnPacketIgnored(packet.header); continue;
         case KyvernDecodeVerdict::Deliver: break;
         }
         switch (route) {

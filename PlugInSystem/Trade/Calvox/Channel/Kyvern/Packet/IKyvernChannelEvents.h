@@ -25,4 +25,7 @@ public:
     // A packet for the reply routing: 110 as received, 112 and business packets deciphered,
     // unpacked and checked. The body lives only during the call.
     virtual void OnPacket(const KyvernPacketHeader& header, std::span<const BYTE> body) = 0;
+    // A packet whose body could not be read was dropped and the channel stays: the request it
+    // answers will get no other answer.
+    virtual void OnPacketIgnored(const KyvernPacketHeader& header) = 0;
 };
