@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
@@ -39,8 +40,9 @@ namespace {
 using namespace crawl;
 
 constexpr const char* kNoWindow = "没有找到此项业务对应的窗口！";
-// The demo's first security.
+// The demo's first security, and the name its answers give it.
 constexpr const char* kFirstCode = "600000";
+constexpr const char* kFirstName = "浦发银行";
 
 // The tree's paths whose plug-in is not built yet: the view answers each with kNoWindow. The
 // change that builds a plug-in takes its rows out.
@@ -113,8 +115,8 @@ const SWindowRow kWindows[] = {
     {"\\股票\\对买对卖", 1032},
     {"\\股票\\盘后定价委托\\盘后固定价格买入", 1002},
     {"\\股票\\盘后定价委托\\盘后固定价格卖出", 1002},
-    {"\\股票\\批量委托\\单账户批量买入", 1002, 1},
-    {"\\股票\\批量委托\\单账户批量卖出", 1002, 1},
+    {"\\股票\\批量委托\\单账户批量买入", 1002},
+    {"\\股票\\批量委托\\单账户批量卖出", 1002},
     {"\\股票\\其他业务\\权证行权", 1002, 1},  // the demo account holds no warrant
     {"\\股票\\其他业务\\转股回售", 1002, 1},  // the demo account holds no convertible bond
     {"\\股票\\预埋单", 0, 1},                 // no order placed in advance yet
@@ -302,6 +304,8 @@ protected:
                 QTest::keyClicks(code, kFirstCode);
                 if (!Settle())
                     Problem("the answers to the code never ended");
+                else if (!Shows(*widget, kFirstName))
+                    Problem(std::string("the security's name is not shown: ") + kFirstName);
             }
         }
         // A window that lists on request (a date range first) is asked as the investor asks it.
@@ -314,6 +318,17 @@ protected:
             }
         CheckLists(*widget, RowOf(path) != nullptr ? RowOf(path)->emptyLists : 0);
         SaveScreen(path);
+    }
+
+    static bool Shows(const QWidget& window, const QString& text)
+    {
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->isVisibleTo(&window) && label->text() == text)
+                return true;
+        for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(&window) && edit->text() == text)
+                return true;
+        return false;
     }
 
     // Every shown list holds rows (but those empty by design), has its columns and shows
