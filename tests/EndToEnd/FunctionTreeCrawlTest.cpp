@@ -349,13 +349,14 @@ protected:
                 if (empty > emptyByDesign)
                     Problem("an empty list: " + titles);
             }
-            const QFontMetrics metrics(list->font());
-            // A cell keeps a few pixels beside its text.
+            // A cell keeps a few pixels beside its text; row -1 is the header's title.
             const int margin = 4 * GetParam() / 96;
-            for (int row = 0; row < rows; ++row)
+            const QFontMetrics cells(list->font());
+            const QFontMetrics titlesFont(header->font());
+            for (int row = -1; row < rows; ++row)
                 for (int column = 0; column < header->count(); ++column) {
-                    const QString text = ShownText(list, row, column);
-                    const int needed = metrics.horizontalAdvance(text) + margin;
+                    const QString text = row < 0 ? ColumnTitle(list, column) : ShownText(list, row, column);
+                    const int needed = (row < 0 ? titlesFont : cells).horizontalAdvance(text) + margin;
                     if (!header->isSectionHidden(column) && needed > header->sectionSize(column))
                         Problem("column " + ColumnTitle(list, column).toStdString() + " cuts \"" + text.toStdString() +
                                 "\" (" + std::to_string(needed) + " > " + std::to_string(header->sectionSize(column)) +
