@@ -524,4 +524,62 @@ TEST_F(SpecialOrdersAgainstThePeer, AfterHoursBuyStartsAtTheFixedPriceAndSendsTh
     EXPECT_NE(orders[0].find(";1,A100200300,100200300,688001,3m,38.46,200,0,"), std::string::npos) << orders[0];
 }
 
+// The paired view: an order from its buy column is taken, and the funds and positions it asks
+// again afterwards are answered (the error box of an unanswered request would fail the test).
+class PairedViewAgainstThePeer : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        makeBuyView = false;
+        LimitBuyAgainstThePeer::SetUp();
+        if (HasFatalFailure())
+            return;
+        paired = new CViewBuySell;
+        ASSERT_EQ(paired->CreateUnder(&parent), TRUE);
+        paired->MoveWindow(0, 0, 1100, 480);
+        paired->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (paired != nullptr)
+            paired->Close();
+        LimitBuyAgainstThePeer::TearDown();
+    }
+
+    CViewBuySell* paired = nullptr;
+};
+
+TEST_F(PairedViewAgainstThePeer, AnOrderIsTakenAndTheFundsAndPositionsAskedAgainAreAnswered)
+{
+    const SPairedColumnIds& ids = CViewBuySell::ColumnIds(0);
+    QTest::keyClicks(qobject_cast<QLineEdit*>(paired->GetDlgItem(ids.code)), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return paired->GetDlgItemText(ids.maximum) == "17600"; }));
+    QTest::keyClicks(qobject_cast<QLineEdit*>(paired->GetDlgItem(ids.quantity)), "100");
+    const std::size_t positionsAsked = Requests("410504");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(paired->GetDlgItem(ids.submit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    EXPECT_EQ(presenter.Boxes().back().text.rfind(" 委托成功：", 0), 0u) << presenter.Boxes().back().text;
+
+    // The peer answers in order: once a later request of ours is answered, the refreshes were.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("410504") > positionsAsked; }));
+    const std::size_t boxes = presenter.Boxes().size();
+    bool answered = false;
+    CWnd reply;
+    ASSERT_TRUE(reply.CreateMessageWindow());
+    reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM, LPARAM) -> LRESULT {
+        answered = true;
+        return 0;
+    });
+    unsigned id = 0;
+    const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410501");
+    ASSERT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
+                                                      reply.GetSafeHwnd()));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return answered; }));
+    EXPECT_EQ(presenter.Boxes().size(), boxes);
+    reply.DestroyWindow();
+}
+
 }  // namespace

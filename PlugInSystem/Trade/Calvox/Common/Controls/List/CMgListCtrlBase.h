@@ -64,8 +64,18 @@ public:
     int InsertColumn(int index, const ListColumn& column);
     [[nodiscard]] int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     [[nodiscard]] const ListColumn& GetColumn(int col) const { return m_columns.at(static_cast<std::size_t>(col)); }
-    [[nodiscard]] int GetItemCount() const { return m_order.Count(); }
+    // The row count, shown texts and column titles are also reached by name (QMetaObject::invokeMethod), by
+    // whatever drives the windows from outside the library that made the list.
+    Q_INVOKABLE [[nodiscard]] int GetItemCount() const { return m_order.Count(); }
     [[nodiscard]] std::string GetItemText(int row, int col) const;
+    Q_INVOKABLE [[nodiscard]] QString ShownText(int row, int col) const
+    {
+        return QString::fromStdString(GetItemText(row, col));
+    }
+    Q_INVOKABLE [[nodiscard]] QString ColumnTitle(int col) const
+    {
+        return col >= 0 && col < GetColumnCount() ? QString::fromStdString(GetColumn(col).title) : QString();
+    }
     bool SetItemText(int row, int col, const std::string& text);
     [[nodiscard]] CHeaderCtrlCl* Header() const { return m_header; }
 

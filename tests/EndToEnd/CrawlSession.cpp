@@ -1,0 +1,188 @@
+#include "EndToEnd/CrawlSession.h"
+
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Interfaces/IPlugin.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Platform/CDynamicLibrary.h"
+#include "Platform/GbkCodec.h"
+#include "Platform/Presenter.h"
+#include "Platform/Widgets/CDialog.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/WindowMessages.h"
+#include "support/Waits.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace crawl {
+
+namespace {
+
+// The business plug-ins built so far, as the host finds them in its plug-in folder. A plug-in
+// joins the crawl here (and as a dependency of the crawl's target).
+constexpr const char* kPlugins[] = {"Pentrix", "Sablet"};
+
+// A settled round ends with only the marker's own request at the peer; a window that keeps
+// asking in answer to its answers is broken, and this many rounds end the wait for it.
+constexpr int kMostSettleRounds = 40;
+
+}  // namespace
+
+CCrawlPresenter::CCrawlPresenter()
+{
+    plat::SetPresenter(this);
+}
+
+CCrawlPresenter::~CCrawlPresenter()
+{
+    plat::SetPresenter(nullptr);
+}
+
+int CCrawlPresenter::ShowMessageBox(const MessageBoxCall& call)
+{
+    shown.push_back(SShown{step, false, call.caption, call.text});
+    switch (call.type & 0x0F) {
+    case MB_YESNO: return IDNO;
+    case MB_OK: return IDOK;
+    default: return IDCANCEL;
+    }
+}
+
+int CCrawlPresenter::RunModal(CDialog& dialog)
+{
+    shown.push_back(SShown{step, true, dialog.GetWindowText(), {}});
+    return IDCANCEL;
+}
+
+void CrawlSession::StartAt(int dpi)
+{
+    host.dpi = dpi;
+    pluginHost.dpi = dpi;
+    // The deployment's list layouts, which the central plug-in reads from its folder.
+    std::filesystem::create_directories(temp.File("app/Settings"));
+    std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml",
+                               temp.File("app/Settings/DataListCfg.xml"));
+    CentralWithHost::SetUp();
+    if (HasFatalFailure())
+        return;
+    peer = central_test::StartDemoPeer(Program());
+    ASSERT_NE(peer, nullptr);
+
+    frame = std::make_unique<tradeview_test::CStubFrame>();
+    QWidget* frameWidget = CWidgetWnd::WidgetOf(CWnd::FromHandle(frame->GetHwnd()));
+    ASSERT_NE(frameWidget, nullptr);
+    const int width = 1200 * dpi / 96;
+    const int height = 760 * dpi / 96;
+    frameWidget->resize(width, height);
+    host.mainWindow = frame->GetHwnd();
+    const auto link = std::make_shared<tradeview_test::CTestLinkWorker::SShared>();
+    tradeView = new CTradeView(
+        *object, [link] { return std::make_unique<tradeview_test::CTestLinkWorker>(link); }, temp.File("win.ini"));
+    object->SetTradeView(tradeView);
+    ASSERT_EQ(tradeView->Create(frame.get(), 0), 1);
+    tradeView->MoveWindow(0, 0, width, height);
+
+    ASSERT_TRUE(m_marker.CreateMessageWindow());
+    m_marker.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+        if (record->event != KyvernEventAnswer)
+            return 0;
+        ++m_markerAnswers;
+        m_markerError.clear();
+        if (record->functionCode == 2009 && record->dataLength > static_cast<int>(kErrorAnswerTextOffset))
+            m_markerError =
+                plat::GbkToUtf8(std::string(reinterpret_cast<const char*>(record->data) + kErrorAnswerTextOffset,
+                                            record->dataLength - kErrorAnswerTextOffset));
+        return 0;
+    });
+
+    ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+    central_test::CStandInProgress progress;
+    ASSERT_TRUE(object->PostLoginDownloads(&progress));
+
+    // The host loads every plug-in before the login makes the tree.
+    pluginHost.manager = object->Manager();
+    pluginHost.appDir = temp.File("app/");
+    pluginHost.CreateMainWindow();
+    for (const char* name : kPlugins) {
+        // Never unloaded: the windows' widgets are deleted later than the plug-ins end.
+        auto* library = new CDynamicLibrary;
+        ASSERT_TRUE(library->Load(std::string(CRAWL_PLUGIN_FOLDER) + name + ".so")) << library->ErrorText();
+        const auto get = library->SymbolAs<DllGetPluginObjectFunction>(kDllGetPluginObjectName);
+        ASSERT_NE(get, nullptr) << name;
+        auto* plugin = static_cast<IPlugin*>(get(1, 1));
+        ASSERT_NE(plugin, nullptr) << name;
+        ASSERT_EQ(plugin->Initialize(&pluginHost), TRUE) << name;
+        plugins.push_back(plugin);
+    }
+    presenter.step = "login";
+    (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
+    ASSERT_TRUE(Settle());
+}
+
+void CrawlSession::TearDown()
+{
+    // The view and its windows go before the plug-ins, and all before the peer, which would
+    // otherwise report the channel lost.
+    if (tradeView != nullptr)
+        std::exchange(tradeView, nullptr)->Destroy();
+    for (IPlugin* plugin : plugins)
+        plugin->Uninitialize();
+    plugins.clear();
+    m_marker.DestroyWindow();
+    peer.reset();
+    frame.reset();
+    CentralWithHost::TearDown();
+}
+
+bool CrawlSession::Settle()
+{
+    // The peer answers one connection's requests in order and the channel hands the answers on
+    // in order, so once the marker's answer is in, every request sent before it was answered
+    // and its answer handled; a round that saw nothing but the marker ends the wait.
+    for (int round = 0; round < kMostSettleRounds; ++round) {
+        const std::size_t before = peer->PacketsReceived();
+        if (!AskAsMarker("FUN=410501"))
+            return false;
+        if (peer->PacketsReceived() == before + 1)
+            return true;
+    }
+    return false;
+}
+
+bool CrawlSession::AskAsMarker(std::string_view text)
+{
+    const unsigned wanted = m_markerAnswers + 1;
+    unsigned id = 0;
+    const std::vector<BYTE> request = MakeTextRequestBuffer(text);
+    return object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
+                                                 m_marker.GetSafeHwnd()) &&
+           PumpUntilOrCap([&] { return m_markerAnswers >= wanted; });
+}
+
+std::vector<std::string> CrawlSession::UnansweredFunctions()
+{
+    std::map<std::string, std::string> firstRequests;
+    for (const peers::trading::SPeerReceived& received : peer->Received()) {
+        if (received.header.code != 2015)
+            continue;
+        const std::string text(RequestTextOf(received.body));
+        const std::size_t at = text.find("FUN=");
+        if (at != std::string::npos)
+            firstRequests.emplace(text.substr(at + 4, text.find('&', at) - at - 4), text);
+    }
+    std::vector<std::string> unanswered;
+    for (const auto& [function, text] : firstRequests)
+        if (!AskAsMarker(text) || m_markerError.find("模拟服务器没有") != std::string::npos)
+            unanswered.push_back(function);
+    return unanswered;
+}
+
+}  // namespace crawl

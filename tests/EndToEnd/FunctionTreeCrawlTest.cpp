@@ -1,0 +1,509 @@
+// The crawl: the demo account logged in, every entry of every page of the function tree opened
+// one after another in one session, then every button of the title bar. A window that does not
+// open, a box the demo should not cause (an unanswered request names its function in one), a
+// list left empty or without its columns, or a text its column cuts fails the crawl. Each
+// window is saved as a picture into the build folder for a person to look at.
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CLockWnd.h"
+#include "Business/Corvana/TradeView/CMyTreeCtrl.h"
+#include "Business/Corvana/TradeView/CTabTreeWnd.h"
+#include "Business/Corvana/TradeView/CTradeTitleBar.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Common/Controls/CPasswordEdit.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
+#include "EndToEnd/CrawlSession.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/WindowMessages.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace crawl;
+
+constexpr const char* kNoWindow = "没有找到此项业务对应的窗口！";
+// The demo's first security, and the name its answers give it.
+constexpr const char* kFirstCode = "600000";
+constexpr const char* kFirstName = "浦发银行";
+
+// The tree's paths whose plug-in is not built yet: the view answers each with kNoWindow. The
+// change that builds a plug-in takes its rows out.
+const std::set<std::string> kNotBuiltYet = {
+    "\\股票\\修改资料",                              // fund plug-in
+    "\\股票\\客户风险级别查询",                      // fund plug-in
+    "\\股票\\新股申购\\新股申购",                    // new-issue plug-in
+    "\\股票\\新股申购\\北交所新股申购",              // new-issue plug-in
+    "\\股票\\新股申购\\新股批量申购",                // new-issue plug-in
+    "\\股票\\新股申购\\新股申购中签顺序设置",        // new-issue plug-in
+    "\\股票\\新股申购\\新股申购待缴款查询",          // new-issue plug-in
+    "\\股票\\新股申购\\可申购新股查询",              // new-issue plug-in
+    "\\股票\\新股申购\\配号查询",                    // new-issue plug-in
+    "\\股票\\新股申购\\中签查询",                    // new-issue plug-in
+    "\\股票\\新股申购\\历史中签查询",                // new-issue plug-in
+    "\\股票\\新股申购\\新股申购额度查询",            // new-issue plug-in
+    "\\股票\\银证业务\\银证转账",                    // bank plug-in
+    "\\股票\\银证业务\\银行余额",                    // bank plug-in
+    "\\股票\\银证业务\\转账查询",                    // bank plug-in
+    "\\债券\\债券买入",                              // bond plug-in
+    "\\债券\\债券卖出",                              // bond plug-in
+    "\\债券\\可转债申购",                            // bond plug-in
+    "\\债券\\可转债批量申购",                        // bond plug-in
+    "\\债券\\融资回购",                              // bond plug-in
+    "\\债券\\融券回购",                              // bond plug-in
+    "\\债券\\质押券入库",                            // bond plug-in
+    "\\债券\\质押券出库",                            // bond plug-in
+    "\\债券\\查询\\未到期回购查询",                  // bond plug-in
+    "\\债券\\查询\\标准券查询",                      // bond plug-in
+    "\\基金\\场内基金\\场内开放式基金\\基金认购",    // fund plug-in
+    "\\基金\\场内基金\\场内开放式基金\\申购申赎",    // fund plug-in
+    "\\基金\\场内基金\\实时申赎货币基金\\基金认购",  // fund plug-in
+    "\\基金\\场内基金\\实时申赎货币基金\\基金申购",  // fund plug-in
+    "\\基金\\场内基金\\实时申赎货币基金\\基金赎回",  // fund plug-in
+    "\\基金\\场内基金\\货币ETF基金\\基金认购",       // fund plug-in
+    "\\基金\\场内基金\\货币ETF基金\\基金申购",       // fund plug-in
+    "\\基金\\场内基金\\货币ETF基金\\基金赎回",       // fund plug-in
+    "\\基金\\场内基金\\ETF基金\\基金认购",           // fund plug-in
+    "\\基金\\场内基金\\分级基金分拆合并\\基金合并",  // fund plug-in
+    "\\基金\\场内基金\\分级基金分拆合并\\基金分拆",  // fund plug-in
+    "\\基金\\场内基金\\场内基金查询\\当日委托查询",  // fund plug-in
+    "\\基金\\场内基金\\场内基金查询\\当日成交查询",  // fund plug-in
+    "\\基金\\场内基金\\场内基金查询\\历史委托查询",  // fund plug-in
+    "\\基金\\场内基金\\场内基金查询\\历史成交查询",  // fund plug-in
+    "\\基金\\场外基金",                              // fund plug-in
+    "\\基金\\基金定投",                              // fund plug-in
+    "\\基金\\基金转换",                              // fund plug-in
+    "\\基金\\资管产品电子合同\\电子合同签署",        // fund plug-in
+    "\\基金\\资管产品电子合同\\电子合同查询",        // fund plug-in
+    "\\基金\\资管产品电子合同\\电子合同状态查询",    // fund plug-in
+    "\\基金\\客户风险级别查询",                      // fund plug-in
+    "title bar 申购",                                // fund plug-in: no "场外基金\\基金申购" in the tree yet
+    "title bar 认购",                                // fund plug-in: no "场外基金\\基金认购" in the tree yet
+    "title bar 赎回",                                // fund plug-in: no "场外基金\\基金赎回" in the tree yet
+};
+
+// What a window needs of the crawl beyond opening: the security code's edit, and the lists
+// that stay empty until the investor adds to them. Windows not named here need neither.
+struct SWindowRow {
+    const char* path;
+    int codeControl = 0;
+    int emptyLists = 0;
+};
+
+const SWindowRow kWindows[] = {
+    {"\\股票\\买入", 1002},
+    {"\\股票\\卖出", 1002},
+    {"\\股票\\市价买入", 2003},
+    {"\\股票\\市价卖出", 1002},
+    {"\\股票\\对买对卖", 1032},
+    {"\\股票\\盘后定价委托\\盘后固定价格买入", 1002},
+    {"\\股票\\盘后定价委托\\盘后固定价格卖出", 1002},
+    {"\\股票\\批量委托\\单账户批量买入", 1002},
+    {"\\股票\\批量委托\\单账户批量卖出", 1002},
+    {"\\股票\\其他业务\\权证行权", 1002, 1},  // the demo account holds no warrant
+    {"\\股票\\其他业务\\转股回售", 1002, 1},  // the demo account holds no convertible bond
+    {"\\股票\\预埋单", 0, 1},                 // no order placed in advance yet
+};
+
+const SWindowRow* RowOf(const std::string& path)
+{
+    for (const SWindowRow& row : kWindows)
+        if (path == row.path)
+            return &row;
+    return nullptr;
+}
+
+// The list controls of the shared list class, found by class name: each plug-in has its own
+// copy of the class, so no type of the test's matches theirs.
+std::vector<QAbstractScrollArea*> ShownLists(QWidget* window)
+{
+    std::vector<QAbstractScrollArea*> lists;
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->inherits("CMgListCtrlBase") && area->isVisibleTo(window))
+            lists.push_back(area);
+    return lists;
+}
+
+int ItemCount(QObject* list)
+{
+    int count = 0;
+    (void)QMetaObject::invokeMethod(list, "GetItemCount", Q_RETURN_ARG(int, count));
+    return count;
+}
+
+QString ShownText(QObject* list, int row, int column)
+{
+    QString text;
+    (void)QMetaObject::invokeMethod(list, "ShownText", Q_RETURN_ARG(QString, text), Q_ARG(int, row),
+                                    Q_ARG(int, column));
+    return text;
+}
+
+QString ColumnTitle(QObject* list, int column)
+{
+    QString title;
+    (void)QMetaObject::invokeMethod(list, "ColumnTitle", Q_RETURN_ARG(QString, title), Q_ARG(int, column));
+    return title;
+}
+
+std::string ColumnTitles(QObject* list, int count)
+{
+    std::string titles;
+    for (int column = 0; column < count; ++column)
+        titles += (column > 0 ? "," : "") + ColumnTitle(list, column).toStdString();
+    return titles;
+}
+
+class FunctionTreeCrawl : public CrawlSession, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { StartAt(GetParam()); }
+
+    CTabTreeWnd& Tree() const { return *tradeView->TreeWnd(); }
+    void Problem(const std::string& what) { problems.push_back(presenter.step + ": " + what); }
+
+    // A page opens its first entry itself; that entry's visit is this click.
+    void ClickTab(std::size_t index)
+    {
+        const std::string page = Tree().Pages().at(index).name;
+        presenter.step = "page " + page;
+        const std::size_t shownBefore = presenter.shown.size();
+        const QRect tab = Tree().Pages().at(index).rect;
+        tradeview_test::Mouse(&Tree(), tradeview_test::MouseStep::Press, tab.center());
+        tradeview_test::Mouse(&Tree(), tradeview_test::MouseStep::Release, tab.center());
+        ASSERT_TRUE(Settle());
+        const QTreeWidgetItem* first = Tree().Tree()->currentItem();
+        if (first != nullptr) {
+            const std::string path = "\\" + page + "\\" + CTabTreeWnd::RelativePath(first);
+            presenter.step = path;
+            if (kNotBuiltYet.count(path) != 0)
+                ExpectNoWindowBox(shownBefore);
+        }
+        CheckBoxes(shownBefore);
+    }
+
+    // The box of an entry whose plug-in is not built yet, taken off the boxes shown since from.
+    void ExpectNoWindowBox(std::size_t from)
+    {
+        if (presenter.shown.size() == from + 1 && presenter.shown.back().text == kNoWindow)
+            presenter.shown.pop_back();
+        else
+            Problem("a built window where none was expected yet");
+    }
+
+    // The leaves of the shown page, by their path relative to it, in the tree's order.
+    std::vector<std::string> Leaves() const
+    {
+        std::vector<std::string> paths;
+        std::vector<QTreeWidgetItem*> open;
+        CMyTreeCtrl* tree = Tree().Tree();
+        for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
+            open.push_back(tree->topLevelItem(i));
+        while (!open.empty()) {
+            QTreeWidgetItem* item = open.back();
+            open.pop_back();
+            if (item->childCount() == 0)
+                paths.push_back(CTabTreeWnd::RelativePath(item));
+            for (int i = item->childCount() - 1; i >= 0; --i)
+                open.push_back(item->child(i));
+        }
+        return paths;
+    }
+
+    QTreeWidgetItem* ItemOf(const std::string& relative) const
+    {
+        CMyTreeCtrl* tree = Tree().Tree();
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            if (CTabTreeWnd::RelativePath(*it) == relative)
+                return *it;
+        return nullptr;
+    }
+
+    // Clicks the leaf as the investor does: its groups opened by a click each, then the leaf.
+    void ClickLeaf(const std::string& relative)
+    {
+        QTreeWidgetItem* item = ItemOf(relative);
+        ASSERT_NE(item, nullptr) << relative;
+        CMyTreeCtrl* tree = Tree().Tree();
+        std::vector<QTreeWidgetItem*> groups;
+        for (QTreeWidgetItem* group = item->parent(); group != nullptr; group = group->parent())
+            groups.insert(groups.begin(), group);
+        for (QTreeWidgetItem* group : groups)
+            if (!group->isExpanded()) {
+                tree->scrollToItem(group);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group).center());
+            }
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+
+    void Visit(const std::string& page, const std::string& relative)
+    {
+        const std::string path = "\\" + page + "\\" + relative;
+        presenter.step = path;
+        visited.insert(path);
+        const std::size_t shownBefore = presenter.shown.size();
+        const HWND before = ActiveWindow();
+        // The entry a page opened itself was visited with the page.
+        const bool current = Tree().Tree()->currentItem() == ItemOf(relative);
+        ClickLeaf(relative);
+        ASSERT_TRUE(Settle()) << path;
+
+        if (kNotBuiltYet.count(path) != 0) {
+            if (!current)
+                ExpectNoWindowBox(shownBefore);
+            if (ActiveWindow() != before)
+                Problem("the open window changed");
+        } else {
+            CheckWindow(path, relative, current ? kNullHwnd : before);
+        }
+        CheckBoxes(shownBefore);
+    }
+
+    // The open business window, by its handle: a window object may take the address of the one
+    // closed before it, a handle is never used again.
+    HWND ActiveWindow() const
+    {
+        ITradeBusiWnd* active = tradeView->ActiveBusinessWnd();
+        return active != nullptr ? active->GetHwnd() : kNullHwnd;
+    }
+
+    void CheckWindow(const std::string& path, const std::string& relative, HWND before)
+    {
+        const HWND active = ActiveWindow();
+        QWidget* widget = active != kNullHwnd ? CWidgetWnd::WidgetOf(CWnd::FromHandle(active)) : nullptr;
+        if (active == kNullHwnd || active == before || widget == nullptr || !widget->isVisible()) {
+            Problem("the window did not open");
+            return;
+        }
+        if (tradeView->TitleBar()->Title() != relative)
+            Problem("the title bar names " + tradeView->TitleBar()->Title());
+        if (const SWindowRow* row = RowOf(path); row != nullptr && row->codeControl != 0) {
+            auto* window = dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active));
+            auto* code = window != nullptr ? qobject_cast<QLineEdit*>(window->GetDlgItem(row->codeControl)) : nullptr;
+            if (code == nullptr) {
+                Problem("no code field " + std::to_string(row->codeControl));
+            } else {
+                code->setFocus();
+                QTest::keyClicks(code, kFirstCode);
+                if (!Settle())
+                    Problem("the answers to the code never ended");
+                else if (!Shows(*widget, kFirstName))
+                    Problem(std::string("the security's name is not shown: ") + kFirstName);
+            }
+        }
+        // A window that lists on request (a date range first) is asked as the investor asks it.
+        for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+            if (button->text().remove(' ') == "查询" && button->isVisibleTo(widget) && button->isEnabled()) {
+                button->click();
+                if (!Settle())
+                    Problem("the answers to the query never ended");
+                break;
+            }
+        CheckLists(*widget, RowOf(path) != nullptr ? RowOf(path)->emptyLists : 0);
+        SaveScreen(path);
+    }
+
+    static bool Shows(const QWidget& window, const QString& text)
+    {
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->isVisibleTo(&window) && label->text() == text)
+                return true;
+        for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(&window) && edit->text() == text)
+                return true;
+        return false;
+    }
+
+    // Every shown list holds rows (but those empty by design), has its columns and shows
+    // every text whole.
+    void CheckLists(QWidget& window, int emptyByDesign)
+    {
+        int empty = 0;
+        for (QAbstractScrollArea* list : ShownLists(&window)) {
+            auto* header = list->findChild<QHeaderView*>();
+            if (header == nullptr)
+                continue;
+            const std::string titles = ColumnTitles(list, header->count());
+            if (header->count() < 2)
+                Problem("a list without its columns: " + titles);
+            const int rows = ItemCount(list);
+            if (rows == 0) {
+                ++empty;
+                if (empty > emptyByDesign)
+                    Problem("an empty list: " + titles);
+            }
+            // A cell keeps a few pixels beside its text; row -1 is the header's title.
+            const int margin = 4 * GetParam() / 96;
+            const QFontMetrics cells(list->font());
+            const QFontMetrics titlesFont(header->font());
+            for (int row = -1; row < rows; ++row)
+                for (int column = 0; column < header->count(); ++column) {
+                    const QString text = row < 0 ? ColumnTitle(list, column) : ShownText(list, row, column);
+                    const int needed = (row < 0 ? titlesFont : cells).horizontalAdvance(text) + margin;
+                    if (!header->isSectionHidden(column) && needed > header->sectionSize(column))
+                        Problem("column " + ColumnTitle(list, column).toStdString() + " cuts \"" + text.toStdString() +
+                                "\" (" + std::to_string(needed) + " > " + std::to_string(header->sectionSize(column)) +
+                                ")");
+                }
+        }
+    }
+
+    // Boxes and dialogs shown since `from` are problems, each with its text.
+    void CheckBoxes(std::size_t from)
+    {
+        for (std::size_t i = from; i < presenter.shown.size(); ++i) {
+            const SShown& s = presenter.shown[i];
+            Problem((s.dialog ? "a dialog \"" : "a box \"") + s.caption + "\": " + s.text);
+        }
+        presenter.shown.resize(std::min(presenter.shown.size(), from));
+    }
+
+    void SaveScreen(std::string name)
+    {
+        std::replace(name.begin(), name.end(), '\\', '_');
+        const QString folder = QString(CRAWL_SCREEN_FOLDER) + QString::number(GetParam());
+        if (screens == 0)
+            (void)QDir(folder).removeRecursively();
+        (void)QDir().mkpath(folder);
+        QWidget* screen = CWidgetWnd::WidgetOf(CWnd::FromHandle(frame->GetHwnd()));
+        const QString file =
+            folder + "/" + QString::number(++screens).rightJustified(2, '0') + QString::fromStdString(name) + ".png";
+        if (!screen->grab().save(file))
+            Problem("the picture was not saved: " + file.toStdString());
+    }
+
+    void ClickBarButton(const SButtonItem& button)
+    {
+        CTradeTitleBar* bar = tradeView->TitleBar();
+        tradeview_test::Mouse(bar, tradeview_test::MouseStep::Press, button.rect.center());
+        // A menu opens on the press and takes the release itself.
+        if (button.id != TradeViewCommandSystemMenu && button.id != TradeViewCommandAccountMenu)
+            tradeview_test::Mouse(bar, tradeview_test::MouseStep::Release, button.rect.center());
+    }
+
+    void PressPageButtons(const std::vector<SButtonItem>& buttons)
+    {
+        for (const SButtonItem& button : buttons) {
+            if (button.visible == 0 || button.rect.isEmpty())
+                continue;
+            presenter.step = "title bar " + button.text;
+            visited.insert(presenter.step);
+            const std::size_t shownBefore = presenter.shown.size();
+            ClickBarButton(button);
+            ASSERT_TRUE(Settle());
+            const HWND active = ActiveWindow();
+            if (kNotBuiltYet.count(presenter.step) != 0) {
+                // Its entry is not in the tree yet, or its window not built: nothing opens, or the box says so.
+                if (presenter.shown.size() == shownBefore + 1 && presenter.shown.back().text == kNoWindow)
+                    presenter.shown.pop_back();
+            } else if (active == kNullHwnd || !CWidgetWnd::WidgetOf(CWnd::FromHandle(active))->isVisible()) {
+                Problem("no window opened");
+            }
+            CheckBoxes(shownBefore);
+        }
+    }
+
+    std::vector<std::string> problems;
+    std::set<std::string> visited;
+    int screens = 0;
+};
+
+TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
+{
+    ASSERT_EQ(Tree().Pages().size(), 3u);
+    for (std::size_t page = 0; page < Tree().Pages().size(); ++page) {
+        ClickTab(page);
+        const std::string name = Tree().Pages()[page].name;
+        for (const std::string& relative : Leaves())
+            Visit(name, relative);
+    }
+
+    // The title bar on the stock page, a window open: its page buttons and refresh open or
+    // refresh a window; lock, the menus, minimise, maximise and exit do their part.
+    ClickTab(0);
+    Visit("股票", "买入");
+    const STitleBarButtons buttons = tradeView->TitleBar()->Buttons();
+    PressPageButtons(buttons.stock);
+    PressPageButtons({buttons.refresh});
+
+    for (const SButtonItem& button : buttons.window) {
+        if (button.rect.isEmpty())
+            continue;
+        presenter.step = "title bar button " + std::to_string(button.id);
+        const std::size_t shownBefore = presenter.shown.size();
+        tradeview_test::SPopupEntries entries;
+        if (button.id == TradeViewCommandSystemMenu || button.id == TradeViewCommandAccountMenu)
+            tradeview_test::ChooseInNextPopup("", entries);
+        ClickBarButton(button);
+        ASSERT_TRUE(Settle());
+        switch (button.id) {
+        case TradeViewCommandLock: {
+            ASSERT_EQ(tradeView->GetLockState(), 1);
+            QLineEdit* field = tradeView->LockWnd()->PasswordField()->GetEdit();
+            field->setFocus();
+            QTest::keyClicks(field, "123456");
+            QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(tradeView->GetLockState(), 0);
+            break;
+        }
+        case TradeViewCommandSystemMenu:
+        case TradeViewCommandAccountMenu: EXPECT_FALSE(entries.texts.empty()) << button.id; break;
+        case TradeViewCommandExit:
+            // Asked, and declined.
+            if (presenter.shown.size() == shownBefore + 1 && presenter.shown.back().text == "你确定要退出交易系统吗？")
+                presenter.shown.pop_back();
+            else
+                Problem("exit did not ask");
+            break;
+        default: break;
+        }
+        CheckBoxes(shownBefore);
+    }
+    if (buttons.test.visible != 0 && !buttons.test.rect.isEmpty()) {
+        presenter.step = "title bar test";
+        tradeview_test::SPopupEntries entries;
+        tradeview_test::ChooseInNextPopup("", entries);
+        ClickBarButton(buttons.test);
+        ASSERT_TRUE(Settle());
+        EXPECT_FALSE(entries.texts.empty());
+    }
+
+    // The fund page's buttons.
+    ClickTab(2);
+    PressPageButtons(tradeView->TitleBar()->Buttons().fund);
+
+    for (const std::string& path : kNotBuiltYet)
+        EXPECT_EQ(visited.count(path), 1u) << path << " is no longer there";
+    for (const SWindowRow& row : kWindows)
+        EXPECT_EQ(visited.count(row.path), 1u) << row.path << " is no longer in the tree";
+    // A window may keep an error answer to itself: every function asked on the way is answered.
+    for (const std::string& function : UnansweredFunctions())
+        problems.push_back("the demo does not answer " + function);
+    std::string all;
+    for (const std::string& problem : problems)
+        all += "\n  " + problem;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, FunctionTreeCrawl, ::testing::Values(96, 120),
+                         [](const auto& info) { return "at" + std::to_string(info.param); });
+
+}  // namespace

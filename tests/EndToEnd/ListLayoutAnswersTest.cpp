@@ -1,0 +1,164 @@
+// The deployment's list layouts against the demo peer's answers: every field a layout shows is a
+// column of the answer its list is filled from, or is worked out by the window from a column
+// that is. The answers are asked of the peer as the logged-in demo account, so what its counter
+// and books answer is what is checked.
+#include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Common/Request/CTextTable.h"
+#include "Services/Settings/CListLayoutStore.h"
+#include "Services/Settings/SListColCfg.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/Waits.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLayoutFile = CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml";
+
+// A list path, the request its window fills the list with, and the fields the window works
+// out itself, each from the answer column it is worked out from. The bond page's query windows
+// show the stock page's layouts.
+struct SLayoutRow {
+    const char* path;
+    const char* request;
+    std::map<std::string, std::string> derived;
+};
+
+constexpr const char* kHoldings = "FUN=410503&TBL_IN=fundid;;";
+const std::map<std::string, std::string> kHoldingCells = {
+    {"stkInterest", "stkcode"}, {"incomepercent", "profitprice"}, {"assetspercent", "mktval"}};
+// Holdings columns the demo counter does not answer yet; the change that adds them empties this.
+const std::set<std::string> kAwaitedFromTheCounter = {"stkbal", "profitprice"};
+const std::map<std::string, std::string> kTradeCells = {{"stkfullname", "stkname"}, {"remark", "market"}};
+
+const SLayoutRow kRows[] = {
+    {"\\股票\\买入", kHoldings, {}},
+    {"\\股票\\卖出", kHoldings, {}},
+    {"\\股票\\市价买入", kHoldings, {}},
+    {"\\股票\\市价卖出", kHoldings, {}},
+    {"\\股票\\对买对卖", kHoldings, {}},
+    {"\\股票\\批量委托\\单账户批量买入", kHoldings, {}},
+    {"\\股票\\批量委托\\单账户批量卖出", kHoldings, {}},
+    {"\\股票\\其他业务\\转股回售", kHoldings, {}},
+    {"\\股票\\其他业务\\权证行权", kHoldings, {}},
+    {"\\股票\\预受要约\\要约申报", "FUN=411553&TBL_IN=market;0;", {}},
+    {"\\股票\\查询\\资金股份", kHoldings, kHoldingCells},
+    {"\\债券\\查询\\资金股份", kHoldings, kHoldingCells},
+    {"\\股票\\查询\\当日成交", "FUN=410512&TBL_IN=fundid;;", {{"orderstatus", "matchtype"}, {"remark", "market"}}},
+    {"\\股票\\查询\\当日委托", "FUN=410510&TBL_IN=fundid;;", kTradeCells},
+    {"\\股票\\撤单", "FUN=410510&TBL_IN=fundid;;", kTradeCells},
+    {"\\股票\\查询\\历史委托", "FUN=411511&TBL_IN=fundid;;", kTradeCells},
+    {"\\股票\\查询\\历史成交", "FUN=411513&TBL_IN=fundid;;", kTradeCells},
+    {"\\股票\\查询\\交割单", "FUN=411520&TBL_IN=fundid;;", {}},
+    {"\\股票\\股东列表", "FUN=410501&TBL_IN=fundid;;", {}},
+    {"\\股票\\查询\\当日资金流水", "FUN=410523&TBL_IN=fundid;;", {}},
+    {"\\股票\\查询\\资金流水", "FUN=411525&TBL_IN=fundid;;", {}},
+    {"\\股票\\查询\\成交汇总查询", "FUN=410516&TBL_IN=fundid;;", kTradeCells},
+};
+
+// The paths of the file's layouts, as the file names them.
+std::set<std::string> LayoutPaths()
+{
+    std::set<std::string> paths;
+    QFile file(kLayoutFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return paths;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd() && !xml.hasError())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Function"))
+            paths.insert(xml.attributes().value("path").toString().toStdString());
+    return paths;
+}
+
+class ListLayoutsAgainstTheDemo : public central_test::CentralWithHost {
+protected:
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        if (HasFatalFailure())
+            return;
+        peer = central_test::StartDemoPeer(Program());
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        ASSERT_TRUE(reply.CreateMessageWindow());
+        reply.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+            if (record->event == KyvernEventAnswer) {
+                answer.assign(record->data, record->data + record->dataLength);
+                answerCode = record->functionCode;
+            }
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        reply.DestroyWindow();
+        CentralWithHost::TearDown();
+        peer.reset();
+    }
+
+    // The answer's columns, empty (with a failure) when the peer answered with an error.
+    std::set<std::string> AnswerColumns(const std::string& text)
+    {
+        answer.clear();
+        unsigned id = 0;
+        const std::vector<BYTE> request = MakeTextRequestBuffer(text);
+        EXPECT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(),
+                                                          static_cast<unsigned>(request.size()), reply.GetSafeHwnd()));
+        EXPECT_TRUE(PumpUntilOrCap([&] { return !answer.empty(); })) << text;
+        std::set<std::string> columns;
+        std::string function;
+        CTextTable table;
+        if (answerCode != 2015 || !object->Manager()->ParseAnswer(answer.data(), &function, &table, FALSE)) {
+            ADD_FAILURE() << text << " was not answered";
+            return columns;
+        }
+        for (int column = 0; column < table.GetColumnCount(); ++column)
+            columns.insert(table.GetValueAt(0, column));
+        return columns;
+    }
+
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+    CWnd reply;
+    std::vector<BYTE> answer;
+    WORD answerCode = 0;
+};
+
+TEST_F(ListLayoutsAgainstTheDemo, EveryFieldIsAColumnOfItsAnswerOrWorkedOutFromOne)
+{
+    CListLayoutStore layouts;
+    layouts.LoadListLayouts(kLayoutFile);
+    std::set<std::string> rows;
+    for (const SLayoutRow& row : kRows) {
+        SCOPED_TRACE(row.path);
+        rows.insert(row.path);
+        const SListColCfg* layout = layouts.GetListLayout(row.path);
+        if (layout == nullptr) {
+            ADD_FAILURE() << "no layout";
+            continue;
+        }
+        const std::set<std::string> columns = AnswerColumns(row.request);
+        for (const SListColItem& field : layout->items) {
+            const auto derived = row.derived.find(field.key);
+            const std::string& source = derived != row.derived.end() ? derived->second : field.key;
+            if (kAwaitedFromTheCounter.count(source) == 0)
+                EXPECT_EQ(columns.count(source), 1u) << field.title << " reads " << source;
+        }
+    }
+    // A layout the table does not name is checked by nobody.
+    for (const std::string& path : LayoutPaths())
+        EXPECT_EQ(rows.count(path), 1u) << path << " has no row";
+}
+
+}  // namespace
