@@ -10,6 +10,7 @@
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
 #include "Business/Corvana/TradeView/LockPassword.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/VoteReminder/CVoteReminder.h"
 #include "Common/Controls/COwnDrawMenu.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Interfaces/IMainApp.h"
@@ -85,6 +86,7 @@ void CTradeView::BindSessionEvents()
         if (m_titleBar != nullptr)
             m_titleBar->FillAccountList();
         m_notices->QueryNewStockWins();
+        SetTimer(kVoteReminderTimer, CVoteReminder::kFirstCheckDelayMs);
         return LRESULT{0};
     });
     OnMessage(WM_ACCOUNT_DISCONNECTED, [this](WPARAM w, LPARAM) {
