@@ -8,9 +8,11 @@
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Business/Corvana/VoteReminder/CEditTipsDlg.h"
 #include "Business/Corvana/VoteReminder/CVoteReminder.h"
+#include "Common/Records/SBizRequestHead.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
 #include "support/Waits.h"
 
@@ -64,8 +66,7 @@ protected:
     {
         std::size_t count = 0;
         for (const peers::trading::SPeerReceived& r : peer->Received())
-            if (r.header.code == 2015 &&
-                peers::trading::FunctionOf(std::string(central_test::RequestTextOf(r.body))) == "440001")
+            if (r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == "440001")
                 ++count;
         return count;
     }
