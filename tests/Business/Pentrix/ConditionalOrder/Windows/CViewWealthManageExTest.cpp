@@ -33,6 +33,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
