@@ -139,7 +139,8 @@ TEST_F(ConditionalOrderViewAgainstThePeer, AnAccountSwitchLoadsThatAccountsGroup
     EXPECT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
     EXPECT_TRUE(store.Groups().empty());
 
-    ASSERT_TRUE(object->Accounts().SetCurrent(0));
+    object->SetCurrAccSel(0);
+    ASSERT_EQ(object->Accounts().CurrentIndex(), 0);
     (void)conditional->SendMessage(::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
     EXPECT_TRUE(holdsTheGroup());  // from the first account's files, before any answer
     EXPECT_TRUE(presenter.Boxes().empty());
