@@ -5,9 +5,12 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Business/Corvana/VoteReminder/CEditTipsDlg.h"
 #include "Business/Corvana/VoteReminder/CVoteReminder.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
@@ -41,7 +44,23 @@ protected:
     void LogIn(const std::string& account)
     {
         ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd(), account), nullptr);
-        plat::ProcessPendingMessages();  // the view hears of the account and plans its check
+        plat::ProcessPendingMessages();
+        // The login is complete: the view plans its check.
+        (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
+    }
+    // Moves the clock on in steps the channel lives through: a request answered at each step
+    // keeps it from being closed for silence.
+    void Pass(std::uint64_t ms)
+    {
+        constexpr std::uint64_t kStep = 10'000;
+        for (std::uint64_t passed = 0; passed < ms; passed += kStep) {
+            clock.Advance(kStep);
+            unsigned id = 0;
+            const std::size_t before = probe.records;
+            object->Manager()->SendFundQuery(&id, probe.GetSafeHwnd());
+            ASSERT_NE(id, 0u);
+            ASSERT_TRUE(PumpUntilOrCap([&] { return probe.records > before; }));
+        }
     }
     // Lets the planned check run: the dialog expected is noted and closed (one not expected
     // fails the test).
@@ -53,7 +72,7 @@ protected:
                 shown.push_back(dialog.GetWindowText() + "|" + dialog.GetDlgItemText(CEditTipsDlg::kTextId));
                 return IDCANCEL;
             });
-        clock.Advance(CVoteReminder::kFirstCheckDelayMs);
+        Pass(CVoteReminder::kFirstCheckDelayMs);
         // Finished once the vote orders, asked after the meetings' answer, have come back.
         ASSERT_TRUE(PumpUntilOrCap([&] {
             return MeetingQueries() > meetings && tradeView->VoteReminder().StepsDone() == 0 &&
@@ -71,7 +90,23 @@ protected:
         return count;
     }
 
+    // A window that counts the records it is sent.
+    class CProbeWindow final : public CWnd {
+    public:
+        CProbeWindow()
+        {
+            (void)CreateMessageWindow();
+            OnMessage(WM_KYVERN_EVENT, [this](WPARAM, LPARAM) -> LRESULT {
+                ++records;
+                return 0;
+            });
+        }
+        ~CProbeWindow() override { DestroyWindow(); }
+        std::size_t records = 0;
+    };
+
     FakeClockScope clock;
+    CProbeWindow probe;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     std::vector<std::string> shown;
 };

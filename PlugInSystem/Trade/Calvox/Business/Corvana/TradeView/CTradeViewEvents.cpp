@@ -86,7 +86,6 @@ void CTradeView::BindSessionEvents()
         if (m_titleBar != nullptr)
             m_titleBar->FillAccountList();
         m_notices->QueryNewStockWins();
-        SetTimer(kVoteReminderTimer, CVoteReminder::kFirstCheckDelayMs);
         return LRESULT{0};
     });
     OnMessage(WM_ACCOUNT_DISCONNECTED, [this](WPARAM w, LPARAM) {
@@ -117,6 +116,7 @@ void CTradeView::BindSessionEvents()
 void CTradeView::OnLoggedIn()
 {
     (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
+    SetTimer(kVoteReminderTimer, CVoteReminder::kFirstCheckDelayMs);
     if (!m_menusBuilt) {
         m_menusBuilt = true;
         // The login dialog ran the updater as it opened; the next look is one period on.

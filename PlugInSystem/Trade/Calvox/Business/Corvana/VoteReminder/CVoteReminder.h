@@ -41,7 +41,8 @@ public:
     // dialog's parent.
     CVoteReminder(ITradeBusiWndManager* manager, CWnd* view, std::string tipsPath, int dpi = 96);
 
-    // A check starts a minute after a login or an account switch, once the screen has settled,
+    // A check starts a minute after a completed login or an account switch, once the screen has
+    // settled,
     // and again as each half day of reminders begins (13:00:00, then 09:00:00 of the next day);
     // a check that does not finish is tried again half an hour on.
     static constexpr int kFirstCheckDelayMs = 60'000;
