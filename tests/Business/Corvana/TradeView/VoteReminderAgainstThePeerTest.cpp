@@ -66,26 +66,27 @@ protected:
     // fails the test).
     void RunCheck(bool dialogExpected)
     {
-        const std::size_t meetings = MeetingQueries();
+        const std::size_t voteQueries = Queries("440103");
         if (dialogExpected)
             presenter.RunNextDialog([this](CDialog& dialog) {
                 shown.push_back(dialog.GetWindowText() + "|" + dialog.GetDlgItemText(CEditTipsDlg::kTextId));
                 return IDCANCEL;
             });
         Pass(CVoteReminder::kFirstCheckDelayMs);
-        // Finished once the vote orders, asked after the meetings' answer, have come back.
+        // The vote orders are asked once the meetings have come; the check is over when all four
+        // inputs are in (its count of finished inputs back at 0, the holidays' id cleared).
         ASSERT_TRUE(PumpUntilOrCap([&] {
-            return MeetingQueries() > meetings && tradeView->VoteReminder().StepsDone() == 0 &&
-                   tradeView->VoteReminder().Ids().voteOrders == 0 && tradeView->VoteReminder().Ids().holidays == 0;
+            return Queries("440103") > voteQueries && tradeView->VoteReminder().StepsDone() == 0 &&
+                   tradeView->VoteReminder().Ids().holidays == 0;
         }));
         plat::ProcessPendingMessages();
         EXPECT_EQ(presenter.PendingAnswers(), 0u);
     }
-    [[nodiscard]] std::size_t MeetingQueries() const
+    [[nodiscard]] std::size_t Queries(const std::string& function) const
     {
         std::size_t count = 0;
         for (const peers::trading::SPeerReceived& r : peer->Received())
-            if (r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == "440001")
+            if (r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == function)
                 ++count;
         return count;
     }
