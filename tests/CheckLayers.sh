@@ -12,7 +12,7 @@
 #   Host                Platform (the browser control's library too), Common, Host
 #   Business/<name>     Platform, Common, Services, its own folder (other plug-ins and the
 #                       channel only through the interfaces in Common/Interfaces)
-# Inside the central plug-in each folder includes only the folders the table below allows, so
+# Inside a plug-in that has a table (below) each folder includes only the folders it allows, so
 # that no include cycle between its folders can come back.
 # An include is checked in every form that compiles: root-relative ("Platform/CWnd.h"),
 # relative to the including file ("../../Services/..."), and in angle brackets
@@ -50,9 +50,11 @@ layer_of() {
     esac
 }
 
-# The central plug-in's folders, lowest first, each with the folders of the plug-in it may
-# include besides its own; every one of those must stand above it in the table, so the table
-# itself holds no cycle. A folder missing here may include none and be included by none.
+# Inside a plug-in each folder includes its own and the folders its plug-in's table lists for it,
+# lowest first; every folder listed must stand above it in the table, so a table holds no
+# cycle. A folder is a table's longest entry that begins the path (entries may name a folder
+# inside a folder, "ConditionalOrder/Engine"); a folder missing from its plug-in's table may
+# include none of the others. A plug-in without a table is held to the layers alone.
 corvana_table=(
     "Base:"
     "Accounts:"
@@ -77,24 +79,58 @@ corvana_table=(
      ServerChoice TradeView"
     "Export: Session"
 )
-declare -A corvana_below=()
-for entry in "${corvana_table[@]}"; do
-    folder=${entry%%:*}
-    for below in ${entry#*:}; do
-        [[ -v corvana_below[$below] ]] || fail "CheckLayers.sh: Corvana's $folder may include $below, which is not above it"
+# The query plug-in: the state its windows share below them, its object and window table above.
+sablet_table=(
+    "Shared:"
+    "QueryList:"
+    "WebPage:"
+    "FundGoods: Shared QueryList"
+    "Password: QueryList"
+    "RiskTest: QueryList WebPage"
+    "Voting: Shared QueryList WebPage"
+    "Plugin: Shared QueryList WebPage FundGoods Password RiskTest Voting"
+    "Export: Plugin"
+)
+declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table)
+declare -A plugin_below=()   # "plug-in:folder" -> " folders it may include "
+declare -A plugin_folders=() # plug-in -> " its folders "
+for plugin in "${!plugin_tables[@]}"; do
+    declare -n table=${plugin_tables[$plugin]}
+    for entry in "${table[@]}"; do
+        folder=${entry%%:*}
+        for below in ${entry#*:}; do
+            [[ -v plugin_below[$plugin:$below] ]] ||
+                fail "CheckLayers.sh: $plugin's $folder may include $below, which is not above it"
+        done
+        plugin_below[$plugin:$folder]=" ${entry#*:} "
+        plugin_folders[$plugin]+=" $folder "
     done
-    corvana_below[$folder]=" ${entry#*:} "
+    unset -n table
 done
 
-corvana_allowed() {  # corvana_allowed FROM_PATH TO_PATH
-    [[ $2 == Business/Corvana/* ]] || return 0
-    local from=${1#Business/Corvana/} to=${2#Business/Corvana/}
+# The folder of a path inside a plug-in (PATH relative to the plug-in's folder), in REPLY.
+folder_in() {  # folder_in PLUGIN PATH
+    local best=${2%%/*} folder
+    for folder in ${plugin_folders[$1]}; do
+        [[ $2 == "$folder"/* && ${#folder} -gt ${#best} ]] && best=$folder
+    done
+    REPLY=$best
+}
+
+folder_allowed() {  # folder_allowed FROM_PATH TO_PATH
+    [[ $1 == Business/*/* && $2 == Business/*/* ]] || return 0
+    local rest=${1#Business/}
+    local plugin=${rest%%/*}
+    [[ $2 == Business/$plugin/* && -v plugin_tables[$plugin] ]] || return 0
+    local from=${1#Business/"$plugin"/} to=${2#Business/"$plugin"/}
     [[ $from == */* && $to == */* ]] || return 0
-    from=${from%%/*}
-    to=${to%%/*}
+    folder_in "$plugin" "$from"
+    from=$REPLY
+    folder_in "$plugin" "$to"
+    to=$REPLY
     [[ $from == "$to" ]] && return 0
-    [[ -v corvana_below[$from] ]] || return 1
-    [[ ${corvana_below[$from]//$'\n'/ } == *" $to "* ]]
+    [[ -v plugin_below[$plugin:$from] ]] || return 1
+    [[ ${plugin_below[$plugin:$from]//$'\n'/ } == *" $to "* ]]
 }
 
 allowed() {  # allowed FROM TO
@@ -151,8 +187,8 @@ check_include() {  # check_include FILE FROM_LAYER TARGET WRITTEN
     local to=$REPLY
     if ! allowed "$from" "$to"; then
         fail "$file: $from may not include $written ($to)"
-    elif [[ $from == Business/Corvana ]] && ! corvana_allowed "$file" "$target"; then
-        fail "$file: this folder of Corvana may not include $written"
+    elif [[ $from == Business/* ]] && ! folder_allowed "$file" "$target"; then
+        fail "$file: this folder of ${from#Business/} may not include $written"
     fi
 }
 

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The layer check itself: on a small tree of its own, each way of writing a wrong include must
-# fail it (root-relative, relative to the including file, in angle brackets, and between the
-# central plug-in's folders against their table), and the same tree with allowed includes only
-# must pass.
+# fail it (root-relative, relative to the including file, in angle brackets, and between a
+# plug-in's folders against its table), and the same tree with allowed includes only must pass.
 set -euo pipefail
 check=$1  # tests/CheckLayers.sh
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{Platform,Common/Utility,Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}}
+mkdir -p "$tree"/{Platform,Common/Utility,Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
+         "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList}
 touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
       "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
-      "$tree/Business/Corvana/Requests/Beside.h"
+      "$tree/Business/Corvana/Requests/Beside.h" "$tree/Business/Sablet/Shared/State.h" \
+      "$tree/Business/Sablet/Plugin/Object.h" "$tree/Business/Sablet/QueryList/List.h" \
+      "$tree/Business/Sablet/Voting/View.h"
 allowed_source='#include "Platform/CWnd.h"
 #include "../Utility/Text.h"
 #include <string>'
@@ -19,6 +21,8 @@ corvana_source='#include "Business/Corvana/Base/CentralLog.h"
 #include "../Base/CentralLog.h"
 #include "Beside.h"
 #include "Services/Parser/Split.h"'
+sablet_source='#include "Business/Sablet/Shared/State.h"
+#include "../QueryList/List.h"'
 
 status=0
 # expect PASS|FAIL WHAT FILE TEXT: the check on the tree with FILE holding TEXT
@@ -26,6 +30,7 @@ expect() {
     local want=$1 what=$2 file=$3 text=$4 got
     printf '%s\n' "$allowed_source" > "$tree/Common/Utility/Text.cpp"
     printf '%s\n' "$corvana_source" > "$tree/Business/Corvana/Requests/List.cpp"
+    printf '%s\n' "$sablet_source" > "$tree/Business/Sablet/Voting/View.cpp"
     rm -f "$tree/Business/Corvana/Extra/"*
     printf '%s\n' "$text" > "$tree/$file"
     if output=$(bash "$check" "$tree" 2>&1); then got=PASS; else got=FAIL; fi
@@ -50,4 +55,13 @@ expect FAIL "Corvana folder against its table, in angle brackets" Business/Corva
     '#include <Business/Corvana/Session/Object.h>'
 expect FAIL "Corvana folder missing from the table" Business/Corvana/Extra/New.cpp \
     '#include "Business/Corvana/Base/CentralLog.h"'
+# Another plug-in's table: its windows reach the shared state below them, never the object above.
+expect FAIL "Sablet window including its plug-in object" Business/Sablet/Voting/View.cpp \
+    '#include "Business/Sablet/Plugin/Object.h"'
+expect FAIL "Sablet window including its plug-in object, relative" Business/Sablet/Voting/View.cpp \
+    '#include "../Plugin/Object.h"'
+expect PASS "Sablet object including a window" Business/Sablet/Plugin/Object.cpp \
+    '#include "Business/Sablet/Voting/View.h"'
+expect FAIL "Sablet shared state including a window" Business/Sablet/Shared/State.cpp \
+    '#include "Business/Sablet/QueryList/List.h"'
 exit $status

@@ -17,6 +17,9 @@ public:
     void Reload() override {}
     std::string Location() const override { return navigated.empty() ? "" : navigated.back(); }
     void OnDocumentComplete(std::function<void(const std::string&)>) override {}
+    void OnNavigateComplete(std::function<void(const std::string&)>) override {}
+    void GoBack() override {}
+    void SetSilent(bool) override {}
     static inline std::vector<std::string> navigated;
 
 private:

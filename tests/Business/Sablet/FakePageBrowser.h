@@ -23,6 +23,12 @@ public:
     void Reload() override {}
     std::string Location() const override { return location; }
     void OnDocumentComplete(std::function<void(const std::string&)> handler) override { complete = std::move(handler); }
+    void OnNavigateComplete(std::function<void(const std::string&)> handler) override
+    {
+        navigatedTo = std::move(handler);
+    }
+    void GoBack() override { ++backs; }
+    void SetSilent(bool on) override { silent = on; }
     void CallPageFunction(const std::string& name, const std::vector<std::string>& args, PageCallDone done) override
     {
         calls.push_back({name, args});
@@ -31,10 +37,16 @@ public:
     }
     void OnScriptAddress(ScriptAddressHandler handler) override { scriptAddress = std::move(handler); }
 
-    // The page side.
-    void Complete(const std::string& url)
+    // The page side: the control goes to the address, then its document completes.
+    void NavigateTo(const std::string& url)
     {
         location = url;
+        if (navigatedTo)
+            navigatedTo(url);
+    }
+    void Complete(const std::string& url)
+    {
+        NavigateTo(url);
         if (complete)
             complete(url);
     }
@@ -48,9 +60,12 @@ public:
     std::vector<SPageCall> calls;
     std::string location;
     bool functionsPresent = true;
+    int backs = 0;
+    bool silent = false;
 
 private:
     QWidget* m_widget;
     std::function<void(const std::string&)> complete;
+    std::function<void(const std::string&)> navigatedTo;
     ScriptAddressHandler scriptAddress;
 };

@@ -1,12 +1,16 @@
 #include "Platform/Widgets/WebBrowser.h"
 
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+#include "support/TempFolder.h"
 #include "support/Waits.h"
 
+#include <QApplication>
 #include <QObject>
+#include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -100,6 +104,41 @@ TEST_F(WebEngineBrowser, LoadsAPageFromALoopbackPeerAndCallsItsFunctions)
     ASSERT_TRUE(WaitForDocuments(2));
     EXPECT_EQ(completed[1], address);
     EXPECT_GE(peer.Requests().size(), 2u);
+}
+
+// Two pages of the machine's files: the control tells where it has gone before each document
+// is complete, goes back to the first as the program's request, and, silent, lets a page's
+// alert show nothing (a dialog would hold the page's script, and this test, until closed).
+TEST_F(WebEngineBrowser, TellsWhereItWentGoesBackAndStaysSilent)
+{
+    TempFolder folder;
+    std::ofstream(folder.File("first.html"))
+        << "<html><head><title>first</title></head><body><script>alert('x');</script></body></html>";
+    std::ofstream(folder.File("second.html")) << "<html><body>2</body></html>";
+    const auto address = [&](const char* name) {
+        return QUrl::fromLocalFile(QString::fromStdString(folder.File(name))).toString().toStdString();
+    };
+    std::vector<std::string> events;
+    browser->OnNavigateComplete([&](const std::string& url) { events.push_back("went " + url); });
+    browser->OnDocumentComplete([&](const std::string& url) {
+        events.push_back("complete " + url);
+        completed.push_back(url);
+    });
+    browser->SetSilent(true);
+    browser->GoBack();  // nothing to go back to
+    browser->Navigate(address("first.html"));
+    ASSERT_TRUE(WaitForDocuments(1));
+    browser->Navigate(address("second.html"));
+    ASSERT_TRUE(WaitForDocuments(2));
+    browser->GoBack();
+    ASSERT_TRUE(WaitForDocuments(3));
+    EXPECT_EQ(browser->Location(), address("first.html"));
+    EXPECT_EQ(Call("document.title.trim", {}), "first");
+    const std::string first = address("first.html");
+    const std::string second = address("second.html");
+    EXPECT_EQ(events, (std::vector<std::string>{"went " + first, "complete " + first, "went " + second,
+                                                "complete " + second, "went " + first, "complete " + first}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(WebEngineBrowser, APageThatCannotLoadStillCompletes)

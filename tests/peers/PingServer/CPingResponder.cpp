@@ -3,8 +3,16 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <thread>
 
 namespace peers {
+
+namespace {
+
+// Two ticks of the real clock's milliseconds, so the answer always lands in a later one.
+constexpr std::chrono::milliseconds kLateAnswer{2};
+
+}  // namespace
 
 std::vector<Bytes> CPingResponder::Pings()
 {
@@ -44,13 +52,15 @@ void CPingResponder::Serve(int fd, int)
         Bytes ping(kPingSize);
         if (!ReadExact(fd, ping.data(), ping.size()))
             break;
+        if (m_mode == Mode::AnswerLate)
+            std::this_thread::sleep_for(kLateAnswer);
         std::lock_guard lock(m_mutex);
         m_pings.push_back(ping);
         m_changed.notify_all();
         if (m_mode == Mode::Silent)
             continue;
         // Answers go out under the lock, so that a release never interleaves with one.
-        if (m_mode == Mode::Answer || m_released)
+        if (m_mode == Mode::Answer || m_mode == Mode::AnswerLate || m_released)
             (void)WriteAll(fd, AnswerFor(ping));
         else
             m_held.emplace_back(fd, AnswerFor(ping));

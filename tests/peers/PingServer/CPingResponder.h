@@ -2,7 +2,9 @@
 
 // A trading server as the speed test sees it: reads 48-byte pings and answers each with a
 // 32-byte header (u16 601 at 0, u32 body length at 2, the ping's u32 sequence at 6) and an
-// 8-byte body. Answers at once, holds them until the test releases them, or stays silent.
+// 8-byte body. Answers at once, a little later (a round trip the real clock's milliseconds
+// can measure, since an answer within the tick of its ping measures nothing), holds them until
+// the test releases them, or stays silent.
 #include "peers/Proxies/CPeerServer.h"
 
 #include <condition_variable>
@@ -14,7 +16,7 @@ namespace peers {
 
 class CPingResponder final : public CPeerServer {
 public:
-    enum class Mode { Answer, Hold, Silent };
+    enum class Mode { Answer, AnswerLate, Hold, Silent };
 
     static constexpr std::size_t kPingSize = 48;
     static constexpr std::size_t kAnswerBodySize = 8;

@@ -52,6 +52,8 @@ const EventCase kEvents[] = {
      false},
     {"codeTableForAnOwnId", KyvernEventAnswer, 503, Id::ServerTime, CodeTableAnswerBody("SHHQ", {{"600000"}}), true,
      false, false, false},
+    {"codeTableForAnIdNotOwn", KyvernEventAnswer, 503, Id::Other, CodeTableAnswerBody("SHHQ", {{"600000"}}), false,
+     false, false, false},
     {"textAnswerForAnOwnId", KyvernEventAnswer, 2015, Id::ServerTime, TextAnswerBody("FUN=1&TBL_OUT=a;"), false, false,
      false, false},
     {"publicFileAnswer", KyvernEventAnswer, 2016, Id::PublicFile, TextAnswerBody("FUN=PUB0001&TBL_OUT=filename;x;"),

@@ -48,9 +48,12 @@ protected:
 
 TEST_F(ServerSelector, OneAnsweringServerIsChosenAtTheNextTimer)
 {
-    CPingResponder server(CPingResponder::Mode::Answer);
+    CPingResponder server(CPingResponder::Mode::Hold);
     const SServerEndpoint endpoint{"127.0.0.1", server.Port()};
     StartAndWaitRunning({endpoint});
+    ASSERT_TRUE(server.WaitForPings(4));
+    clock.Advance(3);  // a round trip the clock can measure
+    server.Release();
     ASSERT_TRUE(WaitUntil([&] { return selector.CompleteServers() == 1; }));
     EXPECT_EQ(StepUntilResult(6000), 100);
     EXPECT_EQ(*selector.WaitResult(), endpoint);

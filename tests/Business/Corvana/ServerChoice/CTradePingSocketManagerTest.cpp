@@ -75,15 +75,33 @@ TEST_F(PingSockets, PingsAreLaidOutByteForByteAndNumberedAcrossTheProcess)
     EXPECT_GT(*sequences.begin(), 0u);
 }
 
-TEST_F(PingSockets, AnswersWithinTheTickOfTheirPingCountAsNoDelay)
+// A round trip is measured only when its answer came in a later tick than its ping: a server
+// whose answers all came within the tick has no average and is not chosen, even when forced.
+TEST_F(PingSockets, OnlyAnswersInALaterTickThanTheirPingAreMeasured)
 {
-    CPingResponder a(CPingResponder::Mode::Answer);
-    ASSERT_TRUE(manager.Start({EndpointOf(a)}, 4, 3));
-    ASSERT_TRUE(PollUntil([&] { return Complete(0); }));
-    EXPECT_EQ(manager.Results()[0].socket->GetAverageDelay(), 0);
-    SServerEndpoint chosen;
-    EXPECT_TRUE(manager.CheckDone(&chosen, false));
-    EXPECT_EQ(chosen, EndpointOf(a));
+    struct Case {
+        const char* name;
+        int delayMs;
+        int average;
+    };
+    const Case cases[] = {{"withinTheTick", 0, -1}, {"oneTickLater", 1, 1}, {"sevenTicksLater", 7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTradePingSocketManager run;
+        CPingResponder a(CPingResponder::Mode::Hold);
+        ASSERT_TRUE(run.Start({EndpointOf(a)}, 4, 3));
+        auto poll = [&](const std::function<bool()>& done) {
+            return network_test::PollUntil([&] { run.Poll(nullptr); }, done);
+        };
+        ASSERT_TRUE(poll([&] { return a.Pings().size() == 4; }));
+        clock.Advance(static_cast<std::uint64_t>(c.delayMs));
+        a.Release();
+        ASSERT_TRUE(poll([&] { return run.Results()[0].socket->IsComplete(); }));
+        EXPECT_EQ(run.Results()[0].socket->GetAverageDelay(), c.average);
+        SServerEndpoint chosen;
+        EXPECT_EQ(run.CheckDone(&chosen, true), c.average != -1);
+        EXPECT_EQ(chosen, c.average != -1 ? EndpointOf(a) : SServerEndpoint{});
+    }
 }
 
 TEST_F(PingSockets, OneCompleteServerOfThreeWaitsTheCatchUpTimeThenTheFastestWins)

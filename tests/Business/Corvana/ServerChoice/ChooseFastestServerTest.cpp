@@ -17,7 +17,7 @@ TEST(ChooseFastestServer, TheSettingsTakeTheAnsweringServerOfTheirList)
         peers::CPeerListener closed;
         refusing = closed.Port();
     }
-    peers::CPingResponder answering(peers::CPingResponder::Mode::Answer);
+    peers::CPingResponder answering(peers::CPingResponder::Mode::AnswerLate);
     CSettings settings;
     settings.SetServerList(
         {SServerInfo{"refusing", "127.0.0.1", refusing}, SServerInfo{"answering", "127.0.0.1", answering.Port()}}, 0);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,13 @@ TEST(TestMenuSettings, ComeFromTheSettingsFileWithTheDeliveredDefaults)
     EXPECT_EQ(s.siteAddress, "192.168.0.9");
     EXPECT_EQ(s.customerNumber, "111222333");
     EXPECT_EQ(s.macText, "AA-BB-CC-DD-EE-FF");
+
+    // Without the keys the delivered test customer and MAC text stand: nine digits, and six
+    // hexadecimal pairs joined by '-'.
+    std::ofstream(path) << "[TestMenu]\r\n";
+    const STestMenuSettings delivered = LoadTestMenuSettings(path);
+    EXPECT_TRUE(std::regex_match(delivered.customerNumber, std::regex("[0-9]{9}"))) << delivered.customerNumber;
+    EXPECT_TRUE(std::regex_match(delivered.macText, std::regex("([0-9A-F]{2}-){5}[0-9A-F]{2}"))) << delivered.macText;
 }
 
 // A text answer as the channel delivers it: length, 16 unread bytes, the terminated text.

@@ -212,14 +212,36 @@ void ChooseInNextPopup(const std::string& text, SPopupEntries& seen)
     QTimer::singleShot(0, [text, &seen] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
+        const std::size_t cut = text.find('>');
+        const std::string head = text.substr(0, cut);
+        auto press = [](QWidget* menu, int key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(menu, &event);
+        };
+        QAction* chosen = nullptr;
         for (QAction* action : popup->actions()) {
-            seen.texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            const std::string name = action->isSeparator() ? "-" : action->text().toStdString();
+            seen.texts.push_back(action->menu() != nullptr ? name + ">" : name);
             seen.enabled.push_back(action->isEnabled());
-            if (action->text().toStdString() == text)
-                popup->setActiveAction(action);
+            if (const QMenu* sub = action->menu())
+                for (const QAction* entry : sub->actions()) {
+                    seen.texts.push_back(name + ">" + entry->text().toStdString());
+                    seen.enabled.push_back(entry->isEnabled());
+                }
+            if (name == head && !text.empty())
+                chosen = action;
         }
-        QKeyEvent press(QEvent::KeyPress, text.empty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(popup, &press);
+        if (chosen == nullptr)
+            return press(popup, text.empty() ? Qt::Key_Escape : Qt::Key_Return);
+        popup->setActiveAction(chosen);
+        QMenu* sub = chosen->menu();
+        if (sub == nullptr || cut == std::string::npos)
+            return press(popup, Qt::Key_Return);
+        press(popup, Qt::Key_Right);
+        for (QAction* entry : sub->actions())
+            if (entry->text().toStdString() == text.substr(cut + 1))
+                sub->setActiveAction(entry);
+        press(sub, Qt::Key_Return);
     });
 }
 

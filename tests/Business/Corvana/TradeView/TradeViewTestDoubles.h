@@ -125,13 +125,15 @@ private:
 enum class MouseStep { Press, Move, Release };
 void Mouse(QWidget* widget, MouseStep step, const QPoint& at);
 
-// The entries of the next pop-up menu, as shown: their texts ("-" for a separator) and states.
+// The entries of the next pop-up menu, as shown: their texts ("-" for a separator) and states;
+// a sub-menu's entry as its text and ">", followed by its entries as "text>entry".
 struct SPopupEntries {
     std::vector<std::string> texts;
     std::vector<bool> enabled;
 };
 // Once the next pop-up menu is open, notes its entries into seen and takes the entry with
-// text (an empty text dismisses the menu with Escape).
+// text, "sub-menu>entry" opening the sub-menu with the keyboard first (an empty text dismisses
+// the menu with Escape).
 void ChooseInNextPopup(const std::string& text, SPopupEntries& seen);
 
 class TradeViewFixture : public central_test::CentralWithHost {

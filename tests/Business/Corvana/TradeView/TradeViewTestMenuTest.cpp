@@ -65,19 +65,20 @@ protected:
 TEST_F(TradeViewTestMenu, SendsTheChosenRequestAndCancelsThePendingOneFirst)
 {
     Choose("资金账号权限查询");
-    EXPECT_EQ(entries, (std::vector<std::string>{"条件单交易权限查询", "资金账号权限查询", "资金账号权限添加", "-",
-                                                 "基金申购", "基金公司查询", "基金行情"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"条件单交易权限查询", "资金账号权限查询", "资金账号权限添加", "场外基金>",
+                                        "场外基金>基金申购", "场外基金>基金公司查询", "场外基金>基金行情"}));
     ASSERT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(channel.sent[0].functionCode, 2015);
     EXPECT_EQ(SentText(0), "FUN=410330&TBL_IN=fundid;100200300;");
     const unsigned first = tradeView->Requests().test;
     EXPECT_NE(first, 0u);
 
-    Choose("基金申购");  // no request behind it
+    Choose("场外基金>基金申购");  // no request behind it
     EXPECT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(tradeView->Requests().test, first);
 
-    Choose("基金公司查询");
+    Choose("场外基金>基金公司查询");
     ASSERT_EQ(channel.sent.size(), 2u);
     EXPECT_EQ(SentText(1), "FUN=417416&TBL_IN=tacode,count;,100;");
     EXPECT_EQ(channel.cancelled, std::vector<unsigned>{first});

@@ -15,6 +15,7 @@
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Messages/CommonMessages.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubHostView.h"
@@ -23,6 +24,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace central_test;
 
@@ -156,6 +158,38 @@ TEST_F(ConditionalOrderViewWithManyGroups, RebuildsFourHundredGroupsWhileTheList
     int groupNo = 0;
     EXPECT_TRUE(store.FindGroupNo(93000001, 20261215, groupNo)) << "the fixtures' own group too";
     EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+// The store holds the current account's groups only: switched to an account with no groups on
+// the server it holds none of the first one's, switched back it reads the first one's from
+// their files again; the stock plug-in's end saves and empties it.
+TEST_F(ConditionalOrderViewAgainstThePeer, AnAccountSwitchLoadsThatAccountsGroups)
+{
+    conditional = new CViewWealthManageEx;
+    conditional->InstallOwnWorker();
+    ASSERT_EQ(conditional->Create(&hostView), TRUE);
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    int groupNo = 0;
+    const auto holdsTheGroup = [&] { return store.FindGroupNo(93000001, 20261215, groupNo); };
+    ASSERT_TRUE(PumpUntilOrCap(holdsTheGroup));
+
+    ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd(), "100200310"), nullptr);
+    ASSERT_EQ(object->Accounts().CurrentIndex(), 1);
+    (void)conditional->SendMessage(::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    EXPECT_FALSE(holdsTheGroup());
+    EXPECT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
+    EXPECT_TRUE(store.Groups().empty());
+
+    object->SetCurrAccSel(0);
+    ASSERT_EQ(object->Accounts().CurrentIndex(), 0);
+    (void)conditional->SendMessage(::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
+    EXPECT_TRUE(holdsTheGroup());  // from the first account's files, before any answer
+    EXPECT_TRUE(presenter.Boxes().empty());
+
+    conditional->Close();
+    conditional = nullptr;
+    StopStockPlugin(std::exchange(stock, nullptr));
+    EXPECT_TRUE(store.Groups().empty());
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),

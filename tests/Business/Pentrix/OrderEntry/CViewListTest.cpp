@@ -1,6 +1,7 @@
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/ReqData/ReqDataTestKit.h"
@@ -230,6 +231,7 @@ TEST_F(HoldingsList, OrderViewListsListedHoldingsWithMarksNamesAndColours)
     ASSERT_EQ(list->GetDlgItem(CViewList::kListId), list->List());
     AnswerRefresh({{"600000", "1"}});
     CMgListCtrlBase* control = list->List();
+    EXPECT_EQ(control->Header()->ImageList().size(), 2u);  // the lists' sort-mark images
     ASSERT_EQ(control->GetColumnCount(), 4);
     EXPECT_EQ(control->GetColumn(0).title, "关注");
     EXPECT_EQ(Column(1), (std::vector<std::string>{"600000", "000001", "110030"}));

@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Platform/VirtualKeys.h"
 #include "Platform/Widgets/CDialog.h"
@@ -10,8 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,7 +48,13 @@ public:
         confirmations.emplace_back(text);
         return 1;
     }
+    int ExportData(const char* name, int rows, int columns, ExportCellTextFunction, void*) override
+    {
+        exports.push_back(std::string(name) + ":" + std::to_string(rows) + "x" + std::to_string(columns));
+        return 1;
+    }
     std::vector<std::string> confirmations;
+    std::vector<std::string> exports;
 };
 
 class PreEmbedView : public ::testing::Test {
@@ -397,6 +406,38 @@ TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
     EXPECT_EQ(view->List()->GetColumn(0).format, kListFormatLeft);  // beside the check box
     for (int column = 1; column < pre_embed::kColumnCount; ++column)
         EXPECT_EQ(view->List()->GetColumn(column).format, kListFormatRight) << column;
+}
+
+// The right button opens the holdings lists' menu: export and refresh answer, the watched-stock
+// pin and the column sums are offered greyed; the header sorts with the lists' image list.
+TEST_F(PreEmbedView, ContextMenuOffersTheListsEntriesAndExportsTheBook)
+{
+    V* view = Make();
+    view->MoveWindow(0, 0, 700, 300);
+    parent.GetWidget()->show();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    EXPECT_EQ(view->List()->Header()->ImageList().size(), 2u);
+    std::vector<std::pair<std::string, bool>> entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries.emplace_back(action->text().toStdString(), action->isEnabled());
+            if (action->text() == QString::fromUtf8("输出"))
+                chosen = action;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    CMgListCtrlBase* list = view->List();
+    QWidget* top = list->window();
+    const QPoint at = list->viewport()->mapTo(top, list->GetCellRect(list->RowAt(0), 1).center());
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{
+                           {"置顶关注股票", false}, {"输出", true}, {"汇总(H)", false}, {"刷新", true}}));
+    EXPECT_EQ(manager.exports, std::vector<std::string>{"预埋单:3x10"});
 }
 
 TEST_F(PreEmbedView, ListFillsTheWindowBelowTheButtons)

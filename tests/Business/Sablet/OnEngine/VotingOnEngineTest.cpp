@@ -61,6 +61,14 @@ TEST_F(VotingOnEngine, VotesOnAMeetingAndSeesTheSummary)
     EXPECT_EQ(presenter.Boxes()[0].text, "共有3笔议案进行投票申请，申请结果如下：\r\n议案号：1.00:投票已提交\r\n"
                                          "议案号：2.00:投票已提交\r\n议案号：5.01:投票已提交\r\n"
                                          "所有投票请求仅以第一次投票为准！\r\n");
+
+    // Refresh on the motion page goes back through the control's history to the list, which
+    // asks for the meetings again once it is shown.
+    const std::size_t listFrom = manager.sent.size();
+    view->Refresh();
+    ASSERT_TRUE(WaitForSent(listFrom + 1));
+    EXPECT_EQ(manager.sent.back().text.rfind("FUN=440001&", 0), 0u) << manager.sent.back().text;
+    EXPECT_TRUE(WaitFor(QStringLiteral("location.pathname.endsWith('/tpsy.html')")));
 }
 
 TEST_F(VotingOnEngine, TheResultPageAsksForItsRangeAndShowsTheVotes)

@@ -2,11 +2,11 @@
 // account of a market.
 #include "Business/Sablet/Plugin/CSabletObject.h"
 
-#include "Business/Sablet/Plugin/MarketSecuid.h"
 #include "Business/Sablet/Plugin/SabletWindowTable.h"
 #include "Business/Sablet/QueryList/CDataListView.h"
 #include "Business/Sablet/QueryList/CViewOrderCancel.h"
 #include "Business/Sablet/SabletTestManager.h"
+#include "Business/Sablet/Shared/MarketSecuid.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Folders.h"

@@ -81,8 +81,25 @@ TEST_F(VotingView, MeetingsLeadToTheMotionPageWithItsRowsAndAccounts)
     EXPECT_EQ(browser->calls[3], (SPageCall{"addLJTPRow", {"5.00&选举董事&当选人数：2&2&5"}}));
 
     // Refresh on the motion page goes back to the list.
+    const std::size_t before = browser->navigated.size();
     view->Refresh();
-    EXPECT_EQ(browser->navigated.back(), Page(folder, "tpsy.html"));
+    EXPECT_EQ(browser->backs, 1);
+    EXPECT_EQ(browser->navigated.size(), before);
+}
+
+// The motion page's meeting is asked for as soon as the control has gone to its address; the
+// page's own fields wait for its document. The control shows no dialogs of its own.
+TEST_F(VotingView, MotionsAreAskedOnArrivalAndThePageFilledWhenComplete)
+{
+    Open();
+    EXPECT_TRUE(browser->silent);
+    const std::size_t sent = manager.sent.size();
+    browser->NavigateTo(Page(folder, "tpya.html") + "?id=M7&title=T&market=1&time=20260420&flag=1&code=600000");
+    ASSERT_EQ(manager.sent.size(), sent + 1);
+    EXPECT_EQ(Field("meetingseq"), "M7");
+    EXPECT_TRUE(browser->calls.empty());
+    browser->NavigateTo(Page(folder, "tpsy.html"));  // not the motion page: nothing asked
+    EXPECT_EQ(manager.sent.size(), sent + 1);
 }
 
 TEST_F(VotingView, OneRequestPerVoteAndTheSummaryAfterTheLastAnswer)

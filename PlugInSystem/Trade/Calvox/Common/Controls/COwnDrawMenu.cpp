@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace {
@@ -33,6 +34,7 @@ constexpr int kTextGap = 5;  // not scaled: the text starts this far after the s
 constexpr int kFontPixels = 12;
 constexpr int kTextRightGap = 8;  // room after the longest text of a widened menu
 constexpr int kMenuFrame = 1;     // not scaled: a one-pixel line at every dpi
+constexpr int kSubMenuArrow = 7;  // the side of a sub-menu entry's arrow
 
 const QColor kHighlightFrame(208, 144, 63);
 const QColor kHighlightFill(255, 217, 107);
@@ -83,6 +85,13 @@ public:
         const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
         COwnDrawMenu::DrawItem(*painter, item->rect, separator ? 0 : 1, item->text, (item->state & State_Selected) != 0,
                                (item->state & State_Enabled) == 0, m_dpi);
+        if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+            // The arrow the system adds after an owner-drawn entry that opens a sub-menu.
+            QStyleOption arrow(*option);
+            const int side = ScaleByDpi(kSubMenuArrow, m_dpi);
+            arrow.rect = QRect(item->rect.right() - 2 * side, item->rect.center().y() - side / 2, side, side);
+            QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+        }
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
@@ -224,6 +233,14 @@ BOOL COwnDrawMenu::AppendMenu(UINT flags, int id, const char* text)
     return TRUE;
 }
 
+BOOL COwnDrawMenu::AppendSubMenu(const COwnDrawMenu& sub, const char* text)
+{
+    if (!m_menuCreated || !sub.m_menuCreated)
+        return FALSE;
+    m_entries.push_back({kOwnerDraw, -1, text != nullptr ? text : "", sub.m_entries});
+    return TRUE;
+}
+
 void COwnDrawMenu::DestroyMenu()
 {
     m_entries.clear();
@@ -237,17 +254,27 @@ int COwnDrawMenu::TrackPopupMenu(const QPoint& at, QWidget* owner)
     const int dpi = PluginDpi();
     COwnDrawMenuStyle style(dpi);
     QMenu menu(owner);
-    menu.setStyle(&style);
-    menu.setFont(MenuFont(dpi));
-    for (const SEntry& entry : m_entries) {
-        if (entry.id == 0) {
-            menu.addSeparator();
-            continue;
+    const std::function<void(QMenu&, const std::vector<SEntry>&)> fill = [&](QMenu& into,
+                                                                             const std::vector<SEntry>& entries) {
+        into.setStyle(&style);
+        into.setFont(MenuFont(dpi));
+        for (const SEntry& entry : entries) {
+            if (entry.id == 0) {
+                into.addSeparator();
+                continue;
+            }
+            if (entry.id < 0) {
+                // Owned by the menu above it, so it goes with that menu.
+                QMenu* sub = into.addMenu(QString::fromStdString(entry.text));
+                fill(*sub, entry.subEntries);
+                continue;
+            }
+            QAction* action = into.addAction(QString::fromStdString(entry.text));
+            action->setData(entry.id);
+            action->setEnabled((entry.flags & kDisabled) == 0);
         }
-        QAction* action = menu.addAction(QString::fromStdString(entry.text));
-        action->setData(entry.id);
-        action->setEnabled((entry.flags & kDisabled) == 0);
-    }
+    };
+    fill(menu, m_entries);
     const QAction* chosen = menu.exec(at);
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }

@@ -77,6 +77,8 @@ public:
     // one); id 0 makes a separator. The text is copied.
     void CreatePopupMenu();
     BOOL AppendMenu(UINT flags, int id, const char* text);
+    // A sub-menu entry titled text, holding a copy of sub's entries as they are now.
+    BOOL AppendSubMenu(const COwnDrawMenu& sub, const char* text);
     // Shows the menu with its top-left corner at the global point, over owner's window, and
     // waits for the choice: the chosen command id, 0 when nothing was chosen.
     int TrackPopupMenu(const QPoint& at, QWidget* owner);
@@ -100,6 +102,7 @@ private:
         UINT flags = 0;
         int id = 0;
         std::string text;
+        std::vector<SEntry> subEntries;  // a sub-menu's entries; then id is unused
     };
 
     SCommandItemInfo m_info;

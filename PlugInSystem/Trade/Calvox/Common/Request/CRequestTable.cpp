@@ -36,7 +36,7 @@ void CRequestTable::EndRow()
 {
     if (!m_columnNames.empty() && m_currentRow.size() == m_columnNames.size()) {
         m_committedValues.reserve(m_committedValues.size() + m_currentRow.size());
-        for (std::string& value : m_currentRow)
+        for (CValue& value : m_currentRow)
             m_committedValues.push_back(std::move(value));
     }
     m_currentRow.clear();
@@ -61,7 +61,7 @@ std::string CRequestTable::BuildPublicRequestText() const
 // would read as a different request. The manager's limit on the request size is the only limit.
 std::string CRequestTable::BuildText(std::string_view head) const
 {
-    std::string text(head);
+    CValue text(head);
     text += m_functionNumber;
     if (!m_columnNames.empty()) {
         text += "&TBL_IN=";

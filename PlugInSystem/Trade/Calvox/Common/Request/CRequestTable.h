@@ -1,8 +1,11 @@
 #pragma once
 
 // Collects the columns and rows of one business request and writes them as the request text
-// "FUN=<number>&TBL_IN=<names>;<row>;<row>;..." in the system code page.
+// "FUN=<number>&TBL_IN=<names>;<row>;<row>;..." in the system code page. Values may be passwords:
+// every copy the table makes of them is wiped before its memory is freed (the built text is
+// the caller's).
 #include "Common/Request/CMapT.h"
+#include "Common/Utility/SecureWipe.h"
 
 #include <string>
 #include <string_view>
@@ -38,6 +41,8 @@ public:
 
 private:
     using CColumnMap = CMapT<std::string, std::string_view, int, int, FHaskKey<std::string_view>>;
+    using CValue = std::basic_string<char, std::char_traits<char>, WipingAllocator<char>>;
+    using CValues = std::vector<CValue, WipingAllocator<CValue>>;
 
     [[nodiscard]] std::string BuildText(std::string_view head) const;
     [[nodiscard]] bool ColumnsOpen() const noexcept { return m_committedValues.empty(); }
@@ -45,6 +50,6 @@ private:
     std::string m_functionNumber;
     CColumnMap m_columnMap{10};
     std::vector<std::string> m_columnNames;
-    std::vector<std::string> m_committedValues;  // row after row
-    std::vector<std::string> m_currentRow;
+    CValues m_committedValues;  // row after row
+    CValues m_currentRow;
 };

@@ -22,8 +22,37 @@
     }
 }
 
-// Appends text with every special character replaced by its escape.
-void AppendEscapedText(std::string& out, std::string_view text);
+// The escape letter of a character, or 0 when the character stands for itself.
+[[nodiscard]] inline char EscapeLetter(char c) noexcept
+{
+    switch (c) {
+    case '\n': return 'N';
+    case '\r': return 'R';
+    case '#': return '#';
+    case '&': return 'A';
+    case ',': return 'C';
+    case ';': return 'S';
+    case '=': return 'E';
+    default: return 0;
+    }
+}
+
+// Appends text with every special character replaced by its escape, to a string of any
+// allocator (a request's texts use one that wipes what it frees).
+template <class Text> void AppendEscapedText(Text& out, std::string_view text)
+{
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char letter = EscapeLetter(text[i]);
+        if (letter == 0)
+            continue;
+        out.append(text.data() + runStart, i - runStart);
+        out.push_back('#');
+        out.push_back(letter);
+        runStart = i + 1;
+    }
+    out.append(text.data() + runStart, text.size() - runStart);
+}
 
 [[nodiscard]] std::string EscapeText(std::string_view text);
 

@@ -4,8 +4,11 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include <utility>
 
 namespace {
 
@@ -94,11 +97,37 @@ void CGuardedWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
                                                int lineNumber, const QString& sourceId)
 {
     if (m_scriptAddressToken.isEmpty() || !message.startsWith(m_scriptAddressToken)) {
-        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
+        if (!m_silent)
+            QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
         return;
     }
     if (m_scriptAddress)
         m_scriptAddress(message.mid(m_scriptAddressToken.size()).toStdString(), url().toString().toStdString());
+}
+
+void CGuardedWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message)
+{
+    if (!m_silent)
+        QWebEnginePage::javaScriptAlert(securityOrigin, message);
+}
+
+bool CGuardedWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& message)
+{
+    return !m_silent && QWebEnginePage::javaScriptConfirm(securityOrigin, message);
+}
+
+bool CGuardedWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                                       QString* result)
+{
+    return !m_silent && QWebEnginePage::javaScriptPrompt(securityOrigin, message, defaultValue, result);
+}
+
+void CGuardedWebPage::GoBack()
+{
+    if (!history()->canGoBack())
+        return;
+    m_programBack = true;
+    triggerAction(Back);
 }
 
 void CGuardedWebPage::LoadAddress(const QUrl& url)
@@ -125,8 +154,10 @@ void CGuardedWebPage::LoadOwnHtml(const QString& html)
 
 bool CGuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    // A page may not lead the control to the machine's files; the program itself may.
-    if (url.isLocalFile() && type != NavigationTypeTyped)
+    // A page may not lead the control to the machine's files; the program itself may, also
+    // back through the history.
+    const bool programBack = isMainFrame && std::exchange(m_programBack, false) && type == NavigationTypeBackForward;
+    if (url.isLocalFile() && type != NavigationTypeTyped && !programBack)
         return false;
     if (!isMainFrame || type == NavigationTypeTyped)
         return true;

@@ -69,12 +69,18 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent) : m_view(new QWebEngineVie
         if (m_complete)
             m_complete(Location());
     });
+    // The address changes as the control commits to a navigation, before the document is in.
+    QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view, [this](const QUrl&) {
+        if (m_navigated)
+            m_navigated(Location());
+    });
 }
 
 CWebEngineBrowser::~CWebEngineBrowser()
 {
     m_alive.reset();
     m_complete = nullptr;
+    m_navigated = nullptr;
     delete m_view.data();
 }
 
@@ -111,6 +117,23 @@ std::string CWebEngineBrowser::Location() const
 void CWebEngineBrowser::OnDocumentComplete(std::function<void(const std::string& url)> handler)
 {
     m_complete = std::move(handler);
+}
+
+void CWebEngineBrowser::OnNavigateComplete(std::function<void(const std::string& url)> handler)
+{
+    m_navigated = std::move(handler);
+}
+
+void CWebEngineBrowser::GoBack()
+{
+    if (m_view)
+        m_page->GoBack();
+}
+
+void CWebEngineBrowser::SetSilent(bool silent)
+{
+    if (m_view)
+        m_page->SetSilent(silent);
 }
 
 void CWebEngineBrowser::CallPageFunction(const std::string& name, const std::vector<std::string>& args,

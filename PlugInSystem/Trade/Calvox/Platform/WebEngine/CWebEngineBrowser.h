@@ -24,6 +24,9 @@ public:
     void Reload() override;
     [[nodiscard]] std::string Location() const override;
     void OnDocumentComplete(std::function<void(const std::string& url)> handler) override;
+    void OnNavigateComplete(std::function<void(const std::string& url)> handler) override;
+    void GoBack() override;
+    void SetSilent(bool silent) override;
     void CallPageFunction(const std::string& name, const std::vector<std::string>& args, PageCallDone done) override;
     void SetBridge(QObject* bridge) override;
     void OnScriptAddress(ScriptAddressHandler handler) override;
@@ -32,6 +35,7 @@ private:
     QPointer<QWebEngineView> m_view;
     CGuardedWebPage* m_page = nullptr;  // the view's child
     std::function<void(const std::string&)> m_complete;
+    std::function<void(const std::string&)> m_navigated;
     // Page calls answer after the control may have gone: they hold this weakly.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -4,6 +4,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Shows what it is given without touching the network: a page's address becomes a note.
@@ -22,13 +25,14 @@ public:
     QWidget* Widget() const override { return m_view; }
     void Navigate(const std::string& url) override
     {
-        m_location = url;
-        if (m_view)
-            m_view->setPlainText(QString::fromUtf8("文档地址：") + QString::fromStdString(url));
-        Complete();
+        if (!m_location.empty())
+            m_history.push_back(m_location);
+        Show(url);
     }
     void SetHtml(const std::string& html) override
     {
+        if (!m_location.empty())
+            m_history.push_back(m_location);
         m_location.clear();
         if (m_view)
             m_view->setHtml(QString::fromStdString(html));
@@ -40,8 +44,31 @@ public:
     {
         m_complete = std::move(handler);
     }
+    void OnNavigateComplete(std::function<void(const std::string& url)> handler) override
+    {
+        m_navigated = std::move(handler);
+    }
+    void GoBack() override
+    {
+        if (m_history.empty())
+            return;
+        const std::string previous = m_history.back();
+        m_history.pop_back();
+        Show(previous);
+    }
+    void SetSilent(bool) override {}  // it never shows a dialog
 
 private:
+    void Show(const std::string& url)
+    {
+        m_location = url;
+        if (m_view)
+            m_view->setPlainText(QString::fromUtf8("文档地址：") + QString::fromStdString(url));
+        if (m_navigated)
+            m_navigated(url);
+        Complete();
+    }
+
     // A document completes after the call that asked for it, as a loading page would.
     void Complete()
     {
@@ -55,7 +82,9 @@ private:
 
     QPointer<QTextBrowser> m_view;
     std::string m_location;
+    std::vector<std::string> m_history;  // the addresses shown before, the latest last
     std::function<void(const std::string&)> m_complete;
+    std::function<void(const std::string&)> m_navigated;
 };
 
 plat::WebBrowserFactory& Factory()

@@ -31,6 +31,14 @@ public:
     [[nodiscard]] virtual std::string Location() const = 0;
     // Called with the address once a document has been shown, also when it failed to load.
     virtual void OnDocumentComplete(std::function<void(const std::string& url)> handler) = 0;
+    // Called with the address once the control has gone to it, before its document is complete.
+    virtual void OnNavigateComplete(std::function<void(const std::string& url)> handler) = 0;
+    // Back to the address shown before the current one, as the program's own request; nothing
+    // when there is none.
+    virtual void GoBack() = 0;
+    // A silent control shows no dialog of its own or of a page's script (alerts, questions,
+    // script errors): the window it sits in speaks to the user.
+    virtual void SetSilent(bool silent) = 0;
 
     // called: the function was found and returned without throwing; result: what it returned,
     // as text (empty for nothing).

@@ -93,6 +93,15 @@ TEST_F(SellEditor, ModeAndStepDecideTitleButtonsAndSections)
             EXPECT_EQ(d.GetDlgItem(CDlgSellPolicy::kCodeId)->isEnabled(), c.keyEnabled) << row;
             EXPECT_EQ(d.GetDlgItem(quote_control::kStopLossMode)->isEnabled(), c.quoteEnabled) << row;
             EXPECT_EQ(d.GetDlgItem(CDlgSellPolicy::kConditionsId)->isEnabled(), c.conditionsEnabled) << row;
+            // The limit's note follows the button in the conditions' title strip, white on it.
+            const QWidget* note = d.GetDlgItem(1569);
+            const QWidget* button = d.GetDlgItem(CDlgSellPolicy::kConditionsId);
+            ASSERT_NE(note, nullptr) << row;
+            EXPECT_EQ(Text(d, 1569), "*总条件数不可超过15个。") << row;
+            EXPECT_EQ(note->palette().color(QPalette::WindowText), QColor(Qt::white)) << row;
+            EXPECT_EQ(note->parentWidget(), button->parentWidget()) << row;
+            EXPECT_GT(note->geometry().left(), button->geometry().right()) << row;
+            EXPECT_TRUE(note->isVisibleTo(d.GetWidget())) << row;
             EXPECT_EQ(d.GetDlgItem(CDlgSellPolicy::kSellTypeId)->isEnabled(), c.sellTypeEnabled && c.keyEnabled) << row;
             ASSERT_EQ(d.Steps().size(), 3u) << row;
             EXPECT_EQ(d.Steps()[0].ids[0], CDlgSellPolicy::kCodeId);

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
+#include "Platform/Clock.h"
 #include "RecordFixture.h"
 
 #include <gtest/gtest.h>
@@ -168,15 +169,19 @@ TEST_F(PolicyRequest, ResetAndDestructionCancelWhatIsOutstanding)
     EXPECT_EQ(manager.cancelled, std::vector<unsigned>{Last().id});
 }
 
-// The history waits end on the answer, on their 30 s and at once when the window goes.
-TEST_F(PolicyRequest, HistoryWaitsEndOnTimeOutAndOnAGoneWindow)
+// The history download's wait ends on the answer, on its 30 s and at once when the window
+// goes; its cancel is sent and never waited for.
+TEST_F(PolicyRequest, HistoryWaitEndsOnTimeOutAndOnAGoneWindowAndItsCancelNeverWaits)
 {
     manager.onSend = [this](const SentRequest&) { Later([this] { fake.Advance(30'000); }); };
     EXPECT_FALSE(client.RequestHistoryPolicies(kMon, text, 0));
     EXPECT_EQ(text, "请求条件单信息超时");
     text.clear();
-    EXPECT_FALSE(client.CancelHistoryTransfer(kMon, text));
-    EXPECT_EQ(text, "请求条件单信息超时");
+    manager.onSend = nullptr;
+    const std::uint64_t before = plat::GetTickCount64();
+    EXPECT_TRUE(client.CancelHistoryTransfer(kMon, text)) << text;
+    EXPECT_EQ(Last().code, 5401);
+    EXPECT_EQ(plat::GetTickCount64(), before);
 
     manager.onSend = [this](const SentRequest&) { Later([this] { window.DestroyWindow(); }); };
     text.clear();

@@ -32,18 +32,18 @@ struct CalendarCase {
 
 const CalendarCase kCalendarCases[] = {
     {"tuesday145959", kTue, 145959, 0, {}, kTue, {true, true, true}, {kTue, kTue, kTue}},
-    {"tuesday145959Plus2500ms", kTue, 145959, 2500, {}, kTue, {false, true, true}, {kWed, kTue, kWed}},
-    {"tuesday152959", kTue, 152959, 0, {}, kTue, {false, true, true}, {kWed, kTue, kWed}},
+    {"tuesday145959Plus2500ms", kTue, 145959, 2500, {}, kTue, {false, true, true}, {kWed, kTue, kTue}},
+    {"tuesday152959", kTue, 152959, 0, {}, kTue, {false, true, true}, {kWed, kTue, kTue}},
     {"tuesday153000", kTue, 153000, 0, {}, kWed, {false, false, false}, {kWed, kWed, kWed}},
     {"tuesday200000", kTue, 200000, 0, {}, kWed, {true, true, true}, {kWed, kWed, kWed}},
     {"sunday195959", kSun, 195959, 0, {}, kMon, {false, false, false}, {kMon, kMon, kMon}},
     {"sunday200000", kSun, 200000, 0, {}, kMon, {true, true, true}, {kMon, kMon, kMon}},
     {"friday203000", kFri, 203000, 0, {}, kMon, {false, false, false}, {kMon, kMon, kMon}},
     {"saturday", kSat, 100000, 0, {}, kMon, {false, false, false}, {kMon, kMon, kMon}},
-    {"fridayAfterCloseBeforeHolidayMonday", kFri, 151000, 0, {kMon}, kFri, {false, true, true}, {kTue, kFri, kTue}},
+    {"fridayAfterCloseBeforeHolidayMonday", kFri, 151000, 0, {kMon}, kFri, {false, true, true}, {kTue, kFri, kFri}},
     {"sunday200000BeforeHolidayMonday", kSun, 200000, 0, {kMon}, kTue, {false, false, false}, {kTue, kTue, kTue}},
     {"holidayMonday", kMon, 100000, 0, {kMon}, kTue, {false, false, false}, {kTue, kTue, kTue}},
-    {"yearEndAfterClose", kYearEnd, 151000, 0, {kNewYear}, kYearEnd, {false, true, true}, {kJan4, kYearEnd, kJan4}},
+    {"yearEndAfterClose", kYearEnd, 151000, 0, {kNewYear}, kYearEnd, {false, true, true}, {kJan4, kYearEnd, kYearEnd}},
     {"yearEnd153000", kYearEnd, 153000, 0, {kNewYear}, kJan4, {false, false, false}, {kJan4, kJan4, kJan4}},
     {"newYearsEve200000", 20270103, 200000, 0, {kNewYear}, kJan4, {true, true, true}, {kJan4, kJan4, kJan4}},
 };

@@ -306,7 +306,7 @@ TEST_F(ConditionEntryLookup, FindsTheEntryAServerIdNames)
         {316, 1},
         {335, 2},
         {354, std::nullopt},  // fall-back 1 slot 3: beyond the count
-        {410, 1},             // its own entry before the first of its slot
+        {410, 0},             // the first entry of its slot, before the one holding the id
         {396, 0},
         {420, 0},             // a later re-post of slot 0 that no entry holds: the first of the slot
         {594, 0},             // two entries hold the id: the first wins

@@ -38,6 +38,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +47,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +356,38 @@ TEST_F(ConditionalOrderView, UnansweredHistoryRequestLeavesNothingPendingAndTell
     presenter.AnswerNextBox(IDOK);
     EXPECT_EQ(view->RequestHistoryDownload(kMon), 0);
     EXPECT_EQ(Sent("5400").size(), 2u);
+}
+
+// The view closed while its history download waits for a silent server: the close cancels the
+// download (the server is told, the channel's request dropped) and waits for nothing, so the
+// download's caller is back within a second of the clock, which a ticker keeps moving.
+TEST_F(ConditionalOrderView, CloseDuringAHistoryDownloadCancelsItWithoutWaiting)
+{
+    ASSERT_EQ(Create(), TRUE);
+    Settle();
+    std::uint64_t closedAt = 0;
+    onPolicy = [this, &closedAt](const SentData& r) {
+        if (r.what == "5400")
+            Later([this, &closedAt] {
+                closedAt = plat::GetTickCount64();
+                CViewWealthManageEx* closing = std::exchange(view, nullptr);
+                closing->Close();
+            });
+    };
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [this, &closedAt] {
+        if (closedAt != 0 && plat::GetTickCount64() - closedAt < 40'000)
+            fake.Advance(100);
+    });
+    ticker.start(0);
+    CViewWealthManageEx* downloading = view;
+    EXPECT_EQ(downloading->RequestHistoryDownload(kMon), 0);
+    ticker.stop();
+    ASSERT_EQ(view, nullptr);
+    EXPECT_LE(plat::GetTickCount64() - closedAt, 1'000u);
+    EXPECT_EQ(ListDates("5401"), std::vector<DWORD>{kMon});
+    EXPECT_NE(std::ranges::find(peer.cancelled, Sent("5400")[0].id), peer.cancelled.end());
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 TEST_F(ConditionalOrderView, MidnightDateChangeIsNoticedWithinTenSeconds)

@@ -11,14 +11,15 @@ bool CPingSocketBase::IsComplete() const
 
 int CPingSocketBase::GetAverageDelay() const
 {
-    // An answer within the tick of its ping counts as 0 ms: a server that near cannot be left
-    // out of the choice for being too fast to measure.
+    // An answer within the tick of its ping measured nothing: it counts neither as 0 ms nor at
+    // all, so a server whose answers all came so has no average and is not chosen.
     std::uint64_t sum = 0;
     std::uint64_t count = 0;
     for (const SPingEntry& e : m_entries) {
-        if (!e.answered)
+        const auto delay = static_cast<DWORD>(e.receiveTick - e.sendTick);
+        if (!e.answered || delay == 0)
             continue;
-        sum += static_cast<DWORD>(e.receiveTick - e.sendTick);
+        sum += delay;
         ++count;
     }
     return count == 0 ? -1 : static_cast<int>(sum / count);

@@ -28,7 +28,8 @@ public:
 
     // Every ping sent and every one answered.
     [[nodiscard]] bool IsComplete() const;
-    // The mean round trip in ms over the answered pings (integer division); -1 without one.
+    // The mean round trip in ms over the pings answered in a later tick than they left (integer
+    // division); -1 without one.
     [[nodiscard]] int GetAverageDelay() const;
     [[nodiscard]] const std::vector<SPingEntry>& Entries() const { return m_entries; }
 

@@ -72,7 +72,14 @@ BOOL CCentralAnswerRouter::RouteOwn(const TradeEventRecord& record)
     if (record.event != KyvernEventAnswer)
         return FALSE;
     switch (record.functionCode) {
-    case kCodeTableFunctionCode: m_downloads.OnCodeTableAnswer(&record); return TRUE;
+    case kCodeTableFunctionCode:
+        if (!IsKnown(id)) {
+            // Not ours to take: read as any other window's code table would be.
+            (void)m_downloads.CodeTable().TakeAnswer(0, BodyOf(record));
+            return FALSE;
+        }
+        m_downloads.OnCodeTableAnswer(&record);
+        return TRUE;
     case CServerClock::kServerTimeFunctionCode:
         if (m_clock.IsRequest(id) && m_host() != nullptr)
             m_clock.OnAnswer(BodyOf(record));

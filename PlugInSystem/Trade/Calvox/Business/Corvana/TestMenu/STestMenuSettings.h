@@ -9,9 +9,9 @@
 struct STestMenuSettings {
     std::string operatorNumber = "3936";
     std::string operatorPassword = "503712";
-    std::string siteAddress;     // dotted IPv4
-    std::string customerNumber;  // nine digits
-    std::string macText;         // six hexadecimal pairs joined by '-'
+    std::string siteAddress;                    // dotted IPv4
+    std::string customerNumber = "100200310";   // nine digits
+    std::string macText = "02-00-00-00-00-01";  // six hexadecimal pairs joined by '-'
 };
 
 // Section [TestMenu] of the file; a missing key keeps the delivered value above.

@@ -108,6 +108,8 @@ CTradeView::CTradeView(STradeViewSession session, LinkWorkerFactory makeWorker, 
         [this] { m_business.Refresh(); });
     m_ownAnswer = [this](const TradeEventRecord& record) { m_notices->OnOwnAnswer(record); };
     m_voteReminder = std::make_unique<CVoteReminder>(m_session.sending.Manager(), this, VoteTipsPath(), Dpi());
+    m_voteReminder->SetCheckedHandler(
+        [this](int hhmmss) { SetTimer(kVoteReminderTimer, CVoteReminder::MsToNextCheck(hhmmss)); });
     SetPolicyTraceExchanger(HttpsExchanger());
 }
 
@@ -393,6 +395,11 @@ void CTradeView::OnTimer(UINT_PTR id)
         break;
     case kLockIdleTimer: OnIdleTick(); break;
     case kUpdateCheckTimer: OnUpdateCheckTick(); break;
+    case kVoteReminderTimer:
+        // The finished check sets the next one by the server's time; this stands in until then.
+        SetTimer(kVoteReminderTimer, CVoteReminder::kRetryDelayMs);
+        m_voteReminder->Start();
+        break;
     default: break;
     }
     CWidgetWnd::OnTimer(id);
@@ -444,14 +451,11 @@ void CTradeView::OnTestMenu(std::optional<QRect> buttonOnScreen)
 {
     COwnDrawMenu menu;
     menu.CreatePopupMenu();
-    bool fundEntries = false;
-    for (const STestMenuEntry& entry : CTestMenuCommands::Entries()) {
-        // The fund entries follow a separator where the menu has no sub-menus.
-        if (entry.fundSubMenu && !fundEntries)
-            (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, 0, "");
-        fundEntries = entry.fundSubMenu;
-        (void)menu.AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
-    }
+    COwnDrawMenu funds;
+    funds.CreatePopupMenu();
+    for (const STestMenuEntry& entry : CTestMenuCommands::Entries())
+        (void)(entry.fundSubMenu ? funds : menu).AppendMenu(COwnDrawMenu::kOwnerDraw, entry.command, entry.text);
+    (void)menu.AppendSubMenu(funds, "场外基金");
     // The plug-ins' entries follow, each asked for its state first.
     (void)AppendPluginMenuItems(menu, m_testMenuItems.get());
     const QPoint at = buttonOnScreen ? buttonOnScreen->bottomLeft() : QCursor::pos();
@@ -510,6 +514,8 @@ void CTradeView::SwitchAccount(int accountIndex)
     m_session.accounts.SetCurrAccSel(accountIndex);
     (void)m_business.Send(WM_ACCOUNT_SWITCH_AFTER, 0, 0);
     m_business.Refresh();
+    // The reminder is the current account's.
+    SetTimer(kVoteReminderTimer, CVoteReminder::kFirstCheckDelayMs);
 }
 
 void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiWnd* prototype)

@@ -10,6 +10,7 @@
 #include "Business/Corvana/TradeView/CTradeViewWidget.h"
 #include "Business/Corvana/TradeView/LockPassword.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/VoteReminder/CVoteReminder.h"
 #include "Common/Controls/COwnDrawMenu.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Interfaces/IMainApp.h"
@@ -115,6 +116,7 @@ void CTradeView::BindSessionEvents()
 void CTradeView::OnLoggedIn()
 {
     (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
+    SetTimer(kVoteReminderTimer, CVoteReminder::kFirstCheckDelayMs);
     if (!m_menusBuilt) {
         m_menusBuilt = true;
         // The login dialog ran the updater as it opened; the next look is one period on.

@@ -54,4 +54,5 @@ inline constexpr UINT_PTR kOrderScanTimer = 10001;
 inline constexpr UINT kOrderScanMs = 1'000;
 inline constexpr UINT_PTR kLockIdleTimer = 10002;
 inline constexpr UINT kLockIdleMs = 1'000;
-inline constexpr UINT_PTR kUpdateCheckTimer = 10003;  // armed at the first login
+inline constexpr UINT_PTR kUpdateCheckTimer = 10003;   // armed at the first login
+inline constexpr UINT_PTR kVoteReminderTimer = 10004;  // the next voting reminder check

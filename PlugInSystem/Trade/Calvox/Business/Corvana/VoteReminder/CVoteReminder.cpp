@@ -12,6 +12,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,7 +22,7 @@ namespace {
 constexpr int kPositionPage = 100;
 // Vote orders are looked for from the first meeting on, but no further back than this.
 constexpr int kVoteLookBackDays = 99;
-constexpr std::size_t kHolidayCountOffset = 16;
+constexpr std::size_t kHolidayCountOffset = 16;  // also the holiday request's zero body
 constexpr std::size_t kHolidayDatesOffset = 20;
 
 std::string Cell(const CTextTable& table, int row, const char* name)
@@ -57,6 +58,47 @@ CVoteReminder::CVoteReminder(ITradeBusiWndManager* manager, CWnd* view, std::str
     : m_manager(manager), m_view(view), m_tipsPath(std::move(tipsPath)), m_dpi(dpi), m_list{VoteTipTitleRecord()}
 {
     m_show = [this](const std::vector<SVoteTipRecord>& list) { return ShowVoteReminder(list); };
+}
+
+int CVoteReminder::MsToNextCheck(int hhmmss)
+{
+    const int now = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+    constexpr int kAfternoon = 13 * 3600;
+    constexpr int kMorning = 9 * 3600;
+    constexpr int kDay = 24 * 3600;
+    const int next = now < kAfternoon ? kAfternoon : kDay + kMorning;
+    return (next - now) * 1000;
+}
+
+void CVoteReminder::Start()
+{
+    if (m_manager == nullptr || m_view == nullptr || m_manager->GetCurrentAccount() == nullptr)
+        return;
+    for (unsigned* slot : {&m_ids.positions, &m_ids.meetings, &m_ids.voteOrders, &m_ids.holidays})
+        if (*slot != 0)
+            m_manager->CancelRequest(slot);
+    m_ids = {};
+    m_steps = 0;
+    m_positions.RemoveAll();  // the pages of this check only; the holdings map keeps growing
+    const HWND window = m_view->GetSafeHwnd();
+    int failed = 0;
+    m_manager->SendPositionQuery(&m_ids.positions, window, "");
+    failed += m_ids.positions == 0 ? 1 : 0;
+    CRequestTable meetings("440001");
+    meetings.BeginRow();
+    for (const char* field : {"market", "companycode", "votecode"})
+        meetings.AddField(field, "");
+    meetings.EndRow();
+    if (!SendTextTableRequest(*m_manager, meetings, &m_ids.meetings, window) || m_ids.meetings == 0)
+        ++failed;
+    const std::array<BYTE, kHolidayCountOffset> holidays{};
+    if (m_manager->SendRequestDefault(&m_ids.holidays, kHolidaysKind, holidays.data(),
+                                      static_cast<unsigned>(holidays.size()), window) == FALSE ||
+        m_ids.holidays == 0)
+        ++failed;
+    // The meetings' own step stands for the vote orders when the meetings could not be asked.
+    for (int i = 0; i < failed; ++i)
+        StepDone();
 }
 
 bool CVoteReminder::OwnsRequest(unsigned id) const
@@ -172,6 +214,8 @@ void CVoteReminder::StepDone()
     int date = 0;
     int time = 0;
     ServerDateTime(date, time);
+    if (m_checked)
+        m_checked(time);
     if (!IsReminderDay(date))
         return;
     BuildVoteReminderList();

@@ -41,6 +41,19 @@ public:
     // dialog's parent.
     CVoteReminder(ITradeBusiWndManager* manager, CWnd* view, std::string tipsPath, int dpi = 96);
 
+    // A check starts a minute after a completed login or an account switch, once the screen has
+    // settled,
+    // and again as each half day of reminders begins (13:00:00, then 09:00:00 of the next day);
+    // a check that does not finish is tried again half an hour on.
+    static constexpr int kFirstCheckDelayMs = 60'000;
+    static constexpr int kRetryDelayMs = 30 * 60'000;
+    // Milliseconds from the server time (hhmmss) to the next half day's check.
+    [[nodiscard]] static int MsToNextCheck(int hhmmss);
+
+    // Asks for the four inputs again for the current account (the positions, the meetings and
+    // the non-trading days; the vote orders follow the meetings), dropping a check still under
+    // way. An input that cannot be asked for counts as finished.
+    void Start();
     [[nodiscard]] SRequestIds& Ids() { return m_ids; }
     [[nodiscard]] bool OwnsRequest(unsigned id) const;
     // An answer to one of the four requests (else false and nothing happens).
@@ -48,6 +61,8 @@ public:
     // A time-out of one of the four: the input counts as finished.
     bool OnTimeout(unsigned id);
     void SetShowDialog(ShowDialog show) { m_show = std::move(show); }
+    // Told the server time (hhmmss) each time a check has finished.
+    void SetCheckedHandler(std::function<void(int hhmmss)> checked) { m_checked = std::move(checked); }
 
     // Cancels a vote-order query still pending and asks for the orders between the dates.
     void QueryVoteOrders(int beginDate, int endDate);
@@ -83,4 +98,5 @@ private:
     std::set<int> m_holidays;            // yyyymmdd
     std::vector<SVoteTipRecord> m_list;  // title record first
     ShowDialog m_show;
+    std::function<void(int)> m_checked;
 };

@@ -432,7 +432,8 @@ void CLimitOrderView::OnQuantityChange(bool amountField)
         m_quantityValue = static_cast<int>(std::min(number, 2147483647.0));
     } else {
         const std::string priceText = m_price->text().toStdString();
-        if (priceText.empty())
+        // A buy at a zero price buys nothing; a sell keeps its quantity until a price comes.
+        if (priceText.empty() || (!Buying() && !(std::atof(priceText.c_str()) > 0.0)))
             return;
         m_quantityValue = order_rules::AmountQuantity(number, std::atof(priceText.c_str()), Field("stktype"),
                                                       order_rules::EffectiveUnit(Field("buyunit")));

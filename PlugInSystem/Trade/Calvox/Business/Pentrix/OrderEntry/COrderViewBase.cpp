@@ -516,7 +516,7 @@ bool COrderViewBase::RunDocumentSteps(const std::string& stktype, const std::str
             (void)plat::MessageBox(self, code, "提示", MB_ICONINFORMATION);
             return false;
         }
-        *risksignsno = std::to_string(m_riskSignSerial);
+        *risksignsno = std::to_string(static_cast<unsigned>(m_riskSignSerial));
     }
     if (m_firstTradeResult == 1) {
         const std::string address = documentAddress(false);
@@ -533,6 +533,8 @@ bool COrderViewBase::RunDocumentSteps(const std::string& stktype, const std::str
         const std::string serial = std::to_string(static_cast<unsigned>(m_riskSignSerial));
         if (!RecordRiskSignSerial(serial.c_str(), version.c_str(), bsflag, &error))
             return false;
+        // The order carries the serial signed last.
+        *risksignsno = serial;
     }
     return true;
 }

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -489,19 +490,24 @@ void CViewBuySell::ApplySecurityTo(int index, bool withCode)
 void CViewBuySell::RebuildOrderTypes(int index)
 {
     SColumn& c = m_columns[static_cast<std::size_t>(index)];
-    // The list of the chosen shareholder's own exchange; the investor's choice is kept by its
-    // kind, and the limit order stands in when the exchange does not offer it.
-    const std::vector<order_rules::SPairedOrderType> types = order_rules::PairedOrderTypes(
-        c.shareholder->currentText().toStdString(), {!c.market.empty(), c.market, c.stktype, c.stklevel});
+    // The list of the chosen shareholder's own exchange. Each exchange's list keeps the position
+    // it had when another replaced it and gets it back; a position the new list lacks (a shorter
+    // Shanghai list) leaves it without a selection. The Shanghai list is always rebuilt, because
+    // the security decides how long it is.
+    const std::string accountText = c.shareholder->currentText().toStdString();
+    const auto list = static_cast<int>(order_rules::PairedListOf(accountText));
+    if (c.list == list && list != static_cast<int>(order_rules::EPairedList::Shanghai))
+        return;
+    if (c.list >= 0)
+        c.positions[static_cast<std::size_t>(c.list)] = std::max(c.orderType->currentIndex(), 0);
+    c.list = list;
     c.orderType->clear();
-    int select = 0;
-    for (const order_rules::SPairedOrderType& type : types) {
-        if (type.kind == c.kind)
-            select = c.orderType->count();
+    for (const order_rules::SPairedOrderType& type :
+         order_rules::PairedOrderTypes(accountText, {!c.market.empty(), c.market, c.stktype, c.stklevel}))
         c.orderType->addItem(QString::fromUtf8(type.name), type.kind);
-    }
-    c.orderType->setCurrentIndex(select);
-    c.kind = c.orderType->currentData().toInt();
+    const int position = c.positions[static_cast<std::size_t>(list)];
+    c.orderType->setCurrentIndex(position < c.orderType->count() ? position : -1);
+    c.kind = c.orderType->currentIndex() >= 0 ? c.orderType->currentData().toInt() : -1;
 }
 
 void CViewBuySell::OnOrderTypeChanged(int index)
@@ -510,7 +516,8 @@ void CViewBuySell::OnOrderTypeChanged(int index)
     SColumn& c = m_columns[static_cast<std::size_t>(index)];
     c.quantity->clear();
     c.quantityValue = 0;
-    const bool limit = c.kind == 0;
+    // Without a chosen type the limit order's fields stay; the submit asks for a type.
+    const bool limit = c.kind <= 0;
     c.protection = !limit && (IsShanghaiMarket(c.market) != FALSE || c.stktype == "J");
     const bool priceShown = limit || c.protection;
     c.price->setVisible(priceShown);
@@ -559,7 +566,7 @@ void CViewBuySell::RequestColumnMaximum(int index)
     const int record = c.shareholder->currentIndex() >= 0 ? c.shareholder->currentData().toInt() : -1;
     const std::string price = c.price->isVisible() || c.kind == 0 ? c.price->text().toStdString() : std::string();
     // A market order without a protection price asks without a price; the others need one.
-    if (record < 0 || record >= account->RecordCount() || m_securityCode.empty() ||
+    if (c.kind < 0 || record < 0 || record >= account->RecordCount() || m_securityCode.empty() ||
         (price.empty() && (c.kind == 0 || c.protection)))
         return;
     if (c.maximumId != 0)
@@ -769,15 +776,15 @@ void CViewBuySell::OnSubmitColumn(int index)
     const std::string typeName = c.orderType->currentText().toStdString();
     const std::string priceText = c.price->text().toStdString();
     const double price = std::atof(priceText.c_str());
-    // The price checks are the limit order's; a market order needs its protection price only
-    // where one is shown.
+    // Both columns check every price the order carries: the limit price, and a market order's
+    // protection price where one is shown (without it the order goes without a price).
     if (kind == 0) {
         const double floor = index == 0 ? 0.000001 : 0.0001;
         if (priceText.empty() || !(price > floor))
             return refuse("请输入交易价格！");
-    } else if (c.protection && !(price > 0)) {
-        return refuse("请输入保护限价！");
     }
+    if ((kind == 0 || c.protection) && !(price > 0.000001))
+        return refuse("输入的交易价格无效！");
     int quantity = c.quantityValue;
     if (c.quantityMode) {
         const std::string quantityText = c.quantity->text().toStdString();
@@ -859,7 +866,8 @@ void CViewBuySell::OnAccountSwitched()
     for (int index : {0, 1}) {
         SColumn& c = m_columns[static_cast<std::size_t>(index)];
         FillShareholderCombo(c.shareholder);
-        c.kind = 0;
+        c.list = -1;
+        c.positions = {};
         OnShareholderChanged(index);
     }
 }

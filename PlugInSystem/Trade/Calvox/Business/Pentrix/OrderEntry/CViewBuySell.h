@@ -97,7 +97,11 @@ private:
         std::uint32_t maximumValue = 0;
         int quantityValue = 0;
         int fraction = -1;
-        int kind = 0;  // the chosen order type, kept by kind across rebuilds of the list
+        int kind = 0;  // the chosen order type's kind; -1 when the list has no selection
+        // The list's exchange and the position each exchange's list last had, which a rebuild
+        // for that exchange selects again.
+        int list = -1;  // an order_rules::EPairedList, -1 before the first
+        std::array<int, 3> positions{};
         bool protection = false;
         bool quantityMode = true;  // false: an amount of money is entered
         unsigned maximumId = 0;

@@ -2,9 +2,11 @@
 
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/List/HeaderImages.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ListCtrlMessages.h"
@@ -103,6 +105,7 @@ void CViewList::LoadColumns()
 
 void CViewList::SetupListControl()
 {
+    m_list->Header()->SetImageList(HeaderSortImages());
     m_list->SetListFont(ScaleByDpi(kListFontHeight, PluginDpi()), "宋体", false);
     m_list->SetColumns(ColumnLayout::FromListColItems(m_columns));
     m_list->SetSortKey([this](int row) { return RowWatched(m_model->TableRow(row)) ? 1 : 0; }, m_pinned);

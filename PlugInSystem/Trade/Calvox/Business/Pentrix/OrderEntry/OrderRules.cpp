@@ -254,16 +254,24 @@ std::vector<SPairedOrderType> PairedOrderTypes(std::string_view accountText, con
             types.push_back(kKinds[static_cast<std::size_t>(kind)]);
         return types;
     };
-    if (NamesMarket(accountText, {"沪", "上海"})) {
+    const EPairedList kind = PairedListOf(accountText);
+    if (kind == EPairedList::Shanghai) {
         const bool more =
             security.loaded && (security.stktype == "W" ||
                                 CheckMarketAccountType(security.market, security.stktype, security.stklevel) != FALSE ||
                                 IsShanghaiProtectedType(security));
         return more ? list({0, 5, 1, 3, 2}) : list({0, 5, 1});
     }
-    if (NamesMarket(accountText, {"京"}))
+    if (kind == EPairedList::Beijing)
         return list({0, 2, 3, 5, 1});
     return list({0, 2, 3, 4, 5, 6});
+}
+
+EPairedList PairedListOf(std::string_view accountText)
+{
+    if (NamesMarket(accountText, {"沪", "上海"}))
+        return EPairedList::Shanghai;
+    return NamesMarket(accountText, {"京"}) ? EPairedList::Beijing : EPairedList::Shenzhen;
 }
 
 char PairedOrderLetter(int kind, bool buying)

@@ -96,6 +96,9 @@ struct SPairedOrderType {
 };
 [[nodiscard]] std::vector<SPairedOrderType> PairedOrderTypes(std::string_view accountText,
                                                              const SMarketSecurity& security);
+// Which exchange's list PairedOrderTypes gives for a shareholder entry's text.
+enum class EPairedList { Shanghai, Shenzhen, Beijing };
+[[nodiscard]] EPairedList PairedListOf(std::string_view accountText);
 // The bsflag letter of a paired order type: "B"/"S" for the limit order, the market letters else.
 [[nodiscard]] char PairedOrderLetter(int kind, bool buying);
 

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
 #include "Business/Pentrix/Plugin/IConditionalOrderView.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -142,6 +143,8 @@ void CPentrixObject::OnUninitialize()
 {
     m_flashOrderDialog.Close();
     m_convertibleBondDialog.Close();
+    // The group store lives with the plug-in: its groups are saved and let go as it ends.
+    CPolicyGroupManager::GetInstance().Clear();
     ReleaseSharedResources();
     // From here on a late packet of the link finds no window to run its window work on.
     m_uiHwnd.store(kNullHwnd);

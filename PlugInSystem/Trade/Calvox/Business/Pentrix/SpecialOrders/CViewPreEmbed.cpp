@@ -1,5 +1,6 @@
 #include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
 
+#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -12,6 +13,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/List/HeaderImages.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -37,6 +39,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -187,11 +191,23 @@ void CViewPreEmbed::MakeControls()
         if (row >= 0)
             OnModifyRow(row);
     });
+    m_list->Header()->SetImageList(HeaderSortImages());
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_list, &QWidget::customContextMenuRequested, view, [this](const QPoint& point) {
+        // The holdings lists' menu: this window answers its export and refresh only, and
+        // offers the other two greyed.
         QMenu menu(m_list);
-        QAction* exportAction = menu.addAction("输出");
-        menu.addAction("刷新");
+        QAction* exportAction = nullptr;
+        for (const auto& [command, text] :
+             std::initializer_list<std::pair<int, const char*>>{{CViewList::kCommandPinWatched, "置顶关注股票"},
+                                                                {CViewList::kCommandExport, "输出"},
+                                                                {CViewList::kCommandColumnSums, "汇总(H)"},
+                                                                {CViewList::kCommandRefresh, "刷新"}}) {
+            QAction* action = menu.addAction(QString::fromUtf8(text));
+            action->setEnabled(command == CViewList::kCommandExport || command == CViewList::kCommandRefresh);
+            if (command == CViewList::kCommandExport)
+                exportAction = action;
+        }
         if (menu.exec(m_list->viewport()->mapToGlobal(point)) == exportAction && m_manager != nullptr && m_book)
             (void)m_manager->ExportData("预埋单", static_cast<int>(m_book->Entries().size()) + 1,
                                         pre_embed::kColumnCount, ExportCell, this);

@@ -1,8 +1,8 @@
 #include "Business/Sablet/FundGoods/CViewQueryFundGoods.h"
 
-#include "Business/Sablet/Plugin/MarketSecuid.h"
 #include "Business/Sablet/QueryList/QueryButtons.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
+#include "Business/Sablet/Shared/MarketSecuid.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/FocusWalk.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"

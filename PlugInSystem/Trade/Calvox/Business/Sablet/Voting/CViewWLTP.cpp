@@ -86,7 +86,7 @@ void CViewWLTP::Refresh()
         return;
     // From the motion page back to the meeting list, which asks again as it loads.
     if (IsPage(Browser()->Location(), kMotionPage))
-        Browser()->Navigate(PageMessages::LocalPageAddress(m_folder, kListPage));
+        Browser()->GoBack();
     else
         SendMeetingQuery();
 }
@@ -118,12 +118,10 @@ void CViewWLTP::SendMotionQuery(const std::string& meeting)
     (void)SendTextTableRequest(*manager, request, &m_motionId, GetSafeHwnd());
 }
 
-void CViewWLTP::OnDocumentComplete(const std::string& url)
+void CViewWLTP::OnNavigateComplete(const std::string& url)
 {
-    if (IsPage(url, kListPage)) {
-        Refresh();
-        return;
-    }
+    // The motion page's meeting is known from its address: its motions are asked while the
+    // page still loads.
     if (!IsPage(url, kMotionPage))
         return;
     const QUrlQuery query(QUrl(QString::fromStdString(url)));
@@ -135,6 +133,16 @@ void CViewWLTP::OnDocumentComplete(const std::string& url)
     m_stock = item("code");
     if (const std::string meeting = item("id"); !meeting.empty())
         SendMotionQuery(meeting);
+}
+
+void CViewWLTP::OnDocumentComplete(const std::string& url)
+{
+    if (IsPage(url, kListPage)) {
+        Refresh();
+        return;
+    }
+    if (!IsPage(url, kMotionPage))
+        return;
     ITradeBusiWndManager* manager = PluginManager();
     CallPageScript(Browser(), "addStockCode", {m_stock + " " + MarketNameOf(manager, m_market)});
     CallPageScript(Browser(), "setTitle", {m_title});

@@ -35,6 +35,7 @@ public:
     [[nodiscard]] const std::vector<SBatchSubmitItem>& VoteItems() const { return m_votes; }
 
 private:
+    void OnNavigateComplete(const std::string& url) override;
     void OnDocumentComplete(const std::string& url) override;
     void OnBeforeNavigate(const std::string& address, const std::string& document) override;
     void SendMeetingQuery();

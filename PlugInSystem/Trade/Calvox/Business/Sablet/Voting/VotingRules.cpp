@@ -1,6 +1,6 @@
 #include "Business/Sablet/Voting/VotingRules.h"
 
-#include "Business/Sablet/Plugin/MarketSecuid.h"
+#include "Business/Sablet/Shared/MarketSecuid.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CTextTable.h"

@@ -43,6 +43,9 @@ bool CWebPageView::CreateBrowserWindow(IView* host)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser->Widget());
     AddControl(kBrowserId, m_browser->Widget());
+    // The view tells the user what a page means; the control shows no dialog of its own.
+    m_browser->SetSilent(true);
+    m_browser->OnNavigateComplete([this](const std::string& url) { OnNavigateComplete(url); });
     m_browser->OnDocumentComplete([this](const std::string& url) { OnDocumentComplete(url); });
     m_browser->OnScriptAddress(
         [this](const std::string& address, const std::string& document) { OnBeforeNavigate(address, document); });

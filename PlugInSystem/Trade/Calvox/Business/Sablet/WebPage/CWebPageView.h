@@ -32,6 +32,8 @@ protected:
     // Cancels the outstanding requests among ids, then the window goes and the view with it.
     void CloseView(std::initializer_list<unsigned*> ids);
     [[nodiscard]] IWebBrowser* Browser() const { return m_browser.get(); }
+    // The control has gone to the address; its document is still loading.
+    virtual void OnNavigateComplete(const std::string& url) { (void)url; }
     virtual void OnDocumentComplete(const std::string& url) = 0;
     virtual void OnBeforeNavigate(const std::string& address, const std::string& document) = 0;
     virtual void OnTradeEvent(const TradeEventRecord* record) = 0;

@@ -15,6 +15,8 @@
 #include <QStandardItemModel>
 #include <QToolTip>
 
+#include <utility>
+
 namespace {
 
 constexpr COLORREF kSeparatorColor = 0xC8C8C8;
@@ -80,6 +82,17 @@ int CHeaderCtrlCl::GetSortMark(int column) const
 {
     const auto found = m_sortMarks.find(column);
     return found != m_sortMarks.end() ? found->second : kSortNone;
+}
+
+void CHeaderCtrlCl::SetImageList(std::vector<QPixmap> images)
+{
+    m_images = std::move(images);
+    viewport()->update();
+}
+
+int CHeaderCtrlCl::MarkWidth() const
+{
+    return m_images.empty() ? QFontMetrics(TitleFont()).horizontalAdvance(kAscendingMark) : m_images.front().width();
 }
 
 void CHeaderCtrlCl::SetFrozenCount(int count)
@@ -233,7 +246,7 @@ std::optional<SHelpItem> CHeaderCtrlCl::HelpAt(QPoint point) const
 {
     if (m_helpIcon.isNull())
         return std::nullopt;
-    const int arrowWidth = QFontMetrics(TitleFont()).horizontalAdvance(kAscendingMark);
+    const int arrowWidth = MarkWidth();
     for (const auto& [column, help] : m_helpItems) {
         const SHeaderItemLayout layout =
             HeaderItemLayout(ItemRect(column), GetSortMark(column) != kSortNone, arrowWidth, true, IsFrozen(column));
@@ -253,11 +266,16 @@ void CHeaderCtrlCl::PaintItem(QPainter& painter, int column, const QRect& item, 
     painter.setPen(ColorFromRef(m_textColor));
     const int mark = GetSortMark(column);
     const bool help = !m_helpIcon.isNull() && m_helpItems.count(column) != 0;
-    const SHeaderItemLayout layout =
-        HeaderItemLayout(item, mark != kSortNone, QFontMetrics(font).horizontalAdvance(kAscendingMark), help, frozen);
-    if (mark != kSortNone)
+    const SHeaderItemLayout layout = HeaderItemLayout(item, mark != kSortNone, MarkWidth(), help, frozen);
+    if (mark != kSortNone && mark < static_cast<int>(m_images.size())) {
+        const QPixmap& image = m_images[static_cast<std::size_t>(mark)];
+        QRect place(QPoint(0, 0), image.size());
+        place.moveCenter(layout.markBox.center());
+        painter.drawPixmap(place, image);
+    } else if (mark != kSortNone) {
         painter.drawText(layout.markBox, Qt::AlignCenter | Qt::TextSingleLine,
                          mark == kSortAscending ? kAscendingMark : kDescendingMark);
+    }
     if (help)
         m_helpIcon.paint(&painter, layout.helpIcon);
     const auto record = m_records.find(column);

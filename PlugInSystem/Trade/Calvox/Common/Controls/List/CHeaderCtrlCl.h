@@ -10,10 +10,12 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QPixmap>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CListCtrlComboBox;
 class QStandardItemModel;
@@ -47,6 +49,10 @@ public:
     void SetHeightFactor(float factor);
     void SetTextColor(COLORREF color);
     void SetHelpIcon(const QIcon& icon);
+    // The header's image list: a sort mark is drawn as the image of its number when there is
+    // one (HeaderImages.h), else as an arrow character.
+    void SetImageList(std::vector<QPixmap> images);
+    [[nodiscard]] const std::vector<QPixmap>& ImageList() const { return m_images; }
     void SetHelpItem(int column, const SHelpItem& item);
     void SetFilterColumn(int column, bool filter);
     [[nodiscard]] int IsFilterColumn(int column) const;
@@ -87,6 +93,8 @@ private:
     void PaintItem(QPainter& painter, int column, const QRect& item, bool frozen) const;
     void OnFilterEnded(int row, int column);
     [[nodiscard]] QFont TitleFont() const;
+    // The room a sort mark takes: its image's width, else the arrow character's.
+    [[nodiscard]] int MarkWidth() const;
     [[nodiscard]] int FrozenColumnAt(QPoint point) const;
 
     QStandardItemModel* m_sections;
@@ -99,6 +107,7 @@ private:
     std::map<int, int> m_filterColumns;
     std::optional<QFont> m_font;
     QIcon m_helpIcon;
+    std::vector<QPixmap> m_images;
     int m_frozen = 0;
     CListCtrlComboBox* m_filterList = nullptr;
     int m_pressedFrozen = -1;  // a click that began on a frozen column

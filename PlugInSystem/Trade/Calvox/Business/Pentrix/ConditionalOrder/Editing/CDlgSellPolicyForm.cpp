@@ -2,6 +2,7 @@
 // panels know, and the connections of the investor's inputs.
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 
+#include "Business/Pentrix/ConditionalOrder/Editing/CFallBackPanel.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellPolicySection.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPolicyControls.h"
@@ -27,6 +28,8 @@
 
 namespace {
 
+// The white note after the conditions' button in their title strip.
+constexpr int kConditionLimitNoteId = 1569;
 constexpr int kMaxQuantity = 1'000'000;
 // The longest delay the server takes before it places an order again: four hours.
 constexpr int kMaxDelaySeconds = 14'400;
@@ -108,7 +111,11 @@ void CDlgSellPolicy::BuildForm()
     // panels are placed in, 10 px below the strip.
     CSellPolicySection* conditions = m_c->sections[2];
     m_c->conditions = new QPushButton(QString::fromUtf8("增删条件"), conditions);
-    conditions->SetTitleTrail(m_c->conditions, QString::fromUtf8("*总条件数不可超过%1个。").arg(15));
+    auto* limitNote =
+        new QLabel(QString::fromUtf8("*总条件数不可超过%1个。").arg(CFallBackPanel::kMaxConditions), conditions);
+    limitNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    conditions->SetTitleTrail(m_c->conditions, limitNote);
+    AddControl(kConditionLimitNoteId, limitNote);
     auto* conditionsLayout = new QVBoxLayout(conditions);
     conditionsLayout->setContentsMargins(1, ScaleByDpi(10, dpi), 1, 1);
     m_conditionSlot = new QWidget(conditions);

@@ -2,6 +2,7 @@
 
 #include "Common/Controls/DpiScale.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
@@ -46,10 +47,16 @@ void CSellPolicySection::SetActive(bool active)
     update();
 }
 
-void CSellPolicySection::SetTitleTrail(QWidget* control, const QString& note)
+void CSellPolicySection::SetTitleTrail(QWidget* control, QLabel* note)
 {
     m_trail = control;
     m_note = note;
+    if (note != nullptr) {
+        QPalette palette = note->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        note->setPalette(palette);
+        note->setAutoFillBackground(false);
+    }
     PlaceTrail();
     update();
 }
@@ -62,6 +69,11 @@ void CSellPolicySection::PlaceTrail()
     const int h = std::min(m_trail->sizeHint().height(), TitleHeight());
     m_trail->setGeometry(x, (TitleHeight() - h) / 2, m_trail->sizeHint().width(), h);
     m_trail->raise();
+    if (m_note != nullptr) {
+        const int left = m_trail->geometry().right() + 1 + ScaleByDpi(kTrailGap, m_dpi);
+        m_note->setGeometry(left, 0, std::max(0, width() - left), TitleHeight());
+        m_note->raise();
+    }
 }
 
 void CSellPolicySection::resizeEvent(QResizeEvent* event)
@@ -81,9 +93,4 @@ void CSellPolicySection::paintEvent(QPaintEvent*)
     painter.fillRect(strip, kTitleStrip);
     painter.setPen(Qt::white);
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter, m_title);
-    if (m_trail != nullptr && !m_note.isEmpty()) {
-        QRect note = strip;
-        note.setLeft(m_trail->geometry().right() + ScaleByDpi(kTrailGap, m_dpi));
-        painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter, m_note);
-    }
 }

@@ -2,11 +2,13 @@
 
 // One section of the sell-condition editor, drawn by hand: a body filled light violet while the
 // investor can edit it and grey otherwise, a dark title strip with its white title, and for the
-// conditions section a button placed after the title followed by a note. The controls of the
+// conditions section a button placed after the title followed by a white note. The controls of the
 // section are its children, laid out below the strip. UI thread.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QLabel;
 
 class CSellPolicySection final : public QWidget {
 public:
@@ -17,8 +19,9 @@ public:
     void SetTitle(const QString& title);
     void SetActive(bool active);
     [[nodiscard]] bool IsActive() const { return m_active; }
-    // A control drawn inside the title strip 5 px after the title, and a note after it.
-    void SetTitleTrail(QWidget* control, const QString& note);
+    // A control placed inside the title strip 5 px after the title, and a label after it that
+    // reads white on the strip.
+    void SetTitleTrail(QWidget* control, QLabel* note);
     [[nodiscard]] int TitleHeight() const;
     [[nodiscard]] QRect TitleRect() const;
 
@@ -33,5 +36,5 @@ private:
     QString m_title;
     bool m_active = false;
     QPointer<QWidget> m_trail;
-    QString m_note;
+    QPointer<QLabel> m_note;
 };

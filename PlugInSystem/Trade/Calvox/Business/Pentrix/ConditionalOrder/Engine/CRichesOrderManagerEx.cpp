@@ -225,6 +225,8 @@ bool CRichesOrderManagerEx::RequestHistoryPolicies(DWORD tradeDate, std::string&
     return WaitForSlot(m_historyId, text);
 }
 
+// The cancel is sent and not waited for: it is asked for while a view closes or a download is
+// given up, and nothing may wait on the network then. Its answer or error comes as any other.
 bool CRichesOrderManagerEx::CancelHistoryTransfer(DWORD tradeDate, std::string& text)
 {
     if (tradeDate == 0) {
@@ -235,9 +237,7 @@ bool CRichesOrderManagerEx::CancelHistoryTransfer(DWORD tradeDate, std::string& 
         return true;
     std::array<BYTE, 20> body{};
     PutU32(body, 0, tradeDate);
-    if (!Send(m_historyCancelId, policy_request::kHistoryCancel, body, text))
-        return false;
-    return WaitForSlot(m_historyCancelId, text);
+    return Send(m_historyCancelId, policy_request::kHistoryCancel, body, text);
 }
 
 bool CRichesOrderManagerEx::SendGroupRequest(unsigned& slot, WORD kind, DWORD tradeDate, std::int32_t groupId,

@@ -94,7 +94,7 @@ DWORD CTradeCalendar::GetSubmitTradeDate(EGroupKind kind) const
     const DWORD n = afterClose ? GetNextTradingDay(now.date) : t;
     switch (kind) {
     case EGroupKind::Stock: return n;
-    case EGroupKind::Any: return std::max(n, t);
+    case EGroupKind::Any: return std::min(n, t);  // the earlier: the trade date itself
     case EGroupKind::Repo: break;
     }
     return t;

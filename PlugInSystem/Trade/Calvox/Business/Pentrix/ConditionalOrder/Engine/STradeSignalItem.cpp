@@ -85,19 +85,15 @@ std::optional<int> STradeSignalItem::FindEntryIndex(WORD policyId) const
     const auto condition = ConditionOfPolicyId(policyId);
     if (!condition)
         return std::nullopt;
-    const int count = CondCount(*condition);
-    const auto find = [&](auto matches) -> std::optional<int> {
-        for (int i = 0; i < count; ++i) {
-            const auto entry = Entry(*condition, i);
-            if (entry.Enabled() && matches(entry.PolicyId()))
-                return i;
-        }
-        return std::nullopt;
-    };
-    if (const auto exact = find([&](WORD id) { return id == policyId; }))
-        return exact;
-    if (*condition != ESellCondition::ExtendedFallBack)
-        return std::nullopt;
+    // One pass in entry order: an extended fall-back entry of the same slot matches as its own
+    // id does, and the first match wins.
+    const bool slots = *condition == ESellCondition::ExtendedFallBack;
     const int number = static_cast<int>(*condition);
-    return find([&](WORD id) { return IsSamePolicySlot(number, id, policyId); });
+    for (int i = 0, count = CondCount(*condition); i < count; ++i) {
+        const auto entry = Entry(*condition, i);
+        if (entry.Enabled() &&
+            (entry.PolicyId() == policyId || (slots && IsSamePolicySlot(number, entry.PolicyId(), policyId))))
+            return i;
+    }
+    return std::nullopt;
 }

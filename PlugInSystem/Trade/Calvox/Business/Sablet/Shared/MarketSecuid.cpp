@@ -1,4 +1,4 @@
-#include "Business/Sablet/Plugin/MarketSecuid.h"
+#include "Business/Sablet/Shared/MarketSecuid.h"
 
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
