@@ -12,7 +12,7 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-arphic-uming
+  fonts-arphic-uming qt6-translations-l10n
 )
 if [ "${1:-}" = "--clang" ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)

@@ -5,6 +5,7 @@
 #include "Host/CProgramLauncher.h"
 #include "Platform/Folders.h"
 #include "Platform/WebEngine/WebEngineBrowser.h"
+#include "Platform/Widgets/QtTranslations.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     // The program ends by its own exit paths (the frame's close and the exit messages), never
     // because a last window went away while the login runs.
     QApplication::setQuitOnLastWindowClosed(false);
+    (void)plat::LoadQtTranslations();
     NoteDisplay();
 
     CProgramLauncher launcher;

@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,6 +64,11 @@ Rows NumberedRows(int count)
     return rows;
 }
 
+std::string DefaultDocuments()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
 // The manager's dialogs with the desktop and the printer replaced.
 struct ExportRig {
     ScriptedPresenter presenter;
@@ -70,6 +76,7 @@ struct ExportRig {
     std::vector<std::string> opened;
     int printerChoices = 0;
     bool acceptPrinter = true;
+    std::string documents;  // empty: the user's documents folder
     CManagerDialogs dialogs{{}, {}};
 
     ExportRig()
@@ -80,7 +87,8 @@ struct ExportRig {
                                     printer.setOutputFormat(QPrinter::PdfFormat);
                                     printer.setOutputFileName(QString::fromStdString(Path("out.pdf")));
                                     return acceptPrinter;
-                                }});
+                                },
+                                [this] { return documents.empty() ? DefaultDocuments() : documents; }});
     }
     [[nodiscard]] std::string Path(const char* name) const
     {
@@ -454,6 +462,51 @@ TEST(ExportDialog, PreviewShowsThePagesAndClosingItEndsTheDialog)
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(rig.printerChoices, 0);
+}
+
+TEST(ExportDialog, MissingDocumentsFolderIsMadeSoTheProposedFileIsWritten)
+{
+    ExportRig rig;
+    rig.documents = rig.Path("new account/Documents");
+    Rows rows = NumberedRows(2);
+    std::string path;
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        path = dlg.GetDlgItemText(COutPutDataDlg::kTextPathId);
+        Click(dlg, IDOK);
+        return -1;
+    });
+    rig.dialogs.ExportData("委托", 2, 2, &rows, CellOf);
+    EXPECT_EQ(path.rfind(rig.documents + "/", 0), 0u) << path;
+    EXPECT_TRUE(rig.presenter.Boxes().empty());
+    ASSERT_EQ(rig.opened.size(), 1u);
+    EXPECT_EQ(ReadFile(rig.opened[0]).substr(0, 1), "0");
+}
+
+TEST(ExportDialog, PreviewOpensOnMostOfTheScreenWithAWholePageInView)
+{
+    ExportRig rig;
+    Rows rows = NumberedRows(43);
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        Click(dlg, COutPutDataDlg::kPreviewModeId);
+        Click(dlg, IDOK);
+        QPrintPreviewDialog* preview = static_cast<COutPutDataDlg&>(dlg).Preview();
+        EXPECT_NE(preview, nullptr);
+        if (preview == nullptr)
+            return -1;
+        const QRect screen = preview->screen()->availableGeometry();
+        EXPECT_GE(preview->width(), screen.width() * 8 / 10);
+        EXPECT_GE(preview->height(), screen.height() * 8 / 10);
+        EXPECT_TRUE(screen.contains(preview->geometry()));
+        auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+        pages->updatePreview();
+        EXPECT_GT(pages->zoomFactor(), 0.15);
+        preview->close();
+        for (int i = 0; i < 10 && dlg.IsModalRunning(); ++i)
+            QCoreApplication::processEvents();
+        return -1;
+    });
+    rig.dialogs.ExportData("测试", 43, 2, &rows, CellOf);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // export them; a server error reaches the window as its box.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Output/COutPutDataDlg.h"
+#include "Business/Corvana/Output/ExportFormat.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
 #include "Business/Sablet/QueryFixture.h"
+#include "Business/Sablet/QueryList/CViewQueryOrder.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
@@ -16,6 +19,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace central_test;
 
@@ -92,6 +97,63 @@ TEST_F(SabletAgainstThePeer, TodaysTradesArriveInThreePagesAndAreExported)
     EXPECT_NE(text.find("600001"), std::string::npos);
     EXPECT_NE(text.find("600250"), std::string::npos);
     EXPECT_EQ(opened, std::vector<std::string>{path});
+}
+
+// Today's orders as the counter sends them, names only under "stkname": the list shows them in
+// its name column, and the export writes what the list shows, the names included.
+TEST_F(SabletAgainstThePeer, TodaysOrdersExportHoldsTheNamesTheListShows)
+{
+    peer->SetAnswer("410510", "FUN=410510&TBL_OUT=stkcode,stkname,market,bsflag,opertime,orderprice,orderqty,matchqty,"
+                              "orderstatus,cancelflag,ordersno,poststr;"
+                              "600000,浦发银行,1,0B,93015,10.500,100,0,2,F,11,a1;"
+                              "000001,平安银行,0,0S,93120,12.000,200,200,8,F,12,a2;");
+    auto* made = new CViewQueryOrder;
+    list = made;
+    ASSERT_EQ(made->Create(&hostView), TRUE);
+    made->MoveWindow(0, 0, 880, 480);
+    made->Refresh();
+    ASSERT_TRUE(Await([&] { return made->List()->GetItemCount() == 2 && made->OutstandingId() == 0; }));
+    const CMgListCtrlBase& shown = *made->List();
+    int nameColumn = -1;
+    for (int col = 0; col < shown.GetColumnCount(); ++col)
+        if (shown.GetColumn(col).title == "证券名称")
+            nameColumn = col;
+    ASSERT_GE(nameColumn, 0);
+    ASSERT_EQ(shown.GetItemText(0, nameColumn), "浦发银行");
+
+    // What the list shows, as the CSV export writes it.
+    std::string expected;
+    auto line = [&](const std::function<std::string(int)>& cell) {
+        for (int col = 0; col < shown.GetColumnCount(); ++col)
+            expected += (col > 0 ? "," : "") + CsvCell(cell(col));
+        expected += "\r\n";
+    };
+    line([&](int col) { return shown.GetColumn(col).title; });
+    for (int row = 0; row < shown.GetItemCount(); ++row)
+        line([&](int col) { return shown.GetItemText(row, col); });
+
+    for (const char* file : {"orders.csv", "orders.txt"}) {
+        const std::string path = temp.File(file);
+        const bool csv = std::string(file).ends_with(".csv");
+        presenter.RunNextDialog([&](CDialog& dialog) {
+            static_cast<QAbstractButton*>(
+                dialog.GetDlgItem(csv ? COutPutDataDlg::kCsvModeId : COutPutDataDlg::kTextModeId))
+                ->click();
+            dialog.SetDlgItemText(csv ? COutPutDataDlg::kCsvPathId : COutPutDataDlg::kTextPathId, path);
+            static_cast<QAbstractButton*>(dialog.GetDlgItem(IDOK))->click();
+            return -1;
+        });
+        static_cast<QAbstractButton*>(made->GetDlgItem(CQueryListView::kOutputButtonId))->click();
+        std::string written;
+        ASSERT_TRUE(plat::ReadWholeFile(path, written)) << file;
+        if (csv) {
+            EXPECT_EQ(written, expected);
+        } else {
+            const std::string text = plat::GbkToUtf8(written);
+            EXPECT_NE(text.find("浦发银行"), std::string::npos);
+            EXPECT_NE(text.find("平安银行"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(SabletAgainstThePeer, AServerErrorReachesTheWindowWithTheListsPrefix)

@@ -439,8 +439,10 @@ TEST(ReportListColumns, ScaleTheirWidthsWithTheDpiOnceWhateverIsAddedLater)
     list.SetColumns(layout);
     list.InsertColumn(1, {"time", "时间", 40, kListFormatCentre, kSortTime, "", true});
     list.InsertColumn(3, {"price", "价格", 64, kListFormatRight, kSortFloat, "", true});
-    const int expected[] = {100, 50, 120, 80};
-    for (int col = 0; col < 4; ++col) {
+    // 90 × 1.25 = 112.5: rounded, so the widest text the layout was made for still fits.
+    list.InsertColumn(4, {"name", "名称", 90, kListFormatLeft, kSortText, "", true});
+    const int expected[] = {100, 50, 120, 80, 113};
+    for (int col = 0; col < 5; ++col) {
         EXPECT_EQ(list.GetColumn(col).width, expected[col]) << col;
         EXPECT_EQ(list.Header()->sectionSize(col), expected[col]) << col;
     }

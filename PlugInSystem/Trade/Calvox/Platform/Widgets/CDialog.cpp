@@ -2,6 +2,7 @@
 
 #include "Platform/Presenter.h"
 #include "Platform/VirtualKeys.h"
+#include "Platform/Widgets/DialogPlacement.h"
 
 #include <QWidget>
 
@@ -71,6 +72,7 @@ bool CDialog::Create()
 {
     if (!MakeWindow())
         return false;
+    PlaceDialogOnShow(GetWidget(), WidgetOf(m_owner));
     ShowWindow(SW_SHOW);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/DialogPlacement.h"
 #include "Platform/WindowMessages.h"
 
 #include <QMessageBox>
@@ -58,8 +59,13 @@ QMessageBox::Icon IconOf(UINT type)
 
 int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
 {
+    // A box opens centred over its owner; one without a shown owner over the main window, so
+    // that it never lands in a corner of the screen where no window manager places it.
+    QWidget* owner = CWidgetWnd::WidgetOf(CWnd::FromHandle(call.owner));
+    if (owner == nullptr || !owner->isVisible())
+        owner = ShownMainWindow();
     QMessageBox box(IconOf(call.type), QString::fromStdString(call.caption), QString::fromStdString(call.text),
-                    QMessageBox::NoButton, CWidgetWnd::WidgetOf(CWnd::FromHandle(call.owner)));
+                    QMessageBox::NoButton, owner);
     const std::vector<int> buttons = MessageBoxButtons(call.type);
     for (int id : buttons)
         box.addButton(StandardButtonOf(id))->setText(ButtonText(id));
@@ -82,6 +88,7 @@ int QtPresenter::RunModal(CDialog& dialog)
     const HWND hwnd = dialog.GetSafeHwnd();
     if (QWidget* w = dialog.GetWidget()) {
         w->setWindowModality(Qt::ApplicationModal);
+        PlaceDialogOnShow(w, CWidgetWnd::WidgetOf(dialog.GetOwner()));
         w->show();
     }
     // A dialog destroyed while it runs ends as cancelled, as closing it would.

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kDefaultDpi = 96;
+constexpr const char* kListClass = "CMgListCtrlBase";
 
 const char* TextOrEmpty(const char* text)
 {
@@ -69,11 +70,18 @@ void CManagerDialogs::ExportListCtrl(const char* name, HWND listWindow, int extr
     QWidget* widget = CWidgetWnd::WidgetOf(CWnd::FromHandle(listWindow));
     if (widget == nullptr)
         return;
-    const auto* list = qobject_cast<const CMgListCtrlBase*>(widget);
-    if (list == nullptr)
-        list = widget->findChild<const CMgListCtrlBase*>();
-    if (list == nullptr)
+    // The list comes from another plug-in, which carries its own copy of the list class and so
+    // its own meta-object: a cast by meta-object would never match, the class name does.
+    const QWidget* found = widget->inherits(kListClass) ? widget : nullptr;
+    for (const QWidget* child : widget->findChildren<const QWidget*>()) {
+        if (found != nullptr)
+            break;
+        if (child->inherits(kListClass))
+            found = child;
+    }
+    if (found == nullptr)
         return;
+    const auto* list = static_cast<const CMgListCtrlBase*>(found);
     COutPutDataDlg dialog(nullptr, Dpi(), m_exportHooks);
     dialog.SetExportListCtrl(TextOrEmpty(name), list, extra);
     (void)dialog.DoModal();

@@ -10,16 +10,20 @@
 
 #include <QButtonGroup>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,6 +50,27 @@ std::string DocumentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
 
+// The folder the proposed file names lie in. A new account often has no documents folder yet;
+// it is made, and where it cannot be, the home folder serves, so the proposed name can be
+// written as it stands.
+std::string WritableFolder(const std::string& wanted)
+{
+    if (!wanted.empty() && QDir().mkpath(QString::fromStdString(wanted)))
+        return wanted;
+    return QDir::homePath().toStdString();
+}
+
+// The preview's first size: most of the screen it opens on. Maximising alone does nothing
+// where no window manager runs, and the dialog's own size shows a sliver of a page.
+QRect PreviewArea(const QWidget* over)
+{
+    const QScreen* screen =
+        over != nullptr && over->screen() != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+    return QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
 }  // namespace
 
 struct COutPutDataDlg::Controls {
@@ -70,6 +95,8 @@ COutPutDataDlg::COutPutDataDlg(CWnd* parent, int dpi, SExportHooks hooks)
         m_hooks.openFile = OpenWithDesktop;
     if (!m_hooks.choosePrinter)
         m_hooks.choosePrinter = ChooseWithPrintDialog;
+    if (!m_hooks.documentsFolder)
+        m_hooks.documentsFolder = DocumentsFolder;
 }
 
 COutPutDataDlg::~COutPutDataDlg()
@@ -181,7 +208,7 @@ bool COutPutDataDlg::OnInitDialog()
     column->addWidget(c.progress);
     column->addLayout(buttons);
 
-    const std::string folder = DocumentsFolder();
+    const std::string folder = WritableFolder(m_hooks.documentsFolder());
     const QDate today = QDate::currentDate();
     c.textPath->setText(QString::fromStdString(DefaultExportPath(folder, today, m_name, ".txt")));
     c.csvPath->setText(QString::fromStdString(DefaultExportPath(folder, today, m_name, ".csv")));
@@ -331,8 +358,12 @@ void COutPutDataDlg::StartPrint(bool direct)
     QObject::connect(c.preview, &QPrintPreviewDialog::paintRequested, c.preview,
                      [this](QPrinter* printer) { (void)PrintExportPages(*printer, m_controls->pages); });
     QObject::connect(c.preview, &QDialog::finished, c.preview, [this] { CallLater([this] { EndPrint(); }); });
+    c.preview->setGeometry(PreviewArea(GetWidget()));
     c.preview->setWindowState(Qt::WindowMaximized);
     c.preview->open();
+    // A whole page in view at the first look, whatever the window's size.
+    if (auto* pages = c.preview->findChild<QPrintPreviewWidget*>())
+        pages->fitInView();
 }
 
 void COutPutDataDlg::EndPrint()

@@ -22,6 +22,8 @@ struct SExportHooks {
     std::function<void(const std::string& path)> openFile;
     // Lets the user choose and set up the printer; false: cancelled.
     std::function<bool(QPrinter& printer)> choosePrinter;
+    // The folder the file names start in: the user's documents folder.
+    std::function<std::string()> documentsFolder;
 };
 
 class COutPutDataDlg final : public CDialog {

@@ -441,6 +441,11 @@ std::string CQueryListView::CellTextCallback(int row, int column) const
         return item.title;
     if (m_table == nullptr || row < 1 || row >= m_table->GetRowCount() || !ExportsRow(row))
         return {};
+    // The names written beside the table are what the list shows, and so what an export holds.
+    if (column == m_nameColumn) {
+        if (const auto name = m_names.find(row); name != m_names.end())
+            return name->second;
+    }
     return FormatCell(row, item.key, TableText(*m_table, row, item.key));
 }
 
@@ -448,10 +453,6 @@ std::string CQueryListView::DisplayText(int row, int column) const
 {
     if (row < 0)
         return column == 0 ? kNoRowsText : std::string();
-    if (column == m_nameColumn) {
-        if (const auto name = m_names.find(row); name != m_names.end())
-            return name->second;
-    }
     return CellTextCallback(row, column);
 }
 

@@ -1,4 +1,4 @@
-#include "Common/Controls/DialogPlacement.h"
+#include "Platform/Widgets/DialogPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -74,6 +74,49 @@ TEST_P(CentreDialogOver, TakesTheMiddleOfWhatItBelongsTo)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogPlacement, CentreDialogOver, ::testing::ValuesIn(kPlacementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A dialog over its owner on the screens the program supports, with a window manager's frame
+// and without one: it lies inside the available area with its frame and, where it fits beside
+// its owner's middle, is centred on it.
+struct FrameCase {
+    const char* name;
+    QRect available;
+    QMargins frame;
+    QSize dialog;
+    QRect owner;   // the owner's frame rectangle
+    bool centred;  // else pushed inside by the screen's edge
+};
+
+const FrameCase kFrameCases[] = {
+    {"smallScreenNoFrame", QRect(0, 0, 1024, 768), {}, QSize(500, 400), QRect(0, 0, 1024, 768), true},
+    {"smallScreenFramed", QRect(0, 0, 1024, 740), QMargins(4, 28, 4, 4), QSize(500, 400), QRect(0, 0, 1024, 740), true},
+    {"largeScreenFramed", QRect(0, 0, 1600, 1000), QMargins(4, 28, 4, 4), QSize(700, 600), QRect(100, 50, 1200, 900),
+     true},
+    {"ownerAtTheEdge", QRect(0, 0, 1600, 1000), QMargins(4, 28, 4, 4), QSize(700, 600), QRect(1300, 700, 300, 300),
+     false},
+    {"tallerThanTheScreen", QRect(0, 0, 1024, 768), QMargins(4, 28, 4, 4), QSize(600, 900), QRect(0, 0, 1024, 768),
+     false},
+    {"screenBesideThePrimary", QRect(1600, 0, 1024, 768), {}, QSize(300, 200), QRect(1700, 100, 600, 400), true},
+};
+
+class PlacedDialog : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(PlacedDialog, LiesInsideTheScreenWithItsFrame)
+{
+    const FrameCase& c = GetParam();
+    const QRect client = PlacedDialogRect(c.dialog, c.frame, c.owner, c.available);
+    const QRect framed = client.marginsAdded(c.frame);
+    EXPECT_TRUE(c.available.contains(framed))
+        << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+    if (c.centred) {
+        EXPECT_LE(std::abs(framed.center().x() - c.owner.center().x()), 1);
+        EXPECT_LE(std::abs(framed.center().y() - c.owner.center().y()), 1);
+        EXPECT_EQ(client.size(), c.dialog);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogPlacement, PlacedDialog, ::testing::ValuesIn(kFrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "Platform/Widgets/DialogPlacement.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The area over takes on the screen, in global coordinates: a window with its frame, a
+// control inside a window by its own rectangle.
+QRect GlobalArea(const QWidget& over)
+{
+    return over.isWindow() ? over.frameGeometry() : QRect(over.mapToGlobal(QPoint(0, 0)), over.size());
+}
+
+bool OnAnyScreen(const QRect& area)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(area); });
+}
+
+// What a window manager adds around a window, as the reference window shows it. A dialog not
+// shown yet has no frame of its own to measure; the frame of a shown window of the program is
+// the best guess of what it will get, and without a window manager there is none.
+QMargins FrameOf(const QWidget* reference)
+{
+    if (reference == nullptr || !reference->isVisible())
+        return {};
+    const QWidget* window = reference->window();
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// The shown window a dialog centres over: over when it is shown on a screen, else the main
+// window, else none.
+const QWidget* Reference(const QWidget* dialog, const QWidget* over)
+{
+    if (over != nullptr && over->isVisible() && OnAnyScreen(GlobalArea(*over)))
+        return over;
+    return ShownMainWindow(dialog);
+}
+
+// Qt positions a window by its frame's corner.
+void MoveInside(QWidget* dialog, const QRect& client, const QMargins& frame)
+{
+    if (client.size() != dialog->size())
+        dialog->resize(client.size());
+    dialog->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+}  // namespace
+
+QPoint CentredTopLeft(const QSize& size, const QRect& area, const QRect& bounds)
+{
+    QPoint topLeft(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    if (!bounds.isEmpty()) {
+        topLeft.setX(
+            std::clamp(topLeft.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - size.width())));
+        topLeft.setY(
+            std::clamp(topLeft.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() + 1 - size.height())));
+    }
+    return topLeft;
+}
+
+QRect PlacedDialogRect(const QSize& size, const QMargins& frame, const QRect& area, const QRect& bounds)
+{
+    QSize framed = size.grownBy(frame);
+    if (!bounds.isEmpty())
+        framed = framed.boundedTo(bounds.size());
+    const QPoint frameTopLeft = CentredTopLeft(framed, area, bounds);
+    return QRect(frameTopLeft, framed).marginsRemoved(frame);
+}
+
+QWidget* ShownMainWindow(const QWidget* besides)
+{
+    QWidget* best = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == besides || !w->isVisible() || w->windowType() != Qt::Window)
+            continue;
+        if (best == nullptr || w->width() * w->height() > best->width() * best->height())
+            best = w;
+    }
+    return best;
+}
+
+void CentreDialog(QWidget* dialog, const QWidget* over)
+{
+    const QWidget* reference = Reference(dialog, over);
+    // A window that is not shown yet (the main window while the login dialog runs at start-up)
+    // has only a rectangle it was never placed at; centring over that and clamping would put
+    // the dialog in a corner of the screen.
+    const QScreen* screen = reference != nullptr ? reference->screen() : QGuiApplication::primaryScreen();
+    const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect area = reference != nullptr ? GlobalArea(*reference) : bounds;
+    const QMargins frame = FrameOf(reference);
+    MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, area, bounds), frame);
+}
+
+void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner)
+{
+    if (dialog == nullptr)
+        return;
+    // Showing would size a dialog that was never sized to its layout; it must have that size
+    // before it is placed.
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
+    if (!dialog->testAttribute(Qt::WA_Moved)) {
+        CentreDialog(dialog, owner);
+        return;
+    }
+    // Placed by its own code: only kept inside the screen it lies on.
+    const QWidget* reference = Reference(dialog, owner);
+    const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
+    const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QMargins frame = FrameOf(reference);
+    const QRect framedNow = dialog->geometry().marginsAdded(frame);
+    MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, framedNow, bounds), frame);
+}

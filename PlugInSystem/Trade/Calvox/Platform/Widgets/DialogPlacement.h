@@ -1,0 +1,37 @@
+#pragma once
+
+// Where a dialog goes: centred over the window it belongs to (the program's main window when
+// it belongs to none), inside the available area of that window's screen, with or without a
+// window manager's frame. UI thread.
+#include "Platform/PlatformApi.h"
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Where a window of size goes to be centred over area, kept inside bounds when bounds is
+// not empty. Plain arithmetic.
+[[nodiscard]] PLATFORM_API QPoint CentredTopLeft(const QSize& size, const QRect& area, const QRect& bounds);
+
+// The client rectangle of a dialog of size whose frame adds frame, centred over area (a frame
+// rectangle) and kept inside bounds with its frame; a dialog larger than bounds is made as
+// small as bounds. Plain arithmetic.
+[[nodiscard]] PLATFORM_API QRect PlacedDialogRect(const QSize& size, const QMargins& frame, const QRect& area,
+                                                  const QRect& bounds);
+
+// Moves the dialog to the middle of over, inside over's screen. Without over, or when over is
+// hidden or lies off every screen, the dialog takes the middle of the program's main window
+// when one is shown, else of the primary screen.
+PLATFORM_API void CentreDialog(QWidget* dialog, const QWidget* over);
+
+// What the presenter does as it shows a dialog: a dialog that its own code did not place is
+// centred as CentreDialog centres it; every dialog is then kept inside its screen's available
+// area.
+PLATFORM_API void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner);
+
+// The program's main window as the platform finds it: the largest shown top-level window that
+// is no dialog, pop-up or tool window (null when none is shown).
+[[nodiscard]] PLATFORM_API QWidget* ShownMainWindow(const QWidget* besides = nullptr);

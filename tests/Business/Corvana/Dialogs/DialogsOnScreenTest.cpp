@@ -1,0 +1,104 @@
+// Every dialog of the central plug-in, at 96 and 120 dpi: its natural size fits the smallest
+// screen the program supports (1024×768) and a large one (1600×1000), with a window manager's
+// frame and without one, and the presenter opens it centred on its owner, inside the screen.
+#include "Business/Corvana/Dialogs/CConfirmDlg.h"
+#include "Business/Corvana/Dialogs/CDlgChangeColumnSequence.h"
+#include "Business/Corvana/Dialogs/CDlgExit.h"
+#include "Business/Corvana/Dialogs/CDlgSum.h"
+#include "Business/Corvana/Output/COutPutDataDlg.h"
+#include "Business/Corvana/TradeView/CPwdError.h"
+#include "Business/Corvana/TradeView/CSystemSetDlg.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/DialogPlacement.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct DialogCase {
+    const char* name;
+    std::function<std::unique_ptr<CDialog>(CWnd* owner, int dpi)> make;
+};
+
+const DialogCase kDialogs[] = {
+    {"export", [](CWnd* owner, int dpi) { return std::make_unique<COutPutDataDlg>(owner, dpi); }},
+    {"confirmation", [](CWnd* owner, int dpi) { return std::make_unique<CConfirmDlg>(owner, dpi); }},
+    {"exit", [](CWnd* owner, int dpi) { return std::make_unique<CDlgExit>(owner, dpi); }},
+    {"columnSums", [](CWnd* owner, int dpi) { return std::make_unique<CDlgSum>(owner, dpi); }},
+    {"columnOrder", [](CWnd* owner, int dpi) { return std::make_unique<CDlgChangeColumnSequence>(owner, dpi); }},
+    {"wrongPassword", [](CWnd*, int dpi) { return std::make_unique<CPwdError>(dpi); }},
+    {"systemSettings", [](CWnd*, int dpi) { return std::make_unique<CSystemSetDlg>(kNullHwnd, dpi); }},
+};
+
+struct Screen {
+    const char* name;
+    QRect available;  // the screen less a task bar
+    QMargins frame;   // what a window manager adds; none without one
+};
+
+const Screen kScreens[] = {
+    {"1024x768", QRect(0, 0, 1024, 768 - 40), {}},
+    {"1024x768framed", QRect(0, 0, 1024, 768 - 40), QMargins(4, 28, 4, 4)},
+    {"1600x1000", QRect(0, 0, 1600, 1000 - 40), {}},
+    {"1600x1000framed", QRect(0, 0, 1600, 1000 - 40), QMargins(4, 28, 4, 4)},
+};
+
+class DialogsOnScreen : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CWidgetWnd owner;
+    ASSERT_TRUE(owner.CreateWidgetWindow(nullptr));
+    owner.GetWidget()->setGeometry(screen.x() + 30, screen.y() + 40, screen.width() * 3 / 4, screen.height() * 3 / 4);
+    owner.GetWidget()->show();
+
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        ScriptedPresenter presenter;
+        QSize natural;
+        QRect placed;
+        presenter.RunNextDialog([&](CDialog& dialog) {
+            QWidget* widget = dialog.GetWidget();
+            widget->adjustSize();
+            natural = widget->size();
+            // What the program's presenter does as it shows the dialog.
+            PlaceDialogOnShow(widget, owner.GetWidget());
+            placed = widget->geometry();
+            return IDCANCEL;
+        });
+        std::unique_ptr<CDialog> dialog = GetParam().make(&owner, dpi);
+        (void)dialog->DoModal();
+        ASSERT_FALSE(natural.isEmpty());
+
+        for (const Screen& s : kScreens) {
+            SCOPED_TRACE(s.name);
+            const QRect mainWindow = s.available.marginsRemoved(QMargins(50, 40, 50, 40));
+            const QRect client = PlacedDialogRect(natural, s.frame, mainWindow, s.available);
+            EXPECT_EQ(client.size(), natural)
+                << "larger than the screen: " << natural.width() << "x" << natural.height();
+            EXPECT_LE(std::abs(client.marginsAdded(s.frame).center().x() - mainWindow.center().x()), 1);
+            EXPECT_LE(std::abs(client.marginsAdded(s.frame).center().y() - mainWindow.center().y()), 1);
+        }
+        // On the test's own screen, over the shown owner.
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        if (natural.width() < screen.width() && natural.height() < screen.height()) {
+            const QRect over = owner.GetWidget()->frameGeometry();
+            EXPECT_LE(std::abs(placed.center().x() - over.center().x()), 1);
+            EXPECT_LE(std::abs(placed.center().y() - over.center().y()), 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CentralDialogs, DialogsOnScreen, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
