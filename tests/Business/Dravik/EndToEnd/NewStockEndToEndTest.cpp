@@ -54,7 +54,7 @@ protected:
         EXPECT_NE(made, nullptr);
         windows.push_back(made);
         EXPECT_EQ(made->Create(&hostView), TRUE);
-        made->MoveWindow(0, 0, 980 * dravikHost.dpi / 96, 520 * dravikHost.dpi / 96);
+        made->MoveWindow(0, 0, 900 * dravikHost.dpi / 96, 480 * dravikHost.dpi / 96);
         made->ShowWindow(SW_SHOW);
         return made;
     }
@@ -191,22 +191,32 @@ protected:
         NewStockAgainstThePeer::SetUp();
     }
 
+    // Saves the trading view's stand-in as it draws itself ("<name>-<dpi>.png"), so the shot
+    // holds the whole window also where the screen is smaller (the offscreen platform's).
+    bool Save(const QString& name)
+    {
+        QElapsedTimer settle;
+        settle.start();
+        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
+        return parent.GetWidget()->grab().save(shots.folder + "/" + name + "-" + QString::number(shots.dpi) + ".png");
+    }
+
     SScreenshotSettings shots;
 };
 
 TEST_F(NewStockViewScreens, BothSubscriptionViewsWithAnIssuePicked)
 {
-    parent.GetWidget()->resize(980 * shots.dpi / 96, 520 * shots.dpi / 96);
+    parent.GetWidget()->resize(900 * shots.dpi / 96, 480 * shots.dpi / 96);
     V* single = Open<V>(V::kForm.path);
     ASSERT_TRUE(single != nullptr && AllAnswered(*single));
     ASSERT_TRUE(PickListed(*single, "787001", "25.30"));
     qobject_cast<QAbstractButton*>(single->GetDlgItem(V::kFirstFraction))->click();
-    EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, "new-stock"));
+    EXPECT_TRUE(Save("new-stock"));
     single->ShowWindow(SW_HIDE);
     auto* beijing = Open<CViewNewGoodsBuyBJ>(CViewNewGoodsBuyBJ::kForm.path);
     ASSERT_TRUE(beijing != nullptr && AllAnswered(*beijing));
     ASSERT_TRUE(PickListed(*beijing, "920001", ""));
-    EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, "new-stock-beijing"));
+    EXPECT_TRUE(Save("new-stock-beijing"));
 }
 
 }  // namespace

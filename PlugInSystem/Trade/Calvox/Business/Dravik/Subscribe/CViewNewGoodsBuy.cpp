@@ -55,6 +55,7 @@ constexpr std::size_t kCodeLength = 6;
 constexpr int kListFontHeight = 12;     // pixels at 96 dpi
 constexpr int kPlaceholderWidth = 160;  // the placeholder's column at 96 dpi
 constexpr int kFieldWidth = 110;        // an edit of the form at 96 dpi
+constexpr int kShareholderWidth = 170;  // "<market name> <account>" at 96 dpi
 constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -176,24 +177,26 @@ void CViewNewGoodsBuy::LayOutControls()
     QWidget* view = GetWidget();
     const int dpi = PluginDpi();
     const int fieldWidth = ScaleByDpi(kFieldWidth, dpi);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_code, m_price, m_shareholder, m_fundsEdit, m_maximum,
-                                                          m_minimum, m_limit, m_upperPrice})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_code, m_price, m_fundsEdit, m_maximum, m_minimum, m_limit, m_upperPrice})
         field->setFixedWidth(fieldWidth);
     m_quantity->setFixedWidth(fieldWidth - m_spin->sizeHint().width());
 
+    m_shareholder->setFixedWidth(ScaleByDpi(kShareholderWidth, dpi));
+
     auto* outer = new QVBoxLayout(view);
     outer->setContentsMargins(ScaleByDpi(8, dpi), ScaleByDpi(8, dpi), ScaleByDpi(2, dpi), 0);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(ScaleByDpi(6, dpi));
-    outer->addLayout(grid);
-    const auto row = [](std::initializer_list<QWidget*> widgets) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(0);
-        for (QWidget* widget : widgets)
-            line->addWidget(widget);
-        line->addStretch(1);
-        return line;
-    };
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    // The order fields at the left, the figures at the right.
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    for (QGridLayout* grid : {left, right})
+        grid->setHorizontalSpacing(ScaleByDpi(6, dpi));
+    top->addLayout(left);
+    top->addSpacing(ScaleByDpi(24, dpi));
+    top->addLayout(right);
+    top->addStretch(1);
     QLabel* priceCaption = MakeLabel("申购价格:");
     QLabel* quantityCaption = MakeLabel("申购数量:");
     AddControl(kPriceCaption, priceCaption);
@@ -201,50 +204,56 @@ void CViewNewGoodsBuy::LayOutControls()
     QLabel* fundsCaption = MakeLabel("可用资金:");
     QLabel* fundsUnit = MakeLabel("元");
 
-    grid->addWidget(MakeLabel("新股代码:"), 0, 0);
-    grid->addWidget(m_code, 0, 1);
-    grid->addWidget(m_name, 0, 3, 1, 3);
-    grid->addWidget(priceCaption, 1, 0);
-    grid->addWidget(m_price, 1, 1);
-    grid->addWidget(fundsCaption, 1, 3);
-    grid->addWidget(m_fundsEdit, 1, 4);
-    grid->addWidget(fundsUnit, 1, 5);
-    grid->addWidget(quantityCaption, 2, 0);
-    grid->addLayout(row({m_quantity, m_spin}), 2, 1);
-    grid->addWidget(MakeLabel("股"), 2, 2);
-    grid->addWidget(MakeLabel("最大可申:"), 2, 3);
-    grid->addWidget(m_maximum, 2, 4);
-    grid->addWidget(MakeLabel("股"), 2, 5);
-    grid->addWidget(MakeLabel("股东代码:"), 3, 0);
-    grid->addWidget(m_shareholder, 3, 1);
-    grid->addWidget(MakeLabel(m_form.minimumCaption), 3, 3);
-    grid->addWidget(m_minimum, 3, 4);
-    grid->addWidget(MakeLabel("股"), 3, 5);
+    left->addWidget(MakeLabel("新股代码:"), 0, 0);
+    left->addWidget(m_code, 0, 1);
+    left->addWidget(priceCaption, 1, 0);
+    left->addWidget(m_price, 1, 1);
+    left->addWidget(quantityCaption, 2, 0);
+    auto* quantity = new QHBoxLayout;
+    quantity->setSpacing(0);
+    quantity->addWidget(m_quantity);
+    quantity->addWidget(m_spin);
+    quantity->addSpacing(ScaleByDpi(4, dpi));
+    quantity->addWidget(MakeLabel("股"));
+    quantity->addStretch(1);
+    left->addLayout(quantity, 2, 1);
+    left->addWidget(MakeLabel("股东代码:"), 3, 0);
+    left->addWidget(m_shareholder, 3, 1);
     auto* fractions = new QHBoxLayout;
     fractions->addWidget(m_all);
     for (QRadioButton* radio : m_fractions)
         fractions->addWidget(radio);
     fractions->addStretch(1);
-    grid->addLayout(fractions, 4, 0, 1, 3);
-    grid->addWidget(MakeLabel(m_form.limitCaption), 4, 3);
-    grid->addWidget(m_limit, 4, 4);
-    grid->addWidget(MakeLabel(m_form.limitUnit), 4, 5);
+    left->addLayout(fractions, 4, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_submit);
     buttons->addWidget(m_clear);
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    left->addLayout(buttons, 5, 0, 1, 2);
+
+    right->addWidget(m_name, 0, 0, 1, 3);
+    right->addWidget(fundsCaption, 1, 0);
+    right->addWidget(m_fundsEdit, 1, 1);
+    right->addWidget(fundsUnit, 1, 2);
+    right->addWidget(MakeLabel("最大可申:"), 2, 0);
+    right->addWidget(m_maximum, 2, 1);
+    right->addWidget(MakeLabel("股"), 2, 2);
+    right->addWidget(MakeLabel(m_form.minimumCaption), 3, 0);
+    right->addWidget(m_minimum, 3, 1);
+    right->addWidget(MakeLabel("股"), 3, 2);
+    right->addWidget(MakeLabel(m_form.limitCaption), 4, 0);
+    right->addWidget(m_limit, 4, 1);
+    right->addWidget(MakeLabel(m_form.limitUnit), 4, 2);
     if (m_form.beijing) {
-        grid->addWidget(MakeLabel("上限价格:"), 5, 3);
-        grid->addWidget(m_upperPrice, 5, 4);
+        right->addWidget(MakeLabel("上限价格:"), 5, 0);
+        right->addWidget(m_upperPrice, 5, 1);
         // The funds are worked out for the security's currency but not shown here.
         for (QWidget* hidden : std::initializer_list<QWidget*>{fundsCaption, m_fundsEdit, fundsUnit})
             hidden->hide();
     } else {
         m_upperPrice->hide();
     }
-    grid->setColumnMinimumWidth(2, ScaleByDpi(16, dpi));
-    grid->setColumnStretch(6, 1);
+    right->setRowStretch(6, 1);
 
     auto* caption = new QHBoxLayout;
     caption->addWidget(m_listCaption);
