@@ -1,5 +1,6 @@
 #include "peers/TradingServer/CTradingPeerSession.h"
 
+#include "peers/TradingServer/NewIssueOrders.h"
 #include "peers/TradingServer/TradingPeerCounter.h"
 
 #include "peers/TradingServer/TradingPeerServices.h"
@@ -455,8 +456,12 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
                 Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
                 return true;
             }
-            if (header.code == kCodeText && (function == "410411" || function == "410611"))
+            if (header.code == kCodeText && (function == "410411" || function == "410611")) {
                 order = m_peer.m_counter.NextArrival();
+                if (order.refusal.empty())
+                    order.refusal =
+                        NewIssueOrderRefusal(m_peer.m_answersGbk, m_peer.m_options.fixtures.accounts, m_account, body);
+            }
         }
         if (order.silent) {
             Log("order id " + std::to_string(header.requestId) + " is left unanswered");

@@ -1,8 +1,5 @@
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 
-#include "Common/Request/CRequestTable.h"
-#include "Platform/GbkCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -202,18 +199,6 @@ TEST(OrderRules, PairedOrderTypesAndTheirLetters)
     EXPECT_EQ(buy, "Bqabcde");
     EXPECT_EQ(sell, "Srfghij");
     EXPECT_EQ(PairedOrderLetter(7, true), '\0');
-}
-
-TEST(OrderRules, OrderRowHasThirtyFieldsInOrder)
-{
-    CRequestTable table("410411");
-    AddOrderRow(table, {"1", "A123456789", 880001, "600000", "0B", "10.50", 300, "17", {}});
-    EXPECT_EQ(table.GetCommittedRowCount(), 1);
-    EXPECT_EQ(plat::GbkToUtf8(table.BuildRequestText()),
-              "FUN=410411&TBL_IN=market,secuid,fundid,stkcode,bsflag,price,qty,ordergroup,bankcode,creditid,"
-              "creditflag,remark,targetseat,promiseno,risksno,autoflag,enddate,linkman,linkway,linkmarket,"
-              "linksecuid,sorttype,mergematchcode,mergematchdate,oldorderid,prodcode,pricetype,blackflag,"
-              "dzsaletype,risksignsno;1,A123456789,880001,600000,0B,10.50,300,0,,,,,,,,,,,,,,,,,,,,,,17;");
 }
 
 }  // namespace

@@ -2,16 +2,13 @@
 
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Common/Controls/CGradientBackground.h"
 #include "Common/Controls/CStaticBtn.h"
-#include "Common/Controls/TradeDrawing.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -22,38 +19,9 @@
 
 namespace order_form {
 
-namespace {
-
-// Every change of a field repaints the background under it: the gradient is drawn once per size
-// and copied where it is needed.
-class CBackground final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        const qreal ratio = devicePixelRatioF();
-        if (m_cache.isNull() || m_cache.size() != size() * ratio) {
-            m_cache = QPixmap(size() * ratio);
-            m_cache.setDevicePixelRatio(ratio);
-            QPainter cachePainter(&m_cache);
-            PaintGradientBackground(cachePainter, rect());
-        }
-        QPainter painter(this);
-        painter.drawPixmap(event->rect(), m_cache,
-                           QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
-    }
-
-private:
-    QPixmap m_cache;
-};
-
-}  // namespace
-
 QWidget* MakeBackground()
 {
-    return new CBackground;
+    return new CGradientBackground;
 }
 
 QLabel* Caption(QWidget* parent, const char* text, std::optional<COLORREF> colour)

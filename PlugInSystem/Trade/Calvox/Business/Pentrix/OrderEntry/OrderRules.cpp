@@ -1,7 +1,6 @@
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 
 #include "Common/Controls/EntryRoutines.h"
-#include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
 
 #include <algorithm>
@@ -281,28 +280,6 @@ char PairedOrderLetter(int kind, bool buying)
     if (kind < 0 || kind >= static_cast<int>(kBuy.size()))
         return '\0';
     return (buying ? kBuy : kSell)[static_cast<std::size_t>(kind)];
-}
-
-void AddOrderRow(CRequestTable& table, const SOrderFields& fields)
-{
-    static constexpr std::array kEmptyFields{
-        "bankcode",       "creditid",       "creditflag", "remark",   "targetseat", "promiseno",  "risksno",
-        "autoflag",       "enddate",        "linkman",    "linkway",  "linkmarket", "linksecuid", "sorttype",
-        "mergematchcode", "mergematchdate", "oldorderid", "prodcode", "pricetype",  "blackflag",  "dzsaletype",
-    };
-    table.BeginRow();
-    table.AddField("market", fields.market);
-    table.AddField("secuid", fields.secuid);
-    table.AddField("fundid", std::to_string(fields.fundid));
-    table.AddField("stkcode", fields.stkcode);
-    table.AddField("bsflag", fields.bsflag);
-    table.AddField("price", fields.price);
-    table.AddField("qty", std::to_string(fields.quantity));
-    table.AddField("ordergroup", "0");
-    for (const char* name : kEmptyFields)
-        table.AddField(name, std::string_view(name) == "remark" ? std::string_view(fields.remark) : std::string_view());
-    table.AddField("risksignsno", fields.risksignsno);
-    table.EndRow();
 }
 
 }  // namespace order_rules

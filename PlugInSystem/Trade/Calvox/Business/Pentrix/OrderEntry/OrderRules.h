@@ -4,13 +4,13 @@
 // security-information answer and their fields: the code edit's cleaning, the security's
 // unit and panel mode, quantities from a fraction of the maximum or from an amount, the order
 // function of a market, the board's price rule and the order request's text.
+#include "Common/TradeHelpers/OrderRow.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class CRequestTable;
 
 namespace order_rules {
 
@@ -101,20 +101,5 @@ enum class EPairedList { Shanghai, Shenzhen, Beijing };
 [[nodiscard]] EPairedList PairedListOf(std::string_view accountText);
 // The bsflag letter of a paired order type: "B"/"S" for the limit order, the market letters else.
 [[nodiscard]] char PairedOrderLetter(int kind, bool buying);
-
-// What the order request carries beside the fields that are always empty.
-struct SOrderFields {
-    std::string market;
-    std::string secuid;
-    std::int64_t fundid = 0;
-    std::string stkcode;
-    std::string bsflag;
-    std::string price;
-    int quantity = 0;
-    std::string risksignsno;  // empty when no disclosure was signed
-    std::string remark;       // a tender offer's acquirer code; empty for other orders
-};
-// The order request's one row of 30 fields in their order.
-void AddOrderRow(CRequestTable& table, const SOrderFields& fields);
 
 }  // namespace order_rules

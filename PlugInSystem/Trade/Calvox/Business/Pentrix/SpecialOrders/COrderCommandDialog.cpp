@@ -1,12 +1,12 @@
 #include "Business/Pentrix/SpecialOrders/COrderCommandDialog.h"
 
-#include "Business/Pentrix/OrderEntry/OrderRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/TradeHelpers/OrderRequest.h"
 #include "Platform/Presenter.h"
 #include "Platform/Wait.h"
 

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/OrderRequest.h"
+#include "Common/TradeHelpers/OrderRequest.h"
 
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/COrderSpin.h"
+#include "Common/Controls/COrderSpin.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

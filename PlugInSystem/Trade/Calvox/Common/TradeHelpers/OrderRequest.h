@@ -2,7 +2,7 @@
 
 // Sending one stock order: its row behind a request head the manager fills from the chosen
 // login record, as a text request under the window's order id. UI thread.
-#include "Business/Pentrix/OrderEntry/OrderRules.h"
+#include "Common/TradeHelpers/OrderRow.h"
 #include "Platform/Win32Types.h"
 
 #include <string>

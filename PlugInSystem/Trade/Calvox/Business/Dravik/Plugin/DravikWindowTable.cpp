@@ -1,0 +1,28 @@
+#include "Business/Dravik/Plugin/DravikWindowTable.h"
+
+#include "Business/Dravik/Subscribe/CViewNewGoodsBuy.h"
+#include "Business/Dravik/Subscribe/CViewNewGoodsBuyBJ.h"
+
+namespace {
+
+// The windows that are not part of the plug-in yet have no maker: each gets it here when it
+// is. The winning-lot rows carry their mode in the flag.
+constexpr SBusinessWindowEntry kEntries[] = {
+    {"\\股票\\新股申购\\新股申购", &CViewNewGoodsBuy::MakePrototype, 5000},
+    {"\\股票\\新股申购\\北交所新股申购", &CViewNewGoodsBuyBJ::MakePrototype, 5032},
+    {"\\股票\\新股申购\\新股批量申购", nullptr, 5022},
+    {"\\股票\\新股申购\\新股申购中签顺序设置", nullptr, 5023},
+    {"\\股票\\新股申购\\新股申购待缴款查询", nullptr, 5024},
+    {"\\股票\\新股申购\\可申购新股查询", nullptr, 5026},
+    {"\\股票\\新股申购\\配号查询", nullptr, 5027},
+    {"\\股票\\新股申购\\中签查询", nullptr, 5029, false},
+    {"\\股票\\新股申购\\历史中签查询", nullptr, 5029, true},
+    {"\\股票\\新股申购\\新股申购额度查询", nullptr, 5030},
+};
+
+}  // namespace
+
+std::span<const SBusinessWindowEntry> DravikWindowTable()
+{
+    return kEntries;
+}

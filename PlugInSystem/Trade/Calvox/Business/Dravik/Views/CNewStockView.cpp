@@ -1,0 +1,229 @@
+#include "Business/Dravik/Views/CNewStockView.h"
+
+#include "Common/Controls/CGradientBackground.h"
+#include "Common/Controls/Plugin/CPluginObjectBase.h"
+#include "Common/Controls/Plugin/PluginFont.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/IView.h"
+#include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SAccountInfo.h"
+#include "Common/ReqData/TextTableRequest.h"
+#include "Common/Request/CRequestTable.h"
+#include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/TradeHelpers/OrderRequest.h"
+#include "Common/Utility/PluginGlobals.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Presenter.h"
+#include "Services/Settings/SListColCfg.h"
+
+#include <QLabel>
+#include <QMenu>
+
+CNewStockView::CNewStockView(std::string menuPath) : m_menuPath(std::move(menuPath))
+{
+    OnMessage(::WM_KYVERN_EVENT,
+              [this](WPARAM w, LPARAM) { return OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(w)); });
+}
+
+CNewStockView::~CNewStockView() = default;
+
+void* CNewStockView::QueryInterface(int id)
+{
+    if (id == InterfaceId::kTradeBusiWnd)
+        return static_cast<ITradeBusiWnd*>(this);
+    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
+}
+
+ITradeBusiWndManager* CNewStockView::Manager() const
+{
+    return PluginManager();
+}
+
+SAccountInfo* CNewStockView::CurrentAccount() const
+{
+    ITradeBusiWndManager* manager = Manager();
+    return manager != nullptr ? manager->GetCurrentAccount() : nullptr;
+}
+
+BOOL CNewStockView::Create(IView* host)
+{
+    if (host == nullptr)
+        return FALSE;
+    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
+}
+
+BOOL CNewStockView::CreateUnder(CWnd* parent)
+{
+    if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new CGradientBackground, parent))
+        return FALSE;
+    ITradeBusiWndManager* manager = Manager();
+    if (manager == nullptr)
+        return FALSE;
+    m_columns.clear();
+    if (const SListColCfg* config = manager->GetListColumnConfig(m_menuPath.c_str()))
+        m_columns = config->items;
+    BuildForm();
+    return TRUE;
+}
+
+void CNewStockView::Close()
+{
+    // A late answer must find no window to go to.
+    if (ITradeBusiWndManager* manager = Manager())
+        for (const SRequestKind& kind : m_kinds)
+            if (*kind.id != 0) {
+                manager->CancelRequest(kind.id);
+                *kind.id = 0;
+            }
+    if (GetSafeHwnd() != kNullHwnd)
+        DestroyWindow();
+    delete this;
+}
+
+void CNewStockView::AddRequestKind(unsigned* id, const char* timeoutText, const char* refusalPrefix)
+{
+    m_kinds.push_back({id, timeoutText, refusalPrefix});
+}
+
+bool CNewStockView::SendQuery(const CRequestTable& table, unsigned* id)
+{
+    if (CurrentAccount() == nullptr)
+        return false;
+    return SendTextTableRequest(*Manager(), table, id, GetSafeHwnd()) != FALSE;
+}
+
+bool CNewStockView::SendFundsQuery(unsigned* id)
+{
+    if (CurrentAccount() == nullptr)
+        return false;
+    Manager()->SendFundQuery(id, GetSafeHwnd());
+    return true;
+}
+
+bool CNewStockView::SendOrder(const std::string& function, int record, const order_rules::SOrderFields& fields,
+                              unsigned* id)
+{
+    SAccountInfo* account = CurrentAccount();
+    if (account == nullptr)
+        return false;
+    return SendOrderRequest(*Manager(), *account, record, function, fields, id, GetSafeHwnd());
+}
+
+bool CNewStockView::ParseAnswer(const TradeEventRecord& record, CTextTable& table,
+                                std::initializer_list<std::string_view> functions, bool append) const
+{
+    ITradeBusiWndManager* manager = Manager();
+    std::string function;
+    if (manager == nullptr || record.data == nullptr ||
+        !manager->ParseAnswer(record.data, &function, &table, append ? TRUE : FALSE))
+        return false;
+    for (const std::string_view expected : functions)
+        if (plat::EqualsNoCase(function, expected))
+            return true;
+    return false;
+}
+
+QLabel* CNewStockView::MakeLabel(const char* text, std::optional<COLORREF> colour)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), GetWidget());
+    MakeTransparent(label);
+    if (colour)
+        label->setStyleSheet(QString("color: %1;").arg(ColorFromRef(*colour).name()));
+    return label;
+}
+
+void CNewStockView::MakeTransparent(QWidget* control) const
+{
+    // The form's gradient shows through: the control paints its text only.
+    control->setAutoFillBackground(false);
+    control->setAttribute(Qt::WA_NoSystemBackground);
+    const CPluginObjectBase* object = CPluginObjectBase::Current();
+    control->setFont(object != nullptr ? object->PluginFont() : MakePluginFont(PluginDpi()));
+}
+
+void CNewStockView::ShowBox(const std::string& text, const char* caption, UINT type)
+{
+    (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
+}
+
+void CNewStockView::ShowListMenu(const QPoint& global)
+{
+    QMenu menu(GetWidget());
+    QAction* exportAction = menu.addAction("输出(P)");
+    menu.addSeparator();
+    QAction* sumAction = menu.addAction("汇总(H)");
+    QAction* refreshAction = menu.addAction("刷新(R)");
+    QAction* chosen = menu.exec(global);
+    if (chosen == exportAction)
+        (void)RunListCommand(kCommandExport);
+    else if (chosen == sumAction)
+        (void)RunListCommand(kCommandSum);
+    else if (chosen == refreshAction)
+        (void)RunListCommand(kCommandRefresh);
+}
+
+BOOL CNewStockView::RunListCommand(int command)
+{
+    switch (command) {
+    case kCommandExport: Export(); return TRUE;
+    case kCommandSum: return TRUE;
+    case kCommandRefresh: Refresh(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CNewStockView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (RunListCommand(static_cast<int>(wParam & 0xFFFF)))
+        return TRUE;
+    return CWidgetWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CNewStockView::OnTradeEvent(const TradeEventRecord* record)
+{
+    if (record == nullptr || record->window != GetSafeHwnd() || Manager() == nullptr)
+        return 0;
+    if (record->event == KyvernEventAnswer && record->functionCode == RequestKindErrorText)
+        OnRefusal(*record);
+    else if (record->event == KyvernEventAnswer && record->functionCode == RequestKindTextTable)
+        OnAnswer(*record);
+    else if (record->event == KyvernEventTimeout)
+        OnTimeout(*record);
+    return 0;
+}
+
+void CNewStockView::OnRefusal(const TradeEventRecord& record)
+{
+    if (record.data == nullptr)
+        return;
+    std::string text;
+    for (const SRequestKind& kind : m_kinds)
+        if (record.requestId != 0 && *kind.id == record.requestId) {
+            *kind.id = 0;
+            if (kind.refusalPrefix != nullptr)
+                text = kind.refusalPrefix;
+            break;
+        }
+    ShowBox(text + ErrorReasonText(record), kRefusalCaption, MB_ICONEXCLAMATION);
+}
+
+void CNewStockView::OnTimeout(const TradeEventRecord& record)
+{
+    for (const SRequestKind& kind : m_kinds)
+        if (record.requestId != 0 && *kind.id == record.requestId) {
+            *kind.id = 0;
+            if (kind.timeoutText != nullptr && kind.timeoutText[0] != '\0')
+                ShowBox(kind.timeoutText, kTimeoutCaption, MB_ICONINFORMATION);
+            return;
+        }
+}
+
+std::string CellValue(const CTextTable& table, int row, const char* column)
+{
+    const char* value = table.GetValue(row, column);
+    return value != nullptr ? value : std::string();
+}

@@ -1,0 +1,222 @@
+// The new-stock plug-in against the trading-server peer, as the program runs it: the central
+// plug-in logged in with the demo account, the plug-in registered with it, each subscription
+// window opened from its path with every request it sends answered by the demo fixtures, and a
+// subscription that reaches the counter and today's orders.
+#include "Business/Dravik/Plugin/CDravikObject.h"
+#include "Business/Dravik/Subscribe/CViewNewGoodsBuy.h"
+#include "Business/Dravik/Subscribe/CViewNewGoodsBuyBJ.h"
+#include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
+#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
+#include "Business/Sablet/QueryList/CViewQueryOrder.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "support/PluginTestHost.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using V = CViewNewGoodsBuy;
+
+class NewStockAgainstThePeer : public SabletPeerFixture {
+protected:
+    void SetUp() override
+    {
+        StartAndLogIn();
+        if (HasFailure())
+            return;
+        dravikHost.manager = object->Manager();
+        plugin = new CDravikObject;
+        ASSERT_EQ(plugin->Initialize(&dravikHost), TRUE);
+    }
+    void TearDown() override
+    {
+        for (ITradeBusiWnd* window : windows)
+            window->Close();
+        if (plugin != nullptr)
+            plugin->Uninitialize();
+        SetPluginHost(nullptr);
+        SabletPeerFixture::TearDown();
+    }
+
+    // A new window of the path's prototype, created under the trading view's stand-in and
+    // shown, as the trading screen opens a function of its tree.
+    template <typename View> View* Open(const char* path)
+    {
+        ITradeBusiWnd* prototype = object->BusinessWnds().Find(path);
+        EXPECT_NE(prototype, nullptr) << path;
+        if (prototype == nullptr)
+            return nullptr;
+        auto* made = dynamic_cast<View*>(prototype->NewInstance());
+        EXPECT_NE(made, nullptr);
+        windows.push_back(made);
+        EXPECT_EQ(made->Create(&hostView), TRUE);
+        made->MoveWindow(0, 0, 900 * dravikHost.dpi / 96, 480 * dravikHost.dpi / 96);
+        made->ShowWindow(SW_SHOW);
+        return made;
+    }
+
+    // Every request of the showing answered (an unanswered one would have shown a box, which
+    // the scripted presenter fails).
+    bool AllAnswered(const V& view)
+    {
+        return Await([&] {
+            const auto ids = view.RequestIds();
+            return std::all_of(ids.begin(), ids.end(), [](unsigned id) { return id == 0; });
+        });
+    }
+
+    QLineEdit* Edit(V& view, int id) { return qobject_cast<QLineEdit*>(view.GetDlgItem(id)); }
+
+    // Picks the listed issue of code by a double click and waits for its lookup.
+    bool PickListed(V& view, const std::string& code, const std::string& shownPrice)
+    {
+        for (int row = 0; row < view.IssueList()->GetItemCount(); ++row)
+            if (view.IssueList()->GetItemText(row, 0) == code)
+                emit view.IssueList()->RowDoubleClicked(row, 0);
+        return Await([&] { return view.GetDlgItemText(V::kCode) == code && view.RequestIds()[4] == 0; }) &&
+               view.GetDlgItemText(V::kPrice) == shownPrice;
+    }
+
+    PluginTestHost dravikHost;
+    CDravikObject* plugin = nullptr;
+    std::vector<ITradeBusiWnd*> windows;
+};
+
+TEST_F(NewStockAgainstThePeer, ASubscriptionOfAProposedQuantityReachesTheCounterAndTodaysOrders)
+{
+    V* view = Open<V>(V::kForm.path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AllAnswered(*view));
+    // The demo's issues: the one that cannot be subscribed is not listed.
+    EXPECT_EQ(view->IssueList()->GetItemCount(), 3);
+    EXPECT_EQ(view->GetDlgItemText(V::kCount), "共 3 条");
+    EXPECT_EQ(view->GetDlgItemText(V::kFunds), "185320.5");
+    ASSERT_TRUE(PickListed(*view, "732001", "9.88"));
+    EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "10000");
+    EXPECT_EQ(qobject_cast<QComboBox*>(view->GetDlgItem(V::kShareholder))->currentText().toStdString(),
+              "上海A股 A100200300");
+
+    // The proposed quantity, the central plug-in's confirmation, the counter's order number.
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kAll))->click();
+    EXPECT_EQ(view->GetDlgItemText(V::kQuantity), "10000");
+    std::string caption;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        caption = dialog.GetWindowText();
+        return IDOK;
+    });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
+    EXPECT_EQ(caption, "买入交易确认");
+    const std::string& box = presenter.Boxes().back().text;
+    EXPECT_EQ(presenter.Boxes().back().caption, "消息");
+    EXPECT_EQ(box.rfind(" 委托成功：\r\n 委托序号：", 0), 0u) << box;
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    const std::string number =
+        box.substr(box.find("委托序号：") + std::string("委托序号：").size(),
+                   box.find(" \r\n 合同编号") - box.find("委托序号：") - std::string("委托序号：").size());
+
+    // Today's orders list the subscription.
+    view->ShowWindow(SW_HIDE);
+    auto* orders = new CViewQueryOrder;
+    windows.push_back(orders);
+    ASSERT_EQ(orders->Create(&hostView), TRUE);
+    orders->ShowWindow(SW_SHOW);
+    int row = 0;
+    ASSERT_TRUE(Await([&] {
+        for (int r = 1; orders->OutstandingId() == 0 && r < orders->Table()->GetRowCount(); ++r)
+            if (const char* value = orders->Table()->GetValue(r, "ordersno"); value != nullptr && value == number)
+                row = r;
+        return row != 0;
+    }));
+    EXPECT_STREQ(orders->Table()->GetValue(row, "stkcode"), "732001");
+    EXPECT_STREQ(orders->Table()->GetValue(row, "bsflag"), "0B");
+    EXPECT_STREQ(orders->Table()->GetValue(row, "orderqty"), "10000");
+}
+
+TEST_F(NewStockAgainstThePeer, TheCounterRefusesAQuantityAboveTheQuotaWithItsReason)
+{
+    V* view = Open<V>(V::kForm.path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AllAnswered(*view));
+    ASSERT_TRUE(PickListed(*view, "787001", "25.30"));
+    EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "6000");
+    // The view leaves the quantity to the counter: 9000 is above the STAR quota of 8000.
+    QTest::keyClicks(Edit(*view, V::kQuantity), "9000");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
+    EXPECT_EQ(presenter.Boxes().back().text, "委托已提交，证券系统返回的原因：\r\n申购数量9000超过可申购额度8000");
+    EXPECT_EQ(presenter.Boxes().back().caption, "提示");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 0u);
+    EXPECT_EQ(view->RequestIds()[3], 0u);
+}
+
+TEST_F(NewStockAgainstThePeer, TheBeijingViewOpensAnsweredAndSubscribesWith8B)
+{
+    auto* view = Open<CViewNewGoodsBuyBJ>(CViewNewGoodsBuyBJ::kForm.path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AllAnswered(*view));
+    EXPECT_EQ(view->IssueList()->GetItemCount(), 2);
+    ASSERT_TRUE(PickListed(*view, "920001", ""));
+    EXPECT_EQ(view->GetDlgItemText(V::kLimit), "10.00");
+    EXPECT_EQ(view->GetDlgItemText(V::kUpperPrice), "12.00");
+    EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "500000");
+    QTest::keyClicks(Edit(*view, V::kPrice), "11.50");
+    QTest::keyClicks(Edit(*view, V::kQuantity), "300");
+    // The demo account has no Beijing record; the investor chooses the first one.
+    qobject_cast<QComboBox*>(view->GetDlgItem(V::kShareholder))->setCurrentIndex(0);
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
+    EXPECT_EQ(presenter.Boxes().back().caption, "消息");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// both subscription views are shown against the peer with an issue picked and the screen is
+// saved as "<view>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+class NewStockViewScreens : public NewStockAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        if (!ReadScreenshotSettings(shots, {&dravikHost.dpi, &host.dpi}))
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        NewStockAgainstThePeer::SetUp();
+    }
+
+    // Saves the trading view's stand-in as it draws itself ("<name>-<dpi>.png"), so the shot
+    // holds the whole window also where the screen is smaller (the offscreen platform's).
+    bool Save(const QString& name)
+    {
+        QElapsedTimer settle;
+        settle.start();
+        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
+        return parent.GetWidget()->grab().save(shots.folder + "/" + name + "-" + QString::number(shots.dpi) + ".png");
+    }
+
+    SScreenshotSettings shots;
+};
+
+TEST_F(NewStockViewScreens, BothSubscriptionViewsWithAnIssuePicked)
+{
+    parent.GetWidget()->resize(900 * shots.dpi / 96, 480 * shots.dpi / 96);
+    V* single = Open<V>(V::kForm.path);
+    ASSERT_TRUE(single != nullptr && AllAnswered(*single));
+    ASSERT_TRUE(PickListed(*single, "787001", "25.30"));
+    qobject_cast<QAbstractButton*>(single->GetDlgItem(V::kFirstFraction))->click();
+    EXPECT_TRUE(Save("new-stock"));
+    single->ShowWindow(SW_HIDE);
+    auto* beijing = Open<CViewNewGoodsBuyBJ>(CViewNewGoodsBuyBJ::kForm.path);
+    ASSERT_TRUE(beijing != nullptr && AllAnswered(*beijing));
+    ASSERT_TRUE(PickListed(*beijing, "920001", ""));
+    EXPECT_TRUE(Save("new-stock-beijing"));
+}
+
+}  // namespace
