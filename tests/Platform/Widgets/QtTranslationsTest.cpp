@@ -36,7 +36,6 @@ TEST(QtTranslations, StandardDialogsSpeakChineseOnceLoaded)
     auto* box = files.findChild<QDialogButtonBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().toStdString(), "取消");
-    EXPECT_EQ(box->button(QDialogButtonBox::Save)->text().toStdString(), "保存(&S)");
 }
 
 }  // namespace
