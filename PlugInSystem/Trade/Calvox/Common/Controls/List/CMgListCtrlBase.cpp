@@ -173,8 +173,7 @@ bool CMgListCtrlBase::SetItemText(int row, int col, const std::string& text)
 ListColumn CMgListCtrlBase::OnScreen(ListColumn column)
 {
     // Once, as a column enters the list: from here on its width is the header's, in pixels.
-    // Rounded, not truncated: a column cut by a pixel at 120 dpi cuts its widest text.
-    column.width = MulDivRound(column.width, PluginDpi(), 96);
+    column.width = ScaleByDpi(column.width, PluginDpi());
     return column;
 }
 
