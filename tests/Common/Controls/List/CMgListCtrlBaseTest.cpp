@@ -3,6 +3,7 @@
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CListCtrlComboBox.h"
 #include "Common/Controls/List/CListCtrlEdit.h"
+#include "Common/Controls/List/HeaderImages.h"
 #include "Common/Controls/List/ListTestModel.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Platform/MessageText.h"
@@ -298,6 +299,50 @@ TEST_F(ReportList, TheHeaderOpensItsFilterLeftOfTheSortZoneAndRelaysTheChoice)
     EXPECT_EQ(header->GetTitle(kTime), "下午");
     EXPECT_EQ(header->GetFilterText(kTime), "下午");
     EXPECT_EQ(notices.back(), (Notice{::WM_LISTCTRL_HEADER_FILTER, kTime, 0, "下午"}));
+}
+
+// With the lists' image list the header draws a column's sort mark as the mark's image (the
+// arrow's grey ink inside the column, the cut strip's ground left transparent); without one as
+// a character in the title colour.
+TEST_F(ReportList, TheHeaderDrawsItsSortMarkFromItsImageList)
+{
+    const std::vector<QPixmap> images = HeaderSortImages();
+    ASSERT_EQ(images.size(), 2u);
+    for (const QPixmap& image : images) {
+        EXPECT_EQ(image.size(), QSize(kHeaderImageSize, kHeaderImageSize));
+        EXPECT_EQ(qAlpha(image.toImage().pixel(0, 0)), 0);  // the mask colour
+    }
+    // Image 0 (descending) points down: its widest ink row lies above its narrowest.
+    const auto inkRows = [](const QPixmap& image) {
+        const QImage pixels = image.toImage();
+        std::vector<int> rows;
+        for (int y = 0; y < pixels.height(); ++y) {
+            int ink = 0;
+            for (int x = 0; x < pixels.width(); ++x)
+                ink += qAlpha(pixels.pixel(x, y)) != 0 ? 1 : 0;
+            if (ink > 0)
+                rows.push_back(ink);
+        }
+        return rows;
+    };
+    EXPECT_GT(inkRows(images[0]).front(), inkRows(images[0]).back());
+    EXPECT_LT(inkRows(images[1]).front(), inkRows(images[1]).back());
+
+    CHeaderCtrlCl* header = list->Header();
+    header->SetTextColor(0x0000FF);  // red titles and arrow characters: never the images' grey
+    const auto arrowInk = [&] {
+        const QImage shot = header->viewport()->grab().toImage();
+        const QRect item = header->ItemRect(kPrice) & shot.rect();
+        int ink = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x)
+                ink += (shot.pixel(x, y) & 0xFFFFFF) == 0x505050 ? 1 : 0;
+        return ink;
+    };
+    header->SetSortMark(kPrice, CHeaderCtrlCl::kSortAscending);
+    EXPECT_EQ(arrowInk(), 0);
+    header->SetImageList(images);
+    EXPECT_GT(arrowInk(), 0);
 }
 
 TEST_F(ReportList, TheHeaderGrowsByItsHeightFactor)
