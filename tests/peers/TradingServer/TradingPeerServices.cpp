@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace peers::trading {
@@ -199,20 +200,29 @@ std::string PublicFileAnswerText(const std::string& name, const std::string& utf
            Escaped(content) + "," + size + "," + size + ";";
 }
 
+std::pair<std::int32_t, std::int32_t> PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed)
+{
+    if (fixed)
+        return *fixed;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return {(local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday,
+            local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec};
+}
+
+std::string WithDate(std::string text, std::int32_t date)
+{
+    static constexpr std::string_view kToken = "{today}";
+    const std::string value = std::to_string(date);
+    for (std::size_t at = text.find(kToken); at != std::string::npos; at = text.find(kToken, at + value.size()))
+        text.replace(at, kToken.size(), value);
+    return text;
+}
+
 Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed)
 {
-    std::int32_t date = 0;
-    std::int32_t time = 0;
-    if (fixed) {
-        date = fixed->first;
-        time = fixed->second;
-    } else {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        ::localtime_r(&now, &local);
-        date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-        time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
-    }
+    const auto [date, time] = PeerDateTime(fixed);
     Bytes body(8, 0);
     PutU32(body.data(), static_cast<std::uint32_t>(date));
     PutU32(body.data() + 4, static_cast<std::uint32_t>(time));
