@@ -413,11 +413,16 @@ std::string CDemoBook::Funds(const SBookContext& context) const
     return table.Text();
 }
 
-std::string CDemoBook::Holdings(const SBookContext& context) const
+std::string CDemoBook::Holdings(const std::string& function, const SBookContext& context) const
 {
-    const std::string fixture = Fixture("410503", context);
+    std::string fixture = Fixture(function, context);
+    if (fixture.empty() && function != "410503") {
+        fixture = Fixture("410503", context);
+        if (fixture.rfind("FUN=410503&", 0) == 0)
+            fixture.replace(4, 6, function);
+    }
     CPeerAnswerTable table =
-        fixture.empty() ? CPeerAnswerTable("410503", {"market", "secuid", "fundid", "stkcode", "stkname", "stkfullname",
+        fixture.empty() ? CPeerAnswerTable(function, {"market", "secuid", "fundid", "stkcode", "stkname", "stkfullname",
                                                       "stktype", "stkbal", "stkavl", "stkqty", "buycost", "mktval",
                                                       "lastprice", "income", "moneytype", "mtkcalflag", "poststr"})
                         : CPeerAnswerTable(fixture);

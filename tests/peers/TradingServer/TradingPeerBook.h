@@ -102,7 +102,8 @@ public:
     // The answers, built on the fixture answer of the function (or, without one, on a table of
     // the book's own columns).
     [[nodiscard]] std::string Funds(const SBookContext& context) const;
-    [[nodiscard]] std::string Holdings(const SBookContext& context) const;
+    // Holdings (410503) or positions (410504, on its own fixture or else on the holdings').
+    [[nodiscard]] std::string Holdings(const std::string& function, const SBookContext& context) const;
     [[nodiscard]] std::string TodaysOrders(const SBookContext& context) const;
     [[nodiscard]] std::string Trades(const SBookContext& context) const;
     // "maxstkqty": buy flags what the available funds buy at the price (or the best ask without

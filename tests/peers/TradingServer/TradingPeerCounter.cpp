@@ -77,7 +77,7 @@ SCounterAnswer Funds(SCounterCall& call)
 
 SCounterAnswer Holdings(SCounterCall& call)
 {
-    return {call.book.Holdings(call.context), {}};
+    return {call.book.Holdings(call.function, call.context), {}};
 }
 
 SCounterAnswer TodaysOrders(SCounterCall& call)
@@ -103,7 +103,8 @@ const SCounterRow kCounterRows[] = {
     {"410411", nullptr, PlaceOrder},   // orders
     {"410611", nullptr, PlaceOrder},   // orders of the markets 410614 serves
     {"410413", nullptr, CancelOrder},  // cancels
-    {"410502", nullptr, Funds},       {"410503", nullptr, Holdings},    {"410510", nullptr, TodaysOrders},
+    {"410502", nullptr, Funds},       {"410503", nullptr, Holdings},
+    {"410504", nullptr, Holdings},  // positions    {"410510", nullptr, TodaysOrders},
     {"410512", nullptr, Trades},      {"410410", nullptr, MaxQuantity}, {"410614", nullptr, MaxQuantity},
 };
 

@@ -9,15 +9,16 @@
 #include <filesystem>
 #include <string>
 
-// Copies every file of the deployment's Settings into program's (ending in '/'), leaving those
-// already there.
+// Copies the deployment's Settings files into program's (ending in '/'), before the central
+// plug-in's fixture starts, which places "Deployment.ini" itself.
 inline void LayOutProgramFolder(const std::string& program)
 {
     namespace fs = std::filesystem;
     fs::create_directories(program + "Settings");
     for (const fs::directory_entry& entry : fs::directory_iterator(CALVOX_SOURCE_DIR "deploy/Settings"))
-        if (entry.is_regular_file() && !fs::exists(program + "Settings/" + entry.path().filename().string()))
-            fs::copy_file(entry.path(), program + "Settings/" + entry.path().filename().string());
+        if (entry.is_regular_file() && entry.path().filename() != "Deployment.ini")
+            fs::copy_file(entry.path(), program + "Settings/" + entry.path().filename().string(),
+                          fs::copy_options::overwrite_existing);
 }
 
 // The public file the login dialog asks for after a login; true when it arrived.

@@ -278,6 +278,60 @@ TEST_F(ConversionAgainstThePeer, TenderOfferListsTheOffersAndTakesTheAcquirer)
     offer->Close();
 }
 
+// The limit sell view against the peer with the deployment's list layouts: the holdings list
+// shows the balance ("stkbal") the counter answers, and a sell that fills at the bid lowers it.
+class SellAgainstThePeer : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        makeBuyView = false;
+        withListLayouts = true;
+        LimitBuyAgainstThePeer::SetUp();
+    }
+    void TearDown() override
+    {
+        if (sell != nullptr)
+            sell->Close();
+        LimitBuyAgainstThePeer::TearDown();
+    }
+    // The 600000 row's text in the column of key; empty while there is none.
+    std::string HoldingCell(const char* key) const
+    {
+        const CMgListCtrlBase* list = sell->HoldingsList()->List();
+        const QAbstractItemModel* model = list->GetModel();
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            if (list->GetColumn(column).key == key)
+                for (int row = 0; row < model->rowCount(); ++row)
+                    for (int other = 0; other < model->columnCount(); ++other)
+                        if (model->index(row, other).data().toString() == "600000")
+                            return model->index(row, column).data().toString().toStdString();
+        return {};
+    }
+
+    CViewLimitedSell* sell = nullptr;
+};
+
+TEST_F(SellAgainstThePeer, TheBalanceShowsAndFallsWithASellThatFills)
+{
+    using S = CViewLimitedSell;
+    sell = new CViewLimitedSell;
+    ASSERT_EQ(sell->CreateUnder(&parent), TRUE);
+    sell->MoveWindow(0, 0, 1100, 480);
+    sell->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingCell("stkbal") == "5000"; })) << HoldingCell("stkbal");
+
+    QTest::keyClicks(qobject_cast<QLineEdit*>(sell->GetDlgItem(S::kCode)), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return sell->GetDlgItemText(S::kMaximum) == "5000"; }))
+        << sell->GetDlgItemText(S::kMaximum);
+    qobject_cast<QLineEdit*>(sell->GetDlgItem(S::kPrice))->setText("10.52");
+    qobject_cast<QLineEdit*>(sell->GetDlgItem(S::kQuantity))->setText("100");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(sell->GetDlgItem(S::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return peer->AcceptedOrderCount() == 1 && presenter.PendingAnswers() == 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingCell("stkbal") == "4900"; })) << HoldingCell("stkbal");
+}
+
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
 // each order view is shown against the peer with a security typed and the screen is saved as
 // "<view>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
@@ -566,20 +620,22 @@ protected:
         made->ShowWindow(SW_SHOW);
         return made;
     }
-    // Types the code and then the quantity once the security's maximum came, submits, and
-    // confirms whatever asks; the last box's text.
-    std::string Submit(int code, int maximum, int quantity, int submit, const char* amount)
+    // Types the code, fills the form once the security's maximum came, submits and confirms; the
+    // box that follows the counter's answers, once it took orders in all.
+    std::string Submit(int code, int maximum, int submit, std::size_t orders, const std::function<void()>& fill)
     {
         QTest::keyClicks(qobject_cast<QLineEdit*>(opened->GetDlgItem(code)), "600000");
         EXPECT_TRUE(PumpUntilOrCap([&] { return !opened->GetDlgItemText(maximum).empty(); }));
-        qobject_cast<QLineEdit*>(opened->GetDlgItem(quantity))->setText(amount);
-        for (int i = 0; i < 3; ++i)
-            presenter.RunNextDialog([](CDialog&) { return IDOK; });
+        fill();
+        const std::size_t boxes = presenter.Boxes().size();
+        presenter.RunNextDialog([](CDialog&) { return IDOK; });
         presenter.AnswerNextBox(IDOK);
         qobject_cast<QPushButton*>(opened->GetDlgItem(submit))->click();
-        EXPECT_TRUE(PumpUntilOrCap([&] { return peer->AcceptedOrderCount() >= 1 && !presenter.Boxes().empty(); }));
-        return presenter.Boxes().empty() ? std::string() : presenter.Boxes().back().text;
+        EXPECT_TRUE(PumpUntilOrCap(
+            [&] { return peer->AcceptedOrderCount() >= orders && presenter.Boxes().size() > boxes; }));
+        return presenter.Boxes().size() > boxes ? presenter.Boxes().back().text : std::string();
     }
+    void Type(int id, const char* text) const { qobject_cast<QLineEdit*>(opened->GetDlgItem(id))->setText(text); }
 
     COrderViewBase* opened = nullptr;
 };
@@ -591,26 +647,29 @@ TEST_F(FreshInstallAgainstThePeer, TheLoginBringsTheRiskTipsAndEveryBuyViewTakes
     const std::string accepted = " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。";
 
     (void)Open<CViewLimitedBuy>();
-    EXPECT_EQ(Submit(V::kCode, V::kMaximum, V::kQuantity, V::kSubmit, "100"), accepted);
+    EXPECT_EQ(Submit(V::kCode, V::kMaximum, V::kSubmit, 1, [&] { Type(V::kQuantity, "100"); }), accepted);
     opened->Close();
 
+    using M = CViewMarketPriceBuy;
     (void)Open<CViewMarketPriceBuy>();
-    EXPECT_EQ(Submit(CViewMarketPriceBuy::kCode, CViewMarketPriceBuy::kMaximum, CViewMarketPriceBuy::kQuantity,
-                     CViewMarketPriceBuy::kSubmit, "100"),
+    EXPECT_EQ(Submit(M::kCode, M::kMaximum, M::kSubmit, 2, [&] { Type(M::kQuantity, "100"); }),
               " 委托成功：\r\n 委托序号：2 \r\n 合同编号：P000002 \r\n 委托批号：0 。");
     opened->Close();
 
     (void)Open<CViewBuySell>();
-    const SPairedColumnIds& buyColumn = CViewBuySell::ColumnIds(0);
-    EXPECT_EQ(Submit(buyColumn.code, buyColumn.maximum, buyColumn.quantity, buyColumn.submit, "100"),
+    const SPairedColumnIds& left = CViewBuySell::ColumnIds(0);
+    EXPECT_EQ(Submit(left.code, left.maximum, left.submit, 3, [&] { Type(left.quantity, "100"); }),
               " 委托成功：\r\n 委托序号：3 \r\n 合同编号：P000003 \r\n 委托批号：0 。");
     opened->Close();
 
+    using B = CViewBatchBuy;
     (void)Open<CViewBatchBuy>();
-    qobject_cast<QLineEdit*>(opened->GetDlgItem(CViewBatchBuy::kPerOrder))->setText("100");
-    EXPECT_EQ(
-        Submit(CViewBatchBuy::kCode, CViewBatchBuy::kMaximum, CViewBatchBuy::kTotal, CViewBatchBuy::kSubmit, "200"),
-        "批量买入交易已提交，总共交易次数2，已提交成功次数2\r\n");
+    EXPECT_EQ(Submit(B::kCode, B::kMaximum, B::kSubmit, 5,
+                     [&] {
+                         Type(B::kPerOrder, "100");
+                         Type(B::kTotal, "200");
+                     }),
+              "批量买入交易已提交，总共交易次数2，已提交成功次数2\r\n");
     EXPECT_EQ(peer->AcceptedOrderCount(), 5u);
     for (const auto& box : presenter.Boxes())
         EXPECT_EQ(box.text.find("RiskTipInfo"), std::string::npos) << box.text;

@@ -162,7 +162,7 @@ TEST_F(DemoBook, ASellFillsAtTheBidsAndTheSharesItHoldsAreFreedByTheCancel)
     // A sell above the bid rests and holds its shares until cancelled.
     ASSERT_EQ(book.Place(Order("0S", "10.60", 300), context, &refusal), 2) << refusal;
     EXPECT_EQ(book.AvailableHolding("600000", context), 100);
-    const std::string holdings = book.Holdings(context);
+    const std::string holdings = book.Holdings("410503", context);
     EXPECT_EQ(Cell(holdings, "stkbal"), "400");
     EXPECT_EQ(Cell(holdings, "stkavl"), "100");
     ASSERT_TRUE(book.Cancel("2", &refusal)) << refusal;
@@ -186,7 +186,7 @@ TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
     quotes["000001"] = quote;
     std::string refusal;
     ASSERT_EQ(book.Place({"0", "0100200300", "100200300", "000001", "0B", "11.21", 200}, context, &refusal), 1);
-    const CPeerAnswerTable holdings(book.Holdings(context));
+    const CPeerAnswerTable holdings(book.Holdings("410503", context));
     ASSERT_EQ(holdings.RowCount(), 2u);
     EXPECT_EQ(holdings.Get(1, "stkcode"), "000001");
     EXPECT_EQ(holdings.Get(1, "stkname"), "PA");

@@ -313,6 +313,39 @@ TEST_F(PolicyGroupStore, NumbersGroupsPerDirectionAndDate)
     EXPECT_EQ(store.Groups().back()->Get(policy_group_field::kGroupNo), 7);
 }
 
+// A buy group whose every order is at the server: the group files do not keep it, the server's
+// list brings it back at the next opening.
+SPolicyGroup AtTheServer(std::int32_t id)
+{
+    STradeSignalItem item = BuyItem("600000", 100000, 100);
+    item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    return Group(0, id, kTue, {item});
+}
+
+TEST_F(PolicyGroupStore, AGroupRebuiltFromTheServerTakesTheNumberItWasShownUnder)
+{
+    At(kTue, 100000);
+    Open();
+    std::string error;
+    for (const std::int32_t id : {93000001, 91500000})
+        ASSERT_TRUE(store.AddPolicyGroup(AtTheServer(id), error, true)) << error;
+    ASSERT_TRUE(store.Reload());
+    EXPECT_TRUE(LiveIds(store).empty());
+
+    // A group made meanwhile does not take a number shown before.
+    ASSERT_TRUE(store.AddPolicyGroup(Group(0, 7, kTue, {BuyItem("000001", 100000, 100)}), error, true));
+    int no = 0;
+    ASSERT_TRUE(store.FindGroupNo(7, kTue, no));
+    EXPECT_EQ(no, 3);
+    // The server lists them in the order of their ids; each takes its own number again.
+    for (const std::int32_t id : {91500000, 93000001})
+        ASSERT_TRUE(store.AddPolicyGroup(AtTheServer(id), error, true)) << error;
+    ASSERT_TRUE(store.FindGroupNo(93000001, kTue, no));
+    EXPECT_EQ(no, 1);
+    ASSERT_TRUE(store.FindGroupNo(91500000, kTue, no));
+    EXPECT_EQ(no, 2);
+}
+
 TEST_F(PolicyGroupStore, ReplacedGroupsStayDeletedUntilTheNextLoad)
 {
     At(kTue, 100000);

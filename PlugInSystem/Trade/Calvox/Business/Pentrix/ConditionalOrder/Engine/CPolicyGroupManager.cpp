@@ -179,6 +179,7 @@ bool CPolicyGroupManager::Load()
     m_notes.clear();
     m_groups.clear();
     m_imports.clear();
+    m_shownNumbers.Load(m_accountFolder.empty() ? std::string() : m_accountFolder + "PolicyGroupNumbers.ini");
     if (m_settings.GetLegacyConverted() == 0)
         ConvertLegacyFile();
     const std::optional<SManagerFilter> filter = m_view ? m_view() : std::nullopt;
@@ -293,8 +294,12 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
         }
     }
     if (newNumber)
-        stored->Set(policy_group_field::kGroupNo, NewGroupNo(stored->Get(policy_group_field::kDirection),
-                                                             stored->Get(policy_group_field::kTradeDate)));
+        stored->Set(policy_group_field::kGroupNo, ShownOrNewGroupNo(*stored));
+    if (const int number = stored->Get(policy_group_field::kGroupNo);
+        number != kNoGroupNo && number <= kLargestCountedGroupNo)
+        m_shownNumbers.Remember(stored->Get(policy_group_field::kGroupId), stored->Get(policy_group_field::kTradeDate),
+                                {stored->Get(policy_group_field::kDirection),
+                                 stored->Get(policy_group_field::kGroupKind), number});
     m_groups.push_back(std::move(stored));
     if (importRecord != nullptr)
         m_imports[{importRecord->head.groupId, importRecord->head.tradeDate}] = *importRecord;
@@ -499,19 +504,43 @@ int CPolicyGroupManager::NewGroupNo(WORD direction, DWORD tradeDate) const
         return 0;
     const DWORD today = m_calendar->TradeDate();
     int largest = 0;
+    const auto count = [&](DWORD date, BYTE kind, int no) {
+        const bool counted = tradeDate < today ? date == tradeDate : date == SubmitTradeDate(kind) || date == today;
+        if (counted && no != kNoGroupNo && no <= kLargestCountedGroupNo)
+            largest = std::max(largest, no);
+    };
     for (const auto& group : m_groups) {
         if (!IsPolicyGroupValid(group.get()) || !group->IsLive() ||
             group->Get(policy_group_field::kDirection) != direction)
             continue;
-        const DWORD date = group->Get(policy_group_field::kTradeDate);
-        const bool counted = tradeDate < today
-                                 ? date == tradeDate
-                                 : date == SubmitTradeDate(group->Get(policy_group_field::kGroupKind)) || date == today;
-        const int no = group->Get(policy_group_field::kGroupNo);
-        if (counted && no != kNoGroupNo && no <= kLargestCountedGroupNo)
-            largest = std::max(largest, no);
+        count(group->Get(policy_group_field::kTradeDate), group->Get(policy_group_field::kGroupKind),
+              group->Get(policy_group_field::kGroupNo));
     }
+    // A number shown before belongs to its group still, even while the server's list has not
+    // brought that group back; a group deleted here gives its number up.
+    m_shownNumbers.ForEach([&](DWORD date, std::int32_t groupId, const CShownGroupNumbers::SNumber& shown) {
+        const bool deleted = std::any_of(m_groups.begin(), m_groups.end(), [&](const auto& held) {
+            return held->Get(policy_group_field::kGroupId) == groupId &&
+                   held->Get(policy_group_field::kTradeDate) == date && !held->IsLive();
+        });
+        if (shown.direction == direction && !deleted && FindLive(groupId, date) == nullptr)
+            count(date, shown.kind, shown.number);
+    });
     return largest + 1;
+}
+
+int CPolicyGroupManager::ShownOrNewGroupNo(const SPolicyGroup& group) const
+{
+    const WORD direction = group.Get(policy_group_field::kDirection);
+    const DWORD date = group.Get(policy_group_field::kTradeDate);
+    const std::optional<int> shown = m_shownNumbers.Find(group.Get(policy_group_field::kGroupId), date, direction);
+    const bool taken = shown && std::any_of(m_groups.begin(), m_groups.end(), [&](const auto& held) {
+                           return IsPolicyGroupValid(held.get()) && held->IsLive() &&
+                                  held->Get(policy_group_field::kDirection) == direction &&
+                                  held->Get(policy_group_field::kTradeDate) == date &&
+                                  held->Get(policy_group_field::kGroupNo) == *shown;
+                       });
+    return shown && !taken ? *shown : NewGroupNo(direction, date);
 }
 
 std::int32_t CPolicyGroupManager::NewGroupId()
