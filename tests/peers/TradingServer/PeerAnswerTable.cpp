@@ -7,7 +7,9 @@ namespace {
 
 constexpr const char* kTableKey = "TBL_OUT=";
 
-std::vector<std::string> Split(const std::string& text, char separator)
+}  // namespace
+
+std::vector<std::string> SplitTableText(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -19,8 +21,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
         parts.push_back(text.substr(start));
     return parts;
 }
-
-}  // namespace
 
 CPeerAnswerTable::CPeerAnswerTable(const std::string& answerText)
 {
@@ -35,13 +35,13 @@ CPeerAnswerTable::CPeerAnswerTable(const std::string& answerText)
     std::string body = answerText.substr(rowsAt);
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
         body.pop_back();
-    std::vector<std::string> rows = Split(body, ';');
+    std::vector<std::string> rows = SplitTableText(body, ';');
     if (rows.empty())
         return;
-    m_columns = Split(rows[0], ',');
+    m_columns = SplitTableText(rows[0], ',');
     for (std::size_t r = 1; r < rows.size(); ++r)
         if (!rows[r].empty()) {
-            std::vector<std::string> cells = Split(rows[r], ',');
+            std::vector<std::string> cells = SplitTableText(rows[r], ',');
             // A row ending in an empty cell loses it to the split; every row keeps its width.
             cells.resize(std::max(cells.size(), m_columns.size()));
             m_rows.push_back(std::move(cells));

@@ -9,6 +9,9 @@
 
 namespace peers::trading {
 
+// The parts of a table text between separators; a last empty part is dropped.
+[[nodiscard]] std::vector<std::string> SplitTableText(const std::string& text, char separator);
+
 class CPeerAnswerTable {
 public:
     // Nothing is lost: a text without "TBL_OUT=" gives a table without columns, whose Text()

@@ -99,14 +99,20 @@ SCounterAnswer MaxQuantity(SCounterCall& call)
 }
 
 // The counter's functions; the first row whose function matches and that applies answers.
+// clang-format off
 const SCounterRow kCounterRows[] = {
-    {"410411", nullptr, PlaceOrder},   // orders
-    {"410611", nullptr, PlaceOrder},   // orders of the markets 410614 serves
-    {"410413", nullptr, CancelOrder},  // cancels
-    {"410502", nullptr, Funds},       {"410503", nullptr, Holdings},
-    {"410504", nullptr, Holdings},  // positions    {"410510", nullptr, TodaysOrders},
-    {"410512", nullptr, Trades},      {"410410", nullptr, MaxQuantity}, {"410614", nullptr, MaxQuantity},
+    {"410411", nullptr, PlaceOrder},    // orders
+    {"410611", nullptr, PlaceOrder},    // orders of the markets 410614 serves
+    {"410413", nullptr, CancelOrder},   // cancels
+    {"410502", nullptr, Funds},
+    {"410503", nullptr, Holdings},
+    {"410504", nullptr, Holdings},      // positions
+    {"410510", nullptr, TodaysOrders},
+    {"410512", nullptr, Trades},
+    {"410410", nullptr, MaxQuantity},
+    {"410614", nullptr, MaxQuantity},
 };
+// clang-format on
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "peers/TradingServer/TradingPeerServices.h"
 
+#include "peers/TradingServer/PeerAnswerTable.h"
+
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
@@ -71,30 +73,13 @@ std::string FirstTableValue(const std::string& text)
     return table.substr(rowStart + 1, end == std::string::npos ? std::string::npos : end - rowStart - 1);
 }
 
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    if (start < text.size())
-        parts.push_back(text.substr(start));
-    return parts;
-}
-
-}  // namespace
-
 std::string TableValue(const std::string& requestText, const std::string& column)
 {
-    const std::vector<std::string> rows = Split(PartValue(requestText, "TBL_IN"), ';');
+    const std::vector<std::string> rows = SplitTableText(PartValue(requestText, "TBL_IN"), ';');
     if (rows.size() < 2)
         return {};
-    const std::vector<std::string> names = Split(rows[0], ',');
-    const std::vector<std::string> values = Split(rows[1], ',');
+    const std::vector<std::string> names = SplitTableText(rows[0], ',');
+    const std::vector<std::string> values = SplitTableText(rows[1], ',');
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == column)
             return i < values.size() ? values[i] : std::string();
@@ -111,10 +96,10 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     std::string table = answerText.substr(rowsAt);
     while (!table.empty() && (table.back() == '\n' || table.back() == '\r'))
         table.pop_back();
-    const std::vector<std::string> rows = Split(table, ';');
+    const std::vector<std::string> rows = SplitTableText(table, ';');
     if (rows.empty())
         return answerText;
-    const std::vector<std::string> names = Split(rows[0], ',');
+    const std::vector<std::string> names = SplitTableText(rows[0], ',');
     const auto column = std::find(names.begin(), names.end(), "poststr");
     if (column == names.end())
         return answerText;
@@ -122,7 +107,7 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     const std::string cursor = TableValue(requestText, "poststr");
     std::size_t first = 1;
     for (std::size_t row = 1; row < rows.size() && !cursor.empty(); ++row) {
-        const std::vector<std::string> values = Split(rows[row], ',');
+        const std::vector<std::string> values = SplitTableText(rows[row], ',');
         if (index < values.size() && values[index] == cursor) {
             first = row + 1;
             break;
@@ -136,7 +121,7 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     const auto inWindow = [&](const std::string& row) {
         if (!byDate || from.empty() || to.empty() || dateColumn == names.end())
             return true;
-        const std::vector<std::string> values = Split(row, ',');
+        const std::vector<std::string> values = SplitTableText(row, ',');
         const auto at = static_cast<std::size_t>(dateColumn - names.begin());
         const long date = at < values.size() ? std::atol(values[at].c_str()) : 0;
         return date >= std::atol(from.c_str()) && date <= std::atol(to.c_str());

@@ -181,8 +181,8 @@ TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLast
     }
 
     // Every direction the book and the fixtures write has a name in the dictionaries.
-    for (const char* flag : {"B", "0B", "0S", "0a", "0b", "0c", "0d", "0e", "0q", "0f", "0g", "0h", "0i", "0j", "0r",
-                             "0G", "0H", "0Y", "E", "0E", "3m", "3n"})
+    for (const char* flag : {"B",  "0B", "0S", "0a", "0b", "0c", "0d", "0e", "0q", "0f", "0g",
+                             "0h", "0i", "0j", "0r", "0G", "0H", "0Y", "E",  "0E", "3m", "3n"})
         EXPECT_STRNE(object->Manager()->GetBsFlagName(flag), "") << flag;
 
     // The trading screen's trade poll finds the fills and announces the latest.

@@ -132,9 +132,8 @@ TEST_F(ConditionalOrderViewAgainstThePeer, GroupNumbersStayWhenTheViewIsOpenedAg
         conditional->InstallOwnWorker();
         ASSERT_EQ(conditional->Create(&hostView), TRUE);
         int number = 0;
-        ASSERT_TRUE(PumpUntilOrCap([&] {
-            return !conditional->GroupListPending() && store.FindGroupNo(kBooks, kTue, number);
-        }));
+        ASSERT_TRUE(PumpUntilOrCap(
+            [&] { return !conditional->GroupListPending() && store.FindGroupNo(kBooks, kTue, number); }));
     };
     ASSERT_NO_FATAL_FAILURE(openAndList());
     int books = 0;

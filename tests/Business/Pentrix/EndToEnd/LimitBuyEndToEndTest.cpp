@@ -597,47 +597,29 @@ TEST_F(SpecialOrdersAgainstThePeer, AfterHoursBuyStartsAtTheFixedPriceAndSendsTh
 
 // A fresh install as scripts/run.sh lays it out: no risk-tip file until the login brings it, and
 // then every buy road takes an order.
-class FreshInstallAgainstThePeer : public LimitBuyAgainstThePeer {
+class FreshInstallAgainstThePeer : public SpecialOrdersAgainstThePeer {
 protected:
     void SetUp() override
     {
-        makeBuyView = false;
         freshInstall = true;
-        LimitBuyAgainstThePeer::SetUp();
-    }
-    void TearDown() override
-    {
-        if (opened != nullptr)
-            opened->Close();
-        LimitBuyAgainstThePeer::TearDown();
-    }
-    template <class View> View* Open()
-    {
-        auto* made = new View;
-        opened = made;
-        EXPECT_EQ(made->CreateUnder(&parent), TRUE);
-        made->MoveWindow(0, 0, 1100, 480);
-        made->ShowWindow(SW_SHOW);
-        return made;
+        SpecialOrdersAgainstThePeer::SetUp();
     }
     // Types the code, fills the form once the security's maximum came, submits and confirms; the
     // box that follows the counter's answers, once it took orders in all.
     std::string Submit(int code, int maximum, int submit, std::size_t orders, const std::function<void()>& fill)
     {
-        QTest::keyClicks(qobject_cast<QLineEdit*>(opened->GetDlgItem(code)), "600000");
+        QTest::keyClicks(OpenedEdit(code), "600000");
         EXPECT_TRUE(PumpUntilOrCap([&] { return !opened->GetDlgItemText(maximum).empty(); }));
         fill();
         const std::size_t boxes = presenter.Boxes().size();
         presenter.RunNextDialog([](CDialog&) { return IDOK; });
         presenter.AnswerNextBox(IDOK);
         qobject_cast<QPushButton*>(opened->GetDlgItem(submit))->click();
-        EXPECT_TRUE(PumpUntilOrCap(
-            [&] { return peer->AcceptedOrderCount() >= orders && presenter.Boxes().size() > boxes; }));
+        EXPECT_TRUE(
+            PumpUntilOrCap([&] { return peer->AcceptedOrderCount() >= orders && presenter.Boxes().size() > boxes; }));
         return presenter.Boxes().size() > boxes ? presenter.Boxes().back().text : std::string();
     }
-    void Type(int id, const char* text) const { qobject_cast<QLineEdit*>(opened->GetDlgItem(id))->setText(text); }
-
-    COrderViewBase* opened = nullptr;
+    void Type(int id, const char* text) const { OpenedEdit(id)->setText(text); }
 };
 
 TEST_F(FreshInstallAgainstThePeer, TheLoginBringsTheRiskTipsAndEveryBuyViewTakesAnOrder)

@@ -295,11 +295,10 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
     }
     if (newNumber)
         stored->Set(policy_group_field::kGroupNo, ShownOrNewGroupNo(*stored));
-    if (const int number = stored->Get(policy_group_field::kGroupNo);
-        number != kNoGroupNo && number <= kLargestCountedGroupNo)
-        m_shownNumbers.Remember(stored->Get(policy_group_field::kGroupId), stored->Get(policy_group_field::kTradeDate),
-                                {stored->Get(policy_group_field::kDirection),
-                                 stored->Get(policy_group_field::kGroupKind), number});
+    if (const int number = stored->Get(policy_group_field::kGroupNo); number > 0 && number <= kLargestCountedGroupNo)
+        m_shownNumbers.Remember(
+            stored->Get(policy_group_field::kGroupId), stored->Get(policy_group_field::kTradeDate),
+            {stored->Get(policy_group_field::kDirection), stored->Get(policy_group_field::kGroupKind), number});
     m_groups.push_back(std::move(stored));
     if (importRecord != nullptr)
         m_imports[{importRecord->head.groupId, importRecord->head.tradeDate}] = *importRecord;
