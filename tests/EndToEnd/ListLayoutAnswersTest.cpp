@@ -65,6 +65,8 @@ const SLayoutRow kRows[] = {
     {"\\股票\\查询\\当日资金流水", "FUN=410523&TBL_IN=fundid;;", {}},
     {"\\股票\\查询\\资金流水", "FUN=411525&TBL_IN=fundid;;", {}},
     {"\\股票\\查询\\成交汇总查询", "FUN=410516&TBL_IN=fundid;;", kTradeCells},
+    {"\\股票\\新股申购\\新股申购", "FUN=411549&TBL_IN=market,stkcode,issuedate;,,;", {}},
+    {"\\股票\\新股申购\\北交所新股申购", "FUN=410663&TBL_IN=market,stkcode,issuedate;,,;", {}},
 };
 
 // The paths of the file's layouts, as the file names them.
