@@ -19,8 +19,8 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
-#include <optional>
 #include <QPushButton>
+#include <optional>
 
 #include <algorithm>
 
