@@ -170,7 +170,9 @@ std::string CTabTreeWnd::RelativePath(const QTreeWidgetItem* item)
 
 void CTabTreeWnd::OnCurrentItemChanged(QTreeWidgetItem* current)
 {
-    if (current == nullptr || current->childCount() > 0)
+    // The tree taking the focus without a current item makes its first item current without
+    // selecting it: that opens nothing, only an item chosen (and so selected) does.
+    if (current == nullptr || current->childCount() > 0 || !current->isSelected())
         return;
     const STabPageItem* page = GetCurTabPage();
     if (page == nullptr || !m_itemChosen)
