@@ -178,6 +178,9 @@ TEST_F(FunctionTree, TheFocusAloneOpensNothing)
     EXPECT_NE(tree->currentItem(), nullptr);
     EXPECT_EQ(buy->instances, opened);
     EXPECT_TRUE(presenter.Boxes().empty());
+    // Chosen afterwards, the item that the focus made current opens.
+    ASSERT_TRUE(Tree().SelectItemByPath(CTabTreeWnd::RelativePath(tree->currentItem())));
+    EXPECT_EQ(buy->instances, opened + 1);
 }
 
 TEST_F(FunctionTree, AnUnregisteredFunctionSaysSoAndKeepsTheOpenWindow)
