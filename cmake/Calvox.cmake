@@ -117,7 +117,7 @@ set(CALVOX_TEST_SHARDS 6 CACHE STRING "Processes per test program when CALVOX_TE
 
 # A test binary: one per area, labelled with the area, run headless.
 function(calvox_add_test target)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   calvox_test_compile_settings(${target})
   target_precompile_headers(${target} REUSE_FROM CalvoxTestHeaders)
@@ -132,11 +132,23 @@ function(calvox_add_test target)
   if(CALVOX_TESTS_PER_PROGRAM)
     # A few processes per program, each running its share of the program's tests (gtest's
     # sharding): a whole run pays a program's start-up a few times instead of once per test.
+    # The program's tests that keep a process of their own (T_OWN_PROCESS) run apart.
+    set(others "")
+    foreach(own IN LISTS T_OWN_PROCESS)
+      add_test(NAME ${own} COMMAND ${target} --gtest_filter=${own})
+      set_tests_properties(${own} PROPERTIES LABELS ${T_LABEL} TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      string(APPEND others ":${own}")
+    endforeach()
+    set(filter "")
+    if(others)
+      string(SUBSTRING "${others}" 1 -1 others)
+      set(filter ";GTEST_FILTER=-${others}")
+    endif()
     foreach(shard RANGE 1 ${CALVOX_TEST_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${target}.shard${shard} COMMAND ${target})
       set_tests_properties(${target}.shard${shard} PROPERTIES LABELS ${T_LABEL} TIMEOUT 1200
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${CALVOX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${CALVOX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}${filter}")
     endforeach()
     return()
   endif()

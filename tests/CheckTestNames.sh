@@ -19,11 +19,14 @@ names=$("$ctest_command" --test-dir "$listing" -N 2>/dev/null | sed -n 's/^ *Tes
 # the programs' own lists name the tests, as the discovered form would.
 if grep -q '\.shard[0-9]*$' <<<"$names"; then
     programs=$(sed -n 's/\.shard[0-9]*$//p' <<<"$names" | sort -u)
-    names=$(grep -v '\.shard[0-9]*$' <<<"$names" || true)
+    listed=
     for program in $programs; do
-        names+=$'\n'$("$build_dir/tests/$program" --gtest_list_tests 2>/dev/null |
-            awk '/^[^ ]/ { suite = $1; next } /^  / { print suite $1 }')
+        listed+=$("$build_dir/tests/$program" --gtest_list_tests 2>/dev/null |
+            awk '/^[^ ]/ { suite = $1; next } /^  / { print suite $1 }')$'\n'
     done
+    # A test that keeps a process of its own is registered under its own name as well.
+    others=$(grep -v '\.shard[0-9]*$' <<<"$names" | grep -vxF -f <(printf '%s' "$listed") || true)
+    names=$(printf '%s%s' "$listed" "$others" | sed '/^$/d')
 fi
 if [[ -z $names ]]; then
     echo "ctest listed no tests in $build_dir"
