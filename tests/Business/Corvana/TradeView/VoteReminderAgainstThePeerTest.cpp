@@ -9,6 +9,7 @@
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Business/Corvana/VoteReminder/CEditTipsDlg.h"
 #include "Business/Corvana/VoteReminder/CVoteReminder.h"
+#include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -20,6 +21,12 @@
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tradeview_test {
 namespace {
@@ -44,7 +51,7 @@ protected:
     void LogIn(const std::string& account)
     {
         ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd(), account), nullptr);
-        ++channels;
+        accounts.push_back(std::stoll(account));
         plat::ProcessPendingMessages();
         // The login is complete: the view plans its check.
         (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
@@ -52,20 +59,35 @@ protected:
     // Moves the clock on in steps every channel lives through: a request answered at each step
     // keeps the current account's from being closed for silence; each step is longer than a
     // channel waits before its keep-alive, so every other channel sends one, and the step ends
-    // only when the peer has them (the channels' workers see the clock on their own threads).
+    // only when that channel has read the peer's answer (the peer counts the keep-alives in it),
+    // since the channels' workers see the clock on their own threads.
     void Pass(std::uint64_t ms)
     {
         constexpr std::uint64_t kStep = 10'001;
         for (std::uint64_t passed = 0; passed < ms; passed += kStep) {
-            const std::size_t packets = peer->PacketsReceived();
+            const std::int64_t current = object->GetCurrentAccount()->FundAccount(0);
+            std::vector<std::pair<IKyvernHelper*, int>> others;
+            for (const std::int64_t account : accounts)
+                if (IKyvernHelper* channel = object->Channels().Find(account); channel != nullptr && account != current)
+                    others.emplace_back(channel, KeepAlivesAnswered(*channel));
             clock.Advance(kStep);
             unsigned id = 0;
             const std::size_t before = probe.records;
             object->Manager()->SendFundQuery(&id, probe.GetSafeHwnd());
             ASSERT_NE(id, 0u);
-            ASSERT_TRUE(PumpUntilOrCap(
-                [&] { return probe.records > before && peer->PacketsReceived() >= packets + channels; }));
+            ASSERT_TRUE(PumpUntilOrCap([&] {
+                return probe.records > before && std::ranges::all_of(others, [](const auto& other) {
+                           return KeepAlivesAnswered(*other.first) > other.second;
+                       });
+            }));
         }
+    }
+    static int KeepAlivesAnswered(IKyvernHelper& channel)
+    {
+        int first = 0;
+        int second = 0;
+        channel.GetServerPair(&first, &second);
+        return second;
     }
     // Lets the planned check run: the dialog expected is noted and closed (one not expected
     // fails the test).
@@ -113,7 +135,7 @@ protected:
 
     FakeClockScope clock;
     CProbeWindow probe;
-    std::size_t channels = 0;  // one per account logged in
+    std::vector<std::int64_t> accounts;  // logged in, each on a channel of its own
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     std::vector<std::string> shown;
 };
