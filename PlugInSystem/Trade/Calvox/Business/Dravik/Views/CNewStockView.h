@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CRequestTable;
@@ -69,6 +70,8 @@ protected:
         const char* refusalPrefix;
     };
     void AddRequestKind(unsigned* id, const char* timeoutText, const char* refusalPrefix);
+    // A window that serves two paths takes its path before Create reads the path's layout.
+    void SetMenuPath(std::string path) { m_menuPath = std::move(path); }
 
     [[nodiscard]] ITradeBusiWndManager* Manager() const;
     // Null without a manager.
