@@ -56,6 +56,8 @@ public:
     [[nodiscard]] const std::string& MenuPath() const { return m_menuPath; }
     [[nodiscard]] const std::vector<SListColItem>& Columns() const { return m_columns; }
 
+    // Whether a request of the window still waits for its answer.
+    [[nodiscard]] bool RequestsOut() const;
     // The list's pop-up menu at a point of the screen; the chosen command runs.
     void ShowListMenu(const QPoint& global);
     // 32771 exports, 32772 does nothing, 32773 refreshes; FALSE for other commands.
