@@ -38,10 +38,19 @@ TEST_F(NewStockListDesign, At144DpiAColumnOf100Is150ThePlaceholder240AndTheFont1
     Answer("410610", kQuotaAnswer);
     EXPECT_EQ(header->sectionSize(0), 150);
     EXPECT_EQ(header->sectionSize(1), 150);
+    // A width the investor set stays while rows follow rows.
+    header->resizeSection(1, 200);
+    view->Refresh();
+    Answer("410610", kQuotaAnswer);
+    EXPECT_EQ(header->sectionSize(1), 200);
     view->Refresh();
     Answer("410610", "market,custquota;");
     EXPECT_EQ(header->sectionSize(0), 240);
     EXPECT_EQ(limit.ListedRows(), std::vector<int>{-1});
+    // Rows after the placeholder bring the configured widths back.
+    view->Refresh();
+    Answer("410610", kQuotaAnswer);
+    EXPECT_EQ(header->sectionSize(0), 150);
 }
 
 TEST_F(NewStockListDesign, AMissingLayoutGivesNoColumnsButThePlaceholder)

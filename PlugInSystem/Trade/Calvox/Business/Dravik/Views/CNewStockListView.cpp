@@ -152,12 +152,17 @@ void CNewStockListView::FillList()
     m_exportRows = rows;
     const std::size_t listed = rows.size();
     const int columns = static_cast<int>(Columns().size());
+    // The columns change only between rows and the placeholder, so widths the investor set stay.
     if (listed == 0) {
-        SetColumnsWithFirstWidth(kPlaceholderWidth);
+        if (!m_placeholderColumns)
+            SetColumnsWithFirstWidth(kPlaceholderWidth);
+        m_placeholderColumns = true;
         m_model->Reset({-1}, std::max(1, columns));
         m_list->SetItemColor(0, kWhite, kRed);
     } else {
-        SetColumnsWithFirstWidth(Columns().empty() ? std::nullopt : std::optional<int>(Columns().front().width));
+        if (m_placeholderColumns)
+            SetColumnsWithFirstWidth(std::nullopt);
+        m_placeholderColumns = false;
         m_model->Reset(rows, columns);
         const auto [background, text] = RowColours();
         for (std::size_t i = 0; i < listed; ++i)

@@ -132,6 +132,7 @@ private:
     const SNewStockListForm m_form;
     int m_nameColumn = -1;
     bool m_systemDateAsked = false;
+    bool m_placeholderColumns = false;  // the first column is the placeholder's
     std::map<int, std::string> m_names;
     std::vector<int> m_exportRows;
     std::unique_ptr<CTableRowsModel> m_model;
