@@ -68,6 +68,40 @@ TEST_F(NewStockListDesign, AMissingLayoutGivesNoColumnsButThePlaceholder)
     EXPECT_EQ(colours->text, 0x0000FFu);
 }
 
+TEST_F(NewStockListDesign, OnResizeTheButtonsStandAtTheRightAndTheListTakesTheRest)
+{
+    struct SCase {
+        const char* name;
+        std::function<CNewStockListView*()> make;
+        int below;  // the control the list begins under
+        int gap;
+        bool fromTheLeftEdge;
+    };
+    const SCase cases[] = {
+        {"below the count", [] { return new CViewQueryNewGoodsLimit; }, CNewStockListView::kCount, 3, true},
+        {"below the date label", [] { return new CViewQueryNumber; }, CNewStockListView::kDateLabel, 8, false},
+        {"below the funds line", [] { return new CViewQueryWaitPay; }, CNewStockListView::kFundsLine, 5, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.make());
+        view->MoveWindow(0, 0, 700, 400);
+        const auto place = [&](int id) { return view->GetDlgItem(id)->geometry(); };
+        const QRect output = place(CNewStockListView::kOutput);
+        EXPECT_EQ(output.right(), 700 - 1 - 2);
+        EXPECT_EQ(place(CNewStockListView::kRefresh).right(), output.left() - 1 - 3);
+        EXPECT_EQ(place(CNewStockListView::kCount).right(), place(CNewStockListView::kRefresh).left() - 1 - 3);
+        const QRect list = List().geometry();
+        const QRect above = place(c.below);
+        EXPECT_EQ(list.top(), above.bottom() + 1 + c.gap);
+        EXPECT_EQ(list.left(), c.fromTheLeftEdge ? 2 : above.left());
+        EXPECT_EQ(list.right(), 700 - 1 - 2);
+        EXPECT_EQ(list.bottom(), 400 - 1);
+        view->Close();
+        view = nullptr;
+    }
+}
+
 // Pages of the allotment numbers: each row says how many rows each page brings (a cursor for
 // all its rows when given), how many requests go out and how many rows are listed.
 TEST_F(NewStockListDesign, PagesAreAskedWhileAFullPageMovesTheCursorOn)

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kListFontHeight = 12;     // pixels at 96 dpi
@@ -349,7 +351,10 @@ void CNewStockListView::OnSize(UINT type, int cx, int cy)
         break;
     }
     case EListPlace::BelowFundsLine: {
-        const QRect funds = m_funds->geometry();
+        // The funds line takes the width there is, so large amounts are never cut.
+        QRect funds = m_funds->geometry();
+        funds.setRight(std::max(funds.left(), cx - 1 - 2));
+        m_funds->setGeometry(funds);
         list = QRect(QPoint(funds.left(), funds.bottom() + 1 + 5), QPoint(cx - 1 - 2, cy - 1));
         break;
     }
