@@ -110,6 +110,11 @@ function(calvox_test_compile_settings target)
   endif()
 endfunction()
 
+# Each test of a program is a ctest test of its own (run in a process of its own) unless the
+# whole run wants speed: scripts/test.sh turns this on.
+option(CALVOX_TESTS_PER_PROGRAM "Register each test program as a few shards instead of one test per test" OFF)
+set(CALVOX_TEST_SHARDS 6 CACHE STRING "Processes per test program when CALVOX_TESTS_PER_PROGRAM is on")
+
 # A test binary: one per area, labelled with the area, run headless.
 function(calvox_add_test target)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -124,6 +129,17 @@ function(calvox_add_test target)
   # A parameterised row is named by its name generator alone: the printed value gtest lists
   # beside it dumps a struct's bytes, pointers included, which would make the ctest name change
   # from build to build.
+  if(CALVOX_TESTS_PER_PROGRAM)
+    # A few processes per program, each running its share of the program's tests (gtest's
+    # sharding): a whole run pays a program's start-up a few times instead of once per test.
+    foreach(shard RANGE 1 ${CALVOX_TEST_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${target}.shard${shard} COMMAND ${target})
+      set_tests_properties(${target}.shard${shard} PROPERTIES LABELS ${T_LABEL} TIMEOUT 1200
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${CALVOX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+    return()
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES

@@ -97,14 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the socket has read is settled before the end, so a reset loses none of it.
     const std::set<DWORD> answered = Answered(stream);
     bool all = true;
-    bool any = false;
+    bool anyMeasured = false;  // an answer in a later tick than its ping: one in the same tick measured nothing
     for (const SPingEntry& entry : socket.Entries()) {
         CALVOX_FUZZ_CHECK(entry.answered == (answered.count(entry.sequence) != 0));
         all = all && entry.answered;
-        any = any || entry.answered;
+        anyMeasured = anyMeasured || (entry.answered && entry.receiveTick != entry.sendTick);
     }
     CALVOX_FUZZ_CHECK(socket.IsComplete() == all);
-    CALVOX_FUZZ_CHECK((socket.GetAverageDelay() >= 0) == any);
+    CALVOX_FUZZ_CHECK((socket.GetAverageDelay() >= 0) == anyMeasured);
     server.HangUp(socket, reset);
     CALVOX_FUZZ_CHECK(socket.GetState() == CTSSocket::kStateClosed);
     return 0;

@@ -26,5 +26,8 @@ fi
 bash scripts/setup.sh "${setup[@]}"
 # Let ccache share results between clones of the repository in different folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+# scripts/test.sh registers each test program as a few shards (CALVOX_TESTS_PER_PROGRAM=ON);
+# a build of one's own lists every test by name for ctest -R.
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCALVOX_TESTS_PER_PROGRAM="${CALVOX_TESTS_PER_PROGRAM:-OFF}" "${options[@]}"
 cmake --build "$folder" ${targets[@]:+--target "${targets[@]}"}

@@ -24,6 +24,10 @@ case "$mode" in
     ;;
 esac
 export QT_QPA_PLATFORM=offscreen
+# Each test program runs as a few processes that share its tests, not one process per test:
+# the run pays start-ups by the dozen instead of by the thousand. A failing test is named in
+# its program's output; `scripts/build.sh` then lists every test by name again for ctest -R.
+export CALVOX_TESTS_PER_PROGRAM=ON
 jobs=$(nproc)
 # A sanitizer's report names files and lines through this program (setup.sh --clang installs it).
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer

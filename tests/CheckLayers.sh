@@ -193,32 +193,38 @@ check_include() {  # check_include FILE FROM_LAYER TARGET WRITTEN
 }
 
 cd "$root"
-while IFS= read -r file; do
-    layer_of "$file"
-    from=$REPLY
-    while IFS= read -r line; do
-        if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-            name=${BASH_REMATCH[1]}
-            target=
-            if [[ $name == ./* || $name == ../* || $name == */./* || $name == */../* ]]; then
-                fold_relative "$file" "$name"
-                target=$REPLY
-            elif [[ -e $name ]]; then
-                target=$name
-            elif [[ -e ${file%/*}/$name ]]; then
-                target=${file%/*}/$name  # a header beside the file
-            fi
-            [[ -n $target ]] && check_include "$file" "$from" "$target" "\"$name\""
-        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
-            header=${BASH_REMATCH[1]}
-            if [[ $header == */* && -e $header ]]; then
-                check_include "$file" "$from" "$header" "<$header>"
-            elif [[ $header == Q* ]] && without_gui "$from" && is_gui_header "$header"; then
-                fail "$file: $from may not include the Qt Gui/Widgets header <$header>"
-            fi
+# One grep over every file: "file:line" for each include line, file by file.
+current=
+while IFS= read -r entry; do
+    file=${entry%%:*}
+    line=${entry#*:}
+    if [[ $file != "$current" ]]; then
+        current=$file
+        layer_of "$file"
+        from=$REPLY
+    fi
+    if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+        name=${BASH_REMATCH[1]}
+        target=
+        if [[ $name == ./* || $name == ../* || $name == */./* || $name == */../* ]]; then
+            fold_relative "$file" "$name"
+            target=$REPLY
+        elif [[ -e $name ]]; then
+            target=$name
+        elif [[ -e ${file%/*}/$name ]]; then
+            target=${file%/*}/$name  # a header beside the file
         fi
-    done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file")
-done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+        [[ -n $target ]] && check_include "$file" "$from" "$target" "\"$name\""
+    elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
+        header=${BASH_REMATCH[1]}
+        if [[ $header == */* && -e $header ]]; then
+            check_include "$file" "$from" "$header" "<$header>"
+        elif [[ $header == Q* ]] && without_gui "$from" && is_gui_header "$header"; then
+            fail "$file: $from may not include the Qt Gui/Widgets header <$header>"
+        fi
+    fi
+done < <(find . \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort |
+    xargs -d '\n' grep -HE '^[[:space:]]*#[[:space:]]*include' || true)
 
 if [[ -n $bin ]]; then
     for lib in Kyvern.so settings-cipher libCalvoxPlatform.so; do

@@ -15,6 +15,16 @@ listing=$(mktemp -d)
 trap 'rm -rf "$listing"' EXIT
 printf 'subdirs("%s")\n' "$build_dir" >"$listing/CTestTestfile.cmake"
 names=$("$ctest_command" --test-dir "$listing" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
+# Registered a few shards per program (a whole run's fast form), ctest names the programs only:
+# the programs' own lists name the tests, as the discovered form would.
+if grep -q '\.shard[0-9]*$' <<<"$names"; then
+    programs=$(sed -n 's/\.shard[0-9]*$//p' <<<"$names" | sort -u)
+    names=$(grep -v '\.shard[0-9]*$' <<<"$names" || true)
+    for program in $programs; do
+        names+=$'\n'$("$build_dir/tests/$program" --gtest_list_tests 2>/dev/null |
+            awk '/^[^ ]/ { suite = $1; next } /^  / { print suite $1 }')
+    done
+fi
 if [[ -z $names ]]; then
     echo "ctest listed no tests in $build_dir"
     exit 1

@@ -21,7 +21,7 @@ TEST(DialogPlacement, CentresInsideTheBounds)
 }
 
 // The window a dialog belongs to, as the dialog finds it at the moment it is centred.
-enum class Over { Nothing, HiddenWindow, WindowOffScreen, ShownWindow, ControlOfShownWindow };
+enum class Over { Nothing, NothingBesideAShownWindow, HiddenWindow, WindowOffScreen, ShownWindow, ControlOfShownWindow };
 
 struct PlacementCase {
     const char* name;
@@ -34,6 +34,8 @@ const PlacementCase kPlacementCases[] = {
     {"hiddenWindowGivesTheScreen", Over::HiddenWindow, true},
     {"windowOffEveryScreenGivesTheScreen", Over::WindowOffScreen, true},
     {"noWindowGivesTheScreen", Over::Nothing, true},
+    // A dialog that names no owner belongs to the program's main window.
+    {"noOwnerGivesTheShownMainWindow", Over::NothingBesideAShownWindow, false},
     {"shownWindow", Over::ShownWindow, false},
     // A control's own rectangle counts on the screen, not the one inside its window.
     {"controlInsideAShownWindow", Over::ControlOfShownWindow, false},
@@ -55,22 +57,28 @@ TEST_P(CentreDialogOver, TakesTheMiddleOfWhatItBelongsTo)
     control->setGeometry(150, 100, 120, 80);
     if (c.over == Over::WindowOffScreen)
         window.move(screen.x() - 5000, screen.y() - 5000);
-    if (c.over != Over::HiddenWindow)
+    if (c.over != Over::HiddenWindow && c.over != Over::Nothing)
         window.show();
 
     QWidget dialog;
     dialog.resize(100, 60);
-    const QWidget* over = c.over == Over::Nothing ? nullptr : c.over == Over::ControlOfShownWindow ? control : &window;
+    const QWidget* over = c.over == Over::Nothing || c.over == Over::NothingBesideAShownWindow ? nullptr
+                          : c.over == Over::ControlOfShownWindow                            ? control
+                                                                                            : &window;
     CentreDialog(&dialog, over);
 
     QRect expectedArea = screen;
     if (!c.onScreenCentre)
         expectedArea = c.over == Over::ControlOfShownWindow ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size())
                                                             : window.frameGeometry();
-    const QPoint centre = dialog.geometry().center();
+    // Placed before it is shown, a window takes its position as its frame's; shown, the frame
+    // the platform adds lies around the client area.
+    dialog.show();
+    const QRect placed = dialog.frameGeometry();
+    const QPoint centre = placed.center();
     EXPECT_LE(std::abs(centre.x() - expectedArea.center().x()), 1) << centre.x();
     EXPECT_LE(std::abs(centre.y() - expectedArea.center().y()), 1) << centre.y();
-    EXPECT_TRUE(screen.contains(dialog.geometry()));
+    EXPECT_TRUE(screen.contains(placed));
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogPlacement, CentreDialogOver, ::testing::ValuesIn(kPlacementCases),

@@ -72,7 +72,10 @@ TEST_P(DialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
             natural = widget->size();
             // What the program's presenter does as it shows the dialog.
             PlaceDialogOnShow(widget, owner.GetWidget());
-            placed = widget->geometry();
+            // Where it shows with the frame the platform adds around it.
+            widget->show();
+            placed = widget->frameGeometry();
+            widget->hide();
             return IDCANCEL;
         });
         std::unique_ptr<CDialog> dialog = GetParam().make(&owner, dpi);

@@ -479,7 +479,8 @@ TEST(ExportDialog, MissingDocumentsFolderIsMadeSoTheProposedFileIsWritten)
     EXPECT_EQ(path.rfind(rig.documents + "/", 0), 0u) << path;
     EXPECT_TRUE(rig.presenter.Boxes().empty());
     ASSERT_EQ(rig.opened.size(), 1u);
-    EXPECT_EQ(ReadFile(rig.opened[0]).substr(0, 1), "0");
+    EXPECT_NE(ReadFile(rig.opened[0]).find("\r\n\r\n0 "), std::string::npos)
+        << "the text file, first row after the rule";
 }
 
 TEST(ExportDialog, PreviewOpensOnMostOfTheScreenWithAWholePageInView)

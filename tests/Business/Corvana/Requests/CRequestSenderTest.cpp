@@ -6,6 +6,7 @@
 #include "Business/Corvana/Requests/CTerminalRecord.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Common/Records/SBizRequestHead.h"
+#include "Services/Settings/CSettings.h"
 #include "support/FakeClockScope.h"
 #include "support/HexBytes.h"
 #include "support/LocalTimes.h"
@@ -31,6 +32,9 @@ protected:
     void SetUp() override
     {
         clock.Clock().SetLocalTime(LocalTimeAt(2026, 3, 2, 9, 30, 0));
+        // The login's version, which a settings file read before may have left, goes into the
+        // terminal text: these heads are the ones without it.
+        g_strLoginVersion.clear();
         std::copy_n("PC", 2, channel.terminalInfo.begin());
         std::copy_n("203.0.113.9", 11, channel.terminalInfo.begin() + 3);
         object.SetTradeView(&view);

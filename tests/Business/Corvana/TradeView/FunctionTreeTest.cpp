@@ -11,6 +11,9 @@
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Platform/WindowMessages.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -160,6 +163,24 @@ TEST_F(FunctionTree, PathsAreFoundSegmentBySegment)
     EXPECT_TRUE(Tree().SelectItemByPath(""));
     EXPECT_EQ(CurrentText(Tree()), "买入");
     EXPECT_EQ(buy->instances, 1);
+}
+
+// The tree taking the focus with no current item (as the window is activated) makes its first
+// item current without the investor choosing it: nothing opens.
+TEST_F(FunctionTree, TheFocusAloneOpensNothing)
+{
+    LogIn();
+    QTreeWidget* tree = Tree().Tree();
+    ASSERT_EQ(tree->currentItem(), nullptr);
+    const int opened = buy->instances;
+    QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(tree, &focus);
+    EXPECT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(buy->instances, opened);
+    EXPECT_TRUE(presenter.Boxes().empty());
+    // Chosen afterwards, the item that the focus made current opens.
+    ASSERT_TRUE(Tree().SelectItemByPath(CTabTreeWnd::RelativePath(tree->currentItem())));
+    EXPECT_EQ(buy->instances, opened + 1);
 }
 
 TEST_F(FunctionTree, AnUnregisteredFunctionSaysSoAndKeepsTheOpenWindow)

@@ -44,22 +44,27 @@ protected:
     void LogIn(const std::string& account)
     {
         ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd(), account), nullptr);
+        ++channels;
         plat::ProcessPendingMessages();
         // The login is complete: the view plans its check.
         (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
     }
-    // Moves the clock on in steps the channel lives through: a request answered at each step
-    // keeps it from being closed for silence.
+    // Moves the clock on in steps every channel lives through: a request answered at each step
+    // keeps the current account's from being closed for silence; each step is longer than a
+    // channel waits before its keep-alive, so every other channel sends one, and the step ends
+    // only when the peer has them (the channels' workers see the clock on their own threads).
     void Pass(std::uint64_t ms)
     {
-        constexpr std::uint64_t kStep = 10'000;
+        constexpr std::uint64_t kStep = 10'001;
         for (std::uint64_t passed = 0; passed < ms; passed += kStep) {
+            const std::size_t packets = peer->PacketsReceived();
             clock.Advance(kStep);
             unsigned id = 0;
             const std::size_t before = probe.records;
             object->Manager()->SendFundQuery(&id, probe.GetSafeHwnd());
             ASSERT_NE(id, 0u);
-            ASSERT_TRUE(PumpUntilOrCap([&] { return probe.records > before; }));
+            ASSERT_TRUE(PumpUntilOrCap(
+                [&] { return probe.records > before && peer->PacketsReceived() >= packets + channels; }));
         }
     }
     // Lets the planned check run: the dialog expected is noted and closed (one not expected
@@ -108,6 +113,7 @@ protected:
 
     FakeClockScope clock;
     CProbeWindow probe;
+    std::size_t channels = 0;  // one per account logged in
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     std::vector<std::string> shown;
 };

@@ -161,8 +161,8 @@ TEST_F(ConditionalOrderViewWithManyGroups, RebuildsFourHundredGroupsWhileTheList
 }
 
 // The store holds the current account's groups only: switched to an account with no groups on
-// the server it holds none of the first one's, switched back it reads the first one's from
-// their files again; the stock plug-in's end saves and empties it.
+// the server it holds none of the first one's, switched back it holds the first one's again;
+// the stock plug-in's end saves and empties it.
 TEST_F(ConditionalOrderViewAgainstThePeer, AnAccountSwitchLoadsThatAccountsGroups)
 {
     conditional = new CViewWealthManageEx;
@@ -183,7 +183,9 @@ TEST_F(ConditionalOrderViewAgainstThePeer, AnAccountSwitchLoadsThatAccountsGroup
     object->SetCurrAccSel(0);
     ASSERT_EQ(object->Accounts().CurrentIndex(), 0);
     (void)conditional->SendMessage(::WM_ACCOUNT_SWITCH_AFTER, 0, 0);
-    EXPECT_TRUE(holdsTheGroup());  // from the first account's files, before any answer
+    // A group the server holds is the server's to keep, not the files': it is back with the
+    // server's list of the first account.
+    EXPECT_TRUE(PumpUntilOrCap(holdsTheGroup));
     EXPECT_TRUE(presenter.Boxes().empty());
 
     conditional->Close();

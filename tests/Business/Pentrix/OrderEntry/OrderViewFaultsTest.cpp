@@ -27,7 +27,7 @@ struct SFaultCase {
 class OrderViewFaults : public OrderViewTest, public ::testing::WithParamInterface<SFaultCase> {
 public:
     // The paired view: a Shanghai market order of the right column whose protection price is
-    // too small to be a price, and one of the left column without any.
+    // zero (the edit takes two decimals), and one of the left column without any.
     void PairedColumnsRefuseAProtectionPriceThatIsNoPrice()
     {
         LoadPaired(SSecurity{});
@@ -35,7 +35,7 @@ public:
             int column;
             const char* price;
         };
-        for (const Row row : {Row{1, "0.0000005"}, Row{0, ""}}) {
+        for (const Row row : {Row{1, "0.00"}, Row{0, ""}}) {
             ChooseType(row.column, "五档即成剩撤");
             Edit(Ids(row.column).price)->setText(row.price);
             Type(Ids(row.column).quantity, "100");

@@ -97,6 +97,7 @@ TEST(GenericGrid, AWindowThatWantsTipsGetsOneToolOverTheGridThatFollowsTheCells)
     ASSERT_NE(window.Tooltip(), nullptr);
     EXPECT_TRUE(grid.toolTip().isEmpty());
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseMove(&grid, grid.GetCellRect(1, 2).center());
     EXPECT_EQ(grid.toolTip(), "1,2");
     QTest::mouseMove(&grid, grid.GetCellRect(0, 0).center());

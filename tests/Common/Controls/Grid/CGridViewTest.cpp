@@ -154,6 +154,7 @@ TEST_F(GridView, AColumnIsNeverResizedBelow30Pixels)
 TEST_F(GridView, HeaderColumnEdgesShowTheSizingCursorUnlessTheOwnerGivesAnother)
 {
     grid.show();  // moves reach a shown window only
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QTest::mouseMove(&grid, QPoint(98, 10));
     EXPECT_EQ(grid.cursor().shape(), Qt::SplitHCursor);
     QTest::mouseMove(&grid, QPoint(50, 10));

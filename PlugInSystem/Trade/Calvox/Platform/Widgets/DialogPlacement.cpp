@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -23,11 +24,14 @@ bool OnAnyScreen(const QRect& area)
                        [&](const QScreen* screen) { return screen->geometry().intersects(area); });
 }
 
-// What a window manager adds around a window, as the reference window shows it. A dialog not
-// shown yet has no frame of its own to measure; the frame of a shown window of the program is
-// the best guess of what it will get, and without a window manager there is none.
-QMargins FrameOf(const QWidget* reference)
+// What a window manager adds around the dialog. A platform that knows the frame of a window
+// before it is mapped tells it once the window exists; otherwise the frame of a shown window of
+// the program is the best guess of what the dialog will get, and without one there is none.
+QMargins FrameOf(QWidget* dialog, const QWidget* reference)
 {
+    (void)dialog->winId();  // the platform window, made now rather than at the show
+    if (const QWindow* handle = dialog->windowHandle(); handle != nullptr && !handle->frameMargins().isNull())
+        return handle->frameMargins();
     if (reference == nullptr || !reference->isVisible())
         return {};
     const QWidget* window = reference->window();
@@ -81,7 +85,7 @@ QWidget* ShownMainWindow(const QWidget* besides)
 {
     QWidget* best = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == besides || !w->isVisible() || w->windowType() != Qt::Window)
+        if (w == besides || !w->isVisible() || w->windowType() != Qt::Window || !OnAnyScreen(w->frameGeometry()))
             continue;
         if (best == nullptr || w->width() * w->height() > best->width() * best->height())
             best = w;
@@ -98,7 +102,7 @@ void CentreDialog(QWidget* dialog, const QWidget* over)
     const QScreen* screen = reference != nullptr ? reference->screen() : QGuiApplication::primaryScreen();
     const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
     const QRect area = reference != nullptr ? GlobalArea(*reference) : bounds;
-    const QMargins frame = FrameOf(reference);
+    const QMargins frame = FrameOf(dialog, reference);
     MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, area, bounds), frame);
 }
 
@@ -118,7 +122,7 @@ void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner)
     const QWidget* reference = Reference(dialog, owner);
     const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
     const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QMargins frame = FrameOf(reference);
+    const QMargins frame = FrameOf(dialog, reference);
     const QRect framedNow = dialog->geometry().marginsAdded(frame);
     MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, framedNow, bounds), frame);
 }

@@ -32,6 +32,6 @@ PLATFORM_API void CentreDialog(QWidget* dialog, const QWidget* over);
 // area.
 PLATFORM_API void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner);
 
-// The program's main window as the platform finds it: the largest shown top-level window that
+// The program's main window as the platform finds it: the largest top-level window shown on a screen that
 // is no dialog, pop-up or tool window (null when none is shown).
 [[nodiscard]] PLATFORM_API QWidget* ShownMainWindow(const QWidget* besides = nullptr);

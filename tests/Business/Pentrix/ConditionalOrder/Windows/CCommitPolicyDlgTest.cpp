@@ -24,6 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -478,7 +479,11 @@ TEST_F(CommitPolicy, AHeaderIconOpensItsHelpBalloon)
 {
     ASSERT_TRUE(AddSecurity(group, Security("600000", 100000)));
     Open(0);
-    dialog->GetWidget()->show();
+    // The test's screen is narrower than the dialog, which opens shrunk to it with the last
+    // columns scrolled away; on the smallest screen the program supports every column shows.
+    QWidget* widget = dialog->GetWidget();
+    widget->resize(std::max(widget->width(), 1000), widget->height());
+    widget->show();
     dialog->ItemGrid()->Grid()->repaint();
     Settle();
     const QRect icon = dialog->HeaderIconRect(D::kLimitCol);

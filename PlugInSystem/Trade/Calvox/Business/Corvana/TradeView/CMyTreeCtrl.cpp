@@ -19,3 +19,10 @@ CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     }
     setPalette(p);
 }
+
+void CMyTreeCtrl::focusInEvent(QFocusEvent* event)
+{
+    m_takingFocus = true;
+    QTreeWidget::focusInEvent(event);
+    m_takingFocus = false;
+}

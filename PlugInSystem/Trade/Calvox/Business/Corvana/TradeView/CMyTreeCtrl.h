@@ -12,4 +12,14 @@ public:
     static constexpr QRgb kSelectedBack = qRgb(0, 131, 235);
 
     explicit CMyTreeCtrl(QWidget* parent = nullptr);
+
+    // True while the tree takes the focus: Qt then makes the first item current when none
+    // is, which nobody chose.
+    [[nodiscard]] bool TakingFocus() const { return m_takingFocus; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool m_takingFocus = false;
 };

@@ -116,6 +116,7 @@ void CTabTreeWnd::DeleteAllTreeItems()
     m_tree->setUpdatesEnabled(false);
     m_tree->setCurrentItem(nullptr);
     m_tree->clear();
+    m_chosen = nullptr;
     m_tree->setUpdatesEnabled(true);
 }
 
@@ -123,7 +124,10 @@ void CTabTreeWnd::SelectTreeItem(QTreeWidgetItem* item)
 {
     if (item == nullptr)
         return;
-    m_tree->setCurrentItem(item);
+    if (item == m_tree->currentItem() && item != m_chosen)
+        Choose(item);
+    else
+        m_tree->setCurrentItem(item);
     m_tree->setFocus();
 }
 
@@ -170,20 +174,32 @@ std::string CTabTreeWnd::RelativePath(const QTreeWidgetItem* item)
 
 void CTabTreeWnd::OnCurrentItemChanged(QTreeWidgetItem* current)
 {
-    if (current == nullptr || current->childCount() > 0)
-        return;
-    const STabPageItem* page = GetCurTabPage();
-    if (page == nullptr || !m_itemChosen)
-        return;
-    const std::string relative = RelativePath(current);
-    m_itemChosen(relative, std::string(1, kSeparator) + page->name + kSeparator + relative);
+    // The tree taking the focus without a current item makes its first item current: that
+    // opens nothing, only an item chosen does.
+    if (!m_tree->TakingFocus())
+        Choose(current);
 }
 
 void CTabTreeWnd::OnItemClicked(QTreeWidgetItem* item)
 {
-    if (item == nullptr || item->childCount() == 0)
+    if (item == nullptr)
         return;
-    item->setExpanded(!item->isExpanded());
+    if (item->childCount() > 0)
+        item->setExpanded(!item->isExpanded());
+    else if (item != m_chosen)
+        Choose(item);
+}
+
+void CTabTreeWnd::Choose(QTreeWidgetItem* item)
+{
+    if (item == nullptr || item->childCount() > 0)
+        return;
+    const STabPageItem* page = GetCurTabPage();
+    if (page == nullptr || !m_itemChosen)
+        return;
+    m_chosen = item;
+    const std::string relative = RelativePath(item);
+    m_itemChosen(relative, std::string(1, kSeparator) + page->name + kSeparator + relative);
 }
 
 void CTabTreeWnd::LayoutTabPages()

@@ -65,6 +65,8 @@ protected:
 private:
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void OnItemClicked(QTreeWidgetItem* item);
+    // Opens what a leaf item stands for.
+    void Choose(QTreeWidgetItem* item);
     // A click at a point of the tab strip (client coordinates).
     void ClickAt(const QPoint& point);
 
@@ -74,6 +76,8 @@ private:
     QRect m_treeArea;
     QFont m_tabFont;
     CMyTreeCtrl* m_tree;
+    // The item last opened; the current item differs when the focus alone made one current.
+    const QTreeWidgetItem* m_chosen = nullptr;
     PageChangedSink m_pageChanged;
     ItemChosenSink m_itemChosen;
 };

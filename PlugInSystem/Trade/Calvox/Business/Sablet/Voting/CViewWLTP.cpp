@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,8 @@ void CViewWLTP::OnNavigateComplete(const std::string& url)
     // page still loads.
     if (!IsPage(url, kMotionPage))
         return;
+    m_motionPageLoaded = false;
+    m_motionCalls.clear();
     const QUrlQuery query(QUrl(QString::fromStdString(url)));
     const auto item = [&](const char* key) {
         return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded).toStdString();
@@ -148,6 +151,9 @@ void CViewWLTP::OnDocumentComplete(const std::string& url)
     CallPageScript(Browser(), "setTitle", {m_title});
     if (manager != nullptr && manager->GetCurrentAccount() != nullptr)
         CallPageScript(Browser(), "addGddm", {AccountChoiceOf(*manager, m_market)});
+    m_motionPageLoaded = true;
+    for (const SPageCall& call : std::exchange(m_motionCalls, {}))
+        CallPageScript(Browser(), call.function, call.args);
 }
 
 void CViewWLTP::FillMeetingPage()
@@ -352,9 +358,15 @@ void CViewWLTP::OnAnswer(const TradeEventRecord& record)
     } else if (record.requestId == m_motionId) {
         m_motionId = 0;
         if (manager->ParseAnswer(record.data, &function, m_motions.get(), FALSE) &&
-            plat::EqualsNoCase(function, "440002") && m_motions->GetRowCount() > 1)
-            for (const SPageCall& call : MotionPageCalls(*m_motions))
+            plat::EqualsNoCase(function, "440002") && m_motions->GetRowCount() > 1) {
+            std::vector<SPageCall> calls = MotionPageCalls(*m_motions);
+            if (!m_motionPageLoaded) {
+                m_motionCalls = std::move(calls);
+                return;
+            }
+            for (const SPageCall& call : calls)
                 CallPageScript(Browser(), call.function, call.args);
+        }
     } else if (SBatchSubmitItem* item = VoteItem(record.requestId)) {
         *item = {0, 1, "投票已提交", item->key};
         CheckVotesDone();

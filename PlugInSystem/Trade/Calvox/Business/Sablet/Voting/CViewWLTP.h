@@ -7,6 +7,7 @@
 // accounts of that market. UI thread.
 #include "Business/Sablet/QueryList/SBatchSubmitItem.h"
 #include "Business/Sablet/WebPage/CWebPageView.h"
+#include "Business/Sablet/WebPage/PageCall.h"
 
 #include <memory>
 #include <string>
@@ -59,5 +60,9 @@ private:
     std::string m_stock;
     unsigned m_meetingId = 0;
     unsigned m_motionId = 0;
+    // The motions are asked while their page still loads; an answer that comes before the page
+    // can take it waits here for the page.
+    bool m_motionPageLoaded = false;
+    std::vector<SPageCall> m_motionCalls;
     std::vector<SBatchSubmitItem> m_votes;
 };

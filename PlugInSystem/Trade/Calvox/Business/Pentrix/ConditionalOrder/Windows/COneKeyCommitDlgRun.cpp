@@ -19,8 +19,8 @@
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
 
-#include <optional>
 #include <QPushButton>
+#include <optional>
 
 #include <algorithm>
 
@@ -438,7 +438,6 @@ void COneKeyCommitDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
             m_parts.store->MarkItemsSubmitted(key.first, key.second);
             SetResult(*group, "条件单提交完成");
         }
-        (void)m_parts.store->Save();
     }
     m_answered = m_answered || key == m_awaited;
 }
