@@ -51,12 +51,6 @@ const std::set<std::string> kNotBuiltYet = {
     "\\股票\\客户风险级别查询",                      // fund plug-in
     "\\股票\\新股申购\\新股批量申购",                // new-issue plug-in
     "\\股票\\新股申购\\新股申购中签顺序设置",        // new-issue plug-in
-    "\\股票\\新股申购\\新股申购待缴款查询",          // new-issue plug-in
-    "\\股票\\新股申购\\可申购新股查询",              // new-issue plug-in
-    "\\股票\\新股申购\\配号查询",                    // new-issue plug-in
-    "\\股票\\新股申购\\中签查询",                    // new-issue plug-in
-    "\\股票\\新股申购\\历史中签查询",                // new-issue plug-in
-    "\\股票\\新股申购\\新股申购额度查询",            // new-issue plug-in
     "\\股票\\银证业务\\银证转账",                    // bank plug-in
     "\\股票\\银证业务\\银行余额",                    // bank plug-in
     "\\股票\\银证业务\\转账查询",                    // bank plug-in

@@ -67,6 +67,14 @@ const SLayoutRow kRows[] = {
     {"\\股票\\查询\\成交汇总查询", "FUN=410516&TBL_IN=fundid;;", kTradeCells},
     {"\\股票\\新股申购\\新股申购", "FUN=411549&TBL_IN=market,stkcode,issuedate;,,;", {}},
     {"\\股票\\新股申购\\北交所新股申购", "FUN=410663&TBL_IN=market,stkcode,issuedate;,,;", {}},
+    {"\\股票\\新股申购\\可申购新股查询", "FUN=411549&TBL_IN=market;;", {{"quota", "market"}}},
+    {"\\股票\\新股申购\\新股申购额度查询", "FUN=410610&TBL_IN=market;;", {}},
+    {"\\股票\\新股申购\\配号查询", "FUN=411518&TBL_IN=strdate;;", {{"stkfullname", "stkname"}}},
+    {"\\股票\\新股申购\\中签查询", "FUN=411547&TBL_IN=secuid;;", {}},
+    {"\\股票\\新股申购\\历史中签查询", "FUN=411560&TBL_IN=secuid;;", {{"stkfullname", "stkname"}}},
+    {"\\股票\\新股申购\\新股申购待缴款查询",
+     "FUN=411560&TBL_IN=secuid;;",
+     {{"stkfullname", "stkname"}, {"needamt", "hitamt"}}},
 };
 
 // The paths of the file's layouts, as the file names them.

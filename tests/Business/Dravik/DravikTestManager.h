@@ -8,6 +8,8 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Services/Settings/SListColCfg.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -89,4 +91,25 @@ inline std::string SentFunction(const reqdata_test::SentRequest& request)
     if (request.text.rfind("FUN=", 0) != 0)
         return request.text;
     return request.text.substr(4, request.text.find('&') - 4);
+}
+
+// The last request of a function ("funds" for the funds query), of the market when one is
+// given; fails without one.
+inline const reqdata_test::SentRequest& LastSent(const DravikTestManager& manager, const std::string& function,
+                                                 const char* market = nullptr)
+{
+    for (auto it = manager.sent.rbegin(); it != manager.sent.rend(); ++it)
+        if (SentFunction(*it) == function && (market == nullptr || SentField(*it, "market") == market))
+            return *it;
+    ADD_FAILURE() << "nothing sent for " << function;
+    static const reqdata_test::SentRequest none;
+    return none;
+}
+
+inline int CountSent(const DravikTestManager& manager, const std::string& function)
+{
+    int count = 0;
+    for (const auto& request : manager.sent)
+        count += SentFunction(request) == function ? 1 : 0;
+    return count;
 }

@@ -358,7 +358,12 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     if (code == kCodeText || code == kCodePublicFile) {
         const std::string text = RequestText(request);
         const std::string function = FunctionOf(text);
-        if (const auto error = fixtures.errors.find(function); error != fixtures.errors.end()) {
+        // A request of one market ("<function>@<market>") may have an answer or refusal of its own.
+        const std::string market = TableValue(text, "market");
+        auto error = market.empty() ? fixtures.errors.end() : fixtures.errors.find(function + "@" + market);
+        if (error == fixtures.errors.end())
+            error = fixtures.errors.find(function);
+        if (error != fixtures.errors.end()) {
             answerCode = kCodeError;
             return ErrorAnswer(error->second.number, error->second.message);
         }
@@ -408,6 +413,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         auto answer = m_peer.m_answersGbk.find(function + "@" + FirstTableValue(text));
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function + "@" + TableValue(text, "stkcode"));
+        if (answer == m_peer.m_answersGbk.end() && !market.empty())
+            answer = m_peer.m_answersGbk.find(function + "@" + market);
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function + "@" + m_account);
         if (answer == m_peer.m_answersGbk.end())

@@ -11,13 +11,14 @@
 //   answers/<fun>@<value>.txt
 //                       the answer of <fun> to a request whose first table value or whose
 //                       "stkcode" is <value> (a dictionary item of 410220, a shareholder
-//                       account of 410332, a security of 410203); it goes before
-//                       answers/<fun>.txt.
+//                       account of 410332, a security of 410203), or else whose "market" is
+//                       <value> (the Beijing lots of 411547); it goes before answers/<fun>.txt.
 //   quotes.txt          "<code>|<previous close>|<last>|<asks, best first, ':' between>|<bids>"
 //                       lines: the quote answered to 502 (a code without a line gets a record
 //                       without prices).
 //   errors/<fun>.txt    an error answer (2009) for function <fun>: the error number on the
-//                       first line, the message on the rest.
+//                       first line, the message on the rest; errors/<fun>@<market>.txt (or
+//                       SetError("<fun>@<market>")) refuses only the requests of that market.
 //   raw/<code>.bin      the body answered to requests of channel code <code>.
 //   codes/<market>.txt  the code table of a market word ("SHHQ") for channel code 503:
 //                       "<code>|<value>" lines, "|U" after the value sets both suffix flags,

@@ -2,14 +2,12 @@
 // plug-in logged in with the demo account, the plug-in registered with it, each subscription
 // window opened from its path with every request it sends answered by the demo fixtures, and a
 // subscription that reaches the counter and today's orders.
-#include "Business/Dravik/Plugin/CDravikObject.h"
+#include "Business/Dravik/EndToEnd/DravikPeerFixture.h"
 #include "Business/Dravik/Subscribe/CViewNewGoodsBuy.h"
 #include "Business/Dravik/Subscribe/CViewNewGoodsBuyBJ.h"
 #include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
-#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
 #include "Business/Sablet/QueryList/CViewQueryOrder.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
-#include "support/PluginTestHost.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -21,44 +19,8 @@ namespace {
 
 using V = CViewNewGoodsBuy;
 
-class NewStockAgainstThePeer : public SabletPeerFixture {
+class NewStockAgainstThePeer : public DravikPeerFixture {
 protected:
-    void SetUp() override
-    {
-        StartAndLogIn();
-        if (HasFailure())
-            return;
-        dravikHost.manager = object->Manager();
-        plugin = new CDravikObject;
-        ASSERT_EQ(plugin->Initialize(&dravikHost), TRUE);
-    }
-    void TearDown() override
-    {
-        for (ITradeBusiWnd* window : windows)
-            window->Close();
-        if (plugin != nullptr)
-            plugin->Uninitialize();
-        SetPluginHost(nullptr);
-        SabletPeerFixture::TearDown();
-    }
-
-    // A new window of the path's prototype, created under the trading view's stand-in and
-    // shown, as the trading screen opens a function of its tree.
-    template <typename View> View* Open(const char* path)
-    {
-        ITradeBusiWnd* prototype = object->BusinessWnds().Find(path);
-        EXPECT_NE(prototype, nullptr) << path;
-        if (prototype == nullptr)
-            return nullptr;
-        auto* made = dynamic_cast<View*>(prototype->NewInstance());
-        EXPECT_NE(made, nullptr);
-        windows.push_back(made);
-        EXPECT_EQ(made->Create(&hostView), TRUE);
-        made->MoveWindow(0, 0, 900 * dravikHost.dpi / 96, 480 * dravikHost.dpi / 96);
-        made->ShowWindow(SW_SHOW);
-        return made;
-    }
-
     // Every request of the showing answered (an unanswered one would have shown a box, which
     // the scripted presenter fails).
     bool AllAnswered(const V& view)
@@ -80,10 +42,6 @@ protected:
         return Await([&] { return view.GetDlgItemText(V::kCode) == code && view.RequestIds()[4] == 0; }) &&
                view.GetDlgItemText(V::kPrice) == shownPrice;
     }
-
-    PluginTestHost dravikHost;
-    CDravikObject* plugin = nullptr;
-    std::vector<ITradeBusiWnd*> windows;
 };
 
 TEST_F(NewStockAgainstThePeer, ASubscriptionOfAProposedQuantityReachesTheCounterAndTodaysOrders)
@@ -191,16 +149,6 @@ protected:
         NewStockAgainstThePeer::SetUp();
     }
 
-    // Saves the trading view's stand-in as it draws itself ("<name>-<dpi>.png"), so the shot
-    // holds the whole window also where the screen is smaller (the offscreen platform's).
-    bool Save(const QString& name)
-    {
-        QElapsedTimer settle;
-        settle.start();
-        (void)PumpUntilOrCap([&] { return settle.elapsed() > 700; });
-        return parent.GetWidget()->grab().save(shots.folder + "/" + name + "-" + QString::number(shots.dpi) + ".png");
-    }
-
     SScreenshotSettings shots;
 };
 
@@ -211,12 +159,12 @@ TEST_F(NewStockViewScreens, BothSubscriptionViewsWithAnIssuePicked)
     ASSERT_TRUE(single != nullptr && AllAnswered(*single));
     ASSERT_TRUE(PickListed(*single, "787001", "25.30"));
     qobject_cast<QAbstractButton*>(single->GetDlgItem(V::kFirstFraction))->click();
-    EXPECT_TRUE(Save("new-stock"));
+    EXPECT_TRUE(SaveShot(shots, "new-stock"));
     single->ShowWindow(SW_HIDE);
     auto* beijing = Open<CViewNewGoodsBuyBJ>(CViewNewGoodsBuyBJ::kForm.path);
     ASSERT_TRUE(beijing != nullptr && AllAnswered(*beijing));
     ASSERT_TRUE(PickListed(*beijing, "920001", ""));
-    EXPECT_TRUE(Save("new-stock-beijing"));
+    EXPECT_TRUE(SaveShot(shots, "new-stock-beijing"));
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include "Business/Dravik/DravikTestManager.h"
 #include "Business/Dravik/Plugin/DravikWindowTable.h"
 #include "Business/Dravik/Plugin/NewStockTexts.h"
+#include "Business/Dravik/Queries/CViewQueryHisSuccess.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/PluginTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -65,11 +69,27 @@ TEST_F(DravikPlugin, InitializeRegistersTheBuiltWindowsInTableOrderAsSeparatePro
         EXPECT_EQ(prototype->GetHwnd(), kNullHwnd) << path;
     }
     EXPECT_EQ(paths, expected);
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_NE(manager.registered[0].second, manager.registered[1].second);
+    ASSERT_EQ(paths.size(), 8u);
+    std::set<ITradeBusiWnd*> prototypes;
+    for (const auto& [path, prototype] : manager.registered)
+        prototypes.insert(prototype);
+    EXPECT_EQ(prototypes.size(), 8u);
+    // The two winning-lot windows are one class in two modes, each on its own path.
+    std::map<std::string, int> modes;
+    for (const auto& [path, prototype] : manager.registered)
+        if (auto* lots = dynamic_cast<CViewQueryHisSuccess*>(prototype)) {
+            modes[path] = lots->Mode();
+            EXPECT_EQ(lots->MenuPath(), path);
+            auto* made = dynamic_cast<CViewQueryHisSuccess*>(lots->NewInstance());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Mode(), lots->Mode());
+            EXPECT_EQ(made->MenuPath(), path);
+            made->Close();
+        }
+    EXPECT_EQ(modes, (std::map<std::string, int>{{kPaths[7], 0}, {kPaths[8], 1}}));
     // The host's events register nothing more.
     object->OnHostEvent(80000);
-    EXPECT_EQ(manager.registered.size(), 2u);
+    EXPECT_EQ(manager.registered.size(), 8u);
     object->Uninitialize();
 }
 

@@ -82,23 +82,8 @@ protected:
         return *made;
     }
 
-    // The last request of a function ("funds" for the funds query); fails without one.
-    const reqdata_test::SentRequest& Sent(const std::string& function)
-    {
-        for (auto it = manager.sent.rbegin(); it != manager.sent.rend(); ++it)
-            if (SentFunction(*it) == function)
-                return *it;
-        ADD_FAILURE() << "nothing sent for " << function;
-        static const reqdata_test::SentRequest none;
-        return none;
-    }
-    [[nodiscard]] int CountSent(const std::string& function) const
-    {
-        int count = 0;
-        for (const auto& request : manager.sent)
-            count += SentFunction(request) == function ? 1 : 0;
-        return count;
-    }
+    const reqdata_test::SentRequest& Sent(const std::string& function) { return LastSent(manager, function); }
+    [[nodiscard]] int CountSent(const std::string& function) const { return ::CountSent(manager, function); }
     // Answers the last request of function (answerFunction: the function the answer names).
     void Answer(const std::string& function, const std::string& table, std::string answerFunction = {})
     {

@@ -1,6 +1,7 @@
 #include "Business/Dravik/Subscribe/CViewNewGoodsBuy.h"
 
 #include "Business/Dravik/Plugin/NewStockTexts.h"
+#include "Business/Dravik/Views/NewStockQueries.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DpiScale.h"
@@ -331,15 +332,7 @@ void CViewNewGoodsBuy::Refresh()
 
 void CViewNewGoodsBuy::QueryQuota()
 {
-    CRequestTable table("410610");
-    table.BeginRow();
-    table.AddField("market", "");
-    table.AddField("secuid", "");
-    table.AddField("orgid", "");
-    table.AddField("count", "100");
-    table.AddField("posstr", "");
-    table.EndRow();
-    (void)SendQuery(table, &m_quotaId);
+    (void)SendQuery(*newstock_queries::QuotaRequest(), &m_quotaId);
 }
 
 void CViewNewGoodsBuy::QueryFunds()
@@ -703,16 +696,7 @@ void CViewNewGoodsBuy::OnQuotaAnswer(const TradeEventRecord& record)
     CTextTable table(10);
     if (!ParseAnswer(record, table, {"410610"}))
         return;
-    for (int row = 1; row < table.GetRowCount(); ++row) {
-        const std::string market = CellValue(table, row, "market");
-        const std::int64_t custquota = subscribe_rules::ToInt64(CellValue(table, row, "custquota"));
-        if (market == "0") {
-            m_quotas.shenzhen = custquota;
-        } else if (market == "1") {
-            m_quotas.shanghai = custquota;
-            m_quotas.star = subscribe_rules::ToInt64(CellValue(table, row, "kccustquota"));
-        }
-    }
+    subscribe_rules::TakeQuotas(table, m_quotas);
 }
 
 QWidget* CViewNewGoodsBuy::NextTabStop(QWidget* from) const

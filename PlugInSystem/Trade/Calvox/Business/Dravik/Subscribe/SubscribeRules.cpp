@@ -1,6 +1,8 @@
 #include "Business/Dravik/Subscribe/SubscribeRules.h"
 
 #include "Business/Dravik/Plugin/NewStockTexts.h"
+#include "Business/Dravik/Views/CNewStockView.h"
+#include "Common/Request/CTextTable.h"
 
 #include <cstdlib>
 
@@ -19,6 +21,20 @@ double ToDouble(const std::string& text)
 }
 
 }  // namespace
+
+void TakeQuotas(const CTextTable& answer, SQuotas& quotas)
+{
+    for (int row = 1; row < answer.GetRowCount(); ++row) {
+        const std::string market = CellValue(answer, row, "market");
+        const std::int64_t custquota = ToInt64(CellValue(answer, row, "custquota"));
+        if (market == "0") {
+            quotas.shenzhen = custquota;
+        } else if (market == "1") {
+            quotas.shanghai = custquota;
+            quotas.star = ToInt64(CellValue(answer, row, "kccustquota"));
+        }
+    }
+}
 
 std::int64_t QuotaOf(const SQuotas& quotas, std::string_view market, std::string_view stktype)
 {

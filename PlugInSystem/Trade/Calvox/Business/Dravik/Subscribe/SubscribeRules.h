@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class CTextTable;
+
 namespace subscribe_rules {
 
 // The subscription quotas of the investor (410610): Shenzhen, Shanghai and the STAR market.
@@ -17,6 +19,10 @@ struct SQuotas {
     std::int64_t star = 0;
 };
 
+// Takes the quotas of a 410610 answer's rows: market "0" (letter case ignored) sets Shenzhen's
+// from "custquota", market "1" Shanghai's and, from "kccustquota", the STAR quota. A later row of
+// a market overwrites an earlier one; markets the answer does not name keep their quotas.
+void TakeQuotas(const CTextTable& answer, SQuotas& quotas);
 // The quota an issue draws on: Shenzhen for market "0"; for "1" the STAR quota when the stock
 // type is "W" (exactly), else Shanghai; 0 for every other market.
 [[nodiscard]] std::int64_t QuotaOf(const SQuotas& quotas, std::string_view market, std::string_view stktype);

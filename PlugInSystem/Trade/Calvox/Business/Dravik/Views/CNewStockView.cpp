@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+
 CNewStockView::CNewStockView(std::string menuPath) : m_menuPath(std::move(menuPath))
 {
     OnMessage(::WM_KYVERN_EVENT,
@@ -87,6 +89,11 @@ void CNewStockView::Close()
 void CNewStockView::AddRequestKind(unsigned* id, const char* timeoutText, const char* refusalPrefix)
 {
     m_kinds.push_back({id, timeoutText, refusalPrefix});
+}
+
+bool CNewStockView::RequestsOut() const
+{
+    return std::any_of(m_kinds.begin(), m_kinds.end(), [](const SRequestKind& kind) { return *kind.id != 0; });
 }
 
 bool CNewStockView::SendQuery(const CRequestTable& table, unsigned* id)

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CRequestTable;
@@ -55,6 +56,8 @@ public:
     [[nodiscard]] const std::string& MenuPath() const { return m_menuPath; }
     [[nodiscard]] const std::vector<SListColItem>& Columns() const { return m_columns; }
 
+    // Whether a request of the window still waits for its answer.
+    [[nodiscard]] bool RequestsOut() const;
     // The list's pop-up menu at a point of the screen; the chosen command runs.
     void ShowListMenu(const QPoint& global);
     // 32771 exports, 32772 does nothing, 32773 refreshes; FALSE for other commands.
@@ -69,6 +72,8 @@ protected:
         const char* refusalPrefix;
     };
     void AddRequestKind(unsigned* id, const char* timeoutText, const char* refusalPrefix);
+    // A window that serves two paths takes its path before Create reads the path's layout.
+    void SetMenuPath(std::string path) { m_menuPath = std::move(path); }
 
     [[nodiscard]] ITradeBusiWndManager* Manager() const;
     // Null without a manager.

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the new-stock query windows share of their requests and looks: the quota request and
+// the winning-lot query, and the rows' colours.
+#include "Common/Controls/ColorRef.h"
+
+#include <memory>
+#include <string>
+
+class CRequestTable;
+
+namespace newstock_queries {
+
+inline constexpr COLORREF kBlue = 0xFF0000;
+inline constexpr COLORREF kRed = 0x0000FF;
+inline constexpr COLORREF kBlack = 0x000000;
+inline constexpr COLORREF kWhite = 0xFFFFFF;
+inline constexpr COLORREF kButtonFace = 0xF0F0F0;
+
+// 410610 with "market", "secuid", "orgid" empty, "count" "100" and "posstr" empty.
+[[nodiscard]] std::unique_ptr<CRequestTable> QuotaRequest();
+// The winning lots of function (411560 or 411547) with "secuid", "stkcode" and "issuetype"
+// empty and the market given; the row is left open for the paged queries' fields.
+[[nodiscard]] std::unique_ptr<CRequestTable> WinningLotsRequest(const char* function, const std::string& market);
+
+}  // namespace newstock_queries
