@@ -7,6 +7,7 @@
 #include "Common/ReqData/STradeStockInterestItem.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/WindowMessages.h"
+#include "support/PluginTestHost.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>
@@ -297,6 +298,34 @@ TEST_F(BondHoldings, ExportRefreshAndDoubleClickGoToTheView)
     Refresh();
     (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CBondHoldingsList::kCommandExport);
     EXPECT_EQ(manager.exportName, "标准券查询");
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set, the list in buy and sell mode and in a pledge
+// mode is saved as "bond-holdings-<mode>-<dpi>.png" at the dpi of CALVOX_SCREENSHOT_DPI (96
+// without it), with a row watched and pinned.
+TEST_F(BondHoldings, Screens)
+{
+    const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+    const int dpi = qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI") != 0
+                        ? qEnvironmentVariableIntValue("CALVOX_SCREENSHOT_DPI")
+                        : 96;
+    PluginTestHost host;
+    host.dpi = dpi;
+    SetPluginHost(&host);
+    for (const EBondListMode shown : {EBondListMode::Trade, EBondListMode::Pledge}) {
+        mode = shown;
+        Open(shown, shown == EBondListMode::Trade ? kTradePath : kPledgePath);
+        list->MoveWindow(0, 0, 700 * dpi / 96, 160 * dpi / 96);
+        Refresh({STradeStockInterestItem("128001", "0"), STradeStockInterestItem("131990", "0")});
+        (void)plat::SendMessage(list->GetSafeHwnd(), WM_COMMAND, CBondHoldingsList::kCommandPinWatched);
+        QCoreApplication::processEvents();
+        const QString name = shown == EBondListMode::Trade ? "trade" : "pledge";
+        EXPECT_TRUE(
+            list->GetWidget()->grab().save(folder + "/bond-holdings-" + name + "-" + QString::number(dpi) + ".png"));
+    }
+    SetPluginHost(nullptr);
 }
 
 }  // namespace
