@@ -91,7 +91,16 @@ sablet_table=(
     "Plugin: Shared QueryList WebPage FundGoods Password RiskTest Voting"
     "Export: Plugin"
 )
-declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table)
+# The bond plug-in: the request part and display helpers below the holdings list, the object and
+# window table above the windows.
+lumeno_table=(
+    "BondRequest:"
+    "Display:"
+    "Holdings: BondRequest Display"
+    "Plugin: BondRequest Display Holdings"
+    "Export: Plugin"
+)
+declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table [Lumeno]=lumeno_table)
 declare -A plugin_below=()   # "plug-in:folder" -> " folders it may include "
 declare -A plugin_folders=() # plug-in -> " its folders "
 for plugin in "${!plugin_tables[@]}"; do

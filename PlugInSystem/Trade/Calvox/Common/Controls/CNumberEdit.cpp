@@ -1,6 +1,7 @@
 #include "Common/Controls/CNumberEdit.h"
 
 #include "Common/Controls/NumberEditRules.h"
+#include "Common/Controls/TypedCharacter.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Platform/Widgets/ControlKinds.h"
 
@@ -57,16 +58,14 @@ void CNumberEdit::PostToParent(UINT message) const
 
 void CNumberEdit::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool typesCharacter =
-        typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const std::optional<char> typed = TypedCharacter(*event);
     // Keys that type nothing (backspace, delete, arrows, the editing shortcuts) are the edit's
     // own; pasted text is checked when it has changed the text.
-    if (!typesCharacter) {
+    if (!typed) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const char c = typed[0].unicode() < 0x80 ? static_cast<char>(typed[0].unicode()) : '\0';
+    const char c = *typed;
     if (!((c >= '0' && c <= '9') || ((c == '.' || c == '-') && AcceptsSign(c)))) {
         event->accept();
         return;

@@ -267,10 +267,7 @@ void CReqData::RequestRepoDays(const char* code, const char* market)
     if (m_manager == nullptr || CurrentAccount() == nullptr || !HasSixCharacterCode() || !IsOwnerVisible())
         return;
     CRequestTable table("410462");
-    table.BeginRow();
-    table.AddField("stkcode", OrEmpty(code));
-    table.AddField("market", OrEmpty(market));
-    table.EndRow();
+    AddRepoDaysRow(table, OrEmpty(code), OrEmpty(market));
     SendTextRequestForSlot(table, m_repoDaysId);
 }
 

@@ -30,3 +30,11 @@ void AddSecurityInfoRow(CRequestTable& table, std::string_view market, std::stri
     table.AddField("stktype", "");
     table.EndRow();
 }
+
+void AddRepoDaysRow(CRequestTable& table, std::string_view code, std::string_view market)
+{
+    table.BeginRow();
+    table.AddField("stkcode", code);
+    table.AddField("market", market);
+    table.EndRow();
+}

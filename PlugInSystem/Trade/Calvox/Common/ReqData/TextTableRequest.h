@@ -18,3 +18,6 @@ class ITradeBusiWndManager;
 // rowcount rows.
 void AddSecurityInfoRow(CRequestTable& table, std::string_view market, std::string_view code,
                         std::string_view rowcount);
+
+// The repo-days query (410462) of code in market.
+void AddRepoDaysRow(CRequestTable& table, std::string_view code, std::string_view market);

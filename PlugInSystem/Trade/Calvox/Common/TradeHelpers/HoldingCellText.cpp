@@ -48,7 +48,8 @@ std::string MarketName(char market)
     }
 }
 
-std::string CellText(IHoldDataHelper& holder, const CTextTable& table, int row, const std::string& field)
+std::string CellText(IHoldDataHelper& holder, const CTextTable& table, int row, const std::string& field,
+                     const SHoldingCellStyle& style)
 {
     std::string cell = TextOf(table, row, field.c_str());
     if (field == "buycost") {
@@ -56,9 +57,11 @@ std::string CellText(IHoldDataHelper& holder, const CTextTable& table, int row, 
         return quantity < 1 ? "0.000" : Format("%.03f", NumberOf(table, row, "buycost") / quantity);
     }
     if (field == "incomepercent") {
-        const double cost = NumberOf(table, row, "costprice");
+        const double cost = NumberOf(table, row, style.profitBaseField);
         const double last = NumberOf(table, row, "lastprice");
-        return cost > 0.0 ? Format("%0.2f", (last - cost) / cost * 10000 * 0.01) : "-- --";
+        if (cost > 0.0)
+            return Format("%0.2f", ((last - cost) / cost * 10000 + style.percentRounding) * 0.01);
+        return style.noProfitBaseText != nullptr ? style.noProfitBaseText : cell;
     }
     if (field == "assetspercent") {
         const double total = holder.GetTotalAssets();
@@ -68,8 +71,10 @@ std::string CellText(IHoldDataHelper& holder, const CTextTable& table, int row, 
         return cell;
     }
     if (field == "secuid" && cell.empty()) {
-        // The customer number is a 32-bit value in the answer, widened with its sign.
-        const auto customer = static_cast<std::int64_t>(std::atoi(TextOf(table, row, "custid")));
+        // The stock lists read the customer number as a 32-bit value, widened with its sign.
+        const char* custid = TextOf(table, row, "custid");
+        const std::int64_t customer =
+            style.wideCustomerId ? std::atoll(custid) : static_cast<std::int64_t>(std::atoi(custid));
         const char* code = holder.GetShareholderCode(TextOf(table, row, "market"), customer);
         return code != nullptr ? code : "";
     }
@@ -81,6 +86,11 @@ std::string CellText(IHoldDataHelper& holder, const CTextTable& table, int row, 
 }  // namespace
 
 const char* GetHoldingCellText(IHoldDataHelper* holder, int row, int column)
+{
+    return GetHoldingCellText(holder, row, column, SHoldingCellStyle{});
+}
+
+const char* GetHoldingCellText(IHoldDataHelper* holder, int row, int column, const SHoldingCellStyle& style)
 {
     static std::string result;
     result.clear();
@@ -95,6 +105,6 @@ const char* GetHoldingCellText(IHoldDataHelper* holder, int row, int column)
     const CTextTable* table = holder->GetHoldTable();
     if (table == nullptr || row < kFirstRow || row >= table->GetRowCount())
         return result.c_str();
-    result = CellText(*holder, *table, row, item.key);
+    result = CellText(*holder, *table, row, item.key, style);
     return result.c_str();
 }

@@ -7,4 +7,17 @@
 // UI thread: the text lives in one buffer shared by all calls and stays valid until the next.
 class IHoldDataHelper;
 
+// Where the holdings lists of the plug-ins differ: the stock lists compute the profit share from
+// "costprice" unrounded and show "-- --" without a cost, and read the customer number as 32
+// bits; the bond lists compute it from "profitprice" rounded half up at two decimals, keep the
+// answer's value without one, and read the customer number whole.
+struct SHoldingCellStyle {
+    const char* profitBaseField = "costprice";
+    double percentRounding = 0.0;            // added to the percentage in hundredths
+    const char* noProfitBaseText = "-- --";  // null: the answer's own value
+    bool wideCustomerId = false;
+};
+
 [[nodiscard]] const char* GetHoldingCellText(IHoldDataHelper* holder, int row, int column);
+[[nodiscard]] const char* GetHoldingCellText(IHoldDataHelper* holder, int row, int column,
+                                             const SHoldingCellStyle& style);

@@ -1,5 +1,6 @@
 #include "Common/TradeHelpers/OrderAmountText.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -12,8 +13,14 @@ constexpr double kTenThousand = 10000.0;
 
 BOOL FormatOrderAmountText(int quantity, double price, std::string* out, bool isStock)
 {
-    if (quantity <= 0 || price < 0.0)
+    return FormatOrderAmountText(quantity, price, out, SOrderAmountStyle{isStock});
+}
+
+BOOL FormatOrderAmountText(int quantity, double price, std::string* out, const SOrderAmountStyle& style)
+{
+    if (quantity <= 0 || price < 0.0 || (style.refuseNotANumber && std::isnan(price)))
         return FALSE;
+    const bool isStock = style.isStock;
     double amount = quantity * (isStock ? price : kBondFaceValue);
     const char* unit = "元";
     if (static_cast<std::int64_t>(amount * 0.0001) != 0) {
@@ -23,6 +30,6 @@ BOOL FormatOrderAmountText(int quantity, double price, std::string* out, bool is
     char number[64];
     std::snprintf(number, sizeof number, "%.2f", amount);
     if (out != nullptr)
-        *out = std::to_string(quantity) + (isStock ? "股  金额：" : "张  金额：") + number + unit;
+        *out = std::to_string(quantity) + (isStock ? "股" : "张") + style.separator + "金额：" + number + unit;
     return TRUE;
 }

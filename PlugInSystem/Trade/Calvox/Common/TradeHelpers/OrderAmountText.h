@@ -10,3 +10,12 @@
 // a bond's is quantity × 100, its face value per 张. Amounts of 10,000 and more are shown in
 // 万元.
 BOOL FormatOrderAmountText(int quantity, double price, std::string* out, bool isStock);
+
+// How the line is written: the stock views put two spaces before "金额：" and show whatever a
+// price that is not a number gives; the bond views put a tab there and refuse such a price.
+struct SOrderAmountStyle {
+    bool isStock = true;
+    const char* separator = "  ";
+    bool refuseNotANumber = false;
+};
+BOOL FormatOrderAmountText(int quantity, double price, std::string* out, const SOrderAmountStyle& style);

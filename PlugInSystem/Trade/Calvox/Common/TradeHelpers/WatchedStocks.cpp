@@ -47,3 +47,17 @@ std::optional<std::string> WatchUpdateRefusal(std::span<const BYTE> data)
     const auto* start = reinterpret_cast<const char*>(data.data() + kTextOffset);
     return std::string(start, ::strnlen(start, data.size() - kTextOffset));
 }
+
+void InsertWatchColumn(std::vector<SListColItem>& columns)
+{
+    constexpr int kWatchWidth = 50;
+    constexpr int kFormatCentre = 2;
+    if (std::any_of(columns.begin(), columns.end(), [](const SListColItem& c) { return c.key == kWatchField; }))
+        return;
+    SListColItem watch;
+    watch.title = "关注";
+    watch.key = kWatchField;
+    watch.width = kWatchWidth;
+    watch.format = kFormatCentre;
+    columns.insert(columns.begin(), watch);
+}

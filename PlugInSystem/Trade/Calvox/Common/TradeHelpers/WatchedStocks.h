@@ -3,6 +3,7 @@
 // The watched-stock list the trading server keeps (kinds 7001 and 7002) as every holdings list
 // shows it: the marks of its link cells, whether a holding is watched, and which watched stocks
 // are no longer held (dropped from the list in one update).
+#include "Common/Records/SListColItem.h"
 #include "Common/ReqData/STradeStockInterestItem.h"
 
 #include <optional>
@@ -19,6 +20,10 @@ inline constexpr const char* kUnwatchedMark = "＋";
 // The update's flag: 0 adds the items, 1 removes them.
 inline constexpr BYTE kWatchFlagAdd = 0;
 inline constexpr BYTE kWatchFlagRemove = 1;
+
+// Puts the watch column ("关注", 50 pixels at 96 dpi, centred) in front of a holdings list's
+// columns, unless they have one.
+void InsertWatchColumn(std::vector<SListColItem>& columns);
 
 // Exactly this market text and code.
 [[nodiscard]] bool IsWatched(std::span<const STradeStockInterestItem> watched, std::string_view market,

@@ -4,7 +4,6 @@
 
 #include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
-#include "Business/Pentrix/OrderEntry/CMarketChooseDlg.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
@@ -15,6 +14,7 @@
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/TradeDrawing.h"

@@ -6,6 +6,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/List/FillingListControl.h"
 #include "Common/Controls/List/HeaderImages.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
@@ -22,7 +23,6 @@
 #include "Services/Settings/SListColCfg.h"
 
 #include <QMenu>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdlib>
@@ -72,20 +72,9 @@ bool CViewList::Create(CWnd* parent)
         return false;
     LoadColumns();
     SetManager(PentrixManager());
-    m_list = new CMgListCtrlBase(GetWidget());
-    m_list->setObjectName("holdings");
-    auto* layout = new QVBoxLayout(GetWidget());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
-    AddControl(kListId, m_list);
-    m_list->SubclassDlgItem(kListId, this);
-    m_list->SetMultiSelect(false);
-    m_list->SetModel(m_model.get());
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(m_list, &QWidget::customContextMenuRequested, GetWidget(),
-                     [this](const QPoint& point) { ShowContextMenu(point); });
-    QObject::connect(m_list, &CMgListCtrlBase::RowDoubleClicked, GetWidget(),
-                     [this](int row, int) { OnDoubleClick(row); });
+    m_list = MakeFillingListControl(
+        *this, kListId, "holdings", m_model.get(), [this](const QPoint& point) { ShowContextMenu(point); },
+        [this](int row) { OnDoubleClick(row); });
     SetupListControl();
     return true;
 }

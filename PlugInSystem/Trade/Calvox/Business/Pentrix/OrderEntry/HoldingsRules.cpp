@@ -27,9 +27,6 @@ constexpr std::string_view kOrderPaths[] = {
     "\\股票\\创业板盘后定价卖出",
 };
 
-constexpr int kWatchWidth = 50;
-constexpr int kFormatCentre = 2;
-
 std::string_view Text(const CTextTable& table, int row, const char* column)
 {
     const char* value = table.GetValue(row, column);
@@ -91,14 +88,7 @@ void AddWatchColumn(std::vector<SListColItem>& columns, std::string_view ownerPa
 {
     if (std::find(std::begin(kOrderPaths), std::end(kOrderPaths), ownerPath) == std::end(kOrderPaths))
         return;
-    if (std::any_of(columns.begin(), columns.end(), [](const SListColItem& c) { return c.key == kWatchField; }))
-        return;
-    SListColItem watch;
-    watch.title = "关注";
-    watch.key = kWatchField;
-    watch.width = kWatchWidth;
-    watch.format = kFormatCentre;
-    columns.insert(columns.begin(), watch);
+    InsertWatchColumn(columns);
 }
 
 std::string ExportHoldingCellText(IHoldDataHelper& holder, EHoldingsFamily family, int row, int column)

@@ -1,10 +1,10 @@
 #include "Business/Pentrix/SpecialOrders/CConvertibleBondTradeDlg.h"
 
-#include "Business/Pentrix/OrderEntry/CMarketChooseDlg.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/SpecialOrders/BondOperationTexts.h"
 #include "Business/Pentrix/SpecialOrders/CFieldWalk.h"
+#include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"

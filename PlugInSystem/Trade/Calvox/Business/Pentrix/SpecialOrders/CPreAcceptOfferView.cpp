@@ -1,11 +1,11 @@
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 
-#include "Business/Pentrix/OrderEntry/CMarketChooseDlg.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/EntryRoutines.h"

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/CMarketChooseDlg.h"
+#include "Common/Controls/CMarketChooseDlg.h"
 
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
