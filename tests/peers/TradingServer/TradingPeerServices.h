@@ -38,6 +38,12 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
                                      bool byDate = false);
 // The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
 [[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
+// The peer clock: the fixed date and time (yyyymmdd, hhmmss), or the local clock's now.
+[[nodiscard]] std::pair<std::int32_t, std::int32_t>
+PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
+// A fixture text with every "{today}" written as the date (yyyymmdd): the rows of the day carry
+// the peer clock's date.
+[[nodiscard]] std::string WithDate(std::string text, std::int32_t date);
 // 601: i32 date and i32 time; the peer's local clock without a fixed time.
 [[nodiscard]] Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
 
