@@ -63,7 +63,8 @@ std::optional<Row> FindRow(const std::map<std::string, std::string>& answersGbk,
                            const std::string& market, const std::string& code)
 {
     const auto answer = answersGbk.find(function);
-    if (answer == answersGbk.end())
+    // Every order asks whether it subscribes: a code the list does not name is not read for.
+    if (answer == answersGbk.end() || (!code.empty() && answer->second.find(code) == std::string::npos))
         return std::nullopt;
     for (const Row& row : AnswerRows(answer->second))
         if (Cell(row, "market") == market && (code.empty() || Cell(row, "stkcode") == code))

@@ -203,7 +203,7 @@ CDemoBook::SSecurity CDemoBook::Security(const std::string& code, const SBookCon
     SSecurity security;
     const auto found = context.answers.find("410203@" + code);
     if (found != context.answers.end()) {
-        const CPeerAnswerTable table(found->second);
+        const CPeerAnswerTable& table = Parsed(found->second);
         security.name = table.Get(0, "stkname");
         security.fullName = table.Get(0, "stkfullname");
         security.type = table.Get(0, "stktype");
@@ -212,7 +212,7 @@ CDemoBook::SSecurity CDemoBook::Security(const std::string& code, const SBookCon
     }
     if (security.name.empty()) {
         // A security the account holds is named by its holding.
-        const CPeerAnswerTable holdings(Fixture("410503", context));
+        const CPeerAnswerTable& holdings = Parsed(Fixture("410503", context));
         const std::size_t row = holdings.Find("stkcode", code);
         if (row != CPeerAnswerTable::npos) {
             security.name = holdings.Get(row, "stkname");
@@ -253,14 +253,14 @@ CDemoBook::SMarket& CDemoBook::Market(const std::string& code, const SBookContex
 
 std::int64_t CDemoBook::AvailableFunds(const SBookContext& context) const
 {
-    const CPeerAnswerTable table(Fixture("410502", context));
+    const CPeerAnswerTable& table = Parsed(Fixture("410502", context));
     const std::size_t row = FundsRow(table, m_account);
     return (row == CPeerAnswerTable::npos ? 0 : Cents(table.Get(row, "fundavl"))) + m_availableCents;
 }
 
 std::int64_t CDemoBook::AvailableHolding(const std::string& code, const SBookContext& context) const
 {
-    const CPeerAnswerTable table(Fixture("410503", context));
+    const CPeerAnswerTable& table = Parsed(Fixture("410503", context));
     const std::size_t row = table.Find("stkcode", code);
     std::int64_t base = 0;
     if (row != CPeerAnswerTable::npos)

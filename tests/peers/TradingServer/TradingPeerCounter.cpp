@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace peers::trading {
@@ -43,14 +44,15 @@ void PutLevels(Bytes& out, std::size_t offset, const std::vector<float>& prices,
 
 SCounterAnswer PlaceOrder(SCounterCall& call)
 {
+    std::map<std::string, std::string> row = TableRow(call.requestText);
     SOrderRequest order;
-    order.market = TableValue(call.requestText, "market");
-    order.secuid = TableValue(call.requestText, "secuid");
-    order.fundid = TableValue(call.requestText, "fundid");
-    order.code = TableValue(call.requestText, "stkcode");
-    order.bsflag = TableValue(call.requestText, "bsflag");
-    order.price = TableValue(call.requestText, "price");
-    order.quantity = std::atoll(TableValue(call.requestText, "qty").c_str());
+    order.market = std::move(row["market"]);
+    order.secuid = std::move(row["secuid"]);
+    order.fundid = std::move(row["fundid"]);
+    order.code = std::move(row["stkcode"]);
+    order.bsflag = std::move(row["bsflag"]);
+    order.price = std::move(row["price"]);
+    order.quantity = std::atoll(row["qty"].c_str());
     order.subscription = IsNewIssueSubscription(call.context.answers, call.requestText);
     std::string refusal;
     const std::optional<int> number = call.book.Place(order, call.context, &refusal);

@@ -86,6 +86,19 @@ std::string TableValue(const std::string& requestText, const std::string& column
     return {};
 }
 
+std::map<std::string, std::string> TableRow(const std::string& requestText)
+{
+    std::map<std::string, std::string> row;
+    const std::vector<std::string> rows = SplitTableText(PartValue(requestText, "TBL_IN"), ';');
+    if (rows.size() < 2)
+        return row;
+    const std::vector<std::string> names = SplitTableText(rows[0], ',');
+    const std::vector<std::string> values = SplitTableText(rows[1], ',');
+    for (std::size_t i = 0; i < names.size(); ++i)
+        row.try_emplace(names[i], i < values.size() ? values[i] : std::string());
+    return row;
+}
+
 std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate)
 {
     const std::string count = TableValue(requestText, "count");

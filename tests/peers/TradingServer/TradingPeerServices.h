@@ -5,6 +5,7 @@
 // Written from the wire layout, independently of the client's codecs.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
+#include <map>
 #include <string>
 
 namespace peers::trading {
@@ -29,6 +30,8 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 [[nodiscard]] Bytes TextAnswer(const std::string& gbkText);
 // The value of column in the first row of a request's table; empty when it has none.
 [[nodiscard]] std::string TableValue(const std::string& requestText, const std::string& column);
+// The first row of a request's table by column name (the first of repeated names), read once.
+[[nodiscard]] std::map<std::string, std::string> TableRow(const std::string& requestText);
 // One page of an answer table as the server pages it: a request that gives "count" gets at most
 // that many rows, starting after the row whose "poststr" is the request's "poststr" (from the
 // first row when it is empty or no row has it). With byDate, a request with "strdate" and

@@ -109,8 +109,8 @@ protected:
     {
         answers["410502"] = "FUN=410502&TBL_OUT=fundid,moneytype,fundbal,fundavl,fundfrz;100200300,0,20000.00,"
                             "20000.00,0.00;";
-        answers["410503"] = "FUN=410503&TBL_OUT=market,stkcode,stkname,stkbal,stkavl,stkqty,buycost,lastprice,"
-                            "mktval;1,600000,PF,1000,1000,1000,10000.00,10.52,10520.00;";
+        answers["410503"] = "FUN=410503&TBL_OUT=market,stkcode,stkname,stkbal,stkavl,stkqty,buycost,profitprice,"
+                            "lastprice,mktval;1,600000,PF,1000,1000,1000,10000.00,10.00,10.52,10520.00;";
         answers["410203@600000"] = "FUN=410203&TBL_OUT=market,stkcode,stkname,buyunit;1,600000,PF,100;";
         SPeerQuote quote;
         quote.previousClose = 10.48f;
@@ -192,6 +192,7 @@ TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
     EXPECT_EQ(holdings.Get(1, "stkname"), "PA");
     EXPECT_EQ(holdings.Get(1, "stkbal"), "200");
     EXPECT_EQ(holdings.Get(1, "buycost"), "2242.00");
+    EXPECT_EQ(holdings.Get(1, "profitprice"), "11.21");
     const CPeerAnswerTable trades(book.Trades(context));
     ASSERT_EQ(trades.RowCount(), 1u);
     EXPECT_EQ(trades.Get(0, "stkname"), "PA");
@@ -201,6 +202,27 @@ TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
     // The funds' maximum: what remains buys whole lots of 100.
     EXPECT_EQ(Cell(book.MaxQuantity("410410", "000001", "B", "11.21", context), "maxstkqty"), "1500");
     EXPECT_EQ(Cell(book.MaxQuantity("410410", "000001", "S", "", context), "maxstkqty"), "200");
+    // What may be drawn moves with the available funds.
+    answers["410529"] = "FUN=410529&TBL_OUT=moneytype,maxdraw;0,20000.00;2,700.00;";
+    const CPeerAnswerTable draw(book.Funds("410529", context));
+    EXPECT_EQ(draw.Get(0, "maxdraw"), "17758.00");
+    EXPECT_EQ(draw.Get(1, "maxdraw"), "700.00");
+}
+
+// A subscription to a new issue is taken and kept open: nothing matched, no funds held.
+TEST_F(DemoBook, ASubscriptionIsKeptOpenWithoutHoldingFunds)
+{
+    answers["410203@787001"] = "FUN=410203&TBL_OUT=market,stkcode,stkname,buyunit;1,787001,XG,500;";
+    SOrderRequest subscription{"1", "A100200300", "100200300", "787001", "0B", "30.00", 8000};
+    subscription.subscription = true;
+    std::string refusal;
+    ASSERT_EQ(book.Place(subscription, context, &refusal), 1) << refusal;
+    EXPECT_EQ(book.AvailableFunds(context), 2'000'000);
+    const CPeerAnswerTable orders(book.TodaysOrders(context));
+    ASSERT_EQ(orders.RowCount(), 1u);
+    EXPECT_EQ(orders.Get(0, "stkname"), "XG");
+    EXPECT_EQ(orders.Get(0, "matchqty"), "0");
+    EXPECT_EQ(CPeerAnswerTable(book.Trades(context)).RowCount(), 0u);
 }
 
 }  // namespace
