@@ -39,7 +39,7 @@ constexpr const char* kHoldings = "FUN=410503&TBL_IN=fundid;;";
 const std::map<std::string, std::string> kHoldingCells = {
     {"stkInterest", "stkcode"}, {"incomepercent", "profitprice"}, {"assetspercent", "mktval"}};
 // Holdings columns the demo counter does not answer yet; the change that adds them empties this.
-const std::set<std::string> kAwaitedFromTheCounter = {"stkbal", "profitprice"};
+const std::set<std::string> kAwaitedFromTheCounter = {};
 const std::map<std::string, std::string> kTradeCells = {{"stkfullname", "stkname"}, {"remark", "market"}};
 
 const SLayoutRow kRows[] = {

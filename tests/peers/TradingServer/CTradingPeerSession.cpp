@@ -352,6 +352,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
 {
     std::lock_guard lock(m_peer.m_mutex);
     const SPeerFixtures& fixtures = m_peer.m_options.fixtures;
+    const auto [today, now] = PeerDateTime(fixtures.serverTime);
+    const SBookContext book{m_peer.m_answersGbk, fixtures.quotes, today, now};
     answerCode = code;
     if (code == kCodeVerification)
         return EncodeVerificationRecord(fixtures.verification);
@@ -393,20 +395,18 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         }
         if (function == "411018")
             return TextAnswer(m_peer.m_fundSigning.Sign());
-        // Orders go to the paper counter, which lists them after the fixtures' orders of the day.
-        if (function == "410411" || function == "410611")
-            return TextAnswer(m_peer.m_counter.Accept(function, text));
-        if (function == "410413") {
-            std::string refusal;
-            if (const std::optional<std::string> cancelled = m_peer.m_counter.Cancel(text, &refusal))
-                return TextAnswer(*cancelled);
-            answerCode = kCodeError;
-            return ErrorAnswer(1, refusal);
-        }
-        if (function == "410510") {
-            const auto listed = m_peer.m_answersGbk.find(function);
-            return TextAnswer(AnswerPage(
-                m_peer.m_counter.TodaysOrders(listed != m_peer.m_answersGbk.end() ? &listed->second : nullptr), text));
+        // The paper counter answers from the account's book: orders, cancels, funds, holdings,
+        // today's orders and trades, maximum quantities.
+        if (CPaperCounter::Answers(function)) {
+            if (const auto counted = m_peer.m_counter.Answer(m_account, text, book)) {
+                if (!counted->refusal.empty()) {
+                    answerCode = kCodeError;
+                    return ErrorAnswer(1, counted->refusal);
+                }
+                return TextAnswer(WithDate(
+                    AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, counted->text), text, fixtures.datedPages),
+                    book.date));
+            }
         }
         // An answer for the request's first value (a dictionary item, an account), for its
         // security, then for the logged-in account goes first.
@@ -420,15 +420,16 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(
-                AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text, fixtures.datedPages));
+            return TextAnswer(WithDate(
+                AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text, fixtures.datedPages),
+                book.date));
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
     if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
         return raw->second;
     if (code == kCodeCodeTable && IsPolicyStaticRequest(request))
-        return PolicyStaticAnswer(request, fixtures.policyStaticCodes);
+        return PolicyStaticAnswer(request, fixtures.policyStaticCodes, fixtures.quotes);
     if (code == kCodePolicyRight)
         return PolicyRightAnswer(request, m_peer.m_policyRight);
     if (code == kCodeCodeTable) {
@@ -439,7 +440,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     if (code == kCodeServerTime)
         return ServerTimeAnswer(fixtures.serverTime);
     if (code == kCodeQuote)
-        return QuoteAnswer(request, fixtures.quotes);
+        return m_peer.m_counter.Quote(m_account, request, book);
     // An empty watched list: a count of 0 and its 16-byte head.
     if (code == kCodeWatchedList)
         return Bytes(16, 0);

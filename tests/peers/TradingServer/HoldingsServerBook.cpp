@@ -1,5 +1,6 @@
 #include "peers/TradingServer/HoldingsServerBook.h"
 
+#include "peers/TradingServer/PeerAnswerTable.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include <algorithm>
@@ -121,38 +122,19 @@ std::optional<std::string> CHoldingsServerBook::CostReset(const std::string& acc
 std::string CHoldingsServerBook::ApplyCosts(const std::string& account, const std::string& answerText) const
 {
     const auto costs = m_costs.find(account);
-    const std::size_t table = answerText.find("&TBL_OUT=");
-    if (costs == m_costs.end() || table == std::string::npos || FunctionOf(answerText) != "410503")
+    if (costs == m_costs.end() || FunctionOf(answerText) != "410503")
         return answerText;
-    std::vector<std::string> rows = Split(answerText.substr(table + 9), ';');
-    if (rows.empty())
-        return answerText;
-    const std::vector<std::string> columns = Split(rows[0], ',');
-    const auto indexOf = [&columns](const char* name) {
-        return static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) - columns.begin());
-    };
-    const std::size_t market = indexOf("market");
-    const std::size_t code = indexOf("stkcode");
-    const std::size_t quantity = indexOf("stkqty");
-    const std::size_t cost = indexOf("buycost");
-    std::string out = answerText.substr(0, table + 9) + rows[0] + ";";
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].empty())
+    CPeerAnswerTable table(answerText);
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        const auto set = costs->second.find({table.Get(row, "market"), table.Get(row, "stkcode")});
+        if (set == costs->second.end())
             continue;
-        std::vector<std::string> cells = Split(rows[r], ',');
-        if (std::max({market, code, quantity, cost}) < cells.size()) {
-            const auto set = costs->second.find({cells[market], cells[code]});
-            if (set != costs->second.end()) {
-                char text[64];
-                std::snprintf(text, sizeof text, "%.2f",
-                              std::atof(set->second.c_str()) * std::atof(cells[quantity].c_str()));
-                cells[cost] = text;
-            }
-        }
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            out += cells[c] + (c + 1 < cells.size() ? "," : ";");
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f",
+                      std::atof(set->second.c_str()) * std::atof(table.Get(row, "stkqty").c_str()));
+        (void)table.Set(row, "buycost", text);
     }
-    return out;
+    return table.Text();
 }
 
 std::vector<std::pair<std::string, std::string>> CHoldingsServerBook::Watched(const std::string& account) const

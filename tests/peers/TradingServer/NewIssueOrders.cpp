@@ -63,7 +63,8 @@ std::optional<Row> FindRow(const std::map<std::string, std::string>& answersGbk,
                            const std::string& market, const std::string& code)
 {
     const auto answer = answersGbk.find(function);
-    if (answer == answersGbk.end())
+    // Every order asks whether it subscribes: a code the list does not name is not read for.
+    if (answer == answersGbk.end() || (!code.empty() && answer->second.find(code) == std::string::npos))
         return std::nullopt;
     for (const Row& row : AnswerRows(answer->second))
         if (Cell(row, "market") == market && (code.empty() || Cell(row, "stkcode") == code))
@@ -93,7 +94,23 @@ bool HeadNamesRecord(const Bytes& body, const SPeerAccountRecord& record)
     return customer == record.customerId && std::string(branch, ::strnlen(branch, kHeadBranchBytes)) == record.branch;
 }
 
+// The issue a subscription names, from the issue list of its market; none for other requests.
+std::optional<Row> IssueOf(const std::map<std::string, std::string>& answersGbk, const std::string& text)
+{
+    const std::string function = FunctionOf(text);
+    const std::string flag = TableValue(text, "bsflag");
+    const bool beijing = function == "410611" && flag == "8B";
+    if (!(function == "410411" && flag == "0B") && !beijing)
+        return std::nullopt;
+    return FindRow(answersGbk, beijing ? "410663" : "411549", TableValue(text, "market"), TableValue(text, "stkcode"));
+}
+
 }  // namespace
+
+bool IsNewIssueSubscription(const std::map<std::string, std::string>& answersGbk, const std::string& requestText)
+{
+    return IssueOf(answersGbk, requestText).has_value();
+}
 
 std::string NewIssueOrderRefusal(const std::map<std::string, std::string>& answersGbk,
                                  const std::map<std::string, SPeerAccount>& accounts, const std::string& loggedIn,
@@ -102,16 +119,11 @@ std::string NewIssueOrderRefusal(const std::map<std::string, std::string>& answe
     const auto found = accounts.find(loggedIn);
     const SPeerAccount* account = found != accounts.end() ? &found->second : nullptr;
     const std::string text = RequestTextOfBody(body);
-    const std::string function = FunctionOf(text);
-    const std::string flag = TableValue(text, "bsflag");
-    const bool beijing = function == "410611" && flag == "8B";
-    if (!(function == "410411" && flag == "0B") && !beijing)
-        return {};
-    const std::string market = TableValue(text, "market");
-    const std::string code = TableValue(text, "stkcode");
-    const std::optional<Row> issue = FindRow(answersGbk, beijing ? "410663" : "411549", market, code);
+    const std::optional<Row> issue = IssueOf(answersGbk, text);
     if (!issue)
-        return {};  // an ordinary limit buy
+        return {};  // not a subscription: an ordinary limit buy, say
+    const bool beijing = FunctionOf(text) == "410611";
+    const std::string market = TableValue(text, "market");
     const std::string secuid = TableValue(text, "secuid");
     const SPeerAccountRecord* named = nullptr;
     for (const SPeerAccountRecord& record : account != nullptr ? account->records : std::vector<SPeerAccountRecord>{})

@@ -22,4 +22,8 @@ namespace peers::trading {
                                                const std::map<std::string, SPeerAccount>& accounts,
                                                const std::string& loggedIn, const Bytes& body);
 
+// Whether a request text (code page) is a subscription to an issue of the lists.
+[[nodiscard]] bool IsNewIssueSubscription(const std::map<std::string, std::string>& answersGbk,
+                                          const std::string& requestText);
+
 }  // namespace peers::trading

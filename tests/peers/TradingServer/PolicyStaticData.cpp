@@ -50,7 +50,8 @@ bool IsPolicyStaticRequest(const Bytes& request)
     return kind == kOpeningKind || kind == kCodeKind;
 }
 
-Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes)
+Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes,
+                         const std::map<std::string, SPeerQuote>& quotes)
 {
     Bytes answer(kHeadSize, 0);
     if (request.size() < 6)
@@ -86,7 +87,9 @@ Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes)
             PutU32(record.data() + 42, c.value);
             record[47] = c.riskByte;
         } else {
-            std::memcpy(record.data() + 4, &c.preClose, 4);
+            const auto quote = quotes.find(c.code);
+            const float preClose = quote != quotes.end() ? quote->second.previousClose : c.preClose;
+            std::memcpy(record.data() + 4, &preClose, 4);
         }
         answer.insert(answer.end(), record.begin(), record.end());
     }

@@ -3,9 +3,11 @@
 // The conditional-order server's market static data (request 503 of kinds 5 and 6) and its
 // customer-service right query (15001), as the peer answers them. Written from the wire layout,
 // independently of the client's codecs.
+#include "peers/TradingServer/TradingPeerFixtures.h"
 #include "peers/TradingServer/TradingPeerWire.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace peers::trading {
@@ -17,9 +19,14 @@ namespace peers::trading {
 // at 8, name at 21, u32 value at 42, risk bits 28 and 29 of the u32 at 44; opening 20 bytes:
 // id at 0, previous close f32 at 4). A request that names the date and tag held gets the head
 // alone with content flag 0. Each market has a fixed set of codes (some below the value the
-// client keeps, some with risk bits) and extraCodes generated ones after them.
-[[nodiscard]] Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes);
-inline constexpr std::uint32_t kPolicyStaticDate = 20261214;
+// client keeps, some with risk bits) and extraCodes generated ones after them. The previous close
+// of a code the quotes hold is the quote's, so the editors' previous-close checks agree with the
+// quotes they show.
+[[nodiscard]] Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes,
+                                       const std::map<std::string, SPeerQuote>& quotes);
+// The opening information is that of the conditional-order server's trading day (its clock, 6152,
+// reads 20261215 10:00:00), so the client takes its previous closes for that day.
+inline constexpr std::uint32_t kPolicyStaticDate = 20261215;
 
 // How the right query is answered.
 enum class RightScript { Granted, Refused, NoResult, ErrorCode5 };

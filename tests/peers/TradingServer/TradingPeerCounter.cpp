@@ -1,11 +1,14 @@
 #include "peers/TradingServer/TradingPeerCounter.h"
 
+#include "peers/TradingServer/NewIssueOrders.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace peers::trading {
 namespace {
@@ -19,6 +22,7 @@ constexpr std::size_t kLastPrice = 41;
 constexpr std::size_t kAsks = 61;
 constexpr std::size_t kBids = 101;
 constexpr std::size_t kLevelBytes = 8;
+constexpr float kFixtureVolume = 1000;
 
 void PutFloat(Bytes& out, std::size_t offset, float value)
 {
@@ -28,32 +32,119 @@ void PutFloat(Bytes& out, std::size_t offset, float value)
         out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
+void PutLevels(Bytes& out, std::size_t offset, const std::vector<float>& prices, const std::vector<float>& volumes)
+{
+    for (std::size_t level = 0; level < prices.size() && level < 5; ++level) {
+        PutFloat(out, offset + level * kLevelBytes, prices[level]);
+        PutFloat(out, offset + level * kLevelBytes + 4, level < volumes.size() ? volumes[level] : kFixtureVolume);
+    }
+}
+
+// The rows' handlers: each reads the request and answers from the account's book.
+
+SCounterAnswer PlaceOrder(SCounterCall& call)
+{
+    std::map<std::string, std::string> row = TableRow(call.requestText);
+    SOrderRequest order;
+    order.market = std::move(row["market"]);
+    order.secuid = std::move(row["secuid"]);
+    order.fundid = std::move(row["fundid"]);
+    order.code = std::move(row["stkcode"]);
+    order.bsflag = std::move(row["bsflag"]);
+    order.price = std::move(row["price"]);
+    order.quantity = std::atoll(row["qty"].c_str());
+    order.subscription = IsNewIssueSubscription(call.context.answers, call.requestText);
+    std::string refusal;
+    const std::optional<int> number = call.book.Place(order, call.context, &refusal);
+    if (!number)
+        return {{}, refusal};
+    char orderId[16];
+    std::snprintf(orderId, sizeof orderId, "P%06d", *number);
+    return {"FUN=" + call.function + "&TBL_OUT=ordersno,orderid,ordergroup;" + std::to_string(*number) + "," + orderId +
+                ",0;",
+            {}};
+}
+
+SCounterAnswer CancelOrder(SCounterCall& call)
+{
+    const std::string number = TableValue(call.requestText, "ordersno");
+    std::string refusal;
+    if (!call.book.Cancel(number, &refusal))
+        return {{}, refusal};
+    return {"FUN=410413&TBL_OUT=ordersno;" + number + ";", {}};
+}
+
+SCounterAnswer Funds(SCounterCall& call)
+{
+    return {call.book.Funds(call.function, call.context), {}};
+}
+
+SCounterAnswer Holdings(SCounterCall& call)
+{
+    return {call.book.Holdings(call.function, call.context), {}};
+}
+
+SCounterAnswer TodaysOrders(SCounterCall& call)
+{
+    return {call.book.TodaysOrders(call.context), {}};
+}
+
+SCounterAnswer Trades(SCounterCall& call)
+{
+    return {call.book.Trades(call.context), {}};
+}
+
+SCounterAnswer MaxQuantity(SCounterCall& call)
+{
+    return {call.book.MaxQuantity(call.function, TableValue(call.requestText, "stkcode"),
+                                  TableValue(call.requestText, "bsflag"), TableValue(call.requestText, "price"),
+                                  call.context),
+            {}};
+}
+
+// The counter's functions; the first row whose function matches and that applies answers.
+// clang-format off
+const SCounterRow kCounterRows[] = {
+    {"410411", nullptr, PlaceOrder},    // orders
+    {"410611", nullptr, PlaceOrder},    // orders of the markets 410614 serves
+    {"410413", nullptr, CancelOrder},   // cancels
+    {"410502", nullptr, Funds},
+    {"410529", nullptr, Funds},         // maximum draw
+    {"410503", nullptr, Holdings},
+    {"410504", nullptr, Holdings},      // positions
+    {"410510", nullptr, TodaysOrders},
+    {"410512", nullptr, Trades},
+    {"410410", nullptr, MaxQuantity},
+    {"410614", nullptr, MaxQuantity},
+};
+// clang-format on
+
 }  // namespace
 
-Bytes QuoteAnswer(const Bytes& request, const std::map<std::string, SPeerQuote>& quotes)
+std::string QuoteCode(const Bytes& request)
+{
+    if (request.size() < 4)
+        return {};
+    const std::size_t codeBytes = std::min(request.size() - 4, kRequestCodeBytes);
+    const auto* code = reinterpret_cast<const char*>(request.data()) + 4;
+    return std::string(code, ::strnlen(code, codeBytes));
+}
+
+Bytes QuoteAnswer(const Bytes& request, const SPeerQuote* quote)
 {
     Bytes answer(kQuoteAnswerBytes, 0);
     if (request.size() < 4)
         return answer;
     std::memcpy(answer.data(), request.data(), 4);
-    const std::size_t codeBytes = std::min(request.size() - 4, kRequestCodeBytes);
-    const std::string code(reinterpret_cast<const char*>(request.data()) + 4,
-                           ::strnlen(reinterpret_cast<const char*>(request.data()) + 4, codeBytes));
+    const std::string code = QuoteCode(request);
     std::memcpy(answer.data() + kQuoteCode, code.data(), std::min(code.size(), kQuoteCodeBytes - 1));
-    const auto quote = quotes.find(code);
-    if (quote == quotes.end())
+    if (quote == nullptr)
         return answer;
-    PutFloat(answer, kPreviousClose, quote->second.previousClose);
-    PutFloat(answer, kLastPrice, quote->second.lastPrice);
-    PutFloat(answer, kSecondPrice, quote->second.secondPrice);
-    for (std::size_t level = 0; level < quote->second.asks.size() && level < 5; ++level) {
-        PutFloat(answer, kAsks + level * kLevelBytes, quote->second.asks[level]);
-        PutFloat(answer, kAsks + level * kLevelBytes + 4, 1000);
-    }
-    for (std::size_t level = 0; level < quote->second.bids.size() && level < 5; ++level) {
-        PutFloat(answer, kBids + level * kLevelBytes, quote->second.bids[level]);
-        PutFloat(answer, kBids + level * kLevelBytes + 4, 1000);
-    }
+    PutFloat(answer, kPreviousClose, quote->previousClose);
+    PutFloat(answer, kLastPrice, quote->lastPrice);
+    PutFloat(answer, kSecondPrice, quote->secondPrice);
+    PutLevels(answer, kAsks, quote->asks, quote->askVolumes);
+    PutLevels(answer, kBids, quote->bids, quote->bidVolumes);
     return answer;
 }
 
@@ -63,100 +154,42 @@ SOrderScript CPaperCounter::NextArrival()
     return script != m_scripts.end() ? script->second : SOrderScript{};
 }
 
-std::string CPaperCounter::Accept(const std::string& function, const std::string& requestText)
+bool CPaperCounter::Answers(const std::string& function)
 {
-    SOrder order;
-    order.sequence = static_cast<int>(m_orders.size()) + 1;
-    order.market = TableValue(requestText, "market");
-    order.secuid = TableValue(requestText, "secuid");
-    order.fundid = TableValue(requestText, "fundid");
-    order.stkcode = TableValue(requestText, "stkcode");
-    order.bsflag = TableValue(requestText, "bsflag");
-    order.price = TableValue(requestText, "price");
-    order.quantity = TableValue(requestText, "qty");
-    m_orders.push_back(order);
-    char orderId[16];
-    std::snprintf(orderId, sizeof orderId, "P%06d", order.sequence);
-    return "FUN=" + function + "&TBL_OUT=ordersno,orderid,ordergroup;" + std::to_string(order.sequence) + "," +
-           orderId + ",0;";
+    return std::any_of(std::begin(kCounterRows), std::end(kCounterRows),
+                       [&](const SCounterRow& row) { return function == row.function; });
 }
 
-std::optional<std::string> CPaperCounter::Cancel(const std::string& requestText, std::string* refusal)
+std::optional<SCounterAnswer> CPaperCounter::Answer(const std::string& account, const std::string& requestText,
+                                                    const SBookContext& context)
 {
-    const std::string number = TableValue(requestText, "ordersno");
-    for (SOrder& order : m_orders) {
-        if (std::to_string(order.sequence) != number)
+    const std::string function = FunctionOf(requestText);
+    for (const SCounterRow& row : kCounterRows) {
+        if (function != row.function || (row.applies != nullptr && !row.applies(requestText)))
             continue;
-        if (order.cancelled) {
-            *refusal = "委托" + number + "已撤单，不能再撤";
-            return std::nullopt;
-        }
-        order.cancelled = true;
-        return "FUN=410413&TBL_OUT=ordersno;" + number + ";";
+        SCounterCall call{Book(account), function, requestText, context};
+        return row.answer(call);
     }
-    *refusal = "没有委托" + number;
     return std::nullopt;
 }
 
-std::string CPaperCounter::TodaysOrders(const std::string* answerGbk) const
+Bytes CPaperCounter::Quote(const std::string& account, const Bytes& request, const SBookContext& context)
 {
-    std::string text =
-        answerGbk != nullptr
-            ? *answerGbk
-            : "FUN=410510&TBL_OUT=ordersno,orderid,market,secuid,fundid,stkcode,bsflag,price,qty,matchqty,"
-              "orderstatus,cancelflag,opertime,poststr;";
-    const std::size_t table = text.find("TBL_OUT=");
-    const std::size_t headEnd = table == std::string::npos ? std::string::npos : text.find(';', table);
-    if (headEnd == std::string::npos)
-        return text;
-    std::vector<std::string> columns;
-    for (std::size_t start = table + 8; start <= headEnd;) {
-        const std::size_t end = std::min(text.find(',', start), headEnd);
-        columns.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    if (!text.empty() && text.back() != ';')
-        text += ';';
-    for (const SOrder& order : m_orders) {
-        char orderId[16];
-        std::snprintf(orderId, sizeof orderId, "P%06d", order.sequence);
-        std::string row;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const std::string& column = columns[i];
-            std::string value;
-            if (column == "ordersno")
-                value = std::to_string(order.sequence);
-            else if (column == "orderid")
-                value = orderId;
-            else if (column == "market")
-                value = order.market;
-            else if (column == "secuid")
-                value = order.secuid;
-            else if (column == "fundid")
-                value = order.fundid;
-            else if (column == "stkcode")
-                value = order.stkcode;
-            else if (column == "bsflag")
-                value = order.bsflag;
-            else if (column == "price" || column == "orderprice")
-                value = order.price;
-            else if (column == "qty" || column == "orderqty")
-                value = order.quantity;
-            else if (column == "matchqty" || column == "cancelqty")
-                value = "0";
-            else if (column == "orderstatus")
-                value = order.cancelled ? "6" : "2";  // cancelled, or reported and waiting
-            else if (column == "cancelflag")
-                value = order.cancelled ? "T" : "F";
-            else if (column == "opertime")
-                value = "93000";
-            else if (column == "poststr")
-                value = "P" + std::to_string(order.sequence);
-            row += (i == 0 ? "" : ",") + value;
-        }
-        text += row + ";";
-    }
-    return text;
+    const std::optional<SPeerQuote> quote = Book(account).Quote(QuoteCode(request), context);
+    return QuoteAnswer(request, quote ? &*quote : nullptr);
+}
+
+CDemoBook& CPaperCounter::Book(const std::string& account)
+{
+    return m_books.try_emplace(account, account).first->second;
+}
+
+std::size_t CPaperCounter::OrderCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [account, book] : m_books)
+        count += book.OrderCount();
+    return count;
 }
 
 }  // namespace peers::trading

@@ -91,6 +91,9 @@ struct SPeerQuote {
     float secondPrice = 0;    // the price after the previous close (byte 29), when quotes.txt gives one
     std::vector<float> asks;  // best first
     std::vector<float> bids;
+    // The volume of each level, when a book has used some (none: every level holds 1000).
+    std::vector<float> askVolumes;
+    std::vector<float> bidVolumes;
 };
 struct SPeerFixtures {
     std::map<std::string, SPeerAccount> accounts;                     // by fund account text

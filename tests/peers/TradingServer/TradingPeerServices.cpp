@@ -1,11 +1,14 @@
 #include "peers/TradingServer/TradingPeerServices.h"
 
+#include "peers/TradingServer/PeerAnswerTable.h"
+
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace peers::trading {
@@ -70,34 +73,30 @@ std::string FirstTableValue(const std::string& text)
     return table.substr(rowStart + 1, end == std::string::npos ? std::string::npos : end - rowStart - 1);
 }
 
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    if (start < text.size())
-        parts.push_back(text.substr(start));
-    return parts;
-}
-
-}  // namespace
-
 std::string TableValue(const std::string& requestText, const std::string& column)
 {
-    const std::vector<std::string> rows = Split(PartValue(requestText, "TBL_IN"), ';');
+    const std::vector<std::string> rows = SplitTableText(PartValue(requestText, "TBL_IN"), ';');
     if (rows.size() < 2)
         return {};
-    const std::vector<std::string> names = Split(rows[0], ',');
-    const std::vector<std::string> values = Split(rows[1], ',');
+    const std::vector<std::string> names = SplitTableText(rows[0], ',');
+    const std::vector<std::string> values = SplitTableText(rows[1], ',');
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == column)
             return i < values.size() ? values[i] : std::string();
     return {};
+}
+
+std::map<std::string, std::string> TableRow(const std::string& requestText)
+{
+    std::map<std::string, std::string> row;
+    const std::vector<std::string> rows = SplitTableText(PartValue(requestText, "TBL_IN"), ';');
+    if (rows.size() < 2)
+        return row;
+    const std::vector<std::string> names = SplitTableText(rows[0], ',');
+    const std::vector<std::string> values = SplitTableText(rows[1], ',');
+    for (std::size_t i = 0; i < names.size(); ++i)
+        row.try_emplace(names[i], i < values.size() ? values[i] : std::string());
+    return row;
 }
 
 std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate)
@@ -110,10 +109,10 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     std::string table = answerText.substr(rowsAt);
     while (!table.empty() && (table.back() == '\n' || table.back() == '\r'))
         table.pop_back();
-    const std::vector<std::string> rows = Split(table, ';');
+    const std::vector<std::string> rows = SplitTableText(table, ';');
     if (rows.empty())
         return answerText;
-    const std::vector<std::string> names = Split(rows[0], ',');
+    const std::vector<std::string> names = SplitTableText(rows[0], ',');
     const auto column = std::find(names.begin(), names.end(), "poststr");
     if (column == names.end())
         return answerText;
@@ -121,7 +120,7 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     const std::string cursor = TableValue(requestText, "poststr");
     std::size_t first = 1;
     for (std::size_t row = 1; row < rows.size() && !cursor.empty(); ++row) {
-        const std::vector<std::string> values = Split(rows[row], ',');
+        const std::vector<std::string> values = SplitTableText(rows[row], ',');
         if (index < values.size() && values[index] == cursor) {
             first = row + 1;
             break;
@@ -135,7 +134,7 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     const auto inWindow = [&](const std::string& row) {
         if (!byDate || from.empty() || to.empty() || dateColumn == names.end())
             return true;
-        const std::vector<std::string> values = Split(row, ',');
+        const std::vector<std::string> values = SplitTableText(row, ',');
         const auto at = static_cast<std::size_t>(dateColumn - names.begin());
         const long date = at < values.size() ? std::atol(values[at].c_str()) : 0;
         return date >= std::atol(from.c_str()) && date <= std::atol(to.c_str());
@@ -199,20 +198,29 @@ std::string PublicFileAnswerText(const std::string& name, const std::string& utf
            Escaped(content) + "," + size + "," + size + ";";
 }
 
+std::pair<std::int32_t, std::int32_t> PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed)
+{
+    if (fixed)
+        return *fixed;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return {(local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday,
+            local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec};
+}
+
+std::string WithDate(std::string text, std::int32_t date)
+{
+    static constexpr std::string_view kToken = "{today}";
+    const std::string value = std::to_string(date);
+    for (std::size_t at = text.find(kToken); at != std::string::npos; at = text.find(kToken, at + value.size()))
+        text.replace(at, kToken.size(), value);
+    return text;
+}
+
 Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed)
 {
-    std::int32_t date = 0;
-    std::int32_t time = 0;
-    if (fixed) {
-        date = fixed->first;
-        time = fixed->second;
-    } else {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        ::localtime_r(&now, &local);
-        date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-        time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
-    }
+    const auto [date, time] = PeerDateTime(fixed);
     Bytes body(8, 0);
     PutU32(body.data(), static_cast<std::uint32_t>(date));
     PutU32(body.data() + 4, static_cast<std::uint32_t>(time));

@@ -5,6 +5,7 @@
 // Written from the wire layout, independently of the client's codecs.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
+#include <map>
 #include <string>
 
 namespace peers::trading {
@@ -29,6 +30,8 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 [[nodiscard]] Bytes TextAnswer(const std::string& gbkText);
 // The value of column in the first row of a request's table; empty when it has none.
 [[nodiscard]] std::string TableValue(const std::string& requestText, const std::string& column);
+// The first row of a request's table by column name (the first of repeated names), read once.
+[[nodiscard]] std::map<std::string, std::string> TableRow(const std::string& requestText);
 // One page of an answer table as the server pages it: a request that gives "count" gets at most
 // that many rows, starting after the row whose "poststr" is the request's "poststr" (from the
 // first row when it is empty or no row has it). With byDate, a request with "strdate" and
@@ -38,6 +41,12 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
                                      bool byDate = false);
 // The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
 [[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
+// The peer clock: the fixed date and time (yyyymmdd, hhmmss), or the local clock's now.
+[[nodiscard]] std::pair<std::int32_t, std::int32_t>
+PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
+// A fixture text with every "{today}" written as the date (yyyymmdd): the rows of the day carry
+// the peer clock's date.
+[[nodiscard]] std::string WithDate(std::string text, std::int32_t date);
 // 601: i32 date and i32 time; the peer's local clock without a fixed time.
 [[nodiscard]] Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
 

@@ -372,15 +372,15 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnn
     ASSERT_NE(deal, nullptr);
     ASSERT_EQ(deal->Lines().size(), 6u);
     EXPECT_EQ(deal->Lines()[0], "证券名称：600000 上海浦东发展银行");
-    EXPECT_EQ(deal->Lines()[5], "成交时间：20261215 09:30:05");
+    EXPECT_EQ(deal->Lines()[5], "成交时间：20260302 09:30:05") << "the date of the peer's clock";
     EXPECT_EQ(object->OpenOrderQuantity(), 700);
-    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20261215|000001");
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20260302|000001");
 
     // One more trade: the next poll asks from the cursor, gets that trade alone and takes its
     // shares off.
     peer->SetAnswer("410512", "FUN=410512&TBL_OUT=trddate,stkcode,stkname,bsflag,matchtime,matchqty,matchprice,"
-                              "matchamt,matchtype,poststr;20261215,600000,浦发银行,B,93005,400,10.20,4080.00,0,"
-                              "20261215|000001;20261215,600519,贵州茅台,B,101500,100,1500.00,150000.00,0,"
+                              "matchamt,matchtype,poststr;20260302,600000,浦发银行,B,93005,400,10.20,4080.00,0,"
+                              "20260302|000001;20261215,600519,贵州茅台,B,101500,100,1500.00,150000.00,0,"
                               "20261215|000002;");
     clock.Advance(30'000);
     ASSERT_TRUE(answered("410512", 2));
@@ -393,7 +393,7 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnn
         return r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == "410512";
     });
     ASSERT_NE(last, received.rend());
-    EXPECT_EQ(peers::trading::TableValue(std::string(RequestTextOf(last->body)), "poststr"), "20261215|000001");
+    EXPECT_EQ(peers::trading::TableValue(std::string(RequestTextOf(last->body)), "poststr"), "20260302|000001");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
@@ -192,6 +193,55 @@ TEST_F(ConditionalOrderViewAgainstThePeer, AnAccountSwitchLoadsThatAccountsGroup
     conditional = nullptr;
     StopStockPlugin(std::exchange(stock, nullptr));
     EXPECT_TRUE(store.Groups().empty());
+}
+
+// A group the investor saved and submitted keeps the number he saw when the view is closed and
+// opened again, and so does the group the book held before. The investor's group was made at
+// 09:15, so the server lists it before the book's.
+TEST_F(ConditionalOrderViewAgainstThePeer, GroupNumbersStayWhenTheViewIsOpenedAgain)
+{
+    constexpr std::int32_t kBooks = 93000001;
+    constexpr std::int32_t kMine = 91500000;
+    constexpr DWORD kTue = policy_server_test::kTue;
+    CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
+    const auto openAndList = [&] {
+        conditional = new CViewWealthManageEx;
+        conditional->InstallOwnWorker();
+        ASSERT_EQ(conditional->Create(&hostView), TRUE);
+        int number = 0;
+        ASSERT_TRUE(PumpUntilOrCap(
+            [&] { return !conditional->GroupListPending() && store.FindGroupNo(kBooks, kTue, number); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(openAndList());
+    int books = 0;
+    ASSERT_TRUE(store.FindGroupNo(kBooks, kTue, books));
+
+    SPolicyGroup group = policy_server_test::SubmittableBuyGroup(1, "A100200300");
+    group.Set(policy_group_field::kGroupId, kMine);
+    for (STradeSignalItem& item : group.Items())
+        item.Set(signal_item_field::kGroupId, kMine);
+    std::string text;
+    ASSERT_TRUE(store.AddPolicyGroup(group, text, true)) << text;
+    int mine = 0;
+    ASSERT_TRUE(store.FindGroupNo(kMine, kTue, mine));
+    EXPECT_EQ(mine, books + 1);
+    ASSERT_TRUE(conditional->AddPolicyGroup(group, text)) << text;
+    ASSERT_TRUE(PumpUntilOrCap([&] { return peer->PolicyGroupCount("100200300") == 2; }));
+    (void)conditional->RefreshGroupData(0);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
+    conditional->Close();
+    conditional = nullptr;
+
+    ASSERT_NO_FATAL_FAILURE(openAndList());
+    (void)conditional->RefreshGroupData(0);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !conditional->GroupListPending(); }));
+    int booksAgain = 0;
+    int mineAgain = 0;
+    ASSERT_TRUE(store.FindGroupNo(kBooks, kTue, booksAgain));
+    ASSERT_TRUE(store.FindGroupNo(kMine, kTue, mineAgain));
+    EXPECT_EQ(booksAgain, books);
+    EXPECT_EQ(mineAgain, mine);
+    EXPECT_TRUE(presenter.Boxes().empty()) << presenter.Boxes().front().text;
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),

@@ -5,6 +5,7 @@
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Business/Pentrix/EndToEnd/FreshProgramFolder.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -31,15 +32,27 @@ class FlashOrderAgainstThePeer : public tradeview_test::TradeViewFixture {
 protected:
     void SetUp() override
     {
+        if (freshInstall)
+            LayOutProgramFolder(Program());
         TradeViewFixture::SetUp();
         if (HasFatalFailure())
             return;
         peer = central_test::StartDemoPeer(Program());
         ASSERT_NE(peer, nullptr);
-        ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
         stockHost.CreateMainWindow();
-        stock =
-            StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager(), BuiltInDialogFactories());
+        if (freshInstall) {
+            // Started from the program folder before the login, which brings the risk tips.
+            stock = StartStockPlugin(Program(), stockHost, stockManager, object->Manager(), BuiltInDialogFactories(),
+                                     false);
+            ASSERT_NE(stock, nullptr);
+            ASSERT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+        }
+        ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+        if (freshInstall)
+            ASSERT_TRUE(FetchRiskTipsAsTheLoginDoes(*object));
+        else
+            stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager(),
+                                     BuiltInDialogFactories());
         ASSERT_NE(stock, nullptr);
         object->SetFlashOrderDlg(stock);
         // The login opens the buy window, which this flow only needs to exist.
@@ -92,6 +105,7 @@ protected:
     PentrixTestManager stockManager;
     PentrixTestHost stockHost;
     CPentrixObject* stock = nullptr;
+    bool freshInstall = false;
 };
 
 TEST_F(FlashOrderAgainstThePeer, ABuyCommandIsConfirmedAndTheCounterTakesTheOrder)
@@ -101,7 +115,7 @@ TEST_F(FlashOrderAgainstThePeer, ABuyCommandIsConfirmedAndTheCounterTakesTheOrde
     D* dialog = Dialog();
     EXPECT_EQ(dialog->GetWindowText(), "闪电买入");
     EXPECT_FALSE(stockHost.mainWindow.IsWindowEnabled());
-    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetDlgItemText(D::kMaximum) == "17600"; }))
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetDlgItemText(D::kMaximum) == "17500"; }))
         << dialog->GetDlgItemText(D::kMaximum);
     EXPECT_EQ(dialog->GetDlgItemText(D::kPrice), "10.53");
     EXPECT_EQ(dialog->GetDlgItemText(D::kOrderType), "限价委托");
@@ -132,7 +146,8 @@ TEST_F(FlashOrderAgainstThePeer, AFirstFundBuyIsReadSignedAndCarriesTheSerial)
     SendCommand("buy,510300,39050");
     ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));
     D* dialog = Dialog();
-    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetDlgItemText(D::kMaximum) == "17600"; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetDlgItemText(D::kMaximum) == "47400"; }))
+        << dialog->GetDlgItemText(D::kMaximum);
     qobject_cast<QLineEdit*>(dialog->GetDlgItem(D::kQuantity))->setText("1000");
     std::vector<std::string> dialogs;
     for (int i = 0; i < 3; ++i)
@@ -167,7 +182,7 @@ TEST_F(FlashOrderAgainstThePeer, AReitBuyReadsItsSummaryAndIsConfirmedAsAReit)
     ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));
     D* dialog = Dialog();
     ASSERT_TRUE(PumpUntilOrCap([&] {
-        return dialog->GetDlgItemText(D::kMaximum) == "17600" && peer->CountReceived(2015) > 0 &&
+        return dialog->GetDlgItemText(D::kMaximum) == "62800" && peer->CountReceived(2015) > 0 &&
                RequestsOf("410214") == 1 && RequestsOf("410205") == 1;
     }));
     qobject_cast<QLineEdit*>(dialog->GetDlgItem(D::kQuantity))->setText("100");
@@ -244,6 +259,32 @@ TEST_F(FlashOrderScreens, FlashOrderSettingsAndConvertibleBondDialogs)
     SendCommand("ConvertToStock,113050,1183000");
     ASSERT_TRUE(PumpUntilOrCap([&] { return TopLevel("可转债交易") != nullptr && peer->CountReceived(2015) > 0; }));
     Shoot("convertible-bond");
+}
+
+// A fresh install as scripts/run.sh lays it out: the flash buy passes once the login brought the
+// risk tips.
+class FlashOrderOnAFreshInstall : public FlashOrderAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        freshInstall = true;
+        FlashOrderAgainstThePeer::SetUp();
+    }
+};
+
+TEST_F(FlashOrderOnAFreshInstall, ABuyCommandPassesTheRiskTipCheck)
+{
+    SendCommand("buy,600000,105300");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Dialog() != nullptr; }));
+    D* dialog = Dialog();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetDlgItemText(D::kMaximum) == "17500"; }));
+    qobject_cast<QLineEdit*>(dialog->GetDlgItem(D::kQuantity))->setText("100");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the quote and the maximum from its fixtures and takes the order at its paper counter.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Pentrix/EndToEnd/FreshProgramFolder.h"
 #include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
@@ -62,12 +63,23 @@ protected:
             std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml",
                                        temp.File("app/Settings/DataListCfg.xml"));
         }
+        if (freshInstall)
+            LayOutProgramFolder(Program());
         CentralWithHost::SetUp();
         peer = StartDemoPeer(Program());
         ASSERT_NE(peer, nullptr);
+        if (freshInstall) {
+            // The host starts the stock plug-in from the program folder before anyone logs in,
+            // and the login brings the risk tips as its public file.
+            stock = StartStockPlugin(Program(), stockHost, stockManager, object->Manager(), {}, false);
+            ASSERT_NE(stock, nullptr);
+            ASSERT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+        }
         ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd(), account), nullptr);
-
-        stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
+        if (freshInstall)
+            ASSERT_TRUE(FetchRiskTipsAsTheLoginDoes(*object));
+        else
+            stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
         ASSERT_NE(stock, nullptr);
 
         parent.CreateWidgetWindow(nullptr);
@@ -112,6 +124,7 @@ protected:
     bool makeBuyView = true;
     std::string account = "100200300";
     bool withListLayouts = false;
+    bool freshInstall = false;
 };
 
 TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
@@ -121,7 +134,7 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     const std::size_t holdingsAsked = Requests("410503");
 
     QTest::keyClicks(Edit(V::kCode), "600000");
-    ASSERT_TRUE(PumpUntilOrCap([&] { return Text(V::kPrice) == "10.53" && Text(V::kMaximum) == "17600"; }))
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Text(V::kPrice) == "10.53" && Text(V::kMaximum) == "17500"; }))
         << Text(V::kPrice) << " " << Text(V::kMaximum);
     EXPECT_EQ(Text(V::kName), "浦发银行");
     EXPECT_EQ(Text(V::kFunds), "185320.50");
@@ -215,8 +228,9 @@ TEST_F(ConversionAgainstThePeer, ConvertsTenOfTheBondsTheAccountHolds)
         return false;
     }));
     QTest::keyClicks(qobject_cast<QLineEdit*>(conversion->GetDlgItem(C::kCode)), "113050");
-    // The bond, then its underlying stock through "linkstk", then the maximum of "G".
-    ASSERT_TRUE(PumpUntilOrCap([&] { return ConversionText(C::kMaximum) == "17600" && Requests("410203") >= 2; }))
+    // The bond, then its underlying stock through "linkstk", then the maximum of "G": the bonds
+    // the account holds.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ConversionText(C::kMaximum) == "30" && Requests("410203") >= 2; }))
         << ConversionText(C::kMaximum);
     EXPECT_EQ(ConversionText(C::kName), "南京银行可转换公司债券");
     EXPECT_EQ(ConversionText(C::kShareholder), "上海A股 A100200320");
@@ -256,9 +270,66 @@ TEST_F(ConversionAgainstThePeer, TenderOfferListsTheOffersAndTakesTheAcquirer)
     EXPECT_EQ(offer->OfferList()->GetItemCount(), 1);
     EXPECT_TRUE(offer->ExportEnabled());
     QTest::keyClicks(qobject_cast<QLineEdit*>(offer->GetDlgItem(CPreAcceptOfferView::kCode)), "000001");
-    ASSERT_TRUE(PumpUntilOrCap([&] { return offer->GetDlgItemText(CPreAcceptOfferView::kQuantity) == "17600"; }));
+    // The account holds none of the offer's shares: the counter's maximum is 0.
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        return Requests("410410") >= 1 && offer->GetDlgItemText(CPreAcceptOfferView::kQuantity) == "0";
+    })) << offer->GetDlgItemText(CPreAcceptOfferView::kQuantity);
     EXPECT_EQ(offer->GetDlgItemText(CPreAcceptOfferView::kAcquirer), "100088");
     offer->Close();
+}
+
+// The limit sell view against the peer with the deployment's list layouts: the holdings list
+// shows the balance ("stkbal") the counter answers, and a sell that fills at the bid lowers it.
+class SellAgainstThePeer : public LimitBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        makeBuyView = false;
+        withListLayouts = true;
+        LimitBuyAgainstThePeer::SetUp();
+    }
+    void TearDown() override
+    {
+        if (sell != nullptr)
+            sell->Close();
+        LimitBuyAgainstThePeer::TearDown();
+    }
+    // The 600000 row's text in the column of key; empty while there is none.
+    std::string HoldingCell(const char* key) const
+    {
+        const CMgListCtrlBase* list = sell->HoldingsList()->List();
+        const QAbstractItemModel* model = list->GetModel();
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            if (list->GetColumn(column).key == key)
+                for (int row = 0; row < model->rowCount(); ++row)
+                    for (int other = 0; other < model->columnCount(); ++other)
+                        if (model->index(row, other).data().toString() == "600000")
+                            return model->index(row, column).data().toString().toStdString();
+        return {};
+    }
+
+    CViewLimitedSell* sell = nullptr;
+};
+
+TEST_F(SellAgainstThePeer, TheBalanceShowsAndFallsWithASellThatFills)
+{
+    using S = CViewLimitedSell;
+    sell = new CViewLimitedSell;
+    ASSERT_EQ(sell->CreateUnder(&parent), TRUE);
+    sell->MoveWindow(0, 0, 1100, 480);
+    sell->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingCell("stkbal") == "5000"; })) << HoldingCell("stkbal");
+
+    QTest::keyClicks(qobject_cast<QLineEdit*>(sell->GetDlgItem(S::kCode)), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return sell->GetDlgItemText(S::kMaximum) == "5000"; }))
+        << sell->GetDlgItemText(S::kMaximum);
+    qobject_cast<QLineEdit*>(sell->GetDlgItem(S::kPrice))->setText("10.52");
+    qobject_cast<QLineEdit*>(sell->GetDlgItem(S::kQuantity))->setText("100");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(sell->GetDlgItem(S::kSubmit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return peer->AcceptedOrderCount() == 1 && presenter.PendingAnswers() == 0; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingCell("stkbal") == "4900"; })) << HoldingCell("stkbal");
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
@@ -444,7 +515,7 @@ TEST_F(SpecialOrdersAgainstThePeer, BatchBuyOfTenFiftyInHundredsSendsElevenOrder
     using B = CViewBatchBuy;
     auto* batch = Open<CViewBatchBuy>();
     QTest::keyClicks(OpenedEdit(B::kCode), "600000");
-    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17600"; }))
+    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17500"; }))
         << batch->GetDlgItemText(B::kMaximum);
     EXPECT_EQ(batch->GetDlgItemText(B::kPrice), "10.53");
     OpenedEdit(B::kPerOrder)->setText("100");
@@ -467,7 +538,7 @@ TEST_F(SpecialOrdersAgainstThePeer, ARefusedOrderGivesTheSummaryItsReason)
     peer->ScriptOrder(2, {false, "可用资金不足"});
     auto* batch = Open<CViewBatchBuy>();
     QTest::keyClicks(OpenedEdit(B::kCode), "600000");
-    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17600"; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17500"; }));
     OpenedEdit(B::kPerOrder)->setText("100");
     OpenedEdit(B::kTotal)->setText("300");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
@@ -486,7 +557,7 @@ TEST_F(SpecialOrdersAgainstThePeer, AnUnansweredOrderHoldsTheSubmitUntilCloseCan
     peer->ScriptOrder(1, {true, {}});
     auto* batch = Open<CViewBatchBuy>();
     QTest::keyClicks(OpenedEdit(B::kCode), "600000");
-    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17600"; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return batch->GetDlgItemText(B::kMaximum) == "17500"; }));
     OpenedEdit(B::kPerOrder)->setText("100");
     OpenedEdit(B::kTotal)->setText("200");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
@@ -511,7 +582,7 @@ TEST_F(SpecialOrdersAgainstThePeer, AfterHoursBuyStartsAtTheFixedPriceAndSendsTh
     // The fixed price (38.4567 cut to 38.45) gives way to the first quote's best ask.
     ASSERT_TRUE(PumpUntilOrCap([&] { return buyAfterHours->GetDlgItemText(A::kPrice) == "38.46"; }))
         << buyAfterHours->GetDlgItemText(A::kPrice);
-    ASSERT_TRUE(PumpUntilOrCap([&] { return buyAfterHours->GetDlgItemText(A::kMaximum) == "17600"; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return buyAfterHours->GetDlgItemText(A::kMaximum) == "4800"; }));
     QTest::keyClicks(OpenedEdit(A::kQuantity), "200");
     EXPECT_EQ(buyAfterHours->GetDlgItemText(CStarClosedOrderView::kHint), "200股  金额：7692.00元");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
@@ -553,7 +624,7 @@ TEST_F(PairedViewAgainstThePeer, AnOrderIsTakenAndTheFundsAndPositionsAskedAgain
 {
     const SPairedColumnIds& ids = CViewBuySell::ColumnIds(0);
     QTest::keyClicks(qobject_cast<QLineEdit*>(paired->GetDlgItem(ids.code)), "600000");
-    ASSERT_TRUE(PumpUntilOrCap([&] { return paired->GetDlgItemText(ids.maximum) == "17600"; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return paired->GetDlgItemText(ids.maximum) == "17500"; }));
     QTest::keyClicks(qobject_cast<QLineEdit*>(paired->GetDlgItem(ids.quantity)), "100");
     const std::size_t positionsAsked = Requests("410504");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
@@ -580,6 +651,68 @@ TEST_F(PairedViewAgainstThePeer, AnOrderIsTakenAndTheFundsAndPositionsAskedAgain
     ASSERT_TRUE(PumpUntilOrCap([&] { return answered; }));
     EXPECT_EQ(presenter.Boxes().size(), boxes);
     reply.DestroyWindow();
+}
+
+// A fresh install as scripts/run.sh lays it out: no risk-tip file until the login brings it, and
+// then every buy road takes an order.
+class FreshInstallAgainstThePeer : public SpecialOrdersAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        freshInstall = true;
+        SpecialOrdersAgainstThePeer::SetUp();
+    }
+    // Types the code, fills the form once the security's maximum came, submits and confirms; the
+    // box that follows the counter's answers, once it took orders in all.
+    std::string Submit(int code, int maximum, int submit, std::size_t orders, const std::function<void()>& fill)
+    {
+        QTest::keyClicks(OpenedEdit(code), "600000");
+        EXPECT_TRUE(PumpUntilOrCap([&] { return !opened->GetDlgItemText(maximum).empty(); }));
+        fill();
+        const std::size_t boxes = presenter.Boxes().size();
+        presenter.RunNextDialog([](CDialog&) { return IDOK; });
+        presenter.AnswerNextBox(IDOK);
+        qobject_cast<QPushButton*>(opened->GetDlgItem(submit))->click();
+        EXPECT_TRUE(
+            PumpUntilOrCap([&] { return peer->AcceptedOrderCount() >= orders && presenter.Boxes().size() > boxes; }));
+        return presenter.Boxes().size() > boxes ? presenter.Boxes().back().text : std::string();
+    }
+    void Type(int id, const char* text) const { OpenedEdit(id)->setText(text); }
+};
+
+TEST_F(FreshInstallAgainstThePeer, TheLoginBringsTheRiskTipsAndEveryBuyViewTakesAnOrder)
+{
+    const SRiskTipSettings& tips = stock->GetRiskTipSettings();
+    EXPECT_TRUE(tips.Complete());
+    const std::string accepted = " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。";
+
+    (void)Open<CViewLimitedBuy>();
+    EXPECT_EQ(Submit(V::kCode, V::kMaximum, V::kSubmit, 1, [&] { Type(V::kQuantity, "100"); }), accepted);
+    opened->Close();
+
+    using M = CViewMarketPriceBuy;
+    (void)Open<CViewMarketPriceBuy>();
+    EXPECT_EQ(Submit(M::kCode, M::kMaximum, M::kSubmit, 2, [&] { Type(M::kQuantity, "100"); }),
+              " 委托成功：\r\n 委托序号：2 \r\n 合同编号：P000002 \r\n 委托批号：0 。");
+    opened->Close();
+
+    (void)Open<CViewBuySell>();
+    const SPairedColumnIds& left = CViewBuySell::ColumnIds(0);
+    EXPECT_EQ(Submit(left.code, left.maximum, left.submit, 3, [&] { Type(left.quantity, "100"); }),
+              " 委托成功：\r\n 委托序号：3 \r\n 合同编号：P000003 \r\n 委托批号：0 。");
+    opened->Close();
+
+    using B = CViewBatchBuy;
+    (void)Open<CViewBatchBuy>();
+    EXPECT_EQ(Submit(B::kCode, B::kMaximum, B::kSubmit, 5,
+                     [&] {
+                         Type(B::kPerOrder, "100");
+                         Type(B::kTotal, "200");
+                     }),
+              "批量买入交易已提交，总共交易次数2，已提交成功次数2\r\n");
+    EXPECT_EQ(peer->AcceptedOrderCount(), 5u);
+    for (const auto& box : presenter.Boxes())
+        EXPECT_EQ(box.text.find("RiskTipInfo"), std::string::npos) << box.text;
 }
 
 }  // namespace

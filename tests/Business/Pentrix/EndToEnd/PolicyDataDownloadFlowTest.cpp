@@ -66,8 +66,10 @@ TEST_F(PolicyDataDownloadFlow, FullDownloadRunsToItsEnd)
     EXPECT_FALSE(codes.IsCodeAllowed("204001", true));
     EXPECT_FALSE(codes.IsCodeAllowed("601688", true)) << "a new listing";
     EXPECT_TRUE(codes.IsCodeAllowed("000001", true));
-    EXPECT_FLOAT_EQ(data->GetPreClosePrice("600000", 20261214), 10.25f);
-    EXPECT_FLOAT_EQ(data->GetPreClosePrice("000001", kTue), 11.9f) << "the next trading day after its close";
+    // The opening information is that of the server's trading day.
+    EXPECT_FLOAT_EQ(data->GetPreClosePrice("600000", kTue), 10.25f);
+    EXPECT_FLOAT_EQ(data->GetPreClosePrice("000001", kTue), 11.5f);
+    EXPECT_FLOAT_EQ(data->GetPreClosePrice("000001", 20261214), 0.0f) << "another day's is not known";
     EXPECT_EQ(data->GetHoldingAvailable("600000"), 1000);
     EXPECT_EQ(rig.peer.CountReceived(503), 4u);
 

@@ -13,12 +13,15 @@
 
 // appDir ends with '/'. The object, or nullptr when it refused to start.
 // factories: the dialogs flash commands open (none unless a flow needs them).
+// withRiskTips: writes a risk-tip book first; without it the plug-in finds what the folder holds.
 inline CPentrixObject* StartStockPlugin(const std::string& appDir, PentrixTestHost& host, PentrixTestManager& manager,
-                                        ITradeBusiWndManager* central, SPentrixDialogFactories factories = {})
+                                        ITradeBusiWndManager* central, SPentrixDialogFactories factories = {},
+                                        bool withRiskTips = true)
 {
     std::filesystem::create_directories(appDir + "Settings");
-    std::ofstream(appDir + "Settings/RiskTipInfo.ini")
-        << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=1\nRiskTips=read\n";
+    if (withRiskTips)
+        std::ofstream(appDir + "Settings/RiskTipInfo.ini")
+            << "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=1\nRiskTips=read\n";
     host.manager = &manager;
     host.appDir = appDir;
     auto* stock = new CPentrixObject(std::move(factories));

@@ -1,7 +1,8 @@
 // Orders placed, cancelled and seen cancelled against the trading-server peer, as the program
-// runs it: the central plug-in logged in with the demo account, two limit buys through the
-// stock plug-in's buy view, both cancelled from the cancel list in one batch, and today's
+// runs it: the central plug-in logged in with the demo account, two limit buys below the best
+// ask through the stock plug-in's buy view, both cancelled from the cancel list in one batch, and today's
 // orders showing them cancelled.
+#include "Business/Pentrix/EndToEnd/FreshProgramFolder.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
@@ -27,10 +28,20 @@ class OrdersAgainstThePeer : public SabletPeerFixture {
 protected:
     void SetUp() override
     {
+        if (freshInstall)
+            LayOutProgramFolder(Program());
         StartAndLogIn();
         if (HasFailure())
             return;
-        stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
+        if (freshInstall) {
+            // Nothing in the program folder but the deployment's settings until the login's
+            // public file brings the risk tips.
+            stock = StartStockPlugin(Program(), stockHost, stockManager, object->Manager(), {}, false);
+            ASSERT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+            ASSERT_TRUE(FetchRiskTipsAsTheLoginDoes(*object));
+        } else {
+            stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
+        }
         ASSERT_NE(stock, nullptr);
         // After the stock plug-in's start, which names its own host and manager in the globals
         // the plug-ins share within one program.
@@ -62,6 +73,8 @@ protected:
         const auto edit = [&](int id) { return qobject_cast<QLineEdit*>(buy.GetDlgItem(id)); };
         QTest::keyClicks(edit(V::kCode), "600000");
         ASSERT_TRUE(Await([&] { return buy.GetDlgItemText(V::kPrice) == "10.53"; }));
+        // Below the best ask the order rests at the counter, so it can be cancelled.
+        edit(V::kPrice)->setText("10.50");
         QTest::keyClicks(edit(V::kQuantity), "100");
         presenter.RunNextDialog([](CDialog&) { return IDOK; });
         presenter.AnswerNextBox(IDOK);
@@ -82,6 +95,7 @@ protected:
     PentrixTestHost stockHost;
     CPentrixObject* stock = nullptr;
     std::vector<ITradeBusiWnd*> windows;
+    bool freshInstall = false;
 };
 
 TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancelledInTodaysOrders)
@@ -144,6 +158,42 @@ TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancell
     orders.CancelOrder(RowOf(orders, "1"));
     ASSERT_TRUE(Await([&] { return presenter.PendingAnswers() == 0; }));
     EXPECT_EQ(presenter.Boxes().back().text, "撤销委托请求已提交，证券系统返回的原因：\r\n委托1已撤单，不能再撤");
+}
+
+// A fresh install as scripts/run.sh lays it out: a limit buy of 100 passes once the login brought
+// the risk tips, and its order is listed among today's orders and in the cancel list.
+class FreshInstallOrders : public OrdersAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        freshInstall = true;
+        OrdersAgainstThePeer::SetUp();
+    }
+};
+
+TEST_F(FreshInstallOrders, ALimitBuyOfAHundredIsAcceptedAndListedInTodaysOrdersAndTheCancelList)
+{
+    auto* buy = new CViewLimitedBuy;
+    windows.push_back(buy);
+    ASSERT_EQ(buy->CreateUnder(&parent), TRUE);
+    buy->MoveWindow(0, 0, 1100, 480);
+    buy->ShowWindow(SW_SHOW);
+    Buy(*buy);
+    ASSERT_EQ(peer->AcceptedOrderCount(), 1u);
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
+    buy->ShowWindow(SW_HIDE);
+
+    CViewQueryOrder& orders = Show(new CViewQueryOrder);
+    ASSERT_TRUE(Await([&] { return orders.OutstandingId() == 0 && RowOf(orders, "1") >= 1; }));
+    EXPECT_STREQ(orders.Table()->GetValue(RowOf(orders, "1"), "stkname"), "浦发银行");
+    orders.ShowWindow(SW_HIDE);
+
+    auto& cancel = Show(new CViewOrderCancel);
+    ASSERT_TRUE(Await([&] { return cancel.IsLoaded() && cancel.OutstandingId() == 0; }));
+    bool listed = false;
+    for (const int row : cancel.ListedRows())
+        listed = listed || std::string(cancel.Table()->GetValue(row, "ordersno")) == "1";
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(OrdersAgainstThePeer, TheHistoryAndTheTenderOffersComeFromTheFixtures)

@@ -297,6 +297,73 @@ TEST_F(PolicyGroupStore, NumbersGroupsPerDirectionAndDate)
     EXPECT_EQ(store.Groups().back()->Get(policy_group_field::kGroupNo), 7);
 }
 
+// A buy group whose every order is at the server: the group files do not keep it, the server's
+// list brings it back at the next opening.
+SPolicyGroup AtTheServer(std::int32_t id)
+{
+    STradeSignalItem item = BuyItem("600000", 100000, 100);
+    item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    return Group(0, id, kTue, {item});
+}
+
+TEST_F(PolicyGroupStore, AGroupRebuiltFromTheServerTakesTheNumberItWasShownUnder)
+{
+    At(kTue, 100000);
+    Open();
+    const std::string numbers = folders.Account() + "PolicyGroupNumbers.ini";
+    std::string error;
+    {
+        const CPolicyGroupManager::CHeldSaves once(store);
+        for (const std::int32_t id : {93000001, 91500000})
+            ASSERT_TRUE(store.AddPolicyGroup(AtTheServer(id), error, true)) << error;
+        EXPECT_FALSE(std::filesystem::exists(numbers)) << "written with the groups, when the hold ends";
+    }
+    EXPECT_TRUE(std::filesystem::exists(numbers));
+    ASSERT_TRUE(store.Reload());
+    EXPECT_TRUE(LiveIds(store).empty());
+
+    // A group made meanwhile does not take a number shown before.
+    ASSERT_TRUE(store.AddPolicyGroup(Group(0, 7, kTue, {BuyItem("000001", 100000, 100)}), error, true));
+    int no = 0;
+    ASSERT_TRUE(store.FindGroupNo(7, kTue, no));
+    EXPECT_EQ(no, 3);
+    // The server lists them in the order of their ids; each takes its own number again.
+    for (const std::int32_t id : {91500000, 93000001})
+        ASSERT_TRUE(store.AddPolicyGroup(AtTheServer(id), error, true)) << error;
+    ASSERT_TRUE(store.FindGroupNo(93000001, kTue, no));
+    EXPECT_EQ(no, 1);
+    ASSERT_TRUE(store.FindGroupNo(91500000, kTue, no));
+    EXPECT_EQ(no, 2);
+
+    // A deleted group gives its number up for good: after a reload the next group takes it.
+    store.MarkGroupDeleted(91500000, kTue);
+    store.MarkGroupDeleted(7, kTue);
+    ASSERT_TRUE(store.Reload());
+    ASSERT_TRUE(store.AddPolicyGroup(Group(0, 8, kTue, {BuyItem("000001", 100000, 100)}), error, true));
+    ASSERT_TRUE(store.FindGroupNo(8, kTue, no));
+    EXPECT_EQ(no, 2);
+}
+
+// A numbers file that cannot be read whole is never written over; the numbers then live in
+// memory only.
+TEST_F(PolicyGroupStore, AShownNumbersFileThatCannotBeReadWholeIsLeftAlone)
+{
+    At(kTue, 100000);
+    Open();
+    const std::string numbers = folders.Account() + "PolicyGroupNumbers.ini";
+    const std::vector<BYTE> tooLarge((4u << 20) + 1, '1');
+    ASSERT_TRUE(WriteBytes(numbers, tooLarge));
+    ASSERT_TRUE(store.Reload());
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(AtTheServer(93000001), error, true)) << error;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(FileBytes(numbers), tooLarge);
+    ASSERT_TRUE(store.AddPolicyGroup(AtTheServer(91500000), error, true)) << error;
+    int no = 0;
+    ASSERT_TRUE(store.FindGroupNo(91500000, kTue, no));
+    EXPECT_EQ(no, 2);
+}
+
 TEST_F(PolicyGroupStore, ReplacedGroupsStayDeletedUntilTheNextLoad)
 {
     At(kTue, 100000);

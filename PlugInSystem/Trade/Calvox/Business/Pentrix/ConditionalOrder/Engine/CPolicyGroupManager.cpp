@@ -215,6 +215,7 @@ SStoreLoad CPolicyGroupManager::Load()
     m_readDates.clear();
     m_blockedDates.clear();
     m_changed = false;
+    m_shownNumbers.Load(m_accountFolder.empty() ? std::string() : m_accountFolder + "PolicyGroupNumbers.ini");
     if (m_settings.GetLegacyConverted() == 0)
         ConvertLegacyFile();
     SStoreLoad report;
@@ -318,6 +319,8 @@ bool CPolicyGroupManager::Save()
         return true;
     if (!FolderExists(m_accountFolder))
         return SaveFailed("the folder " + m_accountFolder + " is not there; nothing was saved");
+    // Only the numbers shown: a failed write leaves them to the next save and fails no group.
+    (void)m_shownNumbers.Save();
     std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
     for (const auto& group : m_groups)
         byDate[group->Get(policy_group_field::kTradeDate)].push_back(group.get());
@@ -406,8 +409,11 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
         }
     }
     if (newNumber)
-        stored->Set(policy_group_field::kGroupNo, NewGroupNo(stored->Get(policy_group_field::kDirection),
-                                                             stored->Get(policy_group_field::kTradeDate)));
+        stored->Set(policy_group_field::kGroupNo, ShownOrNewGroupNo(*stored));
+    if (const int number = stored->Get(policy_group_field::kGroupNo); number > 0 && number <= kLargestCountedGroupNo)
+        m_shownNumbers.Remember(
+            stored->Get(policy_group_field::kGroupId), stored->Get(policy_group_field::kTradeDate),
+            {stored->Get(policy_group_field::kDirection), stored->Get(policy_group_field::kGroupKind), number});
     m_groups.push_back(std::move(stored));
     if (importRecord != nullptr)
         m_imports[{importRecord->head.groupId, importRecord->head.tradeDate}] = *importRecord;
@@ -454,6 +460,7 @@ void CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate
 {
     if (SPolicyGroup* group = FindLive(groupId, tradeDate))
         group->Set(policy_group_field::kDeleted, 1);
+    m_shownNumbers.Forget(groupId, tradeDate);
     Changed();
 }
 
@@ -603,19 +610,39 @@ int CPolicyGroupManager::NewGroupNo(WORD direction, DWORD tradeDate) const
         return 0;
     const DWORD today = m_calendar->TradeDate();
     int largest = 0;
+    const auto count = [&](DWORD date, BYTE kind, int no) {
+        const bool counted = tradeDate < today ? date == tradeDate : date == SubmitTradeDate(kind) || date == today;
+        if (counted && no != kNoGroupNo && no <= kLargestCountedGroupNo)
+            largest = std::max(largest, no);
+    };
     for (const auto& group : m_groups) {
         if (!IsPolicyGroupValid(group.get()) || !group->IsLive() ||
             group->Get(policy_group_field::kDirection) != direction)
             continue;
-        const DWORD date = group->Get(policy_group_field::kTradeDate);
-        const bool counted = tradeDate < today
-                                 ? date == tradeDate
-                                 : date == SubmitTradeDate(group->Get(policy_group_field::kGroupKind)) || date == today;
-        const int no = group->Get(policy_group_field::kGroupNo);
-        if (counted && no != kNoGroupNo && no <= kLargestCountedGroupNo)
-            largest = std::max(largest, no);
+        count(group->Get(policy_group_field::kTradeDate), group->Get(policy_group_field::kGroupKind),
+              group->Get(policy_group_field::kGroupNo));
     }
+    // A number shown before belongs to its group still, even while the server's list has not
+    // brought that group back (a deleted group's number was forgotten at the delete).
+    m_shownNumbers.ForEach([&](DWORD date, std::int32_t groupId, const CShownGroupNumbers::SNumber& shown) {
+        if (shown.direction == direction && FindLive(groupId, date) == nullptr)
+            count(date, shown.kind, shown.number);
+    });
     return largest + 1;
+}
+
+int CPolicyGroupManager::ShownOrNewGroupNo(const SPolicyGroup& group) const
+{
+    const WORD direction = group.Get(policy_group_field::kDirection);
+    const DWORD date = group.Get(policy_group_field::kTradeDate);
+    const std::optional<int> shown = m_shownNumbers.Find(group.Get(policy_group_field::kGroupId), date, direction);
+    const bool taken = shown && std::any_of(m_groups.begin(), m_groups.end(), [&](const auto& held) {
+                           return IsPolicyGroupValid(held.get()) && held->IsLive() &&
+                                  held->Get(policy_group_field::kDirection) == direction &&
+                                  held->Get(policy_group_field::kTradeDate) == date &&
+                                  held->Get(policy_group_field::kGroupNo) == *shown;
+                       });
+    return shown && !taken ? *shown : NewGroupNo(direction, date);
 }
 
 std::int32_t CPolicyGroupManager::NewGroupId()

@@ -14,6 +14,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/ShownGroupNumbers.h"
 #include "Platform/FileIo.h"
 
 #include <cstdint>
@@ -226,6 +227,9 @@ private:
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
     [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
     [[nodiscard]] const SShareholderAccount* AccountOfMarket(char market) const;
+    // A new group's number: the one it was shown under before, while no live group of its date
+    // and direction holds it, else the next free one.
+    [[nodiscard]] int ShownOrNewGroupNo(const SPolicyGroup& group) const;
     static void ApplyPolicyStatuses(SPolicyGroup& group, std::span<const STavroPolicyStatusItem> records,
                                     bool skipCancelled);
 
@@ -233,6 +237,7 @@ private:
     std::vector<std::unique_ptr<SPolicyGroup>> m_groups;
     std::map<GroupKey, std::string> m_notes;
     std::map<GroupKey, SPolicyGroupImportRecord> m_imports;
+    CShownGroupNumbers m_shownNumbers;
     std::string m_accountFolder;
     const CTradeCalendar* m_calendar = nullptr;
     const CPolicyClock* m_clock = nullptr;

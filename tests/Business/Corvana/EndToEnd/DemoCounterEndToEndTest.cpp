@@ -1,0 +1,200 @@
+// The demo counter through the channel, as the program meets it: the central plug-in logged in
+// with the demo account, its trading screen with the order and trade notices, and each row of
+// the table an order or a cancel sent as the order windows send them, followed by the funds,
+// the holding and both maximum quantities the counter answers after it. At the end the trading
+// screen's trade poll turns the last fill into the deal notice.
+#include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Notices/CMessageWnd.h"
+#include "Business/Corvana/Notices/CNoticePopups.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/CTradeNotices.h"
+#include "Business/Corvana/TradeView/CTradeView.h"
+#include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Common/Records/SSystemStatusInfo.h"
+#include "Common/Request/CTextTable.h"
+#include "Platform/GbkCodec.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/FakeClockScope.h"
+#include "support/ScriptedPresenter.h"
+#include "support/Waits.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace central_test;
+
+namespace {
+
+constexpr const char* kOrderColumns = "FUN=410411&TBL_IN=market,secuid,fundid,stkcode,bsflag,price,qty,ordergroup;";
+
+struct SCounterStep {
+    const char* name;
+    std::string request;
+    const char* refusal;  // empty: accepted
+    const char* funds;    // available funds after the step
+    const char* balance;  // of 600000
+    const char* available;
+    const char* maxBuy;  // at 10.54
+    const char* maxSell;
+    const char* lastStatus;  // of the last of today's orders
+};
+
+std::string Order(const char* bsflag, const char* price, const char* quantity)
+{
+    return std::string(kOrderColumns) + "1,A100200300,100200300,600000," + bsflag + "," + price + "," + quantity +
+           ",0;";
+}
+
+// The demo account has 185,320.50 available and 5,000 shares of 600000; the book asks 10.53,
+// 10.54, ... and bids 10.52, 10.51, ..., 1,000 shares a level.
+const std::vector<SCounterStep> kSteps = {
+    {"marketableBuyFillsAcrossTwoLevels", Order("0B", "10.54", "1500"), "", "169520.50", "6500", "6500", "16000",
+     "6500", "8"},
+    {"nonMarketableBuyRestsAndHoldsItsFunds", Order("0B", "10.50", "1000"), "", "159020.50", "6500", "6500", "15000",
+     "6500", "2"},
+    {"theRestingBuyIsCancelled", "FUN=410413&TBL_IN=orderdate,fundid,ordersno,bsflag;20260302,100200300,2,0B;", "",
+     "169520.50", "6500", "6500", "16000", "6500", "6"},
+    {"aSellBeyondTheHoldingIsRefused", Order("0S", "10.52", "7000"), "可用股份不足", "169520.50", "6500", "6500",
+     "16000", "6500", "6"},
+    {"aSellFillsAtTheBids", Order("0S", "10.51", "1200"), "", "182142.50", "5300", "5300", "17200", "5300", "8"},
+};
+
+class DemoCounterAgainstThePeer : public CentralWithHost {
+protected:
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        if (HasFatalFailure())
+            return;
+        peer = StartDemoPeer(Program());
+        ASSERT_NE(peer, nullptr);
+        frame = std::make_unique<tradeview_test::CStubFrame>();
+        tradeView = new CTradeView(*object, {}, temp.File("win.ini"));
+        object->SetTradeView(tradeView);
+        ASSERT_NE(tradeView->Create(frame.get(), 0), 0);
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+        // The downloads of the login: the dictionaries name the order directions.
+        CStandInProgress progress;
+        ASSERT_TRUE(object->PostLoginDownloads(&progress));
+        progress.CloseWindow();
+        ASSERT_EQ(object->Downloads().SystemStatus()->status, '0');
+        ASSERT_TRUE(reply.CreateMessageWindow());
+        reply.OnMessage(WM_KYVERN_EVENT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+            if (record->requestId == pending) {
+                code = record->functionCode;
+                body.assign(record->data, record->data + record->dataLength);
+                pending = 0;
+            }
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        reply.DestroyWindow();
+        if (tradeView != nullptr)
+            tradeView->Destroy();
+        frame.reset();
+        peer.reset();
+        CentralWithHost::TearDown();
+    }
+
+    // Sends a request as a business window does; the answer's table, or the refusal's text in
+    // *refusal.
+    std::unique_ptr<CTextTable> Ask(const std::string& text, std::string* refusal = nullptr)
+    {
+        const std::vector<BYTE> request = MakeTextRequestBuffer(text);
+        unsigned id = 0;
+        body.clear();
+        EXPECT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(),
+                                                          static_cast<unsigned>(request.size()), reply.GetSafeHwnd()));
+        pending = id;
+        EXPECT_TRUE(PumpUntilOrCap([&] { return pending == 0; })) << text;
+        auto table = std::make_unique<CTextTable>();
+        if (code == 2009) {
+            if (refusal != nullptr && body.size() > 8)
+                *refusal = plat::GbkToUtf8(reinterpret_cast<const char*>(body.data() + 8));
+            return table;
+        }
+        std::string function;
+        EXPECT_TRUE(object->Manager()->ParseAnswer(body.data(), &function, table.get(), FALSE)) << text;
+        return table;
+    }
+    std::string First(const std::string& text, const char* column)
+    {
+        const auto table = Ask(text);
+        const char* value = table->GetRowCount() > 1 ? table->GetValue(1, column) : nullptr;
+        return value != nullptr ? value : "";
+    }
+    // The 600000 row of the holdings.
+    std::string Holding(const char* column)
+    {
+        const auto table = Ask("FUN=410503&TBL_IN=market,secuid,stkcode,count,poststr;,,,100,;");
+        for (int row = 1; row < table->GetRowCount(); ++row)
+            if (std::string(table->GetValue(row, "stkcode")) == "600000")
+                return table->GetValue(row, column);
+        return "";
+    }
+    std::string MaxQuantity(const char* bsflag, const char* price)
+    {
+        return First(std::string("FUN=410410&TBL_IN=market,secuid,fundid,stkcode,bsflag,bankcode,price;1,A100200300,"
+                                 "100200300,600000,") +
+                         bsflag + ",," + price + ";",
+                     "maxstkqty");
+    }
+
+    FakeClockScope clock;
+    ScriptedPresenter presenter;
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+    std::unique_ptr<tradeview_test::CStubFrame> frame;
+    CTradeView* tradeView = nullptr;
+    CWnd reply;
+    unsigned pending = 0;
+    WORD code = 0;
+    std::vector<BYTE> body;
+};
+
+TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLastFillIsAnnounced)
+{
+    for (const SCounterStep& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        std::string refusal;
+        (void)Ask(step.request, &refusal);
+        EXPECT_EQ(refusal, step.refusal);
+        EXPECT_EQ(First("FUN=410502&TBL_IN=fundid,moneytype;100200300,0;", "fundavl"), step.funds);
+        EXPECT_EQ(Holding("stkbal"), step.balance);
+        EXPECT_EQ(Holding("stkavl"), step.available);
+        EXPECT_EQ(MaxQuantity("B", "10.54"), step.maxBuy);
+        EXPECT_EQ(MaxQuantity("S", ""), step.maxSell);
+        const auto orders = Ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;");
+        const int last = orders->GetRowCount() - 1;
+        ASSERT_GE(last, 1);
+        EXPECT_STREQ(orders->GetValue(last, "orderstatus"), step.lastStatus);
+        EXPECT_STREQ(orders->GetValue(last, "stkname"), "浦发银行");
+        EXPECT_STREQ(orders->GetValue(last, "orderdate"), "20260302") << "the peer clock's date";
+    }
+
+    // Every direction the book and the fixtures write has a name in the dictionaries.
+    for (const char* flag : {"B",  "0B", "0S", "0a", "0b", "0c", "0d", "0e", "0q", "0f", "0g",
+                             "0h", "0i", "0j", "0r", "0G", "0H", "0Y", "E",  "0E", "3m", "3n"})
+        EXPECT_STRNE(object->Manager()->GetBsFlagName(flag), "") << flag;
+
+    // The trading screen's trade poll finds the fills and announces the latest.
+    ASSERT_GT(object->OpenOrderQuantity(), 0);
+    tradeView->Notices().OnTradePollTick();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return object->Notices().Window(CNoticePopups::Kind::Notice) != nullptr; }));
+    auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
+    ASSERT_NE(deal, nullptr);
+    EXPECT_EQ(deal->GetWindowText(), "成交回报");
+    EXPECT_EQ(deal->Lines(),
+              (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：卖出", "成交数量：200",
+                                        "成交价格：10.51", "成交金额：2102.00", "成交时间：20260302 09:30:00"}));
+}
+
+}  // namespace

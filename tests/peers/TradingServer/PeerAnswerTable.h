@@ -1,0 +1,46 @@
+#pragma once
+
+// An answer text of the trading server ("FUN=<function>&TBL_OUT=<columns>;<row>;<row>;...") as a
+// table whose cells are read and written by column name, in the code page as it travels. The
+// peer's books read the fixture answers through it and write their own rows into them.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace peers::trading {
+
+// The parts of a table text between separators; a last empty part is dropped.
+[[nodiscard]] std::vector<std::string> SplitTableText(const std::string& text, char separator);
+
+class CPeerAnswerTable {
+public:
+    // Nothing is lost: a text without "TBL_OUT=" gives a table without columns, whose Text()
+    // is the text as it came.
+    explicit CPeerAnswerTable(const std::string& answerText);
+    // An empty table of the function with these columns.
+    CPeerAnswerTable(const std::string& function, std::vector<std::string> columns);
+
+    [[nodiscard]] bool Has(const std::string& column) const { return Index(column) != npos; }
+    [[nodiscard]] std::size_t RowCount() const { return m_rows.size(); }
+    // The cell of a data row (0 the first); empty when the column or the cell is missing.
+    [[nodiscard]] std::string Get(std::size_t row, const std::string& column) const;
+    // Writes a cell when the table has the column; false when it has none.
+    bool Set(std::size_t row, const std::string& column, const std::string& value);
+    // A new row of empty cells; its index.
+    std::size_t AddRow();
+    // The first data row whose cell in column is value, or npos.
+    [[nodiscard]] std::size_t Find(const std::string& column, const std::string& value) const;
+    [[nodiscard]] std::string Text() const;
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+private:
+    [[nodiscard]] std::size_t Index(const std::string& column) const;
+
+    std::string m_head;  // "FUN=...&TBL_OUT=", or the whole text when it has no table
+    bool m_table = false;
+    std::vector<std::string> m_columns;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+}  // namespace peers::trading

@@ -1,0 +1,190 @@
+#pragma once
+
+// One demo account's book at the peer's paper counter: the market it trades against (each
+// security's five levels on both sides, seeded from the fixtures' quotes and used up by its
+// fills), its funds and holdings as changes to what the fixture answers say, and the orders and
+// trades of the day. Every answer of the account about them reads this book. Money is kept in
+// cents, prices in thousandths; texts in the code page. Not thread-safe: the peer calls it
+// under its lock.
+//
+// Matching: a limit buy at or above the best ask (a sell at or below the best bid) fills at
+// once at the book's levels, best first, up to their volumes, and its rest stays open at the
+// limit until cancelled. Market-price orders follow their type's rule (MarketRule). Fills settle
+// at once (the demo knows no settlement day): a buy's shares are available to sell at once.
+// Funds are frozen for the open rest of a buy at its price and shares for the open rest of a
+// sell; a cancel frees them.
+#include "peers/TradingServer/PeerAnswerTable.h"
+#include "peers/TradingServer/TradingPeerFixtures.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace peers::trading {
+
+enum class EOrderSide { Buy, Sell, Other };
+
+// How the rest of a market-price order is met.
+enum class EMarketRule {
+    Limit,          // a limit order: fills while the level crosses, the rest rests at the limit
+    BestOpposite,   // fills at the best opposite level only, the rest rests at that price
+    BestOwn,        // rests at the best level of its own side, fills nothing at once
+    FillOrCancel,   // fills at every level it reaches, the rest is cancelled
+    FiveOrCancel,   // fills at up to five levels, the rest is cancelled
+    AllOrNothing,   // fills whole or is cancelled whole
+    FiveThenLimit,  // fills at up to five levels, the rest rests at the last fill's price
+};
+
+// The side and rule of an order's "bsflag" ("0B", "0S", "0a" ... "0e", "0q" buy, "0f" ... "0j",
+// "0r" sell, one-letter forms alike); other flags (conversion, tender offers, after hours) are
+// EOrderSide::Other: accepted and kept open, nothing matched.
+struct SOrderKind {
+    EOrderSide side = EOrderSide::Other;
+    EMarketRule rule = EMarketRule::Limit;
+};
+[[nodiscard]] SOrderKind OrderKindOf(const std::string& bsflag);
+// Whether a maximum-quantity flag ("B", "S", "a" ... "r", "G", "H", "Y", "E", "3m", "3n") asks for
+// the available holding rather than what the funds buy.
+[[nodiscard]] bool AsksHolding(const std::string& bsflag);
+
+struct SBookLevel {
+    std::int64_t price = 0;  // thousandths
+    std::int64_t volume = 0;
+};
+
+struct SBookFill {
+    std::int64_t price = 0;
+    std::int64_t quantity = 0;
+};
+
+// What an order meets at the levels: its fills, and its rest (open at restPrice, or cancelled).
+struct SMatch {
+    std::vector<SBookFill> fills;
+    std::int64_t rest = 0;
+    bool restOpen = false;
+    std::int64_t restPrice = 0;
+};
+// opposite: the levels it takes from, best first; own: its own side's, best first.
+[[nodiscard]] SMatch MatchOrder(EMarketRule rule, EOrderSide side, std::int64_t limit, std::int64_t quantity,
+                                const std::vector<SBookLevel>& opposite, const std::vector<SBookLevel>& own);
+
+// What the book needs of the peer for one request: the fixture answers (code page, by
+// "<function>", "<function>@<account>" or "<function>@<code>"), the quotes, the peer clock.
+struct SBookContext {
+    const std::map<std::string, std::string>& answers;
+    const std::map<std::string, SPeerQuote>& quotes;
+    std::int32_t date = 0;  // yyyymmdd
+    std::int32_t time = 0;  // hhmmss
+};
+
+// One order as the request gives it.
+struct SOrderRequest {
+    std::string market;
+    std::string secuid;
+    std::string fundid;
+    std::string code;
+    std::string bsflag;
+    std::string price;  // as typed; empty for most market-price orders
+    std::int64_t quantity = 0;
+    bool subscription = false;  // to a new issue: kept open, nothing matched or frozen
+};
+
+class CDemoBook {
+public:
+    explicit CDemoBook(std::string account) : m_account(std::move(account)) {}
+
+    // Takes an order: its number, or nothing with the counter's refusal in *refusal.
+    [[nodiscard]] std::optional<int> Place(const SOrderRequest& order, const SBookContext& context,
+                                           std::string* refusal);
+    // Cancels the open rest of one of the book's orders; false with the refusal.
+    [[nodiscard]] bool Cancel(const std::string& number, std::string* refusal);
+
+    // The answers, built on the fixture answer of the function (or, without one, on a table of
+    // the book's own columns).
+    // Funds (410502) or the maximum draw (410529).
+    [[nodiscard]] std::string Funds(const std::string& function, const SBookContext& context) const;
+    // Holdings (410503) or positions (410504, on its own fixture or else on the holdings').
+    [[nodiscard]] std::string Holdings(const std::string& function, const SBookContext& context) const;
+    [[nodiscard]] std::string TodaysOrders(const SBookContext& context) const;
+    [[nodiscard]] std::string Trades(const SBookContext& context) const;
+    // "maxstkqty": buy flags what the available funds buy at the price (or the best ask without
+    // one) in whole lots of the security's unit; holding flags the available holding.
+    [[nodiscard]] std::string MaxQuantity(const std::string& function, const std::string& code,
+                                          const std::string& bsflag, const std::string& price,
+                                          const SBookContext& context) const;
+    // The quote of a code as the book's levels stand; nothing without a fixture quote.
+    [[nodiscard]] std::optional<SPeerQuote> Quote(const std::string& code, const SBookContext& context) const;
+
+    [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
+    // Cents and shares as the answers report them.
+    [[nodiscard]] std::int64_t AvailableFunds(const SBookContext& context) const;
+    [[nodiscard]] std::int64_t AvailableHolding(const std::string& code, const SBookContext& context) const;
+
+private:
+    struct SSecurity {
+        std::string name;
+        std::string fullName;
+        std::string type;
+        std::int64_t unit = 100;
+    };
+    struct SMarket {
+        float previousClose = 0;
+        std::int64_t last = 0;
+        float second = 0;
+        std::vector<SBookLevel> asks;
+        std::vector<SBookLevel> bids;
+    };
+    struct SOrder {
+        int number = 0;
+        SOrderRequest request;
+        std::string name;
+        EOrderSide side = EOrderSide::Other;
+        std::int64_t matched = 0;
+        std::int64_t cancelled = 0;
+        std::int64_t restPrice = 0;
+        std::int64_t frozenCents = 0;  // funds held for the open rest of a buy
+        std::int32_t time = 0;
+    };
+    struct STrade {
+        int number = 0;
+        int order = 0;
+        std::int64_t price = 0;
+        std::int64_t quantity = 0;
+        std::int32_t time = 0;
+    };
+    // Changes to a holding the fixtures list, or a holding the book made.
+    struct SHolding {
+        std::string market;
+        std::string secuid;
+        std::int64_t balance = 0;
+        std::int64_t available = 0;
+        std::int64_t costCents = 0;
+    };
+
+    // The fixture answer of the function for the account, else the common one; empty without.
+    [[nodiscard]] const std::string& Fixture(const std::string& function, const SBookContext& context) const;
+    // A fixture text as a table, parsed once: every order reads the funds, holdings and the
+    // security's fixtures.
+    [[nodiscard]] const CPeerAnswerTable& Parsed(const std::string& text) const;
+    [[nodiscard]] SSecurity Security(const std::string& code, const SBookContext& context) const;
+    // The code's levels, seeded from its fixture quote when first asked for (empty without one).
+    SMarket& Market(const std::string& code, const SBookContext& context) const;
+    [[nodiscard]] const SMarket* MarketOf(const std::string& code, const SBookContext& context) const;
+    void Settle(SOrder& order, const std::vector<SBookFill>& fills, std::int32_t time);
+    [[nodiscard]] const SOrder* FindOrder(int number) const;
+
+    std::string m_account;
+    mutable std::map<std::string, SMarket> m_markets;                    // by code, from the first use of the code on
+    std::map<std::string, SHolding> m_holdings;                          // by code
+    mutable std::unordered_map<std::string, CPeerAnswerTable> m_parsed;  // by fixture text
+    std::vector<SOrder> m_orders;
+    std::vector<STrade> m_trades;
+    std::int64_t m_availableCents = 0;  // changes to the fixture's available funds
+    std::int64_t m_balanceCents = 0;
+    std::int64_t m_frozenCents = 0;
+};
+
+}  // namespace peers::trading
