@@ -57,9 +57,6 @@ const std::set<std::string> kNotBuiltYet = {
     "\\股票\\新股申购\\中签查询",                    // new-issue plug-in
     "\\股票\\新股申购\\历史中签查询",                // new-issue plug-in
     "\\股票\\新股申购\\新股申购额度查询",            // new-issue plug-in
-    "\\股票\\银证业务\\银证转账",                    // bank plug-in
-    "\\股票\\银证业务\\银行余额",                    // bank plug-in
-    "\\股票\\银证业务\\转账查询",                    // bank plug-in
     "\\债券\\债券买入",                              // bond plug-in
     "\\债券\\债券卖出",                              // bond plug-in
     "\\债券\\可转债申购",                            // bond plug-in

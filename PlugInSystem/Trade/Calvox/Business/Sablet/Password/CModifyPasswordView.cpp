@@ -46,15 +46,6 @@ constexpr std::array<SKindTexts, 2> kKinds = {{
     {"资金密码", "当前资金密码：", "新资金密码：", "确认新资金密码："},
 }};
 
-// A password read from an edit, wiped when it goes.
-struct SSecretText {
-    std::string value;
-    explicit SSecretText(std::string text) : value(std::move(text)) {}
-    SSecretText(const SSecretText&) = delete;
-    SSecretText& operator=(const SSecretText&) = delete;
-    ~SSecretText() { SecureWipe(value.data(), value.size()); }
-};
-
 void WipeBytes(std::string& text)
 {
     SecureWipe(text.data(), text.size());
