@@ -100,6 +100,7 @@ struct SWindowRow {
     const char* path;
     int codeControl = 0;
     int emptyLists = 0;
+    bool queryAfterInput = false;  // its "查询" sends what the investor types first: not pressed
 };
 
 const SWindowRow kWindows[] = {
@@ -115,6 +116,8 @@ const SWindowRow kWindows[] = {
     {"\\股票\\其他业务\\权证行权", 1002, 1},  // the demo account holds no warrant
     {"\\股票\\其他业务\\转股回售", 1002, 1},  // the demo account holds no convertible bond
     {"\\股票\\预埋单", 0, 1},                 // no order placed in advance yet
+    // The balance query sends the bank's passwords, which the investor types first.
+    {"\\股票\\银证业务\\银行余额", 0, 0, true},
 };
 
 const SWindowRow* RowOf(const std::string& path)
@@ -304,8 +307,10 @@ protected:
             }
         }
         // A window that lists on request (a date range first) is asked as the investor asks it.
+        const bool pressQuery = RowOf(path) == nullptr || !RowOf(path)->queryAfterInput;
         for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
-            if (button->text().remove(' ') == "查询" && button->isVisibleTo(widget) && button->isEnabled()) {
+            if (pressQuery && button->text().remove(' ') == "查询" && button->isVisibleTo(widget) &&
+                button->isEnabled()) {
                 button->click();
                 if (!Settle())
                     Problem("the answers to the query never ended");

@@ -5,7 +5,9 @@
 #include "Business/Ostavi/Transfer/BankFormFixture.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -247,6 +249,37 @@ TEST_F(TransferForm, ClosingCancelsEveryRequestStillOut)
     view->Close();
     view = nullptr;
     EXPECT_EQ(manager.cancelled, expected);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bank_test;
+
+class TransferFormKeys : public BankFormFixture<CViewTransAccount> {};
+
+TEST_F(TransferFormKeys, EnterWalksTheShownStopsAndOntoTheButtonTransfers)
+{
+    Open();
+    QApplication::setActiveWindow(parent.GetWidget());
+    view->BankPassword()->SetText("111111");
+    view->AmountEdit()->setText("500");
+    view->BankBox()->setFocus();
+    MSG enter{};
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    // The fund password's row is hidden: the walk passes it by.
+    EXPECT_EQ(view->PreTranslateMessage(&enter), TRUE);
+    EXPECT_TRUE(view->BankPassword()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(view->PreTranslateMessage(&enter), TRUE);
+    EXPECT_EQ(QApplication::focusWidget(), view->CurrencyBox());
+    view->AmountEdit()->setFocus();
+    presenter.AnswerNextBox(IDNO);
+    EXPECT_EQ(view->PreTranslateMessage(&enter), TRUE);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].caption, CViewTransAccount::kConfirmCaption);
+    EXPECT_EQ(QApplication::focusWidget(), view->DirectionBox());
 }
 
 }  // namespace
