@@ -4,18 +4,8 @@
 // may not drop it as a dead store.
 #include <cstddef>
 #include <memory>
-#include <string>
 
 void SecureWipe(void* data, std::size_t size);
-
-// A password read from a field for one use, wiped when it goes (the field keeps its own).
-struct SSecretText {
-    std::string value;
-    explicit SSecretText(std::string text) : value(std::move(text)) {}
-    SSecretText(const SSecretText&) = delete;
-    SSecretText& operator=(const SSecretText&) = delete;
-    ~SSecretText() { SecureWipe(value.data(), value.size()); }
-};
 
 // An allocator that wipes every block before it frees it. Containers of texts that may hold a
 // password use it for their strings and for their own buffers, which keep the characters of

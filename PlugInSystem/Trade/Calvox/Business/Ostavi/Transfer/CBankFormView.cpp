@@ -10,7 +10,7 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
-#include "Common/Utility/SecureWipe.h"
+#include "Common/Utility/SecretText.h"
 #include "Platform/VirtualKeys.h"
 
 #include <QApplication>

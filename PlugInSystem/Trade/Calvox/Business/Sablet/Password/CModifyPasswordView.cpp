@@ -13,6 +13,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Common/Utility/SecretText.h"
 #include "Common/Utility/SecureWipe.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
