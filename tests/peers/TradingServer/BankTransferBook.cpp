@@ -273,9 +273,12 @@ std::string CBankTransferBook::ApplyToFunds(const std::string& account, const st
         return fundsGbk;
     SAnswerTable table = ReadAnswer(fundsGbk);
     const int money = ColumnOf(table, "moneytype");
+    const int fundid = ColumnOf(table, "fundid");
     if (money < 0)
         return fundsGbk;
     for (std::vector<std::string>& row : table.rows) {
+        if (fundid >= 0 && row[static_cast<std::size_t>(fundid)] != account)
+            continue;  // another fund account's row of the same answer
         const auto delta = moved->second.find(row[static_cast<std::size_t>(money)]);
         if (delta == moved->second.end())
             continue;

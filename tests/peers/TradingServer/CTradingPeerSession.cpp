@@ -424,11 +424,12 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             answer = m_peer.m_answersGbk.find(function + "@" + m_account);
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
-        if (answer != m_peer.m_answersGbk.end() && function == "410502")
-            return TextAnswer(AnswerPage(m_peer.m_bankBook.ApplyToFunds(m_account, answer->second), text));
-        if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(
-                AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text, fixtures.datedPages));
+        if (answer != m_peer.m_answersGbk.end()) {
+            std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second);
+            if (function == "410502")  // the money the bank transfers moved
+                body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
+            return TextAnswer(AnswerPage(body, text, fixtures.datedPages));
+        }
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }
