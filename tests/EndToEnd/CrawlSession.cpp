@@ -27,7 +27,7 @@ namespace {
 
 // The business plug-ins built so far, as the host finds them in its plug-in folder. A plug-in
 // joins the crawl here (and as a dependency of the crawl's target).
-constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik"};
+constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik", "Ostavi"};
 
 // A settled round ends with only the marker's own request at the peer; a window that keeps
 // asking in answer to its answers is broken, and this many rounds end the wait for it.

@@ -51,9 +51,6 @@ const std::set<std::string> kNotBuiltYet = {
     "\\股票\\客户风险级别查询",                      // fund plug-in
     "\\股票\\新股申购\\新股批量申购",                // new-issue plug-in
     "\\股票\\新股申购\\新股申购中签顺序设置",        // new-issue plug-in
-    "\\股票\\银证业务\\银证转账",                    // bank plug-in
-    "\\股票\\银证业务\\银行余额",                    // bank plug-in
-    "\\股票\\银证业务\\转账查询",                    // bank plug-in
     "\\债券\\债券买入",                              // bond plug-in
     "\\债券\\债券卖出",                              // bond plug-in
     "\\债券\\可转债申购",                            // bond plug-in
@@ -97,6 +94,7 @@ struct SWindowRow {
     const char* path;
     int codeControl = 0;
     int emptyLists = 0;
+    bool queryAfterInput = false;  // its "查询" sends what the investor types first: not pressed
 };
 
 const SWindowRow kWindows[] = {
@@ -112,6 +110,8 @@ const SWindowRow kWindows[] = {
     {"\\股票\\其他业务\\权证行权", 1002, 1},  // the demo account holds no warrant
     {"\\股票\\其他业务\\转股回售", 1002, 1},  // the demo account holds no convertible bond
     {"\\股票\\预埋单", 0, 1},                 // no order placed in advance yet
+    // The balance query sends the bank's passwords, which the investor types first.
+    {"\\股票\\银证业务\\银行余额", 0, 0, true},
 };
 
 const SWindowRow* RowOf(const std::string& path)
@@ -301,8 +301,10 @@ protected:
             }
         }
         // A window that lists on request (a date range first) is asked as the investor asks it.
+        const bool pressQuery = RowOf(path) == nullptr || !RowOf(path)->queryAfterInput;
         for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
-            if (button->text().remove(' ') == "查询" && button->isVisibleTo(widget) && button->isEnabled()) {
+            if (pressQuery && button->text().remove(' ') == "查询" && button->isVisibleTo(widget) &&
+                button->isEnabled()) {
                 button->click();
                 if (!Settle())
                     Problem("the answers to the query never ended");

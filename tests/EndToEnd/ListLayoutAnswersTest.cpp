@@ -63,6 +63,7 @@ const SLayoutRow kRows[] = {
     {"\\股票\\查询\\交割单", "FUN=411520&TBL_IN=fundid;;", {}},
     {"\\股票\\股东列表", "FUN=410501&TBL_IN=fundid;;", {}},
     {"\\股票\\查询\\当日资金流水", "FUN=410523&TBL_IN=fundid;;", {}},
+    {"\\股票\\银证业务\\转账查询", "FUN=410608&TBL_IN=fundid,moneytype;100200300,0;", {}},
     {"\\股票\\查询\\资金流水", "FUN=411525&TBL_IN=fundid;;", {}},
     {"\\股票\\查询\\成交汇总查询", "FUN=410516&TBL_IN=fundid;;", kTradeCells},
     {"\\股票\\新股申购\\新股申购", "FUN=411549&TBL_IN=market,stkcode,issuedate;,,;", {}},

@@ -115,3 +115,30 @@ TEST(SoftKeyBoardBeforeOpening, HasNoKeys)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoftKeyBoardDigitsOnly, OffersTheDigitsAloneAndTypesThem)
+{
+    QWidget owner;
+    RecordingCallBack callback;
+    CSoftKeyBoardWnd keyboard{&owner, &callback, 96};
+    keyboard.SetDigitsOnly(true);
+    keyboard.ResetKeys();
+    keyboard.show();
+    EXPECT_EQ(keyboard.size(), SoftKeyBoardWindowSize(96, true));
+    ASSERT_EQ(keyboard.Keys().size(), static_cast<std::size_t>(kSoftDigitKeyCount));
+    EXPECT_TRUE(std::none_of(keyboard.Keys().begin(), keyboard.Keys().end(), [](char key) { return key >= 'a'; }));
+    const auto index = [&](char key) {
+        return static_cast<int>(std::find(keyboard.Keys().begin(), keyboard.Keys().end(), key) -
+                                keyboard.Keys().begin());
+    };
+    for (const char key : {'7', '0', kSoftKeyBackspace, '3'})
+        QTest::mouseClick(&keyboard, Qt::LeftButton, {}, keyboard.KeyRect(index(key)).center());
+    EXPECT_EQ(callback.typed, std::string("70") + kSoftKeyBackspace + "3");
+    QTest::mouseClick(&keyboard, Qt::LeftButton, {}, keyboard.KeyRect(index(kSoftKeyEnter)).center());
+    EXPECT_EQ(callback.enters, 1);
+    EXPECT_FALSE(keyboard.isVisible());
+}
+
+}  // namespace

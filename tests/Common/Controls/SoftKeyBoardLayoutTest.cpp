@@ -139,3 +139,36 @@ TEST(SoftKeyPlace, StandsRightOfTheFieldOnItsBottomLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoftKeyDigitsOnly, TenShuffledDigitsThenBackspaceCloseAndEnterInTwoRows)
+{
+    const std::vector<char> front = ShuffleSoftDigitKeys([](std::uint32_t) { return 0u; });
+    EXPECT_EQ(std::string(front.begin(), front.begin() + 10), "9876543210");
+    EXPECT_EQ(std::vector<char>(front.begin() + 10, front.end()),
+              (std::vector<char>{kSoftKeyBackspace, kSoftKeyClose, kSoftKeyEnter}));
+    ASSERT_EQ(front.size(), static_cast<std::size_t>(kSoftDigitKeyCount));
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        const QSize window = SoftKeyBoardWindowSize(dpi, true);
+        EXPECT_EQ(window.width(), SoftKeyBoardWindowSize(dpi).width());
+        EXPECT_LT(window.height(), SoftKeyBoardWindowSize(dpi).height());
+        const QSize client = window - QSize(2, 2);
+        const std::vector<QRect> rects = LayOutSoftDigitKeys(client, dpi);
+        ASSERT_EQ(rects.size(), static_cast<std::size_t>(kSoftDigitKeyCount));
+        const QRect hint = SoftKeyHintArea(client, dpi);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(rects[i])) << i;
+            EXPECT_FALSE(rects[i].intersects(hint)) << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " " << j;
+        }
+        // The digits in one row, the function keys under them.
+        EXPECT_EQ(rects[0].top(), rects[9].top());
+        EXPECT_GT(rects[10].top(), rects[0].bottom());
+    }
+    EXPECT_TRUE(LayOutSoftDigitKeys({50, 10}, 96).empty());
+}
+
+}  // namespace

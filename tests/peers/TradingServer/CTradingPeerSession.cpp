@@ -403,10 +403,23 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
                     answerCode = kCodeError;
                     return ErrorAnswer(1, counted->refusal);
                 }
-                return TextAnswer(WithDate(
-                    AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, counted->text), text, fixtures.datedPages),
-                    book.date));
+                std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, counted->text);
+                if (function == "410502")  // the money the bank transfers moved
+                    body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
+                return TextAnswer(WithDate(AnswerPage(body, text, fixtures.datedPages), book.date));
             }
+        }
+        // The bank functions go to the bank book, which keeps the accounts' bank balances.
+        if (function == "410605" || function == "410606" || function == "410608") {
+            auto rules = m_peer.m_answersGbk.find("410211@" + TableValue(text, "moneytype"));
+            if (rules == m_peer.m_answersGbk.end())
+                rules = m_peer.m_answersGbk.find("410211");
+            const auto records = m_peer.m_answersGbk.find("410608");
+            const auto account = fixtures.accounts.find(m_account);
+            return TextAnswer(*m_peer.m_bankBook.Answer(
+                m_account, function, text, rules != m_peer.m_answersGbk.end() ? &rules->second : nullptr,
+                records != m_peer.m_answersGbk.end() ? &records->second : nullptr,
+                account != fixtures.accounts.end() ? account->second.fundPassword : std::string()));
         }
         // An answer for the request's first value (a dictionary item, an account), for its
         // security, then for the logged-in account goes first.
@@ -419,10 +432,12 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             answer = m_peer.m_answersGbk.find(function + "@" + m_account);
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
-        if (answer != m_peer.m_answersGbk.end())
-            return TextAnswer(WithDate(
-                AnswerPage(m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second), text, fixtures.datedPages),
-                book.date));
+        if (answer != m_peer.m_answersGbk.end()) {
+            std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second);
+            if (function == "410502")  // the money the bank transfers moved
+                body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
+            return TextAnswer(WithDate(AnswerPage(body, text, fixtures.datedPages), book.date));
+        }
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");
     }

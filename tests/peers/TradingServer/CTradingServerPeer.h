@@ -10,6 +10,7 @@
 // Its own code throughout: header codec, Diffie-Hellman on OpenSSL's BIGNUM, SM4-CBC through
 // OpenSSL's EVP, gzip through zlib. It keeps what it received so that tests can look at the
 // bytes the client sent (the login body holds a password: nothing here prints bodies).
+#include "peers/TradingServer/BankTransferBook.h"
 #include "peers/TradingServer/FundSigningSerial.h"
 #include "peers/TradingServer/HoldingsServerBook.h"
 #include "peers/TradingServer/PolicyServerBook.h"
@@ -186,6 +187,7 @@ private:
     std::map<std::string, std::string> m_answersGbk;  // answer texts in the code page, by function
     CPaperCounter m_counter;
     CFundSigningSerial m_fundSigning;
+    CBankTransferBook m_bankBook;
     std::size_t m_packetsReceived = 0;
     int m_connections = 0;
     int m_logins = 0;

@@ -104,6 +104,12 @@ void CPasswordEdit::SetFocusSelectAll()
     m_edit->selectAll();
 }
 
+void CPasswordEdit::SetDigitsOnly(bool digitsOnly)
+{
+    m_keyboard->hide();
+    m_keyboard->SetDigitsOnly(digitsOnly);
+}
+
 void CPasswordEdit::HideSoftKeyBoard()
 {
     if (m_keyboard->isVisible())
@@ -124,7 +130,7 @@ QRect CPasswordEdit::EditOnScreen() const
 void CPasswordEdit::PlaceKeyboard()
 {
     const QRect field(mapToGlobal(QPoint(0, 0)), size());
-    m_keyboard->setGeometry(SoftKeyBoardPlace(field, m_dpi));
+    m_keyboard->setGeometry(SoftKeyBoardPlace(field, m_dpi, m_keyboard->IsDigitsOnly()));
 }
 
 void CPasswordEdit::CheckKeyboardPlace()

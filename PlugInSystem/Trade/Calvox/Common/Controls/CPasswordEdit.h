@@ -37,6 +37,8 @@ public:
     [[nodiscard]] QLineEdit* GetEdit() const { return m_edit; }
     [[nodiscard]] CSoftKeyBoardWnd* GetSoftKeyBoard() const { return m_keyboard; }
     void HideSoftKeyBoard();
+    // The soft keyboard offers the ten digits alone (a bank's password).
+    void SetDigitsOnly(bool digitsOnly);
     // Places a visible keyboard beside the field again.
     void MoveSoftKeyBoard();
     [[nodiscard]] QRect IconArea() const { return m_iconArea; }

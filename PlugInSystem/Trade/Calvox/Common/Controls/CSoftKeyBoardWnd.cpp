@@ -92,19 +92,29 @@ QRect CSoftKeyBoardWnd::ClientRect() const
 void CSoftKeyBoardWnd::ResetKeys()
 {
     m_caps = false;
-    m_keys = ShuffleSoftKeys([](std::uint32_t bound) { return plat::SecureRandomBelow(bound); });
+    const RandomBelow random = [](std::uint32_t bound) { return plat::SecureRandomBelow(bound); };
+    m_keys = m_digitsOnly ? ShuffleSoftDigitKeys(random) : ShuffleSoftKeys(random);
     LayOut();
     update();
+}
+
+void CSoftKeyBoardWnd::SetDigitsOnly(bool digitsOnly)
+{
+    m_digitsOnly = digitsOnly;
+    setFixedSize(SoftKeyBoardWindowSize(m_dpi, m_digitsOnly));
+    m_keys.clear();
+    LayOut();
 }
 
 void CSoftKeyBoardWnd::LayOut()
 {
     m_rects.clear();
     m_pressed.assign(m_keys.size(), false);
-    if (m_keys.size() < static_cast<std::size_t>(kSoftCharacterKeys))
+    if (m_keys.size() < static_cast<std::size_t>(m_digitsOnly ? kSoftDigitKeyCount : kSoftCharacterKeys))
         return;
     const QRect client = ClientRect();
-    for (const QRect& r : LayOutSoftKeys(client.size(), m_dpi))
+    for (const QRect& r :
+         m_digitsOnly ? LayOutSoftDigitKeys(client.size(), m_dpi) : LayOutSoftKeys(client.size(), m_dpi))
         m_rects.push_back(r.translated(client.topLeft()));
 }
 
@@ -132,7 +142,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
         const QRect& r = m_rects[i];
         const char key = m_keys[i];
         const bool pressed = m_pressed[i];
-        if (i < static_cast<std::size_t>(kSoftCharacterKeys)) {
+        if (key >= '0') {  // a digit or a letter
             painter.setBrush(pressed ? kGround : QColor(Qt::white));
             painter.drawRoundedRect(Outline(r), kCorner / 2.0, kCorner / 2.0);
             painter.setPen(Qt::black);
@@ -144,7 +154,7 @@ void CSoftKeyBoardWnd::paintEvent(QPaintEvent*)
             const QColor fill = darken ? kFunctionKeyPressed : kFunctionKey;
             painter.setBrush(fill);
             painter.drawRoundedRect(Outline(r), corner / 2.0, corner / 2.0);
-            if (key == kSoftKeyEnter) {
+            if (key == kSoftKeyEnter && !m_digitsOnly) {
                 // It reaches up into the free cell at the end of row 3, like an L-shaped key;
                 // the inner edges of the two parts are filled over so that one outline remains.
                 const QRect upper(QPoint(r.right() + 1 - ScaleByDpi(27, m_dpi), r.top() - ScaleByDpi(30, m_dpi)),

@@ -1,6 +1,7 @@
 #pragma once
 
-// The on-screen keyboard of a password field: ten digit keys and 26 letter keys, shuffled anew
+// The on-screen keyboard of a password field: ten digit keys and 26 letter keys (or the digits
+// alone), shuffled anew
 // at every opening with numbers from the system's cryptographic source, so that the places
 // clicked tell a watcher (or a recorder of mouse positions) nothing; then caps, backspace,
 // close and enter. Each key goes to the field through ISoftKeyBoardCallBack. A window of its
@@ -22,6 +23,10 @@ public:
 
     // Shuffles the keys, lays them out and repaints; caps goes off.
     void ResetKeys();
+    // Ten digit keys in place of digits and letters (and a smaller window); from the next
+    // ResetKeys on.
+    void SetDigitsOnly(bool digitsOnly);
+    [[nodiscard]] bool IsDigitsOnly() const { return m_digitsOnly; }
 
     // The keys in position order (none before the first ResetKeys), their rectangles in the
     // window, and the caps state.
@@ -43,6 +48,7 @@ private:
     ISoftKeyBoardCallBack* m_callback;
     int m_dpi;
     bool m_caps = false;
+    bool m_digitsOnly = false;
     std::vector<char> m_keys;
     std::vector<QRect> m_rects;  // in the window, border included
     std::vector<bool> m_pressed;

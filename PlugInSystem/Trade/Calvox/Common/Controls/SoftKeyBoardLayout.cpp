@@ -7,6 +7,8 @@ namespace {
 // Sizes at 96 dpi.
 constexpr int kWindowWidth = 302;
 constexpr int kWindowHeight = 170;
+constexpr int kDigitsWindowHeight = 84;
+constexpr int kDigitRows = 2;
 constexpr int kHintHeight = 18;
 constexpr int kKeySize = 27;
 constexpr int kRows = 5;
@@ -14,16 +16,41 @@ constexpr int kColumns = 10;
 constexpr int kDigits = 10;
 constexpr int kIconMargin = 2;
 
+// A key's cell (w × h) in a grid of ten columns and rows above the hint line, and a key's side.
+struct SKeyGrid {
+    int w = 0;
+    int h = 0;
+    int k = 0;
+};
+
+SKeyGrid KeyGrid(QSize client, int dpi, int rows)
+{
+    return {client.width() / kColumns, (client.height() - ScaleByDpi(kHintHeight, dpi)) / rows,
+            ScaleByDpi(kKeySize, dpi)};
+}
+
+// Rectangles as right and bottom edges, exclusive.
+QRect Edges(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Each digit inserted at a random place among those already placed.
+void InsertShuffledDigits(std::vector<char>& keys, const RandomBelow& randomBelow)
+{
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const auto at = randomBelow(static_cast<std::uint32_t>(keys.size() + 1));
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), digit);
+    }
+}
+
 }  // namespace
 
 std::vector<char> ShuffleSoftKeys(const RandomBelow& randomBelow)
 {
     std::vector<char> keys;
     keys.reserve(kSoftKeyCount);
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const auto at = randomBelow(static_cast<std::uint32_t>(keys.size() + 1));
-        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), digit);
-    }
+    InsertShuffledDigits(keys, randomBelow);
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         const auto at = kDigits + randomBelow(static_cast<std::uint32_t>(keys.size() - kDigits + 1));
         keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), letter);
@@ -33,38 +60,61 @@ std::vector<char> ShuffleSoftKeys(const RandomBelow& randomBelow)
     return keys;
 }
 
-QSize SoftKeyBoardWindowSize(int dpi)
+std::vector<char> ShuffleSoftDigitKeys(const RandomBelow& randomBelow)
 {
-    return {ScaleByDpi(kWindowWidth, dpi), ScaleByDpi(kWindowHeight, dpi)};
+    std::vector<char> keys;
+    keys.reserve(kSoftDigitKeyCount);
+    InsertShuffledDigits(keys, randomBelow);
+    for (const char key : {kSoftKeyBackspace, kSoftKeyClose, kSoftKeyEnter})
+        keys.push_back(key);
+    return keys;
+}
+
+QSize SoftKeyBoardWindowSize(int dpi, bool digitsOnly)
+{
+    return {ScaleByDpi(kWindowWidth, dpi), ScaleByDpi(digitsOnly ? kDigitsWindowHeight : kWindowHeight, dpi)};
 }
 
 std::vector<QRect> LayOutSoftKeys(QSize client, int dpi)
 {
-    const int w = client.width() / kColumns;
-    const int h = (client.height() - ScaleByDpi(kHintHeight, dpi)) / kRows;
-    const int k = ScaleByDpi(kKeySize, dpi);
+    const SKeyGrid grid = KeyGrid(client, dpi, kRows);
+    const int w = grid.w, h = grid.h, k = grid.k;
     if (w <= 0 || h <= 0)
         return {};
-    // Rectangles as right and bottom edges, exclusive.
-    auto edges = [](int left, int top, int right, int bottom) {
-        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    };
     std::vector<QRect> rects;
     rects.reserve(kSoftKeyCount);
     for (int i = 0; i < kSoftCharacterKeys; ++i) {
         const int x = (i % kColumns) * w;
         const int y = (i / kColumns) * h;
-        rects.push_back(edges(x, y, x + k, y + k));
+        rects.push_back(Edges(x, y, x + k, y + k));
     }
     const int y3 = 3 * h;
     const int y4 = 4 * h;
     const int s1 = ScaleByDpi(1, dpi);
     const int s2 = ScaleByDpi(2, dpi);
     const int s3 = ScaleByDpi(3, dpi);
-    rects.push_back(edges(s1, y4, 3 * w - s3, y4 + k));      // caps
-    rects.push_back(edges(6 * w, y3, 9 * w - s2, y3 + k));   // backspace
-    rects.push_back(edges(3 * w, y4, 6 * w - s3, y4 + k));   // close
-    rects.push_back(edges(6 * w, y4, 10 * w - s3, y4 + k));  // enter
+    rects.push_back(Edges(s1, y4, 3 * w - s3, y4 + k));      // caps
+    rects.push_back(Edges(6 * w, y3, 9 * w - s2, y3 + k));   // backspace
+    rects.push_back(Edges(3 * w, y4, 6 * w - s3, y4 + k));   // close
+    rects.push_back(Edges(6 * w, y4, 10 * w - s3, y4 + k));  // enter
+    return rects;
+}
+
+std::vector<QRect> LayOutSoftDigitKeys(QSize client, int dpi)
+{
+    const SKeyGrid grid = KeyGrid(client, dpi, kDigitRows);
+    const int w = grid.w, h = grid.h, k = grid.k;
+    if (w <= 0 || h <= 0)
+        return {};
+    std::vector<QRect> rects;
+    rects.reserve(kSoftDigitKeyCount);
+    for (int i = 0; i < kDigits; ++i)
+        rects.push_back(Edges(i * w, 0, i * w + k, k));
+    const int s1 = ScaleByDpi(1, dpi);
+    const int s3 = ScaleByDpi(3, dpi);
+    rects.push_back(Edges(s1, h, 3 * w - s3, h + k));      // backspace
+    rects.push_back(Edges(3 * w, h, 6 * w - s3, h + k));   // close
+    rects.push_back(Edges(6 * w, h, 10 * w - s3, h + k));  // enter
     return rects;
 }
 
@@ -86,8 +136,8 @@ SPasswordEditLayout LayOutPasswordEdit(QSize client, QSize iconSize, int dpi)
     return layout;
 }
 
-QRect SoftKeyBoardPlace(const QRect& fieldOnScreen, int dpi)
+QRect SoftKeyBoardPlace(const QRect& fieldOnScreen, int dpi, bool digitsOnly)
 {
-    const QSize size = SoftKeyBoardWindowSize(dpi);
+    const QSize size = SoftKeyBoardWindowSize(dpi, digitsOnly);
     return {fieldOnScreen.right() + 1, fieldOnScreen.bottom() + 1 - size.height(), size.width(), size.height()};
 }

@@ -25,12 +25,19 @@ using RandomBelow = std::function<std::uint32_t(std::uint32_t bound)>;
 // among those already placed of its group; the function keys follow.
 [[nodiscard]] std::vector<char> ShuffleSoftKeys(const RandomBelow& randomBelow);
 
-// The keyboard window at a dpi (302 × 170 at 96 dpi).
-[[nodiscard]] QSize SoftKeyBoardWindowSize(int dpi);
+// The digits-only keyboard (a bank's password is digits): the ten digits shuffled, then
+// backspace, close and enter; no letters, so no caps.
+inline constexpr int kSoftDigitKeyCount = 13;
+[[nodiscard]] std::vector<char> ShuffleSoftDigitKeys(const RandomBelow& randomBelow);
+
+// The keyboard window at a dpi (302 × 170 at 96 dpi; digits only 302 × 84).
+[[nodiscard]] QSize SoftKeyBoardWindowSize(int dpi, bool digitsOnly = false);
 
 // The key rectangles in position order for a client area (origin 0, 0); empty for a client
 // area too small to hold the five rows.
 [[nodiscard]] std::vector<QRect> LayOutSoftKeys(QSize client, int dpi);
+// The 13 keys of the digits-only keyboard: the digits in row 0, the function keys in row 1.
+[[nodiscard]] std::vector<QRect> LayOutSoftDigitKeys(QSize client, int dpi);
 
 // The area of the hint line at the bottom of the client area.
 [[nodiscard]] QRect SoftKeyHintArea(QSize client, int dpi);
@@ -45,4 +52,4 @@ struct SPasswordEditLayout {
 
 // Where the keyboard stands beside a field whose client area covers fieldOnScreen: to the
 // right of it, its bottom on the field's bottom line.
-[[nodiscard]] QRect SoftKeyBoardPlace(const QRect& fieldOnScreen, int dpi);
+[[nodiscard]] QRect SoftKeyBoardPlace(const QRect& fieldOnScreen, int dpi, bool digitsOnly = false);

@@ -13,6 +13,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Common/Utility/SecretText.h"
 #include "Common/Utility/SecureWipe.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
@@ -45,15 +46,6 @@ constexpr std::array<SKindTexts, 2> kKinds = {{
     {"交易密码", "当前交易密码：", "新交易密码：", "确认新交易密码："},
     {"资金密码", "当前资金密码：", "新资金密码：", "确认新资金密码："},
 }};
-
-// A password read from an edit, wiped when it goes.
-struct SSecretText {
-    std::string value;
-    explicit SSecretText(std::string text) : value(std::move(text)) {}
-    SSecretText(const SSecretText&) = delete;
-    SSecretText& operator=(const SSecretText&) = delete;
-    ~SSecretText() { SecureWipe(value.data(), value.size()); }
-};
 
 void WipeBytes(std::string& text)
 {

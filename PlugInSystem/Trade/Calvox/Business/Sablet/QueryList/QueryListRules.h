@@ -4,6 +4,7 @@
 // date range a query may span, the currency filter, the row colours and the cell texts of the
 // code fields. Plain functions, so every case is testable without a screen.
 #include "Common/Controls/ColorRef.h"
+#include "Common/TradeHelpers/QueryRowRules.h"
 #include "Platform/Win32Types.h"
 
 #include <cstdint>
@@ -36,13 +37,6 @@ inline constexpr std::int64_t kMaxQuerySpanSeconds = 100LL * 24 * 60 * 60;
 inline constexpr const char* kDateRangeTooLongText = "查询间隔不能大于100天！";
 inline constexpr const char* kDateRangeInvalidText = "日期输入不合法！";
 
-// The currency box: items 人民币, 港币, 美元 pick the codes '0' to '2'; the fourth item, or no
-// selection at all counting as the first, as the box reads it.
-inline constexpr int kAllCurrenciesItem = 3;
-[[nodiscard]] std::optional<char> CurrencyOfItem(int item);
-// A row passes when every currency is chosen or its "moneytype" starts with the chosen code.
-[[nodiscard]] bool PassesCurrency(std::optional<char> currency, std::string_view moneytype);
-
 inline constexpr COLORREF kRed = 0x0000FF;   // RGB 255,0,0
 inline constexpr COLORREF kBlue = 0xFF0000;  // RGB 0,0,255
 inline constexpr COLORREF kBlack = 0x000000;
@@ -51,8 +45,6 @@ inline constexpr COLORREF kWhite = 0xFFFFFF;
 // Money into the account red, out of it blue, neither black.
 [[nodiscard]] COLORREF FundEffectColour(std::string_view fundeffect);
 
-// "hhmmss" as "hh:mm:ss" (the value read as a number, as the server may drop leading zeros).
-[[nodiscard]] std::string FormatMatchTime(std::string_view value);
 // Today's trades' "orderstatus" from the row's "matchtype".
 [[nodiscard]] std::string DealMatchStatus(std::string_view matchtype);
 // The trade summary's "matchtype".

@@ -1,0 +1,3 @@
+#include "Business/Ostavi/Plugin/OstaviLog.h"
+
+Q_LOGGING_CATEGORY(lcOstavi, "calvox.ostavi")

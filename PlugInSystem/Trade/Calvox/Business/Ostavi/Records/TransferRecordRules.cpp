@@ -1,0 +1,25 @@
+#include "Business/Ostavi/Records/TransferRecordRules.h"
+
+#include "Business/Ostavi/Plugin/BankTexts.h"
+#include "Common/TradeHelpers/QueryRowRules.h"
+
+bool RecordPassesCurrency(int currencyItem, std::string_view moneytype)
+{
+    if (currencyItem < 0 || currencyItem > kAllCurrenciesItem || moneytype.empty())
+        return false;
+    return PassesCurrency(CurrencyOfItem(currencyItem), moneytype);
+}
+
+std::string TransferCellValue(std::string_view field, std::string_view value,
+                              const std::function<std::string(const std::string&)>& mapped)
+{
+    if (value.empty())
+        return {};
+    if (field == "opertime")
+        return FormatMatchTime(value);
+    if (field == "banktranid")
+        return mapped ? mapped(std::string(value)) : std::string(value);
+    if (field == "status")
+        return TransferStatusText(value[0]);
+    return std::string(value);
+}

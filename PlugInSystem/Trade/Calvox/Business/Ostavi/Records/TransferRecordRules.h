@@ -1,0 +1,16 @@
+#pragma once
+
+// The rules of the transfer record list that need no window: which rows the currency box lets
+// through and how a cell of a record reads. Plain functions.
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The currency box's item (0 人民币, 1 港币, 2 美元, 3 所有币种; -1 none) against a row's
+// "moneytype": a row without one, or no choice at all, passes nothing.
+[[nodiscard]] bool RecordPassesCurrency(int currencyItem, std::string_view moneytype);
+
+// A record's cell: "opertime" as hh:mm:ss, "banktranid" through the dictionary (mapped),
+// "status" as its state text, any other field as it stands; an empty value stays empty.
+[[nodiscard]] std::string TransferCellValue(std::string_view field, std::string_view value,
+                                            const std::function<std::string(const std::string&)>& mapped);

@@ -1,0 +1,169 @@
+#include "Business/Ostavi/Views/COstaviView.h"
+
+#include "Common/Controls/ColorRef.h"
+#include "Common/Controls/Plugin/CPluginObjectBase.h"
+#include "Common/Controls/Plugin/PluginFont.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/IView.h"
+#include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SAccountInfo.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Common/Request/CRequestTable.h"
+#include "Common/Request/CTextTable.h"
+#include "Common/Utility/PluginGlobals.h"
+#include "Common/Utility/SecureWipe.h"
+#include "Platform/AsciiCase.h"
+#include "Platform/Presenter.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <new>
+
+COstaviView::COstaviView(std::string menuPath) : m_menuPath(std::move(menuPath))
+{
+    OnMessage(::WM_KYVERN_EVENT,
+              [this](WPARAM w, LPARAM) { return OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(w)); });
+}
+
+COstaviView::~COstaviView()
+{
+    SecureWipe(m_buffer->data(), m_buffer->size());
+}
+
+void* COstaviView::QueryInterface(int id)
+{
+    if (id == InterfaceId::kTradeBusiWnd)
+        return static_cast<ITradeBusiWnd*>(this);
+    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
+}
+
+ITradeBusiWndManager* COstaviView::Manager() const
+{
+    return PluginManager();
+}
+
+SAccountInfo* COstaviView::CurrentAccount() const
+{
+    ITradeBusiWndManager* manager = Manager();
+    return manager != nullptr ? manager->GetCurrentAccount() : nullptr;
+}
+
+std::string COstaviView::FundId() const
+{
+    const SAccountInfo* account = CurrentAccount();
+    return account != nullptr ? std::to_string(account->FundAccount(0)) : std::string();
+}
+
+BOOL COstaviView::Create(IView* host)
+{
+    if (host == nullptr)
+        return FALSE;
+    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
+}
+
+BOOL COstaviView::CreateUnder(CWnd* parent)
+{
+    if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new QWidget, parent))
+        return FALSE;
+    if (Manager() == nullptr)
+        return FALSE;
+    BuildForm();
+    return TRUE;
+}
+
+void COstaviView::Close()
+{
+    // A late answer must find no window to go to.
+    for (unsigned* id : PendingIds())
+        CancelPending(id);
+    if (GetSafeHwnd() != kNullHwnd)
+        DestroyWindow();
+    delete this;
+}
+
+void COstaviView::CancelPending(unsigned* id)
+{
+    if (*id == 0)
+        return;
+    if (ITradeBusiWndManager* manager = Manager())
+        manager->CancelRequest(id);
+    *id = 0;
+}
+
+bool COstaviView::SendRequest(const CRequestTable& table, unsigned* id)
+{
+    ITradeBusiWndManager* manager = Manager();
+    if (manager == nullptr || CurrentAccount() == nullptr)
+        return false;
+    std::vector<unsigned char>& buffer = *m_buffer;
+    SecureWipe(buffer.data(), buffer.size());
+    std::string text = table.BuildRequestText();
+    try {
+        buffer = MakeTextRequestBuffer(text);
+    } catch (const std::bad_alloc&) {
+        buffer.clear();
+    }
+    SecureWipe(text.data(), text.size());
+    BOOL sent = FALSE;
+    if (!buffer.empty())
+        sent = manager->SendRequestDefault(id, RequestKindTextTable, buffer.data(),
+                                           static_cast<unsigned>(buffer.size()), GetSafeHwnd());
+    // The channel has its own copy by now.
+    SecureWipe(buffer.data(), buffer.size());
+    return sent != FALSE;
+}
+
+bool COstaviView::ParseAnswer(const TradeEventRecord& record, CTextTable& table, std::string_view function) const
+{
+    ITradeBusiWndManager* manager = Manager();
+    std::string answered;
+    if (manager == nullptr || record.data == nullptr || !manager->ParseAnswer(record.data, &answered, &table, FALSE))
+        return false;
+    return plat::EqualsNoCase(answered, function);
+}
+
+QLabel* COstaviView::MakeLabel(const char* text, std::optional<unsigned> colour)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), GetWidget());
+    MakeTransparent(label);
+    if (colour)
+        label->setStyleSheet(QString("color: %1;").arg(ColorFromRef(*colour).name()));
+    return label;
+}
+
+void COstaviView::MakeTransparent(QWidget* control) const
+{
+    // The form's ground shows through: the control paints its text only.
+    control->setAutoFillBackground(false);
+    control->setAttribute(Qt::WA_NoSystemBackground);
+    const CPluginObjectBase* object = CPluginObjectBase::Current();
+    control->setFont(object != nullptr ? object->PluginFont() : MakePluginFont(PluginDpi()));
+}
+
+void COstaviView::ShowBox(const std::string& text, const char* caption, UINT type)
+{
+    (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
+}
+
+LRESULT COstaviView::OnTradeEvent(const TradeEventRecord* record)
+{
+    if (record == nullptr || record->window != GetSafeHwnd() || Manager() == nullptr)
+        return 0;
+    if (record->event == KyvernEventAnswer && record->functionCode == RequestKindErrorText)
+        OnRefusal(*record);
+    else if (record->event == KyvernEventAnswer && record->functionCode == RequestKindTextTable)
+        OnAnswer(*record);
+    else if (record->event == KyvernEventTimeout)
+        OnTimeout(*record);
+    return 0;
+}
+
+std::string CellValue(const CTextTable& table, int row, const char* column)
+{
+    const char* value = table.GetValue(row, column);
+    return value != nullptr ? value : std::string();
+}

@@ -1,0 +1,238 @@
+// The bank plug-in against the trading-server peer, as the program runs it: the central
+// plug-in logged in with the demo account, the plug-in registered with it, and a transfer of
+// 500.00 from the bank into the securities account with the bank password, which raises the
+// funds by 500.00 and shows in the transfer records. No password reaches a log line.
+#include "Business/Ostavi/Plugin/COstaviObject.h"
+#include "Business/Ostavi/Records/CViewQueryTrans.h"
+#include "Business/Ostavi/Transfer/CViewQueryBalance.h"
+#include "Business/Ostavi/Transfer/CViewTransAccount.h"
+#include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
+#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
+#include "Common/Controls/CPasswordEdit.h"
+#include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Request/CTextTable.h"
+#include "support/PluginTestHost.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// Every line the run logs, whatever its category.
+std::mutex g_logMutex;
+std::vector<std::string> g_logLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void KeepLogLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    {
+        std::lock_guard lock(g_logMutex);
+        g_logLines.push_back(std::string(context.category != nullptr ? context.category : "") + " " +
+                             text.toStdString());
+    }
+    if (g_previousHandler != nullptr)
+        g_previousHandler(type, context, text);
+}
+
+class BankAgainstThePeer : public SabletPeerFixture {
+protected:
+    void SetUp() override
+    {
+        {
+            std::lock_guard lock(g_logMutex);
+            g_logLines.clear();
+        }
+        g_previousHandler = qInstallMessageHandler(&KeepLogLine);
+        StartAndLogIn();
+        if (HasFailure())
+            return;
+        ostaviHost.manager = object->Manager();
+        plugin = new COstaviObject;
+        ASSERT_EQ(plugin->Initialize(&ostaviHost), TRUE);
+    }
+    void TearDown() override
+    {
+        for (ITradeBusiWnd* window : windows)
+            window->Close();
+        if (plugin != nullptr)
+            plugin->Uninitialize();
+        SetPluginHost(nullptr);
+        SabletPeerFixture::TearDown();
+        qInstallMessageHandler(g_previousHandler);
+    }
+
+    template <typename View> View* Open(const char* path)
+    {
+        ITradeBusiWnd* prototype = object->BusinessWnds().Find(path);
+        EXPECT_NE(prototype, nullptr) << path;
+        if (prototype == nullptr)
+            return nullptr;
+        auto* made = dynamic_cast<View*>(prototype->NewInstance());
+        EXPECT_NE(made, nullptr);
+        windows.push_back(made);
+        EXPECT_EQ(made->Create(&hostView), TRUE);
+        made->MoveWindow(0, 0, 640 * ostaviHost.dpi / 96, 360 * ostaviHost.dpi / 96);
+        made->ShowWindow(SW_SHOW);
+        return made;
+    }
+
+    // The bank list and every bank's rules answered.
+    bool Ready(const CBankFormView& view)
+    {
+        return Await([&] { return view.IsBankListLoaded() && view.RuleIds().size() == 2 && !view.AnyRulePending(); });
+    }
+
+    // The demo account's available renminbi, asked of the counter as the windows ask it.
+    double AvailableFunds()
+    {
+        CWidgetWnd sink;
+        (void)sink.CreateWidgetWindow(nullptr);
+        unsigned id = 0;
+        double available = -1;
+        ITradeBusiWndManager* manager = object->Manager();
+        sink.OnMessage(::WM_KYVERN_EVENT, [&](WPARAM w, LPARAM) {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(w);
+            CTextTable table;
+            std::string function;
+            if (record->requestId == id && record->functionCode == RequestKindTextTable &&
+                manager->ParseAnswer(record->data, &function, &table, FALSE))
+                for (int row = 1; row < table.GetRowCount(); ++row)
+                    if (const char* money = table.GetValue(row, "moneytype"); money != nullptr && money[0] == '0')
+                        available = std::atof(table.GetValue(row, "fundavl"));
+            id = 0;
+            return LRESULT{0};
+        });
+        manager->SendFundQuery(&id, sink.GetSafeHwnd());
+        EXPECT_TRUE(Await([&] { return id == 0; }));
+        sink.DestroyWindow();
+        return available;
+    }
+
+    [[nodiscard]] static bool AnyLogLineHolds(const std::string& secret)
+    {
+        std::lock_guard lock(g_logMutex);
+        return std::any_of(g_logLines.begin(), g_logLines.end(),
+                           [&](const std::string& line) { return line.find(secret) != std::string::npos; });
+    }
+
+    PluginTestHost ostaviHost;
+    COstaviObject* plugin = nullptr;
+    std::vector<ITradeBusiWnd*> windows;
+};
+
+TEST_F(BankAgainstThePeer, ATransferFromTheBankRaisesTheFundsAndIsListedInTheRecords)
+{
+    const double before = AvailableFunds();
+    ASSERT_GT(before, 0);
+    auto* view = Open<CViewTransAccount>(CViewTransAccount::kPath);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Ready(*view));
+    EXPECT_EQ(view->BankBox()->count(), 2);
+    EXPECT_EQ(view->BankBox()->currentText().toStdString(), "1001 演示银行[人民币]");
+    // The demo bank asks the bank password alone to transfer in.
+    EXPECT_TRUE(view->BankPassword()->isVisible());
+    EXPECT_FALSE(view->FundPassword()->isVisible());
+
+    view->BankPassword()->SetText("111111");
+    QTest::keyClicks(view->AmountEdit(), "500.00");
+    presenter.AnswerNextBox(IDYES);
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(CViewTransAccount::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return presenter.Boxes().size() == 2; }));
+    EXPECT_EQ(presenter.Boxes()[0].text, "您确定要转入资金500.00人民币吗？");
+    const std::string& answer = presenter.Boxes()[1].text;
+    const std::string prefix = "转账请求已提交，请在转账查询中查看转账结果！流水号：";
+    ASSERT_EQ(answer.rfind(prefix, 0), 0u) << answer;
+    const std::string serial = answer.substr(prefix.size());
+    EXPECT_FALSE(serial.empty());
+    EXPECT_NEAR(AvailableFunds(), before + 500.00, 0.001);
+
+    // The record list shows the transfer, succeeded.
+    auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
+    ASSERT_NE(records, nullptr);
+    int row = -1;
+    ASSERT_TRUE(Await([&] {
+        for (int r = 0; records->QueryId() == 0 && r < records->List()->GetItemCount(); ++r)
+            if (records->List()->GetItemText(r, 0) == serial)
+                row = r;
+        return row >= 0;
+    }));
+    EXPECT_EQ(records->List()->GetItemText(row, 4), "500.00");
+    EXPECT_EQ(records->List()->GetItemText(row, 6), "成功");
+
+    // A wrong password is the counter's error pair; nothing moves.
+    view->BankPassword()->SetText("000000");
+    presenter.AnswerNextBox(IDYES);
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(CViewTransAccount::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return presenter.Boxes().size() == 4; }));
+    EXPECT_EQ(presenter.Boxes()[3].caption, "转账错误");
+    EXPECT_NEAR(AvailableFunds(), before + 500.00, 0.001);
+
+    for (const char* secret : {"111111", "000000"})
+        EXPECT_FALSE(AnyLogLineHolds(secret)) << secret;
+}
+
+TEST_F(BankAgainstThePeer, TheBalanceQueryOfTheDemoBankShowsItsBalance)
+{
+    auto* view = Open<CViewQueryBalance>(CViewQueryBalance::kPath);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Ready(*view));
+    view->BankPassword()->SetText("111111");
+    view->FundPassword()->SetText("123456");
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(CViewQueryBalance::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return presenter.Boxes().size() == 1; }));
+    EXPECT_EQ(view->GetDlgItemText(CViewQueryBalance::kBalance), "100000.00");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
+    for (const char* secret : {"111111", "123456"})
+        EXPECT_FALSE(AnyLogLineHolds(secret)) << secret;
+}
+
+// Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),
+// the three bank views and the digits-only soft keyboard are shown against the peer and saved as
+// "<view>-<dpi>.png"; CALVOX_SCREENSHOT_DPI is the host's dpi (96 without it).
+class BankViewScreens : public BankAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        if (!ReadScreenshotSettings(shots, {&ostaviHost.dpi, &host.dpi}))
+            GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
+        BankAgainstThePeer::SetUp();
+    }
+    SScreenshotSettings shots;
+};
+
+TEST_F(BankViewScreens, TheThreeViewsAndTheKeyboard)
+{
+    parent.GetWidget()->resize(640 * shots.dpi / 96, 360 * shots.dpi / 96);
+    auto* transfer = Open<CViewTransAccount>(CViewTransAccount::kPath);
+    ASSERT_TRUE(transfer != nullptr && Ready(*transfer));
+    QTest::keyClicks(transfer->AmountEdit(), "1234.56");
+    EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, "bank-transfer"));
+    QTest::mouseClick(transfer->BankPassword(), Qt::LeftButton, {}, transfer->BankPassword()->IconArea().center());
+    CSoftKeyBoardWnd* keyboard = transfer->BankPassword()->GetSoftKeyBoard();
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_TRUE(keyboard->grab().save(shots.folder + "/bank-keyboard-" + QString::number(shots.dpi) + ".png"));
+    transfer->ShowWindow(SW_HIDE);
+    auto* balance = Open<CViewQueryBalance>(CViewQueryBalance::kPath);
+    ASSERT_TRUE(balance != nullptr && Ready(*balance));
+    EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, "bank-balance"));
+    balance->ShowWindow(SW_HIDE);
+    auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
+    ASSERT_TRUE(records != nullptr && Await([&] { return records->QueryId() == 0; }));
+    EXPECT_TRUE(SaveSettledScreen(*parent.GetWidget(), shots, "bank-records"));
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The transfer form driven as an investor drives it: the bank list and the rules, the password
+// rows they call for, the checks and their texts, the question, the request, the answers, the
+// boxes of refusals and time-outs, and what is left of the passwords after the send.
+#include "Business/Ostavi/Transfer/CViewTransAccount.h"
+#include "Business/Ostavi/Transfer/BankFormFixture.h"
+#include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/CSoftKeyBoardWnd.h"
+#include "Platform/VirtualKeys.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using namespace bank_test;
+using V = CViewTransAccount;
+
+class TransferForm : public BankFormFixture<V> {
+protected:
+    void TypeAmount(const char* amount)
+    {
+        view->AmountEdit()->clear();
+        QTest::keyClicks(view->AmountEdit(), amount);
+        QCoreApplication::processEvents();
+    }
+    // The rows shown: bank password, fund password.
+    [[nodiscard]] std::pair<bool, bool> PasswordRows() const
+    {
+        EXPECT_EQ(Shown(V::kBankPassword), Shown(V::kBankHint));
+        EXPECT_EQ(Shown(V::kFundPassword), Shown(V::kFundHint));
+        return {Shown(V::kBankPassword), Shown(V::kFundPassword)};
+    }
+};
+
+TEST_F(TransferForm, TheBanksAndTheirRulesDecideWhichPasswordRowsShow)
+{
+    Open(false);
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(SentFunction(manager.sent[0]), "410601");
+    for (const char* field : {"bankcode", "moneytype", "fundid"})
+        EXPECT_EQ(SentField(manager.sent[0], field), "") << field;
+    // Only the direction and the bank show until the rules have come.
+    EXPECT_TRUE(Shown(V::kDirection));
+    EXPECT_TRUE(Shown(V::kBank));
+    for (int id : std::initializer_list<int>{V::kBankPassword, V::kFundPassword, V::kCurrency, V::kAmount, V::kSubmit})
+        EXPECT_FALSE(Shown(id)) << id;
+
+    Answer("410601", kBanks);
+    ASSERT_EQ(view->BankBox()->count(), 2);
+    EXPECT_EQ(view->BankBox()->itemText(0).toStdString(), "1001 演示银行[人民币]");
+    EXPECT_EQ(view->BankBox()->itemText(1).toStdString(), "1002 外币银行[美元]");
+    const auto rules = RequestsOf("410211");
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(SentField(*rules[1], "bankcode"), "1002");
+    EXPECT_EQ(SentField(*rules[1], "moneytype"), "2");
+    EXPECT_FALSE(Shown(V::kSubmit));
+    AnswerRules();
+
+    // Into the securities: the first bank asks the bank password only.
+    EXPECT_EQ(PasswordRows(), std::make_pair(true, false));
+    for (int id : std::initializer_list<int>{V::kCurrency, V::kAmount, V::kUnit, V::kCapitals, V::kSubmit})
+        EXPECT_TRUE(Shown(id)) << id;
+    // Out of them: the fund password only.
+    Choose(view->DirectionBox(), 1);
+    EXPECT_EQ(PasswordRows(), std::make_pair(false, true));
+    // The currency box does not change the rows.
+    Choose(view->CurrencyBox(), 1);
+    EXPECT_EQ(Text(V::kUnit), "港币");
+    EXPECT_EQ(PasswordRows(), std::make_pair(false, true));
+
+    // The dollar bank has no rule: both passwords; its currency is chosen, the form emptied.
+    TypeAmount("100");
+    view->FundPassword()->SetText("123456");
+    Choose(view->BankBox(), 1);
+    EXPECT_EQ(PasswordRows(), std::make_pair(true, true));
+    EXPECT_EQ(view->CurrencyBox()->currentIndex(), 2);
+    EXPECT_EQ(Text(V::kUnit), "美元");
+    EXPECT_EQ(Text(V::kAmount), "");
+    EXPECT_EQ(Text(V::kCapitals), "");
+    EXPECT_EQ(view->FundPassword()->GetText(), "");
+    // The rows stand one under the other, the submit button under the last.
+    EXPECT_LT(view->GetDlgItem(V::kBankPassword)->y(), view->GetDlgItem(V::kFundPassword)->y());
+    EXPECT_LT(view->GetDlgItem(V::kAmount)->y(), view->GetDlgItem(V::kSubmit)->y());
+}
+
+TEST_F(TransferForm, ThePasswordEditsOfferDigitsOnly)
+{
+    Open();
+    for (CPasswordEdit* edit : {view->BankPassword(), view->FundPassword()})
+        EXPECT_TRUE(edit->GetSoftKeyBoard()->IsDigitsOnly());
+}
+
+TEST_F(TransferForm, TheChecksRefuseInOrderAndNothingGoesOut)
+{
+    Open();
+    struct SCase {
+        const char* what;
+        std::function<void()> set;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {"no bank password", [&] { TypeAmount("500"); }, kBankPasswordRefusal},
+        {"no amount",
+         [&] {
+             view->BankPassword()->SetText("111111");
+             TypeAmount("");
+         },
+         kAmountRefusal},
+        {"-500", [&] { TypeAmount("-500"); }, kAmountRefusal},
+        {"0", [&] { TypeAmount("0"); }, kAmountRefusal},
+        {"out without the fund password",
+         [&] {
+             TypeAmount("500");
+             Choose(view->DirectionBox(), 1);
+         },
+         kFundPasswordRefusal},
+        {"no bank", [&] { view->BankBox()->setCurrentIndex(-1); }, kBankRefusal},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        presenter.AnswerNextBox(IDOK);
+        Click(V::kSubmit);
+        ASSERT_FALSE(presenter.Boxes().empty());
+        EXPECT_EQ(presenter.Boxes().back().text, c.text);
+        EXPECT_EQ(presenter.Boxes().back().caption, "提示");
+    }
+    EXPECT_TRUE(RequestsOf("410605").empty());
+}
+
+TEST_F(TransferForm, ATransferAsksFirstAndSendsOnlyThePasswordsTheBankNeeds)
+{
+    Open();
+    view->BankPassword()->SetText("111111");
+    view->FundPassword()->SetText("654321");  // typed, but the rule does not ask for it
+    TypeAmount("500");
+    presenter.AnswerNextBox(IDNO);
+    Click(V::kSubmit);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "您确定要转入资金500人民币吗？");
+    EXPECT_EQ(presenter.Boxes()[0].caption, "确认提示");
+    EXPECT_EQ(presenter.Boxes()[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    EXPECT_TRUE(RequestsOf("410605").empty());
+
+    presenter.AnswerNextBox(IDYES);
+    Click(V::kSubmit);
+    const reqdata_test::SentRequest& sent = Sent("410605");
+    const std::pair<const char*, const char*> fields[] = {
+        {"fundid", "880001"},  {"moneytype", "0"}, {"fundpwd", ""},  {"bankcode", "1001"}, {"bankpwd", "111111"},
+        {"banktrantype", "1"}, {"tranamt", "500"}, {"pwdflag", "0"}, {"extsno", ""},
+    };
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(SentField(sent, name), value) << name;
+    EXPECT_EQ(sent.text.substr(0, sent.text.find(';')),
+              "FUN=410605&TBL_IN=fundid,moneytype,fundpwd,bankcode,bankpwd,banktrantype,tranamt,pwdflag,extsno");
+    // A zero head before the text.
+    EXPECT_EQ(sent.body[0], 0);
+    // The buffer the request was built in holds no password any more; the edits keep theirs.
+    const auto buffer = view->LastRequestBuffer();
+    EXPECT_TRUE(std::all_of(buffer->begin(), buffer->end(), [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(view->BankPassword()->GetText(), "111111");
+}
+
+TEST_F(TransferForm, TheButtonWaitsForTheAnswerWhichShowsTheErrorPairOrTheSerial)
+{
+    Open();
+    view->BankPassword()->SetText("111111");
+    TypeAmount("500");
+    presenter.AnswerNextBox(IDYES);
+    Click(V::kSubmit);
+    ASSERT_EQ(RequestsOf("410605").size(), 1u);
+    // A second press cannot take the first request's id.
+    EXPECT_FALSE(view->SubmitButton()->isEnabled());
+    Click(V::kSubmit);
+    EXPECT_EQ(RequestsOf("410605").size(), 1u);
+
+    presenter.AnswerNextBox(IDOK);
+    Answer("410605", "sno,syserrid,errmsg;,-3,银行密码错误;");
+    EXPECT_EQ(presenter.Boxes().back().caption, "转账错误");
+    EXPECT_EQ(presenter.Boxes().back().text, "错误代码：-3, 错误信息：银行密码错误");
+    EXPECT_TRUE(view->SubmitButton()->isEnabled());
+
+    presenter.AnswerNextBox(IDYES);
+    Click(V::kSubmit);
+    presenter.AnswerNextBox(IDOK);
+    Answer("410605", "sno,syserrid,errmsg;20001,,;");
+    EXPECT_EQ(presenter.Boxes().back().caption, "提示");
+    EXPECT_EQ(presenter.Boxes().back().text, "转账请求已提交，请在转账查询中查看转账结果！流水号：20001");
+    // The form keeps its inputs.
+    EXPECT_EQ(Text(V::kAmount), "500");
+}
+
+TEST_F(TransferForm, RefusalsAndTimeOutsShowTheirBoxesAndFreeTheButton)
+{
+    Open(false);
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::Timeout(Sent("410601").id, view->GetSafeHwnd()));
+    EXPECT_EQ(presenter.Boxes().back().text, "请求银行信息超时！");
+    EXPECT_EQ(presenter.Boxes().back().caption, "信息");
+    EXPECT_EQ(view->BankListId(), 0u);
+    EXPECT_FALSE(view->IsBankListLoaded());
+
+    Click(V::kRefreshBanks);
+    Answer("410601", kBanks);
+    AnswerRules();
+    view->BankPassword()->SetText("111111");
+    TypeAmount("500");
+    presenter.AnswerNextBox(IDYES);
+    Click(V::kSubmit);
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::Timeout(Sent("410605").id, view->GetSafeHwnd()));
+    EXPECT_EQ(presenter.Boxes().back().text, "请求转账信息超时！");
+    EXPECT_TRUE(view->SubmitButton()->isEnabled());
+
+    presenter.AnswerNextBox(IDYES);
+    Click(V::kSubmit);
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(Sent("410605").id, view->GetSafeHwnd(), "银行系统维护中"));
+    EXPECT_EQ(presenter.Boxes().back().text, "银行系统维护中");
+    EXPECT_EQ(presenter.Boxes().back().caption, "错误");
+    EXPECT_TRUE(view->SubmitButton()->isEnabled());
+    // A late answer of the refused request shows nothing.
+    const std::size_t boxes = presenter.Boxes().size();
+    Answer("410605", "sno,syserrid,errmsg;20001,,;");
+    EXPECT_EQ(presenter.Boxes().size(), boxes);
+}
+
+TEST_F(TransferForm, TheCapitalsFollowTheAmountButNotZeroOrAnEmptyEdit)
+{
+    Open();
+    TypeAmount("1234.56");
+    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    TypeAmount("0");
+    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    TypeAmount("");
+    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    TypeAmount("-5");
+    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    // Twelve characters, two decimals.
+    TypeAmount("12.345");
+    EXPECT_EQ(Text(V::kAmount), "12.34");
+}
+
+TEST_F(TransferForm, ClosingCancelsEveryRequestStillOut)
+{
+    Open(false);
+    Answer("410601", kBanks);
+    const std::vector<unsigned> expected = {RequestsOf("410211")[0]->id, RequestsOf("410211")[1]->id};
+    view->Close();
+    view = nullptr;
+    EXPECT_EQ(manager.cancelled, expected);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bank_test;
+
+class TransferFormKeys : public BankFormFixture<CViewTransAccount> {};
+
+TEST_F(TransferFormKeys, EnterWalksTheShownStopsAndOntoTheButtonTransfers)
+{
+    Open();
+    QApplication::setActiveWindow(parent.GetWidget());
+    view->BankPassword()->SetText("111111");
+    view->AmountEdit()->setText("500");
+    view->BankBox()->setFocus();
+    MSG enter{};
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    // The fund password's row is hidden: the walk passes it by.
+    EXPECT_EQ(view->PreTranslateMessage(&enter), TRUE);
+    EXPECT_TRUE(view->BankPassword()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(view->PreTranslateMessage(&enter), TRUE);
+    EXPECT_EQ(QApplication::focusWidget(), view->CurrencyBox());
+    view->AmountEdit()->setFocus();
+    presenter.AnswerNextBox(IDNO);
+    EXPECT_EQ(view->PreTranslateMessage(&enter), TRUE);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].caption, CViewTransAccount::kConfirmCaption);
+    EXPECT_EQ(QApplication::focusWidget(), view->DirectionBox());
+}
+
+}  // namespace
