@@ -38,8 +38,6 @@ struct SLayoutRow {
 constexpr const char* kHoldings = "FUN=410503&TBL_IN=fundid;;";
 const std::map<std::string, std::string> kHoldingCells = {
     {"stkInterest", "stkcode"}, {"incomepercent", "profitprice"}, {"assetspercent", "mktval"}};
-// Holdings columns the demo counter does not answer yet; the change that adds them empties this.
-const std::set<std::string> kAwaitedFromTheCounter = {};
 const std::map<std::string, std::string> kTradeCells = {{"stkfullname", "stkname"}, {"remark", "market"}};
 
 const SLayoutRow kRows[] = {
@@ -163,8 +161,7 @@ TEST_F(ListLayoutsAgainstTheDemo, EveryFieldIsAColumnOfItsAnswerOrWorkedOutFromO
         for (const SListColItem& field : layout->items) {
             const auto derived = row.derived.find(field.key);
             const std::string& source = derived != row.derived.end() ? derived->second : field.key;
-            if (kAwaitedFromTheCounter.count(source) == 0)
-                EXPECT_EQ(columns.count(source), 1u) << field.title << " reads " << source;
+            EXPECT_EQ(columns.count(source), 1u) << field.title << " reads " << source;
         }
     }
     // A layout the table does not name is checked by nobody.
