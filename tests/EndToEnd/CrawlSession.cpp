@@ -146,12 +146,17 @@ bool CrawlSession::Settle()
 {
     // The peer answers one connection's requests in order and the channel hands the answers on
     // in order, so once the marker's answer is in, every request sent before it was answered
-    // and its answer handled; a round that saw nothing but the marker ends the wait.
+    // and its answer handled. A request a window sent while handling an answer may still be on
+    // its way to the peer when a round counts what the peer received, so the wait ends after
+    // two rounds in a row that saw nothing but the marker: anything sent before the second
+    // marker is counted by then or answered before it.
+    int quiet = 0;
     for (int round = 0; round < kMostSettleRounds; ++round) {
         const std::size_t before = peer->PacketsReceived();
         if (!AskAsMarker("FUN=410501"))
             return false;
-        if (peer->PacketsReceived() == before + 1)
+        quiet = peer->PacketsReceived() == before + 1 ? quiet + 1 : 0;
+        if (quiet == 2)
             return true;
     }
     return false;

@@ -74,7 +74,7 @@ protected:
     [[nodiscard]] bool Loaded() const
     {
         return funds->GetHoldTable() != nullptr && funds->List()->GetItemCount() == 104 &&
-               funds->BandLines().size() == 2 && funds->BandLines()[0][3] == "可取：240000.00";
+               funds->BandLines().size() == 3 && funds->BandLines()[0][3] == "可取：240000.00";
     }
 
     // What a flow that did not arrive got to.
@@ -107,8 +107,11 @@ TEST_F(FundGoodsAgainstThePeer, BandHoldingsPinAndCostSurviveReopening)
     const std::vector<FundBandTexts> band = view.BandLines();
     EXPECT_EQ(band[0][0], "人民币：");
     EXPECT_EQ(band[0][1], "余额：300000.00");
-    EXPECT_EQ(band[1][0], "美元：");
-    EXPECT_EQ(band[1][4], "参考市值：2600.000");
+    // The account holds three currencies, one line each.
+    EXPECT_EQ(band[1][0], "港币：");
+    EXPECT_EQ(band[1][1], "余额：1200.00");
+    EXPECT_EQ(band[2][0], "美元：");
+    EXPECT_EQ(band[2][4], "参考市值：2600.000");
     EXPECT_EQ(static_cast<QLabel*>(view.GetDlgItem(CViewQueryFundGoods::kCountId))->text(), "104");
 
     // The pin of 600519, no longer held, goes; 000001 stays pinned.
