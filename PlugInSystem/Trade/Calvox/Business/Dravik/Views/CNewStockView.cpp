@@ -1,8 +1,7 @@
 #include "Business/Dravik/Views/CNewStockView.h"
 
 #include "Common/Controls/CGradientBackground.h"
-#include "Common/Controls/Plugin/CPluginObjectBase.h"
-#include "Common/Controls/Plugin/PluginFont.h"
+#include "Common/Controls/Plugin/FormLabels.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -136,20 +135,13 @@ bool CNewStockView::ParseAnswer(const TradeEventRecord& record, CTextTable& tabl
 
 QLabel* CNewStockView::MakeLabel(const char* text, std::optional<COLORREF> colour)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), GetWidget());
-    MakeTransparent(label);
-    if (colour)
-        label->setStyleSheet(QString("color: %1;").arg(ColorFromRef(*colour).name()));
-    return label;
+    return MakeFormLabel(GetWidget(), text, colour, PluginDpi());
 }
 
 void CNewStockView::MakeTransparent(QWidget* control) const
 {
     // The form's gradient shows through: the control paints its text only.
-    control->setAutoFillBackground(false);
-    control->setAttribute(Qt::WA_NoSystemBackground);
-    const CPluginObjectBase* object = CPluginObjectBase::Current();
-    control->setFont(object != nullptr ? object->PluginFont() : MakePluginFont(PluginDpi()));
+    MakeTransparentInPluginFont(control, PluginDpi());
 }
 
 void CNewStockView::ShowBox(const std::string& text, const char* caption, UINT type)

@@ -1,8 +1,6 @@
 #include "Business/Ostavi/Views/COstaviView.h"
 
-#include "Common/Controls/ColorRef.h"
-#include "Common/Controls/Plugin/CPluginObjectBase.h"
-#include "Common/Controls/Plugin/PluginFont.h"
+#include "Common/Controls/Plugin/FormLabels.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -128,20 +126,13 @@ bool COstaviView::ParseAnswer(const TradeEventRecord& record, CTextTable& table,
 
 QLabel* COstaviView::MakeLabel(const char* text, std::optional<unsigned> colour)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), GetWidget());
-    MakeTransparent(label);
-    if (colour)
-        label->setStyleSheet(QString("color: %1;").arg(ColorFromRef(*colour).name()));
-    return label;
+    return MakeFormLabel(GetWidget(), text, colour, PluginDpi());
 }
 
 void COstaviView::MakeTransparent(QWidget* control) const
 {
     // The form's ground shows through: the control paints its text only.
-    control->setAutoFillBackground(false);
-    control->setAttribute(Qt::WA_NoSystemBackground);
-    const CPluginObjectBase* object = CPluginObjectBase::Current();
-    control->setFont(object != nullptr ? object->PluginFont() : MakePluginFont(PluginDpi()));
+    MakeTransparentInPluginFont(control, PluginDpi());
 }
 
 void COstaviView::ShowBox(const std::string& text, const char* caption, UINT type)
