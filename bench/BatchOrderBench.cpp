@@ -5,7 +5,7 @@
 // channel's threads count for neither: the difference is what the view adds per batch (building
 // and sending the orders, their bookkeeping, the answers' dispatch and the summary).
 #include "BaselineReporter.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CViewBatchBuy.h"
 #include "CentralBenchRig.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"

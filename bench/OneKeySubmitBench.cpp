@@ -11,7 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "CountingWindow.h"
 #include "Platform/Wait.h"
 #include "support/ScriptedPresenter.h"

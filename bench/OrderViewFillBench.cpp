@@ -6,7 +6,7 @@
 // the view, its request part, the price panel and the manager add per code.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "CentralBenchRig.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"

@@ -16,7 +16,7 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"

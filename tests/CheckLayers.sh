@@ -100,7 +100,24 @@ lumeno_table=(
     "Plugin: BondRequest Display Holdings"
     "Export: Plugin"
 )
-declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table [Lumeno]=lumeno_table)
+# The stock plug-in: the state its windows share at the bottom; the conditional-order engine
+# below its lists and the market-data client's link, the editors above those and the windows
+# above all; the object and window table on top.
+pentrix_table=(
+    "Shared:"
+    "ConditionalOrder/Engine: Shared"
+    "ConditionalOrder/Lists: Shared ConditionalOrder/Engine"
+    "ConditionalOrder/ClientLink: Shared ConditionalOrder/Engine"
+    "OrderEntry: Shared"
+    "ConditionalOrder/Editing: Shared ConditionalOrder/Engine ConditionalOrder/Lists ConditionalOrder/ClientLink OrderEntry"
+    "ConditionalOrder/Windows: Shared ConditionalOrder/Engine ConditionalOrder/Lists ConditionalOrder/ClientLink
+     ConditionalOrder/Editing OrderEntry"
+    "SpecialOrders: Shared OrderEntry"
+    "Plugin: Shared ConditionalOrder/Engine ConditionalOrder/Windows OrderEntry SpecialOrders"
+    "Export: Plugin"
+)
+declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table [Lumeno]=lumeno_table
+                          [Pentrix]=pentrix_table)
 declare -A plugin_below=()   # "plug-in:folder" -> " folders it may include "
 declare -A plugin_folders=() # plug-in -> " its folders "
 for plugin in "${!plugin_tables[@]}"; do

@@ -8,12 +8,15 @@ check=$1  # tests/CheckLayers.sh
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/{Platform,Common/Utility,Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
-         "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList}
+         "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList} \
+         "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows}
 touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
       "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
       "$tree/Business/Corvana/Requests/Beside.h" "$tree/Business/Sablet/Shared/State.h" \
       "$tree/Business/Sablet/Plugin/Object.h" "$tree/Business/Sablet/QueryList/List.h" \
-      "$tree/Business/Sablet/Voting/View.h"
+      "$tree/Business/Sablet/Voting/View.h" "$tree/Business/Pentrix/Shared/State.h" \
+      "$tree/Business/Pentrix/ConditionalOrder/Engine/Store.h" \
+      "$tree/Business/Pentrix/ConditionalOrder/Windows/Progress.h"
 allowed_source='#include "Platform/CWnd.h"
 #include "../Utility/Text.h"
 #include <string>'
@@ -28,10 +31,10 @@ status=0
 # expect PASS|FAIL WHAT FILE TEXT: the check on the tree with FILE holding TEXT
 expect() {
     local want=$1 what=$2 file=$3 text=$4 got
+    find "$tree" -name '*.cpp' -delete
     printf '%s\n' "$allowed_source" > "$tree/Common/Utility/Text.cpp"
     printf '%s\n' "$corvana_source" > "$tree/Business/Corvana/Requests/List.cpp"
     printf '%s\n' "$sablet_source" > "$tree/Business/Sablet/Voting/View.cpp"
-    rm -f "$tree/Business/Corvana/Extra/"*
     printf '%s\n' "$text" > "$tree/$file"
     if output=$(bash "$check" "$tree" 2>&1); then got=PASS; else got=FAIL; fi
     if [[ $got != "$want" ]]; then
@@ -64,4 +67,13 @@ expect PASS "Sablet object including a window" Business/Sablet/Plugin/Object.cpp
     '#include "Business/Sablet/Voting/View.h"'
 expect FAIL "Sablet shared state including a window" Business/Sablet/Shared/State.cpp \
     '#include "Business/Sablet/QueryList/List.h"'
+# Folders inside a folder: the engine stands below the windows beside it.
+expect PASS "conditional-order window including the engine" Business/Pentrix/ConditionalOrder/Windows/View.cpp \
+    '#include "Business/Pentrix/ConditionalOrder/Engine/Store.h"'
+expect FAIL "conditional-order engine including a window" Business/Pentrix/ConditionalOrder/Engine/Store.cpp \
+    '#include "Business/Pentrix/ConditionalOrder/Windows/Progress.h"'
+expect FAIL "conditional-order engine including a window, relative" Business/Pentrix/ConditionalOrder/Engine/Store.cpp \
+    '#include "../Windows/Progress.h"'
+expect FAIL "stock plug-in's shared state including the engine" Business/Pentrix/Shared/State.cpp \
+    '#include "Business/Pentrix/ConditionalOrder/Engine/Store.h"'
 exit $status

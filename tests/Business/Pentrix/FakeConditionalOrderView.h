@@ -2,7 +2,7 @@
 
 // The conditional-order view as the bridge sees it: it records what is queued on it (from
 // any thread) and when its pending requests are dropped.
-#include "Business/Pentrix/Plugin/IConditionalOrderView.h"
+#include "Business/Pentrix/Shared/IConditionalOrderView.h"
 #include "Platform/CWnd.h"
 
 #include <mutex>

@@ -15,7 +15,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImporter.h"
@@ -26,7 +25,8 @@
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Business/Pentrix/EndToEnd/StockPluginStart.h"
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Records/ZeltTextPacket.h"
 #include "Common/Utility/LittleEndian.h"
@@ -100,6 +100,7 @@ public:
     {
         (void)SendClientPacket(&m_manager, BuildZeltTextPacket(text));
     }
+    void CloseRequestMessage() override { CDlgQORBRequestMsg::CloseOpen(); }
     std::vector<std::string> questions;
 
 private:

@@ -15,7 +15,7 @@
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceSell.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"

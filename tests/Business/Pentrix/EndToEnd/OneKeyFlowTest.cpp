@@ -9,7 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Platform/FileIo.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"

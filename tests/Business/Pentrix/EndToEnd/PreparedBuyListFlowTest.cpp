@@ -11,7 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Securities/SecurityClass.h"
 #include "support/ScriptedPresenter.h"

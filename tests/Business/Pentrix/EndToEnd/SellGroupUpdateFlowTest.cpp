@@ -6,7 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CSellConditionEntry.h"
 #include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "support/LaterQueue.h"
 #include "support/Waits.h"
 

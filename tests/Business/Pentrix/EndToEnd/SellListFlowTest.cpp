@@ -14,7 +14,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/SellPaneMakers.h"
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Securities/SecurityClass.h"
 #include "support/ScriptedPresenter.h"

@@ -5,7 +5,7 @@
 // talking to the central plug-in.
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 
 #include <filesystem>
 #include <fstream>

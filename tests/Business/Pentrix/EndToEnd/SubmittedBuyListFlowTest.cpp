@@ -11,7 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "support/ScriptedPresenter.h"

@@ -6,7 +6,7 @@
 // trading-view window the views are made in; and the answers a user's session would get.
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Utility/PluginGlobals.h"

@@ -2,8 +2,8 @@
 
 #include "Business/Pentrix/FakeConditionalOrderView.h"
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
@@ -179,13 +179,14 @@ TEST_F(PentrixPlugin, InitializeMakesTheSharedResourcesAndRegisters)
     EXPECT_EQ(PentrixManager(), &manager);
     // The windows that are built, in table order, then the flash-order interface.
     EXPECT_EQ(manager.calls,
-              (std::vector<std::string>{
-                  "register:\\股票\\买入", "register:\\股票\\市价买入", "register:\\股票\\批量委托\\单账户批量买入",
-                  "register:\\股票\\卖出", "register:\\股票\\市价卖出", "register:\\股票\\批量委托\\单账户批量卖出",
-                  "register:\\股票\\对买对卖", "register:\\股票\\盘后定价委托\\盘后固定价格买入",
-                  "register:\\股票\\盘后定价委托\\盘后固定价格卖出", "register:\\股票\\预埋单",
-                  "register:\\股票\\预受要约\\要约申报", "register:\\股票\\预受要约\\要约解除",
-                  "register:\\股票\\其他业务\\权证行权", "register:\\股票\\其他业务\\转股回售", "register:\\股票\\条件下单", "flashOrderDlg"}));
+              (std::vector<std::string>{"register:\\股票\\买入", "register:\\股票\\市价买入",
+                                        "register:\\股票\\批量委托\\单账户批量买入", "register:\\股票\\卖出",
+                                        "register:\\股票\\市价卖出", "register:\\股票\\批量委托\\单账户批量卖出",
+                                        "register:\\股票\\对买对卖", "register:\\股票\\盘后定价委托\\盘后固定价格买入",
+                                        "register:\\股票\\盘后定价委托\\盘后固定价格卖出", "register:\\股票\\预埋单",
+                                        "register:\\股票\\预受要约\\要约申报", "register:\\股票\\预受要约\\要约解除",
+                                        "register:\\股票\\其他业务\\权证行权", "register:\\股票\\其他业务\\转股回售",
+                                        "register:\\股票\\条件下单", "flashOrderDlg"}));
     EXPECT_EQ(manager.flashOrderDlg, static_cast<IFlashOrerDlg*>(object));
     EXPECT_EQ(object->GetFont(EPentrixFont::Normal).pixelSize(), 15);
     EXPECT_EQ(object->GetFont(EPentrixFont::LargeBold).pixelSize(), 17);

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/Plugin/CFundDocumentClient.h"
 
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
+#include "Business/Pentrix/Shared/FundDocumentRequest.h"
 
 #include <gtest/gtest.h>
 

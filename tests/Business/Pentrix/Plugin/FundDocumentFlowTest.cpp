@@ -1,8 +1,8 @@
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/FundDocumentRequest.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "support/ScriptedPresenter.h"

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 
 #include "support/HexBytes.h"
 

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/ZeltClientPackets.h"
+#include "Business/Pentrix/Shared/ZeltClientPackets.h"
 
 #include "support/HexBytes.h"
 

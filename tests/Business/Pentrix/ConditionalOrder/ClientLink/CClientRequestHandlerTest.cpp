@@ -6,8 +6,8 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/SQORBRequestItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 // manager that records the requests sent for it and every packet handed back to it.
 #include "Business/Pentrix/ConditionalOrder/ClientLink/ClientRequestChecks.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Utility/LittleEndian.h"
@@ -110,9 +111,16 @@ public:
         return answer;
     }
     void NotifyClientText(const std::string& text) override { log.push_back("8010:" + text); }
+    // As the view does: the open message is closed.
+    void CloseRequestMessage() override
+    {
+        ++closedMessages;
+        CDlgQORBRequestMsg::CloseOpen();
+    }
 
     std::vector<std::string> log;
     std::vector<int> answers;
+    int closedMessages = 0;
 };
 
 }  // namespace client_link_test

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyItemRules.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Common/Records/SQuoteRecord.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
 
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Business/Pentrix/RecordingBrowser.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Platform/Folders.h"
 #include "Platform/Widgets/WebBrowser.h"
 #include "support/ScriptedPresenter.h"

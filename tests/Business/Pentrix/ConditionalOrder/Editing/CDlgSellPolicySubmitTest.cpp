@@ -2,7 +2,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "Common/Utility/LittleEndian.h"
 #include "support/LaterQueue.h"
 

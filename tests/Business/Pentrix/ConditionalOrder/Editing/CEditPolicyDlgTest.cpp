@@ -1,9 +1,9 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyGroupItems.h"
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CHelpView.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Records/SQuoteRecord.h"

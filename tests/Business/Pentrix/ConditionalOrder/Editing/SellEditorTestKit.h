@@ -9,7 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/ReqData/ReqDataTestKit.h"

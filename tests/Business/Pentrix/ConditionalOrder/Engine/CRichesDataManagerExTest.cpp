@@ -3,7 +3,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Records/SPolicyUserInfo.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // What the buy-group window tests share: the lookups over a real trade calendar and server
 // clock, with the market's previous closes a test sets (the checks then see the dates and times
 // the store sees), and a stock group of one Shanghai order with a form that passes the checks.
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 

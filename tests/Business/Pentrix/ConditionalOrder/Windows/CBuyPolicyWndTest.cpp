@@ -12,7 +12,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Messages/ConditionalOrderMessages.h"

@@ -1,8 +1,8 @@
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 
-#include "Business/Pentrix/ConditionalOrder/Windows/IDownloadProgressOwner.h"
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/IDownloadProgressOwner.h"
 #include "Common/Messages/CommonMessages.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ protected:
 TEST_F(DownloadProgress, ShowingDisablesTheMainWindowAndHidingEnablesIt)
 {
     LoggingOwner owner;
-    CDlgDownloadProgress dialog(nullptr, CDlgDownloadProgress::kOwnerDataManager, &owner);
+    CDlgDownloadProgress dialog(nullptr, CDlgDownloadProgress::kOwnerDataManager, &owner, &EnableMainWindow);
     ASSERT_TRUE(dialog.Create());
     EXPECT_EQ(dialog.GetWindowText(), "数据获取");
     EXPECT_EQ(dialog.GetDlgItemText(CDlgDownloadProgress::kTextId), "正在下载所需数据...");
@@ -67,7 +67,7 @@ TEST_F(DownloadProgress, ShowingDisablesTheMainWindowAndHidingEnablesIt)
 TEST_F(DownloadProgress, ShowsOnlyThroughShowDownloading)
 {
     LoggingOwner owner;
-    CDlgDownloadProgress dialog(nullptr, CDlgDownloadProgress::kOwnerDataManager, &owner);
+    CDlgDownloadProgress dialog(nullptr, CDlgDownloadProgress::kOwnerDataManager, &owner, &EnableMainWindow);
     ASSERT_TRUE(dialog.Create());
     const auto showDirectly = [&dialog] {
         (void)dialog.ShowWindow(SW_SHOW);
@@ -105,7 +105,7 @@ TEST_F(DownloadProgress, OwnerDecidesWhatEventsTimerAndCloseReach)
     };
     for (const Case& c : cases) {
         LoggingOwner owner;
-        CDlgDownloadProgress dialog(nullptr, c.owner, &owner);
+        CDlgDownloadProgress dialog(nullptr, c.owner, &owner, &EnableMainWindow);
         ASSERT_TRUE(dialog.Create());
         dialog.ShowDownloading();
         EXPECT_EQ(dialog.SendMessage(::WM_KYVERN_EVENT, 0, 0), 0);

@@ -2,7 +2,7 @@
 
 // The conditional-order view and manager dialog as the prepared lists see them: a filter the
 // test sets, and a record of every call.
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 
 #include <functional>
 #include <set>

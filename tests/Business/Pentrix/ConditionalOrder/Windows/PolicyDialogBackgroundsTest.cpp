@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyImportRows.h"
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "ImportSignalFixture.h"

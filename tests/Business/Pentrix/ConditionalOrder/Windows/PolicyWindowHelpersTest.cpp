@@ -1,7 +1,7 @@
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 
 #include "Business/Pentrix/PentrixTestHost.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "support/TempFolder.h"

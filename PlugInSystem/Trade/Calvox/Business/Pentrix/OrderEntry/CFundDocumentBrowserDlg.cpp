@@ -1,7 +1,7 @@
 #include "Business/Pentrix/OrderEntry/CFundDocumentBrowserDlg.h"
 
 #include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"

@@ -7,9 +7,9 @@
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/FundDocumentRequest.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/TradeDrawing.h"
@@ -463,7 +463,7 @@ bool COrderViewBase::RunBuyChecks(const std::string& stktype, const std::string&
     }
     submit->setEnabled(true);
 
-    CPentrixObject* object = PentrixObject();
+    IPentrixServices* object = PentrixObject();
     const SRiskTipSettings riskTips = object != nullptr ? object->GetRiskTipSettings() : SRiskTipSettings{};
     if (riskTips.bookType.empty() || riskTips.bookVersion.empty() || riskTips.isOpenRiskTipBook.empty() ||
         (riskTipsNeeded && riskTips.riskTips.empty())) {
@@ -476,7 +476,7 @@ bool COrderViewBase::RunBuyChecks(const std::string& stktype, const std::string&
 bool COrderViewBase::RunDocumentSteps(const std::string& stktype, const std::string& code, const std::string& market,
                                       const char* bsflag, std::string* risksignsno)
 {
-    CPentrixObject* object = PentrixObject();
+    IPentrixServices* object = PentrixObject();
     if (object == nullptr)
         return false;
     const SRiskTipSettings riskTips = object->GetRiskTipSettings();

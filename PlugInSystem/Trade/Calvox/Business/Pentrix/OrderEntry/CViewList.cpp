@@ -1,6 +1,6 @@
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"

@@ -1,7 +1,7 @@
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CGradientBackground.h"
 #include "Common/Controls/CStaticBtn.h"
 
@@ -112,7 +112,7 @@ void SetQuantityModeStates(CStaticBtn* button, const char* quantityLabel, COLORR
     if (amountLabel != nullptr)
         states[1] = {amountLabel, amountColour, amountColour, kFrame};
     SStaticBtnColors style;
-    if (CPentrixObject* object = PentrixObject())
+    if (IPentrixServices* object = PentrixObject())
         style.font = object->GetFont(EPentrixFont::Normal);
     button->SetItems(states, style);
     // The label draws its text in a frame: room for the longer label at the font's size.

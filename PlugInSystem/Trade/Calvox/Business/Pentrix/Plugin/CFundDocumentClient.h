@@ -4,7 +4,7 @@
 // a risk disclosure and gives back the answer text, or an error text in its place. Callers
 // look at the text: empty means failure to them. The application id, grant key and token are
 // installation settings and never reach a log.
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
+#include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Services/Web/HttpsClient.h"
 
 class CDeploymentSettings;

@@ -4,7 +4,7 @@
 // a new dialog for the new record, except while the dialog runs its OK step: a second click
 // in another program must not tear down an order being sent, so that command is dropped.
 // UI thread only.
-#include "Business/Pentrix/Plugin/IOrderCommandDialog.h"
+#include "Business/Pentrix/Shared/IOrderCommandDialog.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>

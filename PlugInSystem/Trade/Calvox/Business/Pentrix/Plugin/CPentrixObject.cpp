@@ -2,9 +2,9 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
-#include "Business/Pentrix/Plugin/IConditionalOrderView.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/IConditionalOrderView.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 #include "Common/Interfaces/ICommandItem.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"

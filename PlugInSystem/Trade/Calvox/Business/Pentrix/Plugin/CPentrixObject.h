@@ -11,7 +11,7 @@
 #include "Business/Pentrix/Plugin/COrderDialogSlot.h"
 #include "Business/Pentrix/Plugin/CZeltClientBridge.h"
 #include "Business/Pentrix/Plugin/PentrixDialogFactories.h"
-#include "Business/Pentrix/Plugin/PentrixFonts.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Common/Controls/Plugin/CPluginObjectBase.h"
 #include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
@@ -24,7 +24,11 @@
 
 class IConditionalOrderView;
 
-class CPentrixObject final : public CPluginObjectBase, public IFlashOrerDlg, public ITrade2ZeltClientManager2 {
+// The windows see it as IPentrixServices, the last base.
+class CPentrixObject final : public CPluginObjectBase,
+                             public IFlashOrerDlg,
+                             public ITrade2ZeltClientManager2,
+                             public IPentrixServices {
 public:
     explicit CPentrixObject(SPentrixDialogFactories factories = BuiltInDialogFactories());
     ~CPentrixObject() override;
@@ -61,17 +65,19 @@ public:
     int Reserved8(std::intptr_t, std::intptr_t) override { return 1; }
     void Reserved9(std::intptr_t) override {}
 
-    // For the plug-in's windows (UI thread).
-    [[nodiscard]] const QFont& GetFont(EPentrixFont font) const;
-    // The plug-ins' list font ("宋体", 14 × dpi / 96, medium weight), which the shared grids'
-    // theme copies.
-    [[nodiscard]] const QFont& GetListFont() const { return GetFont(EPentrixFont::LargeMedium); }
-    // An icon of either set by resource id; null before Initialize and for other ids.
-    [[nodiscard]] HICON GetIcon(int resourceId) const;
-    // The conditional-order view registers itself when its window is made, and null when the
-    // window closes.
-    void SetConditionalOrderView(IConditionalOrderView* view);
-    [[nodiscard]] IConditionalOrderView* ConditionalOrderView() const { return m_bridge.View(); }
+    // IPentrixServices (UI thread, the version record any thread)
+    [[nodiscard]] const QFont& GetFont(EPentrixFont font) const override;
+    [[nodiscard]] HICON GetIcon(int resourceId) const override;
+    void SetConditionalOrderView(IConditionalOrderView* view) override;
+    [[nodiscard]] IConditionalOrderView* ConditionalOrderView() const override { return m_bridge.View(); }
+    [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings() override;
+    [[nodiscard]] const SFundRiskTipSettings& GetFundRiskTipSettings() const override { return m_fundRiskTips; }
+    [[nodiscard]] const std::string& ProgramFolder() const override { return m_programFolder; }
+    int QueryFundSummaryInfo(const std::string& securityCode, std::string& answer) override;
+    int QueryFundDocument(const std::string& securityCode, std::string& answer) override;
+    [[nodiscard]] std::string ParseDocumentAddress(const std::string& answer) override;
+    [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const override;
+
     // Brings the main window to the front and makes sure the conditional-order view is open;
     // FALSE without a host or main window.
     BOOL EnsureConditionalOrderWindow();
@@ -80,26 +86,8 @@ public:
     // nothing without the host and the manager.
     void RegisterBusinessWindows(std::span<const SBusinessWindowEntry> table = BusinessWindowTable());
 
-    // The risk-tip settings read at Initialize. When one the buy windows need is empty the file
-    // is read again first: the central plug-in may have fetched it after start-up.
-    [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings();
-    [[nodiscard]] const SFundRiskTipSettings& GetFundRiskTipSettings() const { return m_fundRiskTips; }
-    // The program folder as the host gave it at initialisation.
-    [[nodiscard]] const std::string& ProgramFolder() const { return m_programFolder; }
-
-    // The fund-document service, with the operator user and the address choice of the
-    // risk-tip settings. Non-zero when the request was sent; answer holds the answer or an
-    // error text (callers test the text).
-    int QueryFundSummaryInfo(const std::string& securityCode, std::string& answer);
-    int QueryFundDocument(const std::string& securityCode, std::string& answer);
-    // The address of the document an answer names, on the configured document host; empty
-    // when the answer names none in the safe form.
-    [[nodiscard]] std::string ParseDocumentAddress(const std::string& answer);
     // Tests and an installation with its own transport put their client in place.
     void SetFundDocumentClient(std::unique_ptr<CFundDocumentClient> client) { m_documentClient = std::move(client); }
-
-    // any thread: the market-data client's last version record (zero before the first).
-    [[nodiscard]] std::array<BYTE, kZeltVersionPacketSize> GetZeltClientVersionRecord() const;
 
 protected:
     void* QueryExtraInterface(int id) override;

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/Plugin/CZeltClientBridge.h"
 
-#include "Business/Pentrix/Plugin/IConditionalOrderView.h"
+#include "Business/Pentrix/Shared/IConditionalOrderView.h"
 #include "Common/Utility/LittleEndian.h"
 
 #include <cstring>

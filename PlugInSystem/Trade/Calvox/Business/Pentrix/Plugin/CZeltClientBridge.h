@@ -4,7 +4,7 @@
 // way to the conditional-order view: the link calls in from its own thread, the bridge makes
 // sure the view's window exists where a kind asks for it and queues the packet with the fund
 // account id on the open view. It also keeps the client's last version record.
-#include "Business/Pentrix/Plugin/ZeltClientPackets.h"
+#include "Business/Pentrix/Shared/ZeltClientPackets.h"
 #include "Platform/Win32Types.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // A flash command as the trading view receives it from other programs: "word,code,price",
 // the price an integer in units of 0.0001 ("buy,600000,105000" buys 600000 at 10.5). Runs
 // of ',' count as one; further fields are ignored.
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 // How the plug-in object makes the dialogs flash commands open. A dialog this build does not
 // have is a null factory; its command then reports that the window could not be made.
-#include "Business/Pentrix/Plugin/IOrderCommandDialog.h"
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/IOrderCommandDialog.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // of a bond whose code and price another program sent the trading view. It looks the bond up
 // (a code of both exchanges asks which is meant), asks the maximum with "G" or "H", confirms
 // and sends one 410411, and closes once the order is answered. Modeless. UI thread.
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 #include "Business/Pentrix/SpecialOrders/COrderCommandDialog.h"
 
 #include <cstdint>

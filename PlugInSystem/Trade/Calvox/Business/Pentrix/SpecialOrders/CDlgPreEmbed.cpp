@@ -1,7 +1,7 @@
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrderTypes.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/CCustomizeStatic.h"

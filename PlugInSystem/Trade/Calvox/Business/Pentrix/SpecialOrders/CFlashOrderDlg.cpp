@@ -1,11 +1,10 @@
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
 
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CFieldWalk.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderSetDlg.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
@@ -14,6 +13,7 @@
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/TradeDrawing.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
@@ -76,7 +76,7 @@ CFlashOrderDlg::CFlashOrderDlg(const SFlashOrderCommand& command, CWnd* parent)
 {
     // The dialog closes after its order; nothing of it needs the funds again.
     m_requeryAfterOrder = 0;
-    CPentrixObject* object = PentrixObject();
+    IPentrixServices* object = PentrixObject();
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
     if (object != nullptr && PentrixHost() != nullptr && account != nullptr) {
         m_settingsPath = FlashOrderSettingsPath(object->ProgramFolder(), account->FundAccount(0));
@@ -235,7 +235,7 @@ void CFlashOrderDlg::MakeControls()
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         AddControl(kFirstFraction + static_cast<int>(i), m_fractions[i]);
     // Texts and buttons speak in the plug-in's own font, the fields in the dialog's.
-    if (const CPentrixObject* object = PentrixObject())
+    if (const IPentrixServices* object = PentrixObject())
         for (QWidget* child : widget->findChildren<QWidget*>())
             if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QAbstractButton*>(child) != nullptr)
                 child->setFont(object->GetFont(EPentrixFont::Normal));

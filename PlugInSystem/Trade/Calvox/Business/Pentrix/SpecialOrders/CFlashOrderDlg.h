@@ -6,7 +6,7 @@
 // settings when the maximum arrives, runs the buy window's pre-trade checks, confirms, sends
 // one order and closes once the order is answered. Modeless; the host's main window is
 // disabled while it exists. UI thread.
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 #include "Business/Pentrix/SpecialOrders/COrderCommandDialog.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderSettings.h"
 

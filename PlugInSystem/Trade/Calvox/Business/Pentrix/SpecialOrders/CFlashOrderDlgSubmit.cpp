@@ -4,9 +4,9 @@
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/FundDocumentRequest.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
 #include "Common/Controls/CPriceEdit.h"
@@ -104,7 +104,7 @@ bool CFlashOrderDlg::ReadSubmitInput(SSubmitInput& input)
         input.fundDocuments = order_rules::IsFundDocumentType(input.stktype);
         input.fundSecurity = order_rules::IsFundSecurityType(input.stktype);
     }
-    CPentrixObject* object = PentrixObject();
+    IPentrixServices* object = PentrixObject();
     if (object != nullptr)
         input.riskTips = object->GetRiskTipSettings();
 
@@ -160,7 +160,7 @@ bool CFlashOrderDlg::RunPreTradeChecks(SSubmitInput& input)
 
 bool CFlashOrderDlg::RunDocumentSteps(SSubmitInput& input)
 {
-    CPentrixObject* object = PentrixObject();
+    IPentrixServices* object = PentrixObject();
     if (object == nullptr)
         return false;
     const std::shared_ptr<bool> alive = m_alive;

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/SpecialOrders/COrderCommandDialog.h"
 
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"

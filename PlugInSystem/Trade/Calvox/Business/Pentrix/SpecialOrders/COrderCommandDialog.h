@@ -4,7 +4,7 @@
 // busy mark a new command respects while an order goes out, and the order sent with the wait
 // for its answer. UI thread.
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/Plugin/IOrderCommandDialog.h"
+#include "Business/Pentrix/Shared/IOrderCommandDialog.h"
 #include "Common/Controls/CWidgetOwnerItems.h"
 #include "Common/ReqData/CReqData.h"
 #include "Platform/Widgets/CDialog.h"

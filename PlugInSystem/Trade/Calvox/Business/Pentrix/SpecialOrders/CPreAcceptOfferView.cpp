@@ -3,7 +3,7 @@
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/ColorRef.h"

@@ -2,8 +2,8 @@
 
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrders.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"

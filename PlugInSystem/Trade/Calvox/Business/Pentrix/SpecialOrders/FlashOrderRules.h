@@ -2,7 +2,7 @@
 
 // The flash-order dialog's rules as plain functions: the order types it offers per market and
 // side, the quantity the settings or a fraction of the maximum give, and its few texts.
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderSettings.h"
 
 #include <cstdint>

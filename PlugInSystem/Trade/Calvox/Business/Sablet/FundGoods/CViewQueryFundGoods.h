@@ -41,6 +41,8 @@ public:
     static constexpr int kSellButtonId = 1032;
     static constexpr int kCountTitleId = 1064;
     static constexpr int kCountId = 1056;
+    // The cost reset the cost edit sends.
+    static constexpr const char* kCostResetFunction = "410450";
     // Menu 1011's commands (also taken as WM_COMMAND).
     static constexpr int kCommandRefresh = 32771;
     static constexpr int kCommandBuy = 32772;

@@ -8,8 +8,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Records/ZeltPacketHead.h"
@@ -106,10 +106,8 @@ void CClientRequestHandler::HandleClientRequest(const SQORBRequestItem& item)
 
 void CClientRequestHandler::CancelPendingRequests(CClientRequestQueue& queue)
 {
-    // Posted, not sent: the question's own loop ends it, and the request that asked it goes on
-    // as refused once that loop has returned.
-    if (CDlgQORBRequestMsg* open = CDlgQORBRequestMsg::Open())
-        (void)open->PostMessage(WM_CLOSE);
+    if (m_deps.ui != nullptr)
+        m_deps.ui->CloseRequestMessage();
     queue.Clear();
     if (m_deps.transfer != nullptr)
         m_deps.transfer->EndRequest();

@@ -2,10 +2,10 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "Common/Controls/DialogPlacement.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -132,7 +132,8 @@ const char* CTransDataManager::GetRequestName(DWORD kind)
 HWND CTransDataManager::GetProgressWnd()
 {
     if (m_progress == nullptr)
-        m_progress = CDlgDownloadProgress::CreateHidden(CDlgDownloadProgress::kOwnerDataService, this);
+        m_progress =
+            CDlgDownloadProgress::CreateHidden(CDlgDownloadProgress::kOwnerDataService, this, &EnableMainWindow);
     return m_progress != nullptr ? m_progress->GetSafeHwnd() : kNullHwnd;
 }
 

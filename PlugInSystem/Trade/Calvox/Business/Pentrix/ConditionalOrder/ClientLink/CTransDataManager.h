@@ -14,7 +14,7 @@
 // UI thread. A forwarded request waits in the thread's event loop, so the answer, the progress
 // window's timer and the user's cancel (and further client packets) arrive during the wait.
 #include "Business/Pentrix/ConditionalOrder/ClientLink/TransferPackets.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IDownloadProgressOwner.h"
+#include "Common/Controls/IDownloadProgressOwner.h"
 
 #include <cstdint>
 #include <functional>

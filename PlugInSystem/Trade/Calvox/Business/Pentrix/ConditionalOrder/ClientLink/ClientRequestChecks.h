@@ -19,6 +19,9 @@ public:
     virtual int ShowRequestMessage(int mode, const std::string& text, const std::string& title) = 0;
     // An 8010 notice for the client; nothing for an empty text.
     virtual void NotifyClientText(const std::string& text) = 0;
+    // Closes the open message, if one is open; posted, not sent, so the message's own loop ends
+    // it and the request that asked it goes on as refused once that loop has returned.
+    virtual void CloseRequestMessage() = 0;
 
 protected:
     ~IClientRequestUi() = default;

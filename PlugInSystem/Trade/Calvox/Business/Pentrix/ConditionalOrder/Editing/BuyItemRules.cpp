@@ -1,7 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyItemRules.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Records/SQuoteRecord.h"
 #include "Platform/GbkCodec.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The buy-group windows' lookups answered by the data manager and its trade calendar. UI thread.
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 
 class CRichesDataManagerEx;
 class CTradeCalendar;

@@ -3,10 +3,10 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/IDownPolicyCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QHBoxLayout>

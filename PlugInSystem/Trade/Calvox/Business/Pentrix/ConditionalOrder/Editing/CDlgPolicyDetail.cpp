@@ -1,11 +1,11 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Folders.h"

@@ -11,14 +11,14 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPolicyControls.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -126,7 +126,8 @@ bool CDlgSellPolicy::OnInitDialog()
     UpdateControlsState();
 
     g_current = this;
-    m_progress = std::make_unique<CDlgDownloadProgress>(this, CDlgDownloadProgress::kOwnerDataManager, nullptr);
+    m_progress = std::make_unique<CDlgDownloadProgress>(this, CDlgDownloadProgress::kOwnerDataManager, nullptr,
+                                                        &EnableMainWindow);
     if (m_progress->Create())
         m_progress->ShowWindow(SW_HIDE);
 

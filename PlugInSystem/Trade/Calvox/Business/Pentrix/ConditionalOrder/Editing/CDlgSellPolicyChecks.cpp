@@ -9,8 +9,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

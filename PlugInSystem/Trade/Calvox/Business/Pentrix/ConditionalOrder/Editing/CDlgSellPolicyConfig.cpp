@@ -4,9 +4,9 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellDialogButtons.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPolicyControls.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,9 +6,9 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Presenter.h"
 

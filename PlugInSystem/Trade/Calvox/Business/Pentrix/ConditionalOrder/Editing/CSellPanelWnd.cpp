@@ -3,8 +3,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellPanelSurface.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Messages/ControlMessages.h"
@@ -66,7 +66,7 @@ QWidget* CSellPanelWnd::Surface() const
 
 QFont CSellPanelWnd::PanelFont(bool bold) const
 {
-    if (CPentrixObject* object = PentrixObject())
+    if (IPentrixServices* object = PentrixObject())
         return object->GetFont(bold ? EPentrixFont::Bold : EPentrixFont::Normal);
     return MakePentrixFonts(m_dpi)[static_cast<std::size_t>(bold ? EPentrixFont::Bold : EPentrixFont::Normal)];
 }

@@ -6,9 +6,9 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
@@ -95,7 +95,8 @@ HWND CRichesDataManagerEx::ReplyWindow() const
 bool CRichesDataManagerEx::EnsureProgressWindow()
 {
     if (m_progress == nullptr)
-        m_progress = CDlgDownloadProgress::CreateHidden(CDlgDownloadProgress::kOwnerDataManager, this);
+        m_progress =
+            CDlgDownloadProgress::CreateHidden(CDlgDownloadProgress::kOwnerDataManager, this, &EnableMainWindow);
     return m_progress != nullptr && IsWindowCreated(m_progress.get());
 }
 

@@ -11,7 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRecords.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CMarketStaticData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyRightQuery.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IDownloadProgressOwner.h"
+#include "Common/Controls/IDownloadProgressOwner.h"
 #include "Common/Request/CTextTable.h"
 
 #include <array>

@@ -8,7 +8,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"

@@ -125,3 +125,9 @@ void AppendPolicyGroup(const SPolicyGroup& group, std::vector<BYTE>& out)
     for (const STradeSignalItem& item : group.Items())
         out.insert(out.end(), item.Bytes().begin(), item.Bytes().end());
 }
+
+EGroupKind KindOf(const SPolicyGroup& group)
+{
+    return group.Get(policy_group_field::kGroupKind) == static_cast<BYTE>(EGroupKind::Repo) ? EGroupKind::Repo
+                                                                                            : EGroupKind::Stock;
+}

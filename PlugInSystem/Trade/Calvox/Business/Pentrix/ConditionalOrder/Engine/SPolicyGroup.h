@@ -101,6 +101,9 @@ private:
     std::vector<STradeSignalItem> m_items;
 };
 
+// What the group trades, from its head: repo for the repo kind, else stock.
+[[nodiscard]] EGroupKind KindOf(const SPolicyGroup& group);
+
 // The test that guards every use of a group: present, and 1 to 15 orders held.
 [[nodiscard]] bool IsPolicyGroupValid(const SPolicyGroup* group);
 

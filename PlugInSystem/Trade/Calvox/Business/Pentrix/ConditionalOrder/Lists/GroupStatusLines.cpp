@@ -4,7 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWalk.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/OptionType.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/TavroOptionBodies.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 
 #include <cstdlib>
 

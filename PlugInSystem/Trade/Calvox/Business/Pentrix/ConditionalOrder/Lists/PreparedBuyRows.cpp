@@ -5,7 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupGridSort.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
 

@@ -2,9 +2,9 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/TradeHelpers/PolicyGroupWarning.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Check.h"

@@ -3,8 +3,8 @@
 // The submitted buy list's rules as plain functions: which stored groups it lists, the order of
 // its groups per column, its cells, tips and remark, the texts of its commands and answers, and
 // the restart's refusals. UI thread (the status texts read the server clock).
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupGetListAItem.h"
 #include "Common/Controls/ColorRef.h"
 

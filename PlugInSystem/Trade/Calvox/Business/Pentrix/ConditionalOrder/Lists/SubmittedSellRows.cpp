@@ -1,9 +1,9 @@
 #include "Business/Pentrix/ConditionalOrder/Lists/SubmittedSellRows.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Platform/GbkCodec.h"
 
 #include <Qt>

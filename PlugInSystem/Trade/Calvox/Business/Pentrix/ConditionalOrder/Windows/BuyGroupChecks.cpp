@@ -1,12 +1,12 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 
 #include "Business/Pentrix/ConditionalOrder/Editing/BuyItemRules.h"
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Platform/Presenter.h"
 
 #include <algorithm>
@@ -69,12 +69,6 @@ bool CheckFunds(const SPolicyGroup& group, const SBuyGroupForm& form, double& en
 }
 
 }  // namespace
-
-EGroupKind KindOf(const SPolicyGroup& group)
-{
-    return group.Get(policy_group_field::kGroupKind) == static_cast<BYTE>(EGroupKind::Repo) ? EGroupKind::Repo
-                                                                                            : EGroupKind::Stock;
-}
 
 bool ValidateGroup(SPolicyGroup& group, SBuyGroupForm& form, const SBuyGroupCheckContext& context)
 {

@@ -5,6 +5,7 @@
 // dialog's controls hold (SBuyGroupForm) and show each refusal in a box owned by the dialog.
 // UI thread.
 #include "Business/Pentrix/ConditionalOrder/Engine/EGroupKind.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 
 #include <optional>
 #include <string>
@@ -34,8 +35,6 @@ struct SBuyGroupCheckContext {
     const IBuyItemLookups* lookups = nullptr;
     const CRichesManagerSetting* settings = nullptr;
 };
-
-[[nodiscard]] EGroupKind KindOf(const SPolicyGroup& group);
 
 // Every check in order; the first that fails shows its text and answers false (the group keeps
 // what was written before it). On success the header and every order carry the form's values.

@@ -1,11 +1,11 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupSaving.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 
 namespace {
 

@@ -1,24 +1,24 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CBuyPolicyWnd.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/GroupStatusMerge.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/IPolicyServerLists.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/SubmittedBuyRows.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
@@ -395,7 +395,7 @@ bool CBuyPolicyWnd::DrawItemCell(QPainter& painter, int row, int col, const QRec
     const int numberRight = cell.right() - MulDivRound(4, PluginDpi(), 96) - icon - gap;
     painter.save();
     const WORD period = group->Get(head::kSignalType);
-    if (const CPentrixObject* object = PentrixObject(); object != nullptr && period <= 3)
+    if (const IPentrixServices* object = PentrixObject(); object != nullptr && period <= 3)
         if (HICON picture = object->GetIcon(kFirstIconSet[period]); picture != nullptr)
             picture->paint(&painter, QRect(cell.right() - MulDivRound(4, PluginDpi(), 96) - icon + 1,
                                            cell.top() + (cell.height() - icon) / 2, icon, icon));

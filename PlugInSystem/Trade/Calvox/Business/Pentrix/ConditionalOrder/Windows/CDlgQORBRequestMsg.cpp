@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -106,6 +106,12 @@ CDlgQORBRequestMsg::~CDlgQORBRequestMsg()
 CDlgQORBRequestMsg* CDlgQORBRequestMsg::Open()
 {
     return g_open;
+}
+
+void CDlgQORBRequestMsg::CloseOpen()
+{
+    if (CDlgQORBRequestMsg* open = Open())
+        (void)open->PostMessage(WM_CLOSE);
 }
 
 void CDlgQORBRequestMsg::SetMessage(int mode, const std::string& text, const std::string& caption)

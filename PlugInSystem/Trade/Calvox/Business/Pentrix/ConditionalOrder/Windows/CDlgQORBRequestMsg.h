@@ -43,6 +43,8 @@ public:
 
     // The open message, or null; the view closes it through its window.
     [[nodiscard]] static CDlgQORBRequestMsg* Open();
+    // Closes the open message, if any: posted, not sent, so its own loop ends it.
+    static void CloseOpen();
 
     [[nodiscard]] const std::vector<std::string>& Lines() const { return m_lines; }
 

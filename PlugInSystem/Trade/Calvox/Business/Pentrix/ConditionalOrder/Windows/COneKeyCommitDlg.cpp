@@ -2,18 +2,18 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyGrid.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 #include "Common/Controls/CProcessDlg.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/TradeHelpers/PolicyGroupWarning.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -339,7 +339,7 @@ bool COneKeyCommitDlg::DrawCell(QPainter& painter, int row, int col, const QRect
         // The period's picture: buy groups from the first set, sell groups from the second.
         const WORD period = group.Get(head::kSignalType);
         const auto& set = group.Get(head::kDirection) == 1 ? kSecondIconSet : kFirstIconSet;
-        if (const CPentrixObject* object = PentrixObject(); object != nullptr && period < set.size())
+        if (const IPentrixServices* object = PentrixObject(); object != nullptr && period < set.size())
             if (HICON picture = object->GetIcon(set[period]); picture != nullptr)
                 picture->paint(&painter, QRect(cell.right() - right - side + 1, cell.top() + (cell.height() - side) / 2,
                                                side, side));

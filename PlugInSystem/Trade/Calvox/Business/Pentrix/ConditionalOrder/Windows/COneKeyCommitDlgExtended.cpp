@@ -1,8 +1,8 @@
 // A submitted stock sell group whose extended fall-back limits were changed locally: the server
 // takes the change as the entry's order cancelled and a second segment added; once the add is
 // answered, the second segment becomes the entry's own.
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/ExtendedLimitChange.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OneKeyRules.h"

@@ -1,10 +1,10 @@
 // Stop and delete: the running groups are stopped, then, once the server shows them stopped,
 // deleted on the server, then, once it shows them deleted, removed or withdrawn locally. Each
 // step waits for the server's state through the manager's reloads.
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
 #include "Common/Controls/CProcessDlg.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImportPane.h"
 
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
 #include "Common/Utility/PluginGlobals.h"

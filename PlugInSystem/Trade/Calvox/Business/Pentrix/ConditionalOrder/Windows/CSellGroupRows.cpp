@@ -1,8 +1,8 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CSellGroupRows.h"
 
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGenericGridWnd.h"
@@ -94,7 +94,7 @@ void CSellGroupRows::DrawGroupNoCell(QPainter& painter, const QRect& cell, WORD 
     const int icon = ScaleByDpi(kIconSize, dpi);
     const QRect iconRect(cell.right() + 1 - ScaleByDpi(kIconInset, dpi) - icon, cell.center().y() - icon / 2 + 1, icon,
                          icon);
-    CPentrixObject* object = PentrixObject();
+    IPentrixServices* object = PentrixObject();
     if (const QIcon* picture =
             object != nullptr && period < kSecondIconSet.size() ? object->GetIcon(kSecondIconSet[period]) : nullptr)
         picture->paint(&painter, iconRect);

@@ -9,9 +9,9 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Business/Pentrix/Plugin/ZeltClientPackets.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/ZeltClientPackets.h"
 #include "Common/Records/ZeltTextPacket.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // record's product id (yyyymmdd).
 SClientIdentity AnnouncedClient()
 {
-    const CPentrixObject* object = PentrixObject();
+    const IPentrixServices* object = PentrixObject();
     if (object == nullptr)
         return {};
     SZeltClientVersionInfo info;
@@ -100,4 +100,9 @@ void CViewClientRequests::NotifyClientText(const std::string& text)
 {
     if (!text.empty())
         (void)SendClientPacket(PentrixManager(), BuildZeltTextPacket(text));
+}
+
+void CViewClientRequests::CloseRequestMessage()
+{
+    CDlgQORBRequestMsg::CloseOpen();
 }

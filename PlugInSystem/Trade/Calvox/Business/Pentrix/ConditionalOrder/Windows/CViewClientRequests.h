@@ -49,6 +49,7 @@ public:
     // IClientRequestUi
     int ShowRequestMessage(int mode, const std::string& text, const std::string& title) override;
     void NotifyClientText(const std::string& text) override;
+    void CloseRequestMessage() override;
 
 private:
     void Work(const SQORBRequestItem& item);

@@ -2,7 +2,7 @@
 
 // The conditional-order view as the prepared lists see it: its manager dialog's filter and
 // reloads, today's groups and the period, and the server lists the view holds. UI thread.
-#include "Business/Pentrix/ConditionalOrder/Windows/IPolicyManagerHost.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 
 class CViewWealthManageEx;
 

@@ -18,8 +18,8 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ViewTimerGates.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CInfoWnd.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
@@ -57,7 +57,7 @@ constexpr std::uint32_t kGroupListWaitMs = 59'999;
 // The plug-in object still knows this view as its open one.
 bool StillOpen(const CViewWealthManageEx* view)
 {
-    const CPentrixObject* object = PentrixObject();
+    const IPentrixServices* object = PentrixObject();
     return object != nullptr && object->ConditionalOrderView() == view;
 }
 
@@ -198,7 +198,7 @@ void CViewWealthManageEx::FailCreate(bool enableParent)
 {
     if (enableParent)
         EnableParent(true);
-    if (CPentrixObject* object = PentrixObject(); object != nullptr && object->ConditionalOrderView() == this)
+    if (IPentrixServices* object = PentrixObject(); object != nullptr && object->ConditionalOrderView() == this)
         object->SetConditionalOrderView(nullptr);
     CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
     store.SetServerLists(nullptr);
@@ -221,7 +221,7 @@ BOOL CViewWealthManageEx::Create(IView* host)
     m_host = host;
     // Before the bridge can see the view: from then on the link's thread may queue.
     m_clientRequests = std::make_unique<CViewClientRequests>(this);
-    if (CPentrixObject* object = PentrixObject())
+    if (IPentrixServices* object = PentrixObject())
         object->SetConditionalOrderView(this);
     Init(this, manager);
     BindMessages();
@@ -399,7 +399,7 @@ void CViewWealthManageEx::Close()
     if (m_clientRequests != nullptr)
         m_clientRequests->Shut();
     ResetConditionalOrderState();
-    if (CPentrixObject* object = PentrixObject(); object != nullptr && object->ConditionalOrderView() == this)
+    if (IPentrixServices* object = PentrixObject(); object != nullptr && object->ConditionalOrderView() == this)
         object->SetConditionalOrderView(nullptr);
     delete this;
 }

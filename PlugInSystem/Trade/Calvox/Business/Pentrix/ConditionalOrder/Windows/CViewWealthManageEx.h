@@ -10,7 +10,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/IPolicyServerLists.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COrderManagerDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyViewWorker.h"
-#include "Business/Pentrix/Plugin/IConditionalOrderView.h"
+#include "Business/Pentrix/Shared/IConditionalOrderView.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 

@@ -9,7 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewPolicyHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/SellPaneMakers.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 
 void CViewWealthManageEx::MakeSellPaneSlots()
 {

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItem.h"
 #include "Platform/AsciiCase.h"
 
 #include <cmath>
@@ -156,6 +157,21 @@ std::int64_t LimitSubmitPrice(std::int64_t preClose, bool restrictionOn, float p
     const auto d =
         static_cast<std::int64_t>((1.0 - static_cast<double>(percent) * 0.01) * static_cast<double>(preClose));
     return (d + 50) / 100 * 100;
+}
+
+bool IsSubmitted(const STradeSignalItem& item)
+{
+    return item.IsServerMarked();
+}
+
+bool IsFirstPosition(const STradeSignalItem& item)
+{
+    return item.PositionType() == EPositionType::First;
+}
+
+std::string CodeOf(const STradeSignalItem& item)
+{
+    return item.Text(signal_item_field::kStockCode);
 }
 
 }  // namespace commit_policy

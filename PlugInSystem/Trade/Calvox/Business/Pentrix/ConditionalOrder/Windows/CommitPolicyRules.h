@@ -44,4 +44,9 @@ enum Mode : int { kAddMode = 0, kModifyMode = 1, kSubmitMode = 2, kViewMode = 3,
 // fall reaches the percent; 0 with the restriction off or a percent outside (0, 100].
 [[nodiscard]] std::int64_t LimitSubmitPrice(std::int64_t preClose, bool restrictionOn, float percent);
 
+// An order already handed to the server, a first-position order, and an order's stock code.
+[[nodiscard]] bool IsSubmitted(const STradeSignalItem& item);
+[[nodiscard]] bool IsFirstPosition(const STradeSignalItem& item);
+[[nodiscard]] std::string CodeOf(const STradeSignalItem& item);
+
 }  // namespace commit_policy

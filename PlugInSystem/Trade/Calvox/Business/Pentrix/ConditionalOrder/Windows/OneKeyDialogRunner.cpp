@@ -5,8 +5,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
-#include "Business/Pentrix/Plugin/CPentrixObject.h"
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
+#include "Business/Pentrix/Shared/IPentrixServices.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
 
 int RunOneKeyDialog(int mode, CWnd* parent, IPolicyManagerHost* host)
 {
@@ -17,7 +17,7 @@ int RunOneKeyDialog(int mode, CWnd* parent, IPolicyManagerHost* host)
     COneKeyCommitDlg dialog(mode, parent,
                             SOneKeyParts{&CPolicyGroupManager::GetInstance(), &lookups, &data->Calendar(),
                                          &CRichesManagerSetting::Process(), host, PentrixManager(), [] {
-                                             const CPentrixObject* object = PentrixObject();
+                                             const IPentrixServices* object = PentrixObject();
                                              return object != nullptr && object->ConditionalOrderView() != nullptr;
                                          }});
     return dialog.DoModal();

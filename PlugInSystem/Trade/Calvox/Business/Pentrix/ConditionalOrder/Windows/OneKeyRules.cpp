@@ -1,6 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/OneKeyRules.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
 

@@ -3,7 +3,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/EGroupKind.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 
 #include <array>
 #include <cstring>

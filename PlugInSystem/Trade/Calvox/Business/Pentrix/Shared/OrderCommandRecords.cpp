@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/OrderCommandRecords.h"
+#include "Business/Pentrix/Shared/OrderCommandRecords.h"
 
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"

@@ -4,14 +4,18 @@
 // central plug-in's manager. IPlugin::Initialize sets them (the object and the host before
 // any check), IPlugin::Uninitialize clears the object. Set on the UI thread, readable from
 // any thread.
-class CPentrixObject;
+class IPentrixServices;
 class IMainApp;
 class ITradeBusiWndManager;
 
-[[nodiscard]] CPentrixObject* PentrixObject();
+[[nodiscard]] IPentrixServices* PentrixObject();
 [[nodiscard]] IMainApp* PentrixHost();
 [[nodiscard]] ITradeBusiWndManager* PentrixManager();
 
-void SetPentrixObject(CPentrixObject* object);
+// The host's main window, disabled while a progress window or a modal order dialog runs;
+// false without one.
+bool EnableMainWindow(bool enable);
+
+void SetPentrixObject(IPentrixServices* object);
 void SetPentrixHost(IMainApp* host);
 void SetPentrixManager(ITradeBusiWndManager* manager);

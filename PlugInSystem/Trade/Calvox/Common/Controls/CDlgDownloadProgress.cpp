@@ -1,8 +1,8 @@
-#include "Business/Pentrix/ConditionalOrder/Windows/CDlgDownloadProgress.h"
+#include "Common/Controls/CDlgDownloadProgress.h"
 
-#include "Business/Pentrix/ConditionalOrder/Windows/IDownloadProgressOwner.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/IDownloadProgressOwner.h"
+#include "Common/Controls/WindowHelpers.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Utility/PluginGlobals.h"
 
@@ -16,14 +16,16 @@ constexpr const char* kDownloadingText = "正在下载所需数据...";
 
 }  // namespace
 
-CDlgDownloadProgress::CDlgDownloadProgress(CWnd* parent, int owner, IDownloadProgressOwner* target)
-    : CDialog(parent), m_owner(owner), m_target(target)
+CDlgDownloadProgress::CDlgDownloadProgress(CWnd* parent, int owner, IDownloadProgressOwner* target,
+                                           MainWindowSwitch mainWindow)
+    : CDialog(parent), m_owner(owner), m_target(target), m_mainWindow(mainWindow)
 {
 }
 
-std::unique_ptr<CDlgDownloadProgress> CDlgDownloadProgress::CreateHidden(int owner, IDownloadProgressOwner* target)
+std::unique_ptr<CDlgDownloadProgress> CDlgDownloadProgress::CreateHidden(int owner, IDownloadProgressOwner* target,
+                                                                         MainWindowSwitch mainWindow)
 {
-    auto window = std::make_unique<CDlgDownloadProgress>(nullptr, owner, target);
+    auto window = std::make_unique<CDlgDownloadProgress>(nullptr, owner, target, mainWindow);
     if (!window->Create())
         return nullptr;
     window->ShowWindow(SW_HIDE);
@@ -83,12 +85,18 @@ int CDlgDownloadProgress::Maximum() const
     return m_progress != nullptr ? m_progress->maximum() : 0;
 }
 
+void CDlgDownloadProgress::EnableMainWindow(bool enable) const
+{
+    if (m_mainWindow != nullptr)
+        (void)m_mainWindow(enable);
+}
+
 void CDlgDownloadProgress::ShowDownloading()
 {
     m_showing = true;
     ShowWindow(SW_SHOW);
     SetText(kDownloadingText);
-    (void)EnableMainWindow(false);
+    EnableMainWindow(false);
 }
 
 void CDlgDownloadProgress::HideProgress()
@@ -96,7 +104,7 @@ void CDlgDownloadProgress::HideProgress()
     m_showing = false;
     ShowWindow(SW_HIDE);
     SetText("");
-    (void)EnableMainWindow(true);
+    EnableMainWindow(true);
 }
 
 void CDlgDownloadProgress::SetText(const char* text)
@@ -138,7 +146,7 @@ void CDlgDownloadProgress::OnClose()
     HideProgress();
     if (m_owner == kOwnerDataService && m_target != nullptr)
         m_target->OnUserCancel();
-    (void)EnableMainWindow(true);
+    EnableMainWindow(true);
 }
 
 // Escape and Enter must not end a modeless window that waits on downloads: they hide it as
@@ -155,7 +163,7 @@ void CDlgDownloadProgress::OnDestroy()
     KillTimer(kTimeoutTimer);
     SetText("正在退出...");
     SetText("退出完成。");
-    (void)EnableMainWindow(true);
+    EnableMainWindow(true);
     m_progress = nullptr;
     m_text = nullptr;
     CDialog::OnDestroy();

@@ -1,10 +1,10 @@
 #pragma once
 
-// The small modeless window shown while the conditional-order data downloads wait: a progress
-// bar and a line of text. It is also the reply window of their requests and hands every
-// "WM_KYVERN_EVENT" to its owner. Closing it only hides it, and counts as a user's cancel for
-// the data service. While it shows, the host's main window is disabled; it shows only through
-// ShowDownloading. UI thread.
+// The small modeless window shown while data downloads wait: a progress bar and a line of
+// text. It is also the reply window of their requests and hands every "WM_KYVERN_EVENT" to its
+// owner. Closing it only hides it, and counts as a user's cancel for the data service. While it
+// shows, the host's main window is disabled through the switch its maker gives (none: nothing
+// is disabled); it shows only through ShowDownloading. UI thread.
 #include "Platform/Widgets/CDialog.h"
 
 #include <memory>
@@ -26,9 +26,14 @@ public:
     static constexpr int kOwnerDataService = 1;
     static constexpr int kOwnerDataManager = 2;
 
-    CDlgDownloadProgress(CWnd* parent, int owner, IDownloadProgressOwner* target);
+    // Enables (true) or disables the host's main window; false without one.
+    using MainWindowSwitch = bool (*)(bool enable);
+
+    CDlgDownloadProgress(CWnd* parent, int owner, IDownloadProgressOwner* target,
+                         MainWindowSwitch mainWindow = nullptr);
     // A made window that stays hidden until a download shows it; null when it cannot be made.
-    [[nodiscard]] static std::unique_ptr<CDlgDownloadProgress> CreateHidden(int owner, IDownloadProgressOwner* target);
+    [[nodiscard]] static std::unique_ptr<CDlgDownloadProgress> CreateHidden(int owner, IDownloadProgressOwner* target,
+                                                                            MainWindowSwitch mainWindow = nullptr);
 
     void SetRange(int low, int high);
     void SetPos(int pos);
@@ -50,8 +55,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    void EnableMainWindow(bool enable) const;
+
     int m_owner;
     IDownloadProgressOwner* m_target;
+    MainWindowSwitch m_mainWindow;
     bool m_showing = false;
     QProgressBar* m_progress = nullptr;
     QLabel* m_text = nullptr;

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/ZeltClientPackets.h"
+#include "Business/Pentrix/Shared/ZeltClientPackets.h"
 
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"

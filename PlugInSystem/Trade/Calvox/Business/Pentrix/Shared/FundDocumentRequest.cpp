@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
+#include "Business/Pentrix/Shared/FundDocumentRequest.h"
 
 #include "Common/Utility/JsonDocument.h"
 

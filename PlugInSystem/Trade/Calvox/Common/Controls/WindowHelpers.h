@@ -1,7 +1,7 @@
 #pragma once
 
-// Small window and folder helpers of the conditional-order windows. Each does nothing (or
-// answers false) when a window it needs does not exist.
+// Small window and folder helpers the order windows share. Each does nothing (or answers
+// false) when a window it needs does not exist.
 #include "Platform/Win32Types.h"
 
 #include <span>
@@ -14,7 +14,7 @@ class QWidget;
 [[nodiscard]] bool IsWindowCreated(const CWnd* window);
 // printf into a text; at most 255 bytes are kept (the windows' texts are short).
 [[nodiscard]] std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The refusals of the conditional-order windows: a box titled "提示" with the information icon,
+// The refusals of the order windows: a box titled "提示" with the information icon,
 // or titled "错误" with the error icon.
 void ShowTipMessage(HWND owner, const std::string& text);
 void ShowErrorMessage(HWND owner, const std::string& text);
@@ -28,8 +28,6 @@ void ShowDlgItems(CWidgetWnd* dialog, std::span<const int> ids, bool show);
 bool SetDlgItemTextRedraw(CWidgetWnd* dialog, int id, const char* text);
 // Restores or shows, raises and activates the window; always 1.
 int BringWindowToForeground(HWND hwnd);
-// The host's main window, disabled while a progress window runs; false without one.
-bool EnableMainWindow(bool enable);
 // Creates every missing folder of a path; '\' and '/' both separate. Failures are ignored:
 // the caller finds out when it writes.
 void CreateFolderPath(const std::string& path);

@@ -1,7 +1,5 @@
-#include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
+#include "Common/Controls/WindowHelpers.h"
 
-#include "Business/Pentrix/Plugin/PentrixGlobals.h"
-#include "Common/Interfaces/IMainApp.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "Platform/CWnd.h"
 #include "Platform/Presenter.h"
@@ -79,16 +77,6 @@ int BringWindowToForeground(HWND hwnd)
 {
     plat::BringWindowToForeground(hwnd);
     return 1;
-}
-
-bool EnableMainWindow(bool enable)
-{
-    IMainApp* host = PentrixHost();
-    CWnd* main = host != nullptr ? CWnd::FromHandle(host->GetMainHwnd()) : nullptr;
-    if (main == nullptr)
-        return false;
-    main->EnableWindow(enable);
-    return true;
 }
 
 void CreateFolderPath(const std::string& path)

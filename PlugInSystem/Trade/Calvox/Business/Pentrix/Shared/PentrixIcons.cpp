@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/PentrixIcons.h"
+#include "Business/Pentrix/Shared/PentrixIcons.h"
 
 #include <QColor>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/Plugin/PentrixFonts.h"
+#include "Business/Pentrix/Shared/PentrixFonts.h"
 
 #include "Common/Controls/Plugin/PluginFont.h"
 

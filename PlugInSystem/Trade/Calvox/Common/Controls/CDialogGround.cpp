@@ -1,4 +1,4 @@
-#include "Business/Pentrix/ConditionalOrder/Windows/CDialogGround.h"
+#include "Common/Controls/CDialogGround.h"
 
 #include <QMouseEvent>
 #include <QPainter>
