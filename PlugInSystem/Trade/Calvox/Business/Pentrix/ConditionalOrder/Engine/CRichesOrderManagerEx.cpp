@@ -6,6 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/CWnd.h"
@@ -59,6 +60,15 @@ void CRichesOrderManagerEx::Init(CWnd* owner, ITradeBusiWndManager* manager)
 {
     m_owner = owner;
     m_manager = manager;
+}
+
+void CRichesOrderManagerEx::AttachWindow(CWnd& window, ITradeBusiWndManager* manager, const CTradeCalendar* calendar,
+                                         CPolicyGroupManager* store)
+{
+    Init(&window, manager);
+    SetDataManager(calendar);
+    SetGroupStore(store);
+    window.OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
 }
 
 HWND CRichesOrderManagerEx::GetOwnerHwnd() const

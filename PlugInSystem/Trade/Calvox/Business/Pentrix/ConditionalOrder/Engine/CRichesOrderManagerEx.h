@@ -78,6 +78,10 @@ public:
     // code table; each may be null (the operations that need one then refuse or do nothing).
     void SetDataManager(const CTradeCalendar* calendar) { m_calendar = calendar; }
     void SetGroupStore(CPolicyGroupManager* store) { m_store = store; }
+    // All three at once, for a window that is its own client: it becomes the owner and the reply
+    // window, whose "WM_KYVERN_EVENT" goes to OnTradeEvent.
+    void AttachWindow(CWnd& window, ITradeBusiWndManager* manager, const CTradeCalendar* calendar,
+                      CPolicyGroupManager* store);
     void SetNameLookup(std::function<bool(std::string_view code, std::string& name)> lookup)
     {
         m_nameLookup = std::move(lookup);

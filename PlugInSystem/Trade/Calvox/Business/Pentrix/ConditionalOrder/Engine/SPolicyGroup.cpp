@@ -131,3 +131,13 @@ EGroupKind KindOf(const SPolicyGroup& group)
     return group.Get(policy_group_field::kGroupKind) == static_cast<BYTE>(EGroupKind::Repo) ? EGroupKind::Repo
                                                                                             : EGroupKind::Stock;
 }
+
+bool AnyItemSubmitted(const SPolicyGroup& group)
+{
+    return std::ranges::any_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
+}
+
+bool AllItemsSubmitted(const SPolicyGroup& group)
+{
+    return std::ranges::all_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
+}

@@ -101,6 +101,10 @@ private:
     std::vector<STradeSignalItem> m_items;
 };
 
+// Whether any, or every, order of the group is on the server.
+[[nodiscard]] bool AnyItemSubmitted(const SPolicyGroup& group);
+[[nodiscard]] bool AllItemsSubmitted(const SPolicyGroup& group);
+
 // What the group trades, from its head: repo for the repo kind, else stock.
 [[nodiscard]] EGroupKind KindOf(const SPolicyGroup& group);
 

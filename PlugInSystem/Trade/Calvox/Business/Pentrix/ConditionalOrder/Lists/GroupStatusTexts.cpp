@@ -19,11 +19,6 @@ constexpr std::size_t kTimeWindowTextChars = 11;
 constexpr int kRestrictionWarningSeconds = 5 * 60;
 constexpr int kFirstBrokenItem = 4;
 
-EGroupKind KindOf(const SPolicyGroup& group)
-{
-    return static_cast<EGroupKind>(group.Get(policy_group_field::kGroupKind));
-}
-
 bool IsBefore(const SPolicyGroup& group, const CTradeCalendar& calendar, EGroupKind kind)
 {
     return group.Get(policy_group_field::kTradeDate) < calendar.GetSubmitTradeDate(kind);

@@ -37,11 +37,6 @@ DWORD Hhmm00(DWORD hour, DWORD minute)
     return hour * 10000 + minute * 100;
 }
 
-bool AnySubmitted(const SPolicyGroup& group)
-{
-    return std::ranges::any_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
-}
-
 void RecomputeFunds(SPolicyGroup& group)
 {
     if (KindOf(group) == EGroupKind::Repo)
@@ -127,7 +122,7 @@ bool ValidateGroup(SPolicyGroup& group, SBuyGroupForm& form, const SBuyGroupChec
     if (group.ItemCount() == 0)
         return Refuse(form.owner, "请添加委托！");
 
-    if (!AnySubmitted(group)) {
+    if (!AnyItemSubmitted(group)) {
         RecomputeFunds(group);
         const double needed = group.Get(head::kOccupiedFunds);
         const double yuan = entered * 10000;

@@ -108,11 +108,8 @@ bool CBuyPolicyWnd::Create(CWnd* managerDialog)
 {
     if (!CreateWidgetWindow(nullptr, managerDialog))
         return false;
-    Init(this, m_parts.manager);
-    SetDataManager(m_parts.calendar);
-    SetGroupStore(m_parts.store);
+    AttachWindow(*this, m_parts.manager, m_parts.calendar, m_parts.store);
     MakeControls();
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
     UpdateButtons();
     return true;
 }

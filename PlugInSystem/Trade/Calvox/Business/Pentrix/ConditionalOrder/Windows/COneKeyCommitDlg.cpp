@@ -90,10 +90,7 @@ bool COneKeyCommitDlg::OnInitDialog()
 {
     s_open = this;
     MakeControls();
-    Init(this, m_parts.manager);
-    SetDataManager(m_parts.calendar);
-    SetGroupStore(m_parts.store);
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
+    AttachWindow(*this, m_parts.manager, m_parts.calendar, m_parts.store);
     BuildList();
     if (KnownMode() && ModeEnum() == EOneKeyMode::StopAndDelete)
         FillCleanUpSet();

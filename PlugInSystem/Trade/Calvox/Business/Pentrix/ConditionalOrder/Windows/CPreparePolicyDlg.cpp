@@ -16,6 +16,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/ManagerMessages.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/PreparedListBar.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -47,16 +48,6 @@ QString Q(const char* text)
 SGroupKey KeyOf(const SPolicyGroup& group)
 {
     return {group.Get(head::kTradeDate), group.Get(head::kGroupId)};
-}
-
-bool AnySubmitted(const SPolicyGroup& group)
-{
-    return std::ranges::any_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
-}
-
-bool AllSubmitted(const SPolicyGroup& group)
-{
-    return std::ranges::all_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
 }
 
 DWORD U32(std::span<const BYTE> bytes, std::size_t at)
@@ -105,10 +96,7 @@ bool CPreparePolicyDlg::Create(CWnd* managerDialog)
     if (!CreateWidgetWindow(nullptr, managerDialog))
         return false;
     MakeControls();
-    Init(this, m_parts.manager);
-    SetDataManager(m_parts.calendar);
-    SetGroupStore(m_parts.store);
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
+    AttachWindow(*this, m_parts.manager, m_parts.calendar, m_parts.store);
     OnMessage(WM_PREPARED_GROUP_SAVED, [this](WPARAM, LPARAM l) { return OnCommitDlgNotify(l); });
     ReloadList();
     (void)RequestHolidayList();
@@ -126,22 +114,11 @@ void CPreparePolicyDlg::MakeControls()
     QWidget* widget = GetWidget();
     widget->setFont(DialogTemplateFont(PluginDpi()));
     const int dpi = PluginDpi();
-    auto button = [this, widget](int id, const char* text) {
-        auto* made = new QPushButton(Q(text), widget);
-        AddControl(id, made);
-        return made;
-    };
-    auto* row = new QHBoxLayout;
-    row->setSpacing(ScaleByDpi(5, dpi));
-    row->setContentsMargins(ScaleByDpi(5, dpi), 0, ScaleByDpi(10, dpi), 0);
-    row->addWidget(new QLabel(Q("预备条件单"), widget));
-    for (const auto& [id, text] : {std::pair{kAdd, "添加"}, std::pair{kModify, "修改"}, std::pair{kDelete, "删除"},
-                                   std::pair{kSubmit, "提交"}, std::pair{kSaveAs, "另存"}})
-        row->addWidget(button(id, text));
-    row->addStretch();
-    for (const auto& [id, text] : {std::pair{kOneKeyDelete, "一键删除"}, std::pair{kOneKeySubmit, "一键提交"},
-                                   std::pair{kSettings, "条件单设置"}})
-        row->addWidget(button(id, text));
+    static constexpr SListBarButton kLeft[] = {
+        {kAdd, "添加"}, {kModify, "修改"}, {kDelete, "删除"}, {kSubmit, "提交"}, {kSaveAs, "另存"}};
+    static constexpr SListBarButton kRight[] = {
+        {kOneKeyDelete, "一键删除"}, {kOneKeySubmit, "一键提交"}, {kSettings, "条件单设置"}};
+    QHBoxLayout* row = MakePreparedListBar(*this, {"预备条件单", kLeft, kRight, 5}, dpi);
 
     m_grid = new CBuyItemGrid(*this, widget);
     AddControl(kGrid, m_grid);
@@ -249,7 +226,7 @@ void CPreparePolicyDlg::UpdateButtons()
     if (group == nullptr)
         return;
     const bool today = m_parts.TodayShown();
-    EnableDlgItem(kSubmit, !AllSubmitted(*group) && today);
+    EnableDlgItem(kSubmit, !AllItemsSubmitted(*group) && today);
     EnableDlgItem(kModify, !m_rows.empty() && today);
     EnableDlgItem(kDelete, !m_rows.empty() && today);
 }
@@ -473,7 +450,7 @@ void CPreparePolicyDlg::OnSaveAs()
 void CPreparePolicyDlg::OnSubmitGroup()
 {
     const SPolicyGroup* group = FirstSelectedGroup();
-    if (IsPolicyGroupValid(group) && AllSubmitted(*group))
+    if (IsPolicyGroupValid(group) && AllItemsSubmitted(*group))
         return Tip("本组中条件单均已提交！");
     if (!IsPolicyGroupValid(group))
         return Tip("请选择要提交的条件单！");
@@ -521,7 +498,7 @@ void CPreparePolicyDlg::SubmitGroup(const SPolicyGroup& copy)
         if (!item.IsServerMarked())
             unsubmitted.push_back(item);
     std::string text;
-    if (!AnySubmitted(sent)) {
+    if (!AnyItemSubmitted(sent)) {
         if (m_parts.host != nullptr && m_parts.host->IsDeletedOnServer(sent.Get(head::kGroupId))) {
             if (plat::MessageBox(
                     GetSafeHwnd(),

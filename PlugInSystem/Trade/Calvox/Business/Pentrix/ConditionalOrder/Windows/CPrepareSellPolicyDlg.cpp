@@ -1,7 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPrepareSellPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CMarketStaticData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
@@ -20,6 +19,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/PreparedListBar.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -51,20 +51,10 @@ QString Q(const char* text)
     return QString::fromUtf8(text);
 }
 
-bool AnySubmitted(const SPolicyGroup& group)
-{
-    return std::ranges::any_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
-}
-
-bool AllSubmitted(const SPolicyGroup& group)
-{
-    return std::ranges::all_of(group.Items(), [](const STradeSignalItem& item) { return item.IsServerMarked(); });
-}
-
 // Nothing left to send: the first order is on the server, no order is new, no restriction edit waits.
 bool NothingToSubmit(const SPolicyGroup& group)
 {
-    return group.Item(0)->IsServerMarked() && !FindUnsubmittedChange(&group) && AllSubmitted(group);
+    return group.Item(0)->IsServerMarked() && !FindUnsubmittedChange(&group) && AllItemsSubmitted(group);
 }
 
 bool HasWarning(const SPolicyGroup& group)
@@ -125,10 +115,7 @@ bool CPrepareSellPolicyDlg::Create(CWnd* managerDialog)
     if (!CreateWidgetWindow(nullptr, managerDialog))
         return false;
     MakeControls();
-    Init(this, m_parts.manager);
-    SetDataManager(m_parts.calendar);
-    SetGroupStore(m_parts.store);
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
+    AttachWindow(*this, m_parts.manager, m_parts.calendar, m_parts.store);
     OnMessage(WM_PREPARED_GROUP_SAVED, [this](WPARAM, LPARAM) {
         ReloadList();
         return LRESULT{0};
@@ -152,27 +139,14 @@ void CPrepareSellPolicyDlg::MakeControls()
     QWidget* widget = GetWidget();
     const int dpi = PluginDpi();
     widget->setFont(DialogTemplateFont(dpi));
-    auto button = [this, widget](int id, const char* text) {
-        auto* made = new QPushButton(Q(text), widget);
-        made->setAutoDefault(false);
-        AddControl(id, made);
-        return made;
-    };
-    auto* row = new QHBoxLayout;
-    row->setSpacing(ScaleByDpi(3, dpi));
-    row->setContentsMargins(ScaleByDpi(5, dpi), 0, ScaleByDpi(10, dpi), 0);
-    row->addWidget(new QLabel(Q("预备条件单"), widget));
-    for (const auto& [id, text] : {std::pair{kSubmit, "提交"}, std::pair{kAdd, "添加"}, std::pair{kModify, "修改"},
-                                   std::pair{kDelete, "删除"}, std::pair{kSaveAs, "另存"}})
-        row->addWidget(button(id, text));
     auto* note = new QLabel(Q("条件单在其它地方撤单后会继续下单，只能在本功能中停止。"), widget);
     AddControl(kNote, note);
-    row->addWidget(note);
-    row->addStretch();
+    static constexpr SListBarButton kLeft[] = {
+        {kSubmit, "提交"}, {kAdd, "添加"}, {kModify, "修改"}, {kDelete, "删除"}, {kSaveAs, "另存"}};
     // From the right: the settings, then one-key submit, then one-key delete.
-    for (const auto& [id, text] : {std::pair{kOneKeyDelete, "一键删除"}, std::pair{kOneKeySubmit, "一键提交"},
-                                   std::pair{kSettings, "条件单设置"}})
-        row->addWidget(button(id, text));
+    static constexpr SListBarButton kRight[] = {
+        {kOneKeyDelete, "一键删除"}, {kOneKeySubmit, "一键提交"}, {kSettings, "条件单设置"}};
+    QHBoxLayout* row = MakePreparedListBar(*this, {"预备条件单", kLeft, kRight, 3, false, note}, dpi);
 
     m_grid = new CBuyItemGrid(*this, widget);
     AddControl(kGrid, m_grid);
@@ -237,12 +211,7 @@ const SPolicyGroup* CPrepareSellPolicyDlg::SelectedGroup(bool last) const
 void CPrepareSellPolicyDlg::ClearList()
 {
     ResetData();
-    m_rows.groups.clear();
-    if (CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr) {
-        grid->SetGridSize(1, kColumnCount);
-        grid->ClearSelection(false);
-        grid->update();
-    }
+    m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, kColumnCount);
     UpdateButtons();
 }
 
@@ -376,21 +345,12 @@ void CPrepareSellPolicyDlg::OnItemCellHover(int row, int col, int, int)
 
 int CPrepareSellPolicyDlg::RunSellEditor(SPolicyGroup& copy, int mode, int step, BYTE saveAs)
 {
-    if (m_seams.runSellEditor)
-        return m_seams.runSellEditor(copy, mode, step, this, saveAs);
-    CDlgSellPolicy editor(&copy, mode, step, this, saveAs);
-    return editor.DoModal();
+    return RunSellGroupEditor(m_seams, copy, mode, step, this, saveAs);
 }
 
 int CPrepareSellPolicyDlg::RunRepoEditor(SPolicyGroup& copy, int mode)
 {
-    const bool allPeriods = FilterPeriod() == 4;
-    if (m_seams.runRepoEditor)
-        return m_seams.runRepoEditor(copy, mode, this, allPeriods);
-    CCommitPolicyDlg dialog(&copy, mode, this);
-    dialog.SetAllPeriods(allPeriods);
-    SetUpListCommitDialog(dialog, m_parts);
-    return dialog.DoModal();
+    return RunRepoGroupEditor(m_seams, m_parts, copy, mode, this, FilterPeriod() == 4);
 }
 
 void CPrepareSellPolicyDlg::OpenSellGroupForCode(const std::string& code)
@@ -530,7 +490,7 @@ void CPrepareSellPolicyDlg::SubmitRepoGroup(const SPolicyGroup& copy)
     std::string text;
     if (unsubmitted.empty())
         return;
-    if (!AnySubmitted(sent)) {
+    if (!AnyItemSubmitted(sent)) {
         if (m_parts.host != nullptr && m_parts.host->IsDeletedOnServer(sent.Get(head::kGroupId))) {
             if (plat::MessageBox(
                     GetSafeHwnd(),
@@ -599,35 +559,8 @@ void CPrepareSellPolicyDlg::ModifySelectedGroup(bool messages)
 
 void CPrepareSellPolicyDlg::OnSaveAs()
 {
-    if (m_parts.lookups == nullptr)
-        return;
-    const SPolicyGroup* group = SelectedGroup(true);
-    if (!IsPolicyGroupValid(group))
-        return Tip("请选择一组条件单，再点击'另存'按钮！");
-    const EGroupKind kind = KindOf(*group);
-    if (kind == EGroupKind::Stock && group->ItemCount() != 1)
-        return;
-    if (m_parts.store == nullptr)
-        return ShowErrorMessage(GetSafeHwnd(), "条件单管理器指针为空！");
-    const std::unique_ptr<SPolicyGroup> clone = m_parts.store->CloneGroup(*group);
-    if (!IsPolicyGroupValid(clone.get()))
-        return;
-    if (kind == EGroupKind::Repo) {
-        (void)RunRepoEditor(*clone, commit_policy::kAddMode);
-        return;
-    }
-    if (HasWarning(*group) &&
-        plat::MessageBox(GetSafeHwnd(), std::string(kTextSubmitConditionUnsupported) + std::string(kTextContinueSaveAs),
-                         "提示", MB_YESNO) != IDYES)
-        return;
-    if (RunSellEditor(*clone, sell_editor_mode::kAdd, 0, 1) != IDOK)
-        return;
-    if (m_parts.host != nullptr) {
-        m_parts.host->SelectPeriodFilter(clone->Get(head::kSignalType));
-        if (clone->Get(head::kTradeDate) >= m_parts.ServerDate())
-            m_parts.host->SetTodayMode(true);
-    }
-    ReloadList();
+    if (m_parts.lookups != nullptr && SaveSellGroupAs(SelectedGroup(true), m_parts, m_seams, this, true))
+        ReloadList();
 }
 
 void CPrepareSellPolicyDlg::OnDeleteGroup()

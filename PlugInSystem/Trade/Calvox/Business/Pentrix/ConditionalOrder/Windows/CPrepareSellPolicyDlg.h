@@ -12,21 +12,12 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CSellGroupRows.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/IOrderManagerPane.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/SellGroupEditors.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-struct SSellListSeams {
-    // The stock-type choice: 0 stocks, 1 reverse repos, -1 cancelled. Empty: stocks.
-    std::function<int(CWnd* parent)> chooseStockType;
-    // Runs the sell editor modally over the copy; its result (IDOK when it stored or submitted).
-    // Empty: the editor itself without a data source.
-    std::function<int(SPolicyGroup& copy, int mode, int step, CWnd* parent, BYTE saveAs)> runSellEditor;
-    // Runs the buy-group dialog over a reverse-repo copy; IDOK when it ended so.
-    std::function<int(SPolicyGroup& copy, int mode, CWnd* parent, bool allPeriods)> runRepoEditor;
-};
 
 class CPrepareSellPolicyDlg final : public CWidgetWnd,
                                     public CRichesOrderManagerEx,

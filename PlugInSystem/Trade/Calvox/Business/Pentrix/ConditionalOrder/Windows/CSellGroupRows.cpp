@@ -15,6 +15,16 @@
 
 #include <algorithm>
 
+void CSellGroupRows::Clear(CGridView* grid, int columnCount)
+{
+    groups.clear();
+    if (grid == nullptr)
+        return;
+    grid->SetGridSize(1, columnCount);
+    grid->ClearSelection(false);
+    grid->update();
+}
+
 const SPolicyGroup* CSellGroupRows::At(int row) const
 {
     return row >= 1 && row <= Count() ? groups[static_cast<std::size_t>(row - 1)] : nullptr;

@@ -31,6 +31,8 @@ public:
     std::vector<const SPolicyGroup*> groups;
 
     [[nodiscard]] int Count() const { return static_cast<int>(groups.size()); }
+    // Forgets the rows; the grid (null: none) keeps its header row alone, nothing selected.
+    void Clear(CGridView* grid, int columnCount);
     // Null outside the rows.
     [[nodiscard]] const SPolicyGroup* At(int row) const;
     // The rows with a selection mark or the focus, in grid order.

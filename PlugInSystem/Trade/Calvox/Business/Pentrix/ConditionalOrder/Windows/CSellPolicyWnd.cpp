@@ -1,6 +1,5 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CSellPolicyWnd.h"
 
-#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
@@ -10,7 +9,6 @@
 #include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/SellGroupShared.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
-#include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CommitPolicyRules.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DialogWidgets.h"
@@ -173,10 +171,7 @@ bool CSellPolicyWnd::Create(CWnd* managerDialog)
     if (PentrixObject() == nullptr || !CreateWidgetWindow(new Canvas(*this), managerDialog))
         return false;
     MakeControls();
-    Init(this, m_parts.manager);
-    SetDataManager(m_parts.calendar);
-    SetGroupStore(m_parts.store);
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return OnTradeEvent(w, l); });
+    AttachWindow(*this, m_parts.manager, m_parts.calendar, m_parts.store);
     ReloadList();
     return true;
 }
@@ -278,12 +273,7 @@ std::string CSellPolicyWnd::NoteOf(const SPolicyGroup& group) const
 void CSellPolicyWnd::ClearList()
 {
     ResetData();
-    m_rows.groups.clear();
-    if (CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr) {
-        grid->SetGridSize(1, kColumnCount);
-        grid->ClearSelection(false);
-        grid->update();
-    }
+    m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, kColumnCount);
     UpdateButtons();
 }
 
@@ -487,24 +477,12 @@ void CSellPolicyWnd::OnView()
     if (group == nullptr)
         return Tip("请选择一组条件单，再点击'查看'按钮！");
     SPolicyGroup copy = *group;
-    if (KindOf(copy) == EGroupKind::Stock) {
-        if (copy.ItemCount() != 1)
-            return;
-        if (m_seams.editors.runSellEditor) {
-            (void)m_seams.editors.runSellEditor(copy, sell_editor_mode::kView, 0, nullptr, 0);
-            return;
-        }
-        CDlgSellPolicy editor(&copy, sell_editor_mode::kView, 0, nullptr, 0);
-        (void)editor.DoModal();
+    if (KindOf(copy) == EGroupKind::Repo) {
+        (void)RunRepoGroupEditor(m_seams.editors, m_parts, copy, commit_policy::kViewMode, nullptr, false);
         return;
     }
-    if (m_seams.editors.runRepoEditor) {
-        (void)m_seams.editors.runRepoEditor(copy, commit_policy::kViewMode, nullptr, false);
-        return;
-    }
-    CCommitPolicyDlg dialog(&copy, commit_policy::kViewMode, nullptr);
-    dialog.SetLookups(m_parts.lookups);
-    (void)dialog.DoModal();
+    if (copy.ItemCount() == 1)
+        (void)RunSellGroupEditor(m_seams.editors, copy, sell_editor_mode::kView, 0, nullptr, 0);
 }
 
 void CSellPolicyWnd::OnStop()
@@ -613,42 +591,8 @@ void CSellPolicyWnd::DeleteOnline(DWORD tradeDate, std::int32_t groupId)
 
 void CSellPolicyWnd::OnSaveAs()
 {
-    const SPolicyGroup* group = SelectedGroup();
-    if (!IsPolicyGroupValid(group))
-        return Tip("请选择一组条件单，再点击'另存'按钮！");
-    const EGroupKind kind = KindOf(*group);
-    if (kind == EGroupKind::Stock && group->ItemCount() != 1)
-        return;
-    if (m_parts.store == nullptr)
-        return ShowErrorMessage(GetSafeHwnd(), "条件单管理器指针为空！");
-    const std::unique_ptr<SPolicyGroup> clone = m_parts.store->CloneGroup(*group);
-    if (!IsPolicyGroupValid(clone.get()) || m_parts.lookups == nullptr)
-        return;
-    const bool allPeriods = m_parts.host == nullptr || m_parts.host->ListFilter().period == 4;
-    if (kind == EGroupKind::Repo) {
-        if (m_seams.editors.runRepoEditor) {
-            (void)m_seams.editors.runRepoEditor(*clone, commit_policy::kAddMode, this, allPeriods);
-            return;
-        }
-        CCommitPolicyDlg dialog(clone.get(), commit_policy::kAddMode, this);
-        dialog.SetAllPeriods(allPeriods);
-        SetUpListCommitDialog(dialog, m_parts);
-        (void)dialog.DoModal();
-        return;
-    }
-    int result = IDCANCEL;
-    if (m_seams.editors.runSellEditor) {
-        result = m_seams.editors.runSellEditor(*clone, sell_editor_mode::kAdd, 0, this, 1);
-    } else {
-        CDlgSellPolicy editor(clone.get(), sell_editor_mode::kAdd, 0, this, 1);
-        result = editor.DoModal();
-    }
-    if (result != IDOK || m_parts.host == nullptr)
-        return;
-    m_parts.host->SelectPeriodFilter(clone->Get(head::kSignalType));
-    if (clone->Get(head::kTradeDate) >= m_parts.lookups->ServerNow().date)
-        m_parts.host->SetTodayMode(true);
-    m_parts.host->ReloadPolicyLists();
+    if (SaveSellGroupAs(SelectedGroup(), m_parts, m_seams.editors, this, false) && m_parts.host != nullptr)
+        m_parts.host->ReloadPolicyLists();
 }
 
 void CSellPolicyWnd::PostRefresh(std::span<const BYTE> answer)

@@ -1,0 +1,26 @@
+#pragma once
+
+// The button row over a prepared group list: its title, the group buttons, an optional note
+// after them, a stretch and the one-key and settings buttons at the right end. Each button is a
+// control of the list's window under its id. UI thread.
+#include <span>
+
+class CWidgetWnd;
+class QHBoxLayout;
+class QLabel;
+
+struct SListBarButton {
+    int id;
+    const char* text;
+};
+
+struct SListBarSpec {
+    const char* title;
+    std::span<const SListBarButton> left;
+    std::span<const SListBarButton> right;
+    int spacing;              // between the row's items, at 96 dpi
+    bool autoDefault = true;  // false: a click leaves no default button behind
+    QLabel* note = nullptr;   // placed after the left buttons; null: none
+};
+
+[[nodiscard]] QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarSpec& spec, int dpi);
