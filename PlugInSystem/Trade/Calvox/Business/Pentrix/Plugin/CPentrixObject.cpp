@@ -323,3 +323,10 @@ LRESULT CPentrixObject::RunOnUiThread(UINT message)
     // A send rather than a post: the link needs the result before it answers the client.
     return plat::SendMessage(m_uiHwnd.load(), message);
 }
+
+std::optional<QFont> PentrixFormFont()
+{
+    if (CPentrixObject* object = PentrixObject())
+        return object->GetFont(EPentrixFont::Normal);
+    return std::nullopt;
+}

@@ -16,7 +16,9 @@
 #include "Common/Interfaces/IFlashOrerDlg.h"
 #include "Common/Interfaces/ITrade2ZeltClientManager2.h"
 #include "Common/TradeHelpers/RiskTipSettings.h"
+
 #include "Platform/CWnd.h"
+#include <optional>
 
 #include <atomic>
 #include <memory>
@@ -131,3 +133,6 @@ private:
     CWnd m_uiWindow;
     std::atomic<HWND> m_uiHwnd{kNullHwnd};
 };
+
+// The order forms' label font of the plug-in's object; none before Initialize.
+[[nodiscard]] std::optional<QFont> PentrixFormFont();

@@ -2,7 +2,6 @@
 
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyWindowHelpers.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
@@ -13,6 +12,7 @@
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
