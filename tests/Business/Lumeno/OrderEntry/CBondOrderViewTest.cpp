@@ -2,6 +2,7 @@
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CStaticBtn.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Records/SChangeWndItemData.h"
 #include "Platform/Widgets/CDialog.h"
 #include "support/FakeClockScope.h"
 
@@ -56,6 +57,14 @@ TEST(BondOrderView, TheCodeEditKeepsDigitsCutsToSixAndLooksTheWholeCodeUp)
     EXPECT_EQ(code->text().toStdString(), "123456");
     ASSERT_EQ(scope.manager.Count("410203"), 1u);
     EXPECT_EQ(RequestField(scope.manager.Last("410203")->text, "stkcode"), "123456");
+
+    // A security handed over by the trading view is looked up the same way.
+    SChangeWndItemData item;
+    item.code = "019547";
+    EXPECT_EQ(plat::SendMessage(scope.Hwnd(), ::WM_CHANGEWND_ITEMDATA, 0, reinterpret_cast<LPARAM>(&item)), 0);
+    EXPECT_EQ(code->text().toStdString(), "019547");
+    EXPECT_EQ(scope.manager.Count("410203"), 2u);
+    EXPECT_EQ(plat::SendMessage(scope.Hwnd(), ::WM_CHANGEWND_ITEMDATA, 0, 0), -1);
 }
 
 TEST(BondOrderView, ACodeOfTwoMarketsTakesTheChosenMarketsRow)

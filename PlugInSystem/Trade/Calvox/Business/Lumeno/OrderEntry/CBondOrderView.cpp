@@ -16,6 +16,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/Records/SChangeWndItemData.h"
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Request/CRequestTable.h"
@@ -286,6 +287,17 @@ void CBondOrderView::BindMessages()
         ClearOrderFields();
         return LRESULT{0};
     });
+    // The trading view hands the order view a security with its opening; the repo view takes
+    // none.
+    if (!m_form.repo)
+        OnMessage(::WM_CHANGEWND_ITEMDATA, [this](WPARAM, LPARAM l) {
+            const auto* item = reinterpret_cast<const SChangeWndItemData*>(l);
+            if (item == nullptr)
+                return LRESULT{-1};
+            if (!item->code.empty())
+                m_code->setText(QString::fromStdString(item->code.substr(0, 6)));
+            return LRESULT{0};
+        });
     OnMessage(::WM_BTN_CHANGE, [this](WPARAM w, LPARAM) {
         OnQuantityModeChanged(w == 0);
         return LRESULT{1};
