@@ -14,6 +14,7 @@
 #include "support/ScriptedPresenter.h"
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ protected:
         bond = static_cast<CBondTradeView*>(static_cast<CWnd*>(prototype->NewInstance()->QueryInterface(0)));
         prototype->Close();
         ASSERT_TRUE(bond->CreateUnder(&parent));
+        bond->MoveWindow(0, 0, 1000, 460);
+        bond->ShowWindow(SW_SHOW);
     }
     void TearDown() override
     {
@@ -94,6 +97,9 @@ TEST_F(BondOrderAgainstThePeer, BuysTenBondsAndSeesThePositionAndTheLowerFunds)
 
     QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1071)), "10");
     EXPECT_EQ(Text(1148), "10张\t金额：1000.00元");
+    // Not a check: with CALVOX_SCREENSHOT_DIR set, the filled form with the quoted panel.
+    if (const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR"); !folder.isEmpty())
+        EXPECT_TRUE(bond->GetWidget()->grab().save(folder + "/bond-buy-filled.png"));
     std::string confirmation;
     presenter.RunNextDialog([&](CDialog& dialog) {
         confirmation = dialog.GetWindowText();
