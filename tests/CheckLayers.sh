@@ -91,13 +91,14 @@ sablet_table=(
     "Plugin: Shared QueryList WebPage FundGoods Password RiskTest Voting"
     "Export: Plugin"
 )
-# The bond plug-in: the request part and display helpers below the holdings list, the object and
-# window table above the windows.
+# The bond plug-in: the request part and display helpers below the holdings list, the order
+# windows above it, the object and window table above the windows.
 lumeno_table=(
     "BondRequest:"
     "Display:"
     "Holdings: BondRequest Display"
-    "Plugin: BondRequest Display Holdings"
+    "OrderEntry: BondRequest Display Holdings"
+    "Plugin: BondRequest Display Holdings OrderEntry"
     "Export: Plugin"
 )
 # The stock plug-in: the state its windows share at the bottom; the conditional-order engine

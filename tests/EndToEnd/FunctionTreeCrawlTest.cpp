@@ -51,14 +51,8 @@ const std::set<std::string> kNotBuiltYet = {
     "\\股票\\客户风险级别查询",                      // fund plug-in
     "\\股票\\新股申购\\新股批量申购",                // new-issue plug-in
     "\\股票\\新股申购\\新股申购中签顺序设置",        // new-issue plug-in
-    "\\债券\\债券买入",                              // bond plug-in
-    "\\债券\\债券卖出",                              // bond plug-in
     "\\债券\\可转债申购",                            // bond plug-in
     "\\债券\\可转债批量申购",                        // bond plug-in
-    "\\债券\\融资回购",                              // bond plug-in
-    "\\债券\\融券回购",                              // bond plug-in
-    "\\债券\\质押券入库",                            // bond plug-in
-    "\\债券\\质押券出库",                            // bond plug-in
     "\\债券\\查询\\未到期回购查询",                  // bond plug-in
     "\\债券\\查询\\标准券查询",                      // bond plug-in
     "\\基金\\场内基金\\场内开放式基金\\基金认购",    // fund plug-in

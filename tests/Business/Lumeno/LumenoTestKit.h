@@ -19,7 +19,7 @@ namespace lumeno_test {
 
 using namespace reqdata_test;
 
-class LumenoTestManager final : public ScriptedManager {
+class LumenoTestManager : public ScriptedManager {
 public:
     int RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype) override
     {

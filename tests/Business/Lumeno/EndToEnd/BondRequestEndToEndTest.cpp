@@ -126,7 +126,7 @@ TEST_F(BondRequestsAgainstThePeer, AHoldingAddedToTheWatchedListShowsItsStar)
     requests.RequestPositionDetail(nullptr);
     list.SetHoldingsTable(requests.PositionDetailTable());
     requests.RequestStockInterestList();
-    ASSERT_TRUE(Await([&] { return list.List()->GetItemCount() == 2 && Requests("410503") == 1; }));
+    ASSERT_TRUE(Await([&] { return list.List()->GetItemCount() == 4 && Requests("410503") == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(list.ShownText(0, list.WatchColumn()), "＋");
 

@@ -5,10 +5,14 @@
 #include "Business/Lumeno/Plugin/LumenoWindowTable.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 #include "Common/Interfaces/IPluginRegularDLL.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/PluginTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,10 +115,17 @@ TEST_F(LumenoPlugin, RegistersOnlyOnTheMainFrameEventInTableOrderWithTheCopiedPa
         EXPECT_EQ(g_made[i].second, kRows[i].copiesPath);
         EXPECT_EQ(manager.registered[i].first, kRows[i].path);
     }
-    // The built table has no window yet: the main frame's event registers nothing of it.
+    // The main frame's event registers the built table's order and repo windows in its order;
+    // the other rows have no window yet.
     manager.registered.clear();
     object->OnHostEvent(80000);
-    EXPECT_TRUE(manager.registered.empty());
+    std::vector<std::string> paths;
+    for (const auto& [path, prototype] : manager.registered) {
+        paths.push_back(path);
+        prototype->Close();
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"\\债券\\债券买入", "\\债券\\债券卖出", "\\债券\\融资回购",
+                                               "\\债券\\融券回购", "\\债券\\质押券入库", "\\债券\\质押券出库"}));
     object->Uninitialize();
 }
 

@@ -130,7 +130,7 @@ protected:
 TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
 {
     // Made and shown: the holdings list is filled.
-    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingRows() == 2; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingRows() == 4; }));
     const std::size_t holdingsAsked = Requests("410503");
 
     QTest::keyClicks(Edit(V::kCode), "600000");
@@ -156,7 +156,7 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     EXPECT_EQ(Text(V::kCode), "");
 
     // The answer refreshes the funds and the holdings list.
-    ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("410503") > holdingsAsked && HoldingRows() == 2; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("410503") > holdingsAsked && HoldingRows() == 4; }));
 
     // The counter lists the order among today's orders, as the order answer named it.
     unsigned id = 0;

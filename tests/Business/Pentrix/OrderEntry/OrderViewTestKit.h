@@ -10,6 +10,7 @@
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "support/RecordingPricePanel.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempFolder.h"
 
@@ -20,45 +21,7 @@
 
 namespace order_view_test {
 
-class RecordingPricePanel final : public IDlgPriceInterface {
-public:
-    explicit RecordingPricePanel(CWnd* owner)
-    {
-        (void)window.CreateWidgetWindow(nullptr, owner);
-        window.GetWidget()->resize(200, 320);
-    }
-    ~RecordingPricePanel() = default;
-
-    void* QueryInterface(int) override { return this; }
-    void Close() override
-    {
-        window.DestroyWindow();
-        delete this;
-    }
-    HWND GetHwnd() override { return window.GetSafeHwnd(); }
-    void SetQuoteEx(SQuoteRecord, const char* format, float up, float down, float, float, float net, float full,
-                    float interest) override
-    {
-        calls.push_back("quoteEx:" + std::string(format) + ":" + std::to_string(up) + "," + std::to_string(down) + "," +
-                        std::to_string(net) + "," + std::to_string(full) + "," + std::to_string(interest));
-    }
-    void SetQuote(SQuoteRecord, const char* format, float up, float down) override
-    {
-        calls.push_back("quote:" + std::string(format) + ":" + std::to_string(up) + "," + std::to_string(down));
-    }
-    void ClearQuote() override { calls.push_back("clear"); }
-    void SetTradingUnit(int) override {}
-    void SetDisplayMode(int mode) override { calls.push_back("mode:" + std::to_string(mode)); }
-    void Reserved8() override {}
-    void ShowLimitRow(BOOL show) override { calls.push_back("limitRow:" + std::to_string(show)); }
-    BOOL RelayToolTipEvent(MSG*) override { return TRUE; }
-    void Reserved11(const char*, const char*, const char*, const char*, const char*) override {}
-    void Reserved12(const char*, std::intptr_t, std::intptr_t, std::intptr_t) override {}
-    void Reserved13() override {}
-
-    CWidgetWnd window;
-    std::vector<std::string> calls;
-};
+using ::RecordingPricePanel;
 
 class OrderViewManager : public reqdata_test::ScriptedManager {
 public:
@@ -211,16 +174,6 @@ struct SSecurity {
     }
 };
 
-inline std::vector<BYTE> QuoteBytes(float ask1, float bid1, float last, float close)
-{
-    SQuoteRecord quote;
-    quote.asks[0].price = ask1;
-    quote.bids[0].price = bid1;
-    quote.lastPrice = last;
-    quote.previousClose = close;
-    std::vector<BYTE> bytes(kQuoteRecordSize);
-    WriteQuoteRecord(quote, std::span<BYTE, kQuoteRecordSize>(bytes.data(), kQuoteRecordSize));
-    return bytes;
-}
+using ::QuoteBytes;
 
 }  // namespace order_view_test

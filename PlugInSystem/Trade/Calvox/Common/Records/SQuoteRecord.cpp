@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -75,4 +76,14 @@ bool ReadQuoteRecord(std::span<const BYTE> in, SQuoteRecord& out)
         level.volume = GetFloat(at + 4);
     });
     return true;
+}
+
+float QuotedFillPrice(const SQuoteRecord& quote, bool buying)
+{
+    const float first = buying ? quote.asks[0].price : quote.bids[0].price;
+    const float second = buying ? quote.bids[0].price : quote.asks[0].price;
+    for (const float candidate : {first, second, quote.lastPrice})
+        if (candidate > 0)
+            return candidate;
+    return quote.previousClose;
 }

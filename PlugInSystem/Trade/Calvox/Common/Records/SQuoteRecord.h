@@ -65,3 +65,7 @@ struct SQuoteRecord {
 void WriteQuoteRecord(const SQuoteRecord& quote, std::span<BYTE, kQuoteRecordSize> out);
 // False when fewer than 141 bytes are given.
 [[nodiscard]] bool ReadQuoteRecord(std::span<const BYTE> in, SQuoteRecord& out);
+
+// The price a quote puts into an empty price field: a buy takes the best ask, then the best bid,
+// a sell the other way round, then the last price; the previous close when none is positive.
+[[nodiscard]] float QuotedFillPrice(const SQuoteRecord& quote, bool buying);

@@ -1,17 +1,11 @@
 #include "Business/Lumeno/Plugin/CLumenoObject.h"
 
+#include "Business/Lumeno/Display/LabelFont.h"
+
 #include "Common/Controls/List/HeaderImages.h"
-#include "Common/Controls/Plugin/PluginFont.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Utility/PluginGlobals.h"
-
-namespace {
-
-// The toggles' labels: medium weight, default quality (every other font argument is 0).
-constexpr SPluginFontStyle kLabelFontStyle{12, 500, false, false};
-
-}  // namespace
 
 CLumenoObject* CLumenoObject::Current()
 {
@@ -22,7 +16,7 @@ BOOL CLumenoObject::OnInitialize(IMainApp& host, ITradeBusiWndManager&)
 {
     // The header's sort marks are the shared header's images; the bond lists show the same.
     m_headerImages = HeaderSortImages();
-    m_labelFont = MakePluginFont(kLabelFontStyle, host.GetDpi());
+    m_labelFont = lumeno::MakeLabelFont(host.GetDpi());
     return TRUE;
 }
 

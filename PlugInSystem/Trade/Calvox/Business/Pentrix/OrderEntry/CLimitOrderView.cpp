@@ -1,6 +1,6 @@
 #include "Business/Pentrix/OrderEntry/CLimitOrderView.h"
 
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
+#include "Common/Controls/OrderFormWidgets.h"
 
 #include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
@@ -8,7 +8,6 @@
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
@@ -17,6 +16,7 @@
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"
+#include "Common/Controls/OrderViewLayout.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
@@ -475,7 +475,7 @@ void CLimitOrderView::SetupQuantityModeLabel()
 {
     const std::size_t kind = m_ordinary ? 0 : 1;
     order_form::SetQuantityModeStates(m_quantityMode, m_form.quantityLabels[kind], m_form.quantityLabelColour,
-                                      m_form.amountLabels[kind], m_form.amountLabelColour);
+                                      m_form.amountLabels[kind], m_form.amountLabelColour, PentrixFormFont());
 }
 
 void CLimitOrderView::OnQuantityModeChanged(bool quantityMode)

@@ -3,15 +3,15 @@
 #include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
+#include "Common/Controls/OrderViewLayout.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
@@ -27,6 +27,7 @@
 #include "Common/Records/SStockJumpItem.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/TradeHelpers/BondPriceExtra.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderRequest.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -365,10 +366,9 @@ void COrderViewBase::ShowQuoteOnPanel(const SQuoteRecord& quote)
     if (!m_securityApplied) {
         m_panel->SetQuote(quote, m_priceFormat.c_str(), 0, 0);
     } else if (order_rules::IsBondLikeType(stktype)) {
-        const bool bandedBond = stktype == "8" || stktype == "9";
         const auto interest = static_cast<float>(std::atof(Field("bondintr").c_str()));
-        m_panel->SetQuoteEx(quote, m_priceFormat.c_str(), bandedBond ? limitUp : 0, bandedBond ? limitDown : 0, 0,
-                            quote.lastPrice, quote.lastPrice, quote.lastPrice + interest, interest);
+        ShowBondQuote(*m_panel, quote, m_priceFormat.c_str(),
+                      BondPriceExtraOf(quote, stktype, limitUp, limitDown, interest));
     } else {
         m_panel->SetQuote(quote, m_priceFormat.c_str(), limitUp, limitDown);
     }
@@ -560,14 +560,4 @@ void COrderViewBase::SendOrder(int record, const std::string& code, const std::s
                             risksignsno,
                             {}},
                            idSlot != nullptr ? idSlot : &m_orderId, GetSafeHwnd());
-}
-
-float COrderViewBase::QuotedFillPrice(const SQuoteRecord& quote, bool buying)
-{
-    const float first = buying ? quote.asks[0].price : quote.bids[0].price;
-    const float second = buying ? quote.bids[0].price : quote.asks[0].price;
-    for (const float candidate : {first, second, quote.lastPrice})
-        if (candidate > 0)
-            return candidate;
-    return quote.previousClose;
 }

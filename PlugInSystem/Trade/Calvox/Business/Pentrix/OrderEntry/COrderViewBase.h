@@ -130,10 +130,6 @@ protected:
     // refuses those first).
     void SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
                    int quantity, const std::string& risksignsno, unsigned* idSlot = nullptr);
-    // The price a quote puts into an empty price field: a buy takes the best ask, then the best
-    // bid, a sell the other way round, then the last price; the previous close when none is
-    // positive.
-    [[nodiscard]] static float QuotedFillPrice(const SQuoteRecord& quote, bool buying);
     // The available funds of the last funds row of moneytype, as shown: "%.02f" for yuan, else
     // "%.03f".
     [[nodiscard]] std::string LastFundsText(const std::string& moneytype) const;

@@ -1,5 +1,6 @@
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 
+#include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Platform/CWnd.h"
 
@@ -51,4 +52,11 @@ bool EnableMainWindow(bool enable)
         return false;
     main->EnableWindow(enable);
     return true;
+}
+
+std::optional<QFont> PentrixFormFont()
+{
+    if (IPentrixServices* object = PentrixObject())
+        return object->GetFont(EPentrixFont::Normal);
+    return std::nullopt;
 }

@@ -4,6 +4,10 @@
 // central plug-in's manager. IPlugin::Initialize sets them (the object and the host before
 // any check), IPlugin::Uninitialize clears the object. Set on the UI thread, readable from
 // any thread.
+#include <QFont>
+
+#include <optional>
+
 class IPentrixServices;
 class IMainApp;
 class ITradeBusiWndManager;
@@ -15,6 +19,8 @@ class ITradeBusiWndManager;
 // The host's main window, disabled while a progress window or a modal order dialog runs;
 // false without one.
 bool EnableMainWindow(bool enable);
+// The order forms' label font of the plug-in's object; none before Initialize.
+[[nodiscard]] std::optional<QFont> PentrixFormFont();
 
 void SetPentrixObject(IPentrixServices* object);
 void SetPentrixHost(IMainApp* host);

@@ -1,12 +1,12 @@
 #include "Business/Pentrix/SpecialOrders/CBatchOrderView.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/SpecialOrders/BatchOrderRules.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"

@@ -1,6 +1,5 @@
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
 
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrderTypes.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
@@ -11,6 +10,7 @@
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/FocusWalk.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"

@@ -1,7 +1,6 @@
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -12,6 +11,7 @@
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"

@@ -1,7 +1,6 @@
 #include "Business/Pentrix/SpecialOrders/CPreAcceptOfferView.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
@@ -12,6 +11,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"

@@ -1,7 +1,6 @@
 #include "Business/Pentrix/SpecialOrders/CStarClosedOrderView.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -9,6 +8,7 @@
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
@@ -179,7 +179,7 @@ void CStarClosedOrderView::ConnectControls()
 void CStarClosedOrderView::SetUpModeSwitch()
 {
     order_form::SetQuantityModeStates(m_modeSwitch, m_form.quantityLabel, m_form.quantityLabelColour,
-                                      m_form.amountLabel, m_form.amountLabelColour);
+                                      m_form.amountLabel, m_form.amountLabelColour, PentrixFormFont());
 }
 
 QWidget* CStarClosedOrderView::NextField(QWidget* focus) const

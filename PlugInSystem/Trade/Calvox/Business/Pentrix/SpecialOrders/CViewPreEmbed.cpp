@@ -1,7 +1,6 @@
 #include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
 
 #include "Business/Pentrix/OrderEntry/CViewList.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
@@ -14,6 +13,7 @@
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
 #include "Common/Controls/List/HeaderImages.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"

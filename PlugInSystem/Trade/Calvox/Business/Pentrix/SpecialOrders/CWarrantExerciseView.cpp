@@ -1,10 +1,10 @@
 #include "Business/Pentrix/SpecialOrders/CWarrantExerciseView.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SQuoteRecord.h"

@@ -1,7 +1,7 @@
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
 
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
+#include "Common/Controls/OrderFormWidgets.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
 

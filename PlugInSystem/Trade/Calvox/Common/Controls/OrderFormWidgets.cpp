@@ -1,7 +1,5 @@
-#include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
+#include "Common/Controls/OrderFormWidgets.h"
 
-#include "Business/Pentrix/Shared/IPentrixServices.h"
-#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CGradientBackground.h"
 #include "Common/Controls/CStaticBtn.h"
 
@@ -104,7 +102,7 @@ void UncheckAll(const std::array<QRadioButton*, 4>& radios)
 }
 
 void SetQuantityModeStates(CStaticBtn* button, const char* quantityLabel, COLORREF quantityColour,
-                           const char* amountLabel, COLORREF amountColour)
+                           const char* amountLabel, COLORREF amountColour, const std::optional<QFont>& font)
 {
     constexpr COLORREF kFrame = 0x666666;
     std::map<int, SStaticBtnState> states;
@@ -112,8 +110,7 @@ void SetQuantityModeStates(CStaticBtn* button, const char* quantityLabel, COLORR
     if (amountLabel != nullptr)
         states[1] = {amountLabel, amountColour, amountColour, kFrame};
     SStaticBtnColors style;
-    if (IPentrixServices* object = PentrixObject())
-        style.font = object->GetFont(EPentrixFont::Normal);
+    style.font = font;
     button->SetItems(states, style);
     // The label draws its text in a frame: room for the longer label at the font's size.
     const QFontMetrics metrics(style.font.value_or(button->font()));

@@ -1,8 +1,11 @@
 #pragma once
 
-// Small pieces the order forms share: the form's background widget, a caption label in a
-// colour, a number written with a printf format, and the digits test of typed quantities.
+// Small pieces the order forms of every plug-in share: the form's background widget, a caption
+// label in a colour, a number written with a printf format, and the digits test of typed
+// quantities.
 #include "Common/Controls/ColorRef.h"
+
+#include <QFont>
 
 #include <array>
 #include <initializer_list>
@@ -40,8 +43,9 @@ void StyleSubmitButton(QPushButton* button, bool buying);
 // None checked (an exclusive group keeps one otherwise).
 void UncheckAll(const std::array<QRadioButton*, 4>& radios);
 // The quantity label that switches to amount entry: its two states (the amount's only when
-// amountLabel is given) in the plug-in's font, wide enough for the longer label.
+// amountLabel is given) in the plug-in's font (the style's without one), wide enough for the
+// longer label.
 void SetQuantityModeStates(CStaticBtn* button, const char* quantityLabel, COLORREF quantityColour,
-                           const char* amountLabel, COLORREF amountColour);
+                           const char* amountLabel, COLORREF amountColour, const std::optional<QFont>& font);
 
 }  // namespace order_form

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/OrderViewLayout.h"
+#include "Common/Controls/OrderViewLayout.h"
 
 #include "Common/Controls/DpiScale.h"
 

@@ -1,0 +1,908 @@
+#include "Business/Lumeno/OrderEntry/CBondOrderView.h"
+
+#include "Business/Lumeno/Display/BondDisplayHelpers.h"
+#include "Business/Lumeno/Display/BondPriceEdit.h"
+#include "Business/Lumeno/Display/LabelFont.h"
+#include "Business/Lumeno/Holdings/CBondHoldingsList.h"
+#include "Common/Controls/COrderSpin.h"
+#include "Common/Controls/CStaticBtn.h"
+#include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/OrderFormWidgets.h"
+#include "Common/Controls/OrderViewLayout.h"
+#include "Common/Interfaces/IDlgPriceInterface.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/IView.h"
+#include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/Messages/ControlMessages.h"
+#include "Common/Records/SAccountInfo.h"
+#include "Common/Records/SChangeWndItemData.h"
+#include "Common/Records/SQuoteRecord.h"
+#include "Common/Records/SSystemStatusInfo.h"
+#include "Common/Request/CRequestTable.h"
+#include "Common/TradeHelpers/BondPriceExtra.h"
+#include "Common/Utility/PluginGlobals.h"
+#include "Platform/Presenter.h"
+#include "Platform/VirtualKeys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr COLORREF kRed = 0x0000FF;
+// Below this a typed price counts as none; the maximum is asked only from it on.
+constexpr double kSmallestPrice = 1.1920929e-7;
+constexpr double kSmallestOrderPrice = 0.00001;
+constexpr double kSmallestRate = 0.000001;
+// A repo's quantity counts 张 of 100 yuan.
+constexpr double kRepoYuanPerUnit = 100.0;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsOrderMarket(std::string_view market)
+{
+    return market.size() == 1 && std::string_view("0123B").find(market[0]) != std::string_view::npos;
+}
+
+// The security types the bond windows quote and trade as bonds.
+bool IsBondSecurityType(std::string_view stktype)
+{
+    if (stktype == "G" || stktype == "H" || stktype == "K" || stktype == "t")
+        return true;
+    return stktype.size() == 1 && std::string_view("12368ABCDabcd").find(stktype[0]) != std::string_view::npos;
+}
+
+std::string Text(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+}  // namespace
+
+CBondOrderView::CBondOrderView(const SBondOrderForm& form) : m_form(form) {}
+
+CBondOrderView::~CBondOrderView()
+{
+    if (m_panel != nullptr)
+        m_panel->Close();
+}
+
+void* CBondOrderView::QueryInterface(int id)
+{
+    if (id == InterfaceId::kTradeBusiWnd)
+        return static_cast<ITradeBusiWnd*>(this);
+    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
+}
+
+BOOL CBondOrderView::Create(IView* host)
+{
+    if (host == nullptr)
+        return FALSE;
+    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
+}
+
+BOOL CBondOrderView::CreateUnder(CWnd* parent)
+{
+    ITradeBusiWndManager* manager = PluginManager();
+    if (manager == nullptr || !CreateWidgetWindow(order_form::MakeBackground(), parent))
+        return FALSE;
+    MakeControls();
+    ConnectControls();
+    BindMessages();
+    m_panel = manager->ShowPricePanel(this);
+    // Without the panel the form is shown alone: no requests, no list.
+    if (m_panel == nullptr)
+        return TRUE;
+    m_panel->SetDisplayMode(m_form.panelMode);
+    SetOwner(this);
+    SetManager(manager);
+    SetOwnerItems(&m_ownerItems);
+    SetUpQuantityToggle();
+    ShowQuantityEdits();
+    FillShareholderCombo();
+    m_list = std::make_unique<CBondHoldingsList>(*this, m_form.listMode);
+    if (m_list->Create(this, m_form.listLayoutPath)) {
+        m_list->ShowWindow(SW_SHOW);
+        m_list->onRefresh = [this] { Refresh(); };
+        if (m_form.listMode == EBondListMode::Trade)
+            m_list->onRowChosen = [this](int tableRow) {
+                ClearOrderFields();
+                const CTextTable* table = m_list->GetHoldTable();
+                if (table == nullptr || tableRow <= 0 || tableRow >= table->GetRowCount())
+                    return;
+                const char* code = table->GetValue(tableRow, "stkcode");
+                const char* secuid = table->GetValue(tableRow, "secuid");
+                m_code->setText(QString::fromStdString(code != nullptr ? code : ""));
+                m_preferredSecuid = secuid != nullptr ? secuid : "";
+            };
+    }
+    LayoutParts();
+    Refresh();
+    return TRUE;
+}
+
+void CBondOrderView::MakeControls()
+{
+    QWidget* view = GetWidget();
+    QGridLayout* grid = order_form::MakeFormGrid(view);
+    const SBondOrderIds& ids = m_form.ids;
+
+    m_shareholder = new QComboBox(view);
+    m_code = new QLineEdit(view);
+    m_name = order_form::Caption(view, "");
+    m_price = new lumeno::CPriceEdit(view);
+    m_priceSpin = new COrderSpin(view);
+    m_priceCaption = order_form::Caption(view, m_form.priceCaption, m_form.captionColour);
+    m_repoDays = order_form::Caption(view, "", kRed);
+    m_maximumEdit = new QLineEdit(view);
+    m_maximumEdit->setReadOnly(true);
+    m_maximumCaption = order_form::Caption(view, m_form.maximumCaption);
+    m_maximumUnit = order_form::Caption(view, "张");
+    m_funds = new QLineEdit(view);
+    m_funds->setReadOnly(true);
+    m_fundsCaption = order_form::Caption(view, "可用资金:");
+    m_fundsUnit = order_form::Caption(view, "元");
+    m_quantityEdit = new QLineEdit(view);
+    m_quantitySpin = new COrderSpin(view);
+    m_amount = new QLineEdit(view);
+    m_quantityMode = new CStaticBtn(view);
+    m_quantityUnit = order_form::Caption(view, "张");
+    m_all = new QPushButton("全部", view);
+    m_submit = order_form::MakeSubmitButton(view, m_form.submitCaption, m_form.confirmColour == kRed);
+    m_clear = new QPushButton("清空", view);
+    m_hint = order_form::Caption(view, "", m_form.hintColour != 0 ? std::optional(m_form.hintColour) : std::nullopt);
+    QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
+    fractions->addWidget(m_all);
+
+    int row = 0;
+    grid->addWidget(order_form::Caption(view, "股东代码:"), row, 0);
+    grid->addWidget(m_shareholder, row++, 1);
+    grid->addWidget(order_form::Caption(view, "证券代码:"), row, 0);
+    grid->addWidget(m_code, row++, 1);
+    grid->addWidget(order_form::Caption(view, "证券名称:"), row, 0);
+    grid->addWidget(m_name, row++, 1);
+    grid->addWidget(m_priceCaption, row, 0);
+    if (m_form.repo)
+        grid->addLayout(order_form::FieldRow({m_price, m_priceSpin, order_form::Caption(view, "%")}), row++, 1);
+    else
+        grid->addLayout(order_form::FieldRow({m_price, m_priceSpin}), row++, 1);
+    if (m_form.repo)
+        grid->addWidget(m_repoDays, row++, 0, 1, 2);
+    else
+        m_repoDays->hide();
+    if (m_form.showsFunds) {
+        grid->addWidget(m_fundsCaption, row, 0);
+        grid->addLayout(order_form::FieldRow({m_funds, m_fundsUnit}), row++, 1);
+    } else {
+        m_funds->hide();
+        m_fundsCaption->hide();
+        m_fundsUnit->hide();
+    }
+    grid->addWidget(m_maximumCaption, row, 0);
+    grid->addLayout(order_form::FieldRow({m_maximumEdit, m_maximumUnit}), row++, 1);
+    grid->addLayout(fractions, row++, 1);
+    grid->addWidget(m_quantityMode, row, 0);
+    grid->addLayout(order_form::FieldRow({m_quantityEdit, m_amount, m_quantitySpin, m_quantityUnit}), row++, 1);
+    if (m_form.showsAmountHint)
+        grid->addWidget(m_hint, row++, 0, 1, 2);
+    else
+        m_hint->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_clear);
+    buttons->addSpacing(10);
+    buttons->addWidget(m_submit);
+    grid->addLayout(buttons, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnMinimumWidth(1, 170);
+
+    AddControl(ids.shareholder, m_shareholder);
+    AddControl(ids.code, m_code);
+    AddControl(ids.name, m_name);
+    AddControl(ids.price, m_price);
+    AddControl(ids.priceSpin, m_priceSpin);
+    AddControl(ids.priceCaption, m_priceCaption);
+    AddControl(ids.repoDays, m_repoDays);
+    AddControl(ids.maximum, m_maximumEdit);
+    AddControl(ids.maximumCaption, m_maximumCaption);
+    AddControl(ids.maximumUnit, m_maximumUnit);
+    AddControl(ids.funds, m_funds);
+    AddControl(ids.fundsUnit, m_fundsUnit);
+    AddControl(ids.quantity, m_quantityEdit);
+    AddControl(ids.quantitySpin, m_quantitySpin);
+    AddControl(ids.amount, m_amount);
+    m_quantityMode->SubclassDlgItem(ids.quantityMode, this);
+    AddControl(ids.quantityUnit, m_quantityUnit);
+    for (std::size_t i = 0; i < m_fractions.size(); ++i)
+        AddControl(ids.firstFraction + static_cast<int>(i), m_fractions[i]);
+    AddControl(ids.all, m_all);
+    AddControl(ids.submit, m_submit);
+    AddControl(ids.clear, m_clear);
+    AddControl(ids.amountHint, m_hint);
+}
+
+void CBondOrderView::ConnectControls()
+{
+    QWidget* context = GetWidget();
+    QObject::connect(m_code, &QLineEdit::textChanged, context, [this] {
+        entry_routines::HandleCodeEditChange(
+            m_code, [this] { ClearOrderFields(); }, [this](const std::string& code) { SetStockCode(code); });
+    });
+    QObject::connect(m_quantityEdit, &QLineEdit::textEdited, context, [this] { OnQuantityChange(false); });
+    QObject::connect(m_amount, &QLineEdit::textEdited, context, [this] { OnQuantityChange(true); });
+    if (!m_form.repo) {
+        QObject::connect(m_price, &QLineEdit::editingFinished, context, [this] { RequestMaxQuantityForPrice(); });
+        QObject::connect(m_shareholder, &QComboBox::activated, context, [this] {
+            if (m_securityRow > 0 && m_securityRow < SecurityTable().GetRowCount())
+                RequestMaxQuantityForPrice();
+        });
+    }
+    QObject::connect(m_submit, &QPushButton::clicked, context, [this] { SubmitOrder(); });
+    QObject::connect(m_all, &QPushButton::clicked, context, [this] { OnAll(); });
+    QObject::connect(m_clear, &QPushButton::clicked, context, [this] {
+        m_code->clear();
+        ClearOrderFields();
+    });
+    for (std::size_t i = 0; i < m_fractions.size(); ++i)
+        QObject::connect(m_fractions[i], &QRadioButton::clicked, context,
+                         [this, i] { OnFraction(static_cast<int>(i)); });
+    m_priceSpin->SetStepHandler([this](int direction) { StepPrice(direction); });
+    m_quantitySpin->SetStepHandler([this](int direction) { StepQuantity(direction); });
+}
+
+void CBondOrderView::BindMessages()
+{
+    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
+        HandleTradeAnswerEvent(w);
+        return LRESULT{0};
+    });
+    OnMessage(::WM_HQWND_PRICESEL_CHANGE, [this](WPARAM w, LPARAM) {
+        m_price->setText(
+            QString::fromStdString(order_form::Format(m_priceFormat.c_str(), static_cast<double>(w) * 0.0001)));
+        return LRESULT{0};
+    });
+    OnMessage(::WM_ACCOUNT_SWITCH_AFTER, [this](WPARAM, LPARAM) {
+        FillShareholderCombo();
+        if (m_form.repo)
+            m_code->clear();
+        ClearOrderFields();
+        return LRESULT{0};
+    });
+    // The trading view hands the order view a security with its opening; the repo view takes
+    // none.
+    if (!m_form.repo)
+        OnMessage(::WM_CHANGEWND_ITEMDATA, [this](WPARAM, LPARAM l) {
+            const auto* item = reinterpret_cast<const SChangeWndItemData*>(l);
+            if (item == nullptr)
+                return LRESULT{-1};
+            if (!item->code.empty())
+                m_code->setText(QString::fromStdString(item->code.substr(0, 6)));
+            return LRESULT{0};
+        });
+    OnMessage(::WM_BTN_CHANGE, [this](WPARAM w, LPARAM) {
+        OnQuantityModeChanged(w == 0);
+        return LRESULT{1};
+    });
+}
+
+void CBondOrderView::HandleTradeAnswerEvent(WPARAM record)
+{
+    (void)OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(record));
+    // The order's answer, refusal or time-out has cleared the order's id: the next may go.
+    if (m_orderOutstanding && m_orderId == 0) {
+        m_orderOutstanding = false;
+        m_submit->setEnabled(true);
+    }
+}
+
+void CBondOrderView::SetUpQuantityToggle()
+{
+    order_form::SetQuantityModeStates(m_quantityMode, m_form.quantityLabel, m_form.quantityLabelColour,
+                                      m_form.amountLabel, 0x277BFA, lumeno::MakeLabelFont(PluginDpi()));
+}
+
+void CBondOrderView::Close()
+{
+    StopQuoteTimer();
+    CancelAllRequests();
+    if (m_panel != nullptr) {
+        m_panel->Close();
+        m_panel = nullptr;
+    }
+    if (m_list) {
+        m_list->DestroyWindow();
+        m_list.reset();
+    }
+    if (GetSafeHwnd() != kNullHwnd)
+        DestroyWindow();
+    delete this;
+}
+
+void CBondOrderView::Refresh()
+{
+    if (m_panel == nullptr || !m_list)
+        return;
+    m_list->SetHoldingsTable(nullptr);
+    if (!m_form.repo)
+        RequestFunds();
+    if (m_form.listMode == EBondListMode::Trade) {
+        RequestPositionDetail(nullptr);
+        m_list->SetHoldingsTable(PositionDetailTable());
+    } else {
+        RequestStandardBonds(nullptr);
+        m_list->SetHoldingsTable(StandardBondTable());
+    }
+    RequestStockInterestList();
+}
+
+BOOL CBondOrderView::PreTranslateMessage(MSG* msg)
+{
+    if (msg == nullptr || msg->message != WM_KEYDOWN || (msg->wParam != VK_TAB && msg->wParam != VK_RETURN))
+        return TRUE;
+    QWidget* focus = QApplication::focusWidget();
+    auto focusOn = [](QLineEdit* edit) {
+        edit->setFocus();
+        edit->selectAll();
+    };
+    if (focus == m_code) {
+        focusOn(m_price);
+    } else if (focus == m_price) {
+        focusOn(m_quantityEdit);
+    } else if (focus == m_quantityEdit || (focus == m_amount && !m_form.repo)) {
+        if (msg->wParam == VK_RETURN)
+            CallLater([this] { SubmitOrder(); });
+    } else {
+        focusOn(m_code);
+    }
+    return TRUE;
+}
+
+void CBondOrderView::OnSize(UINT type, int cx, int cy)
+{
+    CWidgetWnd::OnSize(type, cx, cy);
+    LayoutParts();
+}
+
+void CBondOrderView::LayoutParts()
+{
+    if (GetWidget() == nullptr)
+        return;
+    QWidget* panelWidget = m_panel != nullptr ? WidgetOf(CWnd::FromHandle(m_panel->GetHwnd())) : nullptr;
+    const SOrderViewPlacement placement =
+        PlaceOrderViewParts(GetWidget()->size(), m_shareholder->geometry().right() + 1,
+                            panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
+    if (panelWidget != nullptr)
+        panelWidget->move(placement.panel.topLeft());
+    if (m_list)
+        m_list->MoveWindow(placement.list.x(), placement.list.y(), placement.list.width(), placement.list.height());
+}
+
+void CBondOrderView::FillShareholderCombo()
+{
+    ITradeBusiWndManager* manager = PluginManager();
+    entry_routines::FillShareholderAccountCombo(m_shareholder, manager,
+                                                manager != nullptr ? manager->GetCurrentAccount() : nullptr);
+}
+
+std::string CBondOrderView::Field(const char* column) const
+{
+    const CTextTable& table = SecurityTable();
+    if (m_securityRow <= 0 || m_securityRow >= table.GetRowCount())
+        return {};
+    const char* value = table.GetValue(m_securityRow, column);
+    return value != nullptr ? value : "";
+}
+
+int CBondOrderView::BuyUnit() const
+{
+    const int unit = std::atoi(Field("buyunit").c_str());
+    return unit > 0 ? unit : 10;
+}
+
+void CBondOrderView::SetStockCode(const std::string& code)
+{
+    if (code.size() != 6 || EqualsIgnoringCase(code, m_currentCode))
+        return;
+    m_currentCode = code;
+    m_securityRow = -1;
+    m_preferredSecuid.clear();
+    if (m_form.repo)
+        m_submit->setEnabled(false);
+    RequestSecurityInfo(code.c_str());
+}
+
+void CBondOrderView::ClearOrderFields()
+{
+    m_currentCode.clear();
+    m_securityRow = -1;
+    m_name->clear();
+    m_price->clear();
+    m_maximumEdit->clear();
+    m_repoDays->clear();
+    m_quantity = 0;
+    m_maximum = 0;
+    m_quantityEdit->clear();
+    m_amount->clear();
+    m_hint->clear();
+    if (m_panel != nullptr && m_panel->GetHwnd() != kNullHwnd)
+        m_panel->ClearQuote();
+    StopQuoteTimer();
+}
+
+void CBondOrderView::StartQuoteTimer()
+{
+    (void)SetTimer(kQuoteTimerId, kQuoteIntervalMs);
+    m_timerRunning = true;
+}
+
+void CBondOrderView::StopQuoteTimer()
+{
+    if (m_timerRunning && GetSafeHwnd() != kNullHwnd)
+        (void)KillTimer(kQuoteTimerId);
+    m_timerRunning = false;
+}
+
+void CBondOrderView::OnTimer(UINT_PTR id)
+{
+    if (id != kQuoteTimerId) {
+        CWidgetWnd::OnTimer(id);
+        return;
+    }
+    if (!m_timerRunning || m_securityRow <= 0 || m_manager == nullptr)
+        return;
+    if (m_form.quotesOnlyInNormalStatus) {
+        const SSystemStatusInfo* status = m_manager->GetSystemStatus();
+        if (status == nullptr || status->status != '0')
+            return;
+    }
+    RequestQuote(Field("stkcode").c_str(), Field("market").c_str());
+}
+
+void CBondOrderView::OnSecurityInfoAnswer()
+{
+    const CTextTable& table = SecurityTable();
+    const int rows = table.GetRowCount() - 1;
+    auto matches = [&](int row) {
+        const char* market = table.GetValue(row, "market");
+        const char* code = table.GetValue(row, "stkcode");
+        return market != nullptr && IsOrderMarket(market) && code != nullptr && EqualsIgnoringCase(code, m_currentCode);
+    };
+    if (m_form.repo) {
+        if (rows < 1 || m_manager == nullptr) {
+            ShowBox("请输入回购代码！", "提示");
+            return;
+        }
+        for (int row = 1; row <= rows; ++row)
+            if (matches(row)) {
+                ApplyRepoSecurity(row);
+                return;
+            }
+        return;
+    }
+    if (rows < 1 || m_manager == nullptr)
+        return;
+    int row = 1;
+    if (rows > 1) {
+        const char market = lumeno::ChooseMarket(this);
+        row = -1;
+        for (int r = 1; r <= rows && row < 0; ++r) {
+            const char* rowMarket = table.GetValue(r, "market");
+            if (rowMarket != nullptr && rowMarket[0] == market)
+                row = r;
+        }
+        if (row < 0)
+            return;
+    }
+    if (!matches(row))
+        return;
+    m_securityRow = row;
+    if (IsBondSecurityType(Field("stktype")))
+        ApplySecurity(row);
+}
+
+void CBondOrderView::ApplySecurity(int row)
+{
+    (void)row;
+    std::string name = Field("stkfullname");
+    m_name->setText(QString::fromStdString(name.empty() ? Field("stkname") : name));
+    m_priceFormat = m_manager->GetPriceFormat(std::atoi(Field("priceunit").c_str()));
+    m_unitWord = std::atoi(Field("buyunit").c_str()) == 10 ? "张" : "股";
+    m_maximumUnit->setText(QString::fromStdString(m_unitWord));
+    m_quantityUnit->setText(m_quantityModeFlag || m_form.amountLabel == nullptr ? QString::fromStdString(m_unitWord)
+                                                                                : QString("元"));
+    UncheckFractions();
+    SelectShareholderForCode(Field("market"));
+    RequestFunds();
+    if (m_form.fixedPrice) {
+        m_price->setText("1");
+        RequestMaxQuantityForPrice();
+    }
+    m_maximumEdit->setText("0");
+    RequestQuote(m_currentCode.c_str(), Field("market").c_str());
+    StartQuoteTimer();
+}
+
+void CBondOrderView::ApplyRepoSecurity(int row)
+{
+    m_securityRow = row;
+    m_panel->SetDisplayMode(IsBondSecurityType(Field("stktype")) ? 3 : 1);
+    m_panel->SetTradingUnit(std::atoi(Field("buyunit").c_str()));
+    const std::string name = Field("stkfullname");
+    m_name->setText(QString::fromStdString(name.empty() ? Field("stkname") : name));
+    m_priceFormat = m_manager->GetPriceFormat(std::atoi(Field("priceunit").c_str()));
+    m_submit->setEnabled(!m_orderOutstanding);
+    ShowQuantityEdits();
+    SelectShareholderForCode(Field("market"));
+    RequestQuote(m_currentCode.c_str(), Field("market").c_str());
+    StartQuoteTimer();
+}
+
+void CBondOrderView::SelectShareholderForCode(const std::string& market)
+{
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    if (!m_form.repo) {
+        const lumeno::SPriceEditFormat format = lumeno::PriceEditFormatOfMarket(market.empty() ? '\0' : market[0]);
+        m_price->SetFormat(format.maxLength, format.decimals);
+        const CTextTable* holdings = m_list ? m_list->GetHoldTable() : nullptr;
+        for (int row = 1; m_preferredSecuid.empty() && holdings != nullptr && row < holdings->GetRowCount(); ++row) {
+            const char* code = holdings->GetValue(row, "stkcode");
+            const char* rowMarket = holdings->GetValue(row, "market");
+            const char* secuid = holdings->GetValue(row, "secuid");
+            if (code != nullptr && rowMarket != nullptr && secuid != nullptr && m_currentCode == code &&
+                market == rowMarket)
+                m_preferredSecuid = secuid;
+        }
+    }
+    if (account == nullptr)
+        return;
+    int first = -1;
+    int preferred = -1;
+    for (int i = 0; i < m_shareholder->count(); ++i) {
+        const SKyvernAccountRecord record = account->LoginRecord(m_shareholder->itemData(i).toInt());
+        if (record.marketCode != market)
+            continue;
+        if (first < 0)
+            first = i;
+        if (preferred < 0 && !m_preferredSecuid.empty() && record.shareholderAccount == m_preferredSecuid)
+            preferred = i;
+    }
+    if (preferred >= 0 || first >= 0)
+        m_shareholder->setCurrentIndex(preferred >= 0 ? preferred : first);
+}
+
+void CBondOrderView::OnQuoteAnswer(std::span<const BYTE> data)
+{
+    SQuoteRecord quote;
+    if (m_panel == nullptr || m_panel->GetHwnd() == kNullHwnd || !ReadQuoteRecord(data, quote))
+        return;
+    if (m_securityRow <= 0) {
+        m_panel->SetQuote(quote, m_priceFormat.c_str(), 0, 0);
+        return;
+    }
+    const auto number = [this](const char* column) { return static_cast<float>(std::atof(Field(column).c_str())); };
+    // The repo view shows no price band.
+    ShowBondQuote(*m_panel, quote, m_priceFormat.c_str(),
+                  BondPriceExtraOf(quote, m_form.repo ? std::string() : Field("stktype"), number("maxrisevalue"),
+                                   number("maxdownvalue"), number("bondintr")));
+    if (!m_price->text().isEmpty())
+        return;
+    m_price->setText(m_form.fixedPrice ? QString("1")
+                                       : QString::fromStdString(order_form::Format(
+                                             m_priceFormat.c_str(), QuotedFillPrice(quote, m_form.buySide))));
+    if (!m_form.repo) {
+        m_maximumEdit->setText("0");
+        RequestMaxQuantityForPrice();
+    } else if (!EqualsIgnoringCase(Field("stktype"), "G")) {
+        ShowBox("请输入回购代码！", "提示");
+    } else {
+        RequestRepoMaximumAndDays();
+    }
+}
+
+void CBondOrderView::RequestMaxQuantityForPrice()
+{
+    if (std::atof(Text(m_price).c_str()) >= kSmallestPrice)
+        RequestMaxQuantity(m_securityRow, m_form.bsflag);
+}
+
+void CBondOrderView::RequestRepoMaximumAndDays()
+{
+    RequestMaxQuantity(m_securityRow, m_form.bsflag);
+    if (m_securityRow > 0)
+        RequestRepoDays(Field("stkcode").c_str(), Field("market").c_str());
+}
+
+void CBondOrderView::OnMaxQuantityAnswer()
+{
+    const char* value = m_maxQuantityTable.GetRowCount() > 1 ? m_maxQuantityTable.GetValue(1, "maxstkqty") : nullptr;
+    m_maximum = value != nullptr ? std::atoi(value) : 0;
+    m_maximumEdit->setText(value != nullptr ? QString::fromStdString(value) : QString("0"));
+    if (m_fraction >= 0)
+        OnFraction(m_fraction);
+}
+
+void CBondOrderView::OnRepoDaysAnswer()
+{
+    const char* days = m_repoDaysTable.GetRowCount() > 1 ? m_repoDaysTable.GetValue(1, "jxdays") : nullptr;
+    if (days != nullptr)
+        m_repoDays->setText(
+            QString::fromStdString(std::string("实际占款天数：") + days + " 天\r\n请按照实际年化利率报价"));
+}
+
+void CBondOrderView::OnFundsAnswer()
+{
+    double sum = 0;
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    const std::string market = Field("market");
+    int record = -1;
+    for (int i = 0; account != nullptr && !market.empty() && i < account->RecordCount() && record < 0; ++i)
+        if (EqualsIgnoringCase(account->LoginRecord(i).marketCode, market))
+            record = i;
+    if (record >= 0) {
+        // The fund account is compared whole: accounts above 2^31 are common.
+        const std::int64_t fundAccount = account->FundAccount(record);
+        for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
+            const char* fundid = m_fundsTable.GetValue(row, "fundid");
+            const char* available = m_fundsTable.GetValue(row, "fundavl");
+            if (fundid != nullptr && available != nullptr && std::atoll(fundid) == fundAccount)
+                sum += std::atof(available);
+        }
+    }
+    m_funds->setText(QString::fromStdString(order_form::Format("%.3f", sum)));
+}
+
+void CBondOrderView::OnOrderAnswer()
+{
+    if (m_form.keepsFormAfterOrder) {
+        Refresh();
+        return;
+    }
+    m_code->clear();
+    ClearOrderFields();
+    Refresh();
+}
+
+void CBondOrderView::OnStandardBondsAnswer()
+{
+    if (m_list && m_form.listMode != EBondListMode::Trade)
+        m_list->Fill();
+}
+
+void CBondOrderView::OnPositionDetailAnswer()
+{
+    if (m_list && m_form.listMode == EBondListMode::Trade)
+        m_list->Fill();
+}
+
+void CBondOrderView::OnStockInterestList(std::span<const BYTE> data)
+{
+    if (m_list)
+        m_list->OnStockInterestList(data);
+}
+
+void CBondOrderView::OnStockInterestUpdated(std::span<const BYTE> data)
+{
+    if (m_list)
+        m_list->OnStockInterestUpdated(data);
+}
+
+void CBondOrderView::OnFraction(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_fractions.size()))
+        return;
+    m_fraction = index;
+    m_fractions[static_cast<std::size_t>(index)]->setChecked(true);
+    if (m_securityRow <= 0)
+        return;
+    const std::string unitText = Field("buyunit");
+    int unit = unitText.empty() ? 100 : std::atoi(unitText.c_str());
+    if (unit <= 0)
+        unit = 1;
+    const int parts = index + 2;
+    m_quantity = unit * (m_maximum / (unit * parts));
+    SyncQuantityText();
+    UpdateHint();
+}
+
+void CBondOrderView::OnAll()
+{
+    m_quantity = m_maximum;
+    UncheckFractions();
+    if (m_form.repo)
+        ShowQuantityEdits();
+    SyncQuantityText();
+    UpdateHint();
+}
+
+void CBondOrderView::UncheckFractions()
+{
+    m_fraction = -1;
+    order_form::UncheckAll(m_fractions);
+}
+
+void CBondOrderView::OnQuantityChange(bool amountField)
+{
+    QLineEdit* field = amountField ? m_amount : m_quantityEdit;
+    (void)entry_routines::StripNonDigitChar(field);
+    const std::string text = Text(field);
+    if (!amountField) {
+        if (!text.empty())
+            m_quantity = std::atoi(text.c_str());
+    } else {
+        const double amount = std::atof(text.c_str());
+        const int unit = BuyUnit();
+        if (m_form.repo) {
+            m_quantity = static_cast<int>(std::floor(amount * 0.01 / unit)) * unit;
+        } else {
+            const std::string priceText = Text(m_price);
+            if (priceText.empty())
+                return;
+            const double price = std::atof(priceText.c_str());
+            m_quantity = price > 0 ? static_cast<int>(std::floor(amount / price / unit)) * unit : 0;
+        }
+    }
+    UncheckFractions();
+    UpdateHint();
+}
+
+void CBondOrderView::OnQuantityModeChanged(bool quantityMode)
+{
+    m_quantityModeFlag = quantityMode;
+    UncheckFractions();
+    if (m_form.repo)
+        m_hint->clear();
+    ShowQuantityEdits();
+}
+
+void CBondOrderView::ShowQuantityEdits()
+{
+    const bool quantity = m_quantityModeFlag || m_form.amountLabel == nullptr;
+    m_quantitySpin->setVisible(quantity);
+    m_quantityEdit->setVisible(quantity);
+    m_amount->setVisible(!quantity);
+    m_quantityUnit->setText(quantity ? QString::fromStdString(m_unitWord) : QString("元"));
+    m_quantityEdit->clear();
+    m_amount->clear();
+}
+
+void CBondOrderView::SyncQuantityText()
+{
+    if (m_quantityModeFlag || m_form.amountLabel == nullptr) {
+        m_quantityEdit->setText(QString::number(m_quantity));
+        return;
+    }
+    const double perUnit = m_form.repo ? kRepoYuanPerUnit : std::atof(Text(m_price).c_str());
+    m_amount->setText(QString::fromStdString(order_form::Format("%.02f", perUnit * m_quantity)));
+}
+
+void CBondOrderView::UpdateHint()
+{
+    if (m_quantity > m_maximum) {
+        m_hint->setText(m_form.exceedsHint);
+        return;
+    }
+    const std::string unitText = Field("buyunit");
+    const int unit = unitText.empty() ? 10 : std::atoi(unitText.c_str());
+    std::string text;
+    if (!lumeno::FormatOrderAmountText(m_quantity, std::atof(Text(m_price).c_str()), &text, unit))
+        text.clear();
+    m_hint->setText(QString::fromStdString(text));
+}
+
+void CBondOrderView::StepPrice(int direction)
+{
+    const std::string priceUnit = Field("priceunit");
+    if (priceUnit.empty())
+        return;
+    m_price->setText(QString::fromStdString(entry_routines::StepSpinValue(
+        Text(m_price), std::atoi(priceUnit.c_str()) * 0.001, direction, 2, m_priceFormat.c_str(), std::nullopt)));
+    SyncQuantityText();
+    UpdateHint();
+}
+
+void CBondOrderView::StepQuantity(int direction)
+{
+    const std::string buyUnit = Field("buyunit");
+    if (buyUnit.empty() || !(m_quantityModeFlag || m_form.amountLabel == nullptr))
+        return;
+    m_quantityEdit->setText(QString::fromStdString(entry_routines::StepSpinValue(
+        Text(m_quantityEdit), std::atoi(buyUnit.c_str()), direction, 1, nullptr, std::nullopt)));
+    m_quantity = std::atoi(Text(m_quantityEdit).c_str());
+    UpdateHint();
+}
+
+void CBondOrderView::ShowBox(const char* text, const char* caption)
+{
+    (void)plat::MessageBox(GetSafeHwnd(), text, caption, MB_ICONINFORMATION);
+}
+
+void CBondOrderView::SubmitOrder()
+{
+    if (m_orderOutstanding)
+        return;
+    const std::string code = Text(m_code);
+    if (code.empty())
+        return ShowBox("请输入债券代码！", "提示");
+    if (code.size() < 6)
+        return ShowBox("请输入完整的债券代码！", "提示");
+    std::string price = Text(m_price);
+    const double value = std::atof(price.c_str());
+    // A bond's price must be above 0; a repo's rate only not 0.
+    const bool noPrice =
+        price.empty() || (m_form.repo ? std::fabs(value) < kSmallestRate : !(value >= kSmallestOrderPrice));
+    if (noPrice)
+        return ShowBox(m_form.noPriceText, "提示");
+    if (m_form.fixedPrice)
+        price = "1.00";
+    const std::string name = m_name->text().toStdString();
+    if (name.empty())
+        return ShowBox("请输入正确的债券代码！", "");
+    const bool quantityMode = m_quantityModeFlag || m_form.amountLabel == nullptr;
+    if (quantityMode) {
+        const std::string quantity = Text(m_quantityEdit);
+        if (!order_form::IsAllDigits(quantity) || quantity.size() > 10 || std::atoi(quantity.c_str()) == 0)
+            return ShowBox(m_form.noQuantityText, "提示");
+        m_quantity = std::atoi(quantity.c_str());
+    } else if (m_quantity <= 0) {
+        return ShowBox(m_form.noQuantityText, "提示");
+    }
+    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
+    if (account == nullptr)
+        return;
+    if (m_shareholder->currentIndex() < 0)
+        return ShowBox("请选择股东账号！", "提示");
+    const int record = m_shareholder->currentData().toInt();
+    if (record < 0 || record >= account->RecordCount())
+        return ShowBox("未找到对应的股东项！", "错误");
+    const SKyvernAccountRecord login = account->LoginRecord(record);
+
+    CRequestTable table("410411");
+    table.BeginRow();
+    table.AddField("market", login.marketCode);
+    table.AddField("secuid", login.shareholderAccount);
+    table.AddField("fundid", std::to_string(login.fundAccount));
+    table.AddField("stkcode", code);
+    table.AddField("bsflag", m_form.bsflag);
+    table.AddField("price", price);
+    table.AddField("qty", std::to_string(m_quantity));
+    table.AddField("ordergroup", "0");
+    table.AddField("bankcode", "");
+    table.AddField("remark", "");
+    table.EndRow();
+
+    const std::string unitWord = m_form.repo ? std::string("张") : m_unitWord;
+    std::string text = std::string("操作类型：") + m_form.operation + "\r\n" + m_form.codeLine + code + " " + name +
+                       "\r\n委托价格：" + price + "\r\n委托数量：" + std::to_string(m_quantity) + unitWord +
+                       "\r\n委托方式：限价委托\r\n股东代码：" + login.shareholderAccount +
+                       "\r\n\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）";
+    if (m_quantity > m_maximum)
+        text += std::string("\r\n\r\n") + m_form.exceedsConfirmLine;
+    const std::string caption = std::string(m_form.operation) + "交易确认";
+    const std::string button = std::string(m_form.operation) + "确认";
+    if (m_manager->ShowConfirmDialog(text.c_str(), caption.c_str(), static_cast<int>(m_form.confirmColour),
+                                     button.c_str()) != 1)
+        return;
+    if (SendBondRequest(&table, &m_orderId, account, GetSafeHwnd()) && m_orderId != 0) {
+        m_orderOutstanding = true;
+        m_submit->setEnabled(false);
+    }
+}

@@ -1,0 +1,124 @@
+// The bond order view against the trading-server peer through the central plug-in as the
+// program runs it: an investor logs in, buys 10 bonds at the proposed price, reads the order's
+// number, and sees the new position in the holdings list and the available funds lowered.
+#include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Lumeno/Holdings/CBondHoldingsList.h"
+#include "Business/Lumeno/OrderEntry/CBondTradeView.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Request/CTextTable.h"
+#include "Common/Utility/PluginGlobals.h"
+#include "Platform/Wait.h"
+#include "Platform/Widgets/CDialog.h"
+#include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace central_test;
+
+namespace {
+
+class BondOrderAgainstThePeer : public CentralWithHost {
+protected:
+    static constexpr int kFlowCapMs = 20'000;
+
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        peer = StartDemoPeer(Program());
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        SetPluginManager(object->Manager());
+        (void)parent.CreateWidgetWindow(nullptr);
+        parent.GetWidget()->resize(1000, 460);
+        parent.GetWidget()->show();
+        ITradeBusiWnd* prototype = CBondTradeView::MakePrototype("\\债券\\债券买入", true);
+        ASSERT_NE(prototype, nullptr);
+        bond = static_cast<CBondTradeView*>(static_cast<CWnd*>(prototype->NewInstance()->QueryInterface(0)));
+        prototype->Close();
+        ASSERT_TRUE(bond->CreateUnder(&parent));
+        bond->MoveWindow(0, 0, 1000, 460);
+        bond->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (bond != nullptr)
+            bond->Close();
+        SetPluginManager(nullptr);
+        CentralWithHost::TearDown();
+        if (peer)
+            peer->Stop();
+    }
+
+    [[nodiscard]] bool Await(const std::function<bool()>& done)
+    {
+        return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
+    }
+    [[nodiscard]] std::string Text(int id) const { return bond->GetDlgItemText(id); }
+    // The holdings list's row of code; -1 when it has none.
+    [[nodiscard]] int HoldingRow(const std::string& code) const
+    {
+        const CTextTable* table = bond->HoldingsList()->GetHoldTable();
+        for (int row = 1; table != nullptr && row < table->GetRowCount(); ++row)
+            if (table->GetValue(row, "stkcode") != nullptr && code == table->GetValue(row, "stkcode"))
+                return row;
+        return -1;
+    }
+
+    ScriptedPresenter presenter;
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+    CWidgetWnd parent;
+    CBondTradeView* bond = nullptr;
+};
+
+TEST_F(BondOrderAgainstThePeer, BuysTenBondsAndSeesThePositionAndTheLowerFunds)
+{
+    ASSERT_TRUE(Await([&] { return bond->HoldingsList()->List()->GetItemCount() > 0; }));
+    EXPECT_EQ(HoldingRow("019547"), -1);
+
+    QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1001)), "019547");
+    // The best ask is proposed and the maximum at it answered; the funds of the account shown.
+    ASSERT_TRUE(Await([&] { return Text(1113) == "100.160" && Text(1117) != "0" && !Text(1117).empty(); }))
+        << Text(1113) << " " << Text(1117);
+    ASSERT_TRUE(Await([&] { return !Text(1122).empty(); }));
+    EXPECT_EQ(Text(1108), "2024年记账式附息(一期)国债");
+    const double fundsBefore = std::atof(Text(1122).c_str());
+    EXPECT_GT(fundsBefore, 0.0);
+
+    QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1071)), "10");
+    EXPECT_EQ(Text(1148), "10张\t金额：1000.00元");
+    // Not a check: with CALVOX_SCREENSHOT_DIR set, the filled form with the quoted panel.
+    if (const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR"); !folder.isEmpty())
+        EXPECT_TRUE(bond->GetWidget()->grab().save(folder + "/bond-buy-filled.png"));
+    std::string confirmation;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        confirmation = dialog.GetWindowText();
+        return IDOK;
+    });
+    presenter.AnswerNextBox(IDOK);
+    static_cast<QPushButton*>(bond->GetDlgItem(1119))->click();
+    EXPECT_EQ(confirmation, "买入交易确认");
+    ASSERT_TRUE(Await([&] { return presenter.PendingAnswers() == 0; }));
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text.rfind("委托已提交，合同号是", 0), 0u) << presenter.Boxes().back().text;
+    EXPECT_EQ(Text(1001), "");
+
+    // The answer reloads the holdings (the new position) and the funds, lowered by the amount.
+    ASSERT_TRUE(Await([&] { return HoldingRow("019547") > 0; }));
+    QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1001)), "019547");
+    // (Without a security the funds read 0.000: the refresh after the answer shows that first.)
+    EXPECT_TRUE(Await([&] { return std::abs(fundsBefore - std::atof(Text(1122).c_str()) - 1001.6) < 0.01; }))
+        << fundsBefore << " " << Text(1122);
+}
+
+}  // namespace
