@@ -64,6 +64,37 @@ TEST_F(NewStockBatchAgainstThePeer, OneClickSendsThreeIssuesAndShowsOneSummaryWi
     EXPECT_TRUE(view->GetDlgItem(V::kSubmit)->isEnabled());
 }
 
+TEST_F(NewStockBatchAgainstThePeer, TwoPaymentNumbersGiveOneSummaryWithTheCountersRefusalOf150)
+{
+    // Two lots awaiting payment, in Shanghai and Shenzhen.
+    peer->SetAnswer("411547", "FUN=411547&TBL_OUT=matchdate,market,secuid,stkcode,stkfullname,status,clearsno,"
+                              "hitqty,hitamt,payamt;"
+                              "20261215,1,A100200300,732001,沪市新股申购,0,1,500,4940.00,0;"
+                              "20261215,0,0100200300,301001,创业板新股申购,0,2,500,7800.00,0;");
+    auto* view = Open<CViewPaySequence>(CViewPaySequence::kPath);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Await([&] { return !view->RequestsOut() && view->List()->GetItemCount() == 2; }));
+    CMgListCtrlBase* list = view->List();
+    int number = -1;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        if (view->Columns()[static_cast<std::size_t>(column)].key == "clearsno")
+            number = column;
+    ASSERT_GE(number, 0);
+    // Both questions are answered OK, then the summary that follows the second answer.
+    for (int box = 0; box < 3; ++box)
+        presenter.AnswerNextBox(IDOK);
+    for (const auto& [row, typed] : {std::pair{0, "5"}, std::pair{1, "150"}}) {
+        list->ShowCellEdit(true, row, number, list->GetCellRect(row, number));
+        list->Edit()->selectAll();
+        QTest::keyClicks(list->Edit(), typed);
+        QTest::keyClick(list->Edit(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(Await([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(presenter.Boxes().back().text, "新股中签交收顺序设置已提交，总共提交次数2，已提交成功次数1\r\n"
+                                             "证券系统返回的可能原因：缴款顺序150超出有效范围1到99 \r\n");
+    EXPECT_FALSE(view->Settings().InFlight());
+}
+
 class NewStockBatchScreens : public NewStockBatchAgainstThePeer {
 protected:
     void SetUp() override
