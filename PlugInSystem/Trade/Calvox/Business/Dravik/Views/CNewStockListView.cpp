@@ -134,6 +134,8 @@ void CNewStockListView::InitList()
     m_list->SetSortable(true);
     SetColumnsWithFirstWidth(std::nullopt);
     m_list->SetModel(m_model.get());
+    // A cell typed into (a quantity, a payment number) shows its text until the next filling.
+    m_model->SetKeepsTypedTexts(true);
     m_model->Reset({}, static_cast<int>(columns.size()));
 }
 

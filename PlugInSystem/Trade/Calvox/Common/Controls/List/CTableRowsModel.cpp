@@ -59,7 +59,7 @@ QVariant CTableRowsModel::data(const QModelIndex& index, int role) const
 
 bool CTableRowsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_keepsTyped || role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     m_typed[{TableRow(index.row()), index.column()}] = value.toString();
     emit dataChanged(index, index);
