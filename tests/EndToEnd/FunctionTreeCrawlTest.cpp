@@ -49,8 +49,6 @@ constexpr const char* kFirstName = "浦发银行";
 const std::set<std::string> kNotBuiltYet = {
     "\\股票\\修改资料",                              // fund plug-in
     "\\股票\\客户风险级别查询",                      // fund plug-in
-    "\\股票\\新股申购\\新股批量申购",                // new-issue plug-in
-    "\\股票\\新股申购\\新股申购中签顺序设置",        // new-issue plug-in
     "\\债券\\可转债申购",                            // bond plug-in
     "\\债券\\可转债批量申购",                        // bond plug-in
     "\\债券\\查询\\未到期回购查询",                  // bond plug-in

@@ -77,6 +77,10 @@ const SLayoutRow kRows[] = {
     {"\\股票\\新股申购\\新股申购待缴款查询",
      "FUN=411560&TBL_IN=secuid;;",
      {{"stkfullname", "stkname"}, {"needamt", "hitamt"}}},
+    {"\\股票\\新股申购\\新股批量申购",
+     "FUN=411549&TBL_IN=market,stkcode,issuedate;,,;",
+     {{"qty", "maxqty"}, {"notes", "stkattr"}}},
+    {"\\股票\\新股申购\\新股申购中签顺序设置", "FUN=411547&TBL_IN=secuid;;", {{"needamt", "hitamt"}}},
 };
 
 // The paths of the file's layouts, as the file names them.

@@ -102,6 +102,18 @@ SCounterAnswer MaxQuantity(SCounterCall& call)
             {}};
 }
 
+// A winning lot's payment number (411548): the counter takes 1 to 99 and refuses every other
+// number with its reason, as the window leaves the range to it.
+SCounterAnswer SetPaymentOrder(SCounterCall& call)
+{
+    const std::string number = TableValue(call.requestText, "clearsno");
+    const bool digits = !number.empty() && number.size() <= 2 &&
+                        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::atoi(number.c_str()) < 1)
+        return {{}, "缴款顺序" + number + "超出有效范围1到99"};
+    return {"FUN=411548&TBL_OUT=stkcode,clearsno;" + TableValue(call.requestText, "stkcode") + "," + number + ";", {}};
+}
+
 // The counter's functions; the first row whose function matches and that applies answers.
 // clang-format off
 const SCounterRow kCounterRows[] = {
@@ -116,6 +128,7 @@ const SCounterRow kCounterRows[] = {
     {"410512", nullptr, Trades},
     {"410410", nullptr, MaxQuantity},
     {"410614", nullptr, MaxQuantity},
+    {"411548", nullptr, SetPaymentOrder}, // payment numbers of winning lots
 };
 // clang-format on
 

@@ -69,11 +69,11 @@ TEST_F(DravikPlugin, InitializeRegistersTheBuiltWindowsInTableOrderAsSeparatePro
         EXPECT_EQ(prototype->GetHwnd(), kNullHwnd) << path;
     }
     EXPECT_EQ(paths, expected);
-    ASSERT_EQ(paths.size(), 8u);
+    ASSERT_EQ(paths.size(), 10u);
     std::set<ITradeBusiWnd*> prototypes;
     for (const auto& [path, prototype] : manager.registered)
         prototypes.insert(prototype);
-    EXPECT_EQ(prototypes.size(), 8u);
+    EXPECT_EQ(prototypes.size(), 10u);
     // The two winning-lot windows are one class in two modes, each on its own path.
     std::map<std::string, int> modes;
     for (const auto& [path, prototype] : manager.registered)
@@ -89,7 +89,7 @@ TEST_F(DravikPlugin, InitializeRegistersTheBuiltWindowsInTableOrderAsSeparatePro
     EXPECT_EQ(modes, (std::map<std::string, int>{{kPaths[7], 0}, {kPaths[8], 1}}));
     // The host's events register nothing more.
     object->OnHostEvent(80000);
-    EXPECT_EQ(manager.registered.size(), 8u);
+    EXPECT_EQ(manager.registered.size(), 10u);
     object->Uninitialize();
 }
 

@@ -1,22 +1,23 @@
 #include "Business/Dravik/Plugin/DravikWindowTable.h"
 
 #include "Business/Dravik/Queries/CViewNewGoodsCanBuy.h"
+#include "Business/Dravik/Queries/CViewPaySequence.h"
 #include "Business/Dravik/Queries/CViewQueryHisSuccess.h"
 #include "Business/Dravik/Queries/CViewQueryNewGoodsLimit.h"
 #include "Business/Dravik/Queries/CViewQueryNumber.h"
 #include "Business/Dravik/Queries/CViewQueryWaitPay.h"
+#include "Business/Dravik/Subscribe/CViewNewGoodsBatchBuy.h"
 #include "Business/Dravik/Subscribe/CViewNewGoodsBuy.h"
 #include "Business/Dravik/Subscribe/CViewNewGoodsBuyBJ.h"
 
 namespace {
 
-// The windows that are not part of the plug-in yet have no maker: each gets it here when it
-// is. The winning-lot rows carry their mode in the flag.
+// The winning-lot rows carry their mode in the flag.
 constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\新股申购\\新股申购", &CViewNewGoodsBuy::MakePrototype, 5000},
     {"\\股票\\新股申购\\北交所新股申购", &CViewNewGoodsBuyBJ::MakePrototype, 5032},
-    {"\\股票\\新股申购\\新股批量申购", nullptr, 5022},
-    {"\\股票\\新股申购\\新股申购中签顺序设置", nullptr, 5023},
+    {"\\股票\\新股申购\\新股批量申购", &CViewNewGoodsBatchBuy::MakePrototype, 5022},
+    {"\\股票\\新股申购\\新股申购中签顺序设置", &CViewPaySequence::MakePrototype, 5023},
     {"\\股票\\新股申购\\新股申购待缴款查询", &CViewQueryWaitPay::MakePrototype, 5024},
     {"\\股票\\新股申购\\可申购新股查询", &CViewNewGoodsCanBuy::MakePrototype, 5026},
     {"\\股票\\新股申购\\配号查询", &CViewQueryNumber::MakePrototype, 5027},

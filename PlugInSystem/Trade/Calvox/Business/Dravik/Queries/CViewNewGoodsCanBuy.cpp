@@ -28,13 +28,7 @@ void CViewNewGoodsCanBuy::OnShowWindow(BOOL show, UINT status)
 void CViewNewGoodsCanBuy::Refresh()
 {
     (void)SendQuery(*newstock_queries::QuotaRequest(), &m_quotaId);
-    CRequestTable list("411549");
-    list.BeginRow();
-    list.AddField("market", "");
-    list.AddField("stkcode", "");
-    list.AddField("issuedate", "");
-    list.EndRow();
-    (void)SendQuery(list, &m_listId);
+    (void)SendQuery(*newstock_queries::IssueListRequest(), &m_listId);
 }
 
 void CViewNewGoodsCanBuy::OnAnswer(const TradeEventRecord& record)

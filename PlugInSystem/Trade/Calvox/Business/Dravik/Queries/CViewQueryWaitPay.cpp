@@ -7,15 +7,6 @@
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 
-namespace {
-
-bool IsAwaitingPayment(const std::string& status)
-{
-    return !status.empty() && status[0] == '0';
-}
-
-}  // namespace
-
 CViewQueryWaitPay::CViewQueryWaitPay()
     : CNewStockListView(kPath, {.place = EListPlace::BelowFundsLine, .fundsLine = true})
 {
@@ -118,7 +109,7 @@ void CViewQueryWaitPay::ShowFundsLine()
 
 bool CViewQueryWaitPay::IsListed(int row) const
 {
-    return IsAwaitingPayment(Value(row, "status"));
+    return newstock_queries::IsAwaitingPayment(Value(row, "status"));
 }
 
 std::string CViewQueryWaitPay::FormatCell(int row, const std::string& field, const std::string& value) const

@@ -683,10 +683,7 @@ void CViewNewGoodsBuy::OnFundsAnswer(const TradeEventRecord& record)
     m_fundsId = 0;
     if (!ParseAnswer(record, m_funds, {"410502"}) || m_funds.GetRowCount() < 2)
         return;
-    m_fundsValue = 0;
-    for (int row = 1; row < m_funds.GetRowCount(); ++row)
-        if (CellValue(m_funds, row, "moneytype") == "0")
-            m_fundsValue += std::atof(CellValue(m_funds, row, "fundavl").c_str());
+    m_fundsValue = subscribe_rules::YuanFunds(m_funds);
     WriteMembers();
 }
 

@@ -36,6 +36,15 @@ void TakeQuotas(const CTextTable& answer, SQuotas& quotas)
     }
 }
 
+double YuanFunds(const CTextTable& answer)
+{
+    double funds = 0;
+    for (int row = 1; row < answer.GetRowCount(); ++row)
+        if (CellValue(answer, row, "moneytype") == "0")
+            funds += ToDouble(CellValue(answer, row, "fundavl"));
+    return funds;
+}
+
 std::int64_t QuotaOf(const SQuotas& quotas, std::string_view market, std::string_view stktype)
 {
     if (market == "0")

@@ -23,6 +23,8 @@ struct SQuotas {
 // from "custquota", market "1" Shanghai's and, from "kccustquota", the STAR quota. A later row of
 // a market overwrites an earlier one; markets the answer does not name keep their quotas.
 void TakeQuotas(const CTextTable& answer, SQuotas& quotas);
+// The available funds in yuan of a 410502 answer: "fundavl" summed over the rows of moneytype "0".
+[[nodiscard]] double YuanFunds(const CTextTable& answer);
 // The quota an issue draws on: Shenzhen for market "0"; for "1" the STAR quota when the stock
 // type is "W" (exactly), else Shanghai; 0 for every other market.
 [[nodiscard]] std::int64_t QuotaOf(const SQuotas& quotas, std::string_view market, std::string_view stktype);

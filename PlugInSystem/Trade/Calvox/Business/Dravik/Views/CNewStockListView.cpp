@@ -71,19 +71,23 @@ void CNewStockListView::BuildForm()
     m_list = new CMgListCtrlBase(view);
     m_list->setObjectName("newStockList");
     AddControl(m_form.listId, m_list);
-    m_refresh = new QPushButton(QStringLiteral("刷新"), view);
-    m_output = new QPushButton(QStringLiteral("输出"), view);
-    m_count = new QLineEdit(view);
-    m_count->setReadOnly(true);
-    m_count->setEnabled(false);
-    AddControl(kRefresh, m_refresh);
-    AddControl(kOutput, m_output);
-    AddControl(kCount, m_count);
-    for (QWidget* control : {static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_output)})
-        control->setGeometry(scaled(0, kTop, kButtonWidth, kRowHeight));
-    m_count->setGeometry(scaled(0, kTop, kCountWidth, kRowHeight));
-    QObject::connect(m_refresh, &QPushButton::clicked, view, [this] { Refresh(); });
-    QObject::connect(m_output, &QPushButton::clicked, view, [this] { Export(); });
+    // The list tells the window what the user did (an edit's end) by its messages.
+    m_list->SubclassDlgItem(m_form.listId, this);
+    if (m_form.toolbar) {
+        m_refresh = new QPushButton(QStringLiteral("刷新"), view);
+        m_output = new QPushButton(QStringLiteral("输出"), view);
+        m_count = new QLineEdit(view);
+        m_count->setReadOnly(true);
+        m_count->setEnabled(false);
+        AddControl(kRefresh, m_refresh);
+        AddControl(kOutput, m_output);
+        AddControl(kCount, m_count);
+        for (QWidget* control : {static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_output)})
+            control->setGeometry(scaled(0, kTop, kButtonWidth, kRowHeight));
+        m_count->setGeometry(scaled(0, kTop, kCountWidth, kRowHeight));
+        QObject::connect(m_refresh, &QPushButton::clicked, view, [this] { Refresh(); });
+        QObject::connect(m_output, &QPushButton::clicked, view, [this] { Export(); });
+    }
 
     if (m_form.datePickers) {
         QLabel* startLabel = MakeLabel("起始日期:");
@@ -130,6 +134,8 @@ void CNewStockListView::InitList()
     m_list->SetSortable(true);
     SetColumnsWithFirstWidth(std::nullopt);
     m_list->SetModel(m_model.get());
+    // A cell typed into (a quantity, a payment number) shows its text until the next filling.
+    m_model->SetKeepsTypedTexts(true);
     m_model->Reset({}, static_cast<int>(columns.size()));
 }
 
@@ -167,17 +173,39 @@ void CNewStockListView::FillList()
         m_placeholderColumns = false;
         m_model->Reset(rows, columns);
         const auto [background, text] = RowColours();
-        for (std::size_t i = 0; i < listed; ++i)
+        std::vector<std::pair<int, std::pair<COLORREF, COLORREF>>> cells;
+        for (int column = 0; column < columns; ++column)
+            if (const auto colours = FieldColours(Columns()[static_cast<std::size_t>(column)].key))
+                cells.emplace_back(column, *colours);
+        for (std::size_t i = 0; i < listed; ++i) {
             m_list->SetItemColor(static_cast<int>(i), background, text);
+            for (const auto& [column, colours] : cells)
+                m_list->SetCellColor(static_cast<int>(i), column, colours.first, colours.second);
+        }
     }
     if (m_form.resortOnFill && m_list->GetSortColumn() >= 0)
         m_list->SortItems();
-    m_count->setText(QString("共 %1 条").arg(static_cast<qulonglong>(listed)));
+    OnFilled(listed);
     m_names.clear();
     if (m_form.fillsNames && m_nameColumn >= 0) {
         FillStockNameColumn(m_table, rows, m_names);
         m_model->CellsChanged();
     }
+}
+
+void CNewStockListView::OnFilled(std::size_t listed)
+{
+    if (m_count != nullptr)
+        m_count->setText(QString("共 %1 条").arg(static_cast<qulonglong>(listed)));
+}
+
+std::optional<int> CNewStockListView::ColumnOf(const std::string& field) const
+{
+    const std::vector<SListColItem>& columns = Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].key == field)
+            return static_cast<int>(i);
+    return std::nullopt;
 }
 
 std::vector<int> CNewStockListView::ListedRows() const
@@ -332,6 +360,14 @@ void CNewStockListView::OnSize(UINT type, int cx, int cy)
     CNewStockView::OnSize(type, cx, cy);
     if (m_list == nullptr || cx == 0)
         return;
+    if (!m_form.toolbar) {
+        // The window's own controls stand above its anchor; the list takes the rest.
+        if (m_anchor != nullptr) {
+            const QRect anchor = m_anchor->geometry();
+            m_list->setGeometry(QRect(QPoint(anchor.left(), anchor.bottom() + 1 + 3), QPoint(cx - 1 - 2, cy - 1)));
+        }
+        return;
+    }
     // The buttons and the count stand at the top right, the list takes the rest.
     QRect output = m_output->geometry();
     output.moveRight(cx - 1 - 2);

@@ -40,6 +40,8 @@ struct SNewStockListForm {
     bool fundsLine = false;
     bool resortOnFill = false;  // the list's sort applied again to each filling
     bool fillsNames = true;     // the name column from "stkfullname", else "stkname"
+    bool toolbar = true;        // the "刷新" and "输出" buttons and the count field; without
+                                // them the list stands 3 pixels below the window's anchor
 };
 
 class CNewStockListView : public CNewStockView {
@@ -90,6 +92,17 @@ protected:
     [[nodiscard]] virtual std::pair<COLORREF, COLORREF> RowColours() const = 0;
     // The server's date arrived (yyyymmdd; a valid date).
     virtual void OnSystemDate(int) {}
+    // The colours of a field's cells in the listed rows, over the row's; none: the row's.
+    [[nodiscard]] virtual std::optional<std::pair<COLORREF, COLORREF>> FieldColours(const std::string&) const
+    {
+        return std::nullopt;
+    }
+    // The list was filled with listed rows (0: the placeholder); shows the count by default.
+    virtual void OnFilled(std::size_t listed);
+    // The control the list stands below in a window without the toolbar.
+    void SetListAnchor(QWidget* anchor) { m_anchor = anchor; }
+    // The index of the column of a field in the path's layout; none without one.
+    [[nodiscard]] std::optional<int> ColumnOf(const std::string& field) const;
 
     // The answer table listed anew: the listed rows (or the placeholder), their colours, the
     // count, the sort and the names.
@@ -144,4 +157,5 @@ private:
     QDateEdit* m_end = nullptr;
     QWidget* m_dateLabel = nullptr;
     QWidget* m_funds = nullptr;
+    QWidget* m_anchor = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/CMultiRequestList.h"
 #include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/TradeHelpers/OrderRequest.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -119,6 +120,23 @@ bool CNewStockView::SendOrder(const std::string& function, int record, const ord
     return SendOrderRequest(*Manager(), *account, record, function, fields, id, GetSafeHwnd());
 }
 
+bool CNewStockView::SettleBatchRequest(CMultiRequestList& batch, const TradeEventRecord& record)
+{
+    if (!batch.TakeEvent(record))
+        return false;
+    if (const std::optional<std::string> summary = batch.TakeSummary())
+        ShowBox(*summary, kRefusalCaption, MB_ICONINFORMATION);
+    return true;
+}
+
+void CNewStockView::CancelBatch(CMultiRequestList& batch)
+{
+    if (ITradeBusiWndManager* manager = Manager())
+        for (unsigned id : batch.PendingIds())
+            manager->CancelRequest(&id);
+    batch.Clear();
+}
+
 bool CNewStockView::ParseAnswer(const TradeEventRecord& record, CTextTable& table,
                                 std::initializer_list<std::string_view> functions, bool append) const
 {
@@ -185,6 +203,8 @@ BOOL CNewStockView::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CNewStockView::OnTradeEvent(const TradeEventRecord* record)
 {
     if (record == nullptr || record->window != GetSafeHwnd() || Manager() == nullptr)
+        return 0;
+    if (TakeTrackedEvent(*record))
         return 0;
     if (record->event == KyvernEventAnswer && record->functionCode == RequestKindErrorText)
         OnRefusal(*record);

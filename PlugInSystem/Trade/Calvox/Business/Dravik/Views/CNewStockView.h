@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class CMultiRequestList;
 class CRequestTable;
 class CTextTable;
 class ITradeBusiWndManager;
@@ -83,6 +84,12 @@ protected:
     bool SendFundsQuery(unsigned* id);
     // The order behind the head filled from the account's shareholder record.
     bool SendOrder(const std::string& function, int record, const order_rules::SOrderFields& fields, unsigned* id);
+    // Settles a request of a batch the window sent (answer, refusal or time-out) and, once the
+    // last one is settled, shows the batch's summary under "提示"; false for an event of no
+    // request of the batch.
+    bool SettleBatchRequest(CMultiRequestList& batch, const TradeEventRecord& record);
+    // Cancels the batch's requests still out and forgets the batch.
+    void CancelBatch(CMultiRequestList& batch);
     // Parses a text answer into table; true only when it parses and its function is one of
     // functions (letter case ignored).
     bool ParseAnswer(const TradeEventRecord& record, CTextTable& table,
@@ -98,6 +105,9 @@ protected:
     virtual void BuildForm() = 0;
     // A text answer (2015) addressed to this window.
     virtual void OnAnswer(const TradeEventRecord& record) = 0;
+    // Sees every answer, refusal and time-out addressed to the window first; true when it took
+    // the event (a request of a batch the window tracks), which then goes no further.
+    virtual bool TakeTrackedEvent(const TradeEventRecord&) { return false; }
     virtual void Export() {}
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

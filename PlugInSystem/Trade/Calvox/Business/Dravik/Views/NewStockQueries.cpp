@@ -17,6 +17,22 @@ std::unique_ptr<CRequestTable> QuotaRequest()
     return request;
 }
 
+std::unique_ptr<CRequestTable> IssueListRequest()
+{
+    auto request = std::make_unique<CRequestTable>("411549");
+    request->BeginRow();
+    request->AddField("market", "");
+    request->AddField("stkcode", "");
+    request->AddField("issuedate", "");
+    request->EndRow();
+    return request;
+}
+
+bool IsAwaitingPayment(const std::string& status)
+{
+    return !status.empty() && status[0] == '0';
+}
+
 std::unique_ptr<CRequestTable> WinningLotsRequest(const char* function, const std::string& market)
 {
     auto request = std::make_unique<CRequestTable>(function);

@@ -19,6 +19,10 @@ inline constexpr COLORREF kButtonFace = 0xF0F0F0;
 
 // 410610 with "market", "secuid", "orgid" empty, "count" "100" and "posstr" empty.
 [[nodiscard]] std::unique_ptr<CRequestTable> QuotaRequest();
+// Today's issues (411549) with "market", "stkcode" and "issuedate" empty.
+[[nodiscard]] std::unique_ptr<CRequestTable> IssueListRequest();
+// Whether a winning lot's status says it still awaits payment (begins with '0').
+[[nodiscard]] bool IsAwaitingPayment(const std::string& status);
 // The winning lots of function (411560 or 411547) with "secuid", "stkcode" and "issuetype"
 // empty and the market given; the row is left open for the paged queries' fields.
 [[nodiscard]] std::unique_ptr<CRequestTable> WinningLotsRequest(const char* function, const std::string& market);

@@ -30,6 +30,13 @@
 
 namespace {
 
+// operation: "买入" or "卖出".
+SMultiRequestTexts BatchTexts(const std::string& operation)
+{
+    const std::string counts = "批量" + operation + "交易已提交，总共交易次数%d，已提交成功次数%d\r\n";
+    return {"委托请求超时！", counts + "证券系统返回的可能原因：%s \r\n", counts};
+}
+
 // The error text of an error answer (code page), bounded by the answer's length.
 std::string ErrorAnswerGbk(const TradeEventRecord& record)
 {
@@ -50,7 +57,8 @@ std::uint32_t FieldNumber(const QLineEdit* edit)
 }  // namespace
 
 CBatchOrderView::CBatchOrderView(const SBatchOrderForm& form)
-    : COrderViewBase(form.path, form.side, form.side == EOrderSide::Buy), m_form(form)
+    : COrderViewBase(form.path, form.side, form.side == EOrderSide::Buy), m_form(form),
+      m_batch(BatchTexts(form.operation))
 {
     if (!Buying())
         m_unitText = "张";
@@ -444,7 +452,7 @@ void CBatchOrderView::FinishBatchIfComplete(bool accepted)
     if (!m_batch.Complete())
         return;
     KillTimer(kBatchTimerId);
-    const std::string text = m_batch.SummaryText(m_form.operation);
+    const std::string text = m_batch.SummaryText();
     m_batch.Clear();
     m_submit->setEnabled(true);
     ShowBoxText(text.c_str(), "提示");

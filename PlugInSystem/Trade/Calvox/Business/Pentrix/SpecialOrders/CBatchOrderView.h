@@ -10,7 +10,7 @@
 // (BatchOrderForm.h). UI thread.
 #include "Business/Pentrix/OrderEntry/COrderViewBase.h"
 #include "Business/Pentrix/SpecialOrders/BatchOrderForm.h"
-#include "Business/Pentrix/SpecialOrders/CBatchOrderList.h"
+#include "Common/TradeHelpers/CMultiRequestList.h"
 
 #include <array>
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
     void Close() override;
     // The submit step (button, Enter on the total, a price picked with a submit).
     void OnSubmit();
-    [[nodiscard]] const CBatchOrderList& Batch() const { return m_batch; }
+    [[nodiscard]] const CMultiRequestList& Batch() const { return m_batch; }
 
 protected:
     void BuildForm() override;
@@ -107,5 +107,5 @@ private:
 
     std::uint32_t m_maximumValue = 0;
     int m_fraction = -1;
-    CBatchOrderList m_batch;
+    CMultiRequestList m_batch;
 };

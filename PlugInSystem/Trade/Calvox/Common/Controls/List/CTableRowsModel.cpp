@@ -12,6 +12,7 @@ void CTableRowsModel::Reset(std::vector<int> tableRows, int columnCount)
     beginResetModel();
     m_rows = std::move(tableRows);
     m_columns = columnCount;
+    m_typed.clear();
     endResetModel();
 }
 
@@ -48,7 +49,19 @@ QVariant CTableRowsModel::data(const QModelIndex& index, int role) const
     const int tableRow = TableRow(index.row());
     if (role == CMgListCtrlBase::kRowKeyRole)
         return QVariant::fromValue<qint64>(tableRow);
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        if (const auto typed = m_typed.find({tableRow, index.column()}); typed != m_typed.end())
+            return typed->second;
         return QString::fromStdString(m_cellText(tableRow, index.column()));
+    }
     return {};
+}
+
+bool CTableRowsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!m_keepsTyped || role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    m_typed[{TableRow(index.row()), index.column()}] = value.toString();
+    emit dataChanged(index, index);
+    return true;
 }
