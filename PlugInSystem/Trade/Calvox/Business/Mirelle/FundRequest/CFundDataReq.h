@@ -27,6 +27,7 @@ class CRequestTable;
 class CWnd;
 class ITradeBusiWndManager;
 class SAccountInfo;
+struct SSuitabilityMatchRecord;
 struct TradeEventRecord;
 
 // The kinds of request that have an answer table and a callback of their own, in the order of
@@ -126,6 +127,14 @@ public:
     // The last answer of a document kind (1, 2 or 3).
     [[nodiscard]] const CTextTable& DocumentTable(int kind) const;
 
+    // The suitability notices (HTML) of record: the match confirmation and the mismatch warning
+    // with the investor's confirmation. Codes appear as the manager's dictionary names; every
+    // pasted value is HTML-escaped. companyName is the brokerage's name line.
+    [[nodiscard]] std::string BuildSuitableNoticeHtml(const SSuitabilityMatchRecord& record,
+                                                      const std::string& companyName) const;
+    [[nodiscard]] std::string BuildUnsuitableNoticeHtml(const SSuitabilityMatchRecord& record,
+                                                        const std::string& companyName) const;
+
     // The owner's handler of "WM_KYVERN_EVENT" with the message's wParam. Always 0.
     LRESULT OnTradeEvent(const TradeEventRecord* record);
     // An answer (event 110) addressed to the owner window.
@@ -216,6 +225,10 @@ private:
     void DispatchDocumentAnswer(const TradeEventRecord& record);
     BOOL QueryDocument(int kind, const char* fundCode, std::string* out);
     [[nodiscard]] SRequestItem* FindRequestItem(int kind);
+    // The escaped dictionary name of code; the escaped code when the manager has none.
+    [[nodiscard]] std::string DictName(const char* dictionary, const std::string& code) const;
+    // The investor's types as names joined by "、".
+    [[nodiscard]] std::string InvestorTypeNames(const std::string& types) const;
     // Parses into table; true when it parsed and the answer is function's.
     bool ParseExpected(const TradeEventRecord& record, const char* function, CTextTable& table, bool append);
     void Callback(EFundKind kind);
