@@ -77,6 +77,11 @@ const CTextTable& CFundDataReq::Table(EFundKind kind) const
     return *m_tables[static_cast<std::size_t>(kind)];
 }
 
+void CFundDataReq::ClearTable(EFundKind kind)
+{
+    m_tables[static_cast<std::size_t>(kind)]->RemoveAll();
+}
+
 unsigned CFundDataReq::RequestId(EFundKind kind) const
 {
     return m_ids[static_cast<std::size_t>(kind)];

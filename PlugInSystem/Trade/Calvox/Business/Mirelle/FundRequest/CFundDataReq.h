@@ -145,6 +145,8 @@ public:
 
     // The answer table of a kind (empty before its first answer).
     [[nodiscard]] const CTextTable& Table(EFundKind kind) const;
+    // Forgets the kind's kept answer, so only an answer still to come can fill it.
+    void ClearTable(EFundKind kind);
     [[nodiscard]] const CTextTable& OtcFundInfoTable() const { return *m_otcFundInfoTable; }
     // 0 while nothing of the kind is outstanding.
     [[nodiscard]] unsigned RequestId(EFundKind kind) const;

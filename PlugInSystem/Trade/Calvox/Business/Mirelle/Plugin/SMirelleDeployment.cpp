@@ -1,6 +1,6 @@
 #include "Business/Mirelle/Plugin/SMirelleDeployment.h"
 
-#include "Business/Pentrix/Plugin/FundDocumentRequest.h"
+#include "Common/TradeHelpers/DocumentPath.h"
 #include "Common/Utility/CDeploymentSettings.h"
 
 SMirelleDeployment ReadMirelleDeployment()

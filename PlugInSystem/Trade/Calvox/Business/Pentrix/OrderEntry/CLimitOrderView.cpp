@@ -2,8 +2,6 @@
 
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 
-#include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
-#include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
@@ -14,6 +12,8 @@
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CFundInfoBrowserDlg.h"
+#include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"

@@ -1,7 +1,5 @@
 #include "Business/Pentrix/OrderEntry/COrderViewBase.h"
 
-#include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
-#include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderFormWidgets.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
@@ -11,6 +9,8 @@
 #include "Business/Pentrix/Plugin/FundDocumentRequest.h"
 #include "Business/Pentrix/Plugin/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CFundInfoBrowserDlg.h"
+#include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
