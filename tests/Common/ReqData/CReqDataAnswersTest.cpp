@@ -247,8 +247,17 @@ const ErrorCase kErrors[] = {
     {"quoteIgnored", &LoggingReqData::m_quoteId, "x", nullptr, true},
     {"securityIgnored", &LoggingReqData::m_securityInfoId, "x", nullptr, true},
     {"watchListIgnored", &LoggingReqData::m_stockInterestListId, "x", nullptr, true},
-    {"fundSummaryIgnored", &LoggingReqData::m_fundSummaryId, "x", nullptr, true},
 };
+
+// An error answer to a document query ends that query with its text, and shows no box.
+TEST_F(AnswerRouting, AnErrorAnswerToADocumentQueryBecomesItsTextWithoutBox)
+{
+    owner.data->m_fundSummaryId = 77;
+    Deliver(ErrorAnswer(77, owner.Hwnd(), "x"));
+    EXPECT_EQ(owner.data->m_fundSummaryId, 0u);
+    EXPECT_EQ(owner.data->m_lastError, "x");
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
 
 class ErrorAnswerRouting : public AnswerRouting, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -387,8 +396,9 @@ TEST_F(AnswerRouting, DocumentAnswerOfAnotherFunctionIsAMismatch)
 TEST_F(AnswerRouting, DocumentErrorBecomesTheStatusText)
 {
     owner.data->m_fundAttachmentId = 32;
+    // The code is the service's unsigned number.
     Deliver(DocumentAnswer(32, owner.Hwnd(), -3, "文档不存在"));
-    EXPECT_EQ(owner.data->m_lastError, "ErrCode=-3;文档不存在");
+    EXPECT_EQ(owner.data->m_lastError, "ErrCode=4294967293;文档不存在");
     EXPECT_EQ(owner.data->m_fundAttachmentId, 0u);
 }
 

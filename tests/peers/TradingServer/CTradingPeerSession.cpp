@@ -1,5 +1,6 @@
 #include "peers/TradingServer/CTradingPeerSession.h"
 
+#include "peers/TradingServer/FundDocumentAnswers.h"
 #include "peers/TradingServer/NewIssueOrders.h"
 #include "peers/TradingServer/TradingPeerCounter.h"
 
@@ -445,6 +446,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         return raw->second;
     if (code == kCodeCodeTable && IsPolicyStaticRequest(request))
         return PolicyStaticAnswer(request, fixtures.policyStaticCodes, fixtures.quotes);
+    if (code == kCodePolicyRight && IsFundDocumentRequest(request))
+        return FundDocumentAnswer(request);
     if (code == kCodePolicyRight)
         return PolicyRightAnswer(request, m_peer.m_policyRight);
     if (code == kCodeCodeTable) {

@@ -104,3 +104,29 @@ TEST_F(FundRequestsAgainstThePeer, TheAccountsDataIsAnsweredAndEverySigningGetsT
 }
 
 }  // namespace
+
+namespace {
+
+// The document service behind the trading server: each kind answered by the fund code, a
+// service error and the service's "no result".
+TEST_F(FundRequestsAgainstThePeer, TheFundsDocumentsComeFromTheDocumentService)
+{
+    CFundDataReq& data = *owner->data;
+    std::string out;
+    EXPECT_TRUE(data.QueryFundSummaryDoc("960001", &out));
+    EXPECT_EQ(out, "demo/summary-960001.html");
+    EXPECT_TRUE(data.QueryFirstTradeRiskFlag("960001", &out));
+    EXPECT_EQ(out, " 1 ");
+    EXPECT_TRUE(data.QueryFirstTradeRiskFlag("960002", &out));
+    EXPECT_EQ(out, "0");
+    EXPECT_TRUE(data.QueryRiskBookDoc("960001", &out));
+    EXPECT_EQ(out, "demo/book-960001.html");
+    EXPECT_EQ(data.GetRiskBookVersion(), "2.0");
+    EXPECT_FALSE(data.QueryFundSummaryDoc("969998", &out));
+    EXPECT_EQ(out, "查询基金概要信息失败：ErrCode=5;文档服务暂不可用");
+    EXPECT_TRUE(data.QueryRiskBookDoc("969999", &out));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+}  // namespace

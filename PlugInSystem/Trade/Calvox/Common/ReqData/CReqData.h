@@ -85,6 +85,13 @@ public:
     BOOL CheckFirstTrade(const char* bsflag, std::string* error);
     BOOL RecordRiskSignSerial(const char* risksignsno, const char* version, const char* bsflag, std::string* error);
     BOOL QueryCustomerProperty(std::string* error);
+    // The fund's summary document and risk-disclosure book from the document service: TRUE with
+    // the document path in *out (empty when the fund has none), otherwise FALSE with the reason
+    // in *out. Waits as the steps do, but no less than 100 ms.
+    BOOL QueryFundSummaryDoc(const char* fundCode, std::string* out);
+    BOOL QueryRiskBookDoc(const char* fundCode, std::string* out);
+    // "VERSION" of the last book answer's last data row; empty without one.
+    [[nodiscard]] std::string GetRiskBookVersion() const;
 
     // The owner's handler of "WM_KYVERN_EVENT": wParam is the TradeEventRecord. Always 0.
     LRESULT OnTradeEvent(WPARAM record, LPARAM);
@@ -196,6 +203,7 @@ private:
     void DispatchTextAnswer(const TradeEventRecord& record);
     void DispatchErrorAnswer(const TradeEventRecord& record);
     void DispatchDocumentAnswer(const TradeEventRecord& record);
+    BOOL QueryDocument(int kind, unsigned& slot, CTextTable& table, const char* fundCode, std::string* out);
     void HandlePositionDetailAnswer(const TradeEventRecord& record);
     void HandleOrderAnswer(const TradeEventRecord& record);
     // Parses the answer into table; true when it parsed and carries one of the functions.
@@ -205,4 +213,8 @@ private:
 
     const IReqDataOwnerItems* m_ownerItems = nullptr;
     std::array<SStepWait, static_cast<std::size_t>(StepKind::Count)> m_steps{};
+    // The document query waiting now (0: none), and whether the channel timed it out: the
+    // query then fails with its own text and the channel's box is not shown as well.
+    unsigned m_documentWaitId = 0;
+    bool m_documentTimedOut = false;
 };

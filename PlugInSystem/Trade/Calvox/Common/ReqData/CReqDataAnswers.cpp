@@ -4,6 +4,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/ReqData/CReqData.h"
+#include "Common/ReqData/DocumentQuery.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr int kFirstRow = 1;
 // The position detail comes in pages of this many rows; a full page asks for the next one.
 constexpr int kDetailPageRows = 100;
-// A document answer: u32 payload length at 0, i32 error code at 20, payload or error text
-// from 24. The payload is handed to the answer parser as a text answer (text from byte 20).
-constexpr std::size_t kDocumentErrorOffset = 20;
-constexpr std::size_t kDocumentPayloadOffset = 24;
-// The status text of a failed document answer is built in a 301-byte line.
-constexpr std::size_t kDocumentStatusBytes = 300;
 // How much of a first-trade-record error the success and failure words are looked for in.
 constexpr std::size_t kRecordErrorProbeBytes = 49;
 
@@ -92,6 +87,14 @@ void CReqData::HandleTimeout(unsigned requestId)
         STimeout{&CReqData::m_reitsExpansionId, "查询基础设施基金扩募交易超时!", Report::ErrorText},
         STimeout{&CReqData::m_fundTradeAttributesId, "查询基金申购赎回交易属性超时!", Report::ErrorText},
     };
+    if (m_documentWaitId != 0 && requestId == m_documentWaitId) {
+        // The waiting document query reports it; one box, shown by its caller.
+        for (unsigned CReqData::*slot : {&CReqData::m_fundSummaryId, &CReqData::m_fundAttachmentId})
+            if (this->*slot == requestId)
+                this->*slot = 0;
+        m_documentTimedOut = true;
+        return;
+    }
     for (const STimeout& entry : kTimeouts) {
         if (this->*entry.slot != requestId)
             continue;
@@ -333,6 +336,13 @@ void CReqData::DispatchErrorAnswer(const TradeEventRecord& record)
         m_reitsExpansionId = 0;
     } else if (id == m_fundTradeAttributesId) {
         m_fundTradeAttributesId = 0;
+    } else if (id == m_fundSummaryId || id == m_fundAttachmentId) {
+        (id == m_fundSummaryId ? m_fundSummaryId : m_fundAttachmentId) = 0;
+        // The document query fails with it, even without a text; its caller shows it.
+        m_lastError = !errorGbk.empty()
+                          ? plat::GbkToUtf8(errorGbk)
+                          : "请求错误： " + std::to_string(le::Get32(record.data + kErrorAnswerNumberOffset));
+        return;
     }
     if (prefix.empty())
         return;
@@ -345,28 +355,21 @@ void CReqData::DispatchDocumentAnswer(const TradeEventRecord& record)
 {
     const unsigned id = record.requestId;
     const bool summary = id == m_fundSummaryId;
-    if ((!summary && id != m_fundAttachmentId) || record.data == nullptr ||
-        record.dataLength < static_cast<std::int32_t>(kDocumentPayloadOffset))
+    if ((!summary && id != m_fundAttachmentId) || record.data == nullptr)
         return;
-    const std::size_t available = static_cast<std::size_t>(record.dataLength) - kDocumentPayloadOffset;
-    const std::size_t payloadLength = std::min<std::size_t>(le::Get32(record.data), available);
-    const auto errorCode = static_cast<std::int32_t>(le::Get32(record.data + kDocumentErrorOffset));
-    if (errorCode == 0) {
-        // The payload as a text answer: its length at 0, the text from byte 20 and a terminator
-        // after it, which the parser reads up to.
-        std::vector<BYTE> answer(kTextAnswerTextOffset + payloadLength + 1, 0);
-        le::Put32(answer.data(), static_cast<DWORD>(payloadLength));
-        std::memcpy(answer.data() + kTextAnswerTextOffset, record.data + kDocumentPayloadOffset, payloadLength);
+    const SDocumentAnswer answer = ReadDocumentAnswer(AnswerData(record));
+    if (!answer.complete) {
+        m_lastError = kIncompleteDocumentAnswerText;
+    } else if (answer.errorCode == 0) {
+        const std::vector<BYTE> text = WrapDocumentText(answer.text);
         const TradeEventRecord rebuilt{record.event,        record.requestId, record.window,
-                                       record.functionCode, answer.data(),    static_cast<std::int32_t>(answer.size())};
+                                       record.functionCode, text.data(),      static_cast<std::int32_t>(text.size())};
         CTextTable& table = summary ? m_fundSummaryTable : m_fundAttachmentTable;
-        const bool parsed = ParseExpected(rebuilt, table, {summary ? "ZEZO.S710069" : "ZEZO.710028"});
+        const std::string service = GetDocumentServiceId(summary ? kDocumentSummary : kDocumentRiskBook);
+        const bool parsed = ParseExpected(rebuilt, table, {service.c_str()});
         m_lastError = parsed ? "" : "功能号解析不匹配";
     } else {
-        const std::string gbk =
-            "ErrCode=" + std::to_string(errorCode) + ";" + AnswerGbkText(record, kDocumentPayloadOffset);
-        m_lastError =
-            plat::GbkToUtf8(std::string_view(gbk).substr(0, plat::GbkPrefixLength(gbk, kDocumentStatusBytes)));
+        m_lastError = DocumentErrorText(answer.errorCode, answer.text);
     }
     (summary ? m_fundSummaryId : m_fundAttachmentId) = 0;
 }

@@ -20,6 +20,8 @@ CFundDataReq::CFundDataReq() : m_otcFundInfoTable(std::make_unique<CTextTable>(k
 {
     for (auto& table : m_tables)
         table = std::make_unique<CTextTable>(kTableBlock);
+    for (auto& table : m_documentTables)
+        table = std::make_unique<CTextTable>(kTableBlock);
     for (int kind = 1; kind <= 3; ++kind) {
         SRequestItem item;
         item.kind = static_cast<std::uint8_t>(kind);
@@ -73,6 +75,11 @@ void CFundDataReq::CancelOutstanding()
 const CTextTable& CFundDataReq::Table(EFundKind kind) const
 {
     return *m_tables[static_cast<std::size_t>(kind)];
+}
+
+void CFundDataReq::ClearTable(EFundKind kind)
+{
+    m_tables[static_cast<std::size_t>(kind)]->RemoveAll();
 }
 
 unsigned CFundDataReq::RequestId(EFundKind kind) const

@@ -27,6 +27,7 @@ class CRequestTable;
 class CWnd;
 class ITradeBusiWndManager;
 class SAccountInfo;
+struct SSuitabilityMatchRecord;
 struct TradeEventRecord;
 
 // The kinds of request that have an answer table and a callback of their own, in the order of
@@ -113,6 +114,27 @@ public:
     // The serial as requests carry it ("%u").
     [[nodiscard]] std::string RiskSignSerialText() const;
 
+    // The fund's documents from the brokerage's document service (kinds 1, 2 and 3 of the
+    // request records): TRUE with the summary's path, the first-trade flag or the book's path in
+    // *out (emptied when the fund has no such document), otherwise FALSE with the reason in
+    // *out. A new query of a kind cancels the kind's earlier one. Waits as the synchronous
+    // operations do, but no less than 100 ms; a window closed meanwhile touches nothing.
+    BOOL QueryFundSummaryDoc(const char* fundCode, std::string* out);
+    BOOL QueryFirstTradeRiskFlag(const char* fundCode, std::string* out);
+    BOOL QueryRiskBookDoc(const char* fundCode, std::string* out);
+    // "VERSION" of the last book answer's last data row; empty without one.
+    [[nodiscard]] std::string GetRiskBookVersion() const;
+    // The last answer of a document kind (1, 2 or 3).
+    [[nodiscard]] const CTextTable& DocumentTable(int kind) const;
+
+    // The suitability notices (HTML) of record: the match confirmation and the mismatch warning
+    // with the investor's confirmation. Codes appear as the manager's dictionary names; every
+    // pasted value is HTML-escaped. companyName is the brokerage's name line.
+    [[nodiscard]] std::string BuildSuitableNoticeHtml(const SSuitabilityMatchRecord& record,
+                                                      const std::string& companyName) const;
+    [[nodiscard]] std::string BuildUnsuitableNoticeHtml(const SSuitabilityMatchRecord& record,
+                                                        const std::string& companyName) const;
+
     // The owner's handler of "WM_KYVERN_EVENT" with the message's wParam. Always 0.
     LRESULT OnTradeEvent(const TradeEventRecord* record);
     // An answer (event 110) addressed to the owner window.
@@ -123,6 +145,8 @@ public:
 
     // The answer table of a kind (empty before its first answer).
     [[nodiscard]] const CTextTable& Table(EFundKind kind) const;
+    // Forgets the kind's kept answer, so only an answer still to come can fill it.
+    void ClearTable(EFundKind kind);
     [[nodiscard]] const CTextTable& OtcFundInfoTable() const { return *m_otcFundInfoTable; }
     // 0 while nothing of the kind is outstanding.
     [[nodiscard]] unsigned RequestId(EFundKind kind) const;
@@ -200,6 +224,13 @@ private:
     void HandleOtcFundInfoAnswer(const TradeEventRecord& record);
     void HandleSigningAnswer(const TradeEventRecord& record);
     void HandleOrderAnswer(const TradeEventRecord& record);
+    void DispatchDocumentAnswer(const TradeEventRecord& record);
+    BOOL QueryDocument(int kind, const char* fundCode, std::string* out);
+    [[nodiscard]] SRequestItem* FindRequestItem(int kind);
+    // The escaped dictionary name of code; the escaped code when the manager has none.
+    [[nodiscard]] std::string DictName(const char* dictionary, const std::string& code) const;
+    // The investor's types as names joined by "、".
+    [[nodiscard]] std::string InvestorTypeNames(const std::string& types) const;
     // Parses into table; true when it parsed and the answer is function's.
     bool ParseExpected(const TradeEventRecord& record, const char* function, CTextTable& table, bool append);
     void Callback(EFundKind kind);
@@ -222,4 +253,5 @@ private:
     std::unique_ptr<CTextTable> m_otcFundInfoTable;
     SSyncWait m_signing;
     std::uint32_t m_riskSignSerial = 0;
+    std::array<std::unique_ptr<CTextTable>, 3> m_documentTables;  // kinds 1, 2, 3
 };

@@ -85,11 +85,9 @@ void CFundDataReq::HandleTimeout(unsigned requestId)
     for (SRequestItem& item : m_requestItems) {
         if (item.requestId != requestId)
             continue;
-        const std::uint8_t kind = item.kind;
-        item = SRequestItem{};
-        item.kind = kind;
-        if (kind >= 1 && kind <= 3)
-            item.SetText(kDocumentTimeoutTexts[kind - 1]);
+        item.Clear();
+        if (item.kind >= 1 && item.kind <= 3)
+            item.SetText(kDocumentTimeoutTexts[item.kind - 1]);
     }
     if (!text.empty())
         ShowBox(text, kInfoCaption, MB_OK);
@@ -103,7 +101,8 @@ void CFundDataReq::DispatchAnswer(const TradeEventRecord* record)
         DispatchErrorAnswer(*record);
     else if (record->functionCode == RequestKindTextTable)
         DispatchTextAnswer(*record);
-    // Document answers (15001) belong to the document queries; other codes are not the base's.
+    else if (record->functionCode == RequestKindBinaryDocument)
+        DispatchDocumentAnswer(*record);
 }
 
 void CFundDataReq::DispatchErrorAnswer(const TradeEventRecord& record)
@@ -123,14 +122,23 @@ void CFundDataReq::DispatchErrorAnswer(const TradeEventRecord& record)
             slot = 0;
     if (m_submitId == id)
         m_submitId = 0;
+    // The operation fails even when the counter gave no text.
+    const std::string failure =
+        !error.empty() ? error : "请求错误： " + std::to_string(le::Get32(record.data + kErrorAnswerNumberOffset));
     for (SSyncWait* wait : {&m_otcFundInfo, &m_signing}) {
         if (wait->id != id)
             continue;
-        // The operation fails even when the counter gave no text.
         wait->id = 0;
         wait->failed = true;
-        wait->error =
-            !error.empty() ? error : "请求错误： " + std::to_string(le::Get32(record.data + kErrorAnswerNumberOffset));
+        wait->error = failure;
+        return;
+    }
+    for (SRequestItem& item : m_requestItems) {
+        if (item.requestId != id)
+            continue;
+        // The document query ends with it; its caller shows it.
+        item.Clear();
+        item.SetText(failure);
         return;
     }
     ShowBox(error, kPromptCaption, MB_ICONWARNING);

@@ -18,6 +18,13 @@ struct SRequestItem {
     BOOL answered = FALSE;
     std::array<char, kTextBytes> text{};
 
+    // Everything but the kind reset: no request, not answered, no text.
+    void Clear()
+    {
+        requestId = 0;
+        answered = FALSE;
+        text.fill('\0');
+    }
     // The UTF-8 text, kept in the code page and cut to fit.
     void SetText(std::string_view utf8);
 };

@@ -2,8 +2,6 @@
 
 #include "Common/Controls/OrderFormWidgets.h"
 
-#include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
-#include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
@@ -13,6 +11,8 @@
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CFundInfoBrowserDlg.h"
+#include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"

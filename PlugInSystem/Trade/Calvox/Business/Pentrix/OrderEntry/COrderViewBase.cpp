@@ -1,7 +1,5 @@
 #include "Business/Pentrix/OrderEntry/COrderViewBase.h"
 
-#include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
-#include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
@@ -9,6 +7,8 @@
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CFundInfoBrowserDlg.h"
+#include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/OrderViewLayout.h"

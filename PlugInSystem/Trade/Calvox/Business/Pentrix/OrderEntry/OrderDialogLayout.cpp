@@ -17,13 +17,3 @@ QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int dpi
 {
     return {textRect.left(), textRect.top() + drawnTextHeight + dpi / 24};
 }
-
-SBrowserDlgLayout LayOutBrowserDlg(const QSize& client, const QSize& ok, int dpi)
-{
-    SBrowserDlgLayout layout;
-    const int okTop = client.height() - ScaleByDpi(5, dpi) - ok.height();
-    layout.ok = QRect(QPoint((client.width() - ok.width()) / 2, okTop), ok);
-    const int top = dpi / 96;
-    layout.browser = QRect(0, top, client.width(), okTop - ScaleByDpi(5, dpi) - top);
-    return layout;
-}

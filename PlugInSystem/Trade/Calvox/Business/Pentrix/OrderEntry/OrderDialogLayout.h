@@ -2,6 +2,7 @@
 
 // How the order confirmation and the document browser dialogs lay themselves out, as plain
 // functions of measured sizes (pixels at the screen's dpi).
+#include "Common/Controls/BrowserDlgLayout.h"
 #include "Common/Controls/ConfirmDlgLayout.h"
 
 #include <QRect>
@@ -30,13 +31,3 @@ struct SOrderConfirmLayout {
 // Where the link goes: at the text's left, under the drawn text with a gap of dpi / 24 (a
 // further line would put it over the buttons, which stand two lines below the text).
 [[nodiscard]] QPoint OrderConfirmLinkPlace(const QRect& textRect, int drawnTextHeight, int dpi);
-
-struct SBrowserDlgLayout {
-    QRect browser;
-    QRect ok;
-    bool operator==(const SBrowserDlgLayout&) const = default;
-};
-
-// OK keeps its size, centred, its bottom 5 s above the client's bottom; the browser spans the
-// client's width from s below the top to 5 s above OK.
-[[nodiscard]] SBrowserDlgLayout LayOutBrowserDlg(const QSize& client, const QSize& ok, int dpi);

@@ -3,6 +3,8 @@
 // The document service's request body and the readers of its answer. The body is built by
 // the JSON library and never cut; the document address of an answer is taken only in the safe
 // form, so a document always comes from the configured document host.
+#include "Common/TradeHelpers/DocumentPath.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,10 +24,6 @@ struct SFundDocumentRequest {
 // {"ACTION":{...},"SERVICE_ID": "..."}: no white space but the one blank the service expects
 // after the service id's colon.
 [[nodiscard]] std::string BuildFundDocumentBody(const SFundDocumentRequest& request);
-
-// A relative document path without a scheme, "//", a leading '/' or '\', "..", back slashes,
-// control or quote characters.
-[[nodiscard]] bool IsSafeDocumentPath(std::string_view path);
 
 // prefix followed by the answer's "ATT_CON"; empty when the answer does not parse, a level of
 // the path is missing, or the address is not in the safe form.

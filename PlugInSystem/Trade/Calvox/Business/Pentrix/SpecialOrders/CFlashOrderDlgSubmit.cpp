@@ -1,7 +1,5 @@
 // CFlashOrderDlg: the submit, from the checks of the form through the pre-trade steps and the
 // confirmation to the order and the wait for its answer.
-#include "Business/Pentrix/OrderEntry/CFundInfoBrowserDlg.h"
-#include "Business/Pentrix/OrderEntry/CFundRiskTipBrowserDlg.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
@@ -9,6 +7,8 @@
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
+#include "Common/Controls/CFundInfoBrowserDlg.h"
+#include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/EntryRoutines.h"

@@ -1,7 +1,6 @@
-#include "Business/Pentrix/OrderEntry/CFundDocumentBrowserDlg.h"
+#include "Common/Controls/CFundDocumentBrowserDlg.h"
 
-#include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
-#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Controls/BrowserDlgLayout.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -28,7 +27,7 @@ constexpr QSize kOkSize96(180, 26);
 
 QWidget* MainWindowWidget()
 {
-    IMainApp* host = PentrixHost();
+    IMainApp* host = PluginHost();
     return host != nullptr ? CWidgetWnd::WidgetOf(CWnd::FromHandle(host->GetMainHwnd())) : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The must-read browser dialog for a product summary.
-#include "Business/Pentrix/OrderEntry/CFundDocumentBrowserDlg.h"
+#include "Common/Controls/CFundDocumentBrowserDlg.h"
 
 class CFundInfoBrowserDlg final : public CFundDocumentBrowserDlg {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
 // The must-read browser dialog for the risk disclosure of a first trade.
-#include "Business/Pentrix/OrderEntry/CFundDocumentBrowserDlg.h"
+#include "Common/Controls/CFundDocumentBrowserDlg.h"
 
 class CFundRiskTipBrowserDlg final : public CFundDocumentBrowserDlg {
 public:
