@@ -1,6 +1,7 @@
 #include "Business/Mirelle/Plugin/MirelleWindowTable.h"
 
 #include "Business/Mirelle/FundList/CFundListDataView.h"
+#include "Business/Mirelle/FundList/CFundSharesView.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场外基金\\基金开户信息\\基金公司", &CFundListDataView::MakePrototype, 11007, false},
     {"\\基金\\场外基金\\基金开户信息\\基金账号", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金开户信息\\基金开户", nullptr, 115, false},
-    {"\\基金\\场外基金\\场外基金查询\\基金份额查询", nullptr, 11009, false},
+    {"\\基金\\场外基金\\场外基金查询\\基金份额查询", &CFundSharesView::MakePrototype, 11009, false},
     {"\\基金\\场外基金\\场外基金查询\\基金代码查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\场外基金查询\\基金委托查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\场外基金查询\\基金成交查询", &CFundListDataView::MakePrototype, 11007, true},
