@@ -1,6 +1,7 @@
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 
 #include "Business/Mirelle/FundList/FundListPaths.h"
+#include "Common/Controls/CPaintedGround.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/TradeDrawing.h"
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -27,22 +27,6 @@ constexpr int kBandTop = 5;      // at 96 dpi
 constexpr int kListLeft = 3;     // at 96 dpi
 constexpr int kButtonGap = 5;    // at 96 dpi
 constexpr int kRightMargin = 6;  // at 96 dpi
-
-// The view's ground, painted by the view.
-class CSharesGround final : public QWidget {
-public:
-    explicit CSharesGround(std::function<void(QPainter&)> paint) : m_paint(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        m_paint(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> m_paint;
-};
 
 QString Formatted(const char* format, const std::string& value)
 {
@@ -55,7 +39,7 @@ CFundSharesView::CFundSharesView() : CFundListFrame(kFundSharesPath, {kList, kCo
 
 QWidget* CFundSharesView::MakeGround()
 {
-    return new CSharesGround([this](QPainter& painter) { Paint(painter); });
+    return new CPaintedGround([this](QPainter& painter) { Paint(painter); });
 }
 
 void CFundSharesView::Refresh()
