@@ -4,6 +4,7 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Common/Interfaces/IPlugin.h"
+#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The business plug-ins built so far, as the host finds them in its plug-in folder. A plug-in
 // joins the crawl here (and as a dependency of the crawl's target).
-constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik", "Ostavi"};
+constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik", "Ostavi", "Mirelle"};
 
 // A settled round ends with only the marker's own request at the peer; a window that keeps
 // asking in answer to its answers is broken, and this many rounds end the wait for it.
@@ -72,6 +73,8 @@ void CrawlSession::StartAt(int dpi)
     CentralWithHost::SetUp();
     if (HasFatalFailure())
         return;
+    // The deployment's e-contract products, which the fund plug-in's state list shows.
+    settings.ReadEContract(CALVOX_SOURCE_DIR "deploy/Settings/EContract.ini");
     peer = central_test::StartDemoPeer(Program());
     ASSERT_NE(peer, nullptr);
 
@@ -122,6 +125,11 @@ void CrawlSession::StartAt(int dpi)
         ASSERT_EQ(plugin->Initialize(&pluginHost), TRUE) << name;
         plugins.push_back(plugin);
     }
+    // The main frame is made: the plug-ins that wait for it register their windows then.
+    for (IPlugin* plugin : plugins)
+        for (const int* event = plugin->GetEventList(); event != nullptr && *event != 0; ++event)
+            if (*event == HostEventMainFrameCreated)
+                plugin->OnHostEvent(*event);
     presenter.step = "login";
     (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0);
     ASSERT_TRUE(Settle());
