@@ -4,7 +4,6 @@
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
-#include "Common/Records/SBizRequestHead.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
@@ -256,15 +255,6 @@ IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eve
     channel->FreeBuffer(records);
     central.EndAdoptedLogin();
     return adopted ? channel : nullptr;
-}
-
-std::size_t TextRequestsOf(const peers::trading::CTradingServerPeer& peer, const std::string& function)
-{
-    std::size_t count = 0;
-    for (const peers::trading::SPeerReceived& r : peer.Received())
-        if (r.header.code == 2015 && peers::trading::FunctionOf(std::string(RequestTextOf(r.body))) == function)
-            ++count;
-    return count;
 }
 
 std::unique_ptr<peers::trading::CTradingServerPeer>

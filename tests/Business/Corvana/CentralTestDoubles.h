@@ -231,8 +231,6 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 [[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer>
 StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {},
               const std::string& morePolicies = {});
-// How many text requests (code 2015) of a function the peer has received.
-[[nodiscard]] std::size_t TextRequestsOf(const peers::trading::CTradingServerPeer& peer, const std::string& function);
 // Logs a demo account (password "123456") in on a new channel to the peer at port as the login
 // step does, with eventWindow as the channel's event window, and takes the channel into the
 // session; null when any step fails.

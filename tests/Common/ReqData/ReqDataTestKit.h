@@ -245,25 +245,6 @@ inline std::unique_ptr<Event> TextAnswer(unsigned id, HWND window, const std::st
     return std::make_unique<Event>(KyvernEventAnswer, id, window, RequestKindTextTable, std::move(data));
 }
 
-// The function of a sent text request (its text when it is no text request).
-inline std::string SentFunctionOf(const SentRequest& request)
-{
-    if (request.text.rfind("FUN=", 0) != 0)
-        return request.text;
-    return request.text.substr(4, request.text.find('&') - 4);
-}
-
-// A field of a sent text request ("(none)" when the request lacks it).
-inline std::string SentFieldOf(const SentRequest& request, const char* name)
-{
-    const std::size_t table = request.text.find("&TBL_IN=");
-    CTextTable fields;
-    if (table == std::string::npos || !fields.Parse(plat::Utf8ToGbk(request.text.substr(table + 8))))
-        return "(none)";
-    const char* value = fields.GetValue(1, name);
-    return value != nullptr ? value : "(none)";
-}
-
 // An error answer: number at 4, the text (code page) from 8, terminated.
 inline std::unique_ptr<Event> ErrorAnswer(unsigned id, HWND window, const std::string& text)
 {

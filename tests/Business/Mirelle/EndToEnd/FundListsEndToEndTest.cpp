@@ -13,6 +13,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Wait.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+#include "peers/TradingServer/PeerTextRequests.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubHostView.h"
 
@@ -112,8 +113,8 @@ TEST_P(FundListsAgainstThePeer, OpenAndFillWithEveryRequestAnswered)
     ASSERT_GT(window->List()->GetColumnCount(), 0);
     EXPECT_FALSE(window->List()->ShownText(0, 0).isEmpty());
     if (std::string(c.name) == "otcOrders") {
-        EXPECT_EQ(TextRequestsOf(*peer, "411808"), 2u);
-        EXPECT_EQ(TextRequestsOf(*peer, "410815"), 1u);
+        EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "411808"), 2u);
+        EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410815"), 1u);
     }
     EXPECT_TRUE(presenter.Boxes().empty());
 }

@@ -8,6 +8,7 @@
 #include "Business/Mirelle/FundList/MirelleListTestManager.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/ReqData/SentRequestText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
