@@ -28,7 +28,7 @@ namespace {
 
 // The business plug-ins built so far, as the host finds them in its plug-in folder. A plug-in
 // joins the crawl here (and as a dependency of the crawl's target).
-constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik", "Ostavi", "Lumeno"};
+constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik", "Ostavi", "Lumeno", "Mirelle"};
 
 // A settled round ends with only the marker's own request at the peer; a window that keeps
 // asking in answer to its answers is broken, and this many rounds end the wait for it.
@@ -73,6 +73,8 @@ void CrawlSession::StartAt(int dpi)
     CentralWithHost::SetUp();
     if (HasFatalFailure())
         return;
+    // The deployment's e-contract products, which the fund plug-in's state list shows.
+    settings.ReadEContract(CALVOX_SOURCE_DIR "deploy/Settings/EContract.ini");
     peer = central_test::StartDemoPeer(Program());
     ASSERT_NE(peer, nullptr);
 

@@ -48,7 +48,6 @@ constexpr const char* kFirstName = "浦发银行";
 // change that builds a plug-in takes its rows out.
 const std::set<std::string> kNotBuiltYet = {
     "\\股票\\修改资料",                              // fund plug-in
-    "\\股票\\客户风险级别查询",                      // fund plug-in
     "\\债券\\可转债申购",                            // bond plug-in
     "\\债券\\可转债批量申购",                        // bond plug-in
     "\\债券\\查询\\未到期回购查询",                  // bond plug-in
@@ -64,17 +63,10 @@ const std::set<std::string> kNotBuiltYet = {
     "\\基金\\场内基金\\ETF基金\\基金认购",           // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金合并",  // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金分拆",  // fund plug-in
-    "\\基金\\场内基金\\场内基金查询\\当日委托查询",  // fund plug-in
-    "\\基金\\场内基金\\场内基金查询\\当日成交查询",  // fund plug-in
-    "\\基金\\场内基金\\场内基金查询\\历史委托查询",  // fund plug-in
-    "\\基金\\场内基金\\场内基金查询\\历史成交查询",  // fund plug-in
     "\\基金\\场外基金",                              // fund plug-in
     "\\基金\\基金定投",                              // fund plug-in
     "\\基金\\基金转换",                              // fund plug-in
     "\\基金\\资管产品电子合同\\电子合同签署",        // fund plug-in
-    "\\基金\\资管产品电子合同\\电子合同查询",        // fund plug-in
-    "\\基金\\资管产品电子合同\\电子合同状态查询",    // fund plug-in
-    "\\基金\\客户风险级别查询",                      // fund plug-in
     "title bar 申购",                                // fund plug-in: no "场外基金\\基金申购" in the tree yet
     "title bar 认购",                                // fund plug-in: no "场外基金\\基金认购" in the tree yet
     "title bar 赎回",                                // fund plug-in: no "场外基金\\基金赎回" in the tree yet

@@ -39,6 +39,8 @@ constexpr const char* kHoldings = "FUN=410503&TBL_IN=fundid;;";
 const std::map<std::string, std::string> kHoldingCells = {
     {"stkInterest", "stkcode"}, {"incomepercent", "profitprice"}, {"assetspercent", "mktval"}};
 const std::map<std::string, std::string> kTradeCells = {{"stkfullname", "stkname"}, {"remark", "market"}};
+const std::map<std::string, std::string> kRiskLevelCells = {
+    {"infotype", "RATING_LVL_NAME"}, {"risklevel", "RATING_LVL_NAME"}, {"remark", "RATING_LVL_NAME"}};
 
 const SLayoutRow kRows[] = {
     {"\\股票\\买入", kHoldings, {}},
@@ -81,6 +83,22 @@ const SLayoutRow kRows[] = {
      "FUN=411549&TBL_IN=market,stkcode,issuedate;,,;",
      {{"qty", "maxqty"}, {"notes", "stkattr"}}},
     {"\\股票\\新股申购\\新股申购中签顺序设置", "FUN=411547&TBL_IN=secuid;;", {{"needamt", "hitamt"}}},
+    {"\\基金\\场外基金\\基金开户信息\\基金公司", "FUN=417416&TBL_IN=tacode,count;,100;", {}},
+    {"\\基金\\场外基金\\基金开户信息\\基金账号", "FUN=410812&TBL_IN=fundid;;", {}},
+    {"\\基金\\场外基金\\场外基金查询\\基金代码查询", "FUN=410810&TBL_IN=tacode;0;", {}},
+    {"\\基金\\场外基金\\场外基金查询\\基金委托查询", "FUN=411808&TBL_IN=fundid;;", {{"taname", "tacode"}}},
+    {"\\基金\\场外基金\\场外基金查询\\基金成交查询", "FUN=411811&TBL_IN=fundid;;", {}},
+    {"\\基金\\场外基金\\场外基金查询\\基金冷静期查询", "FUN=410863&TBL_IN=fundid;;", {{"taname", "tacode"}}},
+    {"\\基金\\资管产品电子合同\\电子合同查询", "FUN=410888&TBL_IN=fundid;;", {}},
+    // The state list shows the kept fund list (not an answer) with the flags of 410888.
+    {"\\基金\\资管产品电子合同\\电子合同状态查询",
+     "FUN=410888&TBL_IN=fundid;;",
+     {{"ofcode", "fundcode"}, {"ofname", "fundname"}, {"statusexplan", "dealflag"}}},
+    {"\\基金\\客户风险级别查询", "FUN=99000120&TBL_IN=fundid;;", kRiskLevelCells},
+    {"\\股票\\客户风险级别查询", "FUN=99000120&TBL_IN=fundid;;", kRiskLevelCells},
+    {"\\基金\\场外基金\\场外基金查询\\基金份额查询",
+     "FUN=410809&TBL_IN=fundid;;",
+     {{"taname", "tacode"}, {"totalprofitqty", "ofbal"}}},
 };
 
 // The paths of the file's layouts, as the file names them.

@@ -92,6 +92,11 @@ unsigned& CFundDataReq::IdSlot(EFundKind kind)
     return m_ids[static_cast<std::size_t>(kind)];
 }
 
+CTextTable& CFundDataReq::MutableTable(EFundKind kind)
+{
+    return *m_tables[static_cast<std::size_t>(kind)];
+}
+
 bool CFundDataReq::PagingFailed(EFundKind kind) const
 {
     return m_pagingFailed[static_cast<std::size_t>(kind)];

@@ -186,6 +186,8 @@ protected:
 
     // The window's own id slot of a kind (410889 and 410895 are sent by the windows).
     [[nodiscard]] unsigned& IdSlot(EFundKind kind);
+    // The answer table of a kind for a window that adds rows to it (today's orders to the history).
+    [[nodiscard]] CTextTable& MutableTable(EFundKind kind);
 
     // Set by the windows: their orders (answers go to OnOrderAnswer) and their submissions
     // (answered with "提交成功！").

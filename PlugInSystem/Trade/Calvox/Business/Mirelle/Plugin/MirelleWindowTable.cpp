@@ -1,9 +1,12 @@
 #include "Business/Mirelle/Plugin/MirelleWindowTable.h"
 
+#include "Business/Mirelle/FundList/CFundListDataView.h"
+#include "Business/Mirelle/FundList/CFundSharesView.h"
+
 namespace {
 
-// No window of the plug-in is built yet: each row gets its class's maker here when it is, and
-// until then the row is skipped as a prototype that cannot be made. The classes, by row:
+// Each row gets its class's maker here when the class is built; until then the row is skipped
+// as a prototype that cannot be made. The classes, by row:
 // CMarketFundTradeView (1-6), CETFTradeView (7-10), CStructuredFundView (11, 12),
 // CFundListDataView (13-16, 23, 24, 27-34), COTCFundBuy (17, 18), CFundRedeemWnd (19),
 // CCancelOrderWnd (20, 21), CSetSharesTypeView (22), CFundOpenAccount (25), CFundSharesView (26),
@@ -22,28 +25,28 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场内基金\\ETF基金\\基金认购", nullptr, 11020, true},
     {"\\基金\\场内基金\\分级基金分拆合并\\基金合并", nullptr, 11021, true},
     {"\\基金\\场内基金\\分级基金分拆合并\\基金分拆", nullptr, 11021, true},
-    {"\\基金\\场内基金\\场内基金查询\\当日委托查询", nullptr, 11007, true},
-    {"\\基金\\场内基金\\场内基金查询\\当日成交查询", nullptr, 11007, true},
-    {"\\基金\\场内基金\\场内基金查询\\历史委托查询", nullptr, 11007, true},
-    {"\\基金\\场内基金\\场内基金查询\\历史成交查询", nullptr, 11007, true},
+    {"\\基金\\场内基金\\场内基金查询\\当日委托查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\场内基金\\场内基金查询\\当日成交查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\场内基金\\场内基金查询\\历史委托查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\场内基金\\场内基金查询\\历史成交查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金认购", nullptr, 11000, false},
     {"\\基金\\场外基金\\基金申购", nullptr, 11000, true},
     {"\\基金\\场外基金\\基金赎回", nullptr, 11004, false},
     {"\\基金\\场外基金\\基金撤单", nullptr, 11006, false},
     {"\\基金\\场外基金\\基金冷静期撤单", nullptr, 11006, true},
     {"\\基金\\场外基金\\基金分红设置", nullptr, 11008, false},
-    {"\\基金\\场外基金\\基金开户信息\\基金公司", nullptr, 11007, false},
-    {"\\基金\\场外基金\\基金开户信息\\基金账号", nullptr, 11007, true},
+    {"\\基金\\场外基金\\基金开户信息\\基金公司", &CFundListDataView::MakePrototype, 11007, false},
+    {"\\基金\\场外基金\\基金开户信息\\基金账号", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金开户信息\\基金开户", nullptr, 115, false},
-    {"\\基金\\场外基金\\场外基金查询\\基金份额查询", nullptr, 11009, false},
-    {"\\基金\\场外基金\\场外基金查询\\基金代码查询", nullptr, 11007, true},
-    {"\\基金\\场外基金\\场外基金查询\\基金委托查询", nullptr, 11007, true},
-    {"\\基金\\场外基金\\场外基金查询\\基金成交查询", nullptr, 11007, true},
-    {"\\基金\\场外基金\\场外基金查询\\基金冷静期查询", nullptr, 11007, true},
-    {"\\基金\\资管产品电子合同\\电子合同查询", nullptr, 11007, true},
-    {"\\基金\\资管产品电子合同\\电子合同状态查询", nullptr, 11007, true},
-    {"\\基金\\客户风险级别查询", nullptr, 11007, true},
-    {"\\股票\\客户风险级别查询", nullptr, 11007, true},
+    {"\\基金\\场外基金\\场外基金查询\\基金份额查询", &CFundSharesView::MakePrototype, 11009, false},
+    {"\\基金\\场外基金\\场外基金查询\\基金代码查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\场外基金\\场外基金查询\\基金委托查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\场外基金\\场外基金查询\\基金成交查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\场外基金\\场外基金查询\\基金冷静期查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\资管产品电子合同\\电子合同查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\资管产品电子合同\\电子合同状态查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\基金\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
+    {"\\股票\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\基金转换", nullptr, 11012, false},
     {"\\基金\\基金定投", nullptr, 11013, false},
     {"\\基金\\资管产品电子合同\\电子合同签署", nullptr, 11011, false},

@@ -3,6 +3,7 @@
 #include "Business/Sablet/QueryList/QueryButtons.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
 #include "Business/Sablet/Shared/MarketSecuid.h"
+#include "Common/Controls/CPaintedGround.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/FocusWalk.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -70,22 +71,6 @@ constexpr SButtonDef kButtons[] = {{CViewQueryFundGoods::kRefreshButtonId, "刷�
                                    {CViewQueryFundGoods::kCostButtonId, "修改成本"},
                                    {CViewQueryFundGoods::kBuyButtonId, "买入"},
                                    {CViewQueryFundGoods::kSellButtonId, "卖出"}};
-
-// The view's ground, drawn by the view.
-class CFundGoodsSurface final : public QWidget {
-public:
-    explicit CFundGoodsSurface(std::function<void(QPainter&)> paint) : m_paint(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        m_paint(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> m_paint;
-};
 
 // Hears the presses on the list's cells ahead of the list.
 class CPressWatch final : public QObject {
@@ -179,7 +164,7 @@ BOOL CViewQueryFundGoods::Create(IView* host)
     if (host == nullptr || manager == nullptr)
         return FALSE;
     CWnd* parent = CWnd::FromHandle(host->GetHwnd());
-    auto* surface = new CFundGoodsSurface([this](QPainter& painter) { PaintView(painter); });
+    auto* surface = new CPaintedGround([this](QPainter& painter) { PaintView(painter); });
     if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(surface, parent)) {
         delete surface;
         return FALSE;
