@@ -13,6 +13,13 @@ CDialogGround* CDialogGround::FillDialog(QWidget* dialog)
     return ground;
 }
 
+CDialogGround* CDialogGround::Painted(std::function<void(QPainter&)> painter)
+{
+    auto* ground = new CDialogGround(nullptr);
+    ground->SetPainter(std::move(painter));
+    return ground;
+}
+
 void CDialogGround::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The ground of a dialog built in code: a widget that fills the dialog, holds its layout and
-// lets the dialog draw over it (frames, lines, icons) and hear presses on it. UI thread.
+// The ground of a window built in code: a widget that fills a dialog, holds its layout and lets
+// the window draw over it (frames, lines, icons, bands) and hear presses on it. UI thread.
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +13,9 @@ public:
     explicit CDialogGround(QWidget* parent) : QWidget(parent) {}
     // A ground that fills the dialog's widget edge to edge.
     [[nodiscard]] static CDialogGround* FillDialog(QWidget* dialog);
+    // A ground without a parent that paints through the painter: the surface of a window that
+    // paints itself (a band, a gradient under its controls).
+    [[nodiscard]] static CDialogGround* Painted(std::function<void(QPainter&)> painter);
 
     void SetPainter(std::function<void(QPainter&)> painter) { m_painter = std::move(painter); }
     void SetPressHandler(std::function<void(const QPoint&)> handler) { m_press = std::move(handler); }

@@ -1,7 +1,7 @@
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 
 #include "Business/Mirelle/FundList/FundListPaths.h"
-#include "Common/Controls/CPaintedGround.h"
+#include "Common/Controls/CDialogGround.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/TradeDrawing.h"
@@ -39,7 +39,7 @@ CFundSharesView::CFundSharesView() : CFundListFrame(kFundSharesPath, {kList, kCo
 
 QWidget* CFundSharesView::MakeGround()
 {
-    return new CPaintedGround([this](QPainter& painter) { Paint(painter); });
+    return CDialogGround::Painted([this](QPainter& painter) { Paint(painter); });
 }
 
 void CFundSharesView::Refresh()

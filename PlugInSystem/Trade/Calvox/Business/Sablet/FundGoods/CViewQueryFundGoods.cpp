@@ -3,7 +3,7 @@
 #include "Business/Sablet/QueryList/QueryButtons.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
 #include "Business/Sablet/Shared/MarketSecuid.h"
-#include "Common/Controls/CPaintedGround.h"
+#include "Common/Controls/CDialogGround.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/FocusWalk.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -164,7 +164,7 @@ BOOL CViewQueryFundGoods::Create(IView* host)
     if (host == nullptr || manager == nullptr)
         return FALSE;
     CWnd* parent = CWnd::FromHandle(host->GetHwnd());
-    auto* surface = new CPaintedGround([this](QPainter& painter) { PaintView(painter); });
+    auto* surface = CDialogGround::Painted([this](QPainter& painter) { PaintView(painter); });
     if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(surface, parent)) {
         delete surface;
         return FALSE;

@@ -1,9 +1,0 @@
-#include "Common/Controls/CPaintedGround.h"
-
-#include <QPainter>
-
-void CPaintedGround::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    m_paint(painter);
-}
