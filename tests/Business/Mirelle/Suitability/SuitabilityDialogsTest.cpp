@@ -2,14 +2,20 @@
 // records what it is asked to show and completes its document when the test says.
 #include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CConfirmDlg.h"
+#include "Business/Mirelle/Suitability/CCustInfoConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CPDFBrowserDlg.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
+#include "Common/Request/CTextTable.h"
+#include "Platform/GbkCodec.h"
 #include "Platform/Widgets/WebBrowser.h"
 #include "support/ScriptedPresenter.h"
+#include "support/StubTradeBusiWndManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -162,6 +168,72 @@ TEST_F(SuitabilityDialogs, ADocumentOutsideTheWebIsNotOpened)
         return IDCANCEL;
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Names the two dictionaries' codes; the sex code "9" has no name.
+class DictionaryManager final : public StubTradeBusiWndManager {
+public:
+    const char* GetDictItemName(const char* key, const char* code) override
+    {
+        const std::string asked = std::string(key) + ":" + code;
+        m_name = asked == "Bkhxb:0" ? "男" : asked == "Bzjlx:0" ? "身份证" : "";
+        return m_name.c_str();
+    }
+
+private:
+    std::string m_name;
+};
+
+TEST_F(SuitabilityDialogs, TheCustomerInformationShowsTheFirstRowWithItsNamesInFieldsNobodyCanEdit)
+{
+    struct Case {
+        const char* table;  // null: no table
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"custname,sex,idtype,idno,telno,postid,email,addr;张三,0,0,110101,13800000000,100000,a@b.cn,北京路1号;"
+         "李四,1,1,2,3,4,5,6;",
+         {"张三", "男", "身份证", "110101", "13800000000", "100000", "a@b.cn", "北京路1号"}},
+        // A code without a name shows as it is; a column the answer lacks stays empty.
+        {"custname,sex,idtype;王五,9,1;", {"王五", "9", "1", "", "", "", "", ""}},
+        {"custname,sex;", {"", "", "", "", "", "", "", ""}},
+        {nullptr, {"", "", "", "", "", "", "", ""}},
+    };
+    DictionaryManager manager;
+    for (const Case& c : cases) {
+        CTextTable table;
+        if (c.table != nullptr)
+            ASSERT_TRUE(table.Parse(plat::Utf8ToGbk(c.table))) << c.table;
+        mirelle::CCustInfoConfirmDlg dialog(c.table != nullptr ? &table : nullptr, nullptr, &manager);
+        presenter.RunNextDialog([&c](CDialog& d) {
+            const auto& fields = mirelle::CCustInfoConfirmDlg::Fields();
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(fields[i].id));
+                EXPECT_TRUE(edit != nullptr && !edit->isEnabled()) << fields[i].label;
+                if (edit != nullptr)
+                    EXPECT_EQ(edit->text().toStdString(), c.texts[i]) << fields[i].label;
+            }
+            for (int id = mirelle::CCustInfoConfirmDlg::kFirstStarId; id <= mirelle::CCustInfoConfirmDlg::kNoteId;
+                 ++id) {
+                auto* label = qobject_cast<QLabel*>(d.GetDlgItem(id));
+                EXPECT_NE(label, nullptr) << id;
+                if (label != nullptr)
+                    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << id;
+            }
+            EXPECT_EQ(d.GetWidget()->windowTitle().toStdString(), "客户信息确认");
+            return IDCANCEL;
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    CTextTable table;
+    ASSERT_TRUE(table.Parse(plat::Utf8ToGbk("custname;张三;")));
+    mirelle::CCustInfoConfirmDlg dialog(&table, nullptr, &manager);
+    presenter.RunNextDialog([](CDialog& d) {
+        EXPECT_EQ(Button(d, IDOK)->text().toStdString(), "确定");
+        Button(d, IDOK)->click();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 }  // namespace
