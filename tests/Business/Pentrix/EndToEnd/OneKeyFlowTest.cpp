@@ -16,9 +16,11 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -146,12 +148,21 @@ TEST_F(OneKeyFlow, AMissingAnswerTimesOutItsGroupAndEndsTheRun)
 {
     rig.peer.DropAnswer(policy_request::kAddGroup, 2);
     // The clock moves on the UI thread once the request is dropped: by then the dialog waits for
-    // that group's answer, so the move cannot come before the wait began.
-    rig.Drive([this] {
+    // that group's answer, so the move cannot come before the wait began. The driver only raises
+    // a flag; a timer of the UI thread's own loop sees it and moves the clock.
+    std::atomic<bool> dropped{false};
+    QTimer mover;
+    mover.setInterval(1);
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        if (dropped.exchange(false)) {
+            mover.stop();
+            rig.Advance(COneKeyCommitDlg::kAnswerWaitMs + 1);
+        }
+    });
+    mover.start();
+    rig.Drive([this, &dropped] {
         EXPECT_TRUE(rig.peer.WaitFor([this] { return rig.peer.DroppedAnswerCount() == 1; }));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [this] { rig.Advance(COneKeyCommitDlg::kAnswerWaitMs + 1); },
-            Qt::QueuedConnection);
+        dropped = true;
     });
     std::vector<std::string> submitted;
     ASSERT_EQ(RunWithAllTicked(0, &submitted).size(), static_cast<std::size_t>(kGroups));
