@@ -14,6 +14,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "PlainWrite.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Settings/SListColCfg.h"
@@ -252,11 +253,8 @@ void BM_PlainWriteOfTheTexts(benchmark::State& state)
     AppendExportRows(source, ExportKind::Text, 0, kRows + 1, bytes);
     const std::string path = rig.manager.exportPath + ".plain";
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        if (!WritePlainScratchFile(path, bytes))
             state.SkipWithError("cannot write");
-        if (file != nullptr)
-            std::fclose(file);
     }
     std::remove(path.c_str());
 }

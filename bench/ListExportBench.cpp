@@ -3,6 +3,7 @@
 // bytes with one plain buffered write. Memory: the most heap the export holds at once.
 #include "Business/Corvana/Output/CExportFileWriter.h"
 #include "Business/Corvana/Output/COutPutDataDlg.h"
+#include "PlainWrite.h"
 
 #include "BaselineReporter.h"
 
@@ -86,11 +87,8 @@ void BM_PlainBufferedWrite(benchmark::State& state)
     AppendExportRows(source, ExportKind::Text, 0, kRows, bytes);
     const std::string path = TempPath("plain.txt");
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        if (!WritePlainScratchFile(path, bytes))
             state.SkipWithError("cannot write");
-        if (file != nullptr)
-            std::fclose(file);
     }
     std::remove(path.c_str());
     state.counters["file_KiB"] = static_cast<double>(bytes.size()) / 1024.0;

@@ -7,26 +7,26 @@
 #include <QLabel>
 #include <QPushButton>
 
-QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarSpec& spec, int dpi)
+QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarForm& bar, int dpi)
 {
     QWidget* widget = window.GetWidget();
     const auto addButtons = [&](QHBoxLayout* row, std::span<const SListBarButton> buttons) {
         for (const SListBarButton& button : buttons) {
             auto* made = new QPushButton(QString::fromUtf8(button.text), widget);
-            if (!spec.autoDefault)
+            if (!bar.autoDefault)
                 made->setAutoDefault(false);
             window.AddControl(button.id, made);
             row->addWidget(made);
         }
     };
     auto* row = new QHBoxLayout;
-    row->setSpacing(ScaleByDpi(spec.spacing, dpi));
+    row->setSpacing(ScaleByDpi(bar.spacing, dpi));
     row->setContentsMargins(ScaleByDpi(5, dpi), 0, ScaleByDpi(10, dpi), 0);
-    row->addWidget(new QLabel(QString::fromUtf8(spec.title), widget));
-    addButtons(row, spec.left);
-    if (spec.note != nullptr)
-        row->addWidget(spec.note);
+    row->addWidget(new QLabel(QString::fromUtf8(bar.title), widget));
+    addButtons(row, bar.left);
+    if (bar.note != nullptr)
+        row->addWidget(bar.note);
     row->addStretch();
-    addButtons(row, spec.right);
+    addButtons(row, bar.right);
     return row;
 }

@@ -14,7 +14,7 @@ struct SListBarButton {
     const char* text;
 };
 
-struct SListBarSpec {
+struct SListBarForm {
     const char* title;
     std::span<const SListBarButton> left;
     std::span<const SListBarButton> right;
@@ -23,4 +23,4 @@ struct SListBarSpec {
     QLabel* note = nullptr;   // placed after the left buttons; null: none
 };
 
-[[nodiscard]] QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarSpec& spec, int dpi);
+[[nodiscard]] QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarForm& bar, int dpi);
