@@ -4,10 +4,8 @@
 // requests are answered, refused or left to time out as the input chooses.
 //
 // Input: repeated until it runs out: one byte (bit 0: the packet names another account) and a
-// length-prefixed piece, the packet. Every request the service forwards takes one byte (bits
-// 0-1: 0 its answer under its own kind, a text answer for a text request; 1 an error answer;
-// 2 a rejection; 3 the time-out) and a length-prefixed piece, the answer's bytes. A ticking fake
-// clock ends every wait that nothing answers.
+// length-prefixed piece, the packet. Every request the service forwards takes its scripted answer
+// (FuzzScriptedAnswers.h). A ticking fake clock ends every wait that nothing answers.
 //
 // Checked: the queue gives back exactly the packet's own bytes; only read-only queries leave
 // the program, a text query only with a text naming its function; every packet for the client
@@ -16,28 +14,18 @@
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CTransDataManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
-#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Interfaces/RequestKinds.h"
-#include "Common/Interfaces/TradeEventRecord.h"
-#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Utility/LittleEndian.h"
-#include "FuzzAnsweringPresenter.h"
-#include "FuzzInput.h"
-#include "Platform/Presenter.h"
+#include "FuzzScriptedAnswers.h"
 #include "support/FakeClockScope.h"
-#include "support/PluginTestHost.h"
 #include "support/StubTradeBusiWndManager.h"
 
-#include <QApplication>
-#include <QMetaObject>
 #include <QTimer>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -97,64 +85,22 @@ public:
 private:
     BOOL Answer(unsigned* slot, WORD code)
     {
-        *slot = ++m_nextId;
-        auto record = std::make_shared<std::pair<TradeEventRecord, std::vector<BYTE>>>();
-        TradeEventRecord& event = record->first;
-        event.event = KyvernEventTimeout;
-        event.requestId = *slot;
-        event.functionCode = code;
-        if (!script->Empty()) {
-            const std::uint8_t how = script->Byte() & 3;
-            const auto piece = script->Chunk();
-            std::vector<BYTE>& body = record->second;
-            if (how == 0 && code == RequestKindTextTable) {
-                body.assign(kTextAnswerTextOffset, 0);
-                body.insert(body.end(), piece.begin(), piece.end());
-                body.push_back(0);
-            } else {
-                body.assign(piece.begin(), piece.end());
-            }
-            if (how != 3) {
-                event.event = KyvernEventAnswer;
-                event.functionCode = how == 1 ? 2009 : how == 2 ? 6100 : code;
-            }
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [record, generation = g_generation] {
-                if (generation != g_generation || g_service == nullptr)
-                    return;
-                TradeEventRecord& event = record->first;
-                event.window = g_service->GetProgressWnd();
-                event.data = record->second.empty() ? nullptr : record->second.data();
-                event.dataLength = static_cast<std::int32_t>(record->second.size());
-                if (CWnd* window = CWnd::FromHandle(event.window))
-                    (void)window->SendMessage(::WM_KYVERN_EVENT, reinterpret_cast<WPARAM>(&event));
-            },
-            Qt::QueuedConnection);
-        return TRUE;
+        return PostScriptedAnswer(*script, slot, m_nextId, code, [generation = g_generation] {
+            return generation == g_generation && g_service != nullptr ? g_service->GetProgressWnd() : kNullHwnd;
+        });
     }
 
     SAccountInfo m_account{1};
     unsigned m_nextId = 0;
 };
 
-struct SHarness {
-    std::unique_ptr<QApplication> app;
-    CAnsweringPresenter presenter;
-    PluginTestHost host;
-};
-SHarness* g_harness = nullptr;
+SFuzzPluginHarness* g_harness = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    g_harness = new SHarness;
-    g_harness->app = std::make_unique<QApplication>(*argc, *argv);
-    plat::SetPresenter(&g_harness->presenter);
-    g_harness->host.CreateMainWindow();
-    SetPentrixHost(&g_harness->host);
+    g_harness = StartPluginHarness(argc, argv);
     return 0;
 }
 

@@ -3,38 +3,26 @@
 // download (trades of today and of 250 days in windows, delivery slips, execution records) and
 // the right query, with every answer, error answer, rejection and time-out the input chooses.
 //
-// Input: for every request the manager sends, in order, one byte (bits 0-1: 0 its answer under
-// its own kind, a text answer for a text request; 1 an error answer; 2 a rejection; 3 the
-// time-out) and a length-prefixed piece, the answer's bytes. Once the input runs out every
-// request times out. Answers come through the progress window after the send, as the channel
-// delivers them; a ticking fake clock ends every wait that nothing answers.
+// Input: for every request the manager sends, in order, its scripted answer (FuzzScriptedAnswers.h).
+// Answers come through the progress window after the send, as the channel delivers them; a
+// ticking fake clock ends every wait that nothing answers.
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
-#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CDlgDownloadProgress.h"
 #include "Common/Interfaces/RequestKinds.h"
-#include "Common/Interfaces/TradeEventRecord.h"
-#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
-#include "FuzzAnsweringPresenter.h"
-#include "FuzzInput.h"
-#include "Platform/Presenter.h"
+#include "FuzzScriptedAnswers.h"
 #include "support/FakeClockScope.h"
-#include "support/PluginTestHost.h"
 #include "support/StubTradeBusiWndManager.h"
 
-#include <QApplication>
-#include <QMetaObject>
 #include <QTimer>
 
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -83,66 +71,23 @@ public:
 private:
     BOOL Answer(unsigned* slot, WORD code)
     {
-        *slot = ++m_nextId;
-        auto record = std::make_shared<std::pair<TradeEventRecord, std::vector<BYTE>>>();
-        TradeEventRecord& event = record->first;
-        event.event = KyvernEventTimeout;
-        event.requestId = *slot;
-        event.functionCode = code;
-        if (!script->Empty()) {
-            const std::uint8_t how = script->Byte() & 3;
-            const auto piece = script->Chunk();
-            std::vector<BYTE>& body = record->second;
-            if (how == 0 && code == RequestKindTextTable) {
-                // u32 length, 16 bytes, the text, terminated.
-                body.assign(kTextAnswerTextOffset, 0);
-                body.insert(body.end(), piece.begin(), piece.end());
-                body.push_back(0);
-            } else {
-                body.assign(piece.begin(), piece.end());
-            }
-            if (how != 3) {
-                event.event = KyvernEventAnswer;
-                event.functionCode = how == 1 ? 2009 : how == 2 ? 6100 : code;
-            }
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [record, generation = g_generation] {
-                CRichesDataManagerEx* data = CurrentData(generation);
-                if (data == nullptr)
-                    return;
-                TradeEventRecord& event = record->first;
-                event.window = data->ReplyWindow();
-                event.data = record->second.empty() ? nullptr : record->second.data();
-                event.dataLength = static_cast<std::int32_t>(record->second.size());
-                if (CWnd* window = CWnd::FromHandle(event.window))
-                    (void)window->SendMessage(::WM_KYVERN_EVENT, reinterpret_cast<WPARAM>(&event));
-            },
-            Qt::QueuedConnection);
-        return TRUE;
+        return PostScriptedAnswer(*script, slot, m_nextId, code, [generation = g_generation] {
+            CRichesDataManagerEx* data = CurrentData(generation);
+            return data != nullptr ? data->ReplyWindow() : kNullHwnd;
+        });
     }
 
     SAccountInfo m_account{1};
     unsigned m_nextId = 0;
 };
 
-struct SHarness {
-    std::unique_ptr<QApplication> app;
-    CAnsweringPresenter presenter;
-    PluginTestHost host;
-};
-SHarness* g_harness = nullptr;
+SFuzzPluginHarness* g_harness = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    g_harness = new SHarness;
-    g_harness->app = std::make_unique<QApplication>(*argc, *argv);
-    plat::SetPresenter(&g_harness->presenter);
-    g_harness->host.CreateMainWindow();
-    SetPentrixHost(&g_harness->host);
+    g_harness = StartPluginHarness(argc, argv);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Wait.h"
+#include "Platform/WaitProbe.h"
 
 #include "Platform/Clock.h"
 #include "Platform/ThreadDispatcher.h"
@@ -14,7 +15,8 @@
 namespace plat {
 namespace {
 std::atomic<std::uint64_t> g_wakes{0};
-}
+std::atomic<std::uint64_t> g_deadlinesSet{0};
+}  // namespace
 
 WaitOutcome PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs, HWND watched)
 {
@@ -22,6 +24,8 @@ WaitOutcome PumpUntil(const std::function<bool()>& condition, std::uint32_t time
     detail::ThreadDispatcher& self = detail::ThreadDispatcher::Current();
     const std::uint64_t start = Clock().TickMs();
     const std::uint64_t deadline = timeoutMs == kWaitForever ? UINT64_MAX : start + timeoutMs;
+    if (deadline != UINT64_MAX)
+        g_deadlinesSet.fetch_add(1, std::memory_order_release);
     QTimer deadlineTimer;  // wakes the loop at the deadline of a real clock
     deadlineTimer.setSingleShot(true);
     deadlineTimer.setTimerType(Qt::PreciseTimer);
@@ -62,6 +66,11 @@ WaitOutcome PumpUntil(const std::function<bool()>& condition, std::uint32_t time
 void WakeWaiters()
 {
     detail::WindowRegistry::Instance().ForEachDispatcher([](detail::ThreadDispatcher& d) { d.RequestTimerCheck(); });
+}
+
+std::uint64_t PumpDeadlinesSet()
+{
+    return g_deadlinesSet.load(std::memory_order_acquire);
 }
 
 std::uint64_t PumpWakeCount()

@@ -6,6 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Channel/Kyvern/EndToEnd/KyvernChannelRig.h"
+#include "Platform/WaitProbe.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -163,9 +164,15 @@ TEST_F(ConditionalOrderFlow, ScriptedAnswersReachTheWindow)
     EXPECT_EQ(client.messages.back(), "条件单状态请求已提交，证券系统返回的原因：\r\n模拟条件单服务器出错");
     EXPECT_TRUE(client.calls.empty());
 
-    // A server that keeps silent about a cancellation: the wait gives up after its 5 s.
+    // A server that keeps silent about a cancellation: the wait gives up after its 5 s. The
+    // clock moves once the wait has read its start, which may come after the peer's receipt.
     rig.peer.ScriptPolicyAnswer(6143, PolicyScript::Silent);
-    rig.AdvanceWhen([this] { return rig.peer.CountReceived(6143) == 1; }, 5'000);
+    const std::uint64_t deadlinesBefore = plat::PumpDeadlinesSet();
+    rig.AdvanceWhen(
+        [this, deadlinesBefore] {
+            return rig.peer.CountReceived(6143) == 1 && plat::PumpDeadlinesSet() > deadlinesBefore;
+        },
+        5'000);
     EXPECT_FALSE(client.CancelPolicyAndWait(kTue, 93000001, 1, text, 1));
     EXPECT_EQ(text, "取消条件单请求超时");
     rig.Join();
