@@ -4,8 +4,7 @@
 // manager (sends, cancellations, answers parsed as the central plug-in parses them, a current
 // account), and besides it registrations, column layouts per path, the code-to-text lookups,
 // the name suffix, and what an export was given.
-#include "Common/ReqData/ReqDataTestKit.h"
-#include "Services/Settings/SListColCfg.h"
+#include "Common/ReqData/PluginTestManager.h"
 
 #include <functional>
 #include <map>
@@ -13,31 +12,10 @@
 #include <string>
 #include <vector>
 
-class SabletTestManager final : public reqdata_test::ScriptedManager {
+using reqdata_test::SentFieldOf;
+
+class SabletTestManager final : public reqdata_test::PluginTestManager {
 public:
-    int RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype) override
-    {
-        registered.emplace_back(menuPath, prototype);
-        return 1;
-    }
-    int ExportData(const char* name, int rowCount, int columnCount, ExportCellTextFunction cellText,
-                   void* context) override
-    {
-        exportName = name;
-        exported.clear();
-        for (int row = 0; row < rowCount; ++row) {
-            std::vector<std::string> cells;
-            bool any = false;
-            for (int column = 0; column < columnCount; ++column) {
-                cells.push_back(cellText(context, row, column));
-                any = any || !cells.back().empty();
-            }
-            // As the export dialog does: a row without text is left out.
-            if (any)
-                exported.push_back(std::move(cells));
-        }
-        return 1;
-    }
     BOOL GetMarketName(char market, std::string* name) override
     {
         if (market != '0' && market != '1')
@@ -45,25 +23,12 @@ public:
         *name = market == '0' ? "深圳A股" : "上海A股";
         return TRUE;
     }
-    std::string GetCurrencyName(char currency) override
-    {
-        switch (currency) {
-        case '0': return "人民币";
-        case '1': return "港币";
-        case '2': return "美元";
-        default: return {};
-        }
-    }
+    std::string GetCurrencyName(char currency) override { return TestCurrencyName(currency); }
     BOOL IsBuyBsFlag(const char* bsflag) override { return std::string(bsflag) == "0B" ? TRUE : FALSE; }
     const char* GetBsFlagName(const char* bsflag) override
     {
         const std::string flag = bsflag;
         return flag == "0B" ? "买入" : flag == "0S" ? "卖出" : "";
-    }
-    SListColCfg* GetListColumnConfig(const char* listPath) override
-    {
-        const auto found = layouts.find(listPath);
-        return found != layouts.end() ? &found->second : nullptr;
     }
     const char* GetStockNameSuffix(const char* code, std::string) override
     {
@@ -94,7 +59,6 @@ public:
     int GetProductId() override { return productId; }
     void ExportListCtrl(const char* name, HWND, int) override { exportName = std::string("list:") + name; }
 
-    std::vector<std::pair<std::string, ITradeBusiWnd*>> registered;
     std::vector<std::pair<std::string, int>> opened;  // menu path, item
     BOOL openResult = TRUE;
     int productId = 0;
@@ -103,18 +67,4 @@ public:
     std::vector<std::pair<std::string, std::string>> confirms;
     std::set<int> refusedSends;
     int sendNumber = 0;
-    std::map<std::string, SListColCfg> layouts;
-    std::string exportName;
-    std::vector<std::vector<std::string>> exported;
 };
-
-// A field of a sent text request ("(none)" when the request lacks it).
-inline std::string RequestField(const reqdata_test::SentRequest& request, const char* name)
-{
-    const std::size_t table = request.text.find("&TBL_IN=");
-    CTextTable fields;
-    if (table == std::string::npos || !fields.Parse(plat::Utf8ToGbk(request.text.substr(table + 8))))
-        return "(none)";
-    const char* value = fields.GetValue(1, name);
-    return value != nullptr ? value : "(none)";
-}

@@ -59,7 +59,7 @@ protected:
     }
     [[nodiscard]] std::string Field(const char* name, int request = -1) const
     {
-        return RequestField(request < 0 ? manager.sent.back() : manager.sent.at(request), name);
+        return SentFieldOf(request < 0 ? manager.sent.back() : manager.sent.at(request), name);
     }
 
     FakeClockScope clock;

@@ -53,7 +53,7 @@ protected:
     {
         std::vector<unsigned> ids;
         for (const auto& request : manager.sent)
-            if (SentFunction(request) == "410411")
+            if (SentFunctionOf(request) == "410411")
                 ids.push_back(request.id);
         return ids;
     }
@@ -143,7 +143,7 @@ TEST_F(BatchSubscribe, RowsWithoutAQuantityLoseTheirCheckAndAreNotSent)
     EXPECT_EQ(List().GetRowCheck(1), 0);
     EXPECT_EQ(List().GetRowCheck(2), 0);
     ASSERT_EQ(CountSent("410411"), 1);
-    EXPECT_EQ(SentField(Sent("410411"), "stkcode"), "001003");
+    EXPECT_EQ(SentFieldOf(Sent("410411"), "stkcode"), "001003");
 }
 
 TEST_F(BatchSubscribe, EscapeEndsTheQuantityEditLikeEnter)
@@ -153,7 +153,7 @@ TEST_F(BatchSubscribe, EscapeEndsTheQuantityEditLikeEnter)
     EXPECT_EQ(Cell(0, kQty), "2500");
     Check({0});
     Batch().SubmitBatchSubscription();
-    EXPECT_EQ(SentField(Sent("410411"), "qty"), "2500");
+    EXPECT_EQ(SentFieldOf(Sent("410411"), "qty"), "2500");
 }
 
 TEST_F(BatchSubscribe, EachOrderGoesBehindTheHeadOfItsMarketsRecord)
@@ -169,13 +169,13 @@ TEST_F(BatchSubscribe, EachOrderGoesBehindTheHeadOfItsMarketsRecord)
         EXPECT_EQ(manager.filledFrom[static_cast<std::size_t>(i)],
                   manager.Account().LoginRecordBytes(records[i]).data());
     const auto& first = manager.sent[manager.sent.size() - 4];
-    EXPECT_EQ(SentField(first, "market"), "1");
-    EXPECT_EQ(SentField(first, "secuid"), "A123456789");
-    EXPECT_EQ(SentField(first, "fundid"), "880001");
-    EXPECT_EQ(SentField(first, "bsflag"), "0B");
-    EXPECT_EQ(SentField(first, "price"), "9.85");
-    EXPECT_EQ(SentField(first, "qty"), "10000");
-    EXPECT_EQ(SentField(first, "ordergroup"), "0");
+    EXPECT_EQ(SentFieldOf(first, "market"), "1");
+    EXPECT_EQ(SentFieldOf(first, "secuid"), "A123456789");
+    EXPECT_EQ(SentFieldOf(first, "fundid"), "880001");
+    EXPECT_EQ(SentFieldOf(first, "bsflag"), "0B");
+    EXPECT_EQ(SentFieldOf(first, "price"), "9.85");
+    EXPECT_EQ(SentFieldOf(first, "qty"), "10000");
+    EXPECT_EQ(SentFieldOf(first, "ordergroup"), "0");
 }
 
 TEST_F(BatchSubscribe, ARowWithoutAShareholderOfItsMarketIsSkippedWithItsBox)
@@ -190,7 +190,7 @@ TEST_F(BatchSubscribe, ARowWithoutAShareholderOfItsMarketIsSkippedWithItsBox)
     Batch().SubmitBatchSubscription();
     EXPECT_EQ(LastBox(), (std::pair<std::string, std::string>{"未找到对应的股东项！", "错误"}));
     ASSERT_EQ(CountSent("410411"), 1);
-    EXPECT_EQ(SentField(Sent("410411"), "stkcode"), "732001");
+    EXPECT_EQ(SentFieldOf(Sent("410411"), "stkcode"), "732001");
 }
 
 TEST_F(BatchSubscribe, OneSummaryPerBatchWithTheCountsAndTheReason)

@@ -44,7 +44,7 @@ protected:
     {
         std::vector<unsigned> ids;
         for (const auto& request : manager.sent)
-            if (SentFunction(request) == "411548")
+            if (SentFunctionOf(request) == "411548")
                 ids.push_back(request.id);
         return ids;
     }
@@ -57,7 +57,7 @@ TEST_F(PaySequence, ListsTheLotsAwaitingPaymentWithTheAmountStillToPay)
     EXPECT_EQ(Column(3), (std::vector<std::string>{"9850.500", "6999.750", "500.000"}));
     const auto& request = Sent("411547");
     for (const char* field : {"secuid", "market", "stkcode", "issuetype"})
-        EXPECT_EQ(SentField(request, field), "") << field;
+        EXPECT_EQ(SentFieldOf(request, field), "") << field;
     EXPECT_EQ(CountSent("410232"), 1);
 }
 
@@ -100,11 +100,11 @@ TEST_F(PaySequence, ANumberTypedOverThreeIsConfirmedAndSentAsTheConfirmedNumber)
         ASSERT_EQ(CountSent("411548"), c.sent != nullptr ? 1 : 0);
         if (c.sent != nullptr) {
             const auto& request = Sent("411548");
-            EXPECT_EQ(SentField(request, "clearsno"), c.sent);
-            EXPECT_EQ(SentField(request, "matchdate"), "20261214");
-            EXPECT_EQ(SentField(request, "market"), "1");
-            EXPECT_EQ(SentField(request, "secuid"), "A123456789");
-            EXPECT_EQ(SentField(request, "stkcode"), "732001");
+            EXPECT_EQ(SentFieldOf(request, "clearsno"), c.sent);
+            EXPECT_EQ(SentFieldOf(request, "matchdate"), "20261214");
+            EXPECT_EQ(SentFieldOf(request, "market"), "1");
+            EXPECT_EQ(SentFieldOf(request, "secuid"), "A123456789");
+            EXPECT_EQ(SentFieldOf(request, "stkcode"), "732001");
         }
         view->Close();
         view = nullptr;
@@ -117,7 +117,7 @@ TEST_F(PaySequence, ARefusedSettingShowsItsReasonInTheSummary)
     presenter.AnswerNextBox(IDOK);
     Type(0, "150");
     ASSERT_EQ(SettingIds().size(), 1u);
-    EXPECT_EQ(SentField(Sent("411548"), "clearsno"), "150");
+    EXPECT_EQ(SentFieldOf(Sent("411548"), "clearsno"), "150");
     presenter.AnswerNextBox(IDOK);
     Refuse(SettingIds()[0], "缴款顺序超出范围");
     EXPECT_EQ(LastBox(), (std::pair<std::string, std::string>{

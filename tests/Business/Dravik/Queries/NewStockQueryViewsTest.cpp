@@ -136,11 +136,11 @@ TEST_F(NewStockListDesign, PagesAreAskedWhileAFullPageMovesTheCursorOn)
         }
         EXPECT_EQ(CountSent("411518"), c.requests);
         const auto firstSent = std::find_if(manager.sent.begin(), manager.sent.end(),
-                                            [](const auto& sent) { return SentFunction(sent) == "411518"; });
+                                            [](const auto& sent) { return SentFunctionOf(sent) == "411518"; });
         ASSERT_NE(firstSent, manager.sent.end());
-        EXPECT_EQ(SentField(*firstSent, "poststr"), "");
-        EXPECT_EQ(SentField(*firstSent, "count"), "100");
-        EXPECT_EQ(SentField(Sent("411518"), "poststr"), c.lastCursorSent);
+        EXPECT_EQ(SentFieldOf(*firstSent, "poststr"), "");
+        EXPECT_EQ(SentFieldOf(*firstSent, "count"), "100");
+        EXPECT_EQ(SentFieldOf(Sent("411518"), "poststr"), c.lastCursorSent);
         EXPECT_EQ(List().GetItemCount(), c.listed);
         EXPECT_EQ(Count(), "共 " + std::to_string(c.listed) + " 条");
     }
@@ -157,9 +157,9 @@ TEST_F(NewStockListDesign, AStartDateAfterTheEndStopsTheNextPageToo)
     start->setDate(QDate(2024, 3, 1));
     end->setDate(QDate(2024, 3, 15));
     view->Refresh();
-    EXPECT_EQ(SentField(Sent("411518"), "strdate"), "20240301");
-    EXPECT_EQ(SentField(Sent("411518"), "enddate"), "20240315");
-    EXPECT_EQ(SentField(Sent("411518"), "fundid"), "880001");
+    EXPECT_EQ(SentFieldOf(Sent("411518"), "strdate"), "20240301");
+    EXPECT_EQ(SentFieldOf(Sent("411518"), "enddate"), "20240315");
+    EXPECT_EQ(SentFieldOf(Sent("411518"), "fundid"), "880001");
     start->setDate(QDate(2024, 3, 16));
     presenter.AnswerNextBox(IDOK);
     AnswerId(Sent("411518").id, "411518", NumberedRows(1, 100));
@@ -204,7 +204,7 @@ TEST_F(NewStockListDesign, TheServersDateSetsTheWindowsAndQueries)
         EXPECT_EQ(end->date(), QDate(2024, 3, 15));
         ASSERT_EQ(CountSent(c.function), c.requests);
         if (c.beginField != nullptr)
-            EXPECT_EQ(SentField(Sent(c.function), c.beginField), c.begin);
+            EXPECT_EQ(SentFieldOf(Sent(c.function), c.beginField), c.begin);
         // Later showings ask nothing.
         view->ShowWindow(SW_HIDE);
         view->ShowWindow(SW_SHOW);
@@ -234,8 +234,8 @@ TEST_F(NewStockListDesign, AFailedSystemDateQueriesNothingUntilRefresh)
         EXPECT_EQ(CountSent("411518"), 0);
         // The pickers hold today.
         view->Refresh();
-        EXPECT_EQ(SentField(Sent("411518"), "strdate"), "20240520");
-        EXPECT_EQ(SentField(Sent("411518"), "enddate"), "20240520");
+        EXPECT_EQ(SentFieldOf(Sent("411518"), "strdate"), "20240520");
+        EXPECT_EQ(SentFieldOf(Sent("411518"), "enddate"), "20240520");
         view->Close();
         view = nullptr;
     }
@@ -267,7 +267,7 @@ TEST_F(NewStockListDesign, TheSubscribableListShowsEachIssuesQuotaByMarketAndTyp
 {
     manager.layouts[CViewNewGoodsCanBuy::kPath] = Layout({"stkcode", "stkfullname", "market", "quota", "issuetype"});
     auto& canBuy = Open(new CViewNewGoodsCanBuy);
-    EXPECT_EQ(SentField(Sent("410610"), "count"), "100");
+    EXPECT_EQ(SentFieldOf(Sent("410610"), "count"), "100");
     Answer("410610", kQuotaAnswer);
     Answer("411549", "market,stkcode,stkname,stkfullname,stktype,issuetype,chkmktvalueflag;"
                      "1,732001,沪新,沪市新股,0,0,1;"
@@ -373,8 +373,8 @@ protected:
 TEST_F(WinningLots, TodaysListIsFollowedByTheBeijingRows)
 {
     auto& lots = OpenToday();
-    EXPECT_EQ(SentField(Sent("411547", ""), "begindate"), "(none)");
-    EXPECT_EQ(SentField(Sent("411547", "B"), "stkcode"), "");
+    EXPECT_EQ(SentFieldOf(Sent("411547", ""), "begindate"), "(none)");
+    EXPECT_EQ(SentFieldOf(Sent("411547", "B"), "stkcode"), "");
     AnswerId(lots.RequestIds()[0], "411547", kMainRows);
     AnswerId(lots.RequestIds()[2], "411547", kBeijingRows);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"732001", "301001", "920001"}));
@@ -411,7 +411,7 @@ TEST_F(WinningLots, ABadDateRangeStillShowsTheBeijingRows)
     view->Refresh();
     EXPECT_EQ(LastBox().first, "日期输入不合法！");
     ASSERT_EQ(manager.sent.size(), 1u);
-    EXPECT_EQ(SentField(manager.sent[0], "market"), "B");
+    EXPECT_EQ(SentFieldOf(manager.sent[0], "market"), "B");
     AnswerId(lots.RequestIds()[2], "411547", kBeijingRows);
     EXPECT_EQ(Column(0), std::vector<std::string>{"920001"});
 }
@@ -421,9 +421,9 @@ TEST_F(WinningLots, TheHistoryPagesItsLotsAndExportsThem)
     manager.layouts[CViewQueryHisSuccess::kHistoryPath] = Layout({"stkcode", "status"});
     auto& lots = Open(new CViewQueryHisSuccess(1));
     Answer("410232", "sysdate;20240315;");
-    EXPECT_EQ(SentField(Sent("411560"), "enddate"), "20240315");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "enddate"), "20240315");
     AnswerId(lots.RequestIds()[0], "411560", NumberedRows(1, 100));
-    EXPECT_EQ(SentField(Sent("411560"), "poststr"), "100");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "poststr"), "100");
     AnswerId(lots.RequestIds()[0], "411560", NumberedRows(101, 0));
     EXPECT_EQ(CountSent("411560"), 2);
     EXPECT_EQ(lots.Cursor(), "100");
@@ -487,16 +487,16 @@ TEST_F(AwaitingPayment, TheFirstQueryUsesTheLocalWindowTheNextTheServersDate)
     auto& waitPay = Open(new CViewQueryWaitPay);
     // Refresh first, then the date.
     ASSERT_GE(manager.sent.size(), 3u);
-    EXPECT_EQ(SentFunction(manager.sent.back()), "410232");
-    EXPECT_EQ(SentField(Sent("411560"), "begindate"), "20240420");
-    EXPECT_EQ(SentField(Sent("411560"), "enddate"), "20240520");
+    EXPECT_EQ(SentFunctionOf(manager.sent.back()), "410232");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "begindate"), "20240420");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "enddate"), "20240520");
     Answer("410232", "sysdate;20240315;");
     EXPECT_EQ(CountSent("411560"), 1);
     EXPECT_EQ(waitPay.Window().begin, 20240214);
     view->Refresh();
-    EXPECT_EQ(SentField(Sent("411560"), "begindate"), "20240214");
-    EXPECT_EQ(SentField(Sent("411560"), "enddate"), "20240315");
-    EXPECT_EQ(SentField(Sent("411560"), "count"), "100");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "begindate"), "20240214");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "enddate"), "20240315");
+    EXPECT_EQ(SentFieldOf(Sent("411560"), "count"), "100");
     // A showing refreshes, but asks the date no more.
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);

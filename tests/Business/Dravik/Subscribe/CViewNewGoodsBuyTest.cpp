@@ -17,12 +17,12 @@ TEST_F(SubscribeView, AShowingAsksQuotasFundsAndIssuesAndListsTheSubscribableOne
 {
     Open(false);
     ASSERT_EQ(manager.sent.size(), 3u);
-    EXPECT_EQ(SentFunction(manager.sent[0]), "410610");
-    EXPECT_EQ(SentField(manager.sent[0], "count"), "100");
-    EXPECT_EQ(SentField(manager.sent[0], "posstr"), "");
+    EXPECT_EQ(SentFunctionOf(manager.sent[0]), "410610");
+    EXPECT_EQ(SentFieldOf(manager.sent[0], "count"), "100");
+    EXPECT_EQ(SentFieldOf(manager.sent[0], "posstr"), "");
     EXPECT_EQ(manager.sent[1].text, "funds");
-    EXPECT_EQ(SentFunction(manager.sent[2]), "411549");
-    EXPECT_EQ(SentField(manager.sent[2], "issuedate"), "");
+    EXPECT_EQ(SentFunctionOf(manager.sent[2]), "411549");
+    EXPECT_EQ(SentFieldOf(manager.sent[2], "issuedate"), "");
     // Queries go behind a zero head.
     EXPECT_TRUE(manager.filledFrom.empty());
     EXPECT_EQ(manager.sent[0].body[0], 0);
@@ -64,8 +64,8 @@ TEST_F(SubscribeView, TheCodeEditDropsALetterCutsTheSeventhDigitAndLooksUpOnce)
     EXPECT_EQ(Text(V::kCode), "73");
     QTest::keyClicks(Edit(V::kCode), "2001");
     ASSERT_EQ(CountSent("410203"), 1);
-    EXPECT_EQ(SentField(Sent("410203"), "stkcode"), "732001");
-    EXPECT_EQ(SentField(Sent("410203"), "rowcount"), "1");
+    EXPECT_EQ(SentFieldOf(Sent("410203"), "stkcode"), "732001");
+    EXPECT_EQ(SentFieldOf(Sent("410203"), "rowcount"), "1");
     Answer("410203", "market,stkcode,priceunit,buyunit,moneytype,stktype;1,732001,10,1000,0,0;");
     ASSERT_EQ(Text(V::kPrice), "9.88");
     // A seventh digit is cut off: the code, its lookup and the filled form stay as they were.
@@ -78,7 +78,7 @@ TEST_F(SubscribeView, TheCodeEditDropsALetterCutsTheSeventhDigitAndLooksUpOnce)
     Edit(V::kCode)->setText("7870012");
     EXPECT_EQ(Text(V::kCode), "787001");
     EXPECT_EQ(CountSent("410203"), 2);
-    EXPECT_EQ(SentField(Sent("410203"), "stkcode"), "787001");
+    EXPECT_EQ(SentFieldOf(Sent("410203"), "stkcode"), "787001");
 }
 
 TEST_F(SubscribeView, PickingAnIssueFillsItsPriceLimitsLargestQuantityAndShareholder)
@@ -234,14 +234,14 @@ TEST_F(SubscribeView, TheSubmitChecksTheFormInOrderAndSendsOnlyAConfirmedOrder)
     view->OnSubscribe();
     ASSERT_EQ(CountSent("410411"), 1);
     const reqdata_test::SentRequest& order = Sent("410411");
-    EXPECT_EQ(SentField(order, "market"), "0");
-    EXPECT_EQ(SentField(order, "secuid"), "0123456789");
-    EXPECT_EQ(SentField(order, "fundid"), "880002");
-    EXPECT_EQ(SentField(order, "stkcode"), "732001");
-    EXPECT_EQ(SentField(order, "bsflag"), "0B");
-    EXPECT_EQ(SentField(order, "price"), "9.88");
-    EXPECT_EQ(SentField(order, "qty"), "1000");
-    EXPECT_EQ(SentField(order, "ordergroup"), "0");
+    EXPECT_EQ(SentFieldOf(order, "market"), "0");
+    EXPECT_EQ(SentFieldOf(order, "secuid"), "0123456789");
+    EXPECT_EQ(SentFieldOf(order, "fundid"), "880002");
+    EXPECT_EQ(SentFieldOf(order, "stkcode"), "732001");
+    EXPECT_EQ(SentFieldOf(order, "bsflag"), "0B");
+    EXPECT_EQ(SentFieldOf(order, "price"), "9.88");
+    EXPECT_EQ(SentFieldOf(order, "qty"), "1000");
+    EXPECT_EQ(SentFieldOf(order, "ordergroup"), "0");
     // The head is filled from the chosen record, not the first.
     ASSERT_EQ(manager.filledFrom.size(), 1u);
     EXPECT_EQ(manager.filledFrom[0], manager.Account().LoginRecordBytes(1).data());
@@ -351,9 +351,9 @@ TEST_F(SubscribeView, AnAccountSwitchResetsTheFormAndAsksAgain)
     EXPECT_EQ(Text(V::kMaximum), "0");
     EXPECT_EQ(Shareholders()->currentIndex(), 0);
     ASSERT_EQ(manager.sent.size(), sent + 3);
-    EXPECT_EQ(SentFunction(manager.sent[sent]), "410610");
+    EXPECT_EQ(SentFunctionOf(manager.sent[sent]), "410610");
     EXPECT_EQ(manager.sent[sent + 1].text, "funds");
-    EXPECT_EQ(SentFunction(manager.sent[sent + 2]), "411549");
+    EXPECT_EQ(SentFunctionOf(manager.sent[sent + 2]), "411549");
 }
 
 TEST_F(SubscribeView, TheMenuExportsTheIssuesAndRefreshes)
@@ -446,9 +446,9 @@ TEST_F(BeijingView, ThePriceMustLieInsideTheRangeAndTheOrderGoesAs410611With8B)
     view->OnSubscribe();
     ASSERT_EQ(CountSent("410611"), 1);
     EXPECT_EQ(CountSent("410411"), 0);
-    EXPECT_EQ(SentField(Sent("410611"), "bsflag"), "8B");
-    EXPECT_EQ(SentField(Sent("410611"), "price"), "12.00");
-    EXPECT_EQ(SentField(Sent("410611"), "qty"), "200");
+    EXPECT_EQ(SentFieldOf(Sent("410611"), "bsflag"), "8B");
+    EXPECT_EQ(SentFieldOf(Sent("410611"), "price"), "12.00");
+    EXPECT_EQ(SentFieldOf(Sent("410611"), "qty"), "200");
     ASSERT_EQ(manager.filledFrom.size(), 1u);
     EXPECT_EQ(manager.filledFrom[0], manager.Account().LoginRecordBytes(0).data());
     presenter.AnswerNextBox(IDOK);

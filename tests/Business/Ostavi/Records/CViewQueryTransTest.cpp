@@ -118,7 +118,7 @@ TEST_F(RecordList, TheQueryAsksEveryCurrencyAndTheBoxFiltersTheRows)
         SCOPED_TRACE(item);
         ChooseCurrency(item);
         // Each change asks again, with money type "0" still.
-        EXPECT_EQ(SentField(manager.sent.back(), "moneytype"), "0");
+        EXPECT_EQ(SentFieldOf(manager.sent.back(), "moneytype"), "0");
         Answer(kRecords);
         EXPECT_EQ(ListedSerials(), serials);
     }

@@ -70,7 +70,7 @@ protected:
     {
         std::vector<const reqdata_test::SentRequest*> found;
         for (const auto& request : manager.sent)
-            if (SentFunction(request) == function)
+            if (SentFunctionOf(request) == function)
                 found.push_back(&request);
         return found;
     }

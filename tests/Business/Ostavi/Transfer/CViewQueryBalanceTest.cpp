@@ -46,9 +46,9 @@ TEST_F(BalanceForm, TheQueryGoesWithoutAQuestionAndShowsTheBalanceAndSerial)
     EXPECT_EQ(presenter.Boxes().size(), boxes);
     const reqdata_test::SentRequest& sent = Sent("410606");
     EXPECT_EQ(sent.text.substr(0, sent.text.find(';')), "FUN=410606&TBL_IN=fundid,moneytype,fundpwd,bankcode,bankpwd");
-    EXPECT_EQ(SentField(sent, "fundpwd"), "123456");
-    EXPECT_EQ(SentField(sent, "bankpwd"), "111111");
-    EXPECT_EQ(SentField(sent, "bankcode"), "1001");
+    EXPECT_EQ(SentFieldOf(sent, "fundpwd"), "123456");
+    EXPECT_EQ(SentFieldOf(sent, "bankpwd"), "111111");
+    EXPECT_EQ(SentFieldOf(sent, "bankcode"), "1001");
     const auto buffer = view->LastRequestBuffer();
     EXPECT_TRUE(std::all_of(buffer->begin(), buffer->end(), [](unsigned char b) { return b == 0; }));
 
@@ -80,8 +80,8 @@ TEST_F(BalanceForm, ABankWithoutPasswordsForTheBalanceSendsThemEmpty)
     EXPECT_FALSE(Shown(V::kFundPassword));
     view->BankPassword()->SetText("typed");
     Click(V::kSubmit);
-    EXPECT_EQ(SentField(Sent("410606"), "bankpwd"), "");
-    EXPECT_EQ(SentField(Sent("410606"), "fundpwd"), "");
+    EXPECT_EQ(SentFieldOf(Sent("410606"), "bankpwd"), "");
+    EXPECT_EQ(SentFieldOf(Sent("410606"), "fundpwd"), "");
     presenter.AnswerNextBox(IDOK);
     Deliver(*reqdata_test::Timeout(Sent("410606").id, view->GetSafeHwnd()));
     EXPECT_EQ(presenter.Boxes().back().text, "请求账户余额信息超时！");

@@ -36,9 +36,9 @@ TEST_F(TransferForm, TheBanksAndTheirRulesDecideWhichPasswordRowsShow)
 {
     Open(false);
     ASSERT_EQ(manager.sent.size(), 1u);
-    EXPECT_EQ(SentFunction(manager.sent[0]), "410601");
+    EXPECT_EQ(SentFunctionOf(manager.sent[0]), "410601");
     for (const char* field : {"bankcode", "moneytype", "fundid"})
-        EXPECT_EQ(SentField(manager.sent[0], field), "") << field;
+        EXPECT_EQ(SentFieldOf(manager.sent[0], field), "") << field;
     // Only the direction and the bank show until the rules have come.
     EXPECT_TRUE(Shown(V::kDirection));
     EXPECT_TRUE(Shown(V::kBank));
@@ -51,8 +51,8 @@ TEST_F(TransferForm, TheBanksAndTheirRulesDecideWhichPasswordRowsShow)
     EXPECT_EQ(view->BankBox()->itemText(1).toStdString(), "1002 外币银行[美元]");
     const auto rules = RequestsOf("410211");
     ASSERT_EQ(rules.size(), 2u);
-    EXPECT_EQ(SentField(*rules[1], "bankcode"), "1002");
-    EXPECT_EQ(SentField(*rules[1], "moneytype"), "2");
+    EXPECT_EQ(SentFieldOf(*rules[1], "bankcode"), "1002");
+    EXPECT_EQ(SentFieldOf(*rules[1], "moneytype"), "2");
     EXPECT_FALSE(Shown(V::kSubmit));
     AnswerRules();
 
@@ -150,7 +150,7 @@ TEST_F(TransferForm, ATransferAsksFirstAndSendsOnlyThePasswordsTheBankNeeds)
         {"banktrantype", "1"}, {"tranamt", "500"}, {"pwdflag", "0"}, {"extsno", ""},
     };
     for (const auto& [name, value] : fields)
-        EXPECT_EQ(SentField(sent, name), value) << name;
+        EXPECT_EQ(SentFieldOf(sent, name), value) << name;
     EXPECT_EQ(sent.text.substr(0, sent.text.find(';')),
               "FUN=410605&TBL_IN=fundid,moneytype,fundpwd,bankcode,bankpwd,banktrantype,tranamt,pwdflag,extsno");
     // A zero head before the text.

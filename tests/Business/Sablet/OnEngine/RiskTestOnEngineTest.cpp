@@ -83,8 +83,8 @@ TEST_F(RiskTestOnEngine, AnswersTheQuestionnaireAndSeesTheRating)
                        "document.querySelectorAll('input[name=Q2]').forEach(function (i) { i.click(); });"
                        "document.getElementById('submit').click()"));
     ASSERT_TRUE(WaitForSent(2));
-    EXPECT_EQ(RequestField(manager.sent.back(), "SURVEY_COLS"), "1|2|");
-    EXPECT_EQ(RequestField(manager.sent.back(), "SURVEY_CELLS"), "B|AB|");
+    EXPECT_EQ(SentFieldOf(manager.sent.back(), "SURVEY_COLS"), "1|2|");
+    EXPECT_EQ(SentFieldOf(manager.sent.back(), "SURVEY_CELLS"), "B|AB|");
     presenter.AnswerNextBox(IDOK);
     Answer(manager.sent.back().id, "99000394",
            "SURVEY_SCORE,RATING_LVL,RATING_LVL_NAME,RATING_DATE;45,C3,稳健型,20260411;");

@@ -34,7 +34,7 @@ TEST_F(VotingOnEngine, VotesOnAMeetingAndSeesTheSummary)
     const std::size_t before = manager.sent.size();
     Run(QStringLiteral("document.querySelector('#rows button').click()"));
     ASSERT_TRUE(WaitForSent(before + 1));
-    EXPECT_EQ(RequestField(manager.sent.back(), "meetingseq"), "M1");
+    EXPECT_EQ(SentFieldOf(manager.sent.back(), "meetingseq"), "M1");
     Answer(manager.sent.back().id, "440002",
            "vid,vinfo,vtype,vleijino,tpmarket,meetingseq;1.00,年报,P,,1,M1;2.00,预算,P,,1,M1;"
            "5.00,选举董事,L,2,1,M1;5.01,张三,L,,1,M1;");
@@ -52,8 +52,8 @@ TEST_F(VotingOnEngine, VotesOnAMeetingAndSeesTheSummary)
                        "document.querySelector('tr.ljtp input').value = '300';"
                        "document.getElementById('submit').click()"));
     ASSERT_TRUE(WaitForSent(votesFrom + 3));
-    EXPECT_EQ(RequestField(manager.sent.back(), "qty"), "300");
-    EXPECT_EQ(RequestField(manager.sent.back(), "secuid"), "A123456789");
+    EXPECT_EQ(SentFieldOf(manager.sent.back(), "qty"), "300");
+    EXPECT_EQ(SentFieldOf(manager.sent.back(), "secuid"), "A123456789");
     presenter.AnswerNextBox(IDOK);
     for (std::size_t i = votesFrom; i < votesFrom + 3; ++i)
         Answer(manager.sent[i].id, "440101", "a;1;");
@@ -78,7 +78,7 @@ TEST_F(VotingOnEngine, TheResultPageAsksForItsRangeAndShowsTheVotes)
     ASSERT_EQ(results->Create(&hostView), TRUE);
     // Loaded, the page is asked for its range and sends the last 30 days.
     ASSERT_TRUE(WaitForSent(1));
-    EXPECT_EQ(RequestField(manager.sent.back(), "queryflag"), "H");
+    EXPECT_EQ(SentFieldOf(manager.sent.back(), "queryflag"), "H");
     EXPECT_TRUE(WaitFor(QStringLiteral("document.getElementById('gddm').options.length === 2")));
     Answer(manager.sent.back().id, "440003",
            "meetingseq,votecode,voteagree,voteagainst,votecancel,vid,vinfo,vtype,secuid,market,custid;"

@@ -141,7 +141,7 @@ TEST_F(OrderCancel, ABatchEndsInOneBoxWithEveryReasonAfterTheLastAnswerAndAsksAg
     const auto cancels = Cancels();
     ASSERT_EQ(cancels.size(), 2u);
     EXPECT_EQ(cancels[0]->text, "FUN=410413&TBL_IN=orderdate,fundid,ordersno,bsflag;20260411,880001,1,0B;");
-    EXPECT_EQ(RequestField(*cancels[1], "ordersno"), "2");
+    EXPECT_EQ(SentFieldOf(*cancels[1], "ordersno"), "2");
     ASSERT_EQ(Cancel().Batch().size(), 3u);
     EXPECT_EQ(Cancel().Batch()[2].requestId, 0u);
     EXPECT_TRUE(presenter.Boxes().empty());
@@ -249,7 +249,7 @@ TEST_F(OrderCancel, ADoubleClickCancelsTheClickedOrderOnly)
     CMgListCtrlBase* list = view->List();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->GetCellRect(list->RowAt(1), 0).center());
     ASSERT_EQ(Cancels().size(), 1u);
-    EXPECT_EQ(RequestField(*Cancels()[0], "ordersno"), "2");
+    EXPECT_EQ(SentFieldOf(*Cancels()[0], "ordersno"), "2");
 }
 
 // --- item commands ---
@@ -282,7 +282,7 @@ TEST_F(OrderCancel, ItemCommandsCancelAllOrTheNumberedOrderOrTheCheckedOnes)
         std::vector<std::string> cancelled;
         const auto cancels = Cancels();
         for (std::size_t i = before; i < cancels.size(); ++i)
-            cancelled.push_back(RequestField(*cancels[i], "ordersno"));
+            cancelled.push_back(SentFieldOf(*cancels[i], "ordersno"));
         EXPECT_EQ(cancelled, c.cancelled);
         EXPECT_EQ(manager.confirms.size(), c.confirms);
         view->Close();

@@ -43,7 +43,7 @@ TEST_F(OrderLists, EachListAsksWithItsFieldsInOrder)
     EXPECT_EQ(RequestFieldNames(LastRequest()),
               "strdate,enddate,fundid,market,secuid,stkcode,ordersno,Ordergroup,bankcode,qryflag,count,poststr,"
               "extsno,qryoperway");
-    EXPECT_EQ(RequestField(LastRequest(), "fundid"), "880001");
+    EXPECT_EQ(SentFieldOf(LastRequest(), "fundid"), "880001");
     view->Close();
 
     view = &Open<CViewQueryOrder>();
@@ -193,7 +193,7 @@ TEST_F(OrderLists, TheTenderListPagesThroughAllOrdersAndCancelsItsQueryOnClose)
         first.push_back({std::to_string(i), "2", "F", i == 50 ? "0Y" : "0B"});
     Answer(OrderRows(first));
     ASSERT_EQ(manager.sent.size(), 2u);
-    EXPECT_EQ(RequestField(LastRequest(), "poststr"), "p100");
+    EXPECT_EQ(SentFieldOf(LastRequest(), "poststr"), "p100");
     Answer(OrderRows({{"101", "2", "F", "E"}}));
     EXPECT_EQ(tender.ListedRows(), (std::vector<int>{50, 101}));
 

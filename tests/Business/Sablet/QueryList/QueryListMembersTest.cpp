@@ -46,14 +46,14 @@ TEST_P(QueryListRequest, SendsItsFieldsInOrder)
         c.member == EMember::DealHistory || c.member == EMember::Delivery || c.member == EMember::Statement;
     if (dated) {
         // The pickers start at today and 30 days before it.
-        EXPECT_EQ(RequestField(sent, "strdate"), "20260312");
-        EXPECT_EQ(RequestField(sent, "enddate"), "20260411");
+        EXPECT_EQ(SentFieldOf(sent, "strdate"), "20260312");
+        EXPECT_EQ(SentFieldOf(sent, "enddate"), "20260411");
     }
-    const std::string fund = RequestField(sent, "fundid");
+    const std::string fund = SentFieldOf(sent, "fundid");
     EXPECT_EQ(fund, c.member == EMember::Deal || c.member == EMember::Summary ? "" : "880001");
     if (c.member != EMember::Summary) {
-        EXPECT_EQ(RequestField(sent, "count"), "100");
-        EXPECT_EQ(RequestField(sent, "qryflag"), "1");
+        EXPECT_EQ(SentFieldOf(sent, "count"), "100");
+        EXPECT_EQ(SentFieldOf(sent, "qryflag"), "1");
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(QueryListFixture, ShareHoldersAreAskedAnewOnShowOnTheButtonAndOnRefresh)
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);
     ASSERT_EQ(manager.sent.size(), 2u);
-    EXPECT_EQ(RequestField(LastRequest(), "poststr"), "");
+    EXPECT_EQ(SentFieldOf(LastRequest(), "poststr"), "");
     Answer("secuid,secuseq;A1,0;A2,1;");
     // The new answer replaces the old rows rather than adding to them.
     EXPECT_EQ(ListRows(), 2);
@@ -233,7 +233,7 @@ TEST_F(QueryListFixture, TheDeliveryFollowsTheCurrencyAndQueriesAgainWhenItChang
     const std::size_t before = manager.sent.size();
     currency->activated(kAllCurrenciesItem);
     ASSERT_EQ(manager.sent.size(), before + 1);
-    EXPECT_EQ(RequestField(LastRequest(), "poststr"), "");
+    EXPECT_EQ(SentFieldOf(LastRequest(), "poststr"), "");
 }
 
 TEST_F(QueryListFixture, TheStatementHidesAndExportsByTheCurrencyChosenNow)
@@ -356,8 +356,8 @@ TEST_P(QueryListDates, AreReadBeforeEveryRequest)
     view->Refresh();
     if (c.box == nullptr) {
         ASSERT_EQ(manager.sent.size(), 1u);
-        EXPECT_EQ(RequestField(LastRequest(), "strdate"), c.start.toString("yyyyMMdd").toStdString());
-        EXPECT_EQ(RequestField(LastRequest(), "enddate"), c.end.toString("yyyyMMdd").toStdString());
+        EXPECT_EQ(SentFieldOf(LastRequest(), "strdate"), c.start.toString("yyyyMMdd").toStdString());
+        EXPECT_EQ(SentFieldOf(LastRequest(), "enddate"), c.end.toString("yyyyMMdd").toStdString());
         EXPECT_TRUE(presenter.Boxes().empty());
         return;
     }

@@ -36,7 +36,7 @@ TEST_P(QueryListPaging, AsksForTheNextPageOnlyWhenThePageSaysThereMayBeMore)
     int first = 1;
     for (std::size_t page = 0; page < c.pages.size(); ++page) {
         ASSERT_EQ(manager.sent.size(), page + 1) << "page " << page;
-        const std::string cursor = RequestField(LastRequest(), "poststr");
+        const std::string cursor = SentFieldOf(LastRequest(), "poststr");
         if (c.member == EMember::Summary)
             EXPECT_EQ(cursor, "(none)");
         else
