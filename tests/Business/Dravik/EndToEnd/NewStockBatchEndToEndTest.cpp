@@ -99,7 +99,7 @@ class NewStockBatchScreens : public NewStockBatchAgainstThePeer {
 protected:
     void SetUp() override
     {
-        if (!ReadScreenshotSettings(shots, {&dravikHost.dpi, &host.dpi}))
+        if (!ReadScreenshotSettings(shots, {&pluginHost.dpi, &host.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
         NewStockBatchAgainstThePeer::SetUp();
     }

@@ -144,7 +144,7 @@ class NewStockViewScreens : public NewStockAgainstThePeer {
 protected:
     void SetUp() override
     {
-        if (!ReadScreenshotSettings(shots, {&dravikHost.dpi, &host.dpi}))
+        if (!ReadScreenshotSettings(shots, {&pluginHost.dpi, &host.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
         NewStockAgainstThePeer::SetUp();
     }

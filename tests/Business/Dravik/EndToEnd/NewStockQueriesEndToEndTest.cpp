@@ -132,7 +132,7 @@ class NewStockQueryScreens : public NewStockQueriesAgainstThePeer {
 protected:
     void SetUp() override
     {
-        if (!ReadScreenshotSettings(shots, {&dravikHost.dpi, &host.dpi}))
+        if (!ReadScreenshotSettings(shots, {&pluginHost.dpi, &host.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
         NewStockQueriesAgainstThePeer::SetUp();
     }

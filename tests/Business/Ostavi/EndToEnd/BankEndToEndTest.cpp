@@ -7,7 +7,7 @@
 #include "Business/Ostavi/Transfer/CViewQueryBalance.h"
 #include "Business/Ostavi/Transfer/CViewTransAccount.h"
 #include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
-#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
+#include "Business/Sablet/EndToEnd/PluginPeerFixture.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
@@ -17,7 +17,6 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Request/CTextTable.h"
-#include "support/PluginTestHost.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -45,7 +44,7 @@ void KeepLogLine(QtMsgType type, const QMessageLogContext& context, const QStrin
         g_previousHandler(type, context, text);
 }
 
-class BankAgainstThePeer : public SabletPeerFixture {
+class BankAgainstThePeer : public PluginPeerFixture<COstaviObject> {
 protected:
     void SetUp() override
     {
@@ -54,38 +53,15 @@ protected:
             g_logLines.clear();
         }
         g_previousHandler = qInstallMessageHandler(&KeepLogLine);
-        StartAndLogIn();
-        if (HasFailure())
-            return;
-        ostaviHost.manager = object->Manager();
-        plugin = new COstaviObject;
-        ASSERT_EQ(plugin->Initialize(&ostaviHost), TRUE);
+        PluginPeerFixture::SetUp();
     }
     void TearDown() override
     {
-        for (ITradeBusiWnd* window : windows)
-            window->Close();
-        if (plugin != nullptr)
-            plugin->Uninitialize();
-        SetPluginHost(nullptr);
-        SabletPeerFixture::TearDown();
+        PluginPeerFixture::TearDown();
         qInstallMessageHandler(g_previousHandler);
     }
 
-    template <typename View> View* Open(const char* path)
-    {
-        ITradeBusiWnd* prototype = object->BusinessWnds().Find(path);
-        EXPECT_NE(prototype, nullptr) << path;
-        if (prototype == nullptr)
-            return nullptr;
-        auto* made = dynamic_cast<View*>(prototype->NewInstance());
-        EXPECT_NE(made, nullptr);
-        windows.push_back(made);
-        EXPECT_EQ(made->Create(&hostView), TRUE);
-        made->MoveWindow(0, 0, 640 * ostaviHost.dpi / 96, 360 * ostaviHost.dpi / 96);
-        made->ShowWindow(SW_SHOW);
-        return made;
-    }
+    template <typename View> View* Open(const char* path) { return PluginPeerFixture::Open<View>(path, 640, 360); }
 
     // The bank list and every bank's rules answered.
     bool Ready(const CBankFormView& view)
@@ -125,10 +101,6 @@ protected:
         return std::any_of(g_logLines.begin(), g_logLines.end(),
                            [&](const std::string& line) { return line.find(secret) != std::string::npos; });
     }
-
-    PluginTestHost ostaviHost;
-    COstaviObject* plugin = nullptr;
-    std::vector<ITradeBusiWnd*> windows;
 };
 
 TEST_F(BankAgainstThePeer, ATransferFromTheBankRaisesTheFundsAndIsListedInTheRecords)
@@ -207,7 +179,7 @@ class BankViewScreens : public BankAgainstThePeer {
 protected:
     void SetUp() override
     {
-        if (!ReadScreenshotSettings(shots, {&ostaviHost.dpi, &host.dpi}))
+        if (!ReadScreenshotSettings(shots, {&pluginHost.dpi, &host.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
         BankAgainstThePeer::SetUp();
     }
