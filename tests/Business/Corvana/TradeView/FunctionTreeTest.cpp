@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tradeview_test {
 namespace {
 
@@ -142,6 +144,26 @@ TEST(BusinessMenus, TheConditionalOrderEntryFollowsTheProduct)
     EXPECT_EQ(BondMenu().back().children.size(), 9u);
     EXPECT_EQ(FundMenu().front().children.size(), 6u);
     EXPECT_EQ(CreditMenu().size(), 18u + 1 + 1 + 1 + 1 + 5);
+}
+
+// An arrow tells the side: the buy arrow only on buying entries, the sell arrow only on selling
+// ones, at every depth of every product's stock menu.
+TEST(BusinessMenus, ArrowsMatchTheSideOfTheirEntry)
+{
+    const std::function<void(const std::vector<SMenuEntry>&)> check = [&](const std::vector<SMenuEntry>& menu) {
+        for (const SMenuEntry& e : menu) {
+            if (e.image == menu_image::kBuy)
+                EXPECT_NE(e.text.find("买入"), std::string::npos) << e.text;
+            if (e.image == menu_image::kSell)
+                EXPECT_NE(e.text.find("卖出"), std::string::npos) << e.text;
+            check(e.children);
+        }
+    };
+    for (const int product : {3, 5})
+        check(StockMenu(product));
+    check(BondMenu());
+    check(FundMenu());
+    check(CreditMenu());
 }
 
 TEST_F(FunctionTree, PathsAreFoundSegmentBySegment)

@@ -51,6 +51,10 @@ public:
     }
     BOOL GetMarketName(char market, std::string* name) override
     {
+        if (const auto found = marketNames.find(market); found != marketNames.end()) {
+            *name = found->second;
+            return TRUE;
+        }
         switch (market) {
         case '0': *name = "深A"; return TRUE;
         case '1': *name = "沪A"; return TRUE;
@@ -108,6 +112,8 @@ public:
     RecordingPricePanel* panel = nullptr;
     bool offerPanel = true;
     bool hasRights = true;
+    // Market names in place of the short ones below (the central plug-in gives "上海A股").
+    std::map<char, std::string> marketNames;
     int confirmAnswer = 0;
     std::vector<HeadFill> headFills;
     std::vector<std::string> rightsAsked;

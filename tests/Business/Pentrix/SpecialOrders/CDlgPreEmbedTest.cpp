@@ -87,6 +87,24 @@ protected:
     std::unique_ptr<D> dialog;
 };
 
+// Shown as the view shows it, every field is wide enough for its text at both dpi values: the
+// shareholder combo holds the central plug-in's market names and the accounts whole.
+TEST_F(PreEmbedDialog, FieldsShowTheirWholeTextAtBothDpiValues)
+{
+    Manager().marketNames = {{'0', "深圳A股"}, {'1', "上海A股"}, {'B', "北京A股"}};
+    for (const int dpi : {96, 120}) {
+        plugin->host.dpi = dpi;
+        Open();
+        dialog->GetWidget()->show();
+        QApplication::processEvents();
+        for (const int id : {D::kShareholder, D::kOrderType}) {
+            QComboBox* combo = Combo(id);
+            EXPECT_GE(combo->width(), combo->sizeHint().width()) << "combo " << id << " at " << dpi << " dpi";
+        }
+        dialog.reset();
+    }
+}
+
 TEST_F(PreEmbedDialog, ShanghaiOutsideTheRuleOffersThreeAndStoresPriceZeroForAMarketType)
 {
     Open();

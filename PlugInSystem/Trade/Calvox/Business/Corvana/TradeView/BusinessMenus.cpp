@@ -46,7 +46,7 @@ std::vector<SMenuEntry> StockMenu(int productId)
                                                      "配号查询", "中签查询", "历史中签查询", "新股申购额度查询"})));
     m.push_back(Group("银证业务", Leaves(kFunction, {"银证转账", "银行余额", "转账查询"})));
     m.push_back(Group("网络投票", Leaves(kFunction, {"投票", "投票查询"})));
-    m.push_back(Group("批量委托", Leaves(kBuy, {"单账户批量买入", "单账户批量卖出"})));
+    m.push_back(Group("批量委托", {{"单账户批量买入", kBuy, {}}, {"单账户批量卖出", kSell, {}}}));
     m.push_back(Group("预受要约", Leaves(kFunction, {"要约申报", "要约解除", "要约查询"})));
     m.push_back(Group("其他业务", Leaves(kFunction, {"权证行权", "转股回售"})));
     Append(m,

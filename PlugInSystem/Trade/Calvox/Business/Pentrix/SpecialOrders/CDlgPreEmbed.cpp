@@ -167,6 +167,7 @@ void CDlgPreEmbed::MakeControls()
     m_quantity = new QLineEdit(surface);
     m_quantityUnit = new QLabel(QString::fromUtf8("股"), surface);
     m_shareholder = new QComboBox(surface);
+    m_shareholder->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_status = order_form::Caption(surface, "就绪..", kBlue);
     auto* directions = new QHBoxLayout;
     directions->addWidget(m_buy);
@@ -303,6 +304,9 @@ void CDlgPreEmbed::FillShareholderAccounts()
         }
     }
     m_shareholder->setCurrentIndex(selected);
+    // The accounts arrive after the form was laid out: the combo, and with it the dialog,
+    // widens to hold the longest market name and account whole.
+    m_shareholder->setMinimumWidth(m_shareholder->sizeHint().width());
     FillOrderTypes();
 }
 
