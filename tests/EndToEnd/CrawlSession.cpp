@@ -21,6 +21,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace crawl {
 
@@ -115,8 +117,10 @@ void CrawlSession::StartAt(int dpi)
     pluginHost.appDir = temp.File("app/");
     pluginHost.CreateMainWindow();
     for (const char* name : kPlugins) {
-        // Never unloaded: the windows' widgets are deleted later than the plug-ins end.
-        auto* library = new CDynamicLibrary;
+        // Never unloaded: the windows' widgets are deleted later than the plug-ins end. Kept
+        // where the process can still reach them, so the leak checker sees them as held.
+        static auto* const kLoaded = new std::vector<std::unique_ptr<CDynamicLibrary>>;
+        CDynamicLibrary* library = kLoaded->emplace_back(std::make_unique<CDynamicLibrary>()).get();
         ASSERT_TRUE(library->Load(std::string(CRAWL_PLUGIN_FOLDER) + name + ".so")) << library->ErrorText();
         const auto get = library->SymbolAs<DllGetPluginObjectFunction>(kDllGetPluginObjectName);
         ASSERT_NE(get, nullptr) << name;

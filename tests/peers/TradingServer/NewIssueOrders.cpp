@@ -125,8 +125,12 @@ std::string NewIssueOrderRefusal(const std::map<std::string, std::string>& answe
     const bool beijing = FunctionOf(text) == "410611";
     const std::string market = TableValue(text, "market");
     const std::string secuid = TableValue(text, "secuid");
+    // Both sides lvalues, so the loop walks the account's own records and the pointer kept
+    // below stays valid (with a temporary on one side the loop would walk a copy).
+    static const std::vector<SPeerAccountRecord> kNoRecords;
+    const std::vector<SPeerAccountRecord>& records = account != nullptr ? account->records : kNoRecords;
     const SPeerAccountRecord* named = nullptr;
-    for (const SPeerAccountRecord& record : account != nullptr ? account->records : std::vector<SPeerAccountRecord>{})
+    for (const SPeerAccountRecord& record : records)
         if (record.market == market && record.shareholderAccount == secuid)
             named = &record;
     if (named == nullptr)

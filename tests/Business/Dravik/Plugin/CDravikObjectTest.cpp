@@ -109,6 +109,9 @@ TEST_F(DravikPlugin, TheRegistrationWalksTheTenRowsInOrderAndHandsEachItsMode)
         row.makePrototype = &RecordingMaker;
     auto* object = new CDravikObject;
     ASSERT_EQ(object->Initialize(&host), TRUE);
+    // The prototypes Initialize registered are the central plug-in's to close, here the test's.
+    for (const auto& [path, prototype] : manager.registered)
+        prototype->Close();
     manager.registered.clear();
     g_made.clear();
     object->RegisterBusinessWindows(rows);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -508,6 +509,26 @@ TEST(LimitBuyCreate, RefusesEveryBuyWithoutRiskTipSettings)
     EXPECT_EQ(presenter.Boxes().back().text, "RiskTipInfo风险配置文件不存在或者为空，请升级软件！");
     plugin.manager.onSend = nullptr;
     view->Close();
+}
+
+// The form's texts are the plug-in's font of the host's dpi (12 pixels at 96), as the list and
+// the price panel beside them are.
+TEST(OrderViewFonts, FormTextsFollowTheHostDpi)
+{
+    for (const int dpi : {96, 120}) {
+        PluginWithRiskTips plugin(PluginWithRiskTips::kDefaultRiskTips, dpi);
+        CWidgetWnd parent;
+        parent.CreateWidgetWindow(nullptr);
+        auto* view = new CViewLimitedBuy;
+        ASSERT_EQ(view->CreateUnder(&parent), TRUE);
+        const QLabel* caption = nullptr;
+        for (const QLabel* label : view->GetWidget()->findChildren<const QLabel*>())
+            if (label->text() == QString::fromUtf8("证券代码:"))
+                caption = label;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(QFontInfo(caption->font()).pixelSize(), 12 * dpi / 96) << dpi;
+        view->Close();
+    }
 }
 
 }  // namespace

@@ -123,14 +123,16 @@ public:
 // The plug-in's object with a risk-tip file, and the manager the order views talk to.
 class PluginWithRiskTips {
 public:
-    explicit PluginWithRiskTips(const std::string& riskTipFile =
-                                    "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\n"
-                                    "RiskTips=read\n")
+    static constexpr const char* kDefaultRiskTips =
+        "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\nRiskTips=read\n";
+
+    explicit PluginWithRiskTips(const std::string& riskTipFile = kDefaultRiskTips, int dpi = 96)
     {
         std::filesystem::create_directories(folder.File("Settings"));
         std::ofstream(folder.File("Settings/RiskTipInfo.ini")) << riskTipFile;
         host.manager = &pluginManager;
         host.appDir = folder.Path();
+        host.dpi = dpi;
         object = new CPentrixObject(SPentrixDialogFactories{});
         (void)object->Initialize(&host);
         SetPentrixManager(&manager);

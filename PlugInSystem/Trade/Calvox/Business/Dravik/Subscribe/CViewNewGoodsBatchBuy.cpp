@@ -6,10 +6,12 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
+#include "Platform/MessageText.h"
 #include "Platform/Presenter.h"
 
 #include <QLabel>
@@ -48,6 +50,12 @@ CViewNewGoodsBatchBuy::CViewNewGoodsBatchBuy()
     AddRequestKind(&m_fundsId, "请求资金信息超时！", "查询资金信息已提交，证券系统返回的原因：\r\n");
     AddRequestKind(&m_quotaId, "请求额度信息超时！", "查询额度信息已提交，证券系统返回的原因：\r\n");
     AddRequestKind(&m_listId, "请求可申购新股信息超时！", "查询可申购新股信息已提交，证券系统返回的原因：\r\n");
+    // The list hands over each edited quantity's text; the rows are read when the batch is sent,
+    // so the text is only freed here.
+    OnMessage(::WM_LISTCTRL_EDITEND, [](WPARAM, LPARAM l) {
+        plat::FreeMessageText(l);
+        return LRESULT{1};
+    });
 }
 
 void CViewNewGoodsBatchBuy::BuildForm()

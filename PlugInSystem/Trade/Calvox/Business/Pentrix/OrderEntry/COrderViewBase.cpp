@@ -81,6 +81,9 @@ BOOL COrderViewBase::CreateUnder(CWnd* parent)
     ITradeBusiWndManager* manager = PentrixManager();
     if (manager == nullptr || !CreateWidgetWindow(order_form::MakeBackground(), parent))
         return FALSE;
+    // The form's texts grow with the host's dpi, as the list and the price panel beside it do.
+    if (const std::optional<QFont> font = PentrixFormFont())
+        GetWidget()->setFont(*font);
     SetManager(manager);
     SetOwnerItems(&m_ownerItems);
     BuildForm();

@@ -74,6 +74,11 @@ CViewBuySell::CViewBuySell() : COrderViewBase("\\股票\\对买对卖", EOrderSi
     m_columns[1].buying = false;
 }
 
+CViewBuySell::~CViewBuySell()
+{
+    QObject::disconnect(m_focusWatch);
+}
+
 const SPairedColumnIds& CViewBuySell::ColumnIds(int column)
 {
     return kColumnIds[static_cast<std::size_t>(column)];
@@ -147,7 +152,7 @@ void CViewBuySell::BuildForm()
                 OnQuantityModeChanged(index, state == 0);
         return LRESULT{1};
     });
-    QObject::connect(qApp, &QApplication::focusChanged, GetWidget(), [this](QWidget*, QWidget* now) {
+    m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, GetWidget(), [this](QWidget*, QWidget* now) {
         if (const int column = ColumnOf(now); column >= 0)
             m_active = column;
     });

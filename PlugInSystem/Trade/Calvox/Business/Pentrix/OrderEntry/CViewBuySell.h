@@ -9,6 +9,8 @@
 // picked prices go. Each column asks its own maximum under its own request id. UI thread.
 #include "Business/Pentrix/OrderEntry/COrderViewBase.h"
 
+#include <QMetaObject>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,7 @@ public:
     static constexpr int kLinked = 1100;
 
     CViewBuySell();
+    ~CViewBuySell() override;
 
     ITradeBusiWnd* NewInstance() override { return new CViewBuySell; }
 
@@ -142,6 +145,9 @@ private:
     QCheckBox* m_linkedBox = nullptr;
     bool m_linked = true;
     int m_active = 0;
+    // The application-wide focus watch: ended with this object, before the base destroys the
+    // widget and its focus moves.
+    QMetaObject::Connection m_focusWatch;
     bool m_orderGuard = false;  // an order answer clears the active column only
     bool m_securityReceived = false;
     BOOL m_limitRow = FALSE;
