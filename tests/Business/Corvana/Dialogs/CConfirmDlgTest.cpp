@@ -1,6 +1,7 @@
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
 
 #include "Business/Corvana/Dialogs/CManagerDialogs.h"
+#include "Common/Controls/CConfirmMessageView.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "support/ScriptedPresenter.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,16 +93,28 @@ TEST_P(ConfirmDlgAtDpi, TheButtonsStandBelowTheMessageInsideTheWindow)
 {
     const int dpi = GetParam();
     ScriptedPresenter presenter;
-    presenter.RunNextDialog([&](CDialog& dlg) {
+    presenter.RunNextDialog([&](CDialog& dlg) -> int {
         const QSize client = dlg.GetWidget()->size();
         const QRect ok = dlg.GetDlgItem(IDOK)->geometry();
         const QRect cancel = dlg.GetDlgItem(IDCANCEL)->geometry();
         EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(ok));
         EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(cancel));
         EXPECT_FALSE(ok.intersects(cancel));
-        // The message's three lines end above the buttons.
+        // The message's three lines stand apart by the gap the layout reserved, and end above
+        // the buttons.
         const int lineHeight = QFontMetrics(MessageFont(ScaleByDpi(14, dpi))).height();
-        EXPECT_LE(ScaleByDpi(20, dpi) + 3 * lineHeight, ok.top());
+        const auto* message = dlg.GetWidget()->findChild<const CConfirmMessageView*>();
+        if (message == nullptr) {
+            ADD_FAILURE() << "no message view";
+            return IDCANCEL;
+        }
+        const std::vector<int> tops = message->LineTops();
+        EXPECT_EQ(tops.size(), 3u);
+        if (tops.size() != 3)
+            return IDCANCEL;
+        EXPECT_EQ(tops[1] - tops[0], lineHeight + ScaleByDpi(4, dpi));
+        EXPECT_EQ(tops[2] - tops[1], lineHeight + ScaleByDpi(4, dpi));
+        EXPECT_LE(tops[2] + lineHeight, ok.top());
         // The button texts fit.
         EXPECT_GE(ok.width(), dlg.GetDlgItem(IDOK)->sizeHint().width());
         return IDCANCEL;

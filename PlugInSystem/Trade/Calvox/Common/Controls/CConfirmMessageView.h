@@ -2,11 +2,14 @@
 
 // The icon and the message of a confirmation dialog, painted under its buttons on the
 // dialog's own background: the text in its font and colour, tab stops every 16 average
-// characters, wrapped at words when asked. It takes no mouse input.
+// characters, wrapped at words when asked, or line by line with a gap between the lines. It
+// takes no mouse input.
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
+
+#include <vector>
 
 class CConfirmMessageView final : public QWidget {
 public:
@@ -15,6 +18,11 @@ public:
 
     // The height the text takes in its rectangle's width.
     [[nodiscard]] int TextHeight() const;
+    // Unwrapped text: its lines stand this many pixels apart beyond the font's height, as the
+    // dialog's layout reserved them.
+    void SetLineGap(int pixels);
+    // Unwrapped text: the top of each of its lines as painted.
+    [[nodiscard]] std::vector<int> LineTops() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,4 +37,5 @@ private:
     QPoint m_iconAt;
     QRect m_textRect;
     bool m_wrapWords;
+    int m_lineGap = 0;
 };
