@@ -10,6 +10,7 @@
 #include "Business/Corvana/TradeView/CSystemSetDlg.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/Widgets/DialogPlacement.h"
+#include "support/DialogScreens.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QGuiApplication>
@@ -36,19 +37,6 @@ const DialogCase kDialogs[] = {
     {"columnOrder", [](CWnd* owner, int dpi) { return std::make_unique<CDlgChangeColumnSequence>(owner, dpi); }},
     {"wrongPassword", [](CWnd*, int dpi) { return std::make_unique<CPwdError>(dpi); }},
     {"systemSettings", [](CWnd*, int dpi) { return std::make_unique<CSystemSetDlg>(kNullHwnd, dpi); }},
-};
-
-struct Screen {
-    const char* name;
-    QRect available;  // the screen less a task bar
-    QMargins frame;   // what a window manager adds; none without one
-};
-
-const Screen kScreens[] = {
-    {"1024x768", QRect(0, 0, 1024, 768 - 40), {}},
-    {"1024x768framed", QRect(0, 0, 1024, 768 - 40), QMargins(4, 28, 4, 4)},
-    {"1600x1000", QRect(0, 0, 1600, 1000 - 40), {}},
-    {"1600x1000framed", QRect(0, 0, 1600, 1000 - 40), QMargins(4, 28, 4, 4)},
 };
 
 class DialogsOnScreen : public ::testing::TestWithParam<DialogCase> {};
@@ -80,17 +68,7 @@ TEST_P(DialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
         });
         std::unique_ptr<CDialog> dialog = GetParam().make(&owner, dpi);
         (void)dialog->DoModal();
-        ASSERT_FALSE(natural.isEmpty());
-
-        for (const Screen& s : kScreens) {
-            SCOPED_TRACE(s.name);
-            const QRect mainWindow = s.available.marginsRemoved(QMargins(50, 40, 50, 40));
-            const QRect client = PlacedDialogRect(natural, s.frame, mainWindow, s.available);
-            EXPECT_EQ(client.size(), natural)
-                << "larger than the screen: " << natural.width() << "x" << natural.height();
-            EXPECT_LE(std::abs(client.marginsAdded(s.frame).center().x() - mainWindow.center().x()), 1);
-            EXPECT_LE(std::abs(client.marginsAdded(s.frame).center().y() - mainWindow.center().y()), 1);
-        }
+        ExpectFitsEveryScreen(natural);
         // On the test's own screen, over the shown owner.
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
         if (natural.width() < screen.width() && natural.height() < screen.height()) {

@@ -1,0 +1,52 @@
+// The sell-condition editor, as it adds a group and as it asks for the submit's confirmation:
+// its natural size opens whole, with a window manager's frame and without one, so its 保存,
+// 关闭 and 确认提交 stay in reach: at 96 dpi on every screen from 1024×768 up, at 120 dpi on
+// 1600×1000 (it needs 1085×729 there, more than a 1024×768 screen holds).
+#include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Common/Utility/PluginGlobals.h"
+#include "support/DialogScreens.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sell_editor_test;
+
+class SellEditorOnScreen : public SellEditorFixture {
+protected:
+    void TearDown() override
+    {
+        SetPentrixHost(nullptr);
+        SetPluginHost(nullptr);
+        SellEditorFixture::TearDown();
+    }
+
+    PentrixTestHost host;
+};
+
+TEST_F(SellEditorOnScreen, OpensWholeOnEveryScreenAtBothDpiValues)
+{
+    for (const int dpi : {96, 120}) {
+        host.dpi = dpi;
+        SetPluginHost(&host);
+        SetPentrixHost(&host);
+        for (const auto& [mode, step] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{5, 1}}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, mode " << mode << " step " << step);
+            SPolicyGroup group = SellGroup("600000");
+            QSize natural;
+            Run(group, mode, step, [&](CDlgSellPolicy& editor) {
+                Show(editor);
+                AnswerSecurity(editor, "600000");
+                editor.GetWidget()->adjustSize();
+                natural = editor.GetWidget()->size();
+            });
+            ExpectFitsEveryScreen(natural, dpi == 96 ? 0 : 1600);
+        }
+    }
+}
+
+}  // namespace
