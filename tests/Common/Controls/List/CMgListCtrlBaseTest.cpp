@@ -439,8 +439,11 @@ TEST(ReportListColumns, ScaleTheirWidthsWithTheDpiOnceWhateverIsAddedLater)
     list.SetColumns(layout);
     list.InsertColumn(1, {"time", "时间", 40, kListFormatCentre, kSortTime, "", true});
     list.InsertColumn(3, {"price", "价格", 64, kListFormatRight, kSortFloat, "", true});
-    const int expected[] = {100, 50, 120, 80};
-    for (int col = 0; col < 4; ++col) {
+    // Widths that do not scale to whole pixels are rounded: 90 × 1.25 = 112.5 → 113, 81 → 101.25 → 101.
+    list.InsertColumn(4, {"name", "名称", 90, kListFormatLeft, kSortText, "", true});
+    list.InsertColumn(5, {"flag", "标志", 81, kListFormatLeft, kSortText, "", true});
+    const int expected[] = {100, 50, 120, 80, 113, 101};
+    for (int col = 0; col < 6; ++col) {
         EXPECT_EQ(list.GetColumn(col).width, expected[col]) << col;
         EXPECT_EQ(list.Header()->sectionSize(col), expected[col]) << col;
     }

@@ -173,7 +173,8 @@ bool CMgListCtrlBase::SetItemText(int row, int col, const std::string& text)
 ListColumn CMgListCtrlBase::OnScreen(ListColumn column)
 {
     // Once, as a column enters the list: from here on its width is the header's, in pixels.
-    column.width = ScaleByDpi(column.width, PluginDpi());
+    // Rounded, not cut: 90 at 120 dpi is 113 pixels, not 112.
+    column.width = MulDivRound(column.width, PluginDpi(), 96);
     return column;
 }
 
