@@ -3,7 +3,10 @@
 #include "Business/Mirelle/MarketTrade/MarketFundViewFixture.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/List/CViewList.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -104,6 +107,28 @@ TEST_F(FundView, SpinStepsByTheBuyingUnit)
     spin->Step(-1);
     spin->Step(-1);
     EXPECT_EQ(Text(V::kQuantity), "0");
+}
+
+TEST_F(FundView, TabAndEnterWalkTheFormAndEnterOnTheQuantitySubmits)
+{
+    Open(kPurchasePath);
+    Enter("510050");
+    QApplication::setActiveWindow(view->GetWidget()->window());
+    Combo(V::kShareholder)->setFocus();
+    MSG tab{view->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    for (const int expected : {V::kCode, V::kQuantity}) {
+        (void)view->PreTranslateMessage(&tab);
+        EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(expected)) << expected;
+    }
+    // Tab on the quantity stays; Enter submits (the empty quantity is refused).
+    (void)view->PreTranslateMessage(&tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(V::kQuantity));
+    presenter.AnswerNextBox(IDOK);
+    MSG enter{view->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    (void)view->PreTranslateMessage(&enter);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "请输入申购金额！");
 }
 
 TEST_F(FundView, Reits180CodeTakesItsWindowsAndPrices)
