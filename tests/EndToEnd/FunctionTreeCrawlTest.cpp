@@ -52,11 +52,6 @@ const std::set<std::string> kNotBuiltYet = {
     "\\债券\\可转债批量申购",                        // bond plug-in
     "\\债券\\查询\\未到期回购查询",                  // bond plug-in
     "\\债券\\查询\\标准券查询",                      // bond plug-in
-    "\\基金\\场内基金\\场内开放式基金\\基金认购",    // fund plug-in
-    "\\基金\\场内基金\\场内开放式基金\\申购申赎",    // fund plug-in
-    "\\基金\\场内基金\\实时申赎货币基金\\基金认购",  // fund plug-in
-    "\\基金\\场内基金\\实时申赎货币基金\\基金申购",  // fund plug-in
-    "\\基金\\场内基金\\实时申赎货币基金\\基金赎回",  // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金认购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金申购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金赎回",       // fund plug-in

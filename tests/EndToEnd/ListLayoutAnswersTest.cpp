@@ -55,6 +55,7 @@ const SLayoutRow kRows[] = {
     {"\\股票\\预受要约\\要约申报", "FUN=411553&TBL_IN=market;0;", {}},
     {"\\股票\\查询\\资金股份", kHoldings, kHoldingCells},
     {"\\债券\\查询\\资金股份", kHoldings, kHoldingCells},
+    {"\\基金\\查询\\资金股份", kHoldings, kHoldingCells},
     {"\\债券\\债券卖出", kHoldings, kHoldingCells},
     {"\\债券\\债券买入", "FUN=410574&TBL_IN=fundid;;", {}},
     {"\\债券\\融资回购", "FUN=410574&TBL_IN=fundid;;", {}},

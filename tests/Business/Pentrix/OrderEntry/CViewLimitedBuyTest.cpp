@@ -1,10 +1,10 @@
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 
-#include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
-#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Common/Controls/CCustomizeStatic.h"
+#include "Common/Controls/CTOConfirmDlg.h"
+#include "Common/Controls/List/CViewList.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Platform/Folders.h"

@@ -1,8 +1,8 @@
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 
-#include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
-#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
+#include "Common/Controls/CTOConfirmDlg.h"
+#include "Common/Controls/List/CViewList.h"
 
 #include <QComboBox>
 #include <QPushButton>

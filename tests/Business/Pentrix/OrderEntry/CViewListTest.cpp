@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/CViewList.h"
+#include "Common/Controls/List/CViewList.h"
 
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
@@ -7,6 +7,7 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Platform/MessageText.h"
 #include "Platform/WindowMessages.h"
+#include "Services/Settings/ListColumnsOfPath.h"
 #include "Services/Settings/SListColCfg.h"
 #include "support/HexBytes.h"
 #include "support/ScriptedPresenter.h"
@@ -149,7 +150,9 @@ protected:
     {
         list = std::make_unique<CViewList>();
         list->SetOwnerPath(path);
-        ASSERT_TRUE(list->Create(&parent));
+        list->SetColumnLoader(
+            [this, path] { return UserOrDefaultColumns(manager, path).value_or(std::vector<SListColItem>{}); });
+        ASSERT_TRUE(list->Create(&parent, &manager));
         list->GetWidget()->resize(400, 200);
         parent.GetWidget()->resize(400, 200);
         parent.GetWidget()->show();

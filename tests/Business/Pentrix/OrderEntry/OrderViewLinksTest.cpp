@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
+#include "Common/TradeHelpers/OrderViewLinks.h"
 
 #include "Common/Utility/CDeploymentSettings.h"
 #include "support/TempFolder.h"

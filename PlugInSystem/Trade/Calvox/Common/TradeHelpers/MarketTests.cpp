@@ -67,13 +67,17 @@ bool IsInDateRange(const CTextTable* table)
     int date = 0;
     int time = 0;
     manager->GetServerDateTime(&date, &time);
-    for (int row = kFirstRow; row < table->GetRowCount(); ++row) {
-        const int start = std::atoi(std::string(Cell(*table, row, "startdate")).c_str());
-        const int end = std::atoi(std::string(Cell(*table, row, "enddate")).c_str());
-        if (start > 0 && end > 0 && start <= date && date <= end)
+    for (int row = kFirstRow; row < table->GetRowCount(); ++row)
+        if (RowHoldsDate(*table, row, date))
             return true;
-    }
     return false;
+}
+
+bool RowHoldsDate(const CTextTable& table, int row, int date)
+{
+    const int start = std::atoi(std::string(Cell(table, row, "startdate")).c_str());
+    const int end = std::atoi(std::string(Cell(table, row, "enddate")).c_str());
+    return start > 0 && end > 0 && start <= date && date <= end;
 }
 
 bool HasOpenBusiStatus(const CTextTable* table)

@@ -23,6 +23,8 @@ class CTextTable;
 // A data row whose "startdate" and "enddate" (yyyymmdd, both positive) hold the server's
 // date. False without data rows or without the plug-in's manager (it tells the date).
 [[nodiscard]] bool IsInDateRange(const CTextTable* table);
+// The data row's "startdate" and "enddate" are both positive and hold date (yyyymmdd).
+[[nodiscard]] bool RowHoldsDate(const CTextTable& table, int row, int date);
 // A data row whose "busistatus" is "0", "7" or "07". False without data rows or manager.
 [[nodiscard]] bool HasOpenBusiStatus(const CTextTable* table);
 // Row 1's "stkattr" is "i", "k", "j" or "l": the STAR board's growth tier.

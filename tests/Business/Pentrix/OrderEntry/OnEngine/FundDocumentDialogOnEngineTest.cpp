@@ -1,5 +1,5 @@
-#include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
+#include "Common/Controls/OrderDialogLayout.h"
 #include "Platform/Widgets/WebBrowser.h"
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "support/DpiHostScope.h"

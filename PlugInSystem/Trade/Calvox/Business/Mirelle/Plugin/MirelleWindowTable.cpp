@@ -2,6 +2,7 @@
 
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
+#include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
 
 namespace {
 
@@ -13,12 +14,12 @@ namespace {
 // CFundConvertView (35), CFundAIPView (36), CECSignView (37), CModifyCustInfoView (38),
 // COTCFundTips (39).
 constexpr SBusinessWindowEntry kEntries[] = {
-    {"\\基金\\场内基金\\场内开放式基金\\基金认购", nullptr, 11019, true},
-    {"\\基金\\场内基金\\场内开放式基金\\申购申赎", nullptr, 11019, true},
-    {"\\基金\\场内基金\\场内开放式基金\\REITs非定向扩募", nullptr, 11019, true},
-    {"\\基金\\场内基金\\实时申赎货币基金\\基金认购", nullptr, 11019, true},
-    {"\\基金\\场内基金\\实时申赎货币基金\\基金申购", nullptr, 11019, true},
-    {"\\基金\\场内基金\\实时申赎货币基金\\基金赎回", nullptr, 11019, true},
+    {"\\基金\\场内基金\\场内开放式基金\\基金认购", &CMarketFundTradeView::MakePrototype, 11019, true},
+    {"\\基金\\场内基金\\场内开放式基金\\申购申赎", &CMarketFundTradeView::MakePrototype, 11019, true},
+    {"\\基金\\场内基金\\场内开放式基金\\REITs非定向扩募", &CMarketFundTradeView::MakePrototype, 11019, true},
+    {"\\基金\\场内基金\\实时申赎货币基金\\基金认购", &CMarketFundTradeView::MakePrototype, 11019, true},
+    {"\\基金\\场内基金\\实时申赎货币基金\\基金申购", &CMarketFundTradeView::MakePrototype, 11019, true},
+    {"\\基金\\场内基金\\实时申赎货币基金\\基金赎回", &CMarketFundTradeView::MakePrototype, 11019, true},
     {"\\基金\\场内基金\\货币ETF基金\\基金认购", nullptr, 11020, true},
     {"\\基金\\场内基金\\货币ETF基金\\基金申购", nullptr, 11020, true},
     {"\\基金\\场内基金\\货币ETF基金\\基金赎回", nullptr, 11020, true},

@@ -3,10 +3,7 @@
 #include "Common/Controls/OrderFormWidgets.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
-#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -16,6 +13,8 @@
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"
+#include "Common/Controls/CTOConfirmDlg.h"
+#include "Common/Controls/List/CViewList.h"
 #include "Common/Controls/OrderViewLayout.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
@@ -32,6 +31,7 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderAmountText.h"
+#include "Common/TradeHelpers/OrderViewLinks.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/MessageText.h"
 #include "Platform/Presenter.h"
@@ -603,20 +603,11 @@ bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& s
     std::string buttonText = m_form.confirmButton;
     std::string page;
     if (stktype == "u") {
-        const char* exchange = nullptr;
-        if (market == "0") {
-            exchange = "您可登录深交所网站查询产品信息：";
-            page = ProgramOrderViewLinks().shenzhenReitsPage;
-        } else if (market == "1") {
-            exchange = "您可登录上交所网站查询产品信息：";
-            page = ProgramOrderViewLinks().shanghaiReitsPage;
-        } else {
+        const std::optional<SReitsConfirmNote> note = ReitsConfirmNote(ProgramOrderViewLinks(), market);
+        if (!note)
             return false;
-        }
-        body +=
-            std::string("\r\n") +
-            "您交易REITs产品前应确认了解产品特征及主要风险，\r\n若您已阅读并确认请选择“确定”，否则选择“取消”。\r\n" +
-            exchange;
+        body += note->text;
+        page = note->page;
         if (Buying() && !m_priceLimitStatus.empty() &&
             (m_priceLimitStatus.front() == '1' || m_priceLimitStatus.back() == '1') &&
             plat::MessageBox(GetSafeHwnd(),

@@ -1,8 +1,6 @@
 #include "Business/Pentrix/OrderEntry/COrderViewBase.h"
 
-#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -10,6 +8,7 @@
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/EntryRoutines.h"
+#include "Common/Controls/List/CViewList.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/OrderViewLayout.h"
 #include "Common/Controls/TradeDrawing.h"
@@ -30,10 +29,12 @@
 #include "Common/TradeHelpers/BondPriceExtra.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderRequest.h"
+#include "Common/TradeHelpers/OrderViewLinks.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/MessageText.h"
 #include "Platform/Presenter.h"
 #include "Platform/VirtualKeys.h"
+#include "Services/Settings/ListColumnsOfPath.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,214 +45,45 @@
 
 namespace {
 
-// A handed-over security: at most this much of its code, and a price only above this.
-constexpr std::size_t kJumpCodeLength = 8;
-constexpr float kNoJumpPrice = 0.0001f;
 constexpr RECT kDocumentRect{0, 0, 1024, 768};
 
 }  // namespace
 
 COrderViewBase::COrderViewBase(const char* path, EOrderSide side, bool refreshesFunds)
-    : CReqData(this), m_path(path), m_side(side), m_refreshesFunds(refreshesFunds)
+    : COrderViewFrame(path, refreshesFunds), m_side(side)
 {
 }
 
-COrderViewBase::~COrderViewBase()
+ITradeBusiWndManager* COrderViewBase::OwnManager() const
 {
-    if (m_panel != nullptr)
-        m_panel->Close();
+    return PentrixManager();
 }
 
-void* COrderViewBase::QueryInterface(int id)
+std::optional<QFont> COrderViewBase::FormFont() const
 {
-    if (id == InterfaceId::kTradeBusiWnd)
-        return static_cast<ITradeBusiWnd*>(this);
-    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
+    return PentrixFormFont();
 }
 
-BOOL COrderViewBase::Create(IView* host)
-{
-    if (PentrixManager() == nullptr || host == nullptr)
-        return FALSE;
-    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
-}
-
-BOOL COrderViewBase::CreateUnder(CWnd* parent)
+std::vector<SListColItem> COrderViewBase::LoadListColumns()
 {
     ITradeBusiWndManager* manager = PentrixManager();
-    if (manager == nullptr || !CreateWidgetWindow(order_form::MakeBackground(), parent))
-        return FALSE;
-    // The form's texts grow with the host's dpi, as the list and the price panel beside it do.
-    if (const std::optional<QFont> font = PentrixFormFont())
-        GetWidget()->setFont(*font);
-    SetManager(manager);
-    SetOwnerItems(&m_ownerItems);
-    BuildForm();
-    BindCommonMessages();
-    m_list = std::make_unique<CViewList>();
-    m_list->SetOwnerPath(m_path);
-    if (!m_list->Create(this))
-        return FALSE;
-    m_list->ShowWindow(SW_SHOW);
-    FillShareholderCombo();
-    m_panel = manager->ShowPricePanel(this);
-    if (m_panel == nullptr)
-        return FALSE;
-    SetTimer(kQuoteTimerId, kQuoteIntervalMs);
-    FinishCreate();
-    LayoutParts();
-    Refresh();
-    return TRUE;
-}
-
-void COrderViewBase::BindCommonMessages()
-{
-    OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM l) { return HandleTradeEvent(w, l); });
-    OnMessage(::WM_HQWND_PRICESEL_CHANGE, [this](WPARAM w, LPARAM l) {
-        OnPriceSelected(w, l);
-        return LRESULT{0};
-    });
-    OnMessage(::WM_LISTCTRL_DBLCLK, [this](WPARAM w, LPARAM l) {
-        const std::string code = plat::MessageTextUtf8(l);
-        plat::FreeMessageText(l);
-        OnHoldingPicked(static_cast<int>(w), code);
-        return LRESULT{1};
-    });
-    OnMessage(::WM_ACCOUNT_SWITCH_AFTER, [this](WPARAM, LPARAM) {
-        OnAccountSwitched();
-        return LRESULT{0};
-    });
-    OnMessage(::WM_CHANGEWND_ITEMDATA, [this](WPARAM, LPARAM l) {
-        const auto* item = reinterpret_cast<const SChangeWndItemData*>(l);
-        if (item == nullptr)
-            return LRESULT{-1};
-        OnJumpItem(*item);
-        return LRESULT{0};
-    });
-}
-
-void COrderViewBase::OnJumpItem(const SChangeWndItemData& item)
-{
-    // A query window's jump arrives as a handed-over record whose number is the item; the
-    // trading view's own jumps carry the code in the record. Neither: a plain opening, the form
-    // stays as it is.
-    std::string code = item.code;
-    float price = item.price;
-    if (code.empty() && item.itemData != 0) {
-        if (const std::optional<SStockJumpItem> handed = TakeStockJumpItem(item.itemData)) {
-            code = handed->Code();
-            price = handed->Price();
-        }
-    }
-    if (code.empty())
-        return;
-    CodeEdit()->setText(QString::fromStdString(code.substr(0, kJumpCodeLength)));
-    if (price > kNoJumpPrice)
-        OnJumpPrice(price);
+    if (manager == nullptr || HoldingsList() == nullptr)
+        return {};
+    return UserOrDefaultColumns(*manager, HoldingsList()->OwnerPath().c_str()).value_or(std::vector<SListColItem>{});
 }
 
 void COrderViewBase::OnHoldingPicked(int row, const std::string& code)
 {
     // Setting the code forgets a remembered shareholder; the row's comes after it.
-    CodeEdit()->setText(QString::fromStdString(code));
+    COrderViewFrame::OnHoldingPicked(row, code);
     if (!Buying())
         m_rememberedSecuid = HoldingRowShareholder(row);
 }
 
-BOOL COrderViewBase::PreTranslateMessage(MSG* msg)
+void COrderViewBase::LookUpCode(const std::string& code)
 {
-    if (msg != nullptr && msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN)) {
-        if (QWidget* next = NextField(QApplication::focusWidget())) {
-            next->setFocus();
-            if (auto* edit = qobject_cast<QLineEdit*>(next))
-                edit->selectAll();
-        } else if (msg->wParam == VK_RETURN) {
-            CallLater([this] { Submit(); });
-        }
-    }
-    if (m_panel != nullptr && msg != nullptr)
-        (void)m_panel->RelayToolTipEvent(msg);
-    return TRUE;
-}
-
-void COrderViewBase::Close()
-{
-    // The request part cancels what is still out when it goes; the panel and the list go first
-    // because they live in this window.
-    if (m_panel != nullptr) {
-        m_panel->Close();
-        m_panel = nullptr;
-    }
-    if (m_list) {
-        m_list->DestroyWindow();
-        m_list.reset();
-    }
-    if (GetSafeHwnd() != kNullHwnd) {
-        KillTimer(kQuoteTimerId);
-        DestroyWindow();
-    }
-    delete this;
-}
-
-void COrderViewBase::Refresh()
-{
-    if (m_refreshesFunds)
-        RequestFunds();
-    if (m_list)
-        m_list->RefreshData();
-}
-
-void COrderViewBase::OnTimer(UINT_PTR id)
-{
-    if (id == kQuoteTimerId)
-        RequestQuote();
-    else
-        CWidgetWnd::OnTimer(id);
-}
-
-void COrderViewBase::OnShowWindow(BOOL show, UINT status)
-{
-    CWidgetWnd::OnShowWindow(show, status);
-    m_visible = show;
-    if (show)
-        Refresh();
-}
-
-void COrderViewBase::OnSize(UINT type, int cx, int cy)
-{
-    CWidgetWnd::OnSize(type, cx, cy);
-    LayoutParts();
-}
-
-bool COrderViewBase::PanelShown() const
-{
-    return m_panel != nullptr && m_panel->GetHwnd() != kNullHwnd;
-}
-
-void COrderViewBase::LayoutParts()
-{
-    QComboBox* combo = ShareholderCombo();
-    if (combo == nullptr || GetWidget() == nullptr)
-        return;
-    QWidget* panelWidget = m_panel != nullptr ? WidgetOf(CWnd::FromHandle(m_panel->GetHwnd())) : nullptr;
-    const int comboRight = combo->geometry().right() + 1;
-    const SOrderViewPlacement placement = PlaceOrderViewParts(
-        GetWidget()->size(), comboRight, panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
-    if (panelWidget != nullptr)
-        panelWidget->move(placement.panel.topLeft());
-    if (m_list)
-        m_list->MoveWindow(placement.list.x(), placement.list.y(), placement.list.width(), placement.list.height());
-}
-
-void COrderViewBase::HandleCodeEditChange()
-{
-    entry_routines::HandleCodeEditChange(
-        CodeEdit(), [this] { ClearOrderFields(); },
-        [this](const std::string& code) {
-            m_rememberedSecuid.clear();
-            SetSecurityCode(code);
-            RequestCurrentSecurityInfo();
-        });
+    m_rememberedSecuid.clear();
+    COrderViewFrame::LookUpCode(code);
 }
 
 void COrderViewBase::RequestSecurityInfoForMarket(const char* market)
@@ -262,13 +94,6 @@ void COrderViewBase::RequestSecurityInfoForMarket(const char* market)
     CRequestTable table("410203");
     AddSecurityInfoRow(table, market, m_securityCode, "100");
     (void)SendTableRequest(&table, &m_securityInfoId, account, GetOwnerHwnd());
-}
-
-std::string COrderViewBase::Field(const char* column) const
-{
-    std::string value;
-    GetSecurityField(&value, column);
-    return value;
 }
 
 void COrderViewBase::LookUpShownCode()
@@ -289,47 +114,6 @@ void COrderViewBase::StepUnitPrice(QLineEdit* edit, int direction)
         edit->text().toStdString(), unit * 0.001, direction, 2, m_priceFormat.c_str(), std::nullopt)));
 }
 
-void COrderViewBase::FillShareholderCombo(QComboBox* combo)
-{
-    entry_routines::FillShareholderAccountCombo(combo, m_manager,
-                                                m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr);
-}
-
-void COrderViewBase::SelectShareholderOf(QComboBox* combo, const std::string& market, const std::string& secuid)
-{
-    FillShareholderCombo(combo);
-    int select = -1;
-    if (SAccountInfo* account = m_manager->GetCurrentAccount())
-        for (int i = 0; i < combo->count() && select < 0; ++i) {
-            const SKyvernAccountRecord record = account->LoginRecord(combo->itemData(i).toInt());
-            if (record.marketCode == market && (secuid.empty() || record.shareholderAccount == secuid))
-                select = i;
-        }
-    combo->setCurrentIndex(select);
-}
-
-std::string COrderViewBase::HoldingShareholder(const std::string& code, const std::string& market) const
-{
-    const CTextTable* holdings = m_list ? m_list->GetHoldTable() : nullptr;
-    for (int row = 1; holdings != nullptr && row < holdings->GetRowCount(); ++row) {
-        const char* rowCode = holdings->GetValue(row, "stkcode");
-        const char* rowMarket = holdings->GetValue(row, "market");
-        const char* secuid = holdings->GetValue(row, "secuid");
-        if (rowCode != nullptr && rowMarket != nullptr && secuid != nullptr && code == rowCode && market == rowMarket)
-            return secuid;
-    }
-    return {};
-}
-
-std::string COrderViewBase::HoldingRowShareholder(int row) const
-{
-    const CTextTable* holdings = m_list ? m_list->GetHoldTable() : nullptr;
-    if (holdings == nullptr || row <= 0 || row >= holdings->GetRowCount() ||
-        holdings->GetValue(row, "secuid") == nullptr)
-        return {};
-    return holdings->GetValue(row, "secuid");
-}
-
 std::string COrderViewBase::ApplyCommonSecurityInfo(CCustomizeStatic* name, bool setLimitRow)
 {
     const std::string code = Field("stkcode");
@@ -340,13 +124,13 @@ std::string COrderViewBase::ApplyCommonSecurityInfo(CCustomizeStatic* name, bool
         RequestFundTradeAttributes();
     m_unitText = order_rules::IsBondLikeType(stktype) || order_rules::IsFinancingType(stktype) ? "张" : "股";
     if (setLimitRow && order_rules::IsFinancingType(stktype)) {
-        m_panel->ShowLimitRow(FALSE);
+        Panel()->ShowLimitRow(FALSE);
     } else if (setLimitRow && !order_rules::IsBondLikeType(stktype)) {
         const bool boardRule =
             order_rules::HasBoardPriceRule(Field("jysstktype"), Field("market"), stktype, Field("stklevel"));
-        m_panel->ShowLimitRow(order_rules::ShowsLimitRow(boardRule, stktype) ? TRUE : FALSE);
+        Panel()->ShowLimitRow(order_rules::ShowsLimitRow(boardRule, stktype) ? TRUE : FALSE);
     }
-    m_panel->SetDisplayMode(order_rules::PanelDisplayMode(stktype));
+    Panel()->SetDisplayMode(order_rules::PanelDisplayMode(stktype));
 
     std::string fullName = Field("stkfullname");
     if (fullName.empty())
@@ -367,13 +151,13 @@ void COrderViewBase::ShowQuoteOnPanel(const SQuoteRecord& quote)
     const auto limitUp = static_cast<float>(std::atof(Field("maxrisevalue").c_str()));
     const auto limitDown = static_cast<float>(std::atof(Field("maxdownvalue").c_str()));
     if (!m_securityApplied) {
-        m_panel->SetQuote(quote, m_priceFormat.c_str(), 0, 0);
+        Panel()->SetQuote(quote, m_priceFormat.c_str(), 0, 0);
     } else if (order_rules::IsBondLikeType(stktype)) {
         const auto interest = static_cast<float>(std::atof(Field("bondintr").c_str()));
-        ShowBondQuote(*m_panel, quote, m_priceFormat.c_str(),
+        ShowBondQuote(*Panel(), quote, m_priceFormat.c_str(),
                       BondPriceExtraOf(quote, stktype, limitUp, limitDown, interest));
     } else {
-        m_panel->SetQuote(quote, m_priceFormat.c_str(), limitUp, limitDown);
+        Panel()->SetQuote(quote, m_priceFormat.c_str(), limitUp, limitDown);
     }
 }
 
@@ -399,53 +183,6 @@ void COrderViewBase::ShowReitsExpansionNotice()
 {
     ShowBoxText("当前基金处于扩募期，如有扩募申报需求，您可至“基金-场内基金-REITs非定向扩募”菜单进行扩募申报委托。",
                 "提示", MB_OK);
-}
-
-std::string COrderViewBase::LastFundsText(const std::string& moneytype) const
-{
-    std::string available = "0";
-    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
-        const char* type = m_fundsTable.GetValue(row, "moneytype");
-        const char* value = m_fundsTable.GetValue(row, "fundavl");
-        if (type != nullptr && value != nullptr && moneytype == type)
-            available = value;
-    }
-    return order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", std::atof(available.c_str()));
-}
-
-std::string COrderViewBase::SummedFundsText(const std::string& moneytype) const
-{
-    double available = 0;
-    for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
-        const char* type = m_fundsTable.GetValue(row, "moneytype");
-        const char* value = m_fundsTable.GetValue(row, "fundavl");
-        if (type != nullptr && value != nullptr && moneytype == type)
-            available += std::atof(value);
-    }
-    return order_form::Format(moneytype == "0" ? "%.02f" : "%.03f", available);
-}
-
-void COrderViewBase::ShowBoxText(const char* text, const char* caption, UINT type)
-{
-    (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
-}
-
-std::optional<std::pair<int, SKyvernAccountRecord>>
-COrderViewBase::ChosenShareholder(QComboBox* combo, const char* noShareholderText, const char* noShareholderCaption)
-{
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
-        return std::nullopt;
-    if (combo->currentIndex() < 0) {
-        ShowBoxText(noShareholderText, noShareholderCaption);
-        return std::nullopt;
-    }
-    const int record = combo->currentData().toInt();
-    if (record < 0 || record >= account->RecordCount()) {
-        ShowBoxText("未找到对应的股东项！", "错误");
-        return std::nullopt;
-    }
-    return std::pair(record, account->LoginRecord(record));
 }
 
 bool COrderViewBase::RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,

@@ -1,12 +1,12 @@
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
-#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/List/CViewList.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"

@@ -1,7 +1,6 @@
 // CFlashOrderDlg: the submit, from the checks of the form through the pre-trade steps and the
 // confirmation to the order and the wait for its answer.
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
-#include "Business/Pentrix/OrderEntry/OrderViewLinks.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -14,6 +13,7 @@
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/TradeHelpers/OrderViewLinks.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -226,18 +226,11 @@ bool CFlashOrderDlg::AddReitsNotes(SSubmitInput& input)
 {
     if (input.stktype != "u")
         return true;
-    const std::string& market = input.login.marketCode;
-    const SOrderViewLinks links = ProgramOrderViewLinks();
-    std::string exchange;
-    if (market == "0")
-        exchange = "您可登录深交所网站查询产品信息：" + links.shenzhenReitsPage;
-    else if (market == "1")
-        exchange = "您可登录上交所网站查询产品信息：" + links.shanghaiReitsPage;
-    else
+    // The flash order's text carries the page itself: it has no link line.
+    const std::optional<SReitsConfirmNote> note = ReitsConfirmNote(ProgramOrderViewLinks(), input.login.marketCode);
+    if (!note)
         return false;  // no exchange page to send the investor to: the order is not placed
-    input.text +=
-        "\r\n您交易REITs产品前应确认了解产品特征及主要风险，\r\n若您已阅读并确认请选择“确定”，否则选择“取消”。\r\n" +
-        exchange;
+    input.text += note->text + note->page;
     if (!m_priceLimitStatus.empty() && (m_priceLimitStatus.front() == '1' || m_priceLimitStatus.back() == '1') &&
         AskWhileAlive([this] {
             return plat::MessageBox(

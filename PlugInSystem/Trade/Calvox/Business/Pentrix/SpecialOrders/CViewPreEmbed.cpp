@@ -1,6 +1,5 @@
 #include "Business/Pentrix/SpecialOrders/CViewPreEmbed.h"
 
-#include "Business/Pentrix/OrderEntry/CViewList.h"
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CDlgPreEmbed.h"
@@ -11,6 +10,7 @@
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
+#include "Common/Controls/List/CViewList.h"
 #include "Common/Controls/List/ColumnLayout.h"
 #include "Common/Controls/List/HeaderImages.h"
 #include "Common/Controls/OrderFormWidgets.h"

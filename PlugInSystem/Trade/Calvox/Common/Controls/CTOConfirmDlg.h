@@ -4,8 +4,8 @@
 // them) in a large font and the caller's colour, an optional link to a web page under the text,
 // and OK with the caller's caption, with or without Cancel. It sizes itself to the text and
 // stands in the middle of the screen. DoModal answers IDOK when the investor confirms. UI thread.
-#include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
 #include "Common/Controls/ColorRef.h"
+#include "Common/Controls/OrderDialogLayout.h"
 #include "Platform/Widgets/CDialog.h"
 
 #include <string>

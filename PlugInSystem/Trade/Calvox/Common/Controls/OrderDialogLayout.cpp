@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/OrderDialogLayout.h"
+#include "Common/Controls/OrderDialogLayout.h"
 
 #include "Common/Controls/DpiScale.h"
 

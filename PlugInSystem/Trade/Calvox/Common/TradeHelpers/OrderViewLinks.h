@@ -4,6 +4,7 @@
 // business page, the two exchanges' REITs information pages and the service phone. They belong
 // to the brokerage, so they live in section "OrderViews" of the deployment settings; a missing
 // key keeps the demo deployment's value.
+#include <optional>
 #include <string>
 
 class CDeploymentSettings;
@@ -18,3 +19,14 @@ struct SOrderViewLinks {
 [[nodiscard]] SOrderViewLinks LoadOrderViewLinks(const CDeploymentSettings& deployment);
 // The program's deployment settings, read when asked.
 [[nodiscard]] SOrderViewLinks ProgramOrderViewLinks();
+
+// What an order confirmation of a REITs security (type "u") adds: the lines asking the investor
+// to know the product, the exchange's sentence and its REITs page, by the shareholder's market.
+struct SReitsConfirmNote {
+    std::string text;  // "\r\n" + the lines + the exchange's sentence, appended to the confirmation
+    std::string page;  // shown as the confirmation's link
+};
+
+// None for a market other than Shenzhen ("0") and Shanghai ("1"): such an order is not sent.
+[[nodiscard]] std::optional<SReitsConfirmNote> ReitsConfirmNote(const SOrderViewLinks& links,
+                                                                const std::string& market);

@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/HoldingsRules.h"
+#include "Common/TradeHelpers/HoldingsRules.h"
 
 #include "Common/Records/SListColItem.h"
 #include "Common/Request/CTextTable.h"

@@ -1,16 +1,20 @@
 #pragma once
 
-// The holdings list every order view of the stock plug-in shows beside its form: one row per
-// holding with a watch mark that adds the stock to or removes it from the watched list the
-// trading server keeps. A double click hands the row's code to the owning view
+// The holdings list the order views of the stock and the fund plug-in show beside their form:
+// one row per holding with a watch mark that adds the stock to or removes it from the watched
+// list the trading server keeps. A double click hands the row's code to the owning view
 // ("WM_LISTCTRL_DBLCLK": wParam the holdings table's row, lParam a message text the receiver
 // frees). It fetches funds, positions and the watched list through its own request part and
-// gives the shared holdings cell texts what they read. UI thread.
-#include "Business/Pentrix/OrderEntry/HoldingsRules.h"
+// gives the shared holdings cell texts what they read. The owner gives it the manager and
+// how its columns are found (the settings' layouts live above this library); the options
+// cover what differs between the plug-ins. UI thread.
 #include "Common/Records/SListColItem.h"
 #include "Common/ReqData/CReqData.h"
+#include "Common/TradeHelpers/HoldingsRules.h"
 #include "Common/TradeHelpers/IHoldDataHelper.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -19,6 +23,16 @@
 class CTableRowsModel;
 class CMgListCtrlBase;
 class QPoint;
+
+// What the owning plug-in chooses; the defaults are the stock order views'.
+struct SViewListOptions {
+    // The title the export is saved under.
+    std::string exportTitle = "股份查询";
+    // The context menu offers the column sums ("汇总(H)").
+    bool columnSums = true;
+    // "输出" is disabled while the holdings answer has no data rows.
+    bool exportNeedsRows = false;
+};
 
 class CViewList final : public CWidgetWnd, public CReqData, public IHoldDataHelper {
 public:
@@ -32,10 +46,17 @@ public:
     CViewList();
     ~CViewList() override;
 
-    // Before the window is made: the owning view's menu path chooses the columns and rows.
+    // The column set before the watch column: loaded at creation and after a column re-order.
+    using ColumnLoader = std::function<std::vector<SListColItem>()>;
+
+    // Before the window is made: the owning view's menu path chooses the rows, the watch
+    // column and the column dialogs; the loader the columns.
     void SetOwnerPath(std::string path) { m_ownerPath = std::move(path); }
+    [[nodiscard]] const std::string& OwnerPath() const { return m_ownerPath; }
+    void SetColumnLoader(ColumnLoader loader) { m_loadColumns = std::move(loader); }
+    void SetOptions(SViewListOptions options) { m_options = std::move(options); }
     // Makes the window as a child of the owning view; false when it exists already.
-    bool Create(CWnd* parent);
+    bool Create(CWnd* parent, ITradeBusiWndManager* manager);
     // Starts over: funds, the first page of the positions and the watched list.
     void RefreshData();
 
@@ -44,6 +65,10 @@ public:
     [[nodiscard]] bool WatchedPinned() const { return m_pinned; }
     // The context menu's entries as (command, text), in order.
     [[nodiscard]] std::vector<std::pair<int, std::string>> ContextMenuEntries() const;
+    // Whether the context menu's "输出" can be chosen now.
+    [[nodiscard]] bool ExportEnabled() const;
+    // Runs a context menu command as if it were chosen.
+    void RunCommand(int command);
 
     // IHoldDataHelper
     CTextTable* GetHoldTable() override { return m_positionDetailTable.get(); }
@@ -72,7 +97,6 @@ private:
     void ToggleWatch(int row, int column);
     void OnDoubleClick(int row);
     void ShowContextMenu(const QPoint& point);
-    void RunCommand(int command);
     void Export();
     void ChangeColumnOrder();
     [[nodiscard]] std::string CellText(int tableRow, int column);
@@ -82,6 +106,9 @@ private:
     CMgListCtrlBase* m_list = nullptr;
     std::unique_ptr<CTableRowsModel> m_model;
     std::string m_ownerPath;
+    ColumnLoader m_loadColumns;
+    SViewListOptions m_options;
+    bool m_prunePending = false;  // a watched list arrived while holdings pages were coming
     std::vector<SListColItem> m_columns;
     std::vector<STradeStockInterestItem> m_watched;
     int m_watchColumn = -1;

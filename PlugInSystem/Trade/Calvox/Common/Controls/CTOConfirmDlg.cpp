@@ -1,4 +1,4 @@
-#include "Business/Pentrix/OrderEntry/CTOConfirmDlg.h"
+#include "Common/Controls/CTOConfirmDlg.h"
 
 #include "Common/Controls/CConfirmMessageView.h"
 #include "Common/Controls/CXHyperLink.h"

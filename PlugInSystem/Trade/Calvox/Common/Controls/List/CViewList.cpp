@@ -1,6 +1,5 @@
-#include "Business/Pentrix/OrderEntry/CViewList.h"
+#include "Common/Controls/List/CViewList.h"
 
-#include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -20,7 +19,6 @@
 #include "Platform/MessageText.h"
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
-#include "Services/Settings/SListColCfg.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -30,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kExportName = "股份查询";
 constexpr COLORREF kProfitColour = 0x0000FF;
 constexpr COLORREF kLossColour = 0xFF0000;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -66,12 +63,12 @@ CViewList::~CViewList()
         m_list->SetModel(nullptr);
 }
 
-bool CViewList::Create(CWnd* parent)
+bool CViewList::Create(CWnd* parent, ITradeBusiWndManager* manager)
 {
     if (GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(nullptr, parent))
         return false;
+    SetManager(manager);
     LoadColumns();
-    SetManager(PentrixManager());
     m_list = MakeFillingListControl(
         *this, kListId, "holdings", m_model.get(), [this](const QPoint& point) { ShowContextMenu(point); },
         [this](int row) { OnDoubleClick(row); });
@@ -82,13 +79,8 @@ bool CViewList::Create(CWnd* parent)
 void CViewList::LoadColumns()
 {
     m_columns.clear();
-    if (ITradeBusiWndManager* manager = GetManager()) {
-        SListColCfg* config = manager->GetUserListColumnConfig(m_ownerPath.c_str());
-        if (config == nullptr)
-            config = manager->GetListColumnConfig(m_ownerPath.c_str());
-        if (config != nullptr)
-            m_columns = config->items;
-    }
+    if (m_loadColumns && GetManager() != nullptr)
+        m_columns = m_loadColumns();
     AddWatchColumn(m_columns, m_ownerPath);
 }
 
@@ -130,6 +122,12 @@ void CViewList::OnFundsAnswer()
 void CViewList::OnPositionDetailAnswer()
 {
     FillRows();
+    // The request part answers once the last page is in: a watched list that came between the
+    // pages is pruned against every holding only now.
+    if (m_prunePending) {
+        m_prunePending = false;
+        PruneWatchedList();
+    }
 }
 
 void CViewList::FillRows()
@@ -186,7 +184,12 @@ void CViewList::OnStockInterestList(std::span<const BYTE> data)
         return;
     m_watched = std::move(*items);
     RefreshWatchMarks();
-    PruneWatchedList();
+    // Between the holdings pages the table lacks the later pages' holdings, whose watch marks
+    // pruning now would drop from the server's list.
+    if (m_positionDetailId != 0)
+        m_prunePending = true;
+    else
+        PruneWatchedList();
 }
 
 void CViewList::PruneWatchedList()
@@ -230,17 +233,28 @@ void CViewList::OnDoubleClick(int row)
 
 std::vector<std::pair<int, std::string>> CViewList::ContextMenuEntries() const
 {
-    return {{kCommandPinWatched, m_pinned ? "取消置顶关注股票" : "置顶关注股票"},
-            {kCommandExport, "输出"},
-            {kCommandColumnSums, "汇总(H)"},
-            {kCommandRefresh, "刷新"}};
+    std::vector<std::pair<int, std::string>> entries{
+        {kCommandPinWatched, m_pinned ? "取消置顶关注股票" : "置顶关注股票"}, {kCommandExport, "输出"}};
+    if (m_options.columnSums)
+        entries.emplace_back(kCommandColumnSums, "汇总(H)");
+    entries.emplace_back(kCommandRefresh, "刷新");
+    return entries;
+}
+
+bool CViewList::ExportEnabled() const
+{
+    const CTextTable* table = m_positionDetailTable.get();
+    return !m_options.exportNeedsRows || (table != nullptr && table->GetRowCount() > 1);
 }
 
 void CViewList::ShowContextMenu(const QPoint& point)
 {
     QMenu menu(m_list);
-    for (const auto& [command, text] : ContextMenuEntries())
-        menu.addAction(QString::fromStdString(text))->setData(command);
+    for (const auto& [command, text] : ContextMenuEntries()) {
+        QAction* action = menu.addAction(QString::fromStdString(text));
+        action->setData(command);
+        action->setEnabled(command != kCommandExport || ExportEnabled());
+    }
     if (const QAction* chosen = menu.exec(m_list->mapToGlobal(point)))
         RunCommand(chosen->data().toInt());
 }
@@ -272,9 +286,12 @@ void CViewList::RunCommand(int command)
                 m_list->SortItems();
         }
         break;
-    case kCommandExport: Export(); break;
+    case kCommandExport:
+        if (ExportEnabled())
+            Export();
+        break;
     case kCommandColumnSums:
-        if (manager != nullptr)
+        if (manager != nullptr && m_options.columnSums)
             (void)manager->ShowColumnSumDialog(m_ownerPath.c_str());
         break;
     case kCommandRefresh: RefreshData(); break;
@@ -289,13 +306,13 @@ void CViewList::Export()
         return;
     const EHoldingsFamily family = HoldingsFamilyOf(m_ownerPath);
     if (family == EHoldingsFamily::All) {
-        manager->ExportListCtrl(kExportName, GetSafeHwnd(), 0);
+        manager->ExportListCtrl(m_options.exportTitle.c_str(), GetSafeHwnd(), 0);
         return;
     }
     const int rows = GetHoldTable() != nullptr ? GetHoldTable()->GetRowCount() : 0;
     const ExportCellTextFunction cells =
         family == EHoldingsFamily::Bonds ? &ExportCell<EHoldingsFamily::Bonds> : &ExportCell<EHoldingsFamily::Warrants>;
-    (void)manager->ExportData(kExportName, rows, static_cast<int>(m_columns.size()), cells, this);
+    (void)manager->ExportData(m_options.exportTitle.c_str(), rows, static_cast<int>(m_columns.size()), cells, this);
 }
 
 void CViewList::ChangeColumnOrder()
@@ -327,7 +344,7 @@ const char* CViewList::GetShareholderCode(const char* market, std::int64_t custo
 
 ITradeBusiWndManager* CViewList::GetManager()
 {
-    return PentrixManager();
+    return m_manager;
 }
 
 std::string CViewList::CellText(int tableRow, int column)
