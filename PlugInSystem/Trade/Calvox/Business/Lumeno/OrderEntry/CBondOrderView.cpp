@@ -3,6 +3,7 @@
 #include "Business/Lumeno/Display/BondDisplayHelpers.h"
 #include "Business/Lumeno/Display/BondPriceEdit.h"
 #include "Business/Lumeno/Display/LabelFont.h"
+#include "Business/Lumeno/Display/ShareholderChoice.h"
 #include "Business/Lumeno/Holdings/CBondHoldingsList.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CStaticBtn.h"
@@ -866,14 +867,10 @@ void CBondOrderView::SubmitOrder()
         return ShowBox(m_form.noQuantityText, "提示");
     }
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
+    const std::optional<int> record = lumeno::ChosenShareholderRecord(*m_shareholder, account, GetSafeHwnd());
+    if (!record)
         return;
-    if (m_shareholder->currentIndex() < 0)
-        return ShowBox("请选择股东账号！", "提示");
-    const int record = m_shareholder->currentData().toInt();
-    if (record < 0 || record >= account->RecordCount())
-        return ShowBox("未找到对应的股东项！", "错误");
-    const SKyvernAccountRecord login = account->LoginRecord(record);
+    const SKyvernAccountRecord login = account->LoginRecord(*record);
 
     CRequestTable table("410411");
     table.BeginRow();
