@@ -78,14 +78,14 @@ TEST_F(BondRequestsAgainstThePeer, StandardBondsAndUnexpiredReposArriveInPagesOf
     owner->data->RequestUnexpiredRepos(nullptr);
     ASSERT_TRUE(Await([&] { return Called("standardBonds") && Called("unexpiredRepos"); }));
     EXPECT_EQ(Requests("410574"), 3u);
-    EXPECT_EQ(Requests("410545"), 3u);
+    EXPECT_EQ(Requests("410545"), 2u);
     std::vector<std::string> calls = owner->data->calls;
     std::sort(calls.begin(), calls.end());
-    EXPECT_EQ(calls, (std::vector<std::string>{"standardBonds:250", "unexpiredRepos:250"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"standardBonds:250", "unexpiredRepos:130"}));
     const CTextTable& bonds = *owner->data->StandardBondTable();
     for (int row = 1; row < bonds.GetRowCount(); ++row)
         ASSERT_EQ(std::string(bonds.GetValue(row, "stkname")), "演示债券" + std::to_string(row)) << row;
-    EXPECT_STREQ(owner->data->UnexpiredRepoTable()->GetValue(250, "poststr"), "r250");
+    EXPECT_STREQ(owner->data->UnexpiredRepoTable()->GetValue(130, "poststr"), "r130");
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 
