@@ -19,6 +19,7 @@
 #include "support/ScriptedPresenter.h"
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,10 @@ TEST_F(BondSubscriptionAgainstThePeer, SubscribesOneIssueAtTheProposedQuantityAn
     EXPECT_EQ(single->GetDlgItemText(View::kLargest), "1000");
     static_cast<QPushButton*>(single->GetDlgItem(View::kAll))->click();
     EXPECT_EQ(single->GetDlgItemText(View::kQuantity), "1000");
+    // Not a check: with CALVOX_SCREENSHOT_DIR set, the filled form above today's issues.
+    if (const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(single->GetWidget()->grab().save(folder + "/bond-apply-filled.png"));
+    }
 
     std::string caption;
     ConfirmNext(caption);

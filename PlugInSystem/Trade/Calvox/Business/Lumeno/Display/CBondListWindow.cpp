@@ -10,6 +10,7 @@
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include <cstdlib>
@@ -59,7 +60,7 @@ BOOL CBondListWindow::CreateUnder(CWnd* parent)
     });
     BuildForm();
     const QSize size = GetWidget()->size();
-    PlaceControls(size.width(), size.height());
+    OnSize(0, size.width(), size.height());
     Refresh();
     return TRUE;
 }
@@ -75,8 +76,12 @@ void CBondListWindow::Close()
 void CBondListWindow::OnSize(UINT type, int cx, int cy)
 {
     CWidgetWnd::OnSize(type, cx, cy);
-    if (m_answers.List() != nullptr && cx > 0)
-        PlaceControls(cx, cy);
+    if (m_answers.List() == nullptr || cx <= 0)
+        return;
+    // The form's controls take their places first; the list is placed by them.
+    if (QLayout* layout = GetWidget()->layout())
+        layout->activate();
+    PlaceControls(cx, cy);
 }
 
 BOOL CBondListWindow::OnCommand(WPARAM wParam, LPARAM lParam)

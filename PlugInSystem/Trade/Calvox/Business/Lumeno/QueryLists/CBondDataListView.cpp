@@ -112,8 +112,9 @@ std::string CBondDataListView::FormatCell(int, const SListColItem& column, const
         return value == "0" ? "未交收" : value == "1" ? "已交收" : value;
     }
     if (key == "bsflag") {
+        // A flag the dictionary does not name shows as it stands rather than as an empty cell.
         const char* name = manager->GetBsFlagName(value.c_str());
-        return name != nullptr ? name : value;
+        return name != nullptr && *name != '\0' ? name : value;
     }
     if (key == "stktype")
         return lumeno::RepoTypeName(value);

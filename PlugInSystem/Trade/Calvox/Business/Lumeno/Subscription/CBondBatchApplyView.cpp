@@ -1,5 +1,6 @@
 #include "Business/Lumeno/Subscription/CBondBatchApplyView.h"
 
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
@@ -12,11 +13,11 @@
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -27,6 +28,7 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kButtonFace = 0xF0F0F0;
 constexpr int kConfirmed = 1;
 constexpr int kGap = 5;  // pixels at 96 dpi right of the list
+constexpr int kFundsWidth = 120;
 // The layout's third and fourth columns (price and quantity) stand out in red.
 constexpr int kFirstMarkedColumn = 2;
 constexpr int kLastMarkedColumn = 3;
@@ -51,7 +53,9 @@ CBondBatchApplyView::~CBondBatchApplyView() = default;
 void CBondBatchApplyView::BuildForm()
 {
     QWidget* view = GetWidget();
-    QGridLayout* grid = order_form::MakeFormGrid(view);
+    auto* form = new QVBoxLayout(view);
+    form->setContentsMargins(8, 6, 8, 6);
+    form->setSpacing(6);
     m_funds = new QLineEdit(view);
     m_funds->setEnabled(false);
     m_submit = new QPushButton("申购", view);
@@ -61,14 +65,22 @@ void CBondBatchApplyView::BuildForm()
     m_oneClick = new QPushButton("一键申购", view);
     m_rowCount = order_form::Caption(view, "共0条", kBlue);
     m_hint = order_form::Caption(view, "勾选代码后可在“申购数量”处输入申购数量 ", kBlue);
-    grid->addWidget(order_form::Caption(view, "可用资金:"), 0, 0);
-    grid->addLayout(order_form::FieldRow({m_funds, order_form::Caption(view, "元")}), 0, 1);
+    m_funds->setFixedWidth(ScaleByDpi(kFundsWidth, PluginDpi()));
+    auto* funds = new QHBoxLayout;
+    funds->setSpacing(4);
+    funds->addWidget(order_form::Caption(view, "可用资金:"));
+    funds->addWidget(m_funds);
+    funds->addWidget(order_form::Caption(view, "元"));
+    funds->addStretch(1);
+    form->addLayout(funds);
     auto* buttons = new QHBoxLayout;
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_selectAll, m_selectNone, m_oneClick, m_submit, m_hint, m_rowCount})
         buttons->addWidget(widget);
-    grid->addLayout(buttons, 1, 0, 1, 3);
-    grid->setColumnMinimumWidth(1, 170);
+    buttons->addStretch(1);
+    form->addLayout(buttons);
+    // The form keeps its height; the list takes the room below it.
+    form->addStretch(1);
 
     AddControl(kFunds, m_funds);
     AddControl(kSubmit, m_submit);

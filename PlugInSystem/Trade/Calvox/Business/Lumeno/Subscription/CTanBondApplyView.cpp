@@ -107,6 +107,8 @@ void CTanBondApplyView::BuildForm()
     buttons->addSpacing(10);
     buttons->addWidget(m_submit);
     grid->addLayout(buttons, row++, 0, 1, 2);
+    // The form keeps its height; the list takes the room below it.
+    grid->setRowStretch(row, 1);
     grid->setColumnMinimumWidth(1, 170);
 
     AddControl(kShareholder, m_shareholder);
