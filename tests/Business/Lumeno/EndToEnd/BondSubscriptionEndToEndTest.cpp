@@ -3,8 +3,7 @@
 // (largest) quantity, reads the order's number and finds the order among today's orders; then
 // subscribes to every issue in one batch, one of them beyond its upper limit, and reads the one
 // summary with the counter's reason.
-#include "Business/Corvana/CentralTestDoubles.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Lumeno/EndToEnd/LumenoPeerFixture.h"
 #include "Business/Lumeno/Subscription/CBondBatchApplyView.h"
 #include "Business/Lumeno/Subscription/CTanBondApplyView.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -12,11 +11,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
-#include "peers/TradingServer/CTradingServerPeer.h"
-#include "support/ScriptedPresenter.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -26,36 +21,15 @@
 #include <memory>
 #include <string>
 
-using namespace central_test;
-
 namespace {
 
-class BondSubscriptionAgainstThePeer : public CentralWithHost {
+class BondSubscriptionAgainstThePeer : public LumenoPeerFixture {
 protected:
-    static constexpr int kFlowCapMs = 20'000;
-
-    void SetUp() override
-    {
-        CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program());
-        ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-        // The lists show the deployment's layouts.
-        settings.LoadListLayouts(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml");
-        SetPluginManager(object->Manager());
-        (void)parent.CreateWidgetWindow(nullptr);
-        parent.GetWidget()->resize(1000, 480);
-        parent.GetWidget()->show();
-    }
-    void TearDown() override
+    void CloseWindows() override
     {
         if (window != nullptr)
             window->Close();
         reply.DestroyWindow();
-        SetPluginManager(nullptr);
-        CentralWithHost::TearDown();
-        if (peer)
-            peer->Stop();
     }
 
     template <class View> View* Open()
@@ -66,10 +40,6 @@ protected:
         made->MoveWindow(0, 0, 1000, 480);
         made->ShowWindow(SW_SHOW);
         return made;
-    }
-    [[nodiscard]] bool Await(const std::function<bool()>& done)
-    {
-        return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
     }
     // Confirms the next confirmation and takes its caption.
     void ConfirmNext(std::string& caption)
@@ -98,9 +68,6 @@ protected:
         EXPECT_TRUE(object->Manager()->ParseAnswer(answer.data(), &function, &table, FALSE));
     }
 
-    ScriptedPresenter presenter;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
-    CWidgetWnd parent;
     CWnd reply;
     ITradeBusiWnd* window = nullptr;
 };

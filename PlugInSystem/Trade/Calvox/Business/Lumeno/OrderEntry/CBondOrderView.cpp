@@ -2,6 +2,7 @@
 
 #include "Business/Lumeno/Display/BondDisplayHelpers.h"
 #include "Business/Lumeno/Display/BondPriceEdit.h"
+#include "Business/Lumeno/Display/FormButtonRow.h"
 #include "Business/Lumeno/Display/LabelFont.h"
 #include "Business/Lumeno/Display/ShareholderChoice.h"
 #include "Business/Lumeno/Holdings/CBondHoldingsList.h"
@@ -207,14 +208,7 @@ void CBondOrderView::MakeControls()
         grid->addWidget(m_hint, row++, 0, 1, 2);
     else
         m_hint->hide();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_clear);
-    buttons->addSpacing(10);
-    buttons->addWidget(m_submit);
-    grid->addLayout(buttons, row++, 0, 1, 2);
-    grid->setRowStretch(row, 1);
-    grid->setColumnMinimumWidth(1, 170);
+    lumeno::AddFormButtons(grid, row, nullptr, m_clear, m_submit);
 
     AddControl(ids.shareholder, m_shareholder);
     AddControl(ids.code, m_code);

@@ -1,6 +1,7 @@
 #include "Business/Lumeno/Subscription/CTanBondApplyView.h"
 
 #include "Business/Lumeno/Display/BondPriceEdit.h"
+#include "Business/Lumeno/Display/FormButtonRow.h"
 #include "Business/Lumeno/Display/ShareholderChoice.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/EntryRoutines.h"
@@ -100,16 +101,8 @@ void CTanBondApplyView::BuildForm()
     line("最大可申：", {m_largest, order_form::Caption(view, "张")});
     grid->addLayout(fractions, row++, 1);
     line("申购数量：", {m_quantity, m_spin, order_form::Caption(view, "张")});
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_refresh);
-    buttons->addStretch(1);
-    buttons->addWidget(m_clear);
-    buttons->addSpacing(10);
-    buttons->addWidget(m_submit);
-    grid->addLayout(buttons, row++, 0, 1, 2);
     // The form keeps its height; the list takes the room below it.
-    grid->setRowStretch(row, 1);
-    grid->setColumnMinimumWidth(1, 170);
+    lumeno::AddFormButtons(grid, row, m_refresh, m_clear, m_submit);
 
     AddControl(kShareholder, m_shareholder);
     AddControl(kCode, m_code);
