@@ -68,10 +68,17 @@ TEST(BondDataListView, TheListFillsOnceWhenTheLastPageIsIn)
     ASSERT_EQ(scope.manager.exported.size(), 131u);
     EXPECT_EQ(scope.manager.exported[0][0], "代码");
     EXPECT_EQ(scope.manager.exported[130][0], "204130");
-    // A refresh empties the list until its query is answered again.
+    // A refresh empties the list until its query is answered again; a full page followed by an
+    // empty one ends the query too.
     scope.Click(View::kRefresh);
     EXPECT_EQ(scope.List()->GetItemCount(), 0);
     EXPECT_EQ(scope.manager.Count("410545"), 3u);
+    scope.AnswerPage(Page(1, 100));
+    EXPECT_EQ(scope.List()->GetItemCount(), 0);
+    scope.AnswerPage("stkcode,stktype,status,moneytype,market,poststr;");
+    EXPECT_EQ(scope.manager.Count("410545"), 4u);
+    EXPECT_EQ(scope.List()->GetItemCount(), 100);
+    EXPECT_EQ(scope.Text(View::kRowCount), "共100条");
 }
 
 TEST(BondDataListView, NoRowGivesTheRedPlaceholderAndNoExport)

@@ -66,6 +66,12 @@ TEST(BondBatchApplyView, TheQuantityIsTypedOnlyWhileSomeRowIsChecked)
     scope.Click(View::kSelectNone);
     EXPECT_FALSE(scope.view->QuantityEditable());
     EXPECT_EQ(scope.List()->GetRowCheck(1), 0);
+    // A refreshed list starts unchecked, its quantities read-only.
+    scope.Click(View::kSelectAll);
+    scope.view->Refresh();
+    scope.AnswerIssues();
+    EXPECT_EQ(scope.List()->GetRowCheck(1), 0);
+    EXPECT_FALSE(scope.view->QuantityEditable());
 }
 
 TEST(BondBatchApplyView, UneditedRowsSendTheirLargestAndARowOfNoQuantityIsUnchecked)

@@ -88,6 +88,7 @@ void CBondAnswerList::SetTable(const CTextTable* table)
 void CBondAnswerList::Clear()
 {
     m_listed.clear();
+    m_showsPlaceholder = false;
     m_names.clear();
     if (m_list != nullptr)
         m_model->Reset({}, static_cast<int>(m_columns.size()));
@@ -107,6 +108,7 @@ std::size_t CBondAnswerList::Fill(const std::function<bool(int row)>& listed, CO
         if (!m_placeholderColumns)
             SetColumnsWithFirstWidth(kPlaceholderWidth);
         m_placeholderColumns = true;
+        m_showsPlaceholder = true;
         m_model->Reset({-1}, std::max(1, columns));
         m_list->SetItemColor(0, kWhite, kRed);
         m_names.clear();
@@ -115,6 +117,7 @@ std::size_t CBondAnswerList::Fill(const std::function<bool(int row)>& listed, CO
     if (m_placeholderColumns)
         SetColumnsWithFirstWidth(std::nullopt);
     m_placeholderColumns = false;
+    m_showsPlaceholder = false;
     m_model->Reset(m_listed, columns);
     for (std::size_t i = 0; i < m_listed.size(); ++i)
         m_list->SetItemColor(static_cast<int>(i), background, text);
@@ -213,7 +216,10 @@ std::optional<int> CBondAnswerList::ColumnOf(std::string_view key, bool ignoreCa
 
 std::vector<int> CBondAnswerList::ListedRows() const
 {
-    return m_model->TableRows();
+    // The model holds the listed rows, or the placeholder alone.
+    if (m_showsPlaceholder)
+        return {-1};
+    return m_listed;
 }
 
 bool CBondAnswerList::HasDataRows() const

@@ -90,6 +90,7 @@ private:
     const CTextTable* m_table = nullptr;
     int m_nameColumn = -1;
     bool m_placeholderColumns = false;
+    bool m_showsPlaceholder = false;
     std::vector<int> m_listed;  // the rows of the last filling
     std::map<int, std::string> m_names;
 };

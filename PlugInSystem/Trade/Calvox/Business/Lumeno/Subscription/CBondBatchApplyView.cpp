@@ -134,8 +134,11 @@ void CBondBatchApplyView::OnTodayIssuesAnswer()
     CMgListCtrlBase* list = AnswerList().List();
     AnswerList().SetTable(&m_issuesTable);
     const std::size_t listed = AnswerList().Fill([this](int row) { return IsBondIssue(row); }, kButtonFace, kBlue);
-    // The placeholder has no box to check.
+    // The placeholder has no box to check; a new answer starts with none checked, as it starts
+    // with no typed quantity.
     list->SetCheckMode(listed > 0, 0);
+    for (int item = 0; item < list->GetItemCount(); ++item)
+        list->SetRowCheck(item, false);
     const int columns = static_cast<int>(AnswerList().Columns().size());
     for (int item = 0; item < static_cast<int>(listed); ++item)
         for (int column = kFirstMarkedColumn; column <= kLastMarkedColumn && column < columns; ++column)

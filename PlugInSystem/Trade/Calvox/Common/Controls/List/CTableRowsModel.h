@@ -23,8 +23,6 @@ public:
     // Rows of a page that arrived, after the others.
     void Append(const std::vector<int>& tableRows);
     [[nodiscard]] int TableRow(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
-    // Every row's table row, in the model's order.
-    [[nodiscard]] const std::vector<int>& TableRows() const { return m_rows; }
     // Every cell may have changed (marks, names).
     void CellsChanged();
 
