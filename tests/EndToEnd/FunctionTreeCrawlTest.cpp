@@ -48,10 +48,6 @@ constexpr const char* kFirstName = "浦发银行";
 // change that builds a plug-in takes its rows out.
 const std::set<std::string> kNotBuiltYet = {
     "\\股票\\修改资料",                              // fund plug-in
-    "\\债券\\可转债申购",                            // bond plug-in
-    "\\债券\\可转债批量申购",                        // bond plug-in
-    "\\债券\\查询\\未到期回购查询",                  // bond plug-in
-    "\\债券\\查询\\标准券查询",                      // bond plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金认购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金申购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金赎回",       // fund plug-in

@@ -54,10 +54,23 @@ public:
         exportName = name;
         exportList = list;
     }
+    std::string GetOrderStatusText(char status) override { return std::string("状态") + status; }
+    // The export's title and every cell of its rows.
+    int ExportData(const char* name, int rowCount, int columnCount, ExportCellTextFunction cellText,
+                   void* context) override
+    {
+        exportName = name;
+        exported.assign(static_cast<std::size_t>(rowCount), {});
+        for (int row = 0; row < rowCount; ++row)
+            for (int column = 0; column < columnCount; ++column)
+                exported[static_cast<std::size_t>(row)].push_back(cellText(context, row, column));
+        return 1;
+    }
 
     std::vector<std::pair<std::string, ITradeBusiWnd*>> registered;
     std::map<std::string, SListColCfg> layouts;
     std::string exportName;
+    std::vector<std::vector<std::string>> exported;
     HWND exportList{};
 };
 

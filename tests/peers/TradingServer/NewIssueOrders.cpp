@@ -94,15 +94,46 @@ bool HeadNamesRecord(const Bytes& body, const SPeerAccountRecord& record)
     return customer == record.customerId && std::string(branch, ::strnlen(branch, kHeadBranchBytes)) == record.branch;
 }
 
+// A convertible or exchangeable bond issue of the issue list.
+bool IsBondIssue(const Row& issue)
+{
+    const std::string type = Cell(issue, "stktype");
+    return type == "8" || type == "t" || type == "T";
+}
+
+// The bond subscriptions' flags: "0D" from the single window, "B" from the batch.
+bool IsBondSubscriptionFlag(const std::string& flag)
+{
+    return flag == "0D" || flag == "B";
+}
+
 // The issue a subscription names, from the issue list of its market; none for other requests.
+// A new stock is subscribed with "0B", a bond issue with its own flags.
 std::optional<Row> IssueOf(const std::map<std::string, std::string>& answersGbk, const std::string& text)
 {
     const std::string function = FunctionOf(text);
     const std::string flag = TableValue(text, "bsflag");
     const bool beijing = function == "410611" && flag == "8B";
-    if (!(function == "410411" && flag == "0B") && !beijing)
+    const bool bond = function == "410411" && IsBondSubscriptionFlag(flag);
+    if (!(function == "410411" && flag == "0B") && !beijing && !bond)
         return std::nullopt;
-    return FindRow(answersGbk, beijing ? "410663" : "411549", TableValue(text, "market"), TableValue(text, "stkcode"));
+    std::optional<Row> issue =
+        FindRow(answersGbk, beijing ? "410663" : "411549", TableValue(text, "market"), TableValue(text, "stkcode"));
+    if (issue && !beijing && IsBondIssue(*issue) != bond)
+        return std::nullopt;
+    return issue;
+}
+
+// A bond subscription's quantity: at most the issue's upper limit, a multiple of its lower.
+std::string BondQuantityRefusal(const Row& issue, long long quantity)
+{
+    const long long lower = std::atoll(Cell(issue, "minqty").c_str());
+    const long long upper = std::atoll(Cell(issue, "maxqty").c_str());
+    if (quantity > upper)
+        return "申购数量" + std::to_string(quantity) + "超过申购上限" + std::to_string(upper);
+    if (lower > 0 && quantity % lower != 0)
+        return "申购数量须为申购下限" + std::to_string(lower) + "的整数倍";
+    return {};
 }
 
 }  // namespace
@@ -135,9 +166,13 @@ std::string NewIssueOrderRefusal(const std::map<std::string, std::string>& answe
             named = &record;
     if (named == nullptr)
         return "股东代码" + secuid + "不属于本资金账号";
-    if (!HeadNamesRecord(body, *named))
+    // The single bond subscription goes behind a zero head, every other one behind its record's.
+    const bool bond = !beijing && IsBondIssue(*issue);
+    if (!(bond && TableValue(text, "bsflag") == "0D") && !HeadNamesRecord(body, *named))
         return "委托的请求头不是股东" + secuid + "的";
     const long long quantity = std::atoll(TableValue(text, "qty").c_str());
+    if (bond)
+        return BondQuantityRefusal(*issue, quantity);
     long long limit = std::atoll(Cell(*issue, "maxqty").c_str());
     if (!beijing) {
         const std::optional<Row> quota = FindRow(answersGbk, "410610", market, "");

@@ -5,8 +5,10 @@
 // must come with a request head filled from the shareholder record it names (customer number
 // and branch of that record of the logged-in account), and its quantity may not exceed the
 // investor's quota of the issue's market (410610: "kccustquota" for a STAR issue of type "W",
-// "custquota" otherwise) or, on the Beijing exchange, the issue's own maximum. Other orders are
-// none of its business. Written from the wire layout, independently of the client's codecs.
+// "custquota" otherwise) or, on the Beijing exchange, the issue's own maximum. A convertible or
+// exchangeable bond issue of the list (stktype "8" or "t") is subscribed with a 410411 "0D" (a
+// zero head) or "B" (the record's head): its quantity at most its "maxqty" and a multiple of its
+// "minqty". Other orders are none of its business. Written from the wire layout, independently of the client's codecs.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
 #include <map>

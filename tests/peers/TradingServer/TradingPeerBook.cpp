@@ -219,6 +219,15 @@ CDemoBook::SSecurity CDemoBook::Security(const std::string& code, const SBookCon
             security.fullName = holdings.Get(row, "stkfullname");
         }
     }
+    if (security.name.empty()) {
+        // An issue of today's subscriptions is named by the issue list.
+        const CPeerAnswerTable& issues = Parsed(Fixture("411549", context));
+        const std::size_t row = issues.Find("stkcode", code);
+        if (row != CPeerAnswerTable::npos) {
+            security.name = issues.Get(row, "stkname");
+            security.fullName = issues.Get(row, "stkfullname");
+        }
+    }
     if (security.fullName.empty())
         security.fullName = security.name;
     return security;

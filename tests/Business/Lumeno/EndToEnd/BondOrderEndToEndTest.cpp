@@ -1,17 +1,12 @@
 // The bond order view against the trading-server peer through the central plug-in as the
 // program runs it: an investor logs in, buys 10 bonds at the proposed price, reads the order's
 // number, and sees the new position in the holdings list and the available funds lowered.
-#include "Business/Corvana/CentralTestDoubles.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Lumeno/EndToEnd/LumenoPeerFixture.h"
 #include "Business/Lumeno/Holdings/CBondHoldingsList.h"
 #include "Business/Lumeno/OrderEntry/CBondTradeView.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Request/CTextTable.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
-#include "peers/TradingServer/CTradingServerPeer.h"
-#include "support/ScriptedPresenter.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -24,24 +19,15 @@
 #include <memory>
 #include <string>
 
-using namespace central_test;
-
 namespace {
 
-class BondOrderAgainstThePeer : public CentralWithHost {
+class BondOrderAgainstThePeer : public LumenoPeerFixture {
 protected:
-    static constexpr int kFlowCapMs = 20'000;
-
     void SetUp() override
     {
-        CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program());
-        ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-        SetPluginManager(object->Manager());
-        (void)parent.CreateWidgetWindow(nullptr);
-        parent.GetWidget()->resize(1000, 460);
-        parent.GetWidget()->show();
+        LumenoPeerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ITradeBusiWnd* prototype = CBondTradeView::MakePrototype("\\债券\\债券买入", true);
         ASSERT_NE(prototype, nullptr);
         bond = static_cast<CBondTradeView*>(static_cast<CWnd*>(prototype->NewInstance()->QueryInterface(0)));
@@ -50,20 +36,12 @@ protected:
         bond->MoveWindow(0, 0, 1000, 460);
         bond->ShowWindow(SW_SHOW);
     }
-    void TearDown() override
+    void CloseWindows() override
     {
         if (bond != nullptr)
             bond->Close();
-        SetPluginManager(nullptr);
-        CentralWithHost::TearDown();
-        if (peer)
-            peer->Stop();
     }
 
-    [[nodiscard]] bool Await(const std::function<bool()>& done)
-    {
-        return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
-    }
     [[nodiscard]] std::string Text(int id) const { return bond->GetDlgItemText(id); }
     // The holdings list's row of code; -1 when it has none.
     [[nodiscard]] int HoldingRow(const std::string& code) const
@@ -75,9 +53,6 @@ protected:
         return -1;
     }
 
-    ScriptedPresenter presenter;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
-    CWidgetWnd parent;
     CBondTradeView* bond = nullptr;
 };
 
@@ -98,8 +73,9 @@ TEST_F(BondOrderAgainstThePeer, BuysTenBondsAndSeesThePositionAndTheLowerFunds)
     QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1071)), "10");
     EXPECT_EQ(Text(1148), "10张\t金额：1000.00元");
     // Not a check: with CALVOX_SCREENSHOT_DIR set, the filled form with the quoted panel.
-    if (const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR"); !folder.isEmpty())
+    if (const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR"); !folder.isEmpty()) {
         EXPECT_TRUE(bond->GetWidget()->grab().save(folder + "/bond-buy-filled.png"));
+    }
     std::string confirmation;
     presenter.RunNextDialog([&](CDialog& dialog) {
         confirmation = dialog.GetWindowText();

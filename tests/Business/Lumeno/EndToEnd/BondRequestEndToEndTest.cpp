@@ -1,15 +1,11 @@
 // The bond request part and holdings list against the trading-server peer through the central
 // plug-in as the program runs it: the standard bonds and unexpired repos in pages of 100, a
 // bond code listed in both markets, a bond's quote, and a holding added to the watched list.
-#include "Business/Corvana/CentralTestDoubles.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Lumeno/EndToEnd/LumenoPeerFixture.h"
 #include "Business/Lumeno/LumenoTestKit.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/Wait.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerServices.h"
-#include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -25,33 +21,17 @@ using namespace lumeno_test;
 
 namespace {
 
-class BondRequestsAgainstThePeer : public CentralWithHost {
+class BondRequestsAgainstThePeer : public LumenoPeerFixture {
 protected:
-    // A whole flow on loopback ends in well under a second; the cap only ends a broken one.
-    static constexpr int kFlowCapMs = 20'000;
-
     void SetUp() override
     {
-        CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program());
-        ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-        SetPluginManager(object->Manager());
+        LumenoPeerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         owner = std::make_unique<BondOwner>(object->Manager());
     }
-    void TearDown() override
-    {
-        owner.reset();
-        SetPluginManager(nullptr);
-        CentralWithHost::TearDown();
-        if (peer)
-            peer->Stop();
-    }
+    void CloseWindows() override { owner.reset(); }
 
-    [[nodiscard]] bool Await(const std::function<bool()>& done)
-    {
-        return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
-    }
     [[nodiscard]] bool Called(const std::string& prefix) const
     {
         const auto& calls = owner->data->calls;
@@ -67,8 +47,6 @@ protected:
         return count;
     }
 
-    ScriptedPresenter presenter;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     std::unique_ptr<BondOwner> owner;
 };
 
@@ -78,14 +56,14 @@ TEST_F(BondRequestsAgainstThePeer, StandardBondsAndUnexpiredReposArriveInPagesOf
     owner->data->RequestUnexpiredRepos(nullptr);
     ASSERT_TRUE(Await([&] { return Called("standardBonds") && Called("unexpiredRepos"); }));
     EXPECT_EQ(Requests("410574"), 3u);
-    EXPECT_EQ(Requests("410545"), 3u);
+    EXPECT_EQ(Requests("410545"), 2u);
     std::vector<std::string> calls = owner->data->calls;
     std::sort(calls.begin(), calls.end());
-    EXPECT_EQ(calls, (std::vector<std::string>{"standardBonds:250", "unexpiredRepos:250"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"standardBonds:250", "unexpiredRepos:130"}));
     const CTextTable& bonds = *owner->data->StandardBondTable();
     for (int row = 1; row < bonds.GetRowCount(); ++row)
         ASSERT_EQ(std::string(bonds.GetValue(row, "stkname")), "演示债券" + std::to_string(row)) << row;
-    EXPECT_STREQ(owner->data->UnexpiredRepoTable()->GetValue(250, "poststr"), "r250");
+    EXPECT_STREQ(owner->data->UnexpiredRepoTable()->GetValue(130, "poststr"), "r130");
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 

@@ -37,6 +37,15 @@ public:
         return confirmAnswer;
     }
     SSystemStatusInfo* GetSystemStatus() override { return &status; }
+    // Which login record of the account filled each head, in order (-1: none of them).
+    void FillRequestHeader(char*, const void* loginRecord) override
+    {
+        int index = -1;
+        for (int i = 0; i < Account().RecordCount(); ++i)
+            if (Account().LoginRecordBytes(i).data() == loginRecord)
+                index = i;
+        headsFilled.push_back(index);
+    }
 
     // The last text request of function, else null.
     [[nodiscard]] const SentRequest* Last(const std::string& function) const
@@ -71,6 +80,7 @@ public:
     bool offerPanel = true;
     int confirmAnswer = 1;
     std::vector<SConfirm> confirms;
+    std::vector<int> headsFilled;
     SSystemStatusInfo status = [] {
         SSystemStatusInfo normal{};
         normal.status = '0';

@@ -115,8 +115,7 @@ TEST_F(LumenoPlugin, RegistersOnlyOnTheMainFrameEventInTableOrderWithTheCopiedPa
         EXPECT_EQ(g_made[i].second, kRows[i].copiesPath);
         EXPECT_EQ(manager.registered[i].first, kRows[i].path);
     }
-    // The main frame's event registers the built table's order and repo windows in its order;
-    // the other rows have no window yet.
+    // The main frame's event registers every window of the built table in its order.
     manager.registered.clear();
     object->OnHostEvent(80000);
     std::vector<std::string> paths;
@@ -124,8 +123,10 @@ TEST_F(LumenoPlugin, RegistersOnlyOnTheMainFrameEventInTableOrderWithTheCopiedPa
         paths.push_back(path);
         prototype->Close();
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"\\债券\\债券买入", "\\债券\\债券卖出", "\\债券\\融资回购",
-                                               "\\债券\\融券回购", "\\债券\\质押券入库", "\\债券\\质押券出库"}));
+    std::vector<std::string> all;
+    for (const SRow& row : kRows)
+        all.emplace_back(row.path);
+    EXPECT_EQ(paths, all);
     object->Uninitialize();
 }
 

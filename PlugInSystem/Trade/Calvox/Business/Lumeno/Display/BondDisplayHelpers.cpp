@@ -53,4 +53,16 @@ char ChooseMarket(CWnd* parent)
     return MarketOfChoice(static_cast<int>(dialog.DoModal()));
 }
 
+std::string RepoTypeName(const std::string& stktype)
+{
+    switch (stktype.empty() ? '\0' : stktype[0]) {
+    case '3': return "国债回购";
+    case '6': return "企业回购";
+    case 'G': return "国债质押回购";
+    case 'H': return "企债质押回购";
+    case 'K': return "报价回购";
+    default: return stktype;
+    }
+}
+
 }  // namespace lumeno

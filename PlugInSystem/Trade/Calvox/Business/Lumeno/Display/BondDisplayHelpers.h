@@ -29,6 +29,10 @@ BOOL FormatOrderAmountText(int quantity, double price, std::string* out, int uni
 void FillSecurityNameColumn(const CTextTable& table, std::span<const int> itemRows, std::map<int, std::string>& names,
                             ITradeBusiWndManager* manager);
 
+// The name of a repo's or standard bond's security type ("G" "国债质押回购", ...); an unknown type
+// as it stands.
+[[nodiscard]] std::string RepoTypeName(const std::string& stktype);
+
 // Repaints the parent where the control is (with its background), after a transparent label's
 // text changed. Nothing without the control.
 void InvalidateDlgItem(CWnd* parent, int controlId);

@@ -49,18 +49,6 @@ bool IsComputedField(const std::string& key)
     return std::any_of(std::begin(kComputed), std::end(kComputed), [&key](const char* f) { return key == f; });
 }
 
-std::string RepoTypeName(const std::string& stktype)
-{
-    switch (stktype.empty() ? '\0' : stktype[0]) {
-    case '3': return "国债回购";
-    case '6': return "企业回购";
-    case 'G': return "国债质押回购";
-    case 'H': return "企债质押回购";
-    case 'K': return "报价回购";
-    default: return stktype;
-    }
-}
-
 }  // namespace
 
 CBondHoldingsList::CBondHoldingsList(CBondDataReq& requests, EBondListMode mode)
@@ -335,7 +323,7 @@ std::string CBondHoldingsList::PledgeCellText(const SListColItem& item, const st
 {
     ITradeBusiWndManager* manager = GetManager();
     if (item.key == "stktype")
-        return RepoTypeName(value);
+        return lumeno::RepoTypeName(value);
     if (item.key == "moneytype")
         return manager->GetCurrencyName(value.empty() ? '\0' : value[0]);
     if (item.key == "market") {

@@ -2,7 +2,9 @@
 
 #include "Business/Lumeno/Display/BondDisplayHelpers.h"
 #include "Business/Lumeno/Display/BondPriceEdit.h"
+#include "Business/Lumeno/Display/FormButtonRow.h"
 #include "Business/Lumeno/Display/LabelFont.h"
+#include "Business/Lumeno/Display/ShareholderChoice.h"
 #include "Business/Lumeno/Holdings/CBondHoldingsList.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CStaticBtn.h"
@@ -206,14 +208,7 @@ void CBondOrderView::MakeControls()
         grid->addWidget(m_hint, row++, 0, 1, 2);
     else
         m_hint->hide();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_clear);
-    buttons->addSpacing(10);
-    buttons->addWidget(m_submit);
-    grid->addLayout(buttons, row++, 0, 1, 2);
-    grid->setRowStretch(row, 1);
-    grid->setColumnMinimumWidth(1, 170);
+    lumeno::AddFormButtons(grid, row, nullptr, m_clear, m_submit);
 
     AddControl(ids.shareholder, m_shareholder);
     AddControl(ids.code, m_code);
@@ -866,14 +861,10 @@ void CBondOrderView::SubmitOrder()
         return ShowBox(m_form.noQuantityText, "提示");
     }
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
+    const std::optional<int> record = lumeno::ChosenShareholderRecord(*m_shareholder, account, GetSafeHwnd());
+    if (!record)
         return;
-    if (m_shareholder->currentIndex() < 0)
-        return ShowBox("请选择股东账号！", "提示");
-    const int record = m_shareholder->currentData().toInt();
-    if (record < 0 || record >= account->RecordCount())
-        return ShowBox("未找到对应的股东项！", "错误");
-    const SKyvernAccountRecord login = account->LoginRecord(record);
+    const SKyvernAccountRecord login = account->LoginRecord(*record);
 
     CRequestTable table("410411");
     table.BeginRow();
