@@ -5,6 +5,8 @@
 
 #include "Common/Controls/List/CMgListCtrlBase.h"
 
+#include <QAbstractItemModelTester>
+
 using namespace otcbuy_test;
 
 namespace {
@@ -75,6 +77,7 @@ TEST_F(OTCFundBuy, TakingTheListedFundFillsTheFormAndTheListShowsDictionaryNames
     Open(true);
     Settle();
     EXPECT_DOUBLE_EQ(view->AvailableMoney(), 5250.50);  // only moneytype "0"
+    QAbstractItemModelTester tester(view->List()->GetModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     Fill("970002", "");
     ASSERT_EQ(view->List()->GetItemCount(), 1);
     EXPECT_EQ(Text(COTCFundBuy::kName), "稳健债券");
@@ -183,6 +186,23 @@ TEST_F(OTCFundBuy, NoCurrentAccountEndsSilentlyAndMissingSettingsAreReported)
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "RiskTipInfo风险配置文件不存在或者为空，请升级软件！");
     EXPECT_TRUE(shown.empty());
+}
+
+TEST(OTCFundBuyLayout, TheListFillsTheClientBelowItsCaption)
+{
+    struct Case {
+        int dpi;
+        QRect caption;
+        QSize client;
+        QRect list;
+    };
+    const Case cases[] = {
+        {96, QRect(10, 200, 180, 14), QSize(880, 480), QRect(10, 219, 870, 261)},
+        {120, QRect(12, 250, 220, 17), QSize(880, 480), QRect(12, 273, 868, 207)},
+        {96, QRect(10, 200, 180, 14), QSize(5, 100), QRect(10, 219, 0, 0)},  // too small: empty
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(COTCFundBuy::ListRect(c.caption, c.client, c.dpi), c.list) << c.dpi;
 }
 
 TEST_F(OTCFundBuy, TheSpinStepsByAHundredAndStopsAtZero)

@@ -8,11 +8,7 @@
 #include "Business/Mirelle/FundRequest/FundReqTestKit.h"
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
 #include "Business/Mirelle/Plugin/CMirelleObject.h"
-#include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
-#include "Business/Mirelle/Suitability/CConfirmDlg.h"
-#include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
-#include "Common/Controls/CFundInfoBrowserDlg.h"
-#include "Common/Controls/CFundRiskTipBrowserDlg.h"
+#include "Business/Mirelle/Suitability/SuitabilityScript.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Folders.h"
@@ -41,11 +37,6 @@ namespace otcbuy_test {
 
 using namespace fundreq_test;
 
-inline constexpr const char* kDeployment =
-    "[FundDocumentService]\nApplicationId=APP9\nGrantKey=0123456789abcdef0123456789abcdef\n"
-    "DocumentPrefix=https://docs.example/path/path/\n"
-    "[FundPlugin]\nCompanyName=演示证券\nWebSite=https://www.example\nOnlineBusinessName=网上营业厅\n"
-    "OnlineBusinessSite=https://online.example\n[OrderViews]\nServicePhone=95500\n";
 inline constexpr const char* kRiskTips =
     "[RiskTip]\nRiskTipBookType=BOOK\nRiskTipBookVersion=b1\nIsOpenRiskTipBook=1\nSDX_PARAM=SUIT,s1\n"
     "BSD_PARAM=UNSUIT,u1\nRiskTips=read\n";
@@ -100,7 +91,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(folder.File("Settings"));
-        std::ofstream(folder.File("Settings/Deployment.ini")) << kDeployment;
+        std::ofstream(folder.File("Settings/Deployment.ini")) << kSuitabilityDeployment;
         plat::SetProgramFolder(folder.Path());
         StartPlugin(kRiskTips);
         GiveCustomer(manager);
@@ -150,13 +141,7 @@ protected:
         std::unique_ptr<Event> event;
         const auto function = [&r](const char* name) { return r.text.rfind(std::string("FUN=") + name, 0) == 0; };
         if (r.code == RequestKindBinaryDocument) {
-            const std::string text(r.body.begin() + 20, r.body.end() - 1);
-            if (text.find("ZEZO.S710069") != std::string::npos)
-                event = DocumentAnswer(r.id, r.reply, 0, "FUN=ZEZO.S710069&TBL_OUT=ATT_CON;s.pdf;");
-            else if (text.find("ZEZO.710013") != std::string::npos)
-                event = DocumentAnswer(r.id, r.reply, 0, "FUN=ZEZO.710013&TBL_OUT=RISK_SHOW_FIRST;" + firstTrade + ";");
-            else
-                event = DocumentAnswer(r.id, r.reply, 0, "FUN=ZEZO.710028&TBL_OUT=ATT_CON,VERSION;b.pdf,3.1;");
+            event = FundDocumentEvent(r, firstTrade);
             later.Post([this] { clock.Advance(100); });
         } else if (r.text == "funds") {
             event = TextAnswer(r.id, r.reply, "410502", fundsAnswer);
@@ -211,16 +196,7 @@ protected:
     void Dialog(int answer, std::function<void()> during = {})
     {
         presenter.RunNextDialog([this, answer, during](CDialog& d) {
-            if (auto* web = dynamic_cast<mirelle::CWebConfirmDlg*>(&d))
-                shown.push_back(web->IsAddress() ? "web:" + web->PageText() : "web:html");
-            else if (dynamic_cast<mirelle::CConfirmDlg*>(&d) != nullptr)
-                shown.push_back("noAgreement");
-            else if (dynamic_cast<mirelle::CAdequacyConfirmDlg*>(&d) != nullptr)
-                shown.push_back("refused");
-            else if (dynamic_cast<CFundInfoBrowserDlg*>(&d) != nullptr)
-                shown.push_back("summary");
-            else if (dynamic_cast<CFundRiskTipBrowserDlg*>(&d) != nullptr)
-                shown.push_back("riskBook");
+            shown.push_back(SuitabilityDialogKind(d));
             if (during)
                 during();
             return answer;
@@ -230,16 +206,8 @@ protected:
     [[nodiscard]] std::vector<std::string> Sent() const
     {
         std::vector<std::string> out;
-        for (const SentRequest& r : manager.sent) {
-            if (r.code == RequestKindBinaryDocument) {
-                const std::string text(r.body.begin() + 20, r.body.end() - 1);
-                out.push_back(text.substr(4, text.find('&') - 4));
-            } else if (r.text.rfind("FUN=", 0) == 0) {
-                out.push_back(r.text.substr(4, r.text.find('&') - 4));
-            } else {
-                out.push_back(r.text);
-            }
-        }
+        for (const SentRequest& r : manager.sent)
+            out.push_back(SentFunction(r));
         return out;
     }
     [[nodiscard]] std::size_t Count(const std::string& function) const

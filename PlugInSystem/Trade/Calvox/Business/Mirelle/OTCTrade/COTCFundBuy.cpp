@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 
 #include <cstdio>
 #include <cstdlib>
@@ -455,11 +457,16 @@ void COTCFundBuy::OnSize(UINT type, int cx, int cy)
         Layout(cx, cy);
 }
 
+QRect COTCFundBuy::ListRect(const QRect& caption, const QSize& client, int dpi)
+{
+    const int top = caption.y() + caption.height() + ScaleByDpi(kListGap, dpi);
+    const int left = caption.x();
+    return {left, top, std::max(0, client.width() - left), std::max(0, client.height() - top)};
+}
+
 void COTCFundBuy::Layout(int cx, int cy)
 {
-    const int top = m_listCaption->geometry().bottom() + 1 + ScaleByDpi(kListGap, PluginDpi());
-    const int left = m_listCaption->x();
-    m_list->setGeometry(left, top, std::max(0, cx - left), std::max(0, cy - top));
+    m_list->setGeometry(ListRect(m_listCaption->geometry(), QSize(cx, cy), PluginDpi()));
 }
 
 std::string COTCFundBuy::ConfirmText(const std::string& code, const std::string& name, const std::string& amount,

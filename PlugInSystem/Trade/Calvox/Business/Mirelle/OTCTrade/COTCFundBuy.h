@@ -24,6 +24,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPoint;
+class QRect;
+class QSize;
 class QPushButton;
 
 class COTCFundBuy final : public CWidgetWnd, public ITradeBusiWnd, public CFundDataReq {
@@ -49,6 +51,9 @@ public:
     ~COTCFundBuy() override;
 
     static ITradeBusiWnd* MakePrototype(const char*, bool purchase);
+    // Where the list goes: from the left edge of its caption to the client's right edge, and
+    // from 5 pixels (at 96 dpi) below the caption to the client's bottom.
+    [[nodiscard]] static QRect ListRect(const QRect& caption, const QSize& client, int dpi);
 
     // ITradeBusiWnd, in its slot order.
     void* QueryInterface(int id) override;

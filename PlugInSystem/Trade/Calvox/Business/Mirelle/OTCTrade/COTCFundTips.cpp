@@ -1,5 +1,6 @@
 #include "Business/Mirelle/OTCTrade/COTCFundTips.h"
 
+#include "Common/Controls/WindowBrowser.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -8,7 +9,6 @@
 #include "Platform/Widgets/WebBrowser.h"
 
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
@@ -43,13 +43,7 @@ BOOL COTCFundTips::Create(IView* host)
     CWnd* parent = CWnd::FromHandle(host->GetHwnd());
     if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new QWidget, parent))
         return FALSE;
-    QWidget* widget = GetWidget();
-    m_browser = plat::MakeWebBrowser(widget);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser->Widget());
-    AddControl(kBrowserId, m_browser->Widget());
-    m_browser->SetSilent(true);
+    m_browser = FillWindowWithBrowser(*this, kBrowserId);
     std::array<char, 261> folder{};
     app->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
     m_pagePath = PagePath(folder.data());
