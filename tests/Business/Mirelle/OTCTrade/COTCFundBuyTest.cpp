@@ -4,8 +4,10 @@
 #include "Business/Mirelle/OTCTrade/OTCFundBuyFixture.h"
 
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Platform/VirtualKeys.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 
 using namespace otcbuy_test;
 
@@ -105,6 +107,11 @@ TEST_F(OTCFundBuy, TakingTheListedFundFillsTheFormAndTheListShowsDictionaryNames
     ASSERT_EQ(manager.exported.size(), 20u);
     EXPECT_EQ(manager.exported[0], "基金代码");
     EXPECT_EQ(manager.exported[13], "Njjzt:0");
+    // A refresh empties the list and asks nothing.
+    manager.sent.clear();
+    view->Refresh();
+    EXPECT_EQ(view->List()->GetItemCount(), 0);
+    EXPECT_TRUE(manager.sent.empty());
 }
 
 TEST_F(OTCFundBuy, EachModeListsOnlyItsStatusAndAnUnlistedCodeIsInvalid)
@@ -203,6 +210,52 @@ TEST(OTCFundBuyLayout, TheListFillsTheClientBelowItsCaption)
     };
     for (const Case& c : cases)
         EXPECT_EQ(COTCFundBuy::ListRect(c.caption, c.client, c.dpi), c.list) << c.dpi;
+}
+
+TEST_F(OTCFundBuy, TabAndEnterWalkCodeAmountDividendAndEnterThereSubmits)
+{
+    Open(true);
+    Fill("970002", "100");
+    QApplication::setActiveWindow(view->GetWidget()->window());
+    Code()->setFocus();
+    MSG tab{view->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    MSG enter{view->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_EQ(view->PreTranslateMessage(&tab), FALSE);
+    EXPECT_EQ(QApplication::focusWidget(), Amount());
+    (void)view->PreTranslateMessage(&enter);
+    EXPECT_EQ(QApplication::focusWidget(), Dividend());
+    // Tab on the dividend mode stays; any other control goes back to the code, selected.
+    (void)view->PreTranslateMessage(&tab);
+    EXPECT_EQ(QApplication::focusWidget(), Dividend());
+    Submit()->setFocus();
+    (void)view->PreTranslateMessage(&tab);
+    EXPECT_EQ(QApplication::focusWidget(), Code());
+    EXPECT_EQ(Code()->selectedText().toStdString(), "970002");
+    Dividend()->setFocus();
+    manager.sent.clear();
+    (void)view->PreTranslateMessage(&enter);
+    EXPECT_TRUE(manager.sent.empty());  // posted, not run inside the key's handling
+    PassTheDialogs(2);                  // the first-trade book and the suitability notice
+    presenter.AnswerNextBox(IDOK);      // the order's answer
+    Settle();
+    EXPECT_EQ(Count("410801"), 1u);
+}
+
+TEST_F(OTCFundBuy, ClosingCancelsEveryRequestStillOut)
+{
+    Open(false);
+    answerOrders = false;
+    QTest::keyClicks(Code(), "970001");
+    // The funds, the risk profile and the fund's information are out, their answers not in.
+    const std::vector<unsigned> out = {view->RequestId(EFundKind::Funds), view->RequestId(EFundKind::RiskProfile),
+                                       view->RequestId(EFundKind::OtcFundList)};
+    for (const unsigned id : out)
+        ASSERT_NE(id, 0u);
+    view->Close();
+    view = nullptr;
+    for (const unsigned id : out)
+        EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), id), manager.cancelled.end()) << id;
+    Settle();  // the posted answers find no window
 }
 
 TEST_F(OTCFundBuy, TheSpinStepsByAHundredAndStopsAtZero)

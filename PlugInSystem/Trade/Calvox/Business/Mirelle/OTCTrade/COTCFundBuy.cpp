@@ -266,10 +266,9 @@ void COTCFundBuy::Close()
 
 void COTCFundBuy::Refresh()
 {
-    if (m_list == nullptr)
-        return;
-    m_codeRows.clear();
-    m_model->Reset({}, kColumnCount);
+    // The list only: the form keeps the fund it took.
+    if (m_list != nullptr)
+        m_model->Reset({}, kColumnCount);
 }
 
 BOOL COTCFundBuy::PreTranslateMessage(MSG* msg)
