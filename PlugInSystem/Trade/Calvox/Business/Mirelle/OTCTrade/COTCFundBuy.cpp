@@ -118,8 +118,11 @@ COTCFundBuy::COTCFundBuy(const SOTCFundBuyForm& form)
 {
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM w, LPARAM) {
         if (const auto* record = reinterpret_cast<const TradeEventRecord*>(w)) {
+            // A box of the answer may outlive the window: nothing is touched then.
+            const HWND hwnd = GetSafeHwnd();
             (void)OnTradeEvent(record);
-            AfterChannelEvent();
+            if (CWnd::FromHandle(hwnd) == this)
+                AfterChannelEvent();
         }
         return LRESULT{0};
     });
