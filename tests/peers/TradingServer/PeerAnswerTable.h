@@ -21,6 +21,7 @@ public:
     CPeerAnswerTable(const std::string& function, std::vector<std::string> columns);
 
     [[nodiscard]] bool Has(const std::string& column) const { return Index(column) != npos; }
+    [[nodiscard]] const std::vector<std::string>& Columns() const { return m_columns; }
     [[nodiscard]] std::size_t RowCount() const { return m_rows.size(); }
     // The cell of a data row (0 the first); empty when the column or the cell is missing.
     [[nodiscard]] std::string Get(std::size_t row, const std::string& column) const;

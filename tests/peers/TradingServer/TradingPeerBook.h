@@ -13,6 +13,7 @@
 // at once (the demo knows no settlement day): a buy's shares are available to sell at once.
 // Funds are frozen for the open rest of a buy at its price and shares for the open rest of a
 // sell; a cancel frees them.
+#include "peers/TradingServer/OtcFundOrders.h"
 #include "peers/TradingServer/PeerAnswerTable.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
@@ -119,6 +120,8 @@ public:
     [[nodiscard]] std::optional<SPeerQuote> Quote(const std::string& code, const SBookContext& context) const;
 
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
+    // The account's OTC fund orders.
+    [[nodiscard]] COtcFundOrders& OtcFunds() { return m_otcFunds; }
     // Cents and shares as the answers report them.
     [[nodiscard]] std::int64_t AvailableFunds(const SBookContext& context) const;
     [[nodiscard]] std::int64_t AvailableHolding(const std::string& code, const SBookContext& context) const;
@@ -185,6 +188,7 @@ private:
     std::int64_t m_availableCents = 0;  // changes to the fixture's available funds
     std::int64_t m_balanceCents = 0;
     std::int64_t m_frozenCents = 0;
+    COtcFundOrders m_otcFunds;
 };
 
 }  // namespace peers::trading

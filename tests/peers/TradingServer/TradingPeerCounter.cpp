@@ -114,6 +114,35 @@ SCounterAnswer SetPaymentOrder(SCounterCall& call)
     return {"FUN=411548&TBL_OUT=stkcode,clearsno;" + TableValue(call.requestText, "stkcode") + "," + number + ";", {}};
 }
 
+// The OTC funds: one fund's information, its orders and today's fund orders.
+bool AsksOneFund(const std::string& requestText)
+{
+    return !TableValue(requestText, "ofcode").empty();
+}
+
+SCounterAnswer OtcFundInfo(SCounterCall& call)
+{
+    SCounterAnswer answer;
+    (void)COtcFundOrders::FundInfo(call.context.answers, TableValue(call.requestText, "ofcode"), &answer.text,
+                                   &answer.refusal);
+    return answer;
+}
+
+SCounterAnswer PlaceOtcFundOrder(SCounterCall& call)
+{
+    SCounterAnswer answer;
+    (void)call.book.OtcFunds().Place(call.context.answers, call.requestText, call.context.date, call.context.time,
+                                     &answer.text, &answer.refusal);
+    return answer;
+}
+
+SCounterAnswer TodaysOtcFundOrders(SCounterCall& call)
+{
+    const auto fixture = call.context.answers.find("410815");
+    return {call.book.OtcFunds().TodaysOrders(fixture != call.context.answers.end() ? fixture->second : std::string()),
+            {}};
+}
+
 // The counter's functions; the first row whose function matches and that applies answers.
 // clang-format off
 const SCounterRow kCounterRows[] = {
@@ -129,6 +158,9 @@ const SCounterRow kCounterRows[] = {
     {"410410", nullptr, MaxQuantity},
     {"410614", nullptr, MaxQuantity},
     {"411548", nullptr, SetPaymentOrder}, // payment numbers of winning lots
+    {"410810", AsksOneFund, OtcFundInfo},   // one OTC fund
+    {"410801", nullptr, PlaceOtcFundOrder},
+    {"410815", nullptr, TodaysOtcFundOrders},
 };
 // clang-format on
 

@@ -13,6 +13,8 @@
 //                       "stkcode" is <value> (a dictionary item of 410220, a shareholder
 //                       account of 410332, a security of 410203), or else whose "market" is
 //                       <value> (the Beijing lots of 411547); it goes before answers/<fun>.txt.
+//                       answers/410810@<fund code>.txt is one OTC fund's information, which
+//                       the counter answers to a 410810 asked with that "ofcode".
 //   quotes.txt          "<code>|<previous close>|<last>|<asks, best first, ':' between>|<bids>"
 //                       lines: the quote answered to 502 (a code without a line gets a record
 //                       without prices).

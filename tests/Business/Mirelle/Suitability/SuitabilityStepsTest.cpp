@@ -7,6 +7,7 @@
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 #include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
+#include "Business/Mirelle/Suitability/SuitabilityScript.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/ReqData/DocumentQuery.h"
@@ -26,18 +27,12 @@ using namespace fundreq_test;
 
 namespace {
 
-constexpr const char* kDeployment =
-    "[FundDocumentService]\nApplicationId=APP9\nGrantKey=0123456789abcdef0123456789abcdef\n"
-    "DocumentPrefix=https://docs.example/path/path/\n"
-    "[FundPlugin]\nCompanyName=演示证券\nWebSite=https://www.example\nOnlineBusinessName=网上营业厅\n"
-    "OnlineBusinessSite=https://online.example\n[OrderViews]\nServicePhone=95500\n";
-
 class SuitabilitySteps : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::filesystem::create_directories(folder.File("Settings"));
-        std::ofstream(folder.File("Settings/Deployment.ini")) << kDeployment;
+        std::ofstream(folder.File("Settings/Deployment.ini")) << kSuitabilityDeployment;
         plat::SetProgramFolder(folder.Path());
         GiveCustomer(manager);
         manager.onSend = [this](const SentRequest& r) { Answer(r); };
@@ -49,13 +44,7 @@ protected:
     {
         std::unique_ptr<Event> event;
         if (r.code == RequestKindBinaryDocument) {
-            const std::string text(r.body.begin() + 20, r.body.end() - 1);
-            if (text.find("ZEZO.S710069") != std::string::npos)
-                event = DocumentAnswer(r.id, r.reply, 0, "FUN=ZEZO.S710069&TBL_OUT=ATT_CON;s.pdf;");
-            else if (text.find("ZEZO.710013") != std::string::npos)
-                event = DocumentAnswer(r.id, r.reply, 0, "FUN=ZEZO.710013&TBL_OUT=RISK_SHOW_FIRST;" + flag + ";");
-            else
-                event = DocumentAnswer(r.id, r.reply, 0, "FUN=ZEZO.710028&TBL_OUT=ATT_CON,VERSION;b.pdf,3.1;");
+            event = FundDocumentEvent(r, flag);
             m_later.Post([this] { clock.Advance(100); });
         } else if (r.text.rfind("FUN=410887", 0) == 0) {
             if (!answerAgreement)
@@ -74,16 +63,7 @@ protected:
     void Dialog(int answer)
     {
         presenter.RunNextDialog([this, answer](CDialog& d) {
-            if (auto* web = dynamic_cast<mirelle::CWebConfirmDlg*>(&d))
-                shown.push_back(web->IsAddress() ? "web:" + web->PageText() : "web:html");
-            else if (dynamic_cast<mirelle::CConfirmDlg*>(&d) != nullptr)
-                shown.push_back("noAgreement");
-            else if (dynamic_cast<mirelle::CAdequacyConfirmDlg*>(&d) != nullptr)
-                shown.push_back("refused");
-            else if (dynamic_cast<CFundInfoBrowserDlg*>(&d) != nullptr)
-                shown.push_back("summary");
-            else if (dynamic_cast<CFundRiskTipBrowserDlg*>(&d) != nullptr)
-                shown.push_back("riskBook");
+            shown.push_back(SuitabilityDialogKind(d));
             return answer;
         });
     }

@@ -3,6 +3,8 @@
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
+#include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
+#include "Business/Mirelle/OTCTrade/COTCFundTips.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场内基金\\场内基金查询\\当日成交查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场内基金\\场内基金查询\\历史委托查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场内基金\\场内基金查询\\历史成交查询", &CFundListDataView::MakePrototype, 11007, true},
-    {"\\基金\\场外基金\\基金认购", nullptr, 11000, false},
-    {"\\基金\\场外基金\\基金申购", nullptr, 11000, true},
+    {"\\基金\\场外基金\\基金认购", &COTCFundBuy::MakePrototype, 11000, false},
+    {"\\基金\\场外基金\\基金申购", &COTCFundBuy::MakePrototype, 11000, true},
     {"\\基金\\场外基金\\基金赎回", nullptr, 11004, false},
     {"\\基金\\场外基金\\基金撤单", nullptr, 11006, false},
     {"\\基金\\场外基金\\基金冷静期撤单", nullptr, 11006, true},
@@ -52,7 +54,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\基金定投", nullptr, 11013, false},
     {"\\基金\\资管产品电子合同\\电子合同签署", nullptr, 11011, false},
     {"\\股票\\修改资料", nullptr, 11016, false},
-    {"\\基金\\场外基金", nullptr, 11031, false},
+    {"\\基金\\场外基金", &COTCFundTips::MakePrototype, 11031, false},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Business/Sablet/WebPage/CWebPageView.h"
 
+#include "Common/Controls/WindowBrowser.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -8,7 +9,6 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/WebBrowser.h"
 
-#include <QVBoxLayout>
 #include <QWidget>
 
 CWebPageView::CWebPageView()
@@ -37,14 +37,7 @@ bool CWebPageView::CreateBrowserWindow(IView* host)
     CWnd* parent = CWnd::FromHandle(host->GetHwnd());
     if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new QWidget, parent))
         return false;
-    QWidget* widget = GetWidget();
-    m_browser = plat::MakeWebBrowser(widget);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser->Widget());
-    AddControl(kBrowserId, m_browser->Widget());
-    // The view tells the user what a page means; the control shows no dialog of its own.
-    m_browser->SetSilent(true);
+    m_browser = FillWindowWithBrowser(*this, kBrowserId);
     m_browser->OnNavigateComplete([this](const std::string& url) { OnNavigateComplete(url); });
     m_browser->OnDocumentComplete([this](const std::string& url) { OnDocumentComplete(url); });
     m_browser->OnScriptAddress(

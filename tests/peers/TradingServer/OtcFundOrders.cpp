@@ -1,0 +1,103 @@
+#include "peers/TradingServer/OtcFundOrders.h"
+
+#include "peers/TradingServer/TradingPeerServices.h"
+
+#include <cstdlib>
+
+namespace peers::trading {
+namespace {
+
+constexpr const char* kFundInfo = "410810";
+
+// The counter's business codes of subscription and purchase, by the order's trdid.
+std::string BusinessCode(const std::string& trdid)
+{
+    if (trdid == "240020")
+        return "020";
+    if (trdid == "240022")
+        return "022";
+    return {};
+}
+
+}  // namespace
+
+bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& code,
+                              std::string* answer, std::string* refusal)
+{
+    if (const auto own = answers.find(std::string(kFundInfo) + "@" + code); own != answers.end()) {
+        *answer = own->second;
+        return true;
+    }
+    if (const auto list = answers.find(kFundInfo); list != answers.end()) {
+        const CPeerAnswerTable all(list->second);
+        const std::size_t row = all.Find("ofcode", code);
+        if (row != CPeerAnswerTable::npos) {
+            // The list's columns with the one row.
+            CPeerAnswerTable one(kFundInfo, all.Columns());
+            const std::size_t added = one.AddRow();
+            for (const std::string& column : all.Columns())
+                (void)one.Set(added, column, all.Get(row, column));
+            *answer = one.Text();
+            return true;
+        }
+    }
+    *refusal = "基金代码" + code + "不存在";
+    return false;
+}
+
+bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                           std::int32_t date, std::int32_t time, std::string* answer, std::string* refusal)
+{
+    std::map<std::string, std::string> row = TableRow(requestText);
+    std::string info;
+    if (!FundInfo(answers, row["ofcode"], &info, refusal))
+        return false;
+    const std::string business = BusinessCode(row["trdid"]);
+    if (business.empty()) {
+        *refusal = "业务类别" + row["trdid"] + "无效";
+        return false;
+    }
+    if (!(std::atof(row["orderamt"].c_str()) > 0.0)) {
+        *refusal = "委托金额无效";
+        return false;
+    }
+    const CPeerAnswerTable fund(info);
+    SFundOrder order;
+    order.number = m_next++;
+    order.date = date;
+    order.time = time;
+    order.tacode = fund.Get(0, "tacode");
+    order.code = row["ofcode"];
+    order.name = fund.Get(0, "ofname");
+    order.businessCode = business;
+    order.amount = row["orderamt"];
+    m_orders.push_back(order);
+    *answer = "FUN=410801&TBL_OUT=sno;" + std::to_string(order.number) + ";";
+    return true;
+}
+
+std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
+{
+    CPeerAnswerTable table =
+        fixture.empty()
+            ? CPeerAnswerTable("410815", {"orderdate", "opertime", "ordersno", "tacode", "taname", "ofcode", "ofname",
+                                          "businesscode", "orderamt", "orderqty", "status", "poststr"})
+            : CPeerAnswerTable(fixture);
+    for (const SFundOrder& order : m_orders) {
+        const std::size_t row = table.AddRow();
+        (void)table.Set(row, "orderdate", std::to_string(order.date));
+        (void)table.Set(row, "opertime", std::to_string(order.time));
+        (void)table.Set(row, "ordersno", std::to_string(order.number));
+        (void)table.Set(row, "tacode", order.tacode);
+        (void)table.Set(row, "ofcode", order.code);
+        (void)table.Set(row, "ofname", order.name);
+        (void)table.Set(row, "businesscode", order.businessCode);
+        (void)table.Set(row, "orderamt", order.amount);
+        (void)table.Set(row, "orderqty", "0");
+        (void)table.Set(row, "status", "0");
+        (void)table.Set(row, "poststr", std::to_string(order.number));
+    }
+    return table.Text();
+}
+
+}  // namespace peers::trading

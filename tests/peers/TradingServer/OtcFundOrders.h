@@ -1,0 +1,44 @@
+#pragma once
+
+// The OTC fund side of the paper counter: one fund's information (410810 asked with a fund
+// code), the fund orders it accepts (410801, answered with "sno") and today's fund orders
+// (410815: the fixture's rows, then the accepted orders). A fund code the demo does not know
+// is refused. Texts in the code page; refusals in UTF-8. Not thread-safe: the peer calls it
+// under its lock.
+#include "peers/TradingServer/PeerAnswerTable.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace peers::trading {
+
+class COtcFundOrders {
+public:
+    // The fund's own answer ("410810@<code>" of answers), else its row of the fund list
+    // ("410810"); false with the refusal when the demo has neither.
+    [[nodiscard]] static bool FundInfo(const std::map<std::string, std::string>& answers, const std::string& code,
+                                       std::string* answer, std::string* refusal);
+
+    // An order of a known fund with a positive amount: its answer; else false with the refusal.
+    bool Place(const std::map<std::string, std::string>& answers, const std::string& requestText, std::int32_t date,
+               std::int32_t time, std::string* answer, std::string* refusal);
+    // 410815 on its fixture text (or on a table of its own columns without one).
+    [[nodiscard]] std::string TodaysOrders(const std::string& fixture) const;
+
+private:
+    struct SFundOrder {
+        int number = 0;
+        std::int32_t date = 0;
+        std::int32_t time = 0;
+        std::string tacode;
+        std::string code;
+        std::string name;
+        std::string businessCode;
+        std::string amount;
+    };
+    std::vector<SFundOrder> m_orders;
+    int m_next = 8001;
+};
+
+}  // namespace peers::trading
