@@ -2,6 +2,7 @@
 
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
+#include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场内基金\\场内基金查询\\历史成交查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金认购", nullptr, 11000, false},
     {"\\基金\\场外基金\\基金申购", nullptr, 11000, true},
-    {"\\基金\\场外基金\\基金赎回", nullptr, 11004, false},
+    {"\\基金\\场外基金\\基金赎回", &CFundRedeemWnd::MakePrototype, 11004, false},
     {"\\基金\\场外基金\\基金撤单", nullptr, 11006, false},
     {"\\基金\\场外基金\\基金冷静期撤单", nullptr, 11006, true},
     {"\\基金\\场外基金\\基金分红设置", nullptr, 11008, false},
