@@ -21,7 +21,12 @@ protected:
     using Base = FundListFixture<View>;
     View& OpenForm()
     {
-        Base::GiveLayout(kFundSharesPath, {"ofcode", "ofname", "ofbal", "ofavl"});
+        // Four columns of the central set, titled as the counter's layouts title them.
+        SListColCfg layout;
+        for (const auto& [title, key] : {std::pair{"基金代码", "ofcode"}, std::pair{"基金名称", "ofname"},
+                                         std::pair{"当前数量", "ofbal"}, std::pair{"可用数量", "ofavl"}})
+            layout.items.push_back({title, 80, 0, 1, "", key});
+        Base::manager.layouts[View::kForm.columnPath] = layout;
         return Base::Open(new View);
     }
     void GiveHoldings(const char* holdings = kHoldings) { Base::Answer("410809", holdings); }

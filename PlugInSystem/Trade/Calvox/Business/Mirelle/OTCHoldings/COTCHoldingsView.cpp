@@ -90,7 +90,8 @@ void COTCHoldingsView::Layout(int cx, int cy)
     m_pickHint->move(left, fields.height());
     // The list from the hint's left edge to the right edge, and from below the hint to the bottom.
     const int top = m_pickHint->geometry().bottom() + 1 + ScaleByDpi(kListGap, dpi);
-    List()->setGeometry(left, top, std::max(0, cx - left), std::max(0, cy - top));
+    const int right = cx - ScaleByDpi(m_form.listRightMargin, dpi);
+    List()->setGeometry(left, top, std::max(0, right - left), std::max(0, cy - top));
 }
 
 void COTCHoldingsView::Refresh()

@@ -19,4 +19,5 @@ struct SOTCHoldingsForm {
     std::array<int, 2> walk{};
     bool keyWalk = true;  // false: the keys do nothing special
     COLORREF confirmColour = 0;
+    int listRightMargin = 0;  // between the list and the right edge, at 96 dpi
 };

@@ -3,6 +3,7 @@
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
+#include "Business/Mirelle/OTCHoldings/CSetSharesTypeView.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场外基金\\基金赎回", &CFundRedeemWnd::MakePrototype, 11004, false},
     {"\\基金\\场外基金\\基金撤单", nullptr, 11006, false},
     {"\\基金\\场外基金\\基金冷静期撤单", nullptr, 11006, true},
-    {"\\基金\\场外基金\\基金分红设置", nullptr, 11008, false},
+    {"\\基金\\场外基金\\基金分红设置", &CSetSharesTypeView::MakePrototype, 11008, false},
     {"\\基金\\场外基金\\基金开户信息\\基金公司", &CFundListDataView::MakePrototype, 11007, false},
     {"\\基金\\场外基金\\基金开户信息\\基金账号", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金开户信息\\基金开户", nullptr, 115, false},
