@@ -2,6 +2,7 @@
 
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
+#include "Business/Mirelle/OTCHoldings/CFundConvertView.h"
 #include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
 #include "Business/Mirelle/OTCHoldings/CSetSharesTypeView.h"
 
@@ -49,7 +50,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\资管产品电子合同\\电子合同状态查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\股票\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
-    {"\\基金\\基金转换", nullptr, 11012, false},
+    {"\\基金\\基金转换", &CFundConvertView::MakePrototype, 11012, false},
     {"\\基金\\基金定投", nullptr, 11013, false},
     {"\\基金\\资管产品电子合同\\电子合同签署", nullptr, 11011, false},
     {"\\股票\\修改资料", nullptr, 11016, false},
