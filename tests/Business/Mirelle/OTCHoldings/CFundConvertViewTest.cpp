@@ -10,6 +10,7 @@
 #include "Platform/Folders.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,8 +33,14 @@ protected:
             std::string table;
             if (r.text.rfind("FUN=410810", 0) == 0) {
                 if (closeOnLookup) {
-                    view->Close();
-                    view = nullptr;
+                    // The investor closes the window while the lookup waits.
+                    QMetaObject::invokeMethod(
+                        view->GetWidget(),
+                        [this] {
+                            view->Close();
+                            view = nullptr;
+                        },
+                        Qt::QueuedConnection);
                     return;
                 }
                 function = "410810";
@@ -235,6 +242,9 @@ TEST_F(FundConvert, AWindowClosedDuringTheLookupEndsTheSequenceUntouched)
     CFundConvertView* open = view;
     open->Submit();
     EXPECT_EQ(view, nullptr);
+    // The waiting lookup was cancelled with the window.
+    EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), Request("410810")->id),
+              manager.cancelled.end());
     EXPECT_TRUE(presenter.Boxes().empty());
     EXPECT_EQ(Sent("411018") + Sent("410805"), 0u);
 }

@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace {
 
 using W = CFundRedeemWnd;
@@ -271,6 +273,18 @@ TEST_F(FundRedeem, TheDetailDialogListsTheCodesDatesEarliestFirst)
     view->ShowMore();
     EXPECT_EQ(shown, (std::vector<std::string>{"20240402 20.5", "20240420 10"}));
     EXPECT_EQ(held, "当前持有份额：35.50份");
+}
+
+TEST_F(FundRedeem, ClosingCancelsEveryOutstandingRequest)
+{
+    OpenWithHoldings();
+    DoubleClick(0);
+    const unsigned quantity = Request("410899")->id;
+    const unsigned detail = Request("410898")->id;
+    view->Close();
+    view = nullptr;
+    EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), quantity), manager.cancelled.end());
+    EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), detail), manager.cancelled.end());
 }
 
 }  // namespace
