@@ -10,6 +10,7 @@
 #include <QComboBox>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -20,8 +21,6 @@ protected:
     W& OpenWithHoldings()
     {
         OpenForm();
-        Deliver(*reqdata_test::TextAnswer(Request("funds")->id, view->GetSafeHwnd(), "410502",
-                                          "moneytype,fundavl;0,1000.25;1,50;0,10;"));
         GiveHoldings();
         return *view;
     }
@@ -268,6 +267,8 @@ TEST_F(FundRedeem, TheDetailDialogListsTheCodesDatesEarliestFirst)
             shown.push_back(list->ShownText(list->RowAt(i), 0).toStdString() + " " +
                             list->ShownText(list->RowAt(i), 1).toStdString());
         held = dialog.GetDlgItemText(CMoreRedeemInfoDlg::kHeld);
+        if (const char* folder = std::getenv("CALVOX_SHOT_DIR"))
+            EXPECT_TRUE(dialog.GetWidget()->grab().save(QString(folder) + "/dialog11030.png"));
         return IDOK;
     });
     view->ShowMore();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 // Three holdings at two fund companies; the second has no balance.
 inline constexpr const char* kHoldings = "ofcode,ofname,ofbal,ofavl,marketvalue,nav,tacode,taacc,transacc,shareclass;"
                                          "000001,甲基金,1000,800.50,1234.5678,1.2345,98,TA01,TR01,A;"
@@ -29,7 +31,16 @@ protected:
         Base::manager.layouts[View::kForm.columnPath] = layout;
         return Base::Open(new View);
     }
-    void GiveHoldings(const char* holdings = kHoldings) { Base::Answer("410809", holdings); }
+    // The redemption asks the holdings once its funds are answered.
+    void GiveHoldings(const char* holdings = kHoldings)
+    {
+        const std::vector<std::string> sent = Base::SentFunctions();
+        if (std::find(sent.begin(), sent.end(), "410809") == sent.end() &&
+            std::find(sent.begin(), sent.end(), "funds") != sent.end())
+            Base::Deliver(*reqdata_test::TextAnswer(Base::Request("funds")->id, Base::view->GetSafeHwnd(), "410502",
+                                                    "moneytype,fundavl;0,1000.25;1,50;0,10;"));
+        Base::Answer("410809", holdings);
+    }
     void DoubleClick(int listRow)
     {
         CMgListCtrlBase* list = Base::view->List();
