@@ -6,7 +6,9 @@
 #include "Business/Mirelle/OTCHoldings/CMoreRedeemInfoDlg.h"
 #include "Business/Mirelle/OTCHoldings/OTCHoldingsFixture.h"
 #include "Common/Controls/COrderSpin.h"
+#include "Platform/VirtualKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 #include <algorithm>
@@ -286,6 +288,37 @@ TEST_F(FundRedeem, ClosingCancelsEveryOutstandingRequest)
     view = nullptr;
     EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), quantity), manager.cancelled.end());
     EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), detail), manager.cancelled.end());
+}
+
+TEST_F(FundRedeem, TabAndEnterWalkCodeSharesHandlingAndEnterThereSubmits)
+{
+    OpenWithHoldings();
+    QWidget* top = parent.GetWidget();
+    top->show();
+    QApplication::setActiveWindow(top);
+    Ready();
+    const auto press = [this](UINT key) {
+        MSG msg;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_EQ(view->PreTranslateMessage(&msg), FALSE);
+    };
+    view->GetDlgItem(W::kCode)->setFocus();
+    press(VK_TAB);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(W::kShares));
+    press(VK_RETURN);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(W::kHandling));
+    press(VK_TAB);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(W::kHandling));
+    EXPECT_TRUE(manager.confirms.empty());
+    press(VK_RETURN);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(manager.confirms.size(), 1u);
+    EXPECT_EQ(Sent("410803"), 1u);
+    // Elsewhere the walk starts again at the code.
+    view->GetDlgItem(W::kAll)->setFocus();
+    press(VK_TAB);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(W::kCode));
 }
 
 }  // namespace
