@@ -14,12 +14,12 @@
 namespace {
 
 template <typename View> class OTCHoldingsLayout : public OTCHoldingsFixture<View> {
+protected:
+    using TypeParam = View;
+    void CheckLayout();
 };
 
-using Views = ::testing::Types<CFundRedeemWnd, CFundConvertView, CSetSharesTypeView>;
-TYPED_TEST_SUITE(OTCHoldingsLayout, Views);
-
-TYPED_TEST(OTCHoldingsLayout, TheFormsControlsStandApartAboveTheList)
+template <typename View> void OTCHoldingsLayout<View>::CheckLayout()
 {
     for (const int dpi : {96, 120}) {
         DpiHostScope host(dpi);
@@ -57,6 +57,25 @@ TYPED_TEST(OTCHoldingsLayout, TheFormsControlsStandApartAboveTheList)
             EXPECT_TRUE(
                 window->grab().save(QString("%1/form%2-%3.png").arg(folder).arg(TypeParam::kForm.formId).arg(dpi)));
     }
+}
+
+using RedeemLayout = OTCHoldingsLayout<CFundRedeemWnd>;
+using ConvertLayout = OTCHoldingsLayout<CFundConvertView>;
+using DividendLayout = OTCHoldingsLayout<CSetSharesTypeView>;
+
+TEST_F(RedeemLayout, TheFormsControlsStandApartAboveTheList)
+{
+    this->CheckLayout();
+}
+
+TEST_F(ConvertLayout, TheFormsControlsStandApartAboveTheList)
+{
+    this->CheckLayout();
+}
+
+TEST_F(DividendLayout, TheFormsControlsStandApartAboveTheList)
+{
+    this->CheckLayout();
 }
 
 }  // namespace
