@@ -104,6 +104,7 @@ const SLayoutRow kRows[] = {
     {"\\基金\\场外基金\\场外基金查询\\基金份额查询",
      "FUN=410809&TBL_IN=fundid;;",
      {{"taname", "tacode"}, {"totalprofitqty", "ofbal"}}},
+    {"\\基金\\场外基金\\基金分红设置", "FUN=410809&TBL_IN=fundid;;", {{"taname", "tacode"}}},
 };
 
 // The paths of the file's layouts, as the file names them.

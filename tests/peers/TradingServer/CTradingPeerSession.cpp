@@ -396,6 +396,9 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         }
         if (function == "411018")
             return TextAnswer(m_peer.m_fundSigning.Sign());
+        // The OTC fund orders go to the fund order book, which takes their shares.
+        if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))
+            return TextAnswer(*fundOrder);
         // The paper counter answers from the account's book: orders, cancels, funds, holdings,
         // today's orders and trades, maximum quantities.
         if (CPaperCounter::Answers(function)) {
@@ -437,6 +440,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second);
             if (function == "410502")  // the money the bank transfers moved
                 body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
+            body = m_peer.m_fundOrders.Apply(m_account, function, body);  // the shares the fund orders took
             return TextAnswer(WithDate(AnswerPage(body, text, fixtures.datedPages), book.date));
         }
         answerCode = kCodeError;

@@ -11,6 +11,7 @@
 // OpenSSL's EVP, gzip through zlib. It keeps what it received so that tests can look at the
 // bytes the client sent (the login body holds a password: nothing here prints bodies).
 #include "peers/TradingServer/BankTransferBook.h"
+#include "peers/TradingServer/FundOrderBook.h"
 #include "peers/TradingServer/FundSigningSerial.h"
 #include "peers/TradingServer/HoldingsServerBook.h"
 #include "peers/TradingServer/PolicyServerBook.h"
@@ -188,6 +189,7 @@ private:
     CPaperCounter m_counter;
     CFundSigningSerial m_fundSigning;
     CBankTransferBook m_bankBook;
+    CFundOrderBook m_fundOrders;
     std::size_t m_packetsReceived = 0;
     int m_connections = 0;
     int m_logins = 0;

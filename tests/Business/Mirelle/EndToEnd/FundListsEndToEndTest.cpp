@@ -2,28 +2,17 @@
 // runs it: every path of the generic fund list and the holdings opened under a window of the
 // demo account, dated paths asked for the last seven days, every request answered, every list
 // filled with the demo's rows and no box shown.
-#include "Business/Corvana/CentralTestDoubles.h"
-#include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Mirelle/EndToEnd/MirellePeerFixture.h"
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/FundList/FundListPaths.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
-#include "Common/Records/SSystemStatusInfo.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/Clock.h"
 #include "Platform/Wait.h"
-#include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/PeerTextRequests.h"
-#include "support/ScriptedPresenter.h"
-#include "support/StubHostView.h"
 
 #include <QPushButton>
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-using namespace central_test;
 
 namespace {
 
@@ -52,43 +41,7 @@ const ListCase kLists[] = {
     {"shares", kFundSharesPath, 3},
 };
 
-class FundListsAgainstThePeer : public CentralWithHost, public ::testing::WithParamInterface<ListCase> {
-protected:
-    static constexpr int kFlowCapMs = 20'000;
-
-    void SetUp() override
-    {
-        std::filesystem::create_directories(temp.File("app/Settings"));
-        std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml",
-                                   temp.File("app/Settings/DataListCfg.xml"));
-        CentralWithHost::SetUp();
-        settings.ReadEContract(CALVOX_SOURCE_DIR "deploy/Settings/EContract.ini");
-        peer = StartDemoPeer(Program());
-        ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-        SetPluginManager(object->Manager());
-        // The system date, as the downloads after a login take it from the peer: today.
-        const SYSTEMTIME now = plat::Clock().LocalTime();
-        object->Manager()->GetSystemStatus()->systemDate = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-        (void)parent.CreateWidgetWindow(nullptr);
-        parent.MoveWindow(0, 0, 900, 500);
-    }
-    void TearDown() override
-    {
-        if (window != nullptr)
-            window->Close();
-        SetPluginManager(nullptr);
-        CentralWithHost::TearDown();
-        if (peer)
-            peer->Stop();
-    }
-
-    ScriptedPresenter presenter;
-    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
-    CWidgetWnd parent;
-    StubHostView hostView{parent};
-    CFundListFrame* window = nullptr;
-};
+class FundListsAgainstThePeer : public MirellePeerFixture, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(FundListsAgainstThePeer, OpenAndFillWithEveryRequestAnswered)
 {
@@ -99,13 +52,7 @@ TEST_P(FundListsAgainstThePeer, OpenAndFillWithEveryRequestAnswered)
     const SFundListPath* row = FindFundListPath(c.path);
     if (row != nullptr && row->dateRange)
         static_cast<QPushButton*>(window->RefreshButton())->click();
-    const auto outstanding = [this] {
-        for (int kind = 0; kind < static_cast<int>(EFundKind::Count); ++kind)
-            if (window->RequestId(static_cast<EFundKind>(kind)) != 0)
-                return true;
-        return false;
-    };
-    ASSERT_EQ(plat::PumpUntil([&] { return !outstanding() && window->List()->GetItemCount() > 0; }, kFlowCapMs),
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() > 0; }, kFlowCapMs),
               plat::WaitOutcome::Done);
     EXPECT_EQ(window->List()->GetItemCount(), c.rows);
     EXPECT_NE(window->ListedRows().front(), -1);

@@ -52,6 +52,11 @@ public:
         return out;
     }
     SSystemStatusInfo* GetSystemStatus() override { return &status; }
+    int ShowConfirmDialog(const char* text, const char* caption, int colour, const char* button) override
+    {
+        confirms.push_back({text, caption, colour, button});
+        return confirmAnswer;
+    }
     int ExportData(const char* name, int rowCount, int columnCount, ExportCellTextFunction cellText,
                    void* context) override
     {
@@ -63,6 +68,15 @@ public:
     std::string fundListText = "FUN=410231&TBL_OUT=ofcode,ofname,ectype,status;";
     SSystemStatusInfo status{};
     RecordedExport exported;
+    // The order forms' confirmations as asked, and what the investor answers.
+    struct SConfirm {
+        std::string text;
+        std::string caption;
+        int colour = 0;
+        std::string button;
+    };
+    std::vector<SConfirm> confirms;
+    int confirmAnswer = 1;
 
 private:
     std::string m_text;

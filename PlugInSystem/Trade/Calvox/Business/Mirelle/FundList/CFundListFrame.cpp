@@ -96,7 +96,7 @@ void CFundListFrame::BuildForm()
     m_list->SubclassDlgItem(m_ids.list, this);
     m_list->SetListFont(ScaleByDpi(kListFontHeight, dpi), "宋体", false);
     m_list->SetSortable(true);
-    m_list->SetColumns(ColumnLayout::FromListColItems(m_columns));
+    m_list->SetColumns(ColumnLayout::FromListColItems(HeaderColumns()));
     m_list->SetModel(m_model.get());
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].key == "stkfullname")
@@ -142,7 +142,7 @@ void CFundListFrame::ClearRows()
 {
     m_names.clear();
     m_exportRows.clear();
-    m_model->Reset({}, static_cast<int>(m_columns.size()));
+    m_model->Reset({}, static_cast<int>(HeaderColumns().size()));
 }
 
 void CFundListFrame::ShowRows(const std::vector<int>& rows)
@@ -151,15 +151,15 @@ void CFundListFrame::ShowRows(const std::vector<int>& rows)
     ForgetCellIndex();
     m_names.clear();
     m_exportRows = rows;
-    const int columns = static_cast<int>(m_columns.size());
+    const int columns = static_cast<int>(HeaderColumns().size());
     const CTextTable* table = GetDataTable();
     if (rows.empty()) {
         m_model->Reset({-1}, columns);
         SetColumnsWithFirstWidth(kPlaceholderWidth);
         m_list->SetItemColor(0, kWhite, kRed);
     } else {
-        if (!m_columns.empty())
-            SetColumnsWithFirstWidth(m_columns.front().width);
+        if (!HeaderColumns().empty())
+            SetColumnsWithFirstWidth(HeaderColumns().front().width);
         m_model->Reset(rows, columns);
         for (std::size_t i = 0; i < rows.size(); ++i)
             m_list->SetItemColor(static_cast<int>(i), kWhite, RowColour(rows[i]));
@@ -175,7 +175,7 @@ void CFundListFrame::ShowRows(const std::vector<int>& rows)
 
 void CFundListFrame::SetColumnsWithFirstWidth(int widthAt96)
 {
-    std::vector<ListColumn> columns = ColumnLayout::FromListColItems(m_columns).All();
+    std::vector<ListColumn> columns = ColumnLayout::FromListColItems(HeaderColumns()).All();
     if (columns.empty())
         columns.push_back({});
     columns.front().width = widthAt96;
@@ -221,7 +221,7 @@ void CFundListFrame::Export()
         return;
     // The title row and the rows the list shows, as it shows them.
     (void)manager->ExportData(
-        ExportTitle(), static_cast<int>(m_exportRows.size()) + 1, static_cast<int>(m_columns.size()),
+        ExportTitle(), static_cast<int>(m_exportRows.size()) + 1, static_cast<int>(HeaderColumns().size()),
         [](void* context, int row, int column) {
             return static_cast<const CFundListFrame*>(context)->ExportCell(row, column);
         },

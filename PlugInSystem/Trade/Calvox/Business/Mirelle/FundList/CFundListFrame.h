@@ -71,6 +71,10 @@ protected:
     virtual void BuildOwnControls() {}
     virtual void OnCreated() = 0;
     [[nodiscard]] virtual const char* ColumnPath() const { return m_menuPath.c_str(); }
+    // The list's columns as headed (the default: the central layout's records, which also key
+    // the cells). A window with headers of its own keeps its cells keyed by the records; a
+    // header beyond them shows empty cells.
+    [[nodiscard]] virtual const std::vector<SListColItem>& HeaderColumns() const { return m_columns; }
     [[nodiscard]] virtual const char* ExportTitle() const = 0;
     [[nodiscard]] virtual COLORREF RowColour(int tableRow) const = 0;
     // A cell's text where the window has its own (the default: the fund cell text).

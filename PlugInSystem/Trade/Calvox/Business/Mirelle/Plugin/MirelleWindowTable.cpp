@@ -5,6 +5,9 @@
 #include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
 #include "Business/Mirelle/OTCTrade/COTCFundTips.h"
+#include "Business/Mirelle/OTCHoldings/CFundConvertView.h"
+#include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
+#include "Business/Mirelle/OTCHoldings/CSetSharesTypeView.h"
 
 namespace {
 
@@ -34,10 +37,10 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场内基金\\场内基金查询\\历史成交查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金认购", &COTCFundBuy::MakePrototype, 11000, false},
     {"\\基金\\场外基金\\基金申购", &COTCFundBuy::MakePrototype, 11000, true},
-    {"\\基金\\场外基金\\基金赎回", nullptr, 11004, false},
+    {"\\基金\\场外基金\\基金赎回", &CFundRedeemWnd::MakePrototype, 11004, false},
     {"\\基金\\场外基金\\基金撤单", nullptr, 11006, false},
     {"\\基金\\场外基金\\基金冷静期撤单", nullptr, 11006, true},
-    {"\\基金\\场外基金\\基金分红设置", nullptr, 11008, false},
+    {"\\基金\\场外基金\\基金分红设置", &CSetSharesTypeView::MakePrototype, 11008, false},
     {"\\基金\\场外基金\\基金开户信息\\基金公司", &CFundListDataView::MakePrototype, 11007, false},
     {"\\基金\\场外基金\\基金开户信息\\基金账号", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\基金开户信息\\基金开户", nullptr, 115, false},
@@ -50,7 +53,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\资管产品电子合同\\电子合同状态查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\股票\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
-    {"\\基金\\基金转换", nullptr, 11012, false},
+    {"\\基金\\基金转换", &CFundConvertView::MakePrototype, 11012, false},
     {"\\基金\\基金定投", nullptr, 11013, false},
     {"\\基金\\资管产品电子合同\\电子合同签署", nullptr, 11011, false},
     {"\\股票\\修改资料", nullptr, 11016, false},

@@ -1,0 +1,52 @@
+// The peer's OTC fund orders: what it accepts and answers, the shares redemptions and
+// conversions take from the holdings answer of their own account, and today's orders listing
+// every accepted order after the fixture's rows.
+#include "peers/TradingServer/FundOrderBook.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using peers::trading::CFundOrderBook;
+
+const std::string kShares = "FUN=410809&TBL_OUT=ofcode,ofavl;960001,1000.00;960005,800.00;";
+
+std::string Order(const char* function, const char* code, const char* quantity)
+{
+    return std::string("FUN=") + function + "&TBL_IN=fundid,ofcode,orderqty;880001," + code + "," + quantity + ";";
+}
+
+TEST(FundOrderBook, OrdersAreAnsweredWithASerialAndTakeTheirShares)
+{
+    CFundOrderBook book;
+    EXPECT_EQ(book.Accept("A", "410803", Order("410803", "960005", "100"), 20240315, 93000),
+              "FUN=410803&TBL_OUT=sno;6001;");
+    EXPECT_EQ(book.Accept("A", "410805", Order("410805", "960001", "250.5"), 20240315, 93100),
+              "FUN=410805&TBL_OUT=sno;6002;");
+    EXPECT_EQ(book.Accept("A", "410806", Order("410806", "960001", ""), 20240315, 93200),
+              "FUN=410806&TBL_OUT=sno;6003;");
+    EXPECT_EQ(book.Accept("A", "410411", Order("410411", "600000", "100"), 20240315, 93300), std::nullopt);
+    EXPECT_EQ(book.Accept("B", "410803", Order("410803", "960001", "5000"), 20240315, 93400),
+              "FUN=410803&TBL_OUT=sno;6004;");
+    EXPECT_EQ(book.OrderCount(), 4u);
+    EXPECT_EQ(book.Apply("A", "410809", kShares), "FUN=410809&TBL_OUT=ofcode,ofavl;960001,749.50;960005,700.00;");
+    // Never below nothing; other accounts' orders take nothing.
+    EXPECT_EQ(book.Apply("B", "410809", kShares), "FUN=410809&TBL_OUT=ofcode,ofavl;960001,0.00;960005,800.00;");
+    EXPECT_EQ(book.Apply("C", "410809", kShares), kShares);
+    EXPECT_EQ(book.Apply("A", "410502", "FUN=410502&TBL_OUT=x;1;"), "FUN=410502&TBL_OUT=x;1;");
+}
+
+TEST(FundOrderBook, TodaysOrdersListTheAcceptedOrdersAfterTheFixtures)
+{
+    CFundOrderBook book;
+    (void)book.Accept("A", "410803", Order("410803", "960005", "100"), 20240315, 93000);
+    (void)book.Accept("A", "410806", Order("410806", "960001", ""), 20240315, 93200);
+    EXPECT_EQ(book.Apply("A", "410815",
+                         "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
+                         "20240315,90000,5001,960001,022,0,2,5001;"),
+              "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
+              "20240315,90000,5001,960001,022,0,2,5001;20240315,93000,6001,960005,024,100,0,6001;"
+              "20240315,93200,6002,960001,029,,0,6002;");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+// The peer's OTC fund orders: a redemption (410803), a conversion (410805) or a dividend mode
+// setting (410806) is accepted and answered with its serial ("sno"). Redemptions and
+// conversions take their shares from the fund's available shares ("ofavl") of the shares
+// answer (410809), and every accepted order is listed by today's fund orders (410815) after the
+// fixtures' own rows. Texts in the code page. The owner serialises calls.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace peers::trading {
+
+class CFundOrderBook {
+public:
+    // The answer of a fund order of account's request; nothing for other functions.
+    [[nodiscard]] std::optional<std::string> Accept(const std::string& account, const std::string& function,
+                                                    const std::string& requestGbk, std::int32_t date,
+                                                    std::int32_t time);
+    // The shares (410809) or today's orders (410815) answer of account with its orders applied;
+    // other answers as they are.
+    [[nodiscard]] std::string Apply(const std::string& account, const std::string& function,
+                                    const std::string& answerGbk) const;
+    [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
+
+private:
+    struct SOrder {
+        std::string account;
+        std::string function;
+        std::string sno;
+        std::string ofcode;
+        std::string quantity;
+        std::int32_t date = 0;
+        std::int32_t time = 0;
+    };
+
+    std::vector<SOrder> m_orders;
+    int m_next = 6001;
+};
+
+}  // namespace peers::trading
