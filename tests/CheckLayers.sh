@@ -91,14 +91,17 @@ sablet_table=(
     "Plugin: Shared QueryList WebPage FundGoods Password RiskTest Voting"
     "Export: Plugin"
 )
-# The bond plug-in: the request part and display helpers below the holdings list, the order
-# windows above it, the object and window table above the windows.
+# The bond plug-in: the request part below the display helpers and the list window base, the
+# holdings list above them, the order, subscription and query windows above those, the object
+# and window table above the windows.
 lumeno_table=(
     "BondRequest:"
-    "Display:"
+    "Display: BondRequest"
     "Holdings: BondRequest Display"
     "OrderEntry: BondRequest Display Holdings"
-    "Plugin: BondRequest Display Holdings OrderEntry"
+    "Subscription: BondRequest Display"
+    "QueryLists: BondRequest Display"
+    "Plugin: BondRequest Display Holdings OrderEntry Subscription QueryLists"
     "Export: Plugin"
 )
 # The stock plug-in: the state its windows share at the bottom; the conditional-order engine
