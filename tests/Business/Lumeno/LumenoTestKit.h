@@ -7,8 +7,7 @@
 #include "Business/Lumeno/BondRequest/CBondDataReq.h"
 #include "Business/Lumeno/Holdings/CBondHoldingsList.h"
 #include "Common/Messages/CommonMessages.h"
-#include "Common/ReqData/ReqDataTestKit.h"
-#include "Services/Settings/SListColCfg.h"
+#include "Common/ReqData/PluginTestManager.h"
 
 #include <map>
 #include <memory>
@@ -19,18 +18,8 @@ namespace lumeno_test {
 
 using namespace reqdata_test;
 
-class LumenoTestManager : public ScriptedManager {
+class LumenoTestManager : public PluginTestManager {
 public:
-    int RegisterBusinessWnd(const char* menuPath, ITradeBusiWnd* prototype) override
-    {
-        registered.emplace_back(menuPath, prototype);
-        return 1;
-    }
-    SListColCfg* GetListColumnConfig(const char* path) override
-    {
-        const auto found = layouts.find(path);
-        return found != layouts.end() ? &found->second : nullptr;
-    }
     BOOL GetMarketName(char market, std::string* name) override
     {
         static const std::map<char, std::string> kNames{{'0', "深圳A股"}, {'1', "上海A股"}};
@@ -55,22 +44,7 @@ public:
         exportList = list;
     }
     std::string GetOrderStatusText(char status) override { return std::string("状态") + status; }
-    // The export's title and every cell of its rows.
-    int ExportData(const char* name, int rowCount, int columnCount, ExportCellTextFunction cellText,
-                   void* context) override
-    {
-        exportName = name;
-        exported.assign(static_cast<std::size_t>(rowCount), {});
-        for (int row = 0; row < rowCount; ++row)
-            for (int column = 0; column < columnCount; ++column)
-                exported[static_cast<std::size_t>(row)].push_back(cellText(context, row, column));
-        return 1;
-    }
 
-    std::vector<std::pair<std::string, ITradeBusiWnd*>> registered;
-    std::map<std::string, SListColCfg> layouts;
-    std::string exportName;
-    std::vector<std::vector<std::string>> exported;
     HWND exportList{};
 };
 
