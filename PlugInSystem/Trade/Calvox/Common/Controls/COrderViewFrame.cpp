@@ -63,6 +63,8 @@ BOOL COrderViewFrame::CreateUnder(CWnd* parent)
     ITradeBusiWndManager* manager = OwnManager();
     if (manager == nullptr || !CreateWidgetWindow(order_form::MakeBackground(), parent))
         return FALSE;
+    if (const std::optional<QFont> font = FormFont())
+        GetWidget()->setFont(*font);
     SetManager(manager);
     SetOwnerItems(&m_ownerItems);
     BuildForm();

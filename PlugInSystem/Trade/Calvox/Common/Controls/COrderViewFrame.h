@@ -13,6 +13,8 @@
 #include "Common/ReqData/CReqData.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <QFont>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,9 @@ protected:
 
     // The plug-in's manager; nothing is made without it.
     [[nodiscard]] virtual ITradeBusiWndManager* OwnManager() const = 0;
+    // The font the form's texts take, so that they grow with the host's dpi as the list and the
+    // price panel beside them do; none keeps the application's.
+    [[nodiscard]] virtual std::optional<QFont> FormFont() const { return std::nullopt; }
     // The holdings list's columns (before its watch column) and what differs in it.
     [[nodiscard]] virtual std::vector<SListColItem> LoadListColumns() = 0;
     [[nodiscard]] virtual SViewListOptions ListOptions() const;

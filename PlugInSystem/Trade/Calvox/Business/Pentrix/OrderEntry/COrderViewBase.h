@@ -18,6 +18,7 @@ protected:
     COrderViewBase(const char* path, EOrderSide side, bool refreshesFunds);
 
     [[nodiscard]] ITradeBusiWndManager* OwnManager() const override;
+    [[nodiscard]] std::optional<QFont> FormFont() const override;
     // The user's layout of the view's path, else its default.
     [[nodiscard]] std::vector<SListColItem> LoadListColumns() override;
     // A sell remembers the row's shareholder for when the security has been answered.
