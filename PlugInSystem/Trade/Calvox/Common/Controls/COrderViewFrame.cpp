@@ -4,6 +4,7 @@
 #include "Common/Controls/List/CViewList.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/OrderViewLayout.h"
+#include "Common/Controls/Plugin/PluginFont.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
@@ -56,6 +57,11 @@ BOOL COrderViewFrame::Create(IView* host)
     if (OwnManager() == nullptr || host == nullptr)
         return FALSE;
     return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
+}
+
+std::optional<QFont> COrderViewFrame::FormFont() const
+{
+    return MakePluginFont(PluginDpi());
 }
 
 BOOL COrderViewFrame::CreateUnder(CWnd* parent)

@@ -57,8 +57,9 @@ protected:
     // The plug-in's manager; nothing is made without it.
     [[nodiscard]] virtual ITradeBusiWndManager* OwnManager() const = 0;
     // The font the form's texts take, so that they grow with the host's dpi as the list and the
-    // price panel beside them do; none keeps the application's.
-    [[nodiscard]] virtual std::optional<QFont> FormFont() const { return std::nullopt; }
+    // price panel beside them do: the plug-in font of the host's dpi unless the view names its
+    // own; none keeps the application's.
+    [[nodiscard]] virtual std::optional<QFont> FormFont() const;
     // The holdings list's columns (before its watch column) and what differs in it.
     [[nodiscard]] virtual std::vector<SListColItem> LoadListColumns() = 0;
     [[nodiscard]] virtual SViewListOptions ListOptions() const;
