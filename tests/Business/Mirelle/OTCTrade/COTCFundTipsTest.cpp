@@ -48,7 +48,9 @@ TEST(OTCFundTips, CreatingNavigatesToTheLocalPageAndRefreshLoadsItAgain)
 
     SetPluginHost(&host);
     SetPluginManager(&manager);
-    auto* view = static_cast<COTCFundTips*>(COTCFundTips::MakePrototype("", false)->NewInstance());
+    ITradeBusiWnd* prototype = COTCFundTips::MakePrototype("", false);
+    auto* view = static_cast<COTCFundTips*>(prototype->NewInstance());
+    prototype->Close();
     ASSERT_EQ(view->Create(&hostView), TRUE);
     const std::string expected = folder.File("Plugins/jspage/OTCTips.html");
     EXPECT_EQ(view->PagePath(), expected);
