@@ -24,8 +24,10 @@ if [ "${1:-}" = "--clang" ]; then
   options=("$@")
 fi
 bash scripts/setup.sh "${setup[@]}"
-# Let ccache share results between clones of the repository in different folders.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# Let ccache share results between clones of the repository in different folders, and hold the
+# normal, sanitizer and fuzz builds at once (each is a few GB of objects): a smaller cache
+# evicts one build's objects while another is made, and the next run compiles them again.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
 # scripts/test.sh registers each test program as a few shards (CALVOX_TESTS_PER_PROGRAM=ON);
 # a build of one's own lists every test by name for ctest -R.
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             the normal build and every test, then the readers of outside
-#                               bytes under AddressSanitizer and UBSan (CI; see below)
+#   scripts/test.sh             the normal build and every test, then every target built with
+#                               clang under AddressSanitizer and UBSan and most tests run
+#                               there (CI; see below)
 #   scripts/test.sh --normal    the normal build and every test only
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 #                               every test
 #   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/), the transport and channel tests
 #                               and the stock plug-in's (label pentrix)
-# The default run keeps CI short: under the sanitizers it builds and runs only the tests of the
-# areas that read bytes from outside (labels channel, transport, settings, common, platform
-# and the fuzz corpora); --sanitize builds and runs everything. The sanitizer builds use Debian's
-# clang (installed by setup.sh --clang), which compiles the instrumented code in a third of the
-# time g++ takes.
+# The default run (CI) builds every target with clang under the sanitizers too, so that a tree
+# only g++ accepts fails, and runs there every test but the whole-program crawl and the
+# repository checks, which take a third of the sanitizer run's time: that keeps CI within its
+# limit on two cores. --sanitize runs everything. The sanitizer builds
+# use Debian's clang (installed by setup.sh --clang), which compiles the instrumented code in a
+# third of the time g++ takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
@@ -32,14 +34,8 @@ jobs=$(nproc)
 # A sanitizer's report names files and lines through this program (setup.sh --clang installs it).
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 
-# The readers of outside bytes: their labels, and the test programs that carry them (with the
-# channel library, which a channel test loads).
-outside_labels='channel|transport|settings|common|platform|fuzz'
-# Every fuzz target's replay program, read from the list that declares them, so a new target is
-# never left out of the sanitizer run.
-mapfile -t replay_targets < <(sed -n 's/^calvox_add_fuzz_target(\([a-z_0-9]*\) .*/replay_\1/p' fuzz/CMakeLists.txt)
-outside_targets=(PlatformTests CommonTests SettingsTests TransportTests ChannelTests FaultyNetworkTests Kyvern
-  "${replay_targets[@]}")
+# What CI leaves out under the sanitizers: the repository checks (label meta) and the crawl.
+ci_sanitizer_skips=(-LE '^meta$' -E '^CrawlTests')
 # What --tsan builds and runs: the transport and the channel, and the stock plug-in with its
 # conditional-order engine and windows, whose worker shares the group store with the UI thread.
 tsan_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern Pentrix PentrixTests PentrixEndToEndTests)
@@ -62,20 +58,15 @@ sanitizer_build() {
     -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=OFF
 }
 
-# labels: empty for every test, else a ctest label expression (and only its programs are built).
+# Builds every target; the arguments, if any, are ctest's selection of the tests to run.
 sanitize_suite() {
-  local labels=${1:-}
-  if [ -n "$labels" ]; then
-    sanitizer_build build-asan address "${outside_targets[@]}"
-  else
-    sanitizer_build build-asan address
-  fi
+  sanitizer_build build-asan address
   # A finding ends the test it happens in (UBSan's too: -fno-sanitize-recover), with its stack;
   # leaks are reported when a test program ends, except system libraries' own (tests/lsan.supp).
   export ASAN_OPTIONS=$symbolizer
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" ${labels:+-L "$labels"}
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
 }
 
 tsan_suite() {
@@ -92,6 +83,6 @@ case "$mode" in
   --tsan) tsan_suite ;;
   all)
     normal_suite
-    sanitize_suite "$outside_labels"
+    sanitize_suite "${ci_sanitizer_skips[@]}"
     ;;
 esac
