@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             the normal build and every test, then every target built with
-#                               clang under AddressSanitizer and UBSan and most tests run
-#                               there (CI; see below)
+#   scripts/test.sh             the normal build and every test, then the program built with
+#                               clang under AddressSanitizer and UBSan and the readers of
+#                               outside bytes tested there (CI; see below)
 #   scripts/test.sh --normal    the normal build and every test only
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 #                               every test
 #   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/), the transport and channel tests
 #                               and the stock plug-in's (label pentrix)
-# The default run (CI) builds every target with clang under the sanitizers too, so that a tree
-# only g++ accepts fails, and runs there every test but the whole-program crawl and the
-# repository checks, which take a third of the sanitizer run's time: that keeps CI within its
-# limit on two cores. --sanitize runs everything. The sanitizer builds
-# use Debian's clang (installed by setup.sh --clang), which compiles the instrumented code in a
-# third of the time g++ takes.
+# The default run (CI) builds every target of the program (target CalvoxProduct: libraries,
+# plug-ins, host) with clang under the sanitizers too, so that program code only g++ accepts
+# fails, and of the tests builds and runs there those of the areas that read bytes from outside
+# (labels channel, transport, settings, common, platform and the fuzz corpora): the test
+# programs' clang build alone would take CI past its limit on two cores when its cache is cold.
+# --sanitize builds and runs everything. The sanitizer builds use Debian's clang (installed by
+# setup.sh --clang), which compiles the instrumented code in a third of the time g++ takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
@@ -34,8 +35,14 @@ jobs=$(nproc)
 # A sanitizer's report names files and lines through this program (setup.sh --clang installs it).
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 
-# What CI leaves out under the sanitizers: the repository checks (label meta) and the crawl.
-ci_sanitizer_skips=(-LE '^meta$' -E '^CrawlTests')
+# The readers of outside bytes: their labels, and the test programs that carry them (with the
+# channel library, which a channel test loads).
+outside_labels='channel|transport|settings|common|platform|fuzz'
+# Every fuzz target's replay program, read from the list that declares them, so a new target is
+# never left out of the sanitizer run.
+mapfile -t replay_targets < <(sed -n 's/^calvox_add_fuzz_target(\([a-z_0-9]*\) .*/replay_\1/p' fuzz/CMakeLists.txt)
+outside_targets=(CalvoxProduct PlatformTests CommonTests SettingsTests TransportTests ChannelTests FaultyNetworkTests
+  Kyvern "${replay_targets[@]}")
 # What --tsan builds and runs: the transport and the channel, and the stock plug-in with its
 # conditional-order engine and windows, whose worker shares the group store with the UI thread.
 tsan_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern Pentrix PentrixTests PentrixEndToEndTests)
@@ -58,15 +65,21 @@ sanitizer_build() {
     -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=OFF
 }
 
-# Builds every target; the arguments, if any, are ctest's selection of the tests to run.
+# labels: empty for every target and test, else a ctest label expression (and the program and
+# those labels' test programs are built).
 sanitize_suite() {
-  sanitizer_build build-asan address
+  local labels=${1:-}
+  if [ -n "$labels" ]; then
+    sanitizer_build build-asan address "${outside_targets[@]}"
+  else
+    sanitizer_build build-asan address
+  fi
   # A finding ends the test it happens in (UBSan's too: -fno-sanitize-recover), with its stack;
   # leaks are reported when a test program ends, except system libraries' own (tests/lsan.supp).
   export ASAN_OPTIONS=$symbolizer
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" ${labels:+-L "$labels"}
 }
 
 tsan_suite() {
@@ -83,6 +96,6 @@ case "$mode" in
   --tsan) tsan_suite ;;
   all)
     normal_suite
-    sanitize_suite "${ci_sanitizer_skips[@]}"
+    sanitize_suite "$outside_labels"
     ;;
 esac
