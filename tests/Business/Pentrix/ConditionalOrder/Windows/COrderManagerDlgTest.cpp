@@ -313,4 +313,33 @@ TEST_F(ManagerDialog, RowCountsOnlyInTodayMode)
     EXPECT_EQ(dialog->HasSubmittedRows(), 0);
 }
 
+// On a window as narrow as the view on a 1024×768 screen and on a wide one, every filter shows
+// whole and apart from the others; the submit-date notice overlaps neither the filters nor the
+// tabs (it moves down beside the tabs when the filters need its room).
+TEST_F(ManagerDialog, FilterRowShowsEveryControlWholeOnNarrowAndWideWindows)
+{
+    for (const int width : {830, 1300}) {
+        SCOPED_TRACE(width);
+        Open();
+        CWidgetWnd::WidgetOf(dialog.get())->resize(width, 600);
+        QCoreApplication::processEvents();
+        QWidget* row = dialog->GetDlgItem(COrderManagerDlg::kToday)->parentWidget();
+        const QList<QWidget*> controls = row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(controls.size(), 6);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QWidget* c = controls[i];
+            EXPECT_GE(c->width(), c->sizeHint().width()) << c->metaObject()->className();
+            EXPECT_LE(c->geometry().right(), row->width()) << c->metaObject()->className();
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(c->geometry().intersects(controls[j]->geometry()));
+        }
+        const QRect notice = dialog->GetDlgItem(COrderManagerDlg::kNotice)->geometry();
+        EXPECT_FALSE(notice.intersects(row->geometry()));
+        EXPECT_FALSE(notice.intersects(dialog->GetDlgItem(COrderManagerDlg::kTabs)->geometry()));
+        EXPECT_LE(notice.right(), width);
+        dialog.reset();
+        parent.DestroyWindow();
+    }
+}
+
 }  // namespace

@@ -536,9 +536,13 @@ void COrderManagerDlg::PlacePanes()
     const int noticeWidth = metrics.horizontalAdvance(m_notice->text()) + metrics.horizontalAdvance(Utf8(kLinkText)) +
                             ScaleByDpi(kLinkGap + kNoticeSlack, dpi);
     in.noticeSize = QSize(noticeWidth, ScaleByDpi(kNoticeHeight, dpi));
+    in.filtersWidth = m_filters->sizeHint().width();
     m_layout = LayOutOrderManager(in);
     m_notice->setGeometry(m_layout.notice);
-    m_filters->setGeometry(0, 0, std::max(0, m_layout.notice.left()), m_layout.tabs.top());
+    // The filters keep the row up to the notice, or the whole row when the notice moved down.
+    const bool noticeBeside = m_layout.notice.top() < m_layout.tabs.top();
+    m_filters->setGeometry(0, 0, noticeBeside ? std::max(0, m_layout.notice.left()) : in.client.width(),
+                           m_layout.tabs.top());
     m_tabs->setGeometry(m_layout.tabs);
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
         CWnd* window = m_panes[i] != nullptr ? m_panes[i]->Window() : nullptr;

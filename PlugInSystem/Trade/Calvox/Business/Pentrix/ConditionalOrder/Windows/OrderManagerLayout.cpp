@@ -64,6 +64,10 @@ SOrderManagerLayout LayOutOrderManager(const SOrderManagerInput& in)
               in.noticeSize.width(), in.noticeSize.height());
     out.tabs =
         QRect(client.left(), client.top() + Px(kTabTop, dpi), in.tabsRight + Px(kTabSlack, dpi), Px(kTabHeight, dpi));
+    // The notice stands at the right end of the filters' row; where the filters need that room
+    // it moves down to the right end of the tabs' row, which the two tabs leave free.
+    if (out.notice.left() < client.left() + in.filtersWidth)
+        out.notice.moveTop(out.tabs.top() + (out.tabs.height() - in.noticeSize.height()) / 2);
     const int top = out.tabs.top() + in.tabItemHeight + Px(kPaneGap, dpi);
     int h = in.topHeight;
     const int bottom = client.top() + client.height();

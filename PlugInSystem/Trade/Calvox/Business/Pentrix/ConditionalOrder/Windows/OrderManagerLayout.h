@@ -32,6 +32,7 @@ struct SOrderManagerInput {
     int tabsRight = 0;      // right edge of the second tab, in tab-strip coordinates
     int topHeight = 0;      // the stored upper-pane height (pixels)
     QSize noticeSize;
+    int filtersWidth = 0;  // what the filter row needs to show every control whole
 };
 
 struct SOrderManagerLayout {
