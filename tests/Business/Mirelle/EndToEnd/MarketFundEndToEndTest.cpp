@@ -17,6 +17,7 @@
 #include "support/Waits.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +130,33 @@ TEST_F(MarketFundAgainstThePeer, PurchasesAListedFundForAThousandAndTheHoldingsR
 
     // The answer refreshes the funds and the holdings list.
     ASSERT_TRUE(PumpUntilOrCap([&] { return Received("410503").size() > holdingsAsked && HoldingRows() >= 4; }));
+}
+
+// The REITs path is not in the demo's function tree, so the crawl never opens it: here it opens
+// against the demo and a "180" code takes its placement windows from the demo's answers, every
+// request answered (an unanswered one would end in a box).
+TEST_F(MarketFundAgainstThePeer, TheReitsPathTakesThePlacementWindowsOfTheDemosCode)
+{
+    fund->Close();
+    fund = new CMarketFundTradeView("\\基金\\场内基金\\场内开放式基金\\REITs非定向扩募");
+    ASSERT_EQ(fund->CreateUnder(&parent), TRUE);
+    fund->MoveWindow(0, 0, 1100, 480);
+    fund->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return HoldingRows() == 4; })) << HoldingRows();
+
+    QTest::keyClicks(Edit(V::kCode), "180101");
+    // Both windows of the demo are open: the placement to the original holders at its minimum.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !Text(V::kName).empty() && Text(V::kPrice) == "2.35"; }))
+        << Text(V::kName) << " " << Text(V::kPrice);
+    EXPECT_EQ(Text(V::kName), "演示产业园封闭式基础设施证券投资基金");
+    EXPECT_EQ(qobject_cast<QComboBox*>(fund->GetDlgItem(V::kOperation))->currentText().toStdString(), "向原持有人配售");
+    EXPECT_EQ(Text(V::kMaximum), "50000");
+    EXPECT_EQ(Received("411091").size(), 1u);
+    EXPECT_TRUE(Received("410205").empty());
+    // The funds of the code's market, asked with its quote once the windows were read.
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !Text(V::kFunds).empty() && Text(V::kFunds) != "0.000"; }))
+        << Text(V::kFunds);
+    EXPECT_TRUE(presenter.Boxes().empty()) << presenter.Boxes().front().text;
 }
 
 }  // namespace

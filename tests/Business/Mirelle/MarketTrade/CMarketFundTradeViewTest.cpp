@@ -2,6 +2,7 @@
 
 #include "Business/Mirelle/MarketTrade/MarketFundViewFixture.h"
 #include "Common/Controls/COrderSpin.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CViewList.h"
 #include "Platform/VirtualKeys.h"
 
@@ -420,6 +421,29 @@ TEST_F(FundView, HoldingsListHasTheFundColumnsAndExport)
     EXPECT_TRUE(list->ExportEnabled());
     list->RunCommand(CViewList::kCommandExport);
     EXPECT_EQ(manager.exported, "股份汇总查询");
+}
+
+TEST_F(FundView, HoldingsAreRedWithAProfitBlueWithALossAndBlackWithout)
+{
+    Open(kPurchasePath);
+    CViewList* list = view->HoldingsList();
+    const SentRequest* detail = nullptr;
+    for (const SentRequest& r : manager.sent)
+        if (r.text == "detail:<null>" && r.reply == list->GetSafeHwnd())
+            detail = &r;
+    ASSERT_NE(detail, nullptr);
+    Deliver(*TextAnswer(detail->id, list->GetSafeHwnd(), "410503",
+                        "market,stkcode,stkname,proincome;1,510050,基金,5;1,510300,基金,-0.01;0,159919,基金,0;"
+                        "1,511990,基金,;"));
+    CMgListCtrlBase* control = list->List();
+    ASSERT_EQ(control->GetItemCount(), 4);
+    const COLORREF text[] = {0x0000FF, 0xFF0000, 0, 0};
+    for (int row = 0; row < 4; ++row) {
+        const std::optional<SItemColor> colour = control->GetItemColor(control->RowAt(row));
+        ASSERT_TRUE(colour) << row;
+        EXPECT_EQ(colour->text, text[row]) << row;
+        EXPECT_EQ(colour->background, 0xFFFFFFu) << row;
+    }
 }
 
 TEST_F(FundView, WatchedListIsPrunedOnlyAfterTheLastHoldingsPage)
