@@ -5,12 +5,15 @@
 // dialog of a natural size opens whole on each, centred on a main window inside it.
 #include "Platform/Widgets/DialogPlacement.h"
 
+#include <QCoreApplication>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 struct SDialogScreen {
     const char* name;
@@ -38,5 +41,32 @@ inline void ExpectFitsEveryScreen(const QSize& natural, int minScreenWidth = 0)
         EXPECT_EQ(client.size(), natural) << "larger than the screen: " << natural.width() << "x" << natural.height();
         EXPECT_LE(std::abs(client.marginsAdded(s.frame).center().x() - mainWindow.center().x()), 1);
         EXPECT_LE(std::abs(client.marginsAdded(s.frame).center().y() - mainWindow.center().y()), 1);
+    }
+}
+
+// A dialog larger than some screen: on every screen it opens inside the available area, frame
+// and all, at its natural size where that fits and never below its smallest, and the controls
+// named (its buttons) show whole inside it there.
+inline void ExpectOpensInsideEveryScreen(QWidget& dialog, std::initializer_list<QWidget*> keepInView)
+{
+    const QSize natural = dialog.sizeHint();
+    for (const SDialogScreen& s : kDialogScreens) {
+        SCOPED_TRACE(s.name);
+        const QRect mainWindow = s.available.marginsRemoved(QMargins(50, 40, 50, 40));
+        const QRect client = PlacedDialogRect(natural, s.frame, mainWindow, s.available);
+        EXPECT_TRUE(s.available.contains(client.marginsAdded(s.frame)));
+        EXPECT_GE(client.width(), dialog.minimumSizeHint().width());
+        EXPECT_GE(client.height(), dialog.minimumSizeHint().height());
+        if (natural.width() <= client.width() && natural.height() <= client.height())
+            EXPECT_EQ(client.size(), natural);
+        dialog.resize(client.size());
+        QCoreApplication::processEvents();
+        for (QWidget* control : keepInView) {
+            if (!control->isVisibleTo(&dialog))
+                continue;
+            const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(dialog.rect().contains(place)) << control->metaObject()->className();
+            EXPECT_EQ(control->visibleRegion().boundingRect().size(), control->size());
+        }
     }
 }

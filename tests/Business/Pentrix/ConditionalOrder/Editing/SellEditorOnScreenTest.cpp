@@ -1,7 +1,8 @@
 // The sell-condition editor, as it adds a group and as it asks for the submit's confirmation:
-// its natural size opens whole, with a window manager's frame and without one, so its 保存,
-// 关闭 and 确认提交 stay in reach: at 96 dpi on every screen from 1024×768 up, at 120 dpi on
-// 1600×1000 (it needs 1085×729 there, more than a 1024×768 screen holds).
+// it opens inside the screen, with a window manager's frame and without one, so its 保存, 关闭
+// and 确认提交 stay in reach: whole at its natural size at 96 dpi on every screen from 1024×768
+// up and at 120 dpi on 1600×1000; at 120 dpi on 1024×768 (where it needs more than the screen)
+// smaller, its steps scrolling and its buttons in view.
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -41,8 +42,12 @@ TEST_F(SellEditorOnScreen, OpensWholeOnEveryScreenAtBothDpiValues)
             Run(group, mode, step, [&](CDlgSellPolicy& editor) {
                 Show(editor);
                 AnswerSecurity(editor, "600000");
-                editor.GetWidget()->adjustSize();
-                natural = editor.GetWidget()->size();
+                QWidget* dialog = editor.GetWidget();
+                dialog->adjustSize();
+                natural = dialog->size();
+                ExpectOpensInsideEveryScreen(*dialog, {editor.GetDlgItem(CDlgSellPolicy::kSaveId),
+                                                       editor.GetDlgItem(CDlgSellPolicy::kCloseId),
+                                                       editor.GetDlgItem(CDlgSellPolicy::kSubmitId)});
             });
             ExpectFitsEveryScreen(natural, dpi == 96 ? 0 : 1600);
         }

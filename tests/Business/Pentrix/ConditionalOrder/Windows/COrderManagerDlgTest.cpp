@@ -4,6 +4,8 @@
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
+#include "Business/Pentrix/PentrixTestHost.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/ProfileFile.h"
 #include "support/TempFolder.h"
 
@@ -316,10 +318,14 @@ TEST_F(ManagerDialog, RowCountsOnlyInTodayMode)
 // On a window as narrow as the view on a 1024×768 screen and on a wide one, every filter shows
 // whole and apart from the others; the submit-date notice overlaps neither the filters nor the
 // tabs (it moves down beside the tabs when the filters need its room).
-TEST_F(ManagerDialog, FilterRowShowsEveryControlWholeOnNarrowAndWideWindows)
+TEST_F(ManagerDialog, FilterRowShowsEveryControlWholeOnNarrowAndWideWindowsAtBothDpiValues)
 {
-    for (const int width : {830, 1300}) {
-        SCOPED_TRACE(width);
+    PentrixTestHost host;
+    SetPluginHost(&host);
+    for (const auto& [dpi, width] :
+         {std::pair{96, 830}, std::pair{96, 1300}, std::pair{120, 830}, std::pair{120, 1300}}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, " << width);
+        host.dpi = dpi;
         Open();
         CWidgetWnd::WidgetOf(dialog.get())->resize(width, 600);
         QCoreApplication::processEvents();
@@ -340,6 +346,7 @@ TEST_F(ManagerDialog, FilterRowShowsEveryControlWholeOnNarrowAndWideWindows)
         dialog.reset();
         parent.DestroyWindow();
     }
+    SetPluginHost(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/CScreenFitArea.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/EntryRoutines.h"
@@ -99,9 +100,15 @@ void CDlgSellPolicy::BuildForm()
     QWidget* widget = GetWidget();
     const int dpi = PluginDpi();
     widget->setFont(DialogTemplateFont(dpi));
-    auto* layout = new QVBoxLayout(widget);
+    // The three steps scroll on a screen too small for them (120 dpi on 1024x768); the button
+    // row below them stays in view.
+    auto* outer = new QVBoxLayout(widget);
+    auto* steps = new CScreenFitArea(widget);
+    outer->addWidget(steps, 1);
+    auto* layout = new QVBoxLayout(steps->Content());
+    layout->setContentsMargins(0, 0, 0, 0);
     for (std::size_t i = 0; i < m_c->sections.size(); ++i) {
-        m_c->sections[i] = new CSellPolicySection(dpi, widget);
+        m_c->sections[i] = new CSellPolicySection(dpi, steps->Content());
         layout->addWidget(m_c->sections[i], i == 2 ? 1 : 0);
     }
     BuildKeySection();
@@ -139,7 +146,7 @@ void CDlgSellPolicy::BuildForm()
     buttons->addWidget(m_c->hidden[1]);
     buttons->addWidget(m_c->close);
     buttons->addStretch(0);
-    layout->addWidget(bottom);
+    outer->addWidget(bottom);
     AddControl(kResubmitTextId, m_c->resubmitText);
     AddControl(kSubmitId, m_c->submit);
     AddControl(kSaveId, m_c->save);
