@@ -15,6 +15,7 @@
 #include "support/PluginTestHost.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -71,6 +72,10 @@ TEST_F(FundPlanAgainstThePeer, AMonthlyPlanIsAppliedForListedAndCancelled)
     window = plans;
     ASSERT_EQ(plans->Create(&hostView), TRUE);
     plans->GetWidget()->show();
+    ASSERT_TRUE(Await([&] { return !Outstanding(); }));
+    // The peer's day is fixed (2 March 2026): the range is widened to it, as the investor would.
+    plans->SetDateRange(QDate(2026, 3, 1), QDate::currentDate());
+    static_cast<QAbstractButton*>(plans->GetDlgItem(CFundAIPView::kRefresh))->click();
     ASSERT_TRUE(Await([&] { return !Outstanding() && plans->List()->GetItemCount() == 1; }));
     constexpr int kSnoColumn = 11;  // the deployment's layout of the plans
     EXPECT_EQ(ItemShowing(kSnoColumn, "9000"), 0);

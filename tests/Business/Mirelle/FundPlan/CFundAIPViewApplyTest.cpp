@@ -89,5 +89,21 @@ TEST_F(PlanApplication, CloseModelDialogEndsOnlyTheViewsOwnPlanDialog)
     other.DestroyWindow();
 }
 
+TEST_F(PlanApplication, AViewClosedWhileItsDialogIsOpenEndsTheApplicationUntouched)
+{
+    OpenPlans();
+    presenter.RunNextDialog([this](CDialog& d) {
+        FillPlan(d, "960001", "500");
+        ApplyIn(d);
+        plans->Close();
+        return IDOK;
+    });
+    plans->Apply();
+    plans = nullptr;
+    Settle();
+    EXPECT_EQ(Count("410887"), 0u);
+    EXPECT_EQ(Count("410847"), 0u);
+}
+
 }  // namespace
 }  // namespace plan_test

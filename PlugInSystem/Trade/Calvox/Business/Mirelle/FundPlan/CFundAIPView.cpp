@@ -189,7 +189,8 @@ void CFundAIPView::Apply()
 
 void CFundAIPView::RunApplication()
 {
-    CPeriodicPurchasePlanDlg dialog(&Table(EFundKind::FundCompanies), this);
+    // Without a parent: a view closed while the dialog is open takes no part of it along.
+    CPeriodicPurchasePlanDlg dialog(&Table(EFundKind::FundCompanies));
     m_dialog = &dialog;
     const int result = dialog.DoModal();
     m_dialog = nullptr;
