@@ -105,6 +105,12 @@ const SLayoutRow kRows[] = {
      "FUN=410809&TBL_IN=fundid;;",
      {{"taname", "tacode"}, {"totalprofitqty", "ofbal"}}},
     {"\\基金\\场外基金\\基金分红设置", "FUN=410809&TBL_IN=fundid;;", {{"taname", "tacode"}}},
+    {"\\基金\\场外基金\\基金撤单", "FUN=410815&TBL_IN=fundid;;", {{"taname", "tacode"}}},
+    {"\\基金\\场外基金\\基金冷静期撤单", "FUN=410863&TBL_IN=fundid;;", {{"taname", "tacode"}}},
+    {"\\基金\\基金定投",
+     "FUN=410849&TBL_IN=fundid;;",
+     {{"ofname", "ofcode"}, {"taname", "tacode"}, {"taacc", "tacode"}}},
+    {"\\基金\\基金定投\\定投申请", "FUN=410810&TBL_IN=tacode;0;", {}},
 };
 
 // The paths of the file's layouts, as the file names them.

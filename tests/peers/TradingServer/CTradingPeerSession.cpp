@@ -482,7 +482,8 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
         SOrderScript order;
         {
             std::lock_guard lock(m_peer.m_mutex);
-            if (m_peer.m_options.silentFunctions.contains(function)) {
+            if (m_peer.m_options.silentFunctions.contains(function) ||
+                (header.code == kCodeText && COtcFundOrders::LeavesUnanswered(function, RequestText(body)))) {
                 Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
                 return true;
             }

@@ -1,13 +1,19 @@
 #include "peers/TradingServer/OtcFundOrders.h"
 
+#include "Platform/GbkCodec.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace peers::trading {
 namespace {
 
 constexpr const char* kFundInfo = "410810";
+constexpr const char* kPlans = "410849";
+const std::vector<std::string> kPlanColumns = {"agentid",   "fundid",    "tacode",   "ofcode",     "trdid",
+                                               "orderdate", "sno",       "orderamt", "actionmode", "sendday",
+                                               "dealflag",  "begindate", "enddate",  "status"};
 
 // The counter's business codes of subscription and purchase, by the order's trdid.
 std::string BusinessCode(const std::string& trdid)
@@ -96,8 +102,109 @@ std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
         (void)table.Set(row, "orderqty", "0");
         (void)table.Set(row, "status", "0");
         (void)table.Set(row, "poststr", std::to_string(order.number));
+        (void)table.Set(row, "sno", std::to_string(order.number));
+        (void)table.Set(row, "trdid", order.businessCode == "020" ? "240020" : "240022");
+        (void)table.Set(row, "trdname", plat::Utf8ToGbk(order.businessCode == "020" ? "认购" : "申购"));
     }
     return table.Text();
+}
+
+bool COtcFundOrders::CancelOrder(const std::string& requestText, std::string* answer, std::string* refusal)
+{
+    const std::string function = FunctionOf(requestText);
+    const std::string sno = TableValue(requestText, "sno");
+    if (sno.empty()) {
+        *refusal = "委托编号不能为空";
+        return false;
+    }
+    if (sno == kRefusedCancel) {
+        *refusal = "该委托已确认，不能撤单";
+        return false;
+    }
+    *answer = "FUN=" + function + "&TBL_OUT=sno;" + sno + ";";
+    return true;
+}
+
+bool COtcFundOrders::LeavesUnanswered(const std::string& function, const std::string& requestText)
+{
+    return (function == "410804" || function == "410862") && TableValue(requestText, "sno") == kSilentCancel;
+}
+
+bool COtcFundOrders::AddPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                             std::int32_t date, std::string* answer, std::string* refusal)
+{
+    std::map<std::string, std::string> row = TableRow(requestText);
+    std::string info;
+    if (!FundInfo(answers, row["ofcode"], &info, refusal))
+        return false;
+    if (!(std::atof(row["orderamt"].c_str()) > 0.0)) {
+        *refusal = "每期投资金额无效";
+        return false;
+    }
+    const CPeerAnswerTable fund(info);
+    std::map<std::string, std::string> plan;
+    for (const char* column :
+         {"agentid", "fundid", "ofcode", "trdid", "orderamt", "actionmode", "sendday", "begindate", "enddate"})
+        plan[column] = row[column];
+    plan["tacode"] = row["tacode"].empty() ? fund.Get(0, "tacode") : row["tacode"];
+    plan["orderdate"] = std::to_string(date);
+    plan["sno"] = std::to_string(m_nextPlan++);
+    plan["dealflag"] = "0";
+    plan["status"] = "0";
+    m_plans.push_back(plan);
+    *answer = "FUN=410847&TBL_OUT=sno;" + plan["sno"] + ";";
+    return true;
+}
+
+CPeerAnswerTable COtcFundOrders::AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date) const
+{
+    const auto fixture = answers.find(kPlans);
+    std::string text = fixture != answers.end() ? fixture->second : std::string();
+    for (std::size_t at = text.find("{today}"); at != std::string::npos; at = text.find("{today}", at))
+        text.replace(at, 7, std::to_string(date));
+    CPeerAnswerTable table = text.empty() ? CPeerAnswerTable(kPlans, kPlanColumns) : CPeerAnswerTable(text);
+    for (const auto& plan : m_plans) {
+        const std::size_t row = table.AddRow();
+        for (const auto& [column, value] : plan)
+            (void)table.Set(row, column, value);
+    }
+    return table;
+}
+
+bool COtcFundOrders::CancelPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                                std::string* answer, std::string* refusal)
+{
+    const std::string sno = TableValue(requestText, "sno");
+    const CPeerAnswerTable plans = AllPlans(answers, 0);
+    if (sno.empty() || plans.Find("sno", sno) == CPeerAnswerTable::npos ||
+        std::find(m_cancelledPlans.begin(), m_cancelledPlans.end(), sno) != m_cancelledPlans.end()) {
+        *refusal = "定投协议" + sno + "不存在";
+        return false;
+    }
+    m_cancelledPlans.push_back(sno);
+    *answer = "FUN=410848&TBL_OUT=sno;" + sno + ";";
+    return true;
+}
+
+std::string COtcFundOrders::Plans(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                                  std::int32_t date) const
+{
+    const CPeerAnswerTable all = AllPlans(answers, date);
+    CPeerAnswerTable listed(kPlans, all.Columns());
+    const std::string begin = TableValue(requestText, "begindate");
+    const std::string end = TableValue(requestText, "enddate");
+    for (std::size_t row = 0; row < all.RowCount(); ++row) {
+        const std::string date = all.Get(row, "orderdate");
+        const std::string sno = all.Get(row, "sno");
+        // Dates of eight digits compare as texts.
+        if ((!begin.empty() && date < begin) || (!end.empty() && date > end) ||
+            std::find(m_cancelledPlans.begin(), m_cancelledPlans.end(), sno) != m_cancelledPlans.end())
+            continue;
+        const std::size_t added = listed.AddRow();
+        for (const std::string& column : all.Columns())
+            (void)listed.Set(added, column, all.Get(row, column));
+    }
+    return listed.Text();
 }
 
 }  // namespace peers::trading

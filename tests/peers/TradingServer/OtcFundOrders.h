@@ -3,10 +3,14 @@
 // The OTC fund side of the paper counter: one fund's information (410810 asked with a fund
 // code), the fund orders it accepts (410801, answered with "sno") and today's fund orders
 // (410815: the fixture's rows, then the accepted orders). A fund code the demo does not know
-// is refused. Texts in the code page; refusals in UTF-8. Not thread-safe: the peer calls it
-// under its lock.
+// is refused. Cancels of fund orders (410804) and of cooling-off orders (410862) are accepted,
+// but for the demo's order kRefusedCancel, refused, and kSilentCancel, never answered. The
+// periodic purchase plans: 410849 lists the fixture's plans and those applied for (410847),
+// less those cancelled (410848). Texts in the code page; refusals in UTF-8. Not thread-safe:
+// the peer calls it under its lock.
 #include "peers/TradingServer/PeerAnswerTable.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +30,25 @@ public:
     // 410815 on its fixture text (or on a table of its own columns without one).
     [[nodiscard]] std::string TodaysOrders(const std::string& fixture) const;
 
+    static constexpr const char* kRefusedCancel = "5002";
+    static constexpr const char* kSilentCancel = "6002";
+    // A cancel of an order (410804, 410862): its answer, or false with the refusal.
+    static bool CancelOrder(const std::string& requestText, std::string* answer, std::string* refusal);
+    // The peer leaves this request unanswered (the cancel of kSilentCancel).
+    [[nodiscard]] static bool LeavesUnanswered(const std::string& function, const std::string& requestText);
+
+    // A plan of a known fund with a positive amount (410847): its answer; else false with the
+    // refusal.
+    bool AddPlan(const std::map<std::string, std::string>& answers, const std::string& requestText, std::int32_t date,
+                 std::string* answer, std::string* refusal);
+    // A listed plan's cancel (410848); false with the refusal for a plan it does not list.
+    bool CancelPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                    std::string* answer, std::string* refusal);
+    // 410849: the plans applied for between the request's dates ("{today}" of the fixture's
+    // plans is the counter's date).
+    [[nodiscard]] std::string Plans(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                                    std::int32_t date) const;
+
 private:
     struct SFundOrder {
         int number = 0;
@@ -37,8 +60,13 @@ private:
         std::string businessCode;
         std::string amount;
     };
+    [[nodiscard]] CPeerAnswerTable AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date) const;
+
     std::vector<SFundOrder> m_orders;
     int m_next = 8001;
+    std::vector<std::map<std::string, std::string>> m_plans;  // applied for, by column
+    std::vector<std::string> m_cancelledPlans;                // by "sno"
+    int m_nextPlan = 9001;
 };
 
 }  // namespace peers::trading

@@ -143,6 +143,34 @@ SCounterAnswer TodaysOtcFundOrders(SCounterCall& call)
             {}};
 }
 
+// The cancels of fund orders and the periodic purchase plans.
+SCounterAnswer CancelOtcFundOrder(SCounterCall& call)
+{
+    SCounterAnswer answer;
+    (void)COtcFundOrders::CancelOrder(call.requestText, &answer.text, &answer.refusal);
+    return answer;
+}
+
+SCounterAnswer AddFundPlan(SCounterCall& call)
+{
+    SCounterAnswer answer;
+    (void)call.book.OtcFunds().AddPlan(call.context.answers, call.requestText, call.context.date, &answer.text,
+                                       &answer.refusal);
+    return answer;
+}
+
+SCounterAnswer CancelFundPlan(SCounterCall& call)
+{
+    SCounterAnswer answer;
+    (void)call.book.OtcFunds().CancelPlan(call.context.answers, call.requestText, &answer.text, &answer.refusal);
+    return answer;
+}
+
+SCounterAnswer FundPlans(SCounterCall& call)
+{
+    return {call.book.OtcFunds().Plans(call.context.answers, call.requestText, call.context.date), {}};
+}
+
 // The counter's functions; the first row whose function matches and that applies answers.
 // clang-format off
 const SCounterRow kCounterRows[] = {
@@ -161,6 +189,11 @@ const SCounterRow kCounterRows[] = {
     {"410810", AsksOneFund, OtcFundInfo},   // one OTC fund
     {"410801", nullptr, PlaceOtcFundOrder},
     {"410815", nullptr, TodaysOtcFundOrders},
+    {"410804", nullptr, CancelOtcFundOrder},
+    {"410862", nullptr, CancelOtcFundOrder},  // cooling-off orders
+    {"410847", nullptr, AddFundPlan},
+    {"410848", nullptr, CancelFundPlan},
+    {"410849", nullptr, FundPlans},
 };
 // clang-format on
 

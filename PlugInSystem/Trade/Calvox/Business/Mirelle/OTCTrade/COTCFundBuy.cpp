@@ -1,9 +1,7 @@
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
 
-#include "Business/Mirelle/Plugin/CMirelleObject.h"
 #include "Business/Mirelle/Plugin/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -87,27 +85,6 @@ std::string Value(const CTextTable& table, int row, const char* column)
 bool IsAsciiLetterOrDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-mirelle::SSigningSettings SigningSettings()
-{
-    mirelle::SSigningSettings settings;
-    if (const CMirelleObject* plugin = CMirelleObject::Current()) {
-        settings = {plugin->GetRiskTipBookType(),
-                    plugin->GetRiskTipBookVersion(),
-                    plugin->GetSuitableSignType(),
-                    plugin->GetSuitableSignVersion(),
-                    plugin->GetUnsuitableSignType(),
-                    plugin->GetUnsuitableSignVersion(),
-                    plugin->UseTestUrl()};
-    }
-    return settings;
-}
-
-std::string IsOpenRiskTipBook()
-{
-    const CMirelleObject* plugin = CMirelleObject::Current();
-    return plugin != nullptr ? plugin->GetIsOpenRiskTipBook() : std::string();
 }
 
 }  // namespace
@@ -513,7 +490,7 @@ void COTCFundBuy::OnSubmit()
 bool COTCFundBuy::RunSubmit()
 {
     const HWND hwnd = GetSafeHwnd();
-    mirelle::CSuitabilitySteps steps(*this, this, SigningSettings(), ReadMirelleDeployment());
+    mirelle::CSuitabilitySteps steps(*this, this, mirelle::PluginSigningSettings(), ReadMirelleDeployment());
     if (!steps.PassSignatureGate() || ViewGone(hwnd))
         return false;
     const std::string code = Text(m_code);
@@ -537,20 +514,9 @@ bool COTCFundBuy::RunSubmit()
     if (account == nullptr || account->RecordCount() < 1)
         return false;
     const CTextTable& funds = Table(EFundKind::OtcFundList);
-    const int fundRow = listed->second;
-    const std::string tacode = Value(funds, fundRow, "tacode");
-    const std::string openBook = IsOpenRiskTipBook();
-    if (openBook.empty())
-        return Refuse("RiskTipInfo风险配置文件不存在或者为空，请升级软件！");
-    if (openBook == "1" && Value(funds, fundRow, "ofprodtype") == "0" &&
-        (!steps.RunSummaryStep(code.c_str(), tacode.c_str()) || ViewGone(hwnd)))
-        return false;
-    if (!steps.RunFirstTradeStep(code.c_str(), tacode.c_str()) || ViewGone(hwnd))
-        return false;
-    // The record is read now: the fund's row is the one the form took, whatever came meanwhile.
-    const SSuitabilityMatchRecord record =
-        MakeSuitabilityMatchRecord(code.c_str(), Table(EFundKind::RiskProfile), funds, fundRow);
-    if (!steps.RunSubscriptionSuitability(record, Table(EFundKind::RiskProfile), tacode.c_str()) || ViewGone(hwnd))
+    if (!steps.RunPurchaseSteps({code.c_str(), funds, listed->second, Table(EFundKind::RiskProfile)},
+                                mirelle::PluginOpenRiskTipBook()) ||
+        ViewGone(hwnd))
         return false;
     const std::string text = ConfirmText(code, name, amount, dividendText);
     // Only an explicit confirmation sends: a dialog that failed (0) sends nothing.

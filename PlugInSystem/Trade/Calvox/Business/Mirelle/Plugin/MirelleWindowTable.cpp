@@ -1,7 +1,9 @@
 #include "Business/Mirelle/Plugin/MirelleWindowTable.h"
 
+#include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
+#include "Business/Mirelle/FundPlan/CFundAIPView.h"
 #include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
 #include "Business/Mirelle/OTCTrade/COTCFundTips.h"
@@ -38,8 +40,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场外基金\\基金认购", &COTCFundBuy::MakePrototype, 11000, false},
     {"\\基金\\场外基金\\基金申购", &COTCFundBuy::MakePrototype, 11000, true},
     {"\\基金\\场外基金\\基金赎回", &CFundRedeemWnd::MakePrototype, 11004, false},
-    {"\\基金\\场外基金\\基金撤单", nullptr, 11006, false},
-    {"\\基金\\场外基金\\基金冷静期撤单", nullptr, 11006, true},
+    {"\\基金\\场外基金\\基金撤单", &CCancelOrderWnd::MakePrototype, 11006, false},
+    {"\\基金\\场外基金\\基金冷静期撤单", &CCancelOrderWnd::MakePrototype, 11006, true},
     {"\\基金\\场外基金\\基金分红设置", &CSetSharesTypeView::MakePrototype, 11008, false},
     {"\\基金\\场外基金\\基金开户信息\\基金公司", &CFundListDataView::MakePrototype, 11007, false},
     {"\\基金\\场外基金\\基金开户信息\\基金账号", &CFundListDataView::MakePrototype, 11007, true},
@@ -54,7 +56,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\股票\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\基金转换", &CFundConvertView::MakePrototype, 11012, false},
-    {"\\基金\\基金定投", nullptr, 11013, false},
+    {"\\基金\\基金定投", &CFundAIPView::MakePrototype, 11013, false},
     {"\\基金\\资管产品电子合同\\电子合同签署", nullptr, 11011, false},
     {"\\股票\\修改资料", nullptr, 11016, false},
     {"\\基金\\场外基金", &COTCFundTips::MakePrototype, 11031, false},

@@ -1,6 +1,7 @@
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 
 #include "Business/Mirelle/FundRequest/CFundDataReq.h"
+#include "Business/Mirelle/Plugin/CMirelleObject.h"
 #include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
@@ -31,7 +32,34 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string Value(const CTextTable& table, int row, const char* column)
+{
+    const char* value = table.GetValue(row, column);
+    return value != nullptr ? value : "";
+}
+
 }  // namespace
+
+SSigningSettings PluginSigningSettings()
+{
+    SSigningSettings settings;
+    if (const CMirelleObject* plugin = CMirelleObject::Current()) {
+        settings = {plugin->GetRiskTipBookType(),
+                    plugin->GetRiskTipBookVersion(),
+                    plugin->GetSuitableSignType(),
+                    plugin->GetSuitableSignVersion(),
+                    plugin->GetUnsuitableSignType(),
+                    plugin->GetUnsuitableSignVersion(),
+                    plugin->UseTestUrl()};
+    }
+    return settings;
+}
+
+std::string PluginOpenRiskTipBook()
+{
+    const CMirelleObject* plugin = CMirelleObject::Current();
+    return plugin != nullptr ? plugin->GetIsOpenRiskTipBook() : std::string();
+}
 
 CSuitabilitySteps::CSuitabilitySteps(CFundDataReq& data, CWnd* view, SSigningSettings settings,
                                      SMirelleDeployment deployment)
@@ -57,7 +85,7 @@ bool CSuitabilitySteps::QueryFailed(const std::string& text, const char* fallbac
     return false;
 }
 
-bool CSuitabilitySteps::PassSignatureGate()
+bool CSuitabilitySteps::PassSignatureGate(const char* timeoutText, bool noticeAfterTimeout)
 {
     // Only this request's answer may pass the gate, never one kept from before.
     m_data.ClearTable(EFundKind::EContractAgreement);
@@ -66,8 +94,11 @@ bool CSuitabilitySteps::PassSignatureGate()
         [this] { return m_data.RequestId(EFundKind::EContractAgreement) == 0; }, kGateWaitMs, m_viewHwnd);
     if (outcome == plat::WaitOutcome::WindowGone || ViewGone())
         return false;
-    if (outcome == plat::WaitOutcome::TimedOut)
-        Box("请求电子签名约定书超时！", "提示", MB_ICONINFORMATION);
+    if (outcome == plat::WaitOutcome::TimedOut) {
+        Box(timeoutText, "提示", MB_ICONINFORMATION);
+        if (!noticeAfterTimeout || ViewGone())
+            return false;
+    }
     const CTextTable& answer = m_data.Table(EFundKind::EContractAgreement);
     const char* status = answer.GetRowCount() > 1 ? answer.GetValue(1, "status") : nullptr;
     if (status != nullptr && std::string(status) != "0")
@@ -99,11 +130,11 @@ bool CSuitabilitySteps::RunSummaryStep(const char* code, const char* tacode)
     return false;
 }
 
-bool CSuitabilitySteps::RunFirstTradeStep(const char* code, const char* tacode)
+bool CSuitabilitySteps::RunFirstTradeStep(const char* code, const char* tacode, const char* flagFailure)
 {
     std::string flag;
     if (!m_data.QueryFirstTradeRiskFlag(code, &flag))
-        return QueryFailed(flag, "获取基金首次签署信息失败！");
+        return QueryFailed(flag, flagFailure);
     if (Trimmed(flag) != "1")
         return true;
     std::string path;
@@ -125,6 +156,25 @@ bool CSuitabilitySteps::RunFirstTradeStep(const char* code, const char* tacode)
     if (!ViewGone())
         Box(error, "提示", MB_ICONINFORMATION);
     return false;
+}
+
+bool CSuitabilitySteps::RunPurchaseSteps(const SPurchaseFund& fund, const std::string& openRiskTipBook,
+                                         const char* flagFailure)
+{
+    if (openRiskTipBook.empty()) {
+        Box("RiskTipInfo风险配置文件不存在或者为空，请升级软件！", "提示", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const std::string tacode = Value(fund.funds, fund.fundRow, "tacode");
+    if (openRiskTipBook == "1" && Value(fund.funds, fund.fundRow, "ofprodtype") == "0" &&
+        (!RunSummaryStep(fund.code, tacode.c_str()) || ViewGone()))
+        return false;
+    if (!RunFirstTradeStep(fund.code, tacode.c_str(), flagFailure) || ViewGone())
+        return false;
+    // The record is read now: the fund's row is the one the form took, whatever came meanwhile.
+    const SSuitabilityMatchRecord record =
+        MakeSuitabilityMatchRecord(fund.code, fund.riskProfile, fund.funds, fund.fundRow);
+    return RunSubscriptionSuitability(record, fund.riskProfile, tacode.c_str()) && !ViewGone();
 }
 
 std::string CSuitabilitySteps::HighRiskPage() const

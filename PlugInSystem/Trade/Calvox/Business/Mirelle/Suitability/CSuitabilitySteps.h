@@ -32,16 +32,38 @@ struct SSigningSettings {
     int useTestUrl = 0;  // the test document host
 };
 
+// The plug-in's signing settings and its "IsOpenRiskTipBook" (empty without the plug-in).
+[[nodiscard]] SSigningSettings PluginSigningSettings();
+[[nodiscard]] std::string PluginOpenRiskTipBook();
+
+// A purchase's fund (its row of the fund answer) and the investor's risk answer.
+struct SPurchaseFund {
+    const char* code;
+    const CTextTable& funds;
+    int fundRow;
+    const CTextTable& riskProfile;
+};
+
 class CSuitabilitySteps {
 public:
+    static constexpr const char* kGateTimeoutText = "请求电子签名约定书超时！";
+    static constexpr const char* kFlagFailureText = "获取基金首次签署信息失败！";
+
     CSuitabilitySteps(CFundDataReq& data, CWnd* view, SSigningSettings settings, SMirelleDeployment deployment);
 
-    // The investor holds a valid e-signature agreement (410887), asked afresh.
-    bool PassSignatureGate();
+    // The investor holds a valid e-signature agreement (410887), asked afresh. A time-out shows
+    // timeoutText, then the missing-agreement notice unless told it ends the gate at once.
+    bool PassSignatureGate(const char* timeoutText = kGateTimeoutText, bool noticeAfterTimeout = true);
     // The fund's summary read and its signing recorded.
     bool RunSummaryStep(const char* code, const char* tacode);
-    // The first-trade risk disclosure read and recorded, when the fund asks for it.
-    bool RunFirstTradeStep(const char* code, const char* tacode);
+    // The first-trade risk disclosure read and recorded, when the fund asks for it; flagFailure
+    // is the box of a failed flag query that gave no text.
+    bool RunFirstTradeStep(const char* code, const char* tacode, const char* flagFailure = kFlagFailureText);
+    // What a purchase runs after its form's checks: the risk-tip setting must be there, then the
+    // summary (setting "1" and a fund of product type "0"), the first-trade disclosure and the
+    // subscription suitability check.
+    bool RunPurchaseSteps(const SPurchaseFund& fund, const std::string& openRiskTipBook,
+                          const char* flagFailure = kFlagFailureText);
     // The suitability check of a subscription: the notice confirmed and its signing recorded
     // (the order's serial is then the base's), and for a high-risk fund its disclosure page.
     bool RunSubscriptionSuitability(const SSuitabilityMatchRecord& record, const CTextTable& riskProfile,

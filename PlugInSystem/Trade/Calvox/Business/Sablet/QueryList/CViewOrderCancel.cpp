@@ -4,6 +4,7 @@
 #include "Business/Sablet/QueryList/OrderRows.h"
 #include "Business/Sablet/QueryList/QueryListRules.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Controls/List/ListRowChecks.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -92,8 +93,7 @@ BOOL CViewOrderCancel::Create(IView* host)
         const std::vector<int> rows = ListedRows();
         if (item < 0 || item >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(item)] < 1)
             return;
-        CheckAll(false);
-        List()->SetRowCheck(item, true);
+        CheckOnlyItem(*List(), item);
         CancelChecked();
     });
     return TRUE;
@@ -156,20 +156,12 @@ bool CViewOrderCancel::IsDataRow(int row) const
 
 std::vector<int> CViewOrderCancel::CheckedRows() const
 {
-    std::vector<int> checked;
-    const std::vector<int> rows = ListedRows();
-    for (int shown = 0; shown < List()->GetItemCount(); ++shown) {
-        const int item = List()->RowAt(shown);
-        if (item >= 0 && item < static_cast<int>(rows.size()) && List()->GetRowCheck(item) != 0)
-            checked.push_back(rows[static_cast<std::size_t>(item)]);
-    }
-    return checked;
+    return CheckedItemRows(*List(), ListedRows());
 }
 
 void CViewOrderCancel::CheckAll(bool checked)
 {
-    for (int item = 0; item < List()->GetItemCount(); ++item)
-        List()->SetRowCheck(item, checked);
+    CheckAllItems(*List(), checked);
 }
 
 void CViewOrderCancel::CancelChecked()
