@@ -47,7 +47,6 @@ constexpr const char* kFirstName = "浦发银行";
 // The tree's paths whose plug-in is not built yet: the view answers each with kNoWindow. The
 // change that builds a plug-in takes its rows out.
 const std::set<std::string> kNotBuiltYet = {
-    "\\股票\\修改资料",                              // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金认购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金申购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金赎回",       // fund plug-in
@@ -55,7 +54,6 @@ const std::set<std::string> kNotBuiltYet = {
     "\\基金\\场内基金\\分级基金分拆合并\\基金合并",  // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金分拆",  // fund plug-in
     "\\基金\\基金定投",                              // fund plug-in
-    "\\基金\\资管产品电子合同\\电子合同签署",        // fund plug-in
     "title bar 申购",                                // fund plug-in: no "场外基金\\基金申购" in the tree yet
     "title bar 认购",                                // fund plug-in: no "场外基金\\基金认购" in the tree yet
     "title bar 赎回",                                // fund plug-in: no "场外基金\\基金赎回" in the tree yet
