@@ -12,14 +12,17 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
 
 constexpr int kMargin = 10;  // at 96 dpi
 constexpr int kSpacing = 6;
+constexpr int kFieldWidth = 240;  // at 96 dpi: an identity number or a company's name whole
 
 }  // namespace
 
@@ -65,12 +68,16 @@ BOOL CFundFormView::Create(IView* host)
     SetManager(Manager());
     const int dpi = PluginDpi();
     m_form = new QWidget(GetWidget());
+    MakeTransparentInPluginFont(m_form, dpi);
     auto* grid = new QGridLayout(m_form);
     const int margin = ScaleByDpi(kMargin, dpi);
     grid->setContentsMargins(margin, margin, margin, margin);
     grid->setHorizontalSpacing(ScaleByDpi(kSpacing, dpi));
     grid->setVerticalSpacing(ScaleByDpi(kSpacing, dpi));
     BuildForm(grid);
+    for (QWidget* field : m_form->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QComboBox*>(field) != nullptr)
+            field->setMinimumWidth(ScaleByDpi(kFieldWidth, dpi));
     m_form->adjustSize();
     OnCreated();
     return TRUE;

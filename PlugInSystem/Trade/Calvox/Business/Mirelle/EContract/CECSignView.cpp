@@ -29,8 +29,9 @@
 
 namespace {
 
-constexpr int kListMargin = 5;   // at 96 dpi, left, top and before the panel
-constexpr int kPanelRoom = 335;  // at 96 dpi, from the list's right end to the client's
+constexpr int kListMargin = 5;    // at 96 dpi, left, top and before the panel
+constexpr int kPanelRoom = 335;   // at 96 dpi, from the list's right end to the client's
+constexpr int kButtonWidth = 90;  // at 96 dpi
 constexpr const char* kStepCaptions[CECSignView::kStepCount] = {"(1)客户信息确认", "(2)风险提示书", "(3)产品说明书",
                                                                 "(4)合同文本"};
 // The documents' captions, steps 1 to 3.
@@ -56,9 +57,10 @@ void CECSignView::BuildOwnControls()
          {static_cast<QWidget*>(CountLabel()), static_cast<QWidget*>(Refresher()), static_cast<QWidget*>(Outputter())})
         control->hide();
     m_panel = new QWidget(widget);
+    MakeTransparentInPluginFont(m_panel, dpi);
     auto* grid = new QGridLayout(m_panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(ScaleByDpi(6, dpi));
+    grid->setHorizontalSpacing(ScaleByDpi(2, dpi));
     grid->setVerticalSpacing(ScaleByDpi(10, dpi));
     QLabel* order = MakeFormLabel(m_panel, "请按照顺序阅读，（点击阅读后才能点击选项框）", std::nullopt, dpi);
     SetRedText(order);
@@ -69,7 +71,7 @@ void CECSignView::BuildOwnControls()
         auto* link = new QPushButton(QStringLiteral("（点击阅读）"), m_panel);
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #ff0000; }"));
+        link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; color: #ff0000; }"));
         auto* box = new QCheckBox(QStringLiteral("已阅读并同意上述内容"), m_panel);
         AddControl(kFirstStep + step, caption);
         AddControl(kFirstLink + step, link);
@@ -87,6 +89,8 @@ void CECSignView::BuildOwnControls()
     auto* buttons = new QHBoxLayout;
     auto* sign = new QPushButton(QStringLiteral("我同意签署"), m_panel);
     auto* refuse = new QPushButton(QStringLiteral("我不同意签署"), m_panel);
+    for (QPushButton* button : {sign, refuse})
+        button->setMinimumWidth(ScaleByDpi(kButtonWidth, dpi));
     AddControl(kSign, sign);
     AddControl(kRefuse, refuse);
     buttons->addStretch();
@@ -138,8 +142,10 @@ void CECSignView::Layout(int cx, int cy)
 {
     List()->setGeometry(ListRect(QSize(cx, cy), PluginDpi()));
     // The panel as one block: its boxes end at the client's right edge, and its first line stands
-    // as far below the top as it is high.
-    m_panel->layout()->activate();
+    // as far below the top as it is high. Its layout places the controls even while it is hidden.
+    const QSize size = m_panel->sizeHint();
+    m_panel->resize(size);
+    m_panel->layout()->setGeometry(QRect(QPoint(0, 0), size));
     const QWidget* box = GetDlgItem(kFirstBox);
     const QWidget* order = GetDlgItem(kReadOrder);
     m_panel->move(cx - (box->x() + box->width()), order->height() - order->y());
@@ -148,6 +154,8 @@ void CECSignView::Layout(int cx, int cy)
 void CECSignView::ShowPanel(bool show)
 {
     m_panel->setVisible(show);
+    if (show)
+        Layout(GetWidget()->width(), GetWidget()->height());
 }
 
 int CECSignView::SelectedProductRow() const
