@@ -6,7 +6,10 @@
 #include "Common/Records/SChangeWndItemData.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -147,6 +150,21 @@ TEST_F(FundOpenAccount, FieldsAreCutAtTheirBytesAndATimeOutIsShown)
     TimeOut("410813");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"信息: 请求超时！"});
     EXPECT_TRUE(Enabled(V::kSubmit));
+}
+
+TEST_F(FundOpenAccount, PastingIntoAnEditPastesOnce)
+{
+    OpenAnswered();
+    parent.GetWidget()->show();
+    auto* edit = static_cast<QLineEdit*>(view->GetDlgItem(V::kTaAccount));
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("TA01"));
+    // The view leaves the keys to the edit, which pastes itself.
+    MSG paste{view->GetSafeHwnd(), WM_KEYDOWN, 'V', 0, 0, {}};
+    EXPECT_EQ(view->PreTranslateMessage(&paste), FALSE);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(V::kTaAccount), "TA01");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "Business/Mirelle/Customer/CustomerFormFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using V = CModifyCustInfoView;
@@ -96,6 +98,17 @@ TEST_F(ModifyCustInfo, ATimeOutOrARefusalIsShownAndFreesTheButton)
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"信息: 请求超时！", "提示: 邮编不存在"}));
     EXPECT_TRUE(Enabled(V::kSubmit));
     EXPECT_EQ(view->ChangeRequestId(), 0u);
+}
+
+TEST_F(ModifyCustInfo, ClosingCancelsTheChangeStillOut)
+{
+    OpenAnswered();
+    Click(V::kSubmit);
+    const unsigned change = view->ChangeRequestId();
+    ASSERT_NE(change, 0u);
+    view->Close();
+    view = nullptr;
+    EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), change), manager.cancelled.end());
 }
 
 }  // namespace

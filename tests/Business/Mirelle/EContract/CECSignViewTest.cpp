@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
+
 namespace {
 
 using V = CECSignView;
@@ -152,6 +154,17 @@ TEST_F(ECSign, SignsTheSelectedProductAfterASortOnceAtATime)
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"信息: 请求超时！", "提示: 签署成功！"}));
     // The list is not asked again after the signing.
     EXPECT_EQ(Sent("410888"), 1u);
+}
+
+TEST_F(ECSign, ClosingCancelsTheSigningStillOut)
+{
+    Select("960001");
+    ReadAll();
+    Click(V::kSign);
+    const unsigned signing = Request("410886")->id;
+    view->Close();
+    view = nullptr;
+    EXPECT_NE(std::find(manager.cancelled.begin(), manager.cancelled.end(), signing), manager.cancelled.end());
 }
 
 TEST(ECSignLayout, ListLeavesThePanelsRoomAt96And120Dpi)

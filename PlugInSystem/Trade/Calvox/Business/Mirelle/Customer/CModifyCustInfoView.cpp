@@ -66,6 +66,14 @@ void CModifyCustInfoView::BuildForm(QGridLayout* grid)
     OnClicked(kSubmit, [this] { Submit(); });
 }
 
+void CModifyCustInfoView::Close()
+{
+    if (m_changeId != 0 && Manager() != nullptr)
+        Manager()->CancelRequest(&m_changeId);
+    m_changeId = 0;
+    CFundFormView::Close();
+}
+
 void CModifyCustInfoView::Refresh()
 {
     if (GetSafeHwnd() == kNullHwnd)

@@ -26,6 +26,8 @@ public:
     static ITradeBusiWnd* MakePrototype(const char*, bool) { return new CModifyCustInfoView; }
     void Refresh() override;
     ITradeBusiWnd* NewInstance() override { return new CModifyCustInfoView; }
+    // The change still out is cancelled with every other request.
+    void Close() override;
 
     // "确定": the checks, then the change.
     void Submit();

@@ -112,6 +112,14 @@ void CECSignView::OnCreated()
     UpdateSignButton();
 }
 
+void CECSignView::Close()
+{
+    if (m_signId != 0 && Manager() != nullptr)
+        Manager()->CancelRequest(&m_signId);
+    m_signId = 0;
+    CFundListFrame::Close();
+}
+
 void CECSignView::Refresh()
 {
     if (GetSafeHwnd() == kNullHwnd)

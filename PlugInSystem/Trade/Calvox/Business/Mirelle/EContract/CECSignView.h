@@ -39,6 +39,8 @@ public:
 
     static ITradeBusiWnd* MakePrototype(const char*, bool) { return new CECSignView; }
     ITradeBusiWnd* NewInstance() override { return new CECSignView; }
+    // The signing still out is cancelled with every other request.
+    void Close() override;
     void Refresh() override;
 
     [[nodiscard]] const CTextTable* GetDataTable() const override { return m_current; }
