@@ -12,7 +12,10 @@ fi
 build/bin/trading-server-peer --port 18600 --settings build/bin/Settings \
   --fixtures tests/peers/TradingServer/fixtures/demo --hello 1 &
 peer=$!
-trap 'kill "$peer" 2>/dev/null || true' EXIT
+# The demo's document service: the e-contract documents the demo settings name.
+build/bin/fund-document-peer --port 9080 &
+documents=$!
+trap 'kill "$peer" "$documents" 2>/dev/null || true' EXIT
 echo "run: trading-server peer on 127.0.0.1:18600; demo fund account 100200300, password 123456," \
   "verification code 1234"
 build/bin/Ostrel "$@"

@@ -47,14 +47,12 @@ constexpr const char* kFirstName = "浦发银行";
 // The tree's paths whose plug-in is not built yet: the view answers each with kNoWindow. The
 // change that builds a plug-in takes its rows out.
 const std::set<std::string> kNotBuiltYet = {
-    "\\股票\\修改资料",                              // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金认购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金申购",       // fund plug-in
     "\\基金\\场内基金\\货币ETF基金\\基金赎回",       // fund plug-in
     "\\基金\\场内基金\\ETF基金\\基金认购",           // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金合并",  // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金分拆",  // fund plug-in
-    "\\基金\\资管产品电子合同\\电子合同签署",        // fund plug-in
     "title bar 申购",                                // fund plug-in: no "场外基金\\基金申购" in the tree yet
     "title bar 认购",                                // fund plug-in: no "场外基金\\基金认购" in the tree yet
     "title bar 赎回",                                // fund plug-in: no "场外基金\\基金赎回" in the tree yet

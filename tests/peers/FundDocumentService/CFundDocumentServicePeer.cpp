@@ -1,5 +1,7 @@
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHostAddress>
 #include <QSslCertificate>
@@ -47,10 +49,10 @@ std::unique_ptr<QTcpServer> MakeServer(CFundDocumentServicePeer::Transport trans
 
 }  // namespace
 
-CFundDocumentServicePeer::CFundDocumentServicePeer(Transport transport)
+CFundDocumentServicePeer::CFundDocumentServicePeer(Transport transport, std::uint16_t port)
     : m_transport(transport), m_server(MakeServer(transport))
 {
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, port);
     // A TLS connection is pending only once its handshake is done; one the client refused
     // never is.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
@@ -83,6 +85,36 @@ void CFundDocumentServicePeer::SetAnswer(int status, std::string body, std::stri
     m_status = status;
     m_answer = std::move(body);
     m_contentType = std::move(contentType);
+}
+
+void CFundDocumentServicePeer::SetPathAnswer(const std::string& path, int status, std::string body,
+                                             std::string contentType)
+{
+    m_pathAnswers[path] = {status, std::move(body), std::move(contentType)};
+}
+
+bool CFundDocumentServicePeer::ServeFolder(const std::string& folder)
+{
+    const QDir root(QString::fromStdString(folder));
+    if (!root.exists())
+        return false;
+    QDirIterator files(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QString name = file.fileName();
+        const char* type = name.endsWith(".pdf")    ? "application/pdf"
+                           : name.endsWith(".html") ? "text/html; charset=utf-8"
+                                                    : "application/octet-stream";
+        SetPathAnswer("/" + root.relativeFilePath(name).toStdString(), 200, file.readAll().toStdString(), type);
+    }
+    return true;
+}
+
+bool CFundDocumentServicePeer::Listening() const
+{
+    return m_server->isListening();
 }
 
 void CFundDocumentServicePeer::AddAnswerHeader(std::string name, std::string value)
@@ -127,10 +159,18 @@ void CFundDocumentServicePeer::OnReadable(QTcpSocket* socket)
         return;
     request.body = text.substr(headEnd + 4, length);
     (void)socket->read(static_cast<qint64>(headEnd + 4 + length));
+    // "GET /path HTTP/1.1": the path's own answer when it has one.
+    const std::size_t pathStart = request.line.find(' ');
+    const std::size_t pathEnd = request.line.find(' ', pathStart + 1);
+    const auto own = pathStart != std::string::npos
+                         ? m_pathAnswers.find(request.line.substr(pathStart + 1, pathEnd - pathStart - 1))
+                         : m_pathAnswers.end();
+    const Answer given = own != m_pathAnswers.end() ? own->second : Answer{m_status, m_answer, m_contentType};
     m_requests.push_back(std::move(request));
-    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " OK\r\nContent-Type: " + m_contentType +
-                               "\r\n" + "Content-Length: " + std::to_string(m_answer.size()) +
-                               "\r\nConnection: close\r\n" + m_extraHeaders + "\r\n" + m_answer;
+    const std::string answer = "HTTP/1.1 " + std::to_string(given.status) +
+                               " OK\r\nContent-Type: " + given.contentType + "\r\n" +
+                               "Content-Length: " + std::to_string(given.body.size()) + "\r\nConnection: close\r\n" +
+                               m_extraHeaders + "\r\n" + given.body;
     socket->write(answer.data(), static_cast<qint64>(answer.size()));
     socket->disconnectFromHost();
 }

@@ -3,12 +3,14 @@
 // A brokerage web service (the fund-document service and the pages the browser shows) as the
 // plug-ins meet it: an HTTP/1.1 server on loopback, over TLS with the test-only loopback
 // certificate (tests/fixtures/TestOnlyTls) or plain, that keeps every request (line, headers
-// in their order, body) and answers each with the status and body set beforehand. It runs on
+// in their order, body) and answers each with the status and body set beforehand, for its path
+// or for any path (a folder of documents may be served by path: the demo's). It runs on
 // the thread that made it, so the client's wait (which runs that thread's event loop) lets it
 // answer.
 #include <QObject>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,7 +29,8 @@ public:
 
     enum class Transport { Plain, Tls };
 
-    explicit CFundDocumentServicePeer(Transport transport = Transport::Plain);
+    // port 0: one the system chooses.
+    explicit CFundDocumentServicePeer(Transport transport = Transport::Plain, std::uint16_t port = 0);
     ~CFundDocumentServicePeer() override;
 
     [[nodiscard]] std::uint16_t Port() const;
@@ -36,6 +39,12 @@ public:
     // The authority that signed the TLS peer's certificate (PEM), for the tests' clients to trust.
     [[nodiscard]] static std::string TestAuthorityPem();
     void SetAnswer(int status, std::string body, std::string contentType = "application/json");
+    // A GET or POST of this path ("/econtract/960009/risk.pdf") gets this answer instead.
+    void SetPathAnswer(const std::string& path, int status, std::string body, std::string contentType);
+    // Every file below folder at its path relative to the folder (PDF, HTML or plain bytes);
+    // false when the folder cannot be read.
+    bool ServeFolder(const std::string& folder);
+    [[nodiscard]] bool Listening() const;
     // One more header line of every answer ("Location" of a redirect).
     void AddAnswerHeader(std::string name, std::string value);
     [[nodiscard]] const std::vector<Request>& Requests() const { return m_requests; }
@@ -47,6 +56,12 @@ private:
 
     Transport m_transport;
     std::unique_ptr<QTcpServer> m_server;
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType;
+    };
+    std::map<std::string, Answer> m_pathAnswers;
     int m_status = 200;
     std::string m_answer;
     std::string m_contentType = "application/json";

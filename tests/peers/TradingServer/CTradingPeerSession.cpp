@@ -399,6 +399,9 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         // The OTC fund orders go to the fund order book, which takes their shares.
         if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))
             return TextAnswer(*fundOrder);
+        // Account openings, changes of the customer's record and e-contract signings are kept.
+        if (auto kept = m_peer.m_fundCustomers.Accept(m_account, function, text))
+            return TextAnswer(*kept);
         // The paper counter answers from the account's book: orders, cancels, funds, holdings,
         // today's orders and trades, maximum quantities.
         if (CPaperCounter::Answers(function)) {
@@ -441,6 +444,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             if (function == "410502")  // the money the bank transfers moved
                 body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
             body = m_peer.m_fundOrders.Apply(m_account, function, body);  // the shares the fund orders took
+            body = m_peer.m_fundCustomers.Apply(m_account, function, body);
             return TextAnswer(WithDate(AnswerPage(body, text, fixtures.datedPages), book.date));
         }
         answerCode = kCodeError;

@@ -11,6 +11,7 @@
 // OpenSSL's EVP, gzip through zlib. It keeps what it received so that tests can look at the
 // bytes the client sent (the login body holds a password: nothing here prints bodies).
 #include "peers/TradingServer/BankTransferBook.h"
+#include "peers/TradingServer/FundCustomerBook.h"
 #include "peers/TradingServer/FundOrderBook.h"
 #include "peers/TradingServer/FundSigningSerial.h"
 #include "peers/TradingServer/HoldingsServerBook.h"
@@ -190,6 +191,7 @@ private:
     CFundSigningSerial m_fundSigning;
     CBankTransferBook m_bankBook;
     CFundOrderBook m_fundOrders;
+    CFundCustomerBook m_fundCustomers;
     std::size_t m_packetsReceived = 0;
     int m_connections = 0;
     int m_logins = 0;

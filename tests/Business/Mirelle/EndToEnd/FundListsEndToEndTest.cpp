@@ -23,7 +23,7 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"companies", "\\基金\\场外基金\\基金开户信息\\基金公司", 2},
+    {"companies", "\\基金\\场外基金\\基金开户信息\\基金公司", 4},
     {"accounts", "\\基金\\场外基金\\基金开户信息\\基金账号", 2},
     {"fundCodes", "\\基金\\场外基金\\场外基金查询\\基金代码查询", 2500},
     // 105 rows of history over two pages, and today's two orders after them.

@@ -44,8 +44,13 @@ public:
         const auto found = layouts.find(path);
         return found != layouts.end() ? &found->second : nullptr;
     }
-    std::string* GetFundListText(std::string* out, const char*, int field) override
+    std::string* GetFundListText(std::string* out, const char* code, int field) override
     {
+        if (field >= 0) {
+            const auto document = documents.find(std::string(code) + "#" + std::to_string(field));
+            *out = document != documents.end() ? document->second : std::string();
+            return out;
+        }
         if (field != -1 || !hasFundList)
             return nullptr;
         *out = fundListText;
@@ -66,6 +71,8 @@ public:
     std::map<std::string, SListColCfg> layouts;
     bool hasFundList = true;
     std::string fundListText = "FUN=410231&TBL_OUT=ofcode,ofname,ectype,status;";
+    // A kept product's document addresses: "<code>#<index>" -> address.
+    std::map<std::string, std::string> documents;
     SSystemStatusInfo status{};
     RecordedExport exported;
     // The order forms' confirmations as asked, and what the investor answers.

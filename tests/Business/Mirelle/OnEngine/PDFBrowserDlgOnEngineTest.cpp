@@ -1,4 +1,5 @@
 #include "Business/Mirelle/Suitability/CPDFBrowserDlg.h"
+#include "Services/Settings/CSettings.h"
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
@@ -8,6 +9,10 @@
 #include <QContextMenuEvent>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +61,41 @@ TEST(PDFBrowserDlgOnEngine, TheStatementWaitsForThePageAndOkForTheStatement)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_FALSE(service.Requests().empty());
     EXPECT_EQ(service.Requests()[0].line, "GET /contract/2024/S001.html HTTP/1.1");
+}
+
+// The demo's contract documents of a product, at the addresses the demo settings give (on the
+// document service's own port), served by path and shown by the engine's PDF viewer.
+TEST(PDFBrowserDlgOnEngine, TheDemoSettingsDocumentsOpenFromTheDemoDocumentService)
+{
+    ScriptedPresenter presenter;
+    CFundDocumentServicePeer service;
+    service.SetAnswer(404, "not found", "text/plain");
+    ASSERT_TRUE(service.ServeFolder(CALVOX_SOURCE_DIR "tests/peers/FundDocumentService/fixtures"));
+    CSettings settings;
+    settings.ReadEContract(CALVOX_SOURCE_DIR "deploy/Settings/EContract.ini");
+    const std::string demoOrigin = "http://127.0.0.1:9080";
+    std::vector<std::string> asked;
+    for (int index = 0; index < 3; ++index) {
+        std::string address = settings.GetFundListText("960009", index);
+        ASSERT_EQ(address.rfind(demoOrigin + "/", 0), 0u) << address;
+        asked.push_back("GET " + address.substr(demoOrigin.size()) + " HTTP/1.1");
+        address.replace(0, demoOrigin.size(), service.Origin());
+        presenter.RunNextDialog([](CDialog& dlg) {
+            auto* statement = qobject_cast<QAbstractButton*>(dlg.GetDlgItem(mirelle::CPDFBrowserDlg::kStatementId));
+            dlg.GetWidget()->show();
+            EXPECT_TRUE(PumpUntilOrCap([&] { return statement->isEnabled(); }, 60'000));
+            statement->click();
+            qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDOK))->click();
+            return 0;
+        });
+        mirelle::CPDFBrowserDlg dialog(address, "合同文本", {0, 0, 0, 0});
+        EXPECT_EQ(dialog.DoModal(), IDOK) << address;
+    }
+    std::vector<std::string> lines;
+    for (const CFundDocumentServicePeer::Request& request : service.Requests())
+        lines.push_back(request.line);
+    for (const std::string& line : asked)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 
 #include "Business/Mirelle/FundList/FundDealFlags.h"
+#include "Business/Mirelle/FundList/KeptFundList.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/Plugin/FormLabels.h"
@@ -8,7 +9,6 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Request/RequestTextEscape.h"
-#include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Clock.h"
 #include "Platform/GbkCodec.h"
@@ -18,8 +18,6 @@
 #include <QPushButton>
 
 #include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -29,7 +27,6 @@ constexpr COLORREF kBlue = 0xFF0000;
 constexpr int kMargin = 5;         // at 96 dpi
 constexpr int kPastDays = 7;       // the default range ends today and starts a week before
 constexpr int kPickerWidth = 100;  // at 96 dpi
-constexpr const char* kKeptFundListFunction = "410231";
 
 QDate Today()
 {
@@ -187,21 +184,7 @@ void CFundListDataView::SendOrderQueries(const std::string& begin, const std::st
 
 void CFundListDataView::LoadKeptFundList()
 {
-    m_fundList.RemoveAll();
-    ITradeBusiWndManager* manager = Manager();
-    std::string text;
-    if (manager == nullptr || manager->GetFundListText(&text, "", -1) == nullptr)
-        return;
-    // Read as an answer: its length first, its text from the answer text's place, terminated.
-    const std::string gbk = plat::Utf8ToGbk(text);
-    if (gbk.size() >= std::numeric_limits<std::uint32_t>::max())
-        return;
-    std::vector<BYTE> body(kTextAnswerTextOffset + gbk.size() + 1, 0);
-    le::Put32(body.data(), static_cast<DWORD>(gbk.size()));
-    std::memcpy(body.data() + kTextAnswerTextOffset, gbk.data(), gbk.size());
-    std::string function;
-    if (!manager->ParseAnswer(body.data(), &function, &m_fundList, FALSE) || function != kKeptFundListFunction)
-        m_fundList.RemoveAll();
+    ::LoadKeptFundList(Manager(), m_fundList);
 }
 
 void CFundListDataView::FillWhen(EFundListPath path)

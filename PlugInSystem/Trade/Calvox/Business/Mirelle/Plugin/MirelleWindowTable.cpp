@@ -1,15 +1,18 @@
 #include "Business/Mirelle/Plugin/MirelleWindowTable.h"
 
 #include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
+#include "Business/Mirelle/Customer/CFundOpenAccount.h"
+#include "Business/Mirelle/Customer/CModifyCustInfoView.h"
+#include "Business/Mirelle/EContract/CECSignView.h"
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/FundPlan/CFundAIPView.h"
 #include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
-#include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
-#include "Business/Mirelle/OTCTrade/COTCFundTips.h"
 #include "Business/Mirelle/OTCHoldings/CFundConvertView.h"
 #include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
 #include "Business/Mirelle/OTCHoldings/CSetSharesTypeView.h"
+#include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
+#include "Business/Mirelle/OTCTrade/COTCFundTips.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场外基金\\基金分红设置", &CSetSharesTypeView::MakePrototype, 11008, false},
     {"\\基金\\场外基金\\基金开户信息\\基金公司", &CFundListDataView::MakePrototype, 11007, false},
     {"\\基金\\场外基金\\基金开户信息\\基金账号", &CFundListDataView::MakePrototype, 11007, true},
-    {"\\基金\\场外基金\\基金开户信息\\基金开户", nullptr, 115, false},
+    {"\\基金\\场外基金\\基金开户信息\\基金开户", &CFundOpenAccount::MakePrototype, 115, false},
     {"\\基金\\场外基金\\场外基金查询\\基金份额查询", &CFundSharesView::MakePrototype, 11009, false},
     {"\\基金\\场外基金\\场外基金查询\\基金代码查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场外基金\\场外基金查询\\基金委托查询", &CFundListDataView::MakePrototype, 11007, true},
@@ -57,8 +60,8 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\股票\\客户风险级别查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\基金转换", &CFundConvertView::MakePrototype, 11012, false},
     {"\\基金\\基金定投", &CFundAIPView::MakePrototype, 11013, false},
-    {"\\基金\\资管产品电子合同\\电子合同签署", nullptr, 11011, false},
-    {"\\股票\\修改资料", nullptr, 11016, false},
+    {"\\基金\\资管产品电子合同\\电子合同签署", &CECSignView::MakePrototype, 11011, false},
+    {"\\股票\\修改资料", &CModifyCustInfoView::MakePrototype, 11016, false},
     {"\\基金\\场外基金", &COTCFundTips::MakePrototype, 11031, false},
 };
 

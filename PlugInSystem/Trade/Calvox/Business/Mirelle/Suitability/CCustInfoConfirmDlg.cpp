@@ -55,14 +55,19 @@ CCustInfoConfirmDlg::CCustInfoConfirmDlg(const CTextTable* customer, CWnd* paren
 
 std::string CCustInfoConfirmDlg::FieldText(const SField& field) const
 {
+    return FieldText(m_customer, field, m_manager);
+}
+
+std::string CCustInfoConfirmDlg::FieldText(const CTextTable* customer, const SField& field, ITradeBusiWndManager* named)
+{
     // Row 0 is the title row: the customer is the first data row. Cells and names are UTF-8.
-    if (m_customer == nullptr || m_customer->GetRowCount() < 2)
+    if (customer == nullptr || customer->GetRowCount() < 2)
         return {};
-    const char* value = m_customer->GetValue(1, field.column);
+    const char* value = customer->GetValue(1, field.column);
     if (value == nullptr)
         return {};
     if (field.dictionary != nullptr) {
-        ITradeBusiWndManager* manager = m_manager != nullptr ? m_manager : PluginManager();
+        ITradeBusiWndManager* manager = named != nullptr ? named : PluginManager();
         const char* name = manager != nullptr ? manager->GetDictItemName(field.dictionary, value) : nullptr;
         if (name != nullptr && *name != '\0')
             return name;

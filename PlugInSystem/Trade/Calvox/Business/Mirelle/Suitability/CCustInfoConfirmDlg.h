@@ -36,6 +36,10 @@ public:
     // What the field's edit shows: the first data row's value, or its dictionary's name when the
     // field has a dictionary and the name is known.
     [[nodiscard]] std::string FieldText(const SField& field) const;
+    // The same of any customer answer (null: every field empty), named by manager (null: the
+    // plug-in's).
+    [[nodiscard]] static std::string FieldText(const CTextTable* customer, const SField& field,
+                                               ITradeBusiWndManager* manager);
 
 protected:
     bool OnInitDialog() override;

@@ -483,6 +483,7 @@ int CMgListCtrlBase::SelectRow(int row)
     m_markKey = KeyOf(row);
     m_selected.insert(KeyOf(row));
     viewport()->update();
+    emit SelectionChanged();
     return row;
 }
 
@@ -539,6 +540,7 @@ void CMgListCtrlBase::SelectByClick(int row, Qt::KeyboardModifiers modifiers)
         m_markKey = key;
     }
     viewport()->update();
+    emit SelectionChanged();
 }
 
 void CMgListCtrlBase::EnsureVisible(int row)

@@ -166,6 +166,8 @@ signals:
     // A header click the list leaves to its owner (sorting is off).
     void ColumnClicked(int col);
     void RowDoubleClicked(int row, int col);
+    // The selection was set, by the investor or by SelectRow.
+    void SelectionChanged();
 
 protected:
     // The two steps of every cell, background first; each answers 1.
