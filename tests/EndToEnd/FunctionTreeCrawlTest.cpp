@@ -53,10 +53,13 @@ const std::set<std::string> kNotBuiltYet = {
     "\\基金\\场内基金\\ETF基金\\基金认购",           // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金合并",  // fund plug-in
     "\\基金\\场内基金\\分级基金分拆合并\\基金分拆",  // fund plug-in
-    "title bar 申购",                                // fund plug-in: no "场外基金\\基金申购" in the tree yet
-    "title bar 认购",                                // fund plug-in: no "场外基金\\基金认购" in the tree yet
-    "title bar 赎回",                                // fund plug-in: no "场外基金\\基金赎回" in the tree yet
 };
+
+// The fund page's title-bar buttons name OTC entries ("场外基金\\基金申购", "…\\基金认购",
+// "…\\基金赎回") that the fund tree does not hold: there 场外基金 is one entry, the OTC landing
+// page. The view answers them with kNoWindow; their windows are built and open by their paths
+// (the fund plug-in's flows against the peer).
+const std::set<std::string> kNotInTheTree = {"title bar 申购", "title bar 认购", "title bar 赎回"};
 
 // What a window needs of the crawl beyond opening: the security code's edit, and the lists
 // that stay empty until the investor adds to them. Windows not named here need neither.
@@ -373,8 +376,8 @@ protected:
             ClickBarButton(button);
             ASSERT_TRUE(Settle());
             const HWND active = ActiveWindow();
-            if (kNotBuiltYet.count(presenter.step) != 0) {
-                // Its entry is not in the tree yet, or its window not built: nothing opens, or the box says so.
+            if (kNotBuiltYet.count(presenter.step) != 0 || kNotInTheTree.count(presenter.step) != 0) {
+                // Its entry is not in the tree, or its window not built: nothing opens, or the box says so.
                 if (presenter.shown.size() == shownBefore + 1 && presenter.shown.back().text == kNoWindow)
                     presenter.shown.pop_back();
             } else if (active == kNullHwnd || !CWidgetWnd::WidgetOf(CWnd::FromHandle(active))->isVisible()) {
