@@ -457,8 +457,9 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     ClickTab(2);
     PressPageButtons(tradeView->TitleBar()->Buttons().fund);
 
-    for (const std::string& path : kNotBuiltYet)
-        EXPECT_EQ(visited.count(path), 1u) << path << " is no longer there";
+    for (const auto* table : {&kNotBuiltYet, &kNotInTheTree})
+        for (const std::string& path : *table)
+            EXPECT_EQ(visited.count(path), 1u) << path << " is no longer there";
     for (const SWindowRow& row : kWindows)
         EXPECT_EQ(visited.count(row.path), 1u) << row.path << " is no longer in the tree";
     // A window may keep an error answer to itself: every function asked on the way is answered.
