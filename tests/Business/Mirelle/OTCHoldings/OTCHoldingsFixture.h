@@ -69,11 +69,13 @@ protected:
     {
         QObject::connect(Base::view->List()->GetModel(), &QObject::destroyed, [this] { ++deletions; });
     }
-    // The investor closes the window (from within a wait of the submit).
+    // The investor closes the window from within a wait of the submit: the window goes, the
+    // object stays until the submit ends.
     void CloseNow()
     {
         Base::view->Close();
         Base::view = nullptr;
+        EXPECT_EQ(deletions, 0) << "deleted while its submit still runs";
     }
     // Submits with the window closed while the confirmation is shown, which then answers 1:
     // nothing is sent, no box shown, and the object is deleted once, when the submit ends.
@@ -81,10 +83,7 @@ protected:
     {
         CountDeletions();
         Base::manager.confirmAnswer = 1;
-        Base::manager.onConfirm = [this] {
-            CloseNow();
-            EXPECT_EQ(deletions, 0) << "deleted while its submit still runs";
-        };
+        Base::manager.onConfirm = [this] { CloseNow(); };
         Base::manager.sent.clear();
         View* open = Base::view;
         open->Submit();
