@@ -396,6 +396,17 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         }
         if (function == "411018")
             return TextAnswer(m_peer.m_fundSigning.Sign());
+        // An answer with what the books changed: the costs, the money the bank transfers moved,
+        // the shares the fund orders took and the fund orders of today, the customer's kept changes;
+        // then its page, dated.
+        const auto booked = [&](const std::string& answerText) {
+            std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answerText);
+            if (function == "410502")
+                body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
+            body = m_peer.m_fundOrders.Apply(m_account, function, body);
+            body = m_peer.m_fundCustomers.Apply(m_account, function, body);  // the customer's kept changes
+            return WithDate(AnswerPage(body, text, fixtures.datedPages), book.date);
+        };
         // The OTC fund orders go to the fund order book, which takes their shares.
         if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))
             return TextAnswer(*fundOrder);
@@ -410,10 +421,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
                     answerCode = kCodeError;
                     return ErrorAnswer(1, counted->refusal);
                 }
-                std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, counted->text);
-                if (function == "410502")  // the money the bank transfers moved
-                    body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
-                return TextAnswer(WithDate(AnswerPage(body, text, fixtures.datedPages), book.date));
+                return TextAnswer(booked(counted->text));
             }
         }
         // The bank functions go to the bank book, which keeps the accounts' bank balances.
@@ -440,12 +448,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end()) {
-            std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answer->second);
-            if (function == "410502")  // the money the bank transfers moved
-                body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
-            body = m_peer.m_fundOrders.Apply(m_account, function, body);  // the shares the fund orders took
-            body = m_peer.m_fundCustomers.Apply(m_account, function, body);
-            return TextAnswer(WithDate(AnswerPage(body, text, fixtures.datedPages), book.date));
+            return TextAnswer(booked(answer->second));
         }
         answerCode = kCodeError;
         return ErrorAnswer(1, "模拟服务器没有功能号" + function + "的应答");

@@ -25,24 +25,40 @@ std::string BusinessCode(const std::string& trdid)
     return {};
 }
 
+// The rows of a fund list whose "ofcode" is code, under the list's columns.
+CPeerAnswerTable RowsOfCode(const std::string& list, const std::string& code)
+{
+    const CPeerAnswerTable all(list);
+    CPeerAnswerTable rows(kFundInfo, all.Columns());
+    for (std::size_t row = 0; row < all.RowCount(); ++row) {
+        if (all.Get(row, "ofcode") != code)
+            continue;
+        const std::size_t added = rows.AddRow();
+        for (const std::string& column : all.Columns())
+            (void)rows.Set(added, column, all.Get(row, column));
+    }
+    return rows;
+}
+
 }  // namespace
 
-bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& code,
-                              std::string* answer, std::string* refusal)
+bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
+                              const std::string& code, std::string* answer, std::string* refusal)
 {
+    // A company the demo lists funds of answers from its list alone, with no row for a fund
+    // of another company.
+    if (const auto company = answers.find(std::string(kFundInfo) + "@" + tacode);
+        !tacode.empty() && company != answers.end()) {
+        *answer = RowsOfCode(company->second, code).Text();
+        return true;
+    }
     if (const auto own = answers.find(std::string(kFundInfo) + "@" + code); own != answers.end()) {
         *answer = own->second;
         return true;
     }
     if (const auto list = answers.find(kFundInfo); list != answers.end()) {
-        const CPeerAnswerTable all(list->second);
-        const std::size_t row = all.Find("ofcode", code);
-        if (row != CPeerAnswerTable::npos) {
-            // The list's columns with the one row.
-            CPeerAnswerTable one(kFundInfo, all.Columns());
-            const std::size_t added = one.AddRow();
-            for (const std::string& column : all.Columns())
-                (void)one.Set(added, column, all.Get(row, column));
+        const CPeerAnswerTable one = RowsOfCode(list->second, code);
+        if (one.RowCount() > 0) {
             *answer = one.Text();
             return true;
         }
@@ -56,7 +72,7 @@ bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, co
 {
     std::map<std::string, std::string> row = TableRow(requestText);
     std::string info;
-    if (!FundInfo(answers, row["ofcode"], &info, refusal))
+    if (!FundInfo(answers, {}, row["ofcode"], &info, refusal))
         return false;
     const std::string business = BusinessCode(row["trdid"]);
     if (business.empty()) {

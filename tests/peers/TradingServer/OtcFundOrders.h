@@ -1,13 +1,14 @@
 #pragma once
 
 // The OTC fund side of the paper counter: one fund's information (410810 asked with a fund
-// code), the fund orders it accepts (410801, answered with "sno") and today's fund orders
-// (410815: the fixture's rows, then the accepted orders). A fund code the demo does not know
-// is refused. Cancels of fund orders (410804) and of cooling-off orders (410862) are accepted,
-// but for the demo's order kRefusedCancel, refused, and kSilentCancel, never answered. The
-// periodic purchase plans: 410849 lists the fixture's plans and those applied for (410847),
-// less those cancelled (410848). Texts in the code page; refusals in UTF-8. Not thread-safe:
-// the peer calls it under its lock.
+// code, within the company asked for where the demo lists that company's funds), the fund
+// orders it accepts (410801, answered with "sno") and today's fund orders (410815: the
+// fixture's rows, then the accepted orders; the session adds the fund order book's). A fund
+// code the demo does not know is refused. Cancels of fund orders (410804) and of cooling-off
+// orders (410862) are accepted, but for the demo's order kRefusedCancel, refused, and
+// kSilentCancel, never answered. The periodic purchase plans: 410849 lists the fixture's plans
+// and those applied for (410847), less those cancelled (410848). Texts in the code page;
+// refusals in UTF-8. Not thread-safe: the peer calls it under its lock.
 #include "peers/TradingServer/PeerAnswerTable.h"
 
 #include <cstdint>
@@ -19,10 +20,12 @@ namespace peers::trading {
 
 class COtcFundOrders {
 public:
-    // The fund's own answer ("410810@<code>" of answers), else its row of the fund list
-    // ("410810"); false with the refusal when the demo has neither.
-    [[nodiscard]] static bool FundInfo(const std::map<std::string, std::string>& answers, const std::string& code,
-                                       std::string* answer, std::string* refusal);
+    // A fund of a company the demo lists ("410810@<tacode>" of answers): its rows of that list,
+    // none when the company has no such fund. Otherwise the fund's own answer
+    // ("410810@<code>"), else its row of the fund list ("410810"); false with the refusal when
+    // the demo has neither.
+    [[nodiscard]] static bool FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
+                                       const std::string& code, std::string* answer, std::string* refusal);
 
     // An order of a known fund with a positive amount: its answer; else false with the refusal.
     bool Place(const std::map<std::string, std::string>& answers, const std::string& requestText, std::int32_t date,

@@ -123,8 +123,8 @@ bool AsksOneFund(const std::string& requestText)
 SCounterAnswer OtcFundInfo(SCounterCall& call)
 {
     SCounterAnswer answer;
-    (void)COtcFundOrders::FundInfo(call.context.answers, TableValue(call.requestText, "ofcode"), &answer.text,
-                                   &answer.refusal);
+    (void)COtcFundOrders::FundInfo(call.context.answers, TableValue(call.requestText, "tacode"),
+                                   TableValue(call.requestText, "ofcode"), &answer.text, &answer.refusal);
     return answer;
 }
 

@@ -1,9 +1,13 @@
 // The peer's OTC fund orders: what it accepts and answers, the shares redemptions and
 // conversions take from the holdings answer of their own account, and today's orders listing
-// every accepted order after the fixture's rows.
+// every accepted order after the fixture's rows; the one-fund lookup within a company.
 #include "peers/TradingServer/FundOrderBook.h"
+#include "peers/TradingServer/OtcFundOrders.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -47,6 +51,37 @@ TEST(FundOrderBook, TodaysOrdersListTheAcceptedOrdersAfterTheFixtures)
               "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
               "20240315,90000,5001,960001,022,0,2,5001;20240315,93000,6001,960005,024,100,0,6001;"
               "20240315,93200,6002,960001,029,,0,6002;");
+}
+
+TEST(OtcFundInfo, AFundIsLookedUpWithinTheCompanyAskedForWhereTheDemoListsIt)
+{
+    const std::map<std::string, std::string> answers{
+        {"410810", "FUN=410810&TBL_OUT=tacode,ofcode;98,960001;99,960002;"},
+        {"410810@98", "FUN=410810&TBL_OUT=tacode,ofcode;98,960001;98,960003;"},
+        {"410810@99", "FUN=410810&TBL_OUT=tacode,ofcode;99,960002;"},
+        {"410810@970001", "FUN=410810&TBL_OUT=tacode,ofcode,status;98,970001,1;"},
+    };
+    struct Case {
+        const char* tacode;
+        const char* code;
+        bool found;
+        const char* answer;  // or the refusal
+    };
+    const Case cases[] = {
+        {"99", "960001", true, "FUN=410810&TBL_OUT=tacode,ofcode;"},  // another company's fund: no row
+        {"98", "960001", true, "FUN=410810&TBL_OUT=tacode,ofcode;98,960001;"},
+        {"99", "960002", true, "FUN=410810&TBL_OUT=tacode,ofcode;99,960002;"},
+        {"0", "970001", true, "FUN=410810&TBL_OUT=tacode,ofcode,status;98,970001,1;"},  // no list of company 0
+        {"", "960002", true, "FUN=410810&TBL_OUT=tacode,ofcode;99,960002;"},
+        {"0", "999999", false, "基金代码999999不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tacode) + "/" + c.code);
+        std::string answer;
+        std::string refusal;
+        EXPECT_EQ(peers::trading::COtcFundOrders::FundInfo(answers, c.tacode, c.code, &answer, &refusal), c.found);
+        EXPECT_EQ(c.found ? answer : refusal, c.answer);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The OTC holdings order forms against the trading-server peer through the central plug-in as
 // the program runs it: the demo account logs in, redeems 100 shares of a fund it holds, the
-// order's answer arrives, and the next holdings answer shows the available shares lowered.
+// order's answer arrives, the next holdings answer shows the available shares lowered and today's
+// fund orders list it; a conversion's target is looked up within the source's fund company.
 #include "Business/Mirelle/EndToEnd/MirellePeerFixture.h"
+#include "Business/Mirelle/OTCHoldings/CFundConvertView.h"
 #include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Request/CTextTable.h"
 #include "Platform/Wait.h"
 #include "peers/TradingServer/PeerTextRequests.h"
 
@@ -14,25 +17,36 @@
 
 namespace {
 
-using RedeemAgainstThePeer = MirellePeerFixture;
+class HoldingsAgainstThePeer : public MirellePeerFixture {
+protected:
+    // Opens a holdings form and waits until the demo account's three holdings are listed.
+    template <typename View> View* OpenHoldings()
+    {
+        auto* view = new View;
+        window = view;
+        EXPECT_EQ(window->Create(&hostView), TRUE);
+        EXPECT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() == 3; }, kFlowCapMs),
+                  plat::WaitOutcome::Done);
+        return view;
+    }
+    void Type(int id, const char* text) { QTest::keyClicks(static_cast<QLineEdit*>(window->GetDlgItem(id)), text); }
+};
+
+using RedeemAgainstThePeer = HoldingsAgainstThePeer;
 
 TEST_F(RedeemAgainstThePeer, RedeemingAHeldFundLowersItsAvailableShares)
 {
-    auto* redeem = new CFundRedeemWnd;
-    window = redeem;
-    ASSERT_EQ(window->Create(&hostView), TRUE);
-    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() == 3; }, kFlowCapMs),
-              plat::WaitOutcome::Done);
+    CFundRedeemWnd* redeem = OpenHoldings<CFundRedeemWnd>();
     const int holding = redeem->HoldingRow("960005");
     ASSERT_GT(holding, 0);
     EXPECT_EQ(redeem->HoldingValue(holding, "ofavl"), "800.00");
     // The investor types the code; the redeemable answers come (none dated: the available shares).
-    QTest::keyClicks(static_cast<QLineEdit*>(window->GetDlgItem(CFundRedeemWnd::kCode)), "960005");
+    Type(CFundRedeemWnd::kCode, "960005");
     ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && redeem->FieldText(CFundRedeemWnd::kRedeemable) != "0.0"; },
                               kFlowCapMs),
               plat::WaitOutcome::Done);
     EXPECT_EQ(redeem->FieldText(CFundRedeemWnd::kRedeemable), "800.00");
-    QTest::keyClicks(static_cast<QLineEdit*>(window->GetDlgItem(CFundRedeemWnd::kShares)), "100");
+    Type(CFundRedeemWnd::kShares, "100");
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
     presenter.AnswerNextBox(IDOK);
     redeem->Submit();
@@ -46,6 +60,33 @@ TEST_F(RedeemAgainstThePeer, RedeemingAHeldFundLowersItsAvailableShares)
               plat::WaitOutcome::Done);
     EXPECT_EQ(redeem->HoldingValue(redeem->HoldingRow("960005"), "ofavl"), "700.00");
     EXPECT_EQ(presenter.Boxes().size(), 1u);
+    // Today's fund orders list it after the demo's own two.
+    redeem->RequestFundOrders(nullptr);
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding(); }, kFlowCapMs), plat::WaitOutcome::Done);
+    const CTextTable& orders = redeem->Table(EFundKind::FundOrders);
+    ASSERT_EQ(orders.GetRowCount(), 4);
+    EXPECT_STREQ(orders.GetValue(3, "ofcode"), "960005");
+    EXPECT_STREQ(orders.GetValue(3, "businesscode"), "024");
+    EXPECT_STREQ(orders.GetValue(3, "orderqty"), "100");
+    EXPECT_STREQ(orders.GetValue(3, "ordersno"), orders.GetValue(3, "poststr"));
+}
+
+using ConvertAgainstThePeer = HoldingsAgainstThePeer;
+
+TEST_F(ConvertAgainstThePeer, ATargetOfAnotherCompanyIsNotFoundInTheSourcesCompany)
+{
+    CFundConvertView* convert = OpenHoldings<CFundConvertView>();
+    // 960002 is held at company 99; 960001 is a fund of company 98.
+    Type(CFundConvertView::kCode, "960002");
+    Type(CFundConvertView::kTarget, "960001");
+    Type(CFundConvertView::kShares, "100");
+    presenter.AnswerNextBox(IDOK);
+    convert->Submit();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "在基金公司 [示例资产管理有限公司] 中未查到基金代码 960001 。");
+    EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410810"), 1u);
+    EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "411018") + peers::trading::TextRequestsOf(*peer, "410805"), 0u);
+    EXPECT_TRUE(window->GetDlgItem(CFundConvertView::kSubmit)->isEnabled());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Services/Settings/SListColCfg.h"
 #include "support/RecordedExport.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     int ShowConfirmDialog(const char* text, const char* caption, int colour, const char* button) override
     {
         confirms.push_back({text, caption, colour, button});
+        if (onConfirm)
+            onConfirm();
         return confirmAnswer;
     }
     int ExportData(const char* name, int rowCount, int columnCount, ExportCellTextFunction cellText,
@@ -84,6 +87,8 @@ public:
     };
     std::vector<SConfirm> confirms;
     int confirmAnswer = 1;
+    // Runs while the confirmation is shown (before its answer).
+    std::function<void()> onConfirm;
 
 private:
     std::string m_text;

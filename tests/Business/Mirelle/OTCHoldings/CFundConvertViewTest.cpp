@@ -32,7 +32,7 @@ protected:
             std::string function;
             std::string table;
             if (r.text.rfind("FUN=410810", 0) == 0) {
-                if (closeOnLookup) {
+                if (closeOn == "410810") {
                     // The investor closes the window while the lookup waits.
                     QMetaObject::invokeMethod(
                         view->GetWidget(),
@@ -46,6 +46,12 @@ protected:
                 function = "410810";
                 table = fundInfo;
             } else if (r.text.rfind("FUN=411018", 0) == 0) {
+                if (closeOn == "411018") {
+                    // Closed while the signing waits; its answer never comes.
+                    QMetaObject::invokeMethod(
+                        view->GetWidget(), [this] { CloseNow(); }, Qt::QueuedConnection);
+                    return;
+                }
                 function = "411018";
                 table = "risksignsno;4242;";
             } else {
@@ -89,7 +95,7 @@ protected:
 
     TempFolder folder;
     std::string fundInfo = "ofcode,risklevel,investmentperiod,investmenttype;960002,4,1,3;";
-    bool closeOnLookup = false;
+    std::string closeOn;  // the function during whose wait the investor closes the window
     std::vector<std::string> pages;
     std::vector<std::unique_ptr<reqdata_test::Event>> events;
 };
@@ -238,7 +244,7 @@ TEST_F(FundConvert, AWindowClosedDuringTheLookupEndsTheSequenceUntouched)
 {
     OpenWithHoldings();
     Fill();
-    closeOnLookup = true;
+    closeOn = "410810";
     CFundConvertView* open = view;
     open->Submit();
     EXPECT_EQ(view, nullptr);
@@ -247,6 +253,47 @@ TEST_F(FundConvert, AWindowClosedDuringTheLookupEndsTheSequenceUntouched)
               manager.cancelled.end());
     EXPECT_TRUE(presenter.Boxes().empty());
     EXPECT_EQ(Sent("411018") + Sent("410805"), 0u);
+}
+
+TEST_F(FundConvert, AWindowClosedInALaterWaitEndsTheSequenceAndSendsNothing)
+{
+    // Where the window is closed: the suitability notice (its page then answered OK), the
+    // confirmation (then answered 1), the signing (never answered).
+    const char* const moments[] = {"notice", "confirmation", "signing"};
+    for (const char* moment : moments) {
+        SCOPED_TRACE(moment);
+        OpenWithHoldings();
+        Fill();
+        CountDeletions();
+        deletions = 0;
+        manager.confirms.clear();
+        pages.clear();
+        closeOn.clear();
+        if (std::string(moment) == "notice") {
+            presenter.RunNextDialog([this](CDialog&) {
+                CloseNow();
+                return IDOK;
+            });
+        } else {
+            Pages({IDOK, IDOK, IDOK});
+            if (std::string(moment) == "confirmation")
+                manager.onConfirm = [this] { CloseNow(); };
+            else
+                closeOn = "411018";
+        }
+        manager.sent.clear();
+        const std::size_t boxes = presenter.Boxes().size();
+        CFundConvertView* open = view;
+        open->Submit();
+        manager.onConfirm = nullptr;
+        EXPECT_EQ(view, nullptr);
+        EXPECT_EQ(deletions, 1);
+        EXPECT_EQ(Sent("410805"), 0u);
+        EXPECT_EQ(Sent("411018"), std::string(moment) == "signing" ? 1u : 0u);
+        EXPECT_EQ(manager.confirms.size(), std::string(moment) == "notice" ? 0u : 1u);
+        EXPECT_EQ(presenter.Boxes().size(), boxes);
+        EXPECT_EQ(presenter.PendingAnswers(), 0u);
+    }
 }
 
 }  // namespace

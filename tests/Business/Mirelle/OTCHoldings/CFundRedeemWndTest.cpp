@@ -232,6 +232,13 @@ TEST_F(FundRedeem, TheOrderGoesOutOnlyWhenTheConfirmationAnswersOne)
     EXPECT_EQ(presenter.Boxes().back().caption, "委托提示");
 }
 
+TEST_F(FundRedeem, AWindowClosedInTheConfirmationSendsNothing)
+{
+    OpenWithHoldings();
+    Ready("150.5");
+    SubmitClosingInTheConfirmation("410803");
+}
+
 TEST_F(FundRedeem, TheDeferredHandlingIsConfirmedAndSentAsOne)
 {
     OpenWithHoldings();

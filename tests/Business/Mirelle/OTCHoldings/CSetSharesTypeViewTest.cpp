@@ -89,4 +89,11 @@ TEST_F(SetSharesType, RefusalsAndTheConfirmationsAnswers)
     EXPECT_EQ(Sent("410806"), 1u);
 }
 
+TEST_F(SetSharesType, AWindowClosedInTheConfirmationSendsNothing)
+{
+    OpenWithHoldings();
+    Type(V::kCode, "000001");
+    SubmitClosingInTheConfirmation("410806");
+}
+
 }  // namespace

@@ -63,6 +63,38 @@ protected:
             texts.push_back(box.text);
         return texts;
     }
+    // The view's list model lives as long as the object, not the window: its end counts the
+    // object's deletions.
+    void CountDeletions()
+    {
+        QObject::connect(Base::view->List()->GetModel(), &QObject::destroyed, [this] { ++deletions; });
+    }
+    // The investor closes the window from within a wait of the submit: the window goes, the
+    // object stays until the submit ends.
+    void CloseNow()
+    {
+        Base::view->Close();
+        Base::view = nullptr;
+        EXPECT_EQ(deletions, 0) << "deleted while its submit still runs";
+    }
+    // Submits with the window closed while the confirmation is shown, which then answers 1:
+    // nothing is sent, no box shown, and the object is deleted once, when the submit ends.
+    void SubmitClosingInTheConfirmation(const std::string& order)
+    {
+        CountDeletions();
+        Base::manager.confirmAnswer = 1;
+        Base::manager.onConfirm = [this] { CloseNow(); };
+        Base::manager.sent.clear();
+        View* open = Base::view;
+        open->Submit();
+        Base::manager.onConfirm = nullptr;
+        EXPECT_EQ(Base::manager.confirms.size(), 1u);
+        EXPECT_EQ(Sent(order), 0u);
+        EXPECT_TRUE(Base::presenter.Boxes().empty());
+        EXPECT_EQ(deletions, 1);
+    }
+    int deletions = 0;
+
     [[nodiscard]] std::size_t Sent(const std::string& function) const
     {
         std::size_t count = 0;

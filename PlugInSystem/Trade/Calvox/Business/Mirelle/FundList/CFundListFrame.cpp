@@ -124,7 +124,24 @@ void CFundListFrame::Close()
     CancelOutstanding();
     if (GetSafeHwnd() != kNullHwnd)
         DestroyWindow();
+    if (m_runs > 0) {
+        m_closePending = true;
+        return;
+    }
     delete this;
+}
+
+void CFundListFrame::RunKeptAlive(const std::function<void()>& steps)
+{
+    ++m_runs;
+    steps();
+    if (--m_runs == 0 && m_closePending)
+        delete this;
+}
+
+bool CFundListFrame::Closed() const
+{
+    return m_closePending || GetSafeHwnd() == kNullHwnd;
 }
 
 std::string CFundListFrame::GetFundCompanyName(const char* code) const

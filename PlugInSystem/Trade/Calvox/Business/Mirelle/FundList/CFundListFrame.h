@@ -14,6 +14,7 @@
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +91,12 @@ protected:
     [[nodiscard]] bool HasDataRows() const;
     void OnSize(UINT type, int cx, int cy) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Runs steps that wait in loops of their own (a dialog, a request). A Close meanwhile
+    // destroys the window at once and leaves the object to be deleted when the outermost run
+    // ends, so the steps can still ask Closed() and must end without touching the form.
+    void RunKeptAlive(const std::function<void()>& steps);
+    // The window was closed (during a run) or never made.
+    [[nodiscard]] bool Closed() const;
     // Places the count, refresh and export with the list (each window's layout).
     virtual void Layout(int cx, int cy) = 0;
     // The ground the window paints (the default: the plain form).
@@ -116,4 +123,6 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_output = nullptr;
+    int m_runs = 0;               // runs of RunKeptAlive on the stack
+    bool m_closePending = false;  // closed during a run: the outermost run deletes the object
 };

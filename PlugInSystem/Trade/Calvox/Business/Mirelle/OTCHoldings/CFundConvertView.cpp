@@ -111,7 +111,7 @@ void CFundConvertView::OnChannelEvent(const TradeEventRecord& record)
         m_submit->setEnabled(true);
 }
 
-void CFundConvertView::Submit()
+void CFundConvertView::SubmitForm()
 {
     if (!m_submit->isEnabled())
         return;
@@ -134,12 +134,11 @@ void CFundConvertView::Submit()
         Tip("请输入正确的转换份额！");
         return;
     }
-    const HWND hwnd = GetSafeHwnd();
     m_submit->setEnabled(false);
     m_submitting = true;
     const bool sent = RunConversion(source, target, shares);
-    // A window closed during a wait is gone with its object.
-    if (!plat::IsWindow(hwnd))
+    // A window closed during a wait has no form left to enable.
+    if (Closed())
         return;
     m_submitting = false;
     if (!sent || m_submitId == 0)
@@ -148,7 +147,6 @@ void CFundConvertView::Submit()
 
 bool CFundConvertView::RunConversion(const std::string& source, const std::string& target, const std::string& shares)
 {
-    const HWND hwnd = GetSafeHwnd();
     const int holding = HoldingRow(source);
     if (holding < 0) {
         Tip("没有持仓此基金，不能赎回！");
@@ -160,8 +158,8 @@ bool CFundConvertView::RunConversion(const std::string& source, const std::strin
     if (!fundId)
         return false;
     std::string error;
-    if (!QueryOtcFundInfo(tacode.c_str(), target.c_str(), &error)) {
-        if (plat::IsWindow(hwnd))
+    if (!QueryOtcFundInfo(tacode.c_str(), target.c_str(), &error) || Closed()) {
+        if (!Closed())
             Tip(error);
         return false;
     }
@@ -182,14 +180,14 @@ bool CFundConvertView::RunConversion(const std::string& source, const std::strin
     mirelle::CSuitabilitySteps steps(*this, this, {}, ReadMirelleDeployment());
     if (!steps.RunConversionSuitability(MakeSuitabilityMatchRecord(target.c_str(), profile, info, targetRow), profile,
                                         &signtype) ||
-        !plat::IsWindow(hwnd))
+        Closed())
         return false;
     if (!Confirm(std::string("确认以下数据前，请仔细核对基金账号与基金代码是否匹配！\r\n\r\n操作类别：基金转换") +
                  "\r\n转换基金：" + source + " \r\n目标基金：" + target + "\r\n转换份额： " + shares +
                  "\r\n赎回方式：赎回取消 \r\n转换基金账户：" + taacc + "\r\n"))
         return false;
-    if (!SignFundRiskDisclosure(signtype.c_str(), "1.0", tacode.c_str(), source.c_str(), &error)) {
-        if (plat::IsWindow(hwnd))
+    if (!SignFundRiskDisclosure(signtype.c_str(), "1.0", tacode.c_str(), source.c_str(), &error) || Closed()) {
+        if (!Closed())
             Tip(error);
         return false;
     }

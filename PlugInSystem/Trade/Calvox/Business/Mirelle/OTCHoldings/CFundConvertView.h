@@ -30,10 +30,10 @@ public:
     ITradeBusiWnd* NewInstance() override { return new CFundConvertView; }
     static ITradeBusiWnd* MakePrototype(const char*, bool) { return new CFundConvertView; }
     void Refresh() override;
-    void Submit() override;
     [[nodiscard]] COrderSpin* SharesSpin() const { return m_spin; }
 
 protected:
+    void SubmitForm() override;
     void BuildFields(QGridLayout* grid) override;
     void OnCreated() override;
     void TakeRow(int tableRow) override;

@@ -277,7 +277,7 @@ void CFundRedeemWnd::ShowMore()
     (void)dialog.DoModal();
 }
 
-void CFundRedeemWnd::Submit()
+void CFundRedeemWnd::SubmitForm()
 {
     const std::string code = FieldText(kCode);
     const std::string name = FieldText(kName);

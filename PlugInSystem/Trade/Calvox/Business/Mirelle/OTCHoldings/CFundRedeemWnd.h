@@ -44,10 +44,10 @@ public:
     [[nodiscard]] double AvailableMoney() const { return m_money; }
     // "更多>": the detail dialog of the code's redeemable dates.
     void ShowMore();
-    void Submit() override;
     [[nodiscard]] COrderSpin* SharesSpin() const { return m_spin; }
 
 protected:
+    void SubmitForm() override;
     [[nodiscard]] const std::vector<SListColItem>& HeaderColumns() const override { return FixedColumns(); }
     void BuildFields(QGridLayout* grid) override;
     void OnCreated() override;

@@ -255,8 +255,15 @@ BOOL COTCHoldingsView::OnCommand(WPARAM wParam, LPARAM lParam)
 bool COTCHoldingsView::Confirm(const std::string& text) const
 {
     ITradeBusiWndManager* manager = Manager();
-    return manager != nullptr && manager->ShowConfirmDialog(text.c_str(), "基金交易确认",
-                                                            static_cast<int>(m_form.confirmColour), "确认") == 1;
+    return manager != nullptr &&
+           manager->ShowConfirmDialog(text.c_str(), "基金交易确认", static_cast<int>(m_form.confirmColour), "确认") ==
+               1 &&
+           !Closed();
+}
+
+void COTCHoldingsView::Submit()
+{
+    RunKeptAlive([this] { SubmitForm(); });
 }
 
 SAccountInfo* COTCHoldingsView::CurrentAccountInfo() const

@@ -32,6 +32,9 @@ public:
     explicit COTCHoldingsView(const SOTCHoldingsForm& form);
 
     void Refresh() override;
+    // The submit (the button, the key walk's Enter). A window closed while it waits (the
+    // confirmation, a request) ends it without touching the form; nothing more is sent.
+    void Submit();
     BOOL PreTranslateMessage(MSG* msg) override;
     [[nodiscard]] const CTextTable* GetDataTable() const override { return &Table(EFundKind::FundShares); }
     [[nodiscard]] const SOTCHoldingsForm& Form() const { return m_form; }
@@ -60,7 +63,8 @@ protected:
     virtual void OnCodeComplete(const std::string& code, int listedRow) = 0;
     // The code is shorter than six characters.
     virtual void OnCodeIncomplete() = 0;
-    virtual void Submit() = 0;
+    // The view's submit steps, run kept alive (CFundListFrame::RunKeptAlive).
+    virtual void SubmitForm() = 0;
 
     // Writes the code of a taken row, which is then not looked up again.
     void WriteTakenCode(const std::string& code);
@@ -68,7 +72,8 @@ protected:
     // A label of the form in the plug-in's font.
     [[nodiscard]] QLabel* Label(const char* text) const;
     // The investor's answer to the confirmation ("基金交易确认", "确认" in the form's colour):
-    // true only for 1, so that a dialog that failed or was closed sends nothing.
+    // true only for 1, so that a dialog that failed or was closed sends nothing, and only while
+    // the window is still open.
     [[nodiscard]] bool Confirm(const std::string& text) const;
     // The current account's fund id, or none without an account holding a login record.
     [[nodiscard]] std::optional<std::string> FundIdText() const;

@@ -76,7 +76,7 @@ void CSetSharesTypeView::OnCodeIncomplete()
     SetFieldText(kNetValue, "");
 }
 
-void CSetSharesTypeView::Submit()
+void CSetSharesTypeView::SubmitForm()
 {
     const std::string code = FieldText(kCode);
     const std::string name = FieldText(kName);

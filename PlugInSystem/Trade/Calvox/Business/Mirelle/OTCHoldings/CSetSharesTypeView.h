@@ -21,9 +21,9 @@ public:
 
     ITradeBusiWnd* NewInstance() override { return new CSetSharesTypeView; }
     static ITradeBusiWnd* MakePrototype(const char*, bool) { return new CSetSharesTypeView; }
-    void Submit() override;
 
 protected:
+    void SubmitForm() override;
     void BuildFields(QGridLayout* grid) override;
     void OnCreated() override;
     void TakeRow(int tableRow) override;
