@@ -46,14 +46,7 @@ constexpr const char* kFirstName = "浦发银行";
 
 // The tree's paths whose plug-in is not built yet: the view answers each with kNoWindow. The
 // change that builds a plug-in takes its rows out.
-const std::set<std::string> kNotBuiltYet = {
-    "\\基金\\场内基金\\货币ETF基金\\基金认购",       // fund plug-in
-    "\\基金\\场内基金\\货币ETF基金\\基金申购",       // fund plug-in
-    "\\基金\\场内基金\\货币ETF基金\\基金赎回",       // fund plug-in
-    "\\基金\\场内基金\\ETF基金\\基金认购",           // fund plug-in
-    "\\基金\\场内基金\\分级基金分拆合并\\基金合并",  // fund plug-in
-    "\\基金\\场内基金\\分级基金分拆合并\\基金分拆",  // fund plug-in
-};
+const std::set<std::string> kNotBuiltYet = {};
 
 // The fund page's title-bar buttons name OTC entries ("场外基金\\基金申购", "…\\基金认购",
 // "…\\基金赎回") that the fund tree does not hold: there 场外基金 is one entry, the OTC landing
@@ -61,13 +54,15 @@ const std::set<std::string> kNotBuiltYet = {
 // (the fund plug-in's flows against the peer).
 const std::set<std::string> kNotInTheTree = {"title bar 申购", "title bar 认购", "title bar 赎回"};
 
-// What a window needs of the crawl beyond opening: the security code's edit, and the lists
-// that stay empty until the investor adds to them. Windows not named here need neither.
+// What a window needs of the crawl beyond opening: the security code's edit, the lists that
+// stay empty until the investor adds to them, and those that stay blank. Windows not named here
+// need none.
 struct SWindowRow {
     const char* path;
     int codeControl = 0;
     int emptyLists = 0;
     bool queryAfterInput = false;  // its "查询" sends what the investor types first: not pressed
+    int blankLists = 0;            // lists without columns or rows by design
 };
 
 const SWindowRow kWindows[] = {
@@ -85,6 +80,13 @@ const SWindowRow kWindows[] = {
     {"\\股票\\预埋单", 0, 1},                 // no order placed in advance yet
     // The balance query sends the bank's passwords, which the investor types first.
     {"\\股票\\银证业务\\银行余额", 0, 0, true},
+    {"\\基金\\场内基金\\货币ETF基金\\基金认购", 11000},
+    {"\\基金\\场内基金\\货币ETF基金\\基金申购", 11000},
+    {"\\基金\\场内基金\\货币ETF基金\\基金赎回", 11000},
+    {"\\基金\\场内基金\\ETF基金\\基金认购", 11000},
+    // Below the holdings, a second list that never gets columns or rows.
+    {"\\基金\\场内基金\\分级基金分拆合并\\基金合并", 11000, 0, false, 1},
+    {"\\基金\\场内基金\\分级基金分拆合并\\基金分拆", 11000, 0, false, 1},
 };
 
 const SWindowRow* RowOf(const std::string& path)
@@ -283,7 +285,8 @@ protected:
                     Problem("the answers to the query never ended");
                 break;
             }
-        CheckLists(*widget, RowOf(path) != nullptr ? RowOf(path)->emptyLists : 0);
+        CheckLists(*widget, RowOf(path) != nullptr ? RowOf(path)->emptyLists : 0,
+                   RowOf(path) != nullptr ? RowOf(path)->blankLists : 0);
         SaveScreen(path);
     }
 
@@ -298,15 +301,20 @@ protected:
         return false;
     }
 
-    // Every shown list holds rows (but those empty by design), has its columns and shows
-    // every text whole.
-    void CheckLists(QWidget& window, int emptyByDesign)
+    // Every shown list holds rows (but those empty by design), has its columns (but those blank
+    // by design) and shows every text whole.
+    void CheckLists(QWidget& window, int emptyByDesign, int blankByDesign)
     {
         int empty = 0;
+        int blank = 0;
         for (QAbstractScrollArea* list : ShownLists(&window)) {
             auto* header = list->findChild<QHeaderView*>();
             if (header == nullptr)
                 continue;
+            if (header->count() == 0 && ItemCount(list) == 0 && blank < blankByDesign) {
+                ++blank;
+                continue;
+            }
             const std::string titles = ColumnTitles(list, header->count());
             if (header->count() < 2)
                 Problem("a list without its columns: " + titles);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The fund trade view's tests: the view made under a shown window for a menu path, a central
-// plug-in that records every request and answers the synchronous steps and document queries
-// as the channel would, the deployment the submission reads, and the user's steps.
+// The on-exchange fund views' tests: the view made under a shown window for a menu path, a
+// central plug-in that records every request, answers the synchronous steps and document
+// queries as the channel would and the confirmation as scripted, the deployment the submission
+// reads, and the user's steps.
 #include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
@@ -83,9 +84,14 @@ public:
     std::string GetPriceFormat(int) override { return "%.3f"; }
     SListColCfg* GetListColumnConfig(const char* path) override
     {
-        return std::string(path) == V::kHoldingsColumnsPath ? &baseColumns : nullptr;
+        return std::string(path) == CExchangeFundView::kHoldingsColumnsPath ? &baseColumns : nullptr;
     }
     void ExportListCtrl(const char* name, HWND, int) override { exported = name; }
+    int ShowConfirmDialog(const char* text, const char* caption, int textColour, const char* buttonText) override
+    {
+        confirmations.push_back({text, caption, textColour, buttonText});
+        return confirmAnswer;
+    }
 
     // The last request sent of a function, else null.
     [[nodiscard]] const SentRequest* Last(const std::string& function) const
@@ -111,9 +117,18 @@ public:
         return functions;
     }
 
+    struct SConfirmation {
+        std::string text;
+        std::string caption;
+        int textColour = -1;
+        std::string button;
+    };
+
     SListColCfg baseColumns;
     RecordingPricePanel* panel = nullptr;
     std::string exported;
+    std::vector<SConfirmation> confirmations;
+    int confirmAnswer = 1;
 };
 
 // A security as the security-information answer describes it.
@@ -124,7 +139,7 @@ inline std::string SecurityTable(const std::string& market, const std::string& c
            "," + code + ",基金,上证基金," + "1," + stktype + "," + fixprice + ",100,1.1,0.9;";
 }
 
-class MarketFundViewTest : public ::testing::Test {
+template <class View> class ExchangeFundViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -150,7 +165,7 @@ protected:
 
     void Open(const char* path)
     {
-        view = new CMarketFundTradeView(path);
+        view = new View(path);
         view->SetSubmitSettings(settings);
         ASSERT_EQ(view->CreateUnder(&parent), TRUE);
         view->MoveWindow(0, 0, 1000, 480);
@@ -209,7 +224,7 @@ protected:
     // Types the code and answers its security information.
     void Enter(const std::string& code, const std::string& market = "1", const std::string& stktype = "L")
     {
-        Edit(V::kCode)->setText(QString::fromStdString(code));
+        Edit(View::kCode)->setText(QString::fromStdString(code));
         Answer("410203", SecurityTable(market, code, stktype));
     }
     // The investor answers the next dialog with answer; its kind is noted.
@@ -231,18 +246,21 @@ protected:
         });
     }
 
-    V::SSubmitSettings settings{"1",
-                                "2",
-                                "0",
-                                0,
-                                SMirelleDeployment{"", "", "", "", "95500", "https://docs.example/path/path/",
-                                                   "https://test.example/filePath/upload/"},
-                                SOrderViewLinks{"", "https://sz.example/reits", "https://sh.example/reits", "95500"}};
+    CExchangeFundView::SSubmitSettings settings{
+        "1",
+        "2",
+        "0",
+        0,
+        SMirelleDeployment{"", "", "", "", "95500", "https://docs.example/path/path/",
+                           "https://test.example/filePath/upload/"},
+        SOrderViewLinks{"", "https://sz.example/reits", "https://sh.example/reits", "95500"},
+        "https://risk.example/",
+        "投资有风险"};
     TempFolder folder;
     ScriptedPresenter presenter;
     FundViewManager manager;
     CWidgetWnd parent;
-    CMarketFundTradeView* view = nullptr;
+    View* view = nullptr;
     std::string firstTrade = "0";
     bool answerSummary = true;
     int serial = 40;
@@ -253,5 +271,7 @@ protected:
     std::string confirmButton;
     int confirmTemplate = 0;
 };
+
+using MarketFundViewTest = ExchangeFundViewTest<CMarketFundTradeView>;
 
 }  // namespace market_fund_test

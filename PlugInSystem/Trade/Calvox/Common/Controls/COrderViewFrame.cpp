@@ -75,18 +75,23 @@ BOOL COrderViewFrame::CreateUnder(CWnd* parent)
     SetOwnerItems(&m_ownerItems);
     BuildForm();
     BindCommonMessages();
-    m_list = std::make_unique<CViewList>();
-    m_list->SetOwnerPath(m_path);
-    m_list->SetColumnLoader([this] { return LoadListColumns(); });
-    m_list->SetOptions(ListOptions());
-    if (!m_list->Create(this, manager))
-        return FALSE;
-    m_list->ShowWindow(SW_SHOW);
+    const bool beside = ShowsListAndPanel();
+    if (beside) {
+        m_list = std::make_unique<CViewList>();
+        m_list->SetOwnerPath(m_path);
+        m_list->SetColumnLoader([this] { return LoadListColumns(); });
+        m_list->SetOptions(ListOptions());
+        if (!m_list->Create(this, manager))
+            return FALSE;
+        m_list->ShowWindow(SW_SHOW);
+    }
     FillShareholderCombo();
-    m_panel = manager->ShowPricePanel(this);
-    if (m_panel == nullptr)
-        return FALSE;
-    SetTimer(kQuoteTimerId, kQuoteIntervalMs);
+    if (beside) {
+        m_panel = manager->ShowPricePanel(this);
+        if (m_panel == nullptr)
+            return FALSE;
+        SetTimer(kQuoteTimerId, kQuoteIntervalMs);
+    }
     FinishCreate();
     LayoutParts();
     Refresh();

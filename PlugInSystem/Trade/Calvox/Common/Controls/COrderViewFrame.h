@@ -56,6 +56,9 @@ protected:
 
     // The plug-in's manager; nothing is made without it.
     [[nodiscard]] virtual ITradeBusiWndManager* OwnManager() const = 0;
+    // False for a plain order form: no holdings list and no price panel beside it, and no quote
+    // asked.
+    [[nodiscard]] virtual bool ShowsListAndPanel() const { return true; }
     // The font the form's texts take, so that they grow with the host's dpi as the list and the
     // price panel beside them do: the plug-in font of the host's dpi unless the view names its
     // own; none keeps the application's.

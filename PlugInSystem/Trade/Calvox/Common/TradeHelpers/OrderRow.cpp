@@ -20,8 +20,11 @@ void AddOrderRow(CRequestTable& table, const SOrderFields& fields)
     table.AddField("fundid", std::to_string(fields.fundid));
     table.AddField("stkcode", fields.stkcode);
     table.AddField("bsflag", fields.bsflag);
+    if (fields.quantityBeforePrice)
+        table.AddField("qty", std::to_string(fields.quantity));
     table.AddField("price", fields.price);
-    table.AddField("qty", std::to_string(fields.quantity));
+    if (!fields.quantityBeforePrice)
+        table.AddField("qty", std::to_string(fields.quantity));
     table.AddField("ordergroup", "0");
     for (const char* name : kEmptyFields)
         table.AddField(name, std::string_view(name) == "remark" ? std::string_view(fields.remark) : std::string_view());

@@ -20,6 +20,8 @@ struct SOrderFields {
     int quantity = 0;
     std::string risksignsno;  // empty when no disclosure was signed
     std::string remark;       // a tender offer's acquirer code; empty for other orders
+    // The fund plug-in's ETF and structured-fund orders write qty before price.
+    bool quantityBeforePrice = false;
 };
 // The order request's one row of 30 fields in their order.
 void AddOrderRow(CRequestTable& table, const SOrderFields& fields);

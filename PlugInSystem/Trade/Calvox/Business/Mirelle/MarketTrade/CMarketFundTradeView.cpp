@@ -2,18 +2,12 @@
 
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CPriceEdit.h"
-#include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/List/CViewList.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
-#include "Common/Records/SQuoteRecord.h"
 #include "Common/TradeHelpers/MarketTests.h"
-#include "Common/TradeHelpers/WatchedStocks.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/AsciiCase.h"
-#include "Services/Settings/ListColumnsOfPath.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,20 +35,15 @@ std::string Text(const QLineEdit* edit)
 }  // namespace
 
 CMarketFundTradeView::CMarketFundTradeView(std::string menuPath)
-    : COrderViewFrame(menuPath, true), m_path(std::move(menuPath)), m_mode(ModeOf(m_path))
+    : CExchangeFundView(menuPath, true), m_mode(ModeOf(menuPath))
 {
-    // After an order the view refreshes funds and holdings itself (Refresh), once.
-    m_requeryAfterOrder = 0;
 }
 
-CMarketFundTradeView::~CMarketFundTradeView()
-{
-    *m_alive = false;
-}
+CMarketFundTradeView::~CMarketFundTradeView() = default;
 
 ITradeBusiWnd* CMarketFundTradeView::NewInstance()
 {
-    return new CMarketFundTradeView(m_path);
+    return new CMarketFundTradeView(MenuPath());
 }
 
 ITradeBusiWnd* CMarketFundTradeView::MakePrototype(const char* menuPath, bool)
@@ -62,40 +51,13 @@ ITradeBusiWnd* CMarketFundTradeView::MakePrototype(const char* menuPath, bool)
     return new CMarketFundTradeView(menuPath != nullptr ? menuPath : "");
 }
 
-ITradeBusiWndManager* CMarketFundTradeView::OwnManager() const
-{
-    return PluginManager();
-}
-
-std::vector<SListColItem> CMarketFundTradeView::LoadListColumns()
-{
-    // The fund holdings' default layout first, then the view's own (the user's, else its
-    // default), and the watch column in front.
-    std::vector<SListColItem> columns;
-    if (ITradeBusiWndManager* manager = PluginManager()) {
-        if (auto base = DefaultColumns(*manager, kHoldingsColumnsPath))
-            columns = std::move(*base);
-        if (auto own = UserOrDefaultColumns(*manager, m_path.c_str()))
-            columns = std::move(*own);
-    }
-    InsertWatchColumn(columns);
-    return columns;
-}
-
-SViewListOptions CMarketFundTradeView::ListOptions() const
-{
-    return {"股份汇总查询", false, true};
-}
-
 void CMarketFundTradeView::BuildForm()
 {
     MakeControls();
     QWidget* context = GetWidget();
-    QObject::connect(m_code, &QLineEdit::textChanged, context, [this] { HandleCodeEditChange(); });
     QObject::connect(m_operation, &QComboBox::currentIndexChanged, context, [this] { OnOperationChanged(); });
     QObject::connect(m_all, &QPushButton::clicked, context, [this] { m_quantity->setText(m_maximum->text()); });
-    QObject::connect(m_submit, &QPushButton::clicked, context, [this] { OnSubmit(); });
-    m_spin->SetStepHandler([this](int direction) { StepQuantity(direction); });
+    ConnectForm(m_spin);
 }
 
 void CMarketFundTradeView::MakeControls()
@@ -216,13 +178,6 @@ bool CMarketFundTradeView::AmountInYuan(int operation) const
     return market_fund::AmountInYuan(operation, Is508(), m_reitsUsable, m_mode && m_mode->realTimeSubscribe);
 }
 
-void CMarketFundTradeView::LookUpCode(const std::string& code)
-{
-    if (plat::EqualsNoCase(code, m_securityCode))
-        return;
-    COrderViewFrame::LookUpCode(code);
-}
-
 void CMarketFundTradeView::ClearOrderFields()
 {
     SetSecurityCode({});
@@ -255,26 +210,14 @@ void CMarketFundTradeView::OnSecurityInfoAnswer()
             RequestFundTradeAttributes();
         return;
     }
-    if (market.empty() || !entry_routines::IsStockAccountMarket(market[0]) ||
-        !plat::EqualsNoCase(Field("stkcode"), m_securityCode))
+    if (!AcceptsSecurityAnswer())
         return;
     ApplySecurity(SelectedOperation() != kPublicOffering && SelectedOperation() != kPlacement);
 }
 
 void CMarketFundTradeView::ApplySecurity(bool askMaximum)
 {
-    std::string name = Field("stkfullname");
-    if (name.empty())
-        name = Field("stkname");
-    m_name->setText(QString::fromStdString(name));
-    m_priceFormat = m_manager->GetPriceFormat(std::atoi(Field("priceunit").c_str()));
-    if (m_priceFormat.empty())
-        m_priceFormat = "%.2f";
-    m_quantity->setFocus();
-    SelectShareholderOf(Field("market"), {});
-    if (m_shareholder->currentIndex() < 0 && m_shareholder->count() > 0)
-        m_shareholder->setCurrentIndex(0);
-    RequestFunds();
+    TakeSecurity();
     if (askMaximum)
         RequestMaximum();
     RequestQuote();
@@ -329,9 +272,7 @@ void CMarketFundTradeView::RequestMaximum()
 
 void CMarketFundTradeView::OnMaxQuantityAnswer(CTextTable* table)
 {
-    const char* maximum =
-        table != nullptr && table->GetRowCount() > kFirstRow ? table->GetValue(kFirstRow, "maxstkqty") : nullptr;
-    m_maximum->setText(maximum != nullptr ? QString::fromUtf8(maximum) : QStringLiteral("0"));
+    m_maximum->setText(MaximumText(table));
 }
 
 void CMarketFundTradeView::UpdateLabels()
@@ -372,33 +313,7 @@ void CMarketFundTradeView::LayOutReitsRows()
 
 void CMarketFundTradeView::OnFundsAnswer()
 {
-    SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (account == nullptr)
-        return;
-    m_funds->setText(QString::fromStdString(FundsOfMarket(m_fundsTable, *account, Field("market"))));
-}
-
-void CMarketFundTradeView::OnQuoteAnswer(std::span<const BYTE> quoteData)
-{
-    if (!PanelShown())
-        return;
-    SQuoteRecord quote;
-    if (!ReadQuoteRecord(quoteData, quote))
-        return;
-    if (m_name->text().isEmpty())
-        Panel()->SetQuote(quote, m_priceFormat.c_str(), 0, 0);
-    else
-        Panel()->SetQuote(quote, m_priceFormat.c_str(), static_cast<float>(std::atof(Field("maxrisevalue").c_str())),
-                          static_cast<float>(std::atof(Field("maxdownvalue").c_str())));
-}
-
-void CMarketFundTradeView::StepQuantity(int direction)
-{
-    if (m_name->text().isEmpty())
-        return;
-    const double step = std::atoi(Field("buyunit").c_str());
-    m_quantity->setText(QString::fromStdString(
-        entry_routines::StepSpinValue(Text(m_quantity), step, direction, 1, m_priceFormat.c_str(), std::nullopt)));
+    m_funds->setText(SecurityMarketFunds());
 }
 
 QWidget* CMarketFundTradeView::NextField(QWidget* focus) const
@@ -412,39 +327,4 @@ QWidget* CMarketFundTradeView::NextField(QWidget* focus) const
     if (focus == m_quantity)
         return nullptr;
     return m_code;
-}
-
-void CMarketFundTradeView::OnHoldingPicked(int row, const std::string& code)
-{
-    // The form starts over with the row's code, which is looked up.
-    m_code->clear();
-    ClearOrderFields();
-    COrderViewFrame::OnHoldingPicked(row, code);
-}
-
-void CMarketFundTradeView::OnAccountSwitched()
-{
-    m_code->clear();
-    ClearOrderFields();
-    FillShareholderCombo();
-    Refresh();
-}
-
-LRESULT CMarketFundTradeView::HandleTradeEvent(WPARAM record, LPARAM lParam)
-{
-    const std::shared_ptr<bool> alive = m_alive;
-    const LRESULT result = OnTradeEvent(record, lParam);
-    // The order's answer, refusal or time-out has cleared its id: the next order may go.
-    if (*alive && m_orderOutstanding && m_orderId == 0) {
-        m_orderOutstanding = false;
-        m_submit->setEnabled(true);
-    }
-    return result;
-}
-
-void CMarketFundTradeView::OnOrderAnswer()
-{
-    m_orderOutstanding = false;
-    m_submit->setEnabled(true);
-    Refresh();
 }

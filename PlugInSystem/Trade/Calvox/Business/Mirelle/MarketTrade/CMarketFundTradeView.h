@@ -11,13 +11,10 @@
 // for "180" codes, the minimum price. The submission checks the form, runs the counter's
 // customer property and first-trade steps, shows and signs the fund's documents when the
 // settings ask for them, and sends 410411 after the confirmation. UI thread.
+#include "Business/Mirelle/MarketTrade/CExchangeFundView.h"
 #include "Business/Mirelle/MarketTrade/MarketFundRules.h"
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
-#include "Common/Controls/COrderViewFrame.h"
-#include "Common/TradeHelpers/OrderViewLinks.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,7 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CMarketFundTradeView final : public COrderViewFrame {
+class CMarketFundTradeView final : public CExchangeFundView {
 public:
     enum ControlId : int {
         kOperation = 11005,
@@ -51,8 +48,6 @@ public:
         kList = 11010,
     };
     static constexpr int kFormId = 11019;
-    // Where the holdings columns start from before the view's own layout.
-    static constexpr const char* kHoldingsColumnsPath = "\\基金\\查询\\资金股份";
 
     explicit CMarketFundTradeView(std::string menuPath);
     ~CMarketFundTradeView() override;
@@ -64,44 +59,24 @@ public:
     // The submit step (button 11097, Enter on the quantity).
     void OnSubmit();
 
-    [[nodiscard]] const std::string& MenuPath() const { return m_path; }
     [[nodiscard]] int SelectedOperation() const;
     [[nodiscard]] bool ReitsParamsUsable() const { return m_reitsUsable; }
 
-    // What the submission reads of the deployment: the signing settings of "RiskTipInfo.ini"
-    // (the plug-in object's by default), the document hosts and the REITs pages and hotline.
-    struct SSubmitSettings {
-        std::string bookType;
-        std::string bookVersion;
-        std::string isOpenRiskTipBook;
-        int useTestUrl = 0;
-        SMirelleDeployment deployment;
-        SOrderViewLinks links;
-    };
-    void SetSubmitSettings(SSubmitSettings settings) { m_settings = std::move(settings); }
-
 protected:
-    [[nodiscard]] ITradeBusiWndManager* OwnManager() const override;
-    [[nodiscard]] std::vector<SListColItem> LoadListColumns() override;
-    [[nodiscard]] SViewListOptions ListOptions() const override;
     void BuildForm() override;
     void FinishCreate() override;
     [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
     [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
+    [[nodiscard]] QLineEdit* NameEdit() const override { return m_name; }
+    [[nodiscard]] QLineEdit* QuantityEdit() const override { return m_quantity; }
+    [[nodiscard]] QPushButton* SubmitButton() const override { return m_submit; }
     [[nodiscard]] QWidget* NextField(QWidget* focus) const override;
     void Submit() override { OnSubmit(); }
-    void OnHoldingPicked(int row, const std::string& code) override;
-    void OnAccountSwitched() override;
-    void OnPriceSelected(WPARAM, LPARAM) override {}
     void ClearOrderFields() override;
-    void LookUpCode(const std::string& code) override;
-    LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) override;
 
-    void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
     void OnFundsAnswer() override;
     void OnMaxQuantityAnswer(CTextTable* table) override;
-    void OnOrderAnswer() override;
     void OnReitsExpansionParams() override;
     void OnFundTradeAttributes() override;
 
@@ -114,20 +89,12 @@ private:
     void RequestMaximum();
     void UpdateLabels();
     void LayOutReitsRows();
-    void StepQuantity(int direction);
     [[nodiscard]] bool AmountInYuan(int operation) const;
     [[nodiscard]] bool Is180() const;
     [[nodiscard]] bool Is508() const;
-    // The submission's steps after the form checks; false ends it. alive goes false when the
-    // window is closed during a synchronous step: nothing of the view is touched then.
     [[nodiscard]] bool CheckForm();
-    bool RunSuitabilitySteps(const char* bsflag, bool firstTrade, const std::shared_ptr<bool>& alive);
-    bool RunDocumentSteps(const SSubmitSettings& settings, const std::string& market, const char* bsflag,
-                          bool firstTrade, std::string* risksignsno, const std::shared_ptr<bool>& alive);
-    [[nodiscard]] SSubmitSettings CurrentSettings() const;
     void SendOrder(int record, const char* bsflag, const std::string& risksignsno);
 
-    std::string m_path;
     std::optional<market_fund::SMode> m_mode;
     QComboBox* m_operation = nullptr;
     QComboBox* m_shareholder = nullptr;
@@ -149,7 +116,4 @@ private:
 
     std::map<std::string, std::string> m_reitsPrices;  // aoaptype -> minprice
     bool m_reitsUsable = false;
-    std::optional<SSubmitSettings> m_settings;
-    bool m_orderOutstanding = false;  // the submit waits for the order's outcome
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,9 +1,11 @@
 #include "Business/Mirelle/Plugin/MirelleWindowTable.h"
 
-#include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
 #include "Business/Mirelle/Customer/CFundOpenAccount.h"
 #include "Business/Mirelle/Customer/CModifyCustInfoView.h"
 #include "Business/Mirelle/EContract/CECSignView.h"
+#include "Business/Mirelle/ExchangeTrade/CETFTradeView.h"
+#include "Business/Mirelle/ExchangeTrade/CStructuredFundView.h"
+#include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/FundPlan/CFundAIPView.h"
@@ -30,12 +32,12 @@ constexpr SBusinessWindowEntry kEntries[] = {
     {"\\基金\\场内基金\\实时申赎货币基金\\基金认购", &CMarketFundTradeView::MakePrototype, 11019, true},
     {"\\基金\\场内基金\\实时申赎货币基金\\基金申购", &CMarketFundTradeView::MakePrototype, 11019, true},
     {"\\基金\\场内基金\\实时申赎货币基金\\基金赎回", &CMarketFundTradeView::MakePrototype, 11019, true},
-    {"\\基金\\场内基金\\货币ETF基金\\基金认购", nullptr, 11020, true},
-    {"\\基金\\场内基金\\货币ETF基金\\基金申购", nullptr, 11020, true},
-    {"\\基金\\场内基金\\货币ETF基金\\基金赎回", nullptr, 11020, true},
-    {"\\基金\\场内基金\\ETF基金\\基金认购", nullptr, 11020, true},
-    {"\\基金\\场内基金\\分级基金分拆合并\\基金合并", nullptr, 11021, true},
-    {"\\基金\\场内基金\\分级基金分拆合并\\基金分拆", nullptr, 11021, true},
+    {"\\基金\\场内基金\\货币ETF基金\\基金认购", &CETFTradeView::MakePrototype, 11020, true},
+    {"\\基金\\场内基金\\货币ETF基金\\基金申购", &CETFTradeView::MakePrototype, 11020, true},
+    {"\\基金\\场内基金\\货币ETF基金\\基金赎回", &CETFTradeView::MakePrototype, 11020, true},
+    {"\\基金\\场内基金\\ETF基金\\基金认购", &CETFTradeView::MakePrototype, 11020, true},
+    {"\\基金\\场内基金\\分级基金分拆合并\\基金合并", &CStructuredFundView::MakePrototype, 11021, true},
+    {"\\基金\\场内基金\\分级基金分拆合并\\基金分拆", &CStructuredFundView::MakePrototype, 11021, true},
     {"\\基金\\场内基金\\场内基金查询\\当日委托查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场内基金\\场内基金查询\\当日成交查询", &CFundListDataView::MakePrototype, 11007, true},
     {"\\基金\\场内基金\\场内基金查询\\历史委托查询", &CFundListDataView::MakePrototype, 11007, true},
