@@ -151,7 +151,7 @@ bool COtcFundOrders::AddPlan(const std::map<std::string, std::string>& answers, 
 {
     std::map<std::string, std::string> row = TableRow(requestText);
     std::string info;
-    if (!FundInfo(answers, row["ofcode"], &info, refusal))
+    if (!FundInfo(answers, {}, row["ofcode"], &info, refusal))
         return false;
     if (!(std::atof(row["orderamt"].c_str()) > 0.0)) {
         *refusal = "每期投资金额无效";
