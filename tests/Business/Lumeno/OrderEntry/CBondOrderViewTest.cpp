@@ -1,3 +1,4 @@
+#include "Business/Lumeno/Display/BondPriceEdit.h"
 #include "Business/Lumeno/OrderEntry/BondViewTestKit.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CStaticBtn.h"
@@ -7,6 +8,7 @@
 #include "support/FakeClockScope.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -387,3 +390,75 @@ TEST(BondOrderView, WithoutThePanelOnlyTheFormIsShown)
 }
 
 }  // namespace
+
+namespace {
+
+// How many pixels of the widget as drawn lean clearly to the hue of colour (pure red or green):
+// the text's smoothed edges keep the hue though not the exact colour.
+int PixelsOfHue(QWidget* widget, const QColor& colour)
+{
+    const QImage image = widget->grab().toImage();
+    const auto lean = [](const QColor& c) {
+        return c.red() > c.green() + 60 ? 'r' : c.green() > c.red() + 60 ? 'g' : '-';
+    };
+    const char wanted = lean(colour);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += lean(image.pixelColor(x, y)) == wanted && image.pixelColor(x, y).blue() < 80 ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+// The repo view's rate caption takes the colour of the mode's toggle label: green for financing,
+// red for lending; the toggle draws its label in that colour and not in the other mode's.
+TEST(BondRepoView, TheRateCaptionTakesTheColourOfTheModesToggleLabel)
+{
+    const QColor green(0, 128, 0);
+    const QColor red(255, 0, 0);
+    for (const auto& [path, own, other] : {std::tuple{kFinancing, green, red}, std::tuple{kLending, red, green}}) {
+        SCOPED_TRACE(path);
+        BondViewScope scope(path);
+        EXPECT_EQ(scope.Item<QLabel>(1114)->styleSheet(), QString("color: %1;").arg(own.name()));
+        QWidget* toggle = scope.Item<QWidget>(1115);
+        toggle->resize(toggle->sizeHint().expandedTo(QSize(60, 20)));
+        EXPECT_GT(PixelsOfHue(toggle, own), 0);
+        EXPECT_EQ(PixelsOfHue(toggle, other), 0);
+    }
+}
+
+// The chosen bond's market sets the price edit (Shanghai's markets "1" and "3" alike: eight
+// characters, two decimals; others the default), and its trading unit the word the form and the
+// confirmation use: "张" for a unit of 10, "股" for any other.
+TEST(BondOrderView, TheBondsMarketSetsThePriceEditAndItsUnitTheWordOfTheConfirmation)
+{
+    struct SCase {
+        const char* market;
+        const char* buyunit;
+        int maxLength;
+        int decimals;
+        const char* unit;
+    };
+    for (const SCase& c :
+         {SCase{"1", "10", 8, 2, "张"}, SCase{"3", "1", 8, 2, "股"},
+          SCase{"2", "10", lumeno::CPriceEdit::kDefaultMaxLength, lumeno::CPriceEdit::kDefaultDecimals, "张"},
+          SCase{"0", "100", lumeno::CPriceEdit::kDefaultMaxLength, lumeno::CPriceEdit::kDefaultDecimals, "股"}}) {
+        SCOPED_TRACE(testing::Message() << c.market << "/" << c.buyunit);
+        BondViewScope scope(kBuy);
+        SBond bond;
+        bond.market = c.market;
+        bond.buyunit = c.buyunit;
+        scope.Choose(bond);
+        const auto* price = scope.Item<lumeno::CPriceEdit>(1113);
+        EXPECT_EQ(price->MaxLength(), c.maxLength);
+        EXPECT_EQ(price->Decimals(), c.decimals);
+        scope.AnswerMaximum(1000);
+        scope.Item(1113)->setText("99.5");
+        TypeQuantity(scope, "300");
+        Click(scope, 1119);
+        ASSERT_EQ(scope.manager.confirms.size(), 1u);
+        EXPECT_NE(scope.manager.confirms[0].text.find(std::string("委托数量：300") + c.unit), std::string::npos)
+            << scope.manager.confirms[0].text;
+    }
+}

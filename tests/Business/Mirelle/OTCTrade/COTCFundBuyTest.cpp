@@ -434,3 +434,22 @@ TEST_F(OTCFundBuy, ClosingTheWindowDuringTheSequenceEndsItAndSendsNothing)
 }
 
 }  // namespace
+
+// A signing whose serial is no number failed: the sequence ends there with its box, and no
+// order goes out (with a serial of 0 or any other).
+TEST_F(OTCFundBuy, ASigningWithoutANumberSendsNoOrder)
+{
+    badSerial = "abc";
+    Open(false);
+    Fill("970001", "1000.00", 1);
+    manager.sent.clear();
+    PassTheDialogs(4);
+    presenter.AnswerNextBox(IDOK);
+    Submit()->click();
+    Settle();
+    EXPECT_EQ(Count("411018"), 1u);
+    EXPECT_EQ(Count("410801"), 0u);
+    EXPECT_TRUE(manager.confirms.empty());
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_TRUE(Submit()->isEnabled());
+}

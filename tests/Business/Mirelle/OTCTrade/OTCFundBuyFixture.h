@@ -153,7 +153,8 @@ protected:
             if (dropAccountAfterGate)
                 manager.hasAccount = false;
         } else if (function("411018")) {
-            event = TextAnswer(r.id, r.reply, "411018", "risksignsno;" + std::to_string(++serial) + ";");
+            event = TextAnswer(r.id, r.reply, "411018",
+                               "risksignsno;" + (badSerial.empty() ? std::to_string(++serial) : badSerial) + ";");
         } else if (function("410810")) {
             const std::string code = Field(r.text, "ofcode");
             const auto found = funds.find(code);
@@ -276,6 +277,7 @@ protected:
     std::string fundsAnswer = "moneytype,fundavl;0,5000.00;1,999.00;0,250.50;";
     std::string firstTrade = " 1 ";
     unsigned serial = 7000;
+    std::string badSerial;  // a signing answered with this text as its serial instead of the next number
     bool answerOrders = true;
     bool dropAccountAfterGate = false;
 
