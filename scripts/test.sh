@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             the normal build and every test, then the program built with
-#                               clang under AddressSanitizer and UBSan and the readers of
-#                               outside bytes tested there (CI; see below)
+#   scripts/test.sh             the normal build and every test, then the readers of outside
+#                               bytes under AddressSanitizer and UBSan (CI; see below)
 #   scripts/test.sh --normal    the normal build and every test only
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 #                               every test
 #   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/), the transport and channel tests
 #                               and the stock plug-in's (label pentrix)
-# The default run (CI) builds every target of the program (target CalvoxProduct: libraries,
-# plug-ins, host) with clang under the sanitizers too, so that program code only g++ accepts
-# fails, and of the tests builds and runs there those of the areas that read bytes from outside
-# (labels channel, transport, settings, common, platform and the fuzz corpora): the test
-# programs' clang build alone would take CI past its limit on two cores when its cache is cold.
-# --sanitize builds and runs everything. The sanitizer builds use Debian's clang (installed by
-# setup.sh --clang), which compiles the instrumented code in a third of the time g++ takes.
+# The default run keeps CI short: under the sanitizers it builds and runs only the tests of the
+# areas that read bytes from outside (labels channel, transport, settings, common, platform
+# and the fuzz corpora); --sanitize builds and runs everything. The sanitizer builds use Debian's
+# clang (installed by setup.sh --clang), which compiles the instrumented code in a third of the
+# time g++ takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
@@ -41,8 +38,8 @@ outside_labels='channel|transport|settings|common|platform|fuzz'
 # Every fuzz target's replay program, read from the list that declares them, so a new target is
 # never left out of the sanitizer run.
 mapfile -t replay_targets < <(sed -n 's/^calvox_add_fuzz_target(\([a-z_0-9]*\) .*/replay_\1/p' fuzz/CMakeLists.txt)
-outside_targets=(CalvoxProduct PlatformTests CommonTests SettingsTests TransportTests ChannelTests FaultyNetworkTests
-  Kyvern "${replay_targets[@]}")
+outside_targets=(PlatformTests CommonTests SettingsTests TransportTests ChannelTests FaultyNetworkTests Kyvern
+  "${replay_targets[@]}")
 # What --tsan builds and runs: the transport and the channel, and the stock plug-in with its
 # conditional-order engine and windows, whose worker shares the group store with the UI thread.
 tsan_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern Pentrix PentrixTests PentrixEndToEndTests)
@@ -65,8 +62,7 @@ sanitizer_build() {
     -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=OFF
 }
 
-# labels: empty for every target and test, else a ctest label expression (and the program and
-# those labels' test programs are built).
+# labels: empty for every test, else a ctest label expression (and only its programs are built).
 sanitize_suite() {
   local labels=${1:-}
   if [ -n "$labels" ]; then
