@@ -50,7 +50,7 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kConfirmRed = 0x0000FF;
 
-struct SColumnSpec {
+struct SFundColumn {
     const char* title;
     const char* key;
     int width;
@@ -58,7 +58,7 @@ struct SColumnSpec {
     const char* dictionary;  // translated through the manager's dictionary; null: as answered
 };
 
-constexpr SColumnSpec kColumns[COTCFundBuy::kColumnCount] = {
+constexpr SFundColumn kColumns[COTCFundBuy::kColumnCount] = {
     {"基金代码", "ofcode", 80, kSortText, nullptr},
     {"基金名称", "ofname", 200, kSortText, nullptr},
     {"基金净值", "nav", 80, kSortFloat, nullptr},
@@ -198,8 +198,9 @@ void COTCFundBuy::BuildForm()
     m_list->SetListFont(ScaleByDpi(kListFontHeight, dpi), "宋体", false);
     m_list->SetSortable(true);
     std::vector<ListColumn> columns;
-    for (const SColumnSpec& spec : kColumns)
-        columns.push_back({spec.key, spec.title, spec.width, kListFormatLeft, spec.sortType, {}, true});
+    for (const SFundColumn& fundColumn : kColumns)
+        columns.push_back(
+            {fundColumn.key, fundColumn.title, fundColumn.width, kListFormatLeft, fundColumn.sortType, {}, true});
     m_list->SetColumns(ColumnLayout(std::move(columns)));
     m_list->SetModel(m_model.get());
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -365,17 +366,17 @@ std::string COTCFundBuy::CellText(int tableRow, int column) const
 {
     if (column < 0 || column >= kColumnCount)
         return {};
-    const SColumnSpec& spec = kColumns[column];
+    const SFundColumn& fundColumn = kColumns[column];
     if (tableRow == 0)
-        return spec.title;
+        return fundColumn.title;
     const CTextTable& table = Table(EFundKind::OtcFundList);
     if (tableRow < 0 || tableRow >= table.GetRowCount())
         return {};
-    const std::string value = Value(table, tableRow, spec.key);
+    const std::string value = Value(table, tableRow, fundColumn.key);
     ITradeBusiWndManager* manager = PluginManager();
-    if (spec.dictionary == nullptr || manager == nullptr)
+    if (fundColumn.dictionary == nullptr || manager == nullptr)
         return value;
-    const char* name = manager->GetDictItemName(spec.dictionary, value.c_str());
+    const char* name = manager->GetDictItemName(fundColumn.dictionary, value.c_str());
     // A code the dictionary lacks is shown as answered rather than as an empty cell.
     return name != nullptr && *name != '\0' ? name : value;
 }
