@@ -32,7 +32,7 @@ if [ ! -d "fuzz/corpus/$target" ]; then
   exit 2
 fi
 
-bash scripts/build.sh --clang "$build" "fuzz_$target" -- -DCALVOX_FUZZ=ON -DCALVOX_FUZZ_SANITIZE="$sanitize" \
+bash scripts/build.sh --folder "$build" "fuzz_$target" -- -DCALVOX_FUZZ=ON -DCALVOX_FUZZ_SANITIZE="$sanitize" \
   -DCALVOX_BENCH=OFF
 
 work="$build/corpus/$target"

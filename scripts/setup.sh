@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need from Debian's packages.
-# Does nothing when all of it is already there.
-#   --clang  also Debian's clang, its runtimes (libFuzzer, the sanitizers) and llvm-symbolizer
-#            (a sanitizer's report names files and lines with it), for the fuzz targets and
-#            the sanitizer runs; the normal build and the tests do not need them.
+# Does nothing when all of it is already there. Every build compiles with Debian's clang; its
+# runtimes serve the fuzz targets and the sanitizer runs, and llvm-symbolizer names the files and
+# lines of a sanitizer's report.
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build pkg-config ccache
+  build-essential clang libclang-rt-14-dev llvm-14 cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-webengine-dev qt6-webchannel-dev
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming qt6-translations-l10n
 )
-if [ "${1:-}" = "--clang" ]; then
-  packages+=(clang libclang-rt-14-dev llvm-14)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

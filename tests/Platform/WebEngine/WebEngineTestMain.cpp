@@ -7,6 +7,18 @@
 
 #include <cstdlib>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The engine's own library (not instrumented, not ours) frees some objects through a base of
+// another size as it tears a page down; AddressSanitizer would stop every test there. The check
+// stays on in every other test program, where all such code is ours.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+#endif
+
 int main(int argc, char** argv)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
