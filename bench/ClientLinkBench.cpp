@@ -62,7 +62,7 @@ void BM_DealTransfer(benchmark::State& state)
         lists.todayTrades = BuildDealItems(&data.table, {});
         for (STradeDealItem& item : lists.todayTrades)
             FillDealSignal(item, sources);
-        const auto batch = BuildAccountDataBatch(lists, 1, 0, 20261215, 93000);
+        const auto batch = BuildAccountDataBatch(std::move(lists), 1, 0, 20261215, 93000);
         if (batch.size() != 3 || batch[1].size() != 36 + kTradeDealItemSize * kTrades)
             state.SkipWithError("the transfer is not one packet of every trade");
         benchmark::DoNotOptimize(batch.data());

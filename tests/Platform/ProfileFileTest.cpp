@@ -79,6 +79,13 @@ const ProfileCase kCases[] = {
     {"headerWithoutBracket", "[s1]\r\na=1\r\n[S2 \r\nb=2\r\n", Op::ReadString, "s2", "b", "d", "2"},
     {"headerWithoutBracketEndsSection", "[s1]\r\na=1\r\n[S2\r\nb=2\r\n", Op::ReadString, "s1", "b", "d", "d"},
     {"textAfterBracketIgnored", "[s] x\r\nk=v\r\n", Op::ReadString, "s", "k", "", "v"},
+    // A header is a line whose first character past its blanks is '['; a '[' elsewhere is not
+    // one: in a value, in a key, after a comment mark, or as a GBK character's second byte.
+    {"headerAfterBlanks", "[s]\r\nk=1\r\n \t\v\f[t]\r\nk=2\r\n", Op::ReadString, "t", "k", "", "2"},
+    {"headerAfterBlanksEndsSection", "[s]\r\nk=1\r\n  [t]\r\nj=2\r\n", Op::ReadString, "s", "j", "d", "d"},
+    {"bracketsInsideLinesAreNoHeaders", "[s]\r\nk=[t]\r\na[t]=1\r\n;[t]\r\n\x81[t]=2\r\nj=3\r\n", Op::ReadString, "s",
+     "j", "", "3"},
+    {"bracketInsideLineFindsNoSection", "[s]\r\nk=[t]\r\n;[t]\r\nj=3\r\n", Op::ReadString, "t", "j", "d", "d"},
     // Arguments lose spaces only; the default loses trailing spaces only.
     {"sectionArgumentKeepsTab", "[s]\r\nk=v\r\n", Op::ReadString, "\ts", "k", "d", "d"},
     {"keyArgumentKeepsTab", "[s]\r\nk=v\r\n", Op::ReadString, "s", "k\t", "d", "d"},
@@ -328,8 +335,9 @@ TEST(ProfileFileListing, SectionsAndKeysOnceEachInFileOrder)
 {
     TempFolder temp;
     const std::string path = temp.File("p.ini");
-    ASSERT_TRUE(plat::WriteFileAtomic(path, "[B]\r\nx=1\r\n;c=0\r\nY=2\r\ny=3\r\n[a]\r\n[b]\r\nz=4\r\n"));
-    EXPECT_EQ(plat::GetProfileSectionNames(path), (std::vector<std::string>{"B", "a"}));
+    ASSERT_TRUE(plat::WriteFileAtomic(
+        path, "[B]\r\nx=1\r\n;c=0\r\nY=2\r\ny=3\r\n[a]\r\nv=[e]\r\n;[d]\r\n\t[c]\r\n[b]\r\nz=4\r\n"));
+    EXPECT_EQ(plat::GetProfileSectionNames(path), (std::vector<std::string>{"B", "a", "c"}));
     EXPECT_EQ(plat::GetProfileKeys(path, "b"), (std::vector<std::string>{"x", "Y"}));
     EXPECT_TRUE(plat::GetProfileKeys(path, "none").empty());
     EXPECT_TRUE(plat::GetProfileSectionNames(temp.File("missing.ini")).empty());

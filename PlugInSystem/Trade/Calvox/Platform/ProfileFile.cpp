@@ -36,6 +36,11 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 std::string_view TrimBlanks(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.front()))
@@ -97,7 +102,7 @@ ProfileLine LineAt(std::string_view bytes, std::size_t pos)
     ProfileLine line;
     line.begin = pos;
     std::size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+    while (end < bytes.size() && !IsLineEnd(bytes[end]))
         ++end;
     line.end = end;
     line.next = end;
@@ -171,22 +176,33 @@ struct Section {
     std::size_t end = 0;
 };
 
+// The first header line at or after pos, a line's start. A header is a line whose first
+// character past its blanks is '[', and headers are few: the search jumps from '[' to '[' and
+// looks back to the start of its line rather than walking every line of keys. A '[' inside a
+// line follows something other than blanks, as does one that is the second byte of a GBK
+// character (its first byte is no blank and no line end).
+std::optional<ProfileLine> NextSectionLine(std::string_view bytes, std::size_t pos)
+{
+    for (std::size_t bracket = bytes.find('[', pos); bracket != std::string_view::npos;
+         bracket = bytes.find('[', bracket + 1)) {
+        std::size_t begin = bracket;
+        while (begin > pos && !IsLineEnd(bytes[begin - 1]) && IsBlank(bytes[begin - 1]))
+            --begin;
+        if (begin == pos || IsLineEnd(bytes[begin - 1]))
+            return LineAt(bytes, begin);
+    }
+    return std::nullopt;
+}
+
 std::optional<Section> FindSection(std::string_view bytes, std::string_view name)
 {
-    std::optional<Section> found;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const ProfileLine line = LineAt(bytes, pos);
-        pos = line.next;
-        if (line.kind != LineKind::Section)
-            continue;
-        if (found) {
-            found->end = line.begin;
-            return found;
+    for (auto line = NextSectionLine(bytes, 0); line; line = NextSectionLine(bytes, line->next)) {
+        if (NameIs(line->name, name)) {
+            const std::optional<ProfileLine> next = NextSectionLine(bytes, line->next);
+            return Section{*line, next ? next->begin : bytes.size()};
         }
-        if (NameIs(line.name, name))
-            found = Section{line, bytes.size()};
     }
-    return found;
+    return std::nullopt;
 }
 
 // Calls visit for each line of the section after its header.
@@ -472,12 +488,8 @@ std::vector<std::string> GetProfileSectionNames(const std::string& file)
     Load(file, bytes);
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const ProfileLine line = LineAt(bytes, pos);
-        pos = line.next;
-        if (line.kind != LineKind::Section)
-            continue;
-        std::string name = GbkToUtf8(line.name);
+    for (auto line = NextSectionLine(bytes, 0); line; line = NextSectionLine(bytes, line->next)) {
+        std::string name = GbkToUtf8(line->name);
         if (seen.insert(FoldedName(name)).second)
             names.push_back(std::move(name));
     }

@@ -32,7 +32,7 @@ TEST(AccountDataBatch, OnlyListsWithRecordsBetweenStartAndEnd)
     SAccountDataLists lists;
     lists.funds = {Record<kTradeFundsItemSize>(1), Record<kTradeFundsItemSize>(2)};
     lists.todayTrades = {Record<kTradeDealItemSize>(3)};
-    const auto batch = BuildAccountDataBatch(lists, 0x0d6d81, 0x7, 20261215, 93005);
+    const auto batch = BuildAccountDataBatch(std::move(lists), 0x0d6d81, 0x7, 20261215, 93005);
     ASSERT_EQ(Kinds(batch), (std::vector<DWORD>{8110, 8060, 8080, 8120}));
 
     const std::vector<BYTE>& start = batch[0];
@@ -71,7 +71,7 @@ TEST(AccountDataBatch, EveryListInItsPacketWithItsExactSize)
     lists.todayTrades.resize(1);
     lists.historyTrades.resize(3);
     lists.deliverySlips.resize(1);
-    const auto batch = BuildAccountDataBatch(lists, 1, 0, 20261215, 93005);
+    const auto batch = BuildAccountDataBatch(std::move(lists), 1, 0, 20261215, 93005);
     ASSERT_EQ(Kinds(batch), (std::vector<DWORD>{8110, 8060, 8070, 8080, 8090, 8100, 8120}));
     EXPECT_EQ(le::Get32(batch[0].data() + 8), 5u);
     const std::size_t sizes[] = {36, 28 + 123, 36 + 2 * 126, 36 + 232, 36 + 3 * 251, 28 + 261, 24};

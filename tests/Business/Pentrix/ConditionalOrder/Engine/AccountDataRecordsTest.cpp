@@ -50,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"negativeCutTowardZero", "-0.00009", 0}, ScaledCase{"leadingBlank", " 7", 70000},
                       ScaledCase{"plusSign", "+0.0001", 1}, ScaledCase{"empty", "", 0}, ScaledCase{"word", "abc", 0},
                       ScaledCase{"tooLarge", "99999999999999999999", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"tooSmall", "-99999999999999999999", std::numeric_limits<std::int64_t>::min()}),
+                      ScaledCase{"tooSmall", "-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
+                      ScaledCase{"largest", "922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+                      ScaledCase{"oneOverLargest", "922337203685477.5808", std::numeric_limits<std::int64_t>::max()},
+                      ScaledCase{"smallest", "-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+                      ScaledCase{"sixteenWholeDigits", "1000000000000000", std::numeric_limits<std::int64_t>::max()},
+                      ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-number cells read as the C library's strtoll reads them (white space, a sign, the digits
@@ -69,7 +74,7 @@ TEST_P(IntegerCellTable, ReadsAsStrtollWithinTheFieldsBounds)
 {
     const IntegerCellCase& c = GetParam();
     const auto table = Table(std::string("custid,fundseq,moneytype;") + c.text + "," + c.text + ",0;");
-    const std::vector<STradeFundsItem> items = BuildFundsItems(table.get());
+    const auto items = BuildFundsItems(table.get());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(static_cast<std::int64_t>(le::Get64(items[0].data())), c.wide);
     EXPECT_EQ(static_cast<std::int32_t>(le::Get32(items[0].data() + 63)), c.narrow);
@@ -94,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTable,
                                            IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
                                            IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
                                            IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
-                                           IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32}),
+                                           IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
+                                           IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
+                                           IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
@@ -104,7 +111,7 @@ TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
         "fundfrz,fundlastbal;"
         "1234567890123,880001,01025,0,12.5,-3,0.29,1,2,7,3,4,5,6,8.75;"
         "99,880001,0102,1,1,1,1,1,1,1,1,1,1,1,1;");
-    const std::vector<STradeFundsItem> items = BuildFundsItems(table.get());
+    const auto items = BuildFundsItems(table.get());
     ASSERT_EQ(items.size(), 1u);
 
     std::vector<BYTE> expected(kTradeFundsItemSize, 0);
@@ -139,7 +146,7 @@ TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
     const StockNameSuffix suffix = [](const std::string& code, const std::string& market) {
         return code == "600000" && market == "1" ? std::string("-U") : std::string();
     };
-    const std::vector<STradeHoldItem> items = BuildHoldItems(table.get(), suffix);
+    const auto items = BuildHoldItems(table.get(), suffix);
     ASSERT_EQ(items.size(), 2u);
 
     std::vector<BYTE> expected(kTradeHoldItemSize, 0);
@@ -160,13 +167,32 @@ TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[1].data() + 10), 9), std::string("ABCDEFGH\0", 9));
 }
 
+// Text cells are cut to their field less its terminator, on a character of the code page.
+TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
+{
+    const auto deals = Table("bsflag,orderid,stkcode;"
+                             "0BX,12345678901,浦发;"
+                             "浦,A浦发银行,AB浦发银行;");
+    const auto items = BuildDealItems(deals.get(), {});
+    ASSERT_EQ(items.size(), 2u);
+    const auto field = [&](std::size_t row, std::size_t offset, std::size_t size) {
+        return std::string(reinterpret_cast<const char*>(items[row].data() + offset), size);
+    };
+    EXPECT_EQ(field(0, 15, 3), std::string("0B\0", 3));
+    EXPECT_EQ(field(0, 22, 11), std::string("1234567890\0", 11));
+    EXPECT_EQ(field(0, 44, 9), plat::Utf8ToGbk("浦发") + std::string(5, '\0'));
+    EXPECT_EQ(field(1, 15, 3), plat::Utf8ToGbk("浦") + std::string(1, '\0'));
+    EXPECT_EQ(field(1, 22, 11), "A" + plat::Utf8ToGbk("浦发银行") + std::string(2, '\0'));
+    EXPECT_EQ(field(1, 44, 9), "AB" + plat::Utf8ToGbk("浦发银") + std::string(1, '\0'));
+}
+
 TEST(AccountDataRecords, TradeRecordsKeepTheirFieldsAtTheirOffsets)
 {
     const auto deals =
         Table("trddate,secuid,bsflag,ordersno,orderid,market,stkname,stkcode,prodname,matchtime,matchprice,matchqty,"
               "orderprice,bondintr;"
               "20261215,A123456789,0B,4711,8812,1,浦发银行,600000,产品,93001,10.01,300,10.02,0.125;");
-    const std::vector<STradeDealItem> dealItems = BuildDealItems(deals.get(), {});
+    const auto dealItems = BuildDealItems(deals.get(), {});
     ASSERT_EQ(dealItems.size(), 1u);
     std::vector<BYTE> deal(kTradeDealItemSize, 0);
     Put32At(deal, 0, 20261215);

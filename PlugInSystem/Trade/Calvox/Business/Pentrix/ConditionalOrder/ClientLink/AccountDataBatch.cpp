@@ -18,39 +18,40 @@ constexpr std::size_t kBatchCountAt = 8;
 constexpr std::size_t kBatchDateAt = 12;
 constexpr std::size_t kBatchTimeAt = 16;
 
-// A data packet of records behind a head: the short head counts at 24, the account head
-// carries the account and counts at 32.
-template <std::size_t Size>
-void AddDataPacket(std::vector<std::vector<BYTE>>& batch, DWORD kind, const std::vector<std::array<BYTE, Size>>& items,
-                   const DWORD* account)
+// A data packet made of the list's own bytes: the short head counts its records at 24, the
+// account head carries the account and counts at 32.
+template <typename Item, std::size_t HeadRoom>
+void AddDataPacket(std::vector<std::vector<BYTE>>& batch, DWORD kind, CAccountRecordList<Item, HeadRoom>&& items,
+                   const DWORD (&account)[2])
 {
     if (items.empty())
         return;
-    const std::size_t head = account != nullptr ? kAccountDataHeadSize : kShortDataHeadSize;
-    std::vector<BYTE> packet = ClientPacket(kind, head + Size * items.size());
-    if (account != nullptr) {
+    const auto count = static_cast<DWORD>(items.size());
+    std::vector<BYTE> packet = std::move(items).TakePacket();
+    PutClientPacketHead(packet, kind);
+    if constexpr (HeadRoom == kAccountDataHeadSize) {
         le::Put32(packet.data() + kAccountLowAt, account[0]);
         le::Put32(packet.data() + kAccountHighAt, account[1]);
+        le::Put32(packet.data() + kAccountCountAt, count);
+    } else {
+        static_assert(HeadRoom == kShortDataHeadSize);
+        le::Put32(packet.data() + kShortCountAt, count);
     }
-    le::Put32(packet.data() + (account != nullptr ? kAccountCountAt : kShortCountAt), static_cast<DWORD>(items.size()));
-    BYTE* at = packet.data() + head;
-    for (const auto& item : items)
-        at = std::copy(item.begin(), item.end(), at);
     batch.push_back(std::move(packet));
 }
 
 }  // namespace
 
-std::vector<std::vector<BYTE>> BuildAccountDataBatch(const SAccountDataLists& lists, DWORD accountLow,
-                                                     DWORD accountHigh, DWORD systemDate, DWORD systemTime)
+std::vector<std::vector<BYTE>> BuildAccountDataBatch(SAccountDataLists&& lists, DWORD accountLow, DWORD accountHigh,
+                                                     DWORD systemDate, DWORD systemTime)
 {
     const DWORD account[] = {accountLow, accountHigh};
     std::vector<std::vector<BYTE>> batch(1);
-    AddDataPacket(batch, account_data_kind::kFunds, lists.funds, nullptr);
-    AddDataPacket(batch, account_data_kind::kHoldings, lists.holdings, account);
-    AddDataPacket(batch, account_data_kind::kTodayTrades, lists.todayTrades, account);
-    AddDataPacket(batch, account_data_kind::kHistoryTrades, lists.historyTrades, account);
-    AddDataPacket(batch, account_data_kind::kDeliverySlips, lists.deliverySlips, nullptr);
+    AddDataPacket(batch, account_data_kind::kFunds, std::move(lists.funds), account);
+    AddDataPacket(batch, account_data_kind::kHoldings, std::move(lists.holdings), account);
+    AddDataPacket(batch, account_data_kind::kTodayTrades, std::move(lists.todayTrades), account);
+    AddDataPacket(batch, account_data_kind::kHistoryTrades, std::move(lists.historyTrades), account);
+    AddDataPacket(batch, account_data_kind::kDeliverySlips, std::move(lists.deliverySlips), account);
     if (batch.size() == 1)
         return {};
     batch.front() = ClientPacket(account_data_kind::kBatchStart, kBatchStartSize);

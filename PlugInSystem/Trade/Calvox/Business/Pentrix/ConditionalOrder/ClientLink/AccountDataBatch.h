@@ -30,25 +30,24 @@ inline constexpr DWORD kActiveBuySignals = 8140;
 
 // The query's packet holds its date at byte 8.
 inline constexpr std::size_t kAccountQueryMinSize = 12;
-inline constexpr std::size_t kShortDataHeadSize = 28;    // funds, delivery slips, 8140
-inline constexpr std::size_t kAccountDataHeadSize = 36;  // holdings and trades: with the account
 inline constexpr std::size_t kBatchStartSize = 36;
 inline constexpr std::size_t kBatchEndSize = 24;
 
 struct SAccountDataLists {
-    std::vector<STradeFundsItem> funds;
-    std::vector<STradeHoldItem> holdings;
-    std::vector<STradeDealItem> todayTrades;
-    std::vector<STradeDealHisItem> historyTrades;
-    std::vector<STradeDeliveryItem> deliverySlips;
+    CTradeFundsList funds;
+    CTradeHoldList holdings;
+    CTradeDealList todayTrades;
+    CTradeDealHisList historyTrades;
+    CTradeDeliveryList deliverySlips;
 };
 
-// The whole batch in sending order; nothing at all when no list has records.
-[[nodiscard]] std::vector<std::vector<BYTE>> BuildAccountDataBatch(const SAccountDataLists& lists, DWORD accountLow,
+// The whole batch in sending order; nothing at all when no list has records. Each data packet
+// is its list's own bytes with the head written in: the lists are used up.
+[[nodiscard]] std::vector<std::vector<BYTE>> BuildAccountDataBatch(SAccountDataLists&& lists, DWORD accountLow,
                                                                    DWORD accountHigh, DWORD systemDate,
                                                                    DWORD systemTime);
 
-// 8140 with the orders given (also with none).
+// 8140 (its head is the short one) with the orders given (also with none).
 [[nodiscard]] std::vector<BYTE> BuildActiveBuySignalsPacket(std::span<const STradeSignalItem* const> orders);
 // In store order, the orders of the active buy groups that carry the client's signal number.
 [[nodiscard]] std::vector<const STradeSignalItem*> CollectActiveBuySignals(const CPolicyGroupManager& store);

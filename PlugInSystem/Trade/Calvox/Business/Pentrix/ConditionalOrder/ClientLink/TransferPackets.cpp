@@ -146,11 +146,16 @@ std::optional<std::vector<BYTE>> BuildGroupSettingsData(std::span<const BYTE> bo
     return data;
 }
 
+void PutClientPacketHead(std::span<BYTE> packet, DWORD kind)
+{
+    le::Put32(packet.data(), kind);
+    le::Put32(packet.data() + 4, static_cast<DWORD>(packet.size()));
+}
+
 std::vector<BYTE> ClientPacket(DWORD kind, std::size_t size)
 {
     std::vector<BYTE> packet(size, 0);
-    le::Put32(packet.data(), kind);
-    le::Put32(packet.data() + 4, static_cast<DWORD>(size));
+    PutClientPacketHead(packet, kind);
     return packet;
 }
 

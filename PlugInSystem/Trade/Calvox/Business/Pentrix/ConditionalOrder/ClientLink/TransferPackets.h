@@ -76,5 +76,7 @@ struct SGroupSettingsValues {
 
 // A zeroed packet of size bytes with its head (kind, size).
 [[nodiscard]] std::vector<BYTE> ClientPacket(DWORD kind, std::size_t size);
+// Writes the head (kind, size) into a packet of at least 8 bytes.
+void PutClientPacketHead(std::span<BYTE> packet, DWORD kind);
 // Hands a copy of the packet to the central plug-in, which owns and frees it from then on.
 bool SendClientPacket(ITradeBusiWndManager* manager, std::span<const BYTE> packet);

@@ -147,13 +147,16 @@ std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t hig
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    constexpr std::uint64_t kNegativeBound = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
+    while (*p == '0')
+        ++p;
+    // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
     std::uint64_t magnitude = 0;
-    // Past the bound the result is held there anyway: the magnitude stops just above it.
+    const char* const first = p;
     for (; *p >= '0' && *p <= '9'; ++p)
-        magnitude = magnitude > kNegativeBound / 10
-                        ? kNegativeBound + 1
-                        : std::min(magnitude * 10 + static_cast<unsigned>(*p - '0'), kNegativeBound + 1);
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+    constexpr std::uint64_t kNegativeBound = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
+    if (p - first > 19 || magnitude > kNegativeBound)
+        magnitude = kNegativeBound + 1;
     std::int64_t value = 0;
     if (negative)
         value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::min()
@@ -162,6 +165,20 @@ std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t hig
         value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::max()
                                             : static_cast<std::int64_t>(magnitude);
     return std::clamp<std::int64_t>(value, low, high);
+}
+
+// A cell's text into its field, which is still all zeros: ASCII (nearly every cell) as it
+// stands in one pass, cut to the field's size minus one; other text through the code page.
+void PutCellText(std::span<BYTE> field, const char* cell)
+{
+    const std::size_t room = field.size() - 1;
+    for (std::size_t i = 0; i < room && cell[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(cell[i]) >= 0x80) {
+            PutRecordText(field, cell);
+            return;
+        }
+        field[i] = static_cast<BYTE>(cell[i]);
+    }
 }
 
 // A table's columns as one kind of record reads them, looked up once per table rather than once
@@ -231,29 +248,30 @@ void WriteField(std::span<BYTE> record, const SFieldSpec& field, const char* cel
                                                         std::numeric_limits<std::int32_t>::max())));
         break;
     case EKind::F64: le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr))); break;
-    case EKind::Text: PutRecordText(record.subspan(field.offset, field.width + 1), cell); break;
+    case EKind::Text: PutCellText(record.subspan(field.offset, field.width + 1), cell); break;
     case EKind::Name: break;
     }
 }
 
-template <std::size_t Size>
-std::vector<std::array<BYTE, Size>> BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields,
-                                               const StockNameSuffix& suffix, bool onlyMoneyTypeZero)
+template <typename List>
+List BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields, const StockNameSuffix& suffix,
+                bool onlyMoneyTypeZero)
 {
-    std::vector<std::array<BYTE, Size>> items;
+    List items;
     if (table == nullptr)
         return items;
     const SColumns columns(*table, fields);
     CTextCache names;
-    items.reserve(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
+    // A zero record for every data row at once, then as many as qualified.
+    items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
+    std::size_t count = 0;
     for (int row = 1; row < table->GetRowCount(); ++row) {
         if (onlyMoneyTypeZero) {
             const char* type = table->GetValueAt(row, columns.moneyType);
             if (type == nullptr || std::string_view(type) != "0")
                 continue;
         }
-        std::array<BYTE, Size>& item = items.emplace_back();
-        item.fill(0);
+        auto& item = items[count++];
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const SFieldSpec& field = fields[i];
             if (field.kind == EKind::Name)
@@ -263,6 +281,7 @@ std::vector<std::array<BYTE, Size>> BuildItems(const CTextTable* table, std::spa
                 WriteField(item, field, table->GetValueAt(row, columns.fields[i]));
         }
     }
+    items.resize(count);
     return items;
 }
 
@@ -277,13 +296,12 @@ std::int64_t ScaledDecimal(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    // Past 2^64 the digits no longer matter: the result is held at a bound anyway.
-    constexpr unsigned __int128 kCap = static_cast<unsigned __int128>(1) << 100;
-    unsigned __int128 whole = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        if (whole < kCap)
-            whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
-    unsigned __int128 scaled = whole;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    std::uint64_t scaled = 0;
+    int wholeDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++wholeDigits)
+        scaled = scaled * 10 + static_cast<unsigned>(text[i] - '0');
     int digits = 0;
     if (i < text.size() && text[i] == '.')
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
@@ -293,35 +311,38 @@ std::int64_t ScaledDecimal(std::string_view text)
             }
     for (; digits < kScaleDigits; ++digits)
         scaled *= 10;
-    constexpr auto kMax = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
+    // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
+    // sixteenth whole digit is past both bounds whatever the wrapped sum says.
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const bool beyond = wholeDigits > 15 || scaled > kMax;
     if (negative)
-        return scaled > kMax ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
-    return scaled > kMax ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
+        return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
+    return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
 }
 
-std::vector<STradeFundsItem> BuildFundsItems(const CTextTable* table)
+CTradeFundsList BuildFundsItems(const CTextTable* table)
 {
-    return BuildItems<kTradeFundsItemSize>(table, kFundsFields, {}, true);
+    return BuildItems<CTradeFundsList>(table, kFundsFields, {}, true);
 }
 
-std::vector<STradeHoldItem> BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix)
+CTradeHoldList BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<kTradeHoldItemSize>(table, kHoldFields, suffix, true);
+    return BuildItems<CTradeHoldList>(table, kHoldFields, suffix, true);
 }
 
-std::vector<STradeDealItem> BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix)
+CTradeDealList BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<kTradeDealItemSize>(table, kDealFields, suffix, false);
+    return BuildItems<CTradeDealList>(table, kDealFields, suffix, false);
 }
 
-std::vector<STradeDealHisItem> BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix)
+CTradeDealHisList BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<kTradeDealHisItemSize>(table, kDealHisFields, suffix, false);
+    return BuildItems<CTradeDealHisList>(table, kDealHisFields, suffix, false);
 }
 
-std::vector<STradeDeliveryItem> BuildDeliveryItems(const CTextTable* table, const StockNameSuffix& suffix)
+CTradeDeliveryList BuildDeliveryItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<kTradeDeliveryItemSize>(table, kDeliveryFields, suffix, false);
+    return BuildItems<CTradeDeliveryList>(table, kDeliveryFields, suffix, false);
 }
 
 namespace {

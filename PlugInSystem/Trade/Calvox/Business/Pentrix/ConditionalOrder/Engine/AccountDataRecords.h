@@ -5,6 +5,7 @@
 // the answer tables of the refresh download. The records are a packed little-endian wire format
 // shared with that program, so each is a fixed block of bytes written field by field at its
 // offset; nothing here lays a struct over them.
+#include "Business/Pentrix/ConditionalOrder/Engine/CAccountRecordList.h"
 #include "Platform/Win32Types.h"
 
 #include <array>
@@ -31,6 +32,17 @@ using STradeDealItem = std::array<BYTE, kTradeDealItemSize>;
 using STradeDealHisItem = std::array<BYTE, kTradeDealHisItemSize>;
 using STradeDeliveryItem = std::array<BYTE, kTradeDeliveryItemSize>;
 
+// The heads of the packets that carry the lists: funds and delivery slips count their records
+// at 24, holdings and trades carry the account too and count at 32.
+inline constexpr std::size_t kShortDataHeadSize = 28;
+inline constexpr std::size_t kAccountDataHeadSize = 36;
+
+using CTradeFundsList = CAccountRecordList<STradeFundsItem, kShortDataHeadSize>;
+using CTradeHoldList = CAccountRecordList<STradeHoldItem, kAccountDataHeadSize>;
+using CTradeDealList = CAccountRecordList<STradeDealItem, kAccountDataHeadSize>;
+using CTradeDealHisList = CAccountRecordList<STradeDealHisItem, kAccountDataHeadSize>;
+using CTradeDeliveryList = CAccountRecordList<STradeDeliveryItem, kShortDataHeadSize>;
+
 // The fields of a today's trade that link it to the conditional order that placed it.
 namespace trade_deal_field {
 inline constexpr std::size_t kOrderSno = 18;        // i32
@@ -50,12 +62,11 @@ using StockNameSuffix = std::function<std::string(const std::string& code, const
 
 // One record per qualifying data row, in row order; a missing table gives none. Funds and
 // holdings take only rows of money type "0".
-[[nodiscard]] std::vector<STradeFundsItem> BuildFundsItems(const CTextTable* table);
-[[nodiscard]] std::vector<STradeHoldItem> BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix);
-[[nodiscard]] std::vector<STradeDealItem> BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix);
-[[nodiscard]] std::vector<STradeDealHisItem> BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix);
-[[nodiscard]] std::vector<STradeDeliveryItem> BuildDeliveryItems(const CTextTable* table,
-                                                                 const StockNameSuffix& suffix);
+[[nodiscard]] CTradeFundsList BuildFundsItems(const CTextTable* table);
+[[nodiscard]] CTradeHoldList BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix);
+[[nodiscard]] CTradeDealList BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix);
+[[nodiscard]] CTradeDealHisList BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix);
+[[nodiscard]] CTradeDeliveryList BuildDeliveryItems(const CTextTable* table, const StockNameSuffix& suffix);
 
 // What links a trade to its conditional order: the server's execution records by order id
 // (136 bytes each), its policy status records (198 bytes each), and the K-line period of a

@@ -139,11 +139,11 @@ public:
 
     // The account records for the market-data client, from the last refresh download; each
     // empties the array and appends one record per qualifying row.
-    void GetFundsItems(std::vector<STradeFundsItem>* items) const;
-    void GetHoldItems(std::vector<STradeHoldItem>* items) const;
-    void GetDealItems(std::vector<STradeDealItem>* items) const;
-    void GetDealHisItems(std::vector<STradeDealHisItem>* items) const;
-    void GetDeliveryItems(std::vector<STradeDeliveryItem>* items) const;
+    void GetFundsItems(CTradeFundsList* items) const;
+    void GetHoldItems(CTradeHoldList* items) const;
+    void GetDealItems(CTradeDealList* items) const;
+    void GetDealHisItems(CTradeDealHisList* items) const;
+    void GetDeliveryItems(CTradeDeliveryList* items) const;
     void FillDealSignal(STradeDealItem* item) const;
 
     [[nodiscard]] EDownloadState State() const { return m_state; }

@@ -16,19 +16,19 @@ StockNameSuffix SuffixOf(ITradeBusiWndManager* manager)
 
 }  // namespace
 
-void CRichesDataManagerEx::GetFundsItems(std::vector<STradeFundsItem>* items) const
+void CRichesDataManagerEx::GetFundsItems(CTradeFundsList* items) const
 {
     if (items != nullptr)
         *items = BuildFundsItems(&m_funds);
 }
 
-void CRichesDataManagerEx::GetHoldItems(std::vector<STradeHoldItem>* items) const
+void CRichesDataManagerEx::GetHoldItems(CTradeHoldList* items) const
 {
     if (items != nullptr)
         *items = BuildHoldItems(m_holdings.get(), SuffixOf(m_manager));
 }
 
-void CRichesDataManagerEx::GetDealItems(std::vector<STradeDealItem>* items) const
+void CRichesDataManagerEx::GetDealItems(CTradeDealList* items) const
 {
     if (items == nullptr)
         return;
@@ -37,13 +37,13 @@ void CRichesDataManagerEx::GetDealItems(std::vector<STradeDealItem>* items) cons
         FillDealSignal(&item);
 }
 
-void CRichesDataManagerEx::GetDealHisItems(std::vector<STradeDealHisItem>* items) const
+void CRichesDataManagerEx::GetDealHisItems(CTradeDealHisList* items) const
 {
     if (items != nullptr)
         *items = BuildDealHisItems(&m_history.table, SuffixOf(m_manager));
 }
 
-void CRichesDataManagerEx::GetDeliveryItems(std::vector<STradeDeliveryItem>* items) const
+void CRichesDataManagerEx::GetDeliveryItems(CTradeDeliveryList* items) const
 {
     if (items != nullptr)
         *items = BuildDeliveryItems(&m_delivery.table, SuffixOf(m_manager));
