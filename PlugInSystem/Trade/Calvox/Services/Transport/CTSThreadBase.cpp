@@ -102,21 +102,21 @@ BOOL CTSThreadBase::StartThread(BOOL deleteOnExit)
 
 void CTSThreadBase::Stop(int level)
 {
-    {
-        std::lock_guard lock(m_lock);
-        switch (level) {
-        case 1:
-            m_stopRequested = 1;
-            m_release1 = m_release2 = 0;
-            break;
-        case 2:
-            m_stopRequested = m_release1 = 1;
-            m_release2 = 0;
-            break;
-        case 3: m_stopRequested = m_release1 = m_release2 = 1; break;
-        default: return;
-        }
+    std::lock_guard lock(m_lock);
+    switch (level) {
+    case 1:
+        m_stopRequested = 1;
+        m_release1 = m_release2 = 0;
+        break;
+    case 2:
+        m_stopRequested = m_release1 = 1;
+        m_release2 = 0;
+        break;
+    case 3: m_stopRequested = m_release1 = m_release2 = 1; break;
+    default: return;
     }
+    // Woken under the lock: a worker that deletes itself at its end cannot get there before
+    // this call has let go of it, and the wake must not touch the object after that.
     Wake();
 }
 
