@@ -17,6 +17,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace transport_test;
@@ -393,6 +394,38 @@ TEST(CTSThreadBase, AWakeJustBeforeTheWorkerSleepsIsNotLost)
         worker.PostCommand(kPlain, static_cast<DWORD>(round), 0);
         ASSERT_TRUE(WaitUntil([&] { return worker.EventsNamed("second").size() == round; })) << round;
     }
+    StopAndWait(worker);
+}
+
+// Wakes from several threads at once race the worker's reading of them: none may be lost (under
+// the fake clock nothing else would wake it) and none may be left unread (every later wait would
+// end at once).
+TEST(CTSThreadBase, WakesFromManyThreadsAtOnceAreNeitherLostNorLeftUnread)
+{
+    FakeClockScope clock;
+    RecordingWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&worker, t] {
+            for (int i = 0; i < kEach; ++i) {
+                worker.PostCommand(kPlain, static_cast<DWORD>(t * kEach + i), 0);
+                if (i % 8 == 0)
+                    std::this_thread::yield();  // lets the worker sleep and be woken again
+            }
+        });
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    ASSERT_TRUE(WaitUntil([&] { return worker.Commands().size() == std::size_t{kThreads * kEach}; }));
+    worker.Sync();
+    const std::uint64_t before = worker.GetIdleWakeCount();
+    for (int i = 0; i < 5; ++i)
+        worker.Sync();
+    EXPECT_LE(worker.GetIdleWakeCount() - before, 6u);
     StopAndWait(worker);
 }
 

@@ -26,13 +26,13 @@ void WindowRegistry::Remove(HWND hwnd)
 
 bool WindowRegistry::Contains(HWND hwnd)
 {
-    std::lock_guard lock(m_mutex);
+    std::shared_lock lock(m_mutex);
     return m_windows.count(HandleValue(hwnd)) != 0;
 }
 
 CWnd* WindowRegistry::FindOnThisThread(HWND hwnd)
 {
-    std::lock_guard lock(m_mutex);
+    std::shared_lock lock(m_mutex);
     auto it = m_windows.find(HandleValue(hwnd));
     if (it == m_windows.end() || it->second.thread != std::this_thread::get_id())
         return nullptr;
@@ -43,7 +43,7 @@ std::vector<HWND> WindowRegistry::TopLevelOfThisThread()
 {
     std::vector<std::uint32_t> found;
     {
-        std::lock_guard lock(m_mutex);
+        std::shared_lock lock(m_mutex);
         for (const auto& [value, entry] : m_windows)
             if (entry.topLevel && entry.thread == std::this_thread::get_id())
                 found.push_back(entry.order);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -32,7 +33,7 @@ public:
     // Runs f(dispatcher) under the registry lock when the window is live; false otherwise.
     template <class F> bool WithDispatcherOf(HWND hwnd, F&& f)
     {
-        std::lock_guard lock(m_mutex);
+        std::shared_lock lock(m_mutex);
         auto it = m_windows.find(HandleValue(hwnd));
         if (it == m_windows.end())
             return false;
@@ -44,7 +45,7 @@ public:
     void RemoveDispatcher(ThreadDispatcher* dispatcher);
     template <class F> void ForEachDispatcher(F&& f)
     {
-        std::lock_guard lock(m_mutex);
+        std::shared_lock lock(m_mutex);
         for (ThreadDispatcher* d : m_dispatchers)
             f(*d);
     }
@@ -57,7 +58,9 @@ private:
         bool topLevel = false;
         std::uint32_t order = 0;
     };
-    std::mutex m_mutex;
+    // Shared by look-ups: a post wakes its receiver while it holds the lock, and the receiver's
+    // first step is a look-up of its own.
+    std::shared_mutex m_mutex;
     std::unordered_map<std::uint32_t, Entry> m_windows;
     std::vector<ThreadDispatcher*> m_dispatchers;
     std::uint32_t m_next = 0x10;  // 0 is the null handle

@@ -102,21 +102,21 @@ BOOL CTSThreadBase::StartThread(BOOL deleteOnExit)
 
 void CTSThreadBase::Stop(int level)
 {
-    {
-        std::lock_guard lock(m_lock);
-        switch (level) {
-        case 1:
-            m_stopRequested = 1;
-            m_release1 = m_release2 = 0;
-            break;
-        case 2:
-            m_stopRequested = m_release1 = 1;
-            m_release2 = 0;
-            break;
-        case 3: m_stopRequested = m_release1 = m_release2 = 1; break;
-        default: return;
-        }
+    std::lock_guard lock(m_lock);
+    switch (level) {
+    case 1:
+        m_stopRequested = 1;
+        m_release1 = m_release2 = 0;
+        break;
+    case 2:
+        m_stopRequested = m_release1 = 1;
+        m_release2 = 0;
+        break;
+    case 3: m_stopRequested = m_release1 = m_release2 = 1; break;
+    default: return;
     }
+    // Woken under the lock: a worker that deletes itself at its end cannot get there before
+    // this call has let go of it, and the wake must not touch the object after that.
     Wake();
 }
 
@@ -148,10 +148,9 @@ void CTSThreadBase::PostCommand(int command, DWORD arg1, DWORD arg2)
 void CTSThreadBase::Wake()
 {
     m_idle = 0;
-    std::lock_guard lock(m_lock);
-    if (m_wakePending != 0)
+    // No lock: the worker this write wakes would find it still held.
+    if (m_wakePending.exchange(true, std::memory_order_acq_rel))
         return;
-    m_wakePending = 1;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(m_wakeEvent, &one, sizeof one);
 }
@@ -253,12 +252,13 @@ void CTSThreadBase::RunPass()
     m_idle = 1;
     RunCallbacks(FALSE);
     while (RunCommandBatch(FALSE)) {}
-    if (m_strategy != nullptr) {
-        int flag = 1;
-        m_strategy->Poll(&flag);
-        if (flag == 0)
-            m_idle = 0;
-    }
+    // A pass that follows a wait in which no socket was ready has nothing to look for: the
+    // wait has just polled them, and a socket that becomes ready since ends the next wait.
+    // Notifications delivered here leave the worker free to wait: whatever their handlers
+    // start shows in the sockets' interest or wakes the worker, and the wait ends at once.
+    if (m_strategy != nullptr && m_socketsMayBeReady)
+        (void)m_strategy->Poll(nullptr);
+    m_socketsMayBeReady = true;
     DWORD now = plat::GetTickCount();
     if (now - m_lastSecondTick > kSecondTimerMs - 1) {
         const int previousDate = m_date;
@@ -339,20 +339,22 @@ void CTSThreadBase::HoldUntil(const BYTE& release)
                 return;
         }
         ::poll(wake.data(), 1, -1);
-        TakeWake();
+        TakeWake(wake[0].revents != 0);
     }
 }
 
-void CTSThreadBase::TakeWake()
+void CTSThreadBase::TakeWake(bool signalled)
 {
-    // The pending flag falls only together with the event it stands for: a Wake that finds the
-    // flag up writes nothing and counts on the unread event to end the next wait. Cleared
-    // apart from the read, it would let a Wake that comes between the read and the next wait
-    // go unheard, and under a fake clock nothing else ends that wait.
-    std::lock_guard lock(m_lock);
+    // The event is read only once its write has landed, and the pending flag falls only after
+    // that read: a Wake that finds the flag still up writes nothing, and what it was called for
+    // was done before it, so the pass that follows this read sees it. A flag cleared before
+    // the read could swallow the write of a Wake that comes in between, and every later Wake
+    // would then find the flag up and write nothing.
+    if (!signalled)
+        return;
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t got = ::read(m_wakeEvent, &count, sizeof count);
-    m_wakePending = 0;
+    (void)m_wakePending.exchange(false, std::memory_order_acq_rel);
 }
 
 void CTSThreadBase::WaitForWork()
@@ -367,8 +369,10 @@ void CTSThreadBase::WaitForWork()
     m_waitSet.clear();
     m_waitSet.push_back(pollfd{m_wakeEvent, POLLIN, 0});
     CTSSocket::AppendWaitSet(m_socketMap, m_waitSet);
-    ::poll(m_waitSet.data(), static_cast<nfds_t>(m_waitSet.size()), timeout);
-    TakeWake();
+    const int ready = ::poll(m_waitSet.data(), static_cast<nfds_t>(m_waitSet.size()), timeout);
+    m_socketsMayBeReady = ready < 0 || std::any_of(m_waitSet.begin() + 1, m_waitSet.end(),
+                                                   [](const pollfd& entry) { return entry.revents != 0; });
+    TakeWake(m_waitSet[0].revents != 0);
     ++m_idleWakes;
 }
 

@@ -99,8 +99,9 @@ private:
     void DeliverRemaining();
     void HoldUntil(const BYTE& release);
     void WaitForWork();
-    // Reads the wake event and clears the pending flag, in one step under the lock.
-    void TakeWake();
+    // After a wait: reads the wake event when the wait found it signalled, then clears the
+    // pending flag.
+    void TakeWake(bool signalled);
     void ReadLocalTime();
     void SetState(int state);
 
@@ -115,8 +116,8 @@ private:
     BYTE m_release2 = 0;       // guarded by m_lock
     int m_deleteOnExit = 0;    // guarded by m_lock
     std::atomic<int> m_idle{0};
-    int m_wakePending = 0;  // guarded by m_lock; set while the wake event holds an unread write
-    int m_wakeEvent = -1;   // an eventfd: auto-resets when the worker reads it
+    std::atomic<bool> m_wakePending{false};  // set from a Wake's write until the worker has read it
+    int m_wakeEvent = -1;                    // an eventfd: auto-resets when the worker reads it
     CTSSocketMap* m_socketMap = nullptr;
     ITSThreadSocketStrategy* m_strategy = nullptr;
     DWORD m_lastSecondTick = 0;  // worker thread
@@ -128,5 +129,7 @@ private:
     std::deque<SCommandItem> m_commands;   // guarded by m_lock
     std::deque<SCommandItem> m_callbacks;  // guarded by m_lock
     std::vector<pollfd> m_waitSet;         // worker thread
+    // False after a wait that found no socket of the map ready; worker thread.
+    bool m_socketsMayBeReady = true;
     std::atomic<std::uint64_t> m_idleWakes{0};
 };

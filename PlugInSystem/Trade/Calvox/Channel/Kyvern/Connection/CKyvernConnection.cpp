@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cstdio>
@@ -231,6 +232,10 @@ void CKyvernConnection::DoConnect()
         FailConnect(kCreateSocketFailed);
         return;
     }
+    // Every packet is written whole, so nothing gains from holding one back: without this a
+    // request that follows an unanswered keep-alive would wait for the server's delayed ack.
+    const int on = 1;
+    (void)m_socket->SetSockOpt(TCP_NODELAY, &on, sizeof on, IPPROTO_TCP);
     if (m_socket->Connect(target.host.c_str(), static_cast<unsigned>(target.port)) != FALSE) {
         // A non-blocking connect that completes at once is not expected from TCP; it is
         // refused rather than half-handled.
