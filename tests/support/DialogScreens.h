@@ -3,17 +3,22 @@
 // The screens a dialog must fit, from the smallest the program supports (1024×768) to a large
 // one (1600×1000), each with a window manager's frame and without one, and the check that a
 // dialog of a natural size opens whole on each, centred on a main window inside it.
+#include "Platform/Widgets/CDialog.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/Widgets/DialogPlacement.h"
+#include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
+#include <vector>
 
 struct SDialogScreen {
     const char* name;
@@ -44,12 +49,20 @@ inline void ExpectFitsEveryScreen(const QSize& natural, int minScreenWidth = 0)
     }
 }
 
+// The size the presenter shows a dialog at: the size its own code gave it, else its layout's.
+inline QSize ShownDialogSize(QWidget& dialog)
+{
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
+    return dialog.size();
+}
+
 // A dialog larger than some screen: on every screen it opens inside the available area, frame
 // and all, at its natural size where that fits and never below its smallest, and the controls
 // named (its buttons) show whole inside it there.
-inline void ExpectOpensInsideEveryScreen(QWidget& dialog, std::initializer_list<QWidget*> keepInView)
+inline void ExpectOpensInsideEveryScreen(QWidget& dialog, const std::vector<QWidget*>& keepInView)
 {
-    const QSize natural = dialog.sizeHint();
+    const QSize natural = ShownDialogSize(dialog);
     for (const SDialogScreen& s : kDialogScreens) {
         SCOPED_TRACE(s.name);
         const QRect mainWindow = s.available.marginsRemoved(QMargins(50, 40, 50, 40));
@@ -69,4 +82,57 @@ inline void ExpectOpensInsideEveryScreen(QWidget& dialog, std::initializer_list<
             EXPECT_EQ(control->visibleRegion().boundingRect().size(), control->size());
         }
     }
+}
+
+// The test's own screen holds the largest of kDialogScreens with room for a main window's frame.
+inline bool TestScreenHoldsEveryDialogScreen()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    return screen.width() > 1600 && screen.height() > 1000;
+}
+
+// A main window over three quarters of the test's screen, shown, for dialogs to open over.
+inline void ShowAsMainWindow(CWidgetWnd& owner)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(owner.CreateWidgetWindow(nullptr));
+    owner.GetWidget()->setGeometry(screen.x() + 30, screen.y() + 40, screen.width() * 3 / 4, screen.height() * 3 / 4);
+    owner.GetWidget()->show();
+}
+
+// Runs the dialog as the program does, through the presenter: its shown size fits every screen
+// (on those at least minScreenWidth wide), and the presenter's placement opens it on the test's
+// own screen centred over owner (shown by ShowAsMainWindow), kept inside the screen. With
+// keepInView (the ids of its buttons), a dialog larger than some screen by design opens inside
+// each, its buttons whole in view. The test's screen must be at least as large as the largest of
+// kDialogScreens, or a dialog that centres itself would shrink to it before it is measured.
+inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner, int minScreenWidth = 0,
+                                              const std::vector<int>& keepInView = {})
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ScriptedPresenter presenter;
+    QSize natural;
+    QRect placed;
+    presenter.RunNextDialog([&](CDialog& running) {
+        QWidget* widget = running.GetWidget();
+        natural = ShownDialogSize(*widget);
+        // What the program's presenter does as it shows the dialog.
+        PlaceDialogOnShow(widget, owner.GetWidget());
+        // Where it shows with the frame the platform adds around it.
+        widget->show();
+        placed = widget->frameGeometry();
+        if (!keepInView.empty()) {
+            std::vector<QWidget*> controls;
+            for (const int id : keepInView)
+                controls.push_back(running.GetDlgItem(id));
+            ExpectOpensInsideEveryScreen(*widget, controls);
+        }
+        widget->hide();
+        return IDCANCEL;
+    });
+    (void)dialog.DoModal();
+    ExpectFitsEveryScreen(natural, minScreenWidth);
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+    const QRect over = owner.GetWidget()->frameGeometry();
+    EXPECT_EQ(placed.topLeft(), CentredTopLeft(placed.size(), over, screen));
 }

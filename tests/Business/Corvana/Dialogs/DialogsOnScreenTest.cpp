@@ -9,13 +9,8 @@
 #include "Business/Corvana/TradeView/CPwdError.h"
 #include "Business/Corvana/TradeView/CSystemSetDlg.h"
 #include "Platform/Widgets/CWidgetWnd.h"
-#include "Platform/Widgets/DialogPlacement.h"
 #include "support/DialogScreens.h"
-#include "support/ScriptedPresenter.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,39 +38,12 @@ class DialogsOnScreen : public ::testing::TestWithParam<DialogCase> {};
 
 TEST_P(DialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     CWidgetWnd owner;
-    ASSERT_TRUE(owner.CreateWidgetWindow(nullptr));
-    owner.GetWidget()->setGeometry(screen.x() + 30, screen.y() + 40, screen.width() * 3 / 4, screen.height() * 3 / 4);
-    owner.GetWidget()->show();
-
+    ShowAsMainWindow(owner);
     for (const int dpi : {96, 120}) {
         SCOPED_TRACE(dpi);
-        ScriptedPresenter presenter;
-        QSize natural;
-        QRect placed;
-        presenter.RunNextDialog([&](CDialog& dialog) {
-            QWidget* widget = dialog.GetWidget();
-            widget->adjustSize();
-            natural = widget->size();
-            // What the program's presenter does as it shows the dialog.
-            PlaceDialogOnShow(widget, owner.GetWidget());
-            // Where it shows with the frame the platform adds around it.
-            widget->show();
-            placed = widget->frameGeometry();
-            widget->hide();
-            return IDCANCEL;
-        });
         std::unique_ptr<CDialog> dialog = GetParam().make(&owner, dpi);
-        (void)dialog->DoModal();
-        ExpectFitsEveryScreen(natural);
-        // On the test's own screen, over the shown owner.
-        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
-        if (natural.width() < screen.width() && natural.height() < screen.height()) {
-            const QRect over = owner.GetWidget()->frameGeometry();
-            EXPECT_LE(std::abs(placed.center().x() - over.center().x()), 1);
-            EXPECT_LE(std::abs(placed.center().y() - over.center().y()), 1);
-        }
+        (void)ExpectOpensOverOwnerOnEveryScreen(*dialog, owner);
     }
 }
 

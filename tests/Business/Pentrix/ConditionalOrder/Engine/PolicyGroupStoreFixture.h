@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-class PolicyGroupStore : public ::testing::Test {
-protected:
+// The store, its calendar and its settings below a fresh program folder, on a fake clock.
+struct PolicyStoreParts {
     void At(DWORD date, DWORD time)
     {
         ASSERT_TRUE(clock.SetServerTime(date, time));
@@ -28,6 +28,17 @@ protected:
         settings.LoadForAccount(AccountFolderScope::kFund);
         ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
     }
+
+    AccountFolderScope folders;
+    FakeClockScope fake;
+    CPolicyClock clock;
+    CTradeCalendar calendar{clock};
+    CRichesManagerSetting settings;
+    CPolicyGroupManager store{settings};
+};
+
+class PolicyGroupStore : public ::testing::Test, protected PolicyStoreParts {
+protected:
     // The groups neither deleted here nor on the server, in store order.
     std::vector<const SPolicyGroup*> LiveGroups() const
     {
@@ -42,11 +53,4 @@ protected:
         std::string error;
         ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
     }
-
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
 };

@@ -131,6 +131,7 @@ bool CPrepareSellPolicyDlg::Create(CWnd* managerDialog)
 void CPrepareSellPolicyDlg::OnDestroy()
 {
     ResetData();
+    m_note = nullptr;
     CWidgetWnd::OnDestroy();
 }
 
@@ -139,22 +140,23 @@ void CPrepareSellPolicyDlg::MakeControls()
     QWidget* widget = GetWidget();
     const int dpi = PluginDpi();
     widget->setFont(DialogTemplateFont(dpi));
-    auto* note = new QLabel(Q("条件单在其它地方撤单后会继续下单，只能在本功能中停止。"), widget);
-    AddControl(kNote, note);
+    m_note = new QLabel(Q("条件单在其它地方撤单后会继续下单，只能在本功能中停止。"), widget);
+    AddControl(kNote, m_note);
     static constexpr SListBarButton kLeft[] = {
         {kSubmit, "提交"}, {kAdd, "添加"}, {kModify, "修改"}, {kDelete, "删除"}, {kSaveAs, "另存"}};
     // From the right: the settings, then one-key submit, then one-key delete.
     static constexpr SListBarButton kRight[] = {
         {kOneKeyDelete, "一键删除"}, {kOneKeySubmit, "一键提交"}, {kSettings, "条件单设置"}};
-    QHBoxLayout* row = MakePreparedListBar(*this, {"预备条件单", kLeft, kRight, 3, false, note}, dpi);
+    m_bar = MakePreparedListBar(*this, {"预备条件单", kLeft, kRight, 3, false, m_note}, dpi);
 
     m_grid = new CBuyItemGrid(*this, widget);
     AddControl(kGrid, m_grid);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(ScaleByDpi(5, dpi));
-    layout->addLayout(row);
-    layout->addWidget(m_grid, 1);
+    m_column = new QVBoxLayout(widget);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(ScaleByDpi(5, dpi));
+    m_column->addLayout(m_bar);
+    m_column->addWidget(m_grid, 1);
+    PlaceListBarNote(*m_column, *m_bar, *m_note, widget->width());
     m_grid->Rebuild();
 
     OnClicked(kSubmit, [this] { OnSubmitGroup(); });
@@ -165,6 +167,13 @@ void CPrepareSellPolicyDlg::MakeControls()
     OnClicked(kOneKeySubmit, [this] { PostToManager(WM_ORDERMGR_ONEKEY, 0, 0); });
     OnClicked(kOneKeyDelete, [this] { PostToManager(WM_ORDERMGR_ONEKEY, 0, 4); });
     OnClicked(kSettings, [this] { OnGroupSettings(); });
+}
+
+void CPrepareSellPolicyDlg::OnSize(UINT type, int cx, int cy)
+{
+    CWidgetWnd::OnSize(type, cx, cy);
+    if (m_note != nullptr)
+        PlaceListBarNote(*m_column, *m_bar, *m_note, cx);
 }
 
 void CPrepareSellPolicyDlg::PostToManager(UINT message, WPARAM wParam, LPARAM lParam)

@@ -19,6 +19,10 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
 class CPrepareSellPolicyDlg final : public CWidgetWnd,
                                     public CRichesOrderManagerEx,
                                     public IOrderManagerPane,
@@ -64,6 +68,7 @@ protected:
     void OnAddPolicyGroupReply(std::span<const BYTE> answer) override;
     void OnAddPoliciesReply(std::span<const BYTE> answer) override;
     void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
 
 private:
     // IBuyItemGridOwner
@@ -103,4 +108,7 @@ private:
     CSellGroupRows m_rows;
     SGroupGridSort m_sort;
     CBuyItemGrid* m_grid = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QHBoxLayout* m_bar = nullptr;
+    QLabel* m_note = nullptr;
 };

@@ -30,3 +30,27 @@ QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarForm& bar, in
     addButtons(row, bar.right);
     return row;
 }
+
+void PlaceListBarNote(QBoxLayout& column, QHBoxLayout& bar, QLabel& note, int width)
+{
+    const bool inBar = bar.indexOf(&note) >= 0;
+    int needed = bar.sizeHint().width();
+    if (!inBar)
+        needed += bar.spacing() + note.sizeHint().width();
+    const bool fits = needed <= width;
+    if (fits == inBar)
+        return;
+    if (fits) {
+        column.removeWidget(&note);
+        note.setContentsMargins(0, 0, 0, 0);
+        // Just before the stretch that parts the left buttons from the right ones.
+        int stretch = 0;
+        while (stretch < bar.count() && bar.itemAt(stretch)->spacerItem() == nullptr)
+            ++stretch;
+        bar.insertWidget(stretch, &note);
+    } else {
+        bar.removeWidget(&note);
+        note.setContentsMargins(bar.contentsMargins().left(), 0, bar.contentsMargins().right(), 0);
+        column.insertWidget(column.indexOf(&bar) + 1, &note);
+    }
+}

@@ -1,11 +1,13 @@
 #pragma once
 
 // The button row over a prepared group list: its title, the group buttons, an optional note
-// after them, a stretch and the one-key and settings buttons at the right end. Each button is a
+// after them (on a line of its own under the row when the row cannot hold it whole), a stretch
+// and the one-key and settings buttons at the right end. Each button is a
 // control of the list's window under its id. UI thread.
 #include <span>
 
 class CWidgetWnd;
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 
@@ -24,3 +26,7 @@ struct SListBarForm {
 };
 
 [[nodiscard]] QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarForm& bar, int dpi);
+
+// Puts the bar's note after the bar's left buttons while the bar, width wide, holds it whole, and
+// otherwise on a line of its own under the bar in column (the layout that holds the bar).
+void PlaceListBarNote(QBoxLayout& column, QHBoxLayout& bar, QLabel& note, int width);
