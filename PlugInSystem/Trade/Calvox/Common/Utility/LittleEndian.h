@@ -29,16 +29,19 @@ inline void Put16(BYTE* p, WORD v)
     p[1] = static_cast<BYTE>(v >> 8);
 }
 
+// Spelled out byte by byte (as the reads are), which the compiler turns into one store.
 inline void Put32(BYTE* p, DWORD v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(v >> (8 * i));
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
 }
 
 inline void Put64(BYTE* p, std::uint64_t v)
 {
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<BYTE>(v >> (8 * i));
+    Put32(p, static_cast<DWORD>(v));
+    Put32(p + 4, static_cast<DWORD>(v >> 32));
 }
 
 }  // namespace le

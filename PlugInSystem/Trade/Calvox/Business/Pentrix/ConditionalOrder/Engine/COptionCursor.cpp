@@ -24,3 +24,13 @@ std::optional<std::span<BYTE>> COptionCursor::AppendBlock(WORD type, BYTE role)
     ++m_blocks;
     return block.subspan(kOptionHeadSize);
 }
+
+bool COptionCursor::AppendBlocks(std::span<const BYTE> blocks, WORD count)
+{
+    if (count > kMaxPolicyOptionBlocks - m_blocks || blocks.size() > m_buffer.size() - m_length)
+        return false;
+    std::copy(blocks.begin(), blocks.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_length));
+    m_length += blocks.size();
+    m_blocks = static_cast<WORD>(m_blocks + count);
+    return true;
+}

@@ -17,6 +17,9 @@ public:
     // Appends a zeroed block of the type's size with its head written and gives its body;
     // nothing (and nothing written) when the block would pass the buffer's end or be the 51st.
     [[nodiscard]] std::optional<std::span<BYTE>> AppendBlock(WORD type, BYTE role);
+    // Appends count whole blocks another cursor wrote (its Written()) as they stand; false (and
+    // nothing written) when they would pass the buffer's end or the block limit.
+    [[nodiscard]] bool AppendBlocks(std::span<const BYTE> blocks, WORD count);
 
     [[nodiscard]] std::size_t Length() const { return m_length; }
     [[nodiscard]] WORD BlockCount() const { return m_blocks; }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ bool WriteExitPositionAndPlacement(COptionCursor& cursor, bool exit, BYTE positi
 struct SOrderTexts {
     std::string code;
     std::string market;
+    std::string secuid;
 };
 
 std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
@@ -97,8 +99,45 @@ std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
     std::vector<SOrderTexts> texts;
     texts.reserve(items.size());
     for (const STradeSignalItem& item : items)
-        texts.push_back({item.Text(kStockCode), item.Text(kMarket)});
+        texts.push_back({item.Text(kStockCode), item.Text(kMarket), item.Text(kSecuid)});
     return texts;
+}
+
+// The orders' places sorted by code (without regard to ASCII case, then as written), market and
+// place: the orders of one code stand together, so that what depends on the code is worked out
+// once per code.
+std::vector<std::size_t> SortedByCode(std::span<const SOrderTexts> texts)
+{
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, [&texts](std::size_t a, std::size_t b) {
+        const SOrderTexts& x = texts[a];
+        const SOrderTexts& y = texts[b];
+        if (!plat::EqualsNoCase(x.code, y.code))
+            return plat::LessNoCase(x.code, y.code);
+        if (x.code != y.code)
+            return x.code < y.code;
+        return x.market != y.market ? x.market < y.market : a < b;
+    });
+    return order;
+}
+
+// Codes compared without regard to ASCII case, over the places sorted by code.
+std::size_t CountDistinctCodes(std::span<const SOrderTexts> texts, std::span<const std::size_t> byCode)
+{
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < byCode.size(); ++i)
+        distinct += i == 0 || !plat::EqualsNoCase(texts[byCode[i]].code, texts[byCode[i - 1]].code) ? 1 : 0;
+    return distinct;
+}
+
+// The end of the run of places from first on whose texts agree by same.
+template <class Same> std::size_t RunEnd(std::span<const std::size_t> byCode, std::size_t first, Same same)
+{
+    std::size_t end = first + 1;
+    while (end < byCode.size() && same(byCode[first], byCode[end]))
+        ++end;
+    return end;
 }
 
 // The head fields buy and reverse-repo records take alike from the order.
@@ -113,7 +152,7 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SO
     head.timeBegin = item.Get(kTimeBegin);
     head.timeEnd = item.Get(kTimeEnd);
     head.category = PolicyCategory(policyClass);
-    head.secuid = item.Text(kSecuid);
+    head.secuid = texts.secuid;
     head.market = static_cast<BYTE>(item.MarketByte());
     head.stockCode = texts.code;
     head.policyClass = policyClass;
@@ -121,25 +160,11 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SO
     return head;
 }
 
-bool AppendRecord(STavroPolicyItem head, const COptionCursor& cursor, std::vector<BYTE>& record)
+// The head and the cursor's blocks as one record, its buffer taken once.
+bool AppendRecord(const STavroPolicyItem& head, const COptionCursor& cursor, std::vector<BYTE>& record)
 {
-    head.blockCount = cursor.BlockCount();
-    head.options.assign(cursor.Written().begin(), cursor.Written().end());
-    record.reserve(record.size() + kTavroPolicyItemHeadSize + head.options.size());
-    return AppendTavroPolicyItem(head, record);
-}
-
-// Codes compared without regard to ASCII case, over a group's decoded texts.
-std::size_t CountDistinctCodes(std::span<const SOrderTexts> texts)
-{
-    std::size_t distinct = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        bool seen = false;
-        for (std::size_t j = 0; j < i && !seen; ++j)
-            seen = plat::EqualsNoCase(texts[i].code, texts[j].code);
-        distinct += seen ? 0 : 1;
-    }
-    return distinct;
+    record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
+    return AppendTavroPolicyRecord(head, cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
@@ -237,16 +262,8 @@ bool CTradePolicyGroupMaker::IsDependedOn(std::span<const STradeSignalItem> item
 
 std::size_t CTradePolicyGroupMaker::CountDistinctCodes(std::span<const STradeSignalItem> items)
 {
-    std::vector<std::string> codes;
-    for (const STradeSignalItem& item : items) {
-        std::string code = item.Text(kStockCode);
-        bool seen = false;
-        for (const std::string& other : codes)
-            seen = seen || plat::EqualsNoCase(code, other);
-        if (!seen)
-            codes.push_back(std::move(code));
-    }
-    return codes.size();
+    const std::vector<SOrderTexts> texts = DecodeTexts(items);
+    return ::CountDistinctCodes(texts, SortedByCode(texts));
 }
 
 const STradeSignalItem* CTradePolicyGroupMaker::FindRiseAddItemOfCode(std::span<const STradeSignalItem> items,
@@ -270,17 +287,40 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
                                                      std::string& error, bool checkDrawDown, float drawDownPercent,
                                                      bool adding) const
 {
-    // Everything an order's record needs from the other orders is worked out once for the group.
+    // Everything an order's record needs from the other orders is worked out once for the group:
+    // the last rise-add buy order of each code and the latest-price protection of each code
+    // and market, over the orders sorted by code.
     const std::vector<SOrderTexts> texts = DecodeTexts(items);
-    const bool oneCodeNewGroup = ::CountDistinctCodes(texts) == 1 && !adding;
-    std::vector<std::size_t> riseAddOrders;
-    std::vector<WORD> dependIds;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].IsBuy() && items[i].Get(kPositionType) == kRiseAddPosition)
-            riseAddOrders.push_back(i);
-        if (const WORD dependId = items[i].Get(kDependPolicyId); dependId != 0)
-            dependIds.push_back(dependId);
+    const std::vector<std::size_t> byCode = SortedByCode(texts);
+    const bool oneCodeNewGroup = ::CountDistinctCodes(texts, byCode) == 1 && !adding;
+    std::vector<const STradeSignalItem*> riseAddOf(items.size(), nullptr);
+    std::vector<char> protectOf(items.size(), 0);
+    const auto sameCode = [&texts](std::size_t a, std::size_t b) { return texts[a].code == texts[b].code; };
+    const auto sameMarket = [&texts](std::size_t a, std::size_t b) { return texts[a].market == texts[b].market; };
+    for (std::size_t first = 0, end = 0; first < byCode.size(); first = end) {
+        end = RunEnd(byCode, first, sameCode);
+        const STradeSignalItem* riseAdd = nullptr;
+        for (std::size_t i = first; i < end; ++i) {
+            const STradeSignalItem& order = items[byCode[i]];
+            if (order.IsBuy() && order.Get(kPositionType) == kRiseAddPosition &&
+                (riseAdd == nullptr || riseAdd < &order))
+                riseAdd = &order;
+        }
+        for (std::size_t i = first, marketEnd = first; i < end; i = marketEnd) {
+            marketEnd = RunEnd(std::span(byCode).first(end), i, sameMarket);
+            const char protect = HasLatestPriceProtection(texts[byCode[i]].code, texts[byCode[i]].market) ? 1 : 0;
+            for (std::size_t j = i; j < marketEnd; ++j) {
+                riseAddOf[byCode[j]] = riseAdd;
+                protectOf[byCode[j]] = protect;
+            }
+        }
     }
+    std::vector<WORD> dependIds;
+    dependIds.reserve(items.size());
+    for (const STradeSignalItem& item : items)
+        if (const WORD dependId = item.Get(kDependPolicyId); dependId != 0)
+            dependIds.push_back(dependId);
+    std::ranges::sort(dependIds);
     out.reserve(items.size());
     return BuildRecords(items, true, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
@@ -289,13 +329,9 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         const bool riseAdd = position == kRiseAddPosition;
         const bool firstPosition = position == kFirstPositionUnset || position == kFirstPosition;
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
-        // The last rise-add buy order of the code.
-        const STradeSignalItem* riseAddItem = nullptr;
-        for (const std::size_t other : riseAddOrders)
-            if (texts[other].code == texts[at].code)
-                riseAddItem = &items[other];
-        const bool protect = HasLatestPriceProtection(texts[at].code, texts[at].market);
-        const bool dependedOn = std::ranges::find(dependIds, item.ItemNo()) != dependIds.end();
+        const STradeSignalItem* riseAddItem = riseAddOf[at];
+        const bool protect = protectOf[at] != 0;
+        const bool dependedOn = std::ranges::binary_search(dependIds, item.ItemNo());
 
         const std::int64_t preClose = item.Get(buy_field::kPreClose);
         const std::optional<std::int64_t> refPrice = RoundPriceToHundred(preClose);
@@ -308,7 +344,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
             return false;
         }
 
-        std::array<BYTE, kMaxOrderOptionBytes> options{};
+        std::array<BYTE, kMaxOrderOptionBytes> options;  // the cursor writes every byte of a block it appends
         COptionCursor cursor(options);
         bool ok = WriteMatchingAndDependency(cursor, dependId, error);
         if (ok && drawDownLine)
@@ -342,7 +378,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         head.isBuy = 1;
         head.qty = item.Get(buy_field::kOrderQty);
         head.refPrice = *refPrice;
-        if (!AppendRecord(std::move(head), cursor, record)) {
+        if (!AppendRecord(head, cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }
@@ -354,11 +390,11 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
                                                           std::string& error, bool adding) const
 {
     const std::vector<SOrderTexts> texts = DecodeTexts(items);
-    const bool oneCodeNewGroup = ::CountDistinctCodes(texts) == 1 && !adding;
+    const bool oneCodeNewGroup = ::CountDistinctCodes(texts, SortedByCode(texts)) == 1 && !adding;
     return BuildRecords(items, false, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
         const WORD dependId = item.Get(kDependPolicyId);
-        std::array<BYTE, kMaxOrderOptionBytes> options{};
+        std::array<BYTE, kMaxOrderOptionBytes> options;  // the cursor writes every byte of a block it appends
         COptionCursor cursor(options);
         const bool ok =
             WriteMatchingAndDependency(cursor, dependId, error) &&
@@ -372,7 +408,7 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
 
         STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell, texts[at]);
         head.qty = item.Get(repo_field::kSellQty);
-        if (!AppendRecord(std::move(head), cursor, record)) {
+        if (!AppendRecord(head, cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }

@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 using namespace signal_item_field;
@@ -456,13 +457,14 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
     item.Set(kSignalId, record->signalId);
     item.Set(kSignalGroupId, record->signalGroupId);
     item.Set(kHoldType, WORD{groupRecord->signalType});
-    item.SetText(kSecuid, record->secuid.substr(0, 20));
+    item.SetText(kSecuid, std::string_view(record->secuid).substr(0, 20));
     const BYTE style = GetDefaultValue();
+    const char marketDigit = static_cast<char>(record->market);
     if (style == market_code_style::kDigits || style == market_code_style::kDigitsAlt)
-        item.SetText(kMarket, std::string(1, static_cast<char>(record->market)));
+        item.SetText(kMarket, std::string_view(&marketDigit, 1));
     else
-        item.SetText(kMarket, record->marketText.substr(0, 4));
-    item.SetText(kStockCode, record->stockCode.substr(0, 8));
+        item.SetText(kMarket, std::string_view(record->marketText).substr(0, 4));
+    item.SetText(kStockCode, std::string_view(record->stockCode).substr(0, 8));
     const std::string market = item.Text(kMarket);
     const std::string code = item.Text(kStockCode);
     std::string name;

@@ -2,7 +2,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/COptionCursor.h"
-#include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWalk.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/OptionBlockWriters.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyClass.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PriceArithmetic.h"
@@ -248,32 +247,30 @@ CTradePolicyGroupMaker::GetOvertimeWindow(DWORD tradeDate, DWORD timeBegin, DWOR
 namespace {
 
 constexpr std::size_t kSellPolicyBufferBytes = 2048;  // the largest sell policy takes under 600
+constexpr std::size_t kMaxSellPolicies = static_cast<std::size_t>(kSellConditionKinds) * kCondEntriesPerTable;
 
-// One sell policy while it is built: its head values and its blocks. The buffer is left
-// unset: the cursor writes every byte of each block it appends, and only those are read.
+// The blocks of every policy of one order while they are built, one part of kSellPolicyBufferBytes
+// each: the thread's own, reused for every order, so that building takes no buffer per policy.
+// Left unset: the cursor writes every byte of each block it appends, and only those are read.
+std::span<BYTE> SellPolicyBuffers()
+{
+    thread_local const std::unique_ptr<BYTE[]> buffers =
+        std::make_unique_for_overwrite<BYTE[]>(kMaxSellPolicies * kSellPolicyBufferBytes);
+    return {buffers.get(), kMaxSellPolicies * kSellPolicyBufferBytes};
+}
+
+// One sell policy while it is built: its head values and its blocks, in its part of the buffers.
 struct SSellPolicy {
     WORD policyClass = 0;
     WORD policyId = 0;
     BYTE notDue = 0;
-    std::array<BYTE, kSellPolicyBufferBytes> buffer;
-    COptionCursor cursor{buffer};
+    COptionCursor cursor;
 
-    SSellPolicy(WORD type, WORD id) : policyClass(type), policyId(id) {}
-    SSellPolicy(const SSellPolicy&) = delete;
-    SSellPolicy& operator=(const SSellPolicy&) = delete;
+    SSellPolicy(WORD type, WORD id, std::span<BYTE> buffer) : policyClass(type), policyId(id), cursor(buffer) {}
 
     bool Append(const CTradePolicyGroupMaker::SOptionRun& run)
     {
-        thread_local std::vector<SOptionBlock> blocks;  // reused: one walk per policy built
-        if (!WalkOptionBlocks(run.bytes, run.blockCount, blocks))
-            return false;
-        for (const SOptionBlock& block : blocks) {
-            const auto body = cursor.AppendBlock(block.type, block.role);
-            if (!body || body->size() != block.body.size())
-                return false;
-            std::copy(block.body.begin(), block.body.end(), body->begin());
-        }
-        return true;
+        return cursor.AppendBlocks(run.bytes, run.blockCount);
     }
 };
 
@@ -415,8 +412,14 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          item.Get(kBuyCostPrice),
                          refPrice.value_or(0)};
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
-    std::vector<std::unique_ptr<SSellPolicy>> policies;
-    policies.reserve(static_cast<std::size_t>(kSellConditionKinds * kCondEntriesPerTable));
+    const std::span<BYTE> buffers = SellPolicyBuffers();
+    std::vector<SSellPolicy> policies;
+    policies.reserve(kMaxSellPolicies);
+    // A policy is started in the next part of the buffers.
+    std::optional<SSellPolicy> policy;
+    const auto start = [&](WORD type, WORD id) {
+        policy.emplace(type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
+    };
 
     struct SStep {
         ESellCondition condition;
@@ -441,7 +444,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             if (!e.Enabled())
                 continue;
             using namespace policy_class;
-            std::unique_ptr<SSellPolicy> policy;
+            policy.reset();
             switch (step.condition) {
             case ESellCondition::StopLoss: {
                 using namespace stop_loss_method_field;
@@ -449,7 +452,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 const auto line =
                     PriceLine(c.cost, 1.0L - static_cast<long double>(e.Get(stop_loss_field::kLine)) / 10000.0L);
                 const BYTE style = GetDefaultValue();
-                policy = std::make_unique<SSellPolicy>(kStopLoss, e.PolicyId());
+                start(kStopLoss, e.PolicyId());
                 ok = line &&
                      Fill_STavroOpt_PriceCompare(&policy->cursor,
                                                  {static_cast<BYTE>(limit || item.Get(kLimitDownOrder) != 0 ? 1 : 0), 2,
@@ -465,22 +468,21 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             }
             case ESellCondition::TakeProfit: {
                 const auto line = LineAbove(c.cost, e.Get(stop_loss_field::kLine));
-                policy = std::make_unique<SSellPolicy>(type(kTakeProfit, kTakeProfitMarket), e.PolicyId());
+                start(type(kTakeProfit, kTakeProfitMarket), e.PolicyId());
                 ok = line && Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 1, *line, 1}, error, kCondition) &&
                      WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
                      policy->Append(takeProfitSet);
                 break;
             }
             case ESellCondition::FallBack1:
-                policy = std::make_unique<SSellPolicy>(type(kFallBack1, kFallBack1Market), e.PolicyId());
+                start(type(kFallBack1, kFallBack1Market), e.PolicyId());
                 ok = WriteFallBackHead(*policy, c, e, error) &&
                      WriteExitBoundAndMethod(*policy, c, e, e.Get(fall_back1_field::kRangeFlag) != 0, error);
                 break;
             case ESellCondition::FallBack2:
             case ESellCondition::FallBack3: {
                 const bool low = step.condition == ESellCondition::FallBack2;
-                policy = std::make_unique<SSellPolicy>(
-                    low ? type(kFallBack2, kFallBack2Market) : type(kFallBack3, kFallBack3Market), e.PolicyId());
+                start(low ? type(kFallBack2, kFallBack2Market) : type(kFallBack3, kFallBack3Market), e.PolicyId());
                 auto& cursor = policy->cursor;
                 ok = WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, kCondition, error) &&
                      (NoUpperBound(e) ||
@@ -504,8 +506,8 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 using namespace ext_fall_back_field;
                 if (secondSegments && e.Get(kSecondSegment) == 0)
                     continue;
-                policy = std::make_unique<SSellPolicy>(type(kExtendedFallBack, kExtendedFallBackMarket),
-                                                       secondSegments ? e.SecondPolicyId() : e.PolicyId());
+                start(type(kExtendedFallBack, kExtendedFallBackMarket),
+                      secondSegments ? e.SecondPolicyId() : e.PolicyId());
                 const WORD kind = e.Get(secondSegments ? kSecondTimeKind : ext_fall_back_field::kTimeKind);
                 const STavroOptTimeRange window{static_cast<BYTE>(kind == 1 ? 1 : 0),
                                                 e.Get(secondSegments ? kSecondBegin : ext_fall_back_field::kTimeBegin),
@@ -528,7 +530,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                     break;
                 const SOvertimeWindow window =
                     GetOvertimeWindow(item.Get(kTradeDate), item.Get(kTimeBegin), item.Get(kTimeEnd), endDate, endTime);
-                policy = std::make_unique<SSellPolicy>(type(kOvertime, kOvertimeMarket), e.PolicyId());
+                start(type(kOvertime, kOvertimeMarket), e.PolicyId());
                 policy->notDue = window.notDue ? 1 : 0;
                 ok = Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 2, *line, 1}, error, kCondition) &&
                      Fill_STavroOpt_TimeRange(&policy->cursor, {0, window.begin, window.end}, error, kCondition) &&
@@ -539,10 +541,10 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             }
             }
             if (ok)
-                policies.push_back(std::move(policy));
+                policies.push_back(*policy);
         }
         if (!ok) {
-            policies.resize(before);
+            policies.erase(policies.begin() + static_cast<std::ptrdiff_t>(before), policies.end());
             error = step.failure;
             return 0;
         }
@@ -550,7 +552,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
     if (policies.empty())
         return 0;
 
-    SSellPolicy& last = *policies.back();
+    SSellPolicy& last = policies.back();
     if (!Fill_STavroOpt_ClientUse_SellGroup_BuyTime(&last.cursor, {item.Get(kBuyTime), item.Get(kBuyTimeHhmmss)}, error,
                                                     kPlain)) {
         error = "构造卖出条件单买入时间错误";
@@ -586,16 +588,14 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
     head.marketText = market;
     out.reserve(policies.size());
     std::size_t total = 0;
-    for (const auto& policy : policies) {
-        head.policyId = policy->policyId;
-        head.category = PolicyCategory(policy->policyClass);
-        head.notDue = policy->notDue;
-        head.policyClass = policy->policyClass;
-        head.blockCount = policy->cursor.BlockCount();
-        head.options.assign(policy->cursor.Written().begin(), policy->cursor.Written().end());
+    for (const SSellPolicy& built : policies) {
+        head.policyId = built.policyId;
+        head.category = PolicyCategory(built.policyClass);
+        head.notDue = built.notDue;
+        head.policyClass = built.policyClass;
         std::vector<BYTE> record;
-        record.reserve(kTavroPolicyItemHeadSize + head.options.size());
-        if (!AppendTavroPolicyItem(head, record)) {
+        record.reserve(kTavroPolicyItemHeadSize + built.cursor.Length());
+        if (!AppendTavroPolicyRecord(head, built.cursor.BlockCount(), built.cursor.Written(), record)) {
             out.clear();
             error = "构造卖出条件单错误";
             return 0;

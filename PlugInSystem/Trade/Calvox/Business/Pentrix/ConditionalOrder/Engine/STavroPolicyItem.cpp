@@ -38,7 +38,13 @@ BYTE PolicyClassMarker(WORD policyClass)
 
 bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out)
 {
-    if (!IsWithinLimits(item.blockCount, item.options.size()))
+    return AppendTavroPolicyRecord(item, item.blockCount, item.options, out);
+}
+
+bool AppendTavroPolicyRecord(const STavroPolicyItem& item, WORD blockCount, std::span<const BYTE> options,
+                             std::vector<BYTE>& out)
+{
+    if (!IsWithinLimits(blockCount, options.size()))
         return false;
     const std::size_t start = out.size();
     out.resize(start + kTavroPolicyItemHeadSize, BYTE{0});
@@ -60,12 +66,12 @@ bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out)
     SetField(head, kRefPrice, item.refPrice);
     SetField(head, kNotDue, item.notDue);
     SetField(head, kPolicyClass, item.policyClass);
-    SetField(head, kBlockCount, item.blockCount);
-    SetField(head, kOptionLength, static_cast<DWORD>(item.options.size()));
+    SetField(head, kBlockCount, blockCount);
+    SetField(head, kOptionLength, static_cast<DWORD>(options.size()));
     SetField(head, kMarker94, kMarker94Value);
     SetField(head, kMarker95, PolicyClassMarker(item.policyClass));
     SetTextField(head, kMarketText, item.marketText);
-    out.insert(out.end(), item.options.begin(), item.options.end());
+    out.insert(out.end(), options.begin(), options.end());
     return true;
 }
 

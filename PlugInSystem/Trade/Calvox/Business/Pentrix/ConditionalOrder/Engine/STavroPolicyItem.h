@@ -73,6 +73,10 @@ struct STavroPolicyItem {
 // Appends head and options; false (nothing appended) for no blocks, more than 50 blocks or
 // more than 51,200 option bytes.
 [[nodiscard]] bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out);
+// The same for a head whose blocks were written elsewhere: options (blockCount blocks) stand in
+// for head.options and head.blockCount, so a record is built without a copy of its blocks.
+[[nodiscard]] bool AppendTavroPolicyRecord(const STavroPolicyItem& head, WORD blockCount, std::span<const BYTE> options,
+                                           std::vector<BYTE>& out);
 // Reads one record from the start of in and gives its length (120 + option bytes); false for a
 // cut record, no blocks, more than 50 blocks or more than 51,200 option bytes.
 [[nodiscard]] bool ReadTavroPolicyItem(std::span<const BYTE> in, STavroPolicyItem& out, std::size_t& consumed);

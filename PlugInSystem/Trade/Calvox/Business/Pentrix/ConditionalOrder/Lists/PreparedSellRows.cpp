@@ -133,24 +133,11 @@ namespace sell_rows {
 
 namespace {
 
-int ComparePart(const SKeyPart& a, const SKeyPart& b)
-{
-    if (a.isText || b.isText) {
-        const int order = a.text.compare(b.text);
-        return order < 0 ? -1 : order > 0 ? 1 : 0;
-    }
-    return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
-}
-
 int CompareKeys(const SSortKey& a, const SSortKey& b, bool ascending)
 {
     if (a.rank != b.rank)
         return a.rank < b.rank ? -1 : 1;
-    const std::size_t count = std::min(a.parts.size(), b.parts.size());
-    for (std::size_t i = 0; i < count; ++i)
-        if (const int order = ComparePart(a.parts[i], b.parts[i]); order != 0)
-            return InDirection(order, ascending);
-    return 0;
+    return InDirection(a.parts.Compare(b.parts), ascending);
 }
 
 void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
@@ -179,8 +166,29 @@ SKeyParts::SKeyParts(std::initializer_list<SKeyPart> parts)
     for (const SKeyPart& part : parts) {
         if (m_count == kCapacity)
             break;
-        m_parts[m_count++] = part;
+        if (part.isText) {
+            m_textParts = static_cast<std::uint8_t>(m_textParts | 1u << m_count);
+            m_texts[m_count] = part.text;
+        } else {
+            m_numbers[m_count] = part.number;
+        }
+        ++m_count;
     }
+}
+
+int SKeyParts::Compare(const SKeyParts& other) const
+{
+    const std::size_t count = std::min(m_count, other.m_count);
+    const unsigned textParts = m_textParts | other.m_textParts;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((textParts >> i & 1u) != 0) {
+            if (const int order = m_texts[i].compare(other.m_texts[i]); order != 0)
+                return order < 0 ? -1 : 1;
+        } else if (m_numbers[i] != other.m_numbers[i]) {
+            return m_numbers[i] < other.m_numbers[i] ? -1 : 1;
+        }
+    }
+    return 0;
 }
 
 SKeyPart Number(std::int64_t value)

@@ -26,7 +26,8 @@ struct SKeyPart {
 };
 
 // The parts of one key, held in place: a sort makes a key for every row, and a vector per key
-// would be an allocation per row. A key has at most kCapacity parts.
+// would be an allocation per row. A key has at most kCapacity parts. The numbers sit together
+// ahead of the texts, so that comparing two keys of numbers reads a few words.
 class SKeyParts {
 public:
     static constexpr std::size_t kCapacity = 4;
@@ -35,11 +36,15 @@ public:
     SKeyParts(std::initializer_list<SKeyPart> parts);
 
     [[nodiscard]] std::size_t size() const { return m_count; }
-    [[nodiscard]] const SKeyPart& operator[](std::size_t i) const { return m_parts[i]; }
+    // -1, 0 or 1, part by part over the parts both keys have; a part that is text in either key
+    // compares as text (a number's text is empty).
+    [[nodiscard]] int Compare(const SKeyParts& other) const;
 
 private:
-    std::array<SKeyPart, kCapacity> m_parts;
-    std::size_t m_count = 0;
+    std::array<std::int64_t, kCapacity> m_numbers{};
+    std::uint8_t m_count = 0;
+    std::uint8_t m_textParts = 0;  // bit i set: part i is text
+    std::array<std::string, kCapacity> m_texts;
 };
 
 // A row's key for one column. rank orders the same way in both directions (stock groups before
