@@ -281,11 +281,14 @@ void CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
         KeepAside(groupPath, *damage, tradeDate);
     if (!withImports)
         return;
+    // The import file is read apart: a missing one would empty the group file's buffer, which
+    // the next load then fills with zeros again before reading.
     const std::string importPath = ImportFilePath(m_accountFolder, tradeDate);
-    damage = ReadFile(importPath, m_importFileCap, m_readBuffer);
+    std::string importBytes;
+    damage = ReadFile(importPath, m_importFileCap, importBytes);
     if (damage == EFileDamage::None) {
         std::vector<SPolicyGroupImportRecord> records;
-        if (!ReadImportFile(AsBytes(m_readBuffer), records))
+        if (!ReadImportFile(AsBytes(importBytes), records))
             damage = EFileDamage::BadHead;
         for (SPolicyGroupImportRecord& record : records)
             m_imports.try_emplace({record.head.groupId, record.head.tradeDate}, std::move(record));

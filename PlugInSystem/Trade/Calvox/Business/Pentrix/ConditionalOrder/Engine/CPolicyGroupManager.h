@@ -256,6 +256,7 @@ private:
     bool m_changed = false;
     int m_saveHolds = 0;
     std::string m_saveError;
+    // The group file read last: its memory serves the next load of a like size.
     std::string m_readBuffer;
     // The last id given out: two ids asked within one millisecond, before either group is
     // stored, still differ.

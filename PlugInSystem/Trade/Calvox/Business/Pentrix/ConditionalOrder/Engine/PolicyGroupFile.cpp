@@ -52,15 +52,14 @@ EFileDamage ReadGroupRecord(std::span<const BYTE> rest, bool legacy, SPolicyGrou
     consumed = kPolicyGroupHeadSize + count * itemSize;
     if (rest.size() < consumed)
         return EFileDamage::CutShort;
-    std::vector<STradeSignalItem> items(count);
-    std::size_t at = kPolicyGroupHeadSize;
-    for (STradeSignalItem& item : items) {
+    std::vector<STradeSignalItem> items;
+    items.reserve(count);
+    for (std::size_t at = kPolicyGroupHeadSize; at < consumed; at += itemSize) {
         const auto bytes = rest.subspan(at, itemSize);
         if (legacy)
-            (void)ReadLegacySignalItem(bytes, item);
+            (void)ReadLegacySignalItem(bytes, items.emplace_back());
         else
-            (void)item.Read(bytes);
-        at += itemSize;
+            items.emplace_back(bytes.first<kTradeSignalItemSize>());
     }
     (void)group.SetItems(std::move(items));
     return EFileDamage::None;

@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+std::array<BYTE, kTradeSignalItemSize> CopyOf(std::span<const BYTE, kTradeSignalItemSize> bytes)
+{
+    std::array<BYTE, kTradeSignalItemSize> copy;  // every byte written here
+    std::copy(bytes.begin(), bytes.end(), copy.begin());
+    return copy;
+}
+
+}  // namespace
+
+STradeSignalItem::STradeSignalItem(std::span<const BYTE, kTradeSignalItemSize> bytes) : m_bytes(CopyOf(bytes)) {}
+
 bool STradeSignalItem::Read(std::span<const BYTE> in)
 {
     if (in.size() < kTradeSignalItemSize)

@@ -94,6 +94,8 @@ inline constexpr std::size_t kStatus = 126;
 class STradeSignalItem : public CRecordFields<STradeSignalItem> {
 public:
     STradeSignalItem() = default;  // all zero, as every order starts
+    // An order of a file, its bytes copied once (no zero-fill first).
+    explicit STradeSignalItem(std::span<const BYTE, kTradeSignalItemSize> bytes);
 
     [[nodiscard]] std::span<const BYTE, kTradeSignalItemSize> Bytes() const { return m_bytes; }
     [[nodiscard]] std::span<BYTE, kTradeSignalItemSize> MutableBytes() { return m_bytes; }

@@ -257,10 +257,22 @@ void COneKeyCommitDlg::Repaint()
         m_grid->Grid()->update();
 }
 
+void COneKeyCommitDlg::RepaintRow(const SPolicyGroup& group)
+{
+    CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
+    if (grid == nullptr)
+        return;
+    const auto at = std::ranges::find(m_list, &group);
+    if (at == m_list.end())
+        grid->update();
+    else
+        grid->InvalidateRow(static_cast<int>(at - m_list.begin()) + 1);
+}
+
 void COneKeyCommitDlg::SetResult(const SPolicyGroup& group, std::string text)
 {
     m_results[KeyOf(group)] = std::move(text);
-    Repaint();
+    RepaintRow(group);
 }
 
 void COneKeyCommitDlg::Tip(const std::string& text)

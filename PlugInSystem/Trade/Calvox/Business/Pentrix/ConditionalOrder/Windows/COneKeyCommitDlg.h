@@ -123,6 +123,9 @@ private:
     void BuildList();
     void UpdateConfirmButton();
     void Repaint();
+    // Only the group's row changed: the grid paints that row alone (all of it when the group
+    // is not listed).
+    void RepaintRow(const SPolicyGroup& group);
     void SetResult(const SPolicyGroup& group, std::string text);
     void Tip(const std::string& text);
     [[nodiscard]] std::size_t TickedCount() const;
