@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
 #include <vector>
 
 struct SDialogScreen {
@@ -32,6 +34,10 @@ inline constexpr SDialogScreen kDialogScreens[] = {
     {"1600x1000", QRect(0, 0, 1600, 1000 - 40), {}},
     {"1600x1000framed", QRect(0, 0, 1600, 1000 - 40), QMargins(4, 28, 4, 4)},
 };
+
+// A minimum screen width wider than every one of kDialogScreens: for a dialog that takes the
+// whole screen it opens on, which has no size of its own to fit.
+inline constexpr int kNoDialogScreen = 1601;
 
 // On the screens at least minScreenWidth wide (every one by default).
 inline void ExpectFitsEveryScreen(const QSize& natural, int minScreenWidth = 0)
@@ -136,3 +142,11 @@ inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner
     const QRect over = owner.GetWidget()->frameGeometry();
     EXPECT_EQ(placed.topLeft(), CentredTopLeft(placed.size(), over, screen));
 }
+
+// Names a row of a table of (dialog case, dpi): the case's name and the dpi, "exitAt120".
+struct DialogAtDpiName {
+    template <typename Info> std::string operator()(const Info& info) const
+    {
+        return std::string(std::get<0>(info.param).name) + "At" + std::to_string(std::get<1>(info.param));
+    }
+};

@@ -16,7 +16,8 @@
 namespace mirelle {
 namespace {
 
-constexpr QSize kClient96(720, 560);
+// At 120 dpi (900×690) it still fits a 1024×768 screen less its task bar and a window frame.
+constexpr QSize kClient96(720, 552);
 constexpr QSize kButton96(75, 23);
 
 }  // namespace
