@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
@@ -268,16 +269,12 @@ inline std::vector<BYTE> HistoryPage(DWORD date, DWORD total, DWORD offset, std:
 }
 
 // A client on a shown owner window, with calendar and store, on Tuesday at 10:00.
-class PolicyServerFixture : public ::testing::Test {
+class PolicyServerFixture : public ::testing::Test, protected PolicyStoreParts {
 protected:
     PolicyServerFixture()
     {
-        (void)clock.SetServerTime(kTue, 100000);
-        calendar.UpdateTradeDate();
-        store.SetDataManager(&calendar, &clock);
-        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-        settings.LoadForAccount(AccountFolderScope::kFund);
-        (void)store.LoadForAccount(AccountFolderScope::kFund);
+        At(kTue, 100000);
+        Open();
         (void)window.CreateWidgetWindow(nullptr);
         window.GetWidget()->show();
         client.Init(&window, &manager);
@@ -308,12 +305,6 @@ protected:
     LaterQueue m_later;
     [[nodiscard]] const SentRequest& Last() const { return manager.sent.back(); }
 
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
     RecordingManager manager;
     CWidgetWnd window;
     LoggingOrderManager client;

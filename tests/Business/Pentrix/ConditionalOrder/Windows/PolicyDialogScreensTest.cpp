@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CEditPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/PolicyScreenshots.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
@@ -204,21 +205,13 @@ TEST(PolicyDialogScreens, BuyGroupDialogs)
 }
 
 // The group store of the screenshots, on Tuesday 15 December 2026 at 10:00.
-struct ScreenStore {
+struct ScreenStore : PolicyStoreParts {
     ScreenStore()
     {
-        (void)clock.SetServerTime(20261215, 100000);
-        calendar.UpdateTradeDate();
-        store.SetDataManager(&calendar, &clock);
-        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-        loaded = static_cast<bool>(store.LoadForAccount(AccountFolderScope::kFund));
+        At(20261215, 100000);
+        Open();
+        loaded = !::testing::Test::HasFatalFailure();
     }
-    AccountFolderScope folders;
-    FakeClockScope fake;
-    CPolicyClock clock;
-    CTradeCalendar calendar{clock};
-    CRichesManagerSetting settings;
-    CPolicyGroupManager store{settings};
     bool loaded = false;
 };
 
