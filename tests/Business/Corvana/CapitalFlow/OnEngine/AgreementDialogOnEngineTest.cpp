@@ -13,6 +13,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -54,6 +55,17 @@ std::string Call(IWebBrowser& browser, const std::string& function)
     return result;
 }
 
+// The dialog loads its page again on each of its first ticks, so a call can land between two
+// loads, on a document whose script is not in yet: ask again until a document answers.
+std::string CallOnceLoaded(IWebBrowser& browser, const std::string& function)
+{
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::string result = Call(browser, function);
+    while (result == "(not called)" && std::chrono::steady_clock::now() < cap)
+        result = Call(browser, function);
+    return result;
+}
+
 // The full check shows the page it wrote in the engine: from its file, with its text whole,
 // and without reach to the files beside it.
 TEST(AgreementDialogOnEngine, ShowsTheWrittenPageFromItsFileAndNothingBesideIt)
@@ -89,8 +101,8 @@ TEST(AgreementDialogOnEngine, ShowsTheWrittenPageFromItsFileAndNothingBesideIt)
         agreement.Browser()->OnDocumentComplete([&](const std::string&) { complete = true; });
         dlg.GetWidget()->show();
         EXPECT_TRUE(PumpUntilOrCap([&] { return complete; }, 60'000));
-        EXPECT_EQ(Call(*agreement.Browser(), "Text"), "费率 5%");
-        EXPECT_EQ(Call(*agreement.Browser(), "ReadBeside"), "refused");
+        EXPECT_EQ(CallOnceLoaded(*agreement.Browser(), "Text"), "费率 5%");
+        EXPECT_EQ(CallOnceLoaded(*agreement.Browser(), "ReadBeside"), "refused");
         dlg.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
