@@ -6,6 +6,7 @@
 #include "Host/CCrashReporter.h"
 #include "Host/CMainFrame.h"
 #include "Host/CWindowPlacementProfile.h"
+#include "Host/CreatedFrameSize.h"
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
 
@@ -20,10 +21,6 @@
 
 namespace {
 
-// The frame's size at creation when nothing else decides it: three quarters of the screen's
-// work area, as a new overlapped window gets.
-constexpr int kCreatedSizeNumerator = 3;
-constexpr int kCreatedSizeDenominator = 4;
 // Off every screen while the login runs: the frame exists (plug-ins and the login dialog
 // hang on it) but is not seen until the login succeeded.
 constexpr int kOffScreen = -10000;
@@ -38,6 +35,12 @@ QSize FullScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+int ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? qRound(screen->logicalDotsPerInchX()) : 96;
 }
 
 }  // namespace
@@ -112,9 +115,9 @@ void COstrelApp::CreateFrame()
     env.quit = [] { plat::PostQuitMessage(0); };
 
     const QSize screen = FullScreenSize();
+    const QSize created = CreatedFrameSize(screen, ScreenDpi());
     auto frame = std::make_unique<CMainFrame>(std::move(env));
-    if (!frame->Create(screen.width() * kCreatedSizeNumerator / kCreatedSizeDenominator,
-                       screen.height() * kCreatedSizeNumerator / kCreatedSizeDenominator))
+    if (!frame->Create(created.width(), created.height()))
         return;
     m_frame = std::move(frame);
     QWidget* widget = m_frame->GetWidget();

@@ -253,8 +253,11 @@ protected:
     {
         if (!ReadScreenshotSettings(shots, {&host.dpi, &stockHost.dpi}))
             GTEST_SKIP() << "CALVOX_SCREENSHOT_DIR is not set";
-        width = 1100 * host.dpi / 96;
-        height = 560 * host.dpi / 96;
+        // The size the view gets when the program opens on a 1024×768 screen: the frame takes the
+        // screen's width and 720 × dpi / 96 of its height; the function tree (170 × dpi / 96), its
+        // 3-pixel splitter and the title bar (30 × dpi / 96) take the rest.
+        width = 1024 - 170 * host.dpi / 96 - 3;
+        height = std::min(768, 720 * host.dpi / 96) - 30 * host.dpi / 96;
         ConditionalOrderViewAgainstThePeer::SetUp();
     }
 

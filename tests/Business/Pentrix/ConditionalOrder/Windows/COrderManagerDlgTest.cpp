@@ -323,7 +323,7 @@ TEST_F(ManagerDialog, FilterRowShowsEveryControlWholeOnNarrowAndWideWindowsAtBot
     PentrixTestHost host;
     SetPluginHost(&host);
     for (const auto& [dpi, width] :
-         {std::pair{96, 830}, std::pair{96, 1300}, std::pair{120, 830}, std::pair{120, 1300}}) {
+         {std::pair{96, 640}, std::pair{96, 840}, std::pair{96, 1300}, std::pair{120, 800}, std::pair{120, 1300}}) {
         SCOPED_TRACE(testing::Message() << dpi << " dpi, " << width);
         host.dpi = dpi;
         Open();

@@ -31,10 +31,12 @@
 #include "Common/Records/SChangeWndItemData.h"
 #include "Common/Records/ZeltPacketHead.h"
 #include "Common/Utility/FileSystemHelpers.h"
+#include "Common/Utility/PluginGlobals.h"
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/ProfileFile.h"
 #include "support/StubHostView.h"
+#include "support/WholeControls.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -49,6 +51,7 @@
 #include <thread>
 #include <utility>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -778,6 +781,42 @@ TEST_F(ConditionalOrderView, OneKeyRequestsOpenTheOneKeyDialogInTheirMode)
 
 // The market-data client's requests through the view: posted from the link's thread, worked
 // off on the view's timer, asked and answered over the view.
+// The view at the sizes the trading view gives it when the program opens on a 1024×768 screen,
+// and on a wide screen. The frame takes the screen's width; the function tree, its splitter and
+// a window manager's border take the rest. At 120 dpi Qt scales the window by 1.25 and the
+// program lays it out at 96 in a screen of 819×614; a platform that leaves the scaling to the
+// program gives it 120 dpi instead. On both tabs every filter, label and button shows whole,
+// inside its row and clear of the others.
+TEST_F(ConditionalOrderView, EveryControlShowsWholeOnASmallAndAWideScreenAtBothDpiValues)
+{
+    struct SCase {
+        int dpi;
+        QSize size;
+    };
+    for (const SCase& c : {SCase{96, {840, 680}}, SCase{96, {640, 574}}, SCase{120, {800, 720}}, SCase{96, {1400, 900}},
+                           SCase{120, {1400, 900}}}) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.size.width() << "x" << c.size.height());
+        host.dpi = c.dpi;
+        SetPluginHost(&host);
+        ASSERT_EQ(Create(), TRUE);
+        Settle();
+        CWidgetWnd::WidgetOf(&frame)->resize(c.size);
+        CWidgetWnd::WidgetOf(&frame)->show();
+        view->GetWidget()->setGeometry(QRect(QPoint(0, 0), c.size));
+        view->GetWidget()->show();
+        Settle();
+        for (const bool buy : {true, false}) {
+            view->ManagerDialog().SelectSideTab(buy);
+            Settle();
+            EXPECT_THAT(CutOrCoveredControls(*view->GetWidget()), testing::IsEmpty()) << (buy ? "buy" : "sell");
+        }
+        view->Close();
+        view = nullptr;
+        Settle();
+        SetPluginHost(nullptr);
+    }
+}
+
 class ViewClientRequests : public ConditionalOrderView {
 protected:
     void SetUp() override

@@ -11,13 +11,12 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/PostedRecord.h"
 #include "support/TempFolder.h"
+#include "support/WholeControls.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,42 +133,15 @@ TEST_F(SellTab, ButtonRowsShowEveryControlWholeOnNarrowAndWideWindowsAtBothDpiVa
     SetPluginHost(&dpiHost);
     SetPentrixHost(&dpiHost);
     for (const auto& [dpi, width] :
-         {std::pair{96, 830}, std::pair{96, 1300}, std::pair{120, 830}, std::pair{120, 1300}}) {
+         {std::pair{96, 640}, std::pair{96, 840}, std::pair{96, 1300}, std::pair{120, 800}, std::pair{120, 1300}}) {
         SCOPED_TRACE(testing::Message() << dpi << " dpi, " << width);
         dpiHost.dpi = dpi;
         Open();
         dialog->GetWidget()->resize(width, 600);
         dialog->GetWidget()->show();
         QCoreApplication::processEvents();
-        for (CWidgetWnd* pane : {static_cast<CWidgetWnd*>(submitted), static_cast<CWidgetWnd*>(prepared)}) {
-            QWidget* ground = pane->GetWidget();
-            QList<QWidget*> controls;
-            for (QWidget* c : ground->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                if (c->isVisible() && (qobject_cast<QLabel*>(c) != nullptr || qobject_cast<QPushButton*>(c) != nullptr))
-                    controls.push_back(c);
-            ASSERT_GE(controls.size(), 7);
-            for (qsizetype i = 0; i < controls.size(); ++i) {
-                const QWidget* c = controls[i];
-                const QString text = c->property("text").toString();
-                SCOPED_TRACE(text.toStdString());
-                // A button's text inside the button's contents (a style may ask more of a
-                // button than that), a label's at its natural width.
-                if (qobject_cast<const QPushButton*>(c) != nullptr) {
-                    QStyleOptionButton option;
-                    option.initFrom(c);
-                    option.text = text;
-                    EXPECT_GE(c->style()->subElementRect(QStyle::SE_PushButtonContents, &option, c).width(),
-                              c->fontMetrics().horizontalAdvance(text));
-                } else {
-                    EXPECT_GE(c->width(), c->sizeHint().width());
-                }
-                EXPECT_GE(c->height(), c->fontMetrics().height());
-                EXPECT_TRUE(ground->rect().contains(c->geometry()));
-                for (qsizetype j = i + 1; j < controls.size(); ++j)
-                    EXPECT_FALSE(c->geometry().intersects(controls[j]->geometry()))
-                        << controls[j]->property("text").toString().toStdString();
-            }
-        }
+        for (CWidgetWnd* pane : {static_cast<CWidgetWnd*>(submitted), static_cast<CWidgetWnd*>(prepared)})
+            EXPECT_THAT(CutOrCoveredControls(*pane->GetWidget()), testing::IsEmpty());
         QWidget* view = submitted->GetDlgItem(CSellPolicyWnd::kView);
         const int titleRight = ScaleByDpi(10, dpi) +
                                QFontMetrics(MakePluginFont(dpi)).horizontalAdvance(QString::fromUtf8("已提交条件单"));

@@ -6,6 +6,29 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// A style gives a button with a short text far more room than the text needs (Qt's own styles
+// make it 80 pixels at least, whatever the dpi). On a narrow window the row takes that room back
+// first: no button gets narrower than its text with the style's margins and a space on either
+// side, which keeps the text clear of the frame when the screen scales the window.
+void LetShrinkToItsText(QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.rect = QRect(QPoint(0, 0), button.sizeHint());
+    const int margins =
+        option.rect.width() - button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+    const QFontMetrics metrics = button.fontMetrics();
+    button.setMinimumWidth(metrics.horizontalAdvance(button.text()) + margins + 2 * metrics.horizontalAdvance(u' '));
+    button.setSizePolicy(QSizePolicy::Preferred, button.sizePolicy().verticalPolicy());
+}
+
+}  // namespace
 
 QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarForm& bar, int dpi)
 {
@@ -15,6 +38,7 @@ QHBoxLayout* MakePreparedListBar(CWidgetWnd& window, const SListBarForm& bar, in
             auto* made = new QPushButton(QString::fromUtf8(button.text), widget);
             if (!bar.autoDefault)
                 made->setAutoDefault(false);
+            LetShrinkToItsText(*made);
             window.AddControl(button.id, made);
             row->addWidget(made);
         }

@@ -2,8 +2,8 @@
 
 // The button row over a prepared group list: its title, the group buttons, an optional note
 // after them (on a line of its own under the row when the row cannot hold it whole), a stretch
-// and the one-key and settings buttons at the right end. Each button is a
-// control of the list's window under its id. UI thread.
+// and the one-key and settings buttons at the right end. Each button is a control of the list's
+// window under its id; on a narrow window a button shrinks to its text, never below. UI thread.
 #include <span>
 
 class CWidgetWnd;
