@@ -64,7 +64,7 @@ int CCrawlPresenter::RunModal(CDialog& dialog)
     return IDCANCEL;
 }
 
-void CrawlSession::StartAt(int dpi)
+void CrawlSession::StartAt(int dpi, QSize frameSize)
 {
     host.dpi = dpi;
     pluginHost.dpi = dpi;
@@ -83,8 +83,8 @@ void CrawlSession::StartAt(int dpi)
     frame = std::make_unique<tradeview_test::CStubFrame>();
     QWidget* frameWidget = CWidgetWnd::WidgetOf(CWnd::FromHandle(frame->GetHwnd()));
     ASSERT_NE(frameWidget, nullptr);
-    const int width = 1200 * dpi / 96;
-    const int height = 760 * dpi / 96;
+    const int width = frameSize.width();
+    const int height = frameSize.height();
     frameWidget->resize(width, height);
     host.mainWindow = frame->GetHwnd();
     const auto link = std::make_shared<tradeview_test::CTestLinkWorker::SShared>();

@@ -12,6 +12,7 @@
 #include "support/FakeClockScope.h"
 #include "support/PluginTestHost.h"
 
+#include <QSize>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,8 @@ public:
 
 class CrawlSession : public central_test::CentralWithHost {
 protected:
-    // dpi: the host's for every plug-in; the frame's size follows it.
-    void StartAt(int dpi);
+    // dpi: the host's for every plug-in; frame: the main window's size.
+    void StartAt(int dpi, QSize frame);
     void TearDown() override;
 
     // Runs the program's messages until the peer has answered everything the windows asked,

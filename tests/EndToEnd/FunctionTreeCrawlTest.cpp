@@ -15,6 +15,7 @@
 #include "EndToEnd/CrawlSession.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
+#include "support/WholeControls.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -138,9 +139,18 @@ std::string ColumnTitles(QObject* list, int count)
     return titles;
 }
 
-class FunctionTreeCrawl : public CrawlSession, public ::testing::WithParamInterface<int> {
+// The screens the crawl runs on: the main window as the program opens it on a 1024×768 screen
+// at 96 dpi, at 120 dpi laid out by the program, and at 120 dpi scaled by Qt (1.25 times a window
+// the program lays out at 96 dpi on a screen of 819×614).
+struct SCrawlScreen {
+    const char* name;
+    int dpi;
+    QSize frame;
+};
+
+class FunctionTreeCrawl : public CrawlSession, public ::testing::WithParamInterface<SCrawlScreen> {
 protected:
-    void SetUp() override { StartAt(GetParam()); }
+    void SetUp() override { StartAt(GetParam().dpi, GetParam().frame); }
 
     CTabTreeWnd& Tree() const { return *tradeView->TreeWnd(); }
     void Problem(const std::string& what) { problems.push_back(presenter.step + ": " + what); }
@@ -287,6 +297,8 @@ protected:
             }
         CheckLists(*widget, RowOf(path) != nullptr ? RowOf(path)->emptyLists : 0,
                    RowOf(path) != nullptr ? RowOf(path)->blankLists : 0);
+        for (const std::string& cut : CutOrCoveredControls(*widget))
+            Problem(cut);
         SaveScreen(path);
     }
 
@@ -325,7 +337,7 @@ protected:
                     Problem("an empty list: " + titles);
             }
             // A cell keeps a few pixels beside its text; row -1 is the header's title.
-            const int margin = 4 * GetParam() / 96;
+            const int margin = 4 * GetParam().dpi / 96;
             const QFontMetrics cells(list->font());
             const QFontMetrics titlesFont(header->font());
             for (int row = -1; row < rows; ++row)
@@ -353,7 +365,7 @@ protected:
     void SaveScreen(std::string name)
     {
         std::replace(name.begin(), name.end(), '\\', '_');
-        const QString folder = QString(CRAWL_SCREEN_FOLDER) + QString::number(GetParam());
+        const QString folder = QString(CRAWL_SCREEN_FOLDER) + GetParam().name;
         if (screens == 0)
             (void)QDir(folder).removeRecursively();
         (void)QDir().mkpath(folder);
@@ -479,7 +491,10 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, FunctionTreeCrawl, ::testing::Values(96, 120),
-                         [](const auto& info) { return "at" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Screens, FunctionTreeCrawl,
+                         ::testing::Values(SCrawlScreen{"at96", 96, {1024, 720}},
+                                           SCrawlScreen{"at120", 120, {1024, 768}},
+                                           SCrawlScreen{"at120ScaledByQt", 96, {819, 614}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

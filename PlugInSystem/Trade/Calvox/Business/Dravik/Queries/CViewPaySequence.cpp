@@ -86,6 +86,7 @@ void CViewPaySequence::BuildForm()
     hint->setGeometry(scaled(6 + 2 * (kButtonWidth + 6) + 6, 6, 480, kRowHeight));
     AddControl(kHint, hint);
     SetListAnchor(setOrder);
+    SetWrappingControl(hint);
     CNewStockListView::BuildForm();
     if (const std::optional<int> number = ColumnOf("clearsno"))
         List()->SetColumnEditable(*number, true, CMgListCtrlBase::kEditPlain);

@@ -126,6 +126,7 @@ void CViewNewGoodsBatchBuy::BuildForm()
     m_rowCount->setGeometry(scaled(x + 6 + 300 + 6, buttonsTop, 90, kRowHeight));
     AddControl(kRowCount, m_rowCount);
     SetListAnchor(selectAll);
+    SetWrappingControl(m_rowCount);
 
     CNewStockListView::BuildForm();
     for (QLineEdit* quota : {m_shanghai, m_shenzhen, m_star})

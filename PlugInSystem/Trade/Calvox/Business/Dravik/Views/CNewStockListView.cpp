@@ -355,6 +355,12 @@ std::string CNewStockListView::MarketName(const std::string& code) const
     return name;
 }
 
+void CNewStockListView::SetWrappingControl(QWidget* control)
+{
+    m_wrapping = control;
+    m_wrappingOnTheRow = control != nullptr ? control->geometry() : QRect();
+}
+
 void CNewStockListView::OnSize(UINT type, int cx, int cy)
 {
     CNewStockView::OnSize(type, cx, cy);
@@ -363,8 +369,18 @@ void CNewStockListView::OnSize(UINT type, int cx, int cy)
     if (!m_form.toolbar) {
         // The window's own controls stand above its anchor; the list takes the rest.
         if (m_anchor != nullptr) {
-            const QRect anchor = m_anchor->geometry();
-            m_list->setGeometry(QRect(QPoint(anchor.left(), anchor.bottom() + 1 + 3), QPoint(cx - 1 - 2, cy - 1)));
+            QRect above = m_anchor->geometry();
+            if (m_wrapping != nullptr) {
+                const bool onTheRow = m_wrappingOnTheRow.right() <= cx - 1 - 2;
+                QRect placed = m_wrappingOnTheRow;
+                if (!onTheRow) {
+                    placed = QRect(above.left(), above.bottom() + 1 + 3,
+                                   std::min(m_wrapping->sizeHint().width(), cx - above.left() - 2), placed.height());
+                    above = placed;
+                }
+                m_wrapping->setGeometry(placed);
+            }
+            m_list->setGeometry(QRect(QPoint(above.left(), above.bottom() + 1 + 3), QPoint(cx - 1 - 2, cy - 1)));
         }
         return;
     }

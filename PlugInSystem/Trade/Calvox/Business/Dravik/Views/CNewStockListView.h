@@ -12,6 +12,8 @@
 #include "Business/Dravik/Views/NewStockListRules.h"
 #include "Common/Request/CTextTable.h"
 
+#include <QRect>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +103,9 @@ protected:
     virtual void OnFilled(std::size_t listed);
     // The control the list stands below in a window without the toolbar.
     void SetListAnchor(QWidget* anchor) { m_anchor = anchor; }
+    // A control placed on the anchor's row that moves to a line of its own under the row, the list
+    // below it, when the window cannot hold it whole where it was placed.
+    void SetWrappingControl(QWidget* control);
     // The index of the column of a field in the path's layout; none without one.
     [[nodiscard]] std::optional<int> ColumnOf(const std::string& field) const;
 
@@ -158,4 +163,6 @@ private:
     QWidget* m_dateLabel = nullptr;
     QWidget* m_funds = nullptr;
     QWidget* m_anchor = nullptr;
+    QWidget* m_wrapping = nullptr;
+    QRect m_wrappingOnTheRow;
 };

@@ -221,17 +221,36 @@ void CFundAIPView::OnOrderAnswer(CTextTable* table)
 
 void CFundAIPView::Layout(int cx, int cy)
 {
-    LayoutRow({CountLabel(), GetDlgItem(kApply), GetDlgItem(kCancelId), GetDlgItem(kCheckAllId),
-               GetDlgItem(kCheckNoneId), Refresher(), Outputter()},
-              cx, cy);
-    // The range at the left of the same row.
+    const std::vector<QWidget*> buttons = {
+        CountLabel(), GetDlgItem(kApply), GetDlgItem(kCancelId), GetDlgItem(kCheckAllId), GetDlgItem(kCheckNoneId),
+        Refresher(),  Outputter()};
+    LayoutRow(buttons, cx, cy);
+    // The range at the left of the same row; on a window too narrow for both, on a row of its own
+    // under the buttons, with the list below it.
     const int m = ScaleByDpi(kMargin, PluginDpi());
     const int height = Outputter()->height();
+    const auto widthOf = [this](int id) {
+        QWidget* control = GetDlgItem(id);
+        return id == kBeginLabel || id == kEndLabel ? control->sizeHint().width() : control->width();
+    };
+    int rangeRight = m;
+    for (const int id : {kBeginLabel, kBegin, kEndLabel, kEnd})
+        rangeRight += widthOf(id) + m;
+    int buttonsLeft = cx;
+    for (const QWidget* button : buttons)
+        if (button != nullptr)
+            buttonsLeft = std::min(buttonsLeft, button->x());
+    const bool ownRow = rangeRight > buttonsLeft;
+    const int top = ownRow ? m + height + m : m;
     int x = m;
     for (const int id : {kBeginLabel, kBegin, kEndLabel, kEnd}) {
-        QWidget* control = GetDlgItem(id);
-        const int width = id == kBeginLabel || id == kEndLabel ? control->sizeHint().width() : control->width();
-        control->setGeometry(x, m, width, height);
+        const int width = widthOf(id);
+        GetDlgItem(id)->setGeometry(x, top, width, height);
         x += width + m;
+    }
+    if (ownRow) {
+        QRect list = List()->geometry();
+        list.setTop(list.top() + height + m);
+        List()->setGeometry(list);
     }
 }

@@ -120,10 +120,12 @@ void CViewBuySell::BuildForm()
         add(c.priceCaption, order_form::FieldRow({c.price, c.marketText, c.priceSpin, c.priceUnit}));
         add(order_form::Caption(view, "可用资金："), order_form::FieldRow({c.funds}));
         add(c.maximumCaption, order_form::FieldRow({c.maximum, c.all, c.maximumUnit}));
+        // Under the fields, and over the captions' column too where a narrow window needs it.
         auto* fractions = new QHBoxLayout;
+        fractions->addStretch(1);
         for (QRadioButton* radio : c.fractions)
             fractions->addWidget(radio);
-        form->addLayout(fractions, line++, 1);
+        form->addLayout(fractions, line++, 0, 1, 2);
         add(c.quantityCaption, order_form::FieldRow({c.quantity, c.amount, c.quantitySpin, c.quantityUnit}));
         form->addWidget(c.amountHint, line++, 0, 1, 2);
         auto* buttons = new QHBoxLayout;

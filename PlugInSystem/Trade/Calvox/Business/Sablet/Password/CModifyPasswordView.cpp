@@ -99,14 +99,26 @@ void CModifyPasswordView::BuildForm()
     m_hint = new QLabel("你最多可以设置8位新密码，建议使用6位新密码，只允许输入0~9、a-z、A-Z", view);
     m_hint->setStyleSheet("color: rgb(255, 0, 0);");
     place(m_hint, kHint, {16, 16, 289, 14});
+    // A caption one template line high is lower than a line of the font it is drawn in: it
+    // takes a whole line, centred where the template puts it.
+    const auto placeCaption = [&](QLabel* label, QRect units) {
+        QRect rect = MapDialogRect(units, base);
+        const int line = label->fontMetrics().height();
+        if (rect.height() < line)
+            rect.adjust(0, -(line - rect.height()) / 2, 0, line - rect.height() - (line - rect.height()) / 2);
+        label->setGeometry(rect);
+    };
     auto* kindLabel = new QLabel("选择交易类型：", view);
-    kindLabel->setGeometry(MapDialogRect({23, 40, 62, 8}, base));
+    placeCaption(kindLabel, {23, 40, 62, 8});
     m_currentLabel = new QLabel(view);
-    place(m_currentLabel, kCurrentLabel, {23, 58, 57, 8});
+    placeCaption(m_currentLabel, {23, 58, 57, 8});
+    AddControl(kCurrentLabel, m_currentLabel);
     m_newLabel = new QLabel(view);
-    place(m_newLabel, kNewLabel, {32, 76, 51, 8});
+    placeCaption(m_newLabel, {32, 76, 51, 8});
+    AddControl(kNewLabel, m_newLabel);
     m_confirmLabel = new QLabel(view);
-    place(m_confirmLabel, kConfirmLabel, {16, 94, 69, 8});
+    placeCaption(m_confirmLabel, {16, 94, 69, 8});
+    AddControl(kConfirmLabel, m_confirmLabel);
     m_kind = new QComboBox(view);
     place(m_kind, kKind, {91, 36, 102, 12});
     const auto edit = [&](int id, QRect units) {
