@@ -1,8 +1,9 @@
 #pragma once
 
 // The screens a dialog must fit, from the smallest the program supports (1024×768) to a large
-// one (1600×1000), each with a window manager's frame and without one, and the check that a
-// dialog of a natural size opens whole on each, centred on a main window inside it.
+// one (1600×1000), each with a window manager's frame and without one, and the 1024×768 screen
+// Qt scales to 125 % at 120 dpi; and the check that a dialog of a natural size opens whole on
+// each, centred on a main window inside it.
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/Widgets/DialogPlacement.h"
@@ -26,6 +27,8 @@ struct SDialogScreen {
     const char* name;
     QRect available;  // the screen less a task bar
     QMargins frame;   // what a window manager adds; none without one
+    int dpi = 0;      // the only dpi the program lays out at on it; 0: every dpi
+    [[nodiscard]] bool At(int layoutDpi) const { return dpi == 0 || dpi == layoutDpi; }
 };
 
 inline constexpr SDialogScreen kDialogScreens[] = {
@@ -33,18 +36,22 @@ inline constexpr SDialogScreen kDialogScreens[] = {
     {"1024x768framed", QRect(0, 0, 1024, 768 - 40), QMargins(4, 28, 4, 4)},
     {"1600x1000", QRect(0, 0, 1600, 1000 - 40), {}},
     {"1600x1000framed", QRect(0, 0, 1600, 1000 - 40), QMargins(4, 28, 4, 4)},
+    // At 120 dpi Qt scales the program's windows by 1.25, and the program lays them out at 96 dpi
+    // on a screen of 819×614.
+    {"1024x768at125", QRect(0, 0, 819, 614 - 32), QMargins(3, 22, 3, 3), 96},
 };
 
 // A minimum screen width wider than every one of kDialogScreens: for a dialog that takes the
 // whole screen it opens on, which has no size of its own to fit.
 inline constexpr int kNoDialogScreen = 1601;
 
-// On the screens at least minScreenWidth wide (every one by default).
-inline void ExpectFitsEveryScreen(const QSize& natural, int minScreenWidth = 0)
+// On the screens of the dpi the dialog was laid out at, at least minScreenWidth wide (every one
+// by default).
+inline void ExpectFitsEveryScreen(const QSize& natural, int dpi, int minScreenWidth = 0)
 {
     ASSERT_FALSE(natural.isEmpty());
     for (const SDialogScreen& s : kDialogScreens) {
-        if (s.available.width() < minScreenWidth)
+        if (!s.At(dpi) || s.available.width() < minScreenWidth)
             continue;
         SCOPED_TRACE(s.name);
         const QRect mainWindow = s.available.marginsRemoved(QMargins(50, 40, 50, 40));
@@ -63,13 +70,15 @@ inline QSize ShownDialogSize(QWidget& dialog)
     return dialog.size();
 }
 
-// A dialog larger than some screen: on every screen it opens inside the available area, frame
-// and all, at its natural size where that fits and never below its smallest, and the controls
-// named (its buttons) show whole inside it there.
-inline void ExpectOpensInsideEveryScreen(QWidget& dialog, const std::vector<QWidget*>& keepInView)
+// A dialog larger than some screen: on every screen of the dpi it was laid out at it opens inside
+// the available area, frame and all, at its natural size where that fits and never below its
+// smallest, and the controls named (its buttons) show whole inside it there.
+inline void ExpectOpensInsideEveryScreen(QWidget& dialog, int dpi, const std::vector<QWidget*>& keepInView)
 {
     const QSize natural = ShownDialogSize(dialog);
     for (const SDialogScreen& s : kDialogScreens) {
+        if (!s.At(dpi))
+            continue;
         SCOPED_TRACE(s.name);
         const QRect mainWindow = s.available.marginsRemoved(QMargins(50, 40, 50, 40));
         const QRect client = PlacedDialogRect(natural, s.frame, mainWindow, s.available);
@@ -106,13 +115,13 @@ inline void ShowAsMainWindow(CWidgetWnd& owner)
     owner.GetWidget()->show();
 }
 
-// Runs the dialog as the program does, through the presenter: its shown size fits every screen
-// (on those at least minScreenWidth wide), and the presenter's placement opens it on the test's
-// own screen centred over owner (shown by ShowAsMainWindow), kept inside the screen. With
-// keepInView (the ids of its buttons), a dialog larger than some screen by design opens inside
-// each, its buttons whole in view. The test's screen must be at least as large as the largest of
-// kDialogScreens, or a dialog that centres itself would shrink to it before it is measured.
-inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner, int minScreenWidth = 0,
+// Runs the dialog, laid out at dpi, as the program does, through the presenter: its shown size
+// fits every screen of that dpi (on those at least minScreenWidth wide), and the presenter's placement opens it on the
+// test's own screen centred over owner (shown by ShowAsMainWindow), kept inside the screen. With keepInView (the ids of
+// its buttons), a dialog larger than some screen by design opens inside each, its buttons whole in view. The test's
+// screen must be at least as large as the largest of kDialogScreens, or a dialog that centres itself would shrink to it
+// before it is measured.
+inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner, int dpi, int minScreenWidth = 0,
                                               const std::vector<int>& keepInView = {})
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -131,13 +140,13 @@ inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner
             std::vector<QWidget*> controls;
             for (const int id : keepInView)
                 controls.push_back(running.GetDlgItem(id));
-            ExpectOpensInsideEveryScreen(*widget, controls);
+            ExpectOpensInsideEveryScreen(*widget, dpi, controls);
         }
         widget->hide();
         return IDCANCEL;
     });
     (void)dialog.DoModal();
-    ExpectFitsEveryScreen(natural, minScreenWidth);
+    ExpectFitsEveryScreen(natural, dpi, minScreenWidth);
     EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
     const QRect over = owner.GetWidget()->frameGeometry();
     EXPECT_EQ(placed.topLeft(), CentredTopLeft(placed.size(), over, screen));

@@ -107,7 +107,7 @@ TEST_P(FundDialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
     std::unique_ptr<CDialog> dialog = dialogCase.make(tables, &owner);
     const bool screenSized = !dialogCase.buttonsWhenScreenSized.empty();
     // A screen-sized dialog has no size of its own to fit: no screen is wide enough to check it.
-    ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, screenSized ? kNoDialogScreen : 0,
+    ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, dpi, screenSized ? kNoDialogScreen : 0,
                                       dialogCase.buttonsWhenScreenSized);
     dialog.reset();
     owner.DestroyWindow();

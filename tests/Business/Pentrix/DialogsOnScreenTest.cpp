@@ -68,9 +68,9 @@ template <typename Command> Command ParsedCommand(const char* text)
 struct DialogCase {
     const char* name;
     std::function<std::unique_ptr<CDialog>(DialogWorld& world, CWnd* owner)> make;
-    // A dialog whose size at 120 dpi is more than a 1024×768 screen by design: the buttons that
-    // stay in view as it opens smaller there.
-    std::vector<int> buttonsAt120 = {};
+    // A dialog larger than a 1024×768 screen at 120 dpi by design, whether the program lays it
+    // out at 120 dpi or Qt scales it: the buttons that stay in view as it opens smaller there.
+    std::vector<int> buttonsOnSmallScreens = {};
 };
 
 void PrintTo(const DialogCase& dialogCase, std::ostream* out)
@@ -169,9 +169,9 @@ TEST_P(StockDialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
     CWidgetWnd owner;
     ShowAsMainWindow(owner);
     std::unique_ptr<CDialog> dialog = dialogCase.make(world, &owner);
-    const bool largerThanSmallScreens = dpi == 120 && !dialogCase.buttonsAt120.empty();
-    ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, largerThanSmallScreens ? 1600 : 0,
-                                      largerThanSmallScreens ? dialogCase.buttonsAt120 : std::vector<int>{});
+    const bool largerThanSmallScreens = !dialogCase.buttonsOnSmallScreens.empty();
+    ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, dpi, largerThanSmallScreens ? 1600 : 0,
+                                      dialogCase.buttonsOnSmallScreens);
     dialog.reset();
     owner.DestroyWindow();
 }

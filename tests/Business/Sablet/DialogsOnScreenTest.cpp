@@ -24,7 +24,7 @@ TEST_P(QueryDialogsOnScreen, DownloadNoticeFitsEveryScreenAndOpensCentredOnTheMa
     CWidgetWnd mainWindow;
     ShowAsMainWindow(mainWindow);
     CInfoShowDlg dialog;
-    ExpectOpensOverOwnerOnEveryScreen(dialog, mainWindow);
+    ExpectOpensOverOwnerOnEveryScreen(dialog, mainWindow, GetParam());
     mainWindow.DestroyWindow();
 }
 

@@ -77,7 +77,7 @@ TEST_P(SharedDialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
     ShowAsMainWindow(owner);
     std::unique_ptr<CDialog> dialog = dialogCase.make(&owner);
     const bool largerThanSmallScreens = !dialogCase.buttonsOnSmallScreens.empty();
-    ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, largerThanSmallScreens ? 1600 : 0,
+    ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, dpi, largerThanSmallScreens ? 1600 : 0,
                                       dialogCase.buttonsOnSmallScreens);
     dialog.reset();
     owner.DestroyWindow();

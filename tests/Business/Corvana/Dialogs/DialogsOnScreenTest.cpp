@@ -43,7 +43,7 @@ TEST_P(DialogsOnScreen, FitEveryScreenAndOpenCentredOnTheirOwner)
     for (const int dpi : {96, 120}) {
         SCOPED_TRACE(dpi);
         std::unique_ptr<CDialog> dialog = GetParam().make(&owner, dpi);
-        (void)ExpectOpensOverOwnerOnEveryScreen(*dialog, owner);
+        (void)ExpectOpensOverOwnerOnEveryScreen(*dialog, owner, dpi);
     }
 }
 

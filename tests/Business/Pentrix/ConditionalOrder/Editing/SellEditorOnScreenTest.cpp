@@ -45,11 +45,13 @@ TEST_F(SellEditorOnScreen, OpensWholeOnEveryScreenAtBothDpiValues)
                 QWidget* dialog = editor.GetWidget();
                 dialog->adjustSize();
                 natural = dialog->size();
-                ExpectOpensInsideEveryScreen(*dialog, {editor.GetDlgItem(CDlgSellPolicy::kSaveId),
-                                                       editor.GetDlgItem(CDlgSellPolicy::kCloseId),
-                                                       editor.GetDlgItem(CDlgSellPolicy::kSubmitId)});
+                ExpectOpensInsideEveryScreen(*dialog, dpi,
+                                             {editor.GetDlgItem(CDlgSellPolicy::kSaveId),
+                                              editor.GetDlgItem(CDlgSellPolicy::kCloseId),
+                                              editor.GetDlgItem(CDlgSellPolicy::kSubmitId)});
             });
-            ExpectFitsEveryScreen(natural, dpi == 96 ? 0 : 1600);
+            // Larger than a 1024×768 screen at 120 dpi, whichever lays it out.
+            ExpectFitsEveryScreen(natural, dpi, 1600);
         }
     }
 }
