@@ -6,6 +6,7 @@
 
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Login/CLoginDlg.h"
+#include "Business/Corvana/Login/CLoginSequenceBackend.h"
 #include "Business/Corvana/Login/LoginMessages.h"
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CNoticePopups.h"
@@ -161,7 +162,9 @@ TEST_F(AgainstThePeer, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParse
 TEST_F(AgainstThePeer, TheDownloadsAfterALoginFetchEveryKindOfItem)
 {
     ASSERT_NE(LogIn(), nullptr);
-    ASSERT_TRUE(object->PostLoginDownloads(&progress));
+    // As the login dialog runs them.
+    CLoginSequenceBackend backend(object->Login(), *object);
+    ASSERT_TRUE(backend.PostLoginDownloads(&progress));
     EXPECT_EQ(progress.texts.front(), "正在下载数据...");
     EXPECT_EQ(progress.texts.back(), "下载数据完成。");
     EXPECT_EQ(progress.texts.size(), 1 + 14 + 2 + 1 + 3 + 1u);
@@ -188,9 +191,7 @@ TEST_F(AgainstThePeer, TheDownloadsAfterALoginFetchEveryKindOfItem)
     EXPECT_TRUE(object->Downloads().CodeTable().Contains("BJHQ430047"));
     EXPECT_EQ(object->Downloads().CodeTable().Size(), 9u);
 
-    // The risk tips, kept in the Settings folder in the code page.
-    const std::string name = "RiskTipInfo.ini";
-    EXPECT_EQ(object->DownloadPublicFile(&name, &progress), 0);
+    // The risk tips, fetched with them and kept in the Settings folder in the code page.
     std::string kept;
     ASSERT_TRUE(plat::ReadWholeFile(Program() + "Settings/RiskTipInfo.ini", kept));
     std::string fixture;

@@ -39,6 +39,8 @@ public:
     virtual void EndAdoptedLogin() = 0;
     virtual void MergeShareholderList(const CTextTable* answer) = 0;
     virtual BOOL PostLoginDownloads(IDownloadProgress* dialog) = 0;
+    // Fetches a public file of the trading server ("RiskTipInfo.ini" is kept in Settings/).
+    virtual int DownloadPublicFile(const std::string* fileName, IDownloadProgress* dialog) = 0;
     virtual void SetUpdateReady(bool ready) = 0;
     virtual void SetExitWithUpdate(bool exitWithUpdate) = 0;
     virtual void SetUserListConfigPath(std::string path) = 0;

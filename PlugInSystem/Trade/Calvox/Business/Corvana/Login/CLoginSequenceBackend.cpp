@@ -90,7 +90,13 @@ void CLoginSequenceBackend::MergeShareholderList(const CTextTable* table)
 
 BOOL CLoginSequenceBackend::PostLoginDownloads(IDownloadProgress* dialog)
 {
-    return m_session.login.PostLoginDownloads(dialog);
+    if (m_session.login.PostLoginDownloads(dialog) == FALSE)
+        return FALSE;
+    // The risk tips the buy windows need come from the server with every login, so a fresh
+    // installation can buy at once and a changed one is taken up.
+    const std::string riskTips = "RiskTipInfo.ini";
+    (void)m_session.login.DownloadPublicFile(&riskTips, dialog);
+    return TRUE;
 }
 
 void CLoginSequenceBackend::SetExitUpdateFlag()
