@@ -31,6 +31,13 @@ std::int64_t Thousandths(float price)
     return static_cast<std::int64_t>(std::llround(static_cast<double>(price) * 1000));
 }
 // The cents a quantity costs at a price in thousandths.
+// The open rest of an order of the fixture's today's orders.
+std::int64_t FixtureOrderRest(const CPeerAnswerTable& orders, std::size_t row)
+{
+    return std::atoll(orders.Get(row, "orderqty").c_str()) - std::atoll(orders.Get(row, "matchqty").c_str()) -
+           std::atoll(orders.Get(row, "cancelqty").c_str());
+}
+
 std::int64_t AmountCents(std::int64_t price, std::int64_t quantity)
 {
     return (price * quantity + 5) / 10;
@@ -379,13 +386,11 @@ const CDemoBook::SOrder* CDemoBook::FindOrder(int number) const
     return nullptr;
 }
 
-bool CDemoBook::Cancel(const std::string& number, std::string* refusal)
+bool CDemoBook::Cancel(const std::string& number, const SBookContext& context, std::string* refusal)
 {
     const SOrder* found = number.empty() ? nullptr : FindOrder(std::atoi(number.c_str()));
-    if (found == nullptr || std::to_string(found->number) != number) {
-        *refusal = "没有委托" + number;
-        return false;
-    }
+    if (found == nullptr || std::to_string(found->number) != number)
+        return CancelFixtureOrder(number, context, refusal);
     SOrder& order = m_orders[static_cast<std::size_t>(found - m_orders.data())];
     const std::int64_t rest = order.request.quantity - order.matched - order.cancelled;
     if (rest <= 0) {
@@ -399,6 +404,34 @@ bool CDemoBook::Cancel(const std::string& number, std::string* refusal)
         order.frozenCents = 0;
     } else if (order.side == EOrderSide::Sell) {
         m_holdings[order.request.code].available += rest;
+    }
+    return true;
+}
+
+bool CDemoBook::CancelFixtureOrder(const std::string& number, const SBookContext& context, std::string* refusal)
+{
+    const std::string& fixture = Fixture("410510", context);
+    const CPeerAnswerTable orders(fixture);
+    const std::size_t row = number.empty() ? CPeerAnswerTable::npos : orders.Find("ordersno", number);
+    if (row == CPeerAnswerTable::npos) {
+        *refusal = "没有委托" + number;
+        return false;
+    }
+    const bool cancelledBefore =
+        m_cancelledFixtureOrders.count(number) != 0 || std::atoll(orders.Get(row, "cancelqty").c_str()) > 0;
+    const std::int64_t rest = FixtureOrderRest(orders, row);
+    if (rest <= 0 || m_cancelledFixtureOrders.count(number) != 0) {
+        *refusal = "委托" + number + (cancelledBefore ? "已撤单，不能再撤" : "已成交，不能撤单");
+        return false;
+    }
+    m_cancelledFixtureOrders.insert(number);
+    const EOrderSide side = OrderKindOf(orders.Get(row, "bsflag")).side;
+    if (side == EOrderSide::Buy) {
+        const std::int64_t frozen = AmountCents(Thousandths(orders.Get(row, "orderprice")), rest);
+        m_availableCents += frozen;
+        m_frozenCents -= frozen;
+    } else if (side == EOrderSide::Sell) {
+        m_holdings[orders.Get(row, "stkcode")].available += rest;
     }
     return true;
 }
@@ -496,6 +529,16 @@ std::string CDemoBook::TodaysOrders(const SBookContext& context) const
                                           "stkname", "bsflag", "orderprice", "orderqty", "matchqty", "matchamt",
                                           "cancelqty", "orderstatus", "cancelflag", "opertime", "poststr"})
             : CPeerAnswerTable(fixture);
+    for (const std::string& number : m_cancelledFixtureOrders) {
+        const std::size_t row = table.Find("ordersno", number);
+        if (row == CPeerAnswerTable::npos)
+            continue;
+        const std::int64_t rest = FixtureOrderRest(table, row);
+        const bool matched = std::atoll(table.Get(row, "matchqty").c_str()) > 0;
+        (void)table.Set(row, "cancelqty", std::to_string(std::atoll(table.Get(row, "cancelqty").c_str()) + rest));
+        (void)table.Set(row, "orderstatus", matched ? "5" : "6");  // part cancelled, or cancelled
+        (void)table.Set(row, "cancelflag", "T");
+    }
     for (const SOrder& order : m_orders) {
         const std::size_t row = table.AddRow();
         const SOrderRequest& r = order.request;

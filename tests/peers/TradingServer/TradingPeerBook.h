@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,8 +101,9 @@ public:
     // Takes an order: its number, or nothing with the counter's refusal in *refusal.
     [[nodiscard]] std::optional<int> Place(const SOrderRequest& order, const SBookContext& context,
                                            std::string* refusal);
-    // Cancels the open rest of one of the book's orders; false with the refusal.
-    [[nodiscard]] bool Cancel(const std::string& number, std::string* refusal);
+    // Cancels the open rest of one of the book's orders, or of an open order of the fixture's
+    // today's orders (410510); false with the refusal.
+    [[nodiscard]] bool Cancel(const std::string& number, const SBookContext& context, std::string* refusal);
 
     // The answers, built on the fixture answer of the function (or, without one, on a table of
     // the book's own columns).
@@ -178,6 +180,7 @@ private:
     [[nodiscard]] const SMarket* MarketOf(const std::string& code, const SBookContext& context) const;
     void Settle(SOrder& order, const std::vector<SBookFill>& fills, std::int32_t time);
     [[nodiscard]] const SOrder* FindOrder(int number) const;
+    [[nodiscard]] bool CancelFixtureOrder(const std::string& number, const SBookContext& context, std::string* refusal);
 
     std::string m_account;
     mutable std::map<std::string, SMarket> m_markets;                    // by code, from the first use of the code on
@@ -185,7 +188,8 @@ private:
     mutable std::unordered_map<std::string, CPeerAnswerTable> m_parsed;  // by fixture text
     std::vector<SOrder> m_orders;
     std::vector<STrade> m_trades;
-    std::int64_t m_availableCents = 0;  // changes to the fixture's available funds
+    std::set<std::string> m_cancelledFixtureOrders;  // the fixture's orders cancelled since, by number
+    std::int64_t m_availableCents = 0;               // changes to the fixture's available funds
     std::int64_t m_balanceCents = 0;
     std::int64_t m_frozenCents = 0;
     COtcFundOrders m_otcFunds;

@@ -69,7 +69,7 @@ SCounterAnswer CancelOrder(SCounterCall& call)
 {
     const std::string number = TableValue(call.requestText, "ordersno");
     std::string refusal;
-    if (!call.book.Cancel(number, &refusal))
+    if (!call.book.Cancel(number, call.context, &refusal))
         return {{}, refusal};
     return {"FUN=410413&TBL_OUT=ordersno;" + number + ";", {}};
 }

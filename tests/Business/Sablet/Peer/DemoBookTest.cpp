@@ -165,16 +165,37 @@ TEST_F(DemoBook, ASellFillsAtTheBidsAndTheSharesItHoldsAreFreedByTheCancel)
     const std::string holdings = book.Holdings("410503", context);
     EXPECT_EQ(Cell(holdings, "stkbal"), "400");
     EXPECT_EQ(Cell(holdings, "stkavl"), "100");
-    ASSERT_TRUE(book.Cancel("2", &refusal)) << refusal;
+    ASSERT_TRUE(book.Cancel("2", context, &refusal)) << refusal;
     EXPECT_EQ(book.AvailableHolding("600000", context), 400);
     EXPECT_EQ(Cell(book.TodaysOrders(context), "orderstatus", 1), "6");
     // A cancelled or a filled order cannot be cancelled; an unknown one is not there.
-    EXPECT_FALSE(book.Cancel("2", &refusal));
+    EXPECT_FALSE(book.Cancel("2", context, &refusal));
     EXPECT_EQ(refusal, "委托2已撤单，不能再撤");
-    EXPECT_FALSE(book.Cancel("1", &refusal));
+    EXPECT_FALSE(book.Cancel("1", context, &refusal));
     EXPECT_EQ(refusal, "委托1已成交，不能撤单");
-    EXPECT_FALSE(book.Cancel("9", &refusal));
+    EXPECT_FALSE(book.Cancel("9", context, &refusal));
     EXPECT_EQ(refusal, "没有委托9");
+}
+
+// The orders the fixture lists as open are the book's too: their cancel frees what they hold
+// and lists them cancelled, once.
+TEST_F(DemoBook, AnOpenOrderOfTheFixtureIsCancelledOnceAndFreesItsFunds)
+{
+    answers["410510"] =
+        "FUN=410510&TBL_OUT=ordersno,stkcode,bsflag,orderprice,orderqty,matchqty,cancelqty,"
+        "orderstatus,cancelflag;1001,600000,0B,10.20,1000,400,0,7,F;1002,600000,0B,10.30,100,100,0,8,F;";
+    std::string refusal;
+    ASSERT_TRUE(book.Cancel("1001", context, &refusal)) << refusal;
+    EXPECT_EQ(book.AvailableFunds(context), 2'000'000 + 612'000);
+    const std::string orders = book.TodaysOrders(context);
+    EXPECT_EQ(Cell(orders, "cancelqty"), "600");
+    EXPECT_EQ(Cell(orders, "orderstatus"), "5");
+    EXPECT_EQ(Cell(orders, "cancelflag"), "T");
+    EXPECT_FALSE(book.Cancel("1001", context, &refusal));
+    EXPECT_EQ(refusal, "委托1001已撤单，不能再撤");
+    EXPECT_FALSE(book.Cancel("1002", context, &refusal));
+    EXPECT_EQ(refusal, "委托1002已成交，不能撤单");
+    EXPECT_EQ(book.AvailableFunds(context), 2'000'000 + 612'000);
 }
 
 TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
