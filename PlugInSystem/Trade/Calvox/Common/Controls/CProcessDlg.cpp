@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QWidget>
 
 SProcessDlgLayout ProcessDlgLayout(int dpi)
@@ -33,12 +34,20 @@ bool CProcessDlg::OnInitDialog()
     m_bar->setGeometry(layout.bar);
     m_bar->setTextVisible(false);
     AddControl(kProgressId, m_bar);
+    m_frame = new QTimer(form);
+    m_frame->setSingleShot(true);
+    m_frame->setInterval(kFrameMs);
+    QObject::connect(m_frame, &QTimer::timeout, form, [form] {
+        if (!form->updatesEnabled())
+            form->setUpdatesEnabled(true);  // paints what the frame held back
+    });
     return true;
 }
 
 void CProcessDlg::OnDestroy()
 {
     m_bar = nullptr;
+    m_frame = nullptr;
     CDialog::OnDestroy();
 }
 
@@ -50,7 +59,13 @@ void CProcessDlg::SetRange(short lower, short upper)
 
 void CProcessDlg::SetProgress(const char* text, int position)
 {
-    if (m_bar != nullptr)
-        m_bar->setValue(position);
+    if (m_bar == nullptr)
+        return;
+    if (m_frame->isActive())
+        GetWidget()->setUpdatesEnabled(false);
+    else
+        m_frame->start();
+    // The text first: the bar's repaint, which comes at once, then paints both.
     SetDlgItemText(kTextId, text != nullptr ? text : "");
+    m_bar->setValue(position);
 }

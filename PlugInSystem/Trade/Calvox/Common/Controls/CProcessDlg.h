@@ -2,12 +2,16 @@
 
 // A modeless progress dialog ("执行进度"): a line of text over a progress bar, for batch work
 // of the conditional-order windows. The text is control 1211, the bar control 1597. UI thread.
+// The text and the bar take a new step at once; the window paints at most once a frame, so a
+// batch stepping faster than the screen does not wait on its painting: a step within a frame
+// of the last paint is painted, with any later ones, when the frame ends.
 #include "Platform/Widgets/CDialog.h"
 
 #include <QRect>
 #include <QSize>
 
 class QProgressBar;
+class QTimer;
 
 // The dialog's layout at a dpi: 227 × 46 dialog units of "宋体" 9, the text at 7,7 (213 × 13)
 // above the bar at 7,25 (213 × 14).
@@ -22,6 +26,7 @@ class CProcessDlg : public CDialog {
 public:
     static constexpr int kTextId = 1211;
     static constexpr int kProgressId = 1597;
+    static constexpr int kFrameMs = 16;
 
     explicit CProcessDlg(CWnd* parent = nullptr);
     ~CProcessDlg() override;
@@ -35,4 +40,5 @@ protected:
 
 private:
     QProgressBar* m_bar = nullptr;  // while the window exists
+    QTimer* m_frame = nullptr;      // runs for a frame after each paint of a step
 };
