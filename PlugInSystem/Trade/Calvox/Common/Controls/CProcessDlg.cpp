@@ -1,11 +1,11 @@
 #include "Common/Controls/CProcessDlg.h"
 
+#include "Common/Controls/CFramePacer.h"
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 #include <QWidget>
 
 SProcessDlgLayout ProcessDlgLayout(int dpi)
@@ -34,20 +34,15 @@ bool CProcessDlg::OnInitDialog()
     m_bar->setGeometry(layout.bar);
     m_bar->setTextVisible(false);
     AddControl(kProgressId, m_bar);
-    m_frame = new QTimer(form);
-    m_frame->setSingleShot(true);
-    m_frame->setInterval(kFrameMs);
-    QObject::connect(m_frame, &QTimer::timeout, form, [form] {
-        if (!form->updatesEnabled())
-            form->setUpdatesEnabled(true);  // paints what the frame held back
-    });
+    // Steps held within a frame are painted when it ends.
+    m_paint = std::make_unique<CFramePacer>(form, [form] { form->setUpdatesEnabled(true); });
     return true;
 }
 
 void CProcessDlg::OnDestroy()
 {
     m_bar = nullptr;
-    m_frame = nullptr;
+    m_paint.reset();
     CDialog::OnDestroy();
 }
 
@@ -61,10 +56,8 @@ void CProcessDlg::SetProgress(const char* text, int position)
 {
     if (m_bar == nullptr)
         return;
-    if (m_frame->isActive())
+    if (m_paint->Holds())
         GetWidget()->setUpdatesEnabled(false);
-    else
-        m_frame->start();
     // The text first: the bar's repaint, which comes at once, then paints both.
     SetDlgItemText(kTextId, text != nullptr ? text : "");
     m_bar->setValue(position);

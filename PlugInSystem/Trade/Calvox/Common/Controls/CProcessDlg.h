@@ -10,8 +10,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
+
+class CFramePacer;
 class QProgressBar;
-class QTimer;
 
 // The dialog's layout at a dpi: 227 × 46 dialog units of "宋体" 9, the text at 7,7 (213 × 13)
 // above the bar at 7,25 (213 × 14).
@@ -26,7 +28,6 @@ class CProcessDlg : public CDialog {
 public:
     static constexpr int kTextId = 1211;
     static constexpr int kProgressId = 1597;
-    static constexpr int kFrameMs = 16;
 
     explicit CProcessDlg(CWnd* parent = nullptr);
     ~CProcessDlg() override;
@@ -39,6 +40,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    QProgressBar* m_bar = nullptr;  // while the window exists
-    QTimer* m_frame = nullptr;      // runs for a frame after each paint of a step
+    QProgressBar* m_bar = nullptr;         // while the window exists
+    std::unique_ptr<CFramePacer> m_paint;  // while the window exists
 };

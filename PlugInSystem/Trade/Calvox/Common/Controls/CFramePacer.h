@@ -1,0 +1,31 @@
+#pragma once
+
+// Paces a window's repaints to about one a frame, for windows that a fast batch changes many
+// times a frame: the first change after a quiet frame is painted at once and starts a frame;
+// the changes within it are held by the window and painted together, by flush, when it ends.
+// The window's state itself is never held, only its painting. UI thread.
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QObject;
+
+class CFramePacer {
+public:
+    static constexpr int kFrameMs = 16;
+
+    // The frame's timer lives with owner; flush runs at the end of a frame that held a change.
+    CFramePacer(QObject* owner, std::function<void()> flush);
+    ~CFramePacer();
+    CFramePacer(const CFramePacer&) = delete;
+    CFramePacer& operator=(const CFramePacer&) = delete;
+
+    // True within a frame: the caller holds its change for flush. False starts a frame: the
+    // caller paints its change now.
+    [[nodiscard]] bool Holds();
+
+private:
+    QPointer<QTimer> m_frame;
+    bool m_held = false;
+};
