@@ -78,10 +78,10 @@ TEST(ProcessDlg, LaysOutTextAboveBarAndShowsProgress)
     dialog.SetProgress("gone", 4);  // no window, nothing to set
 }
 
-// A batch steps faster than the screen: the first step is painted at once, text and bar in one
-// paint; the steps within the frame after it are not painted one by one, and the last of them
-// is painted when the frame ends.
-TEST(ProcessDlg, PaintsAtMostOnceAFrameAndEndsOnTheLastStep)
+// A batch steps faster than the screen: the first step is shown at once, text and bar in one
+// paint; the steps within the frame after it are not shown one by one, and the last of them
+// is shown, painted whole, when the frame ends.
+TEST(ProcessDlg, ShowsAStepAtMostOnceAFrameAndEndsOnTheLastStep)
 {
     CProcessDlg dialog;
     ASSERT_TRUE(dialog.Create());
@@ -97,12 +97,13 @@ TEST(ProcessDlg, PaintsAtMostOnceAFrameAndEndsOnTheLastStep)
     dialog.SetProgress("第2组", 2);
     dialog.SetProgress("第3组", 3);
     EXPECT_EQ(log.painted, (std::vector<std::pair<std::string, int>>{{"第1组", 1}}));
-    EXPECT_EQ(dialog.GetDlgItemText(CProcessDlg::kTextId), "第3组") << "the text itself is never held";
+    EXPECT_EQ(dialog.GetDlgItemText(CProcessDlg::kTextId), "第1组");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog.GetDlgItemText(CProcessDlg::kTextId) == "第3组"; }));
     EXPECT_EQ(bar->value(), 3);
     ASSERT_TRUE(PumpUntilOrCap([&] { return log.painted.size() > 1; }));
     EXPECT_EQ(log.painted.back(), (std::pair<std::string, int>{"第3组", 3}));
     for (const auto& [shown, value] : log.painted)
-        EXPECT_NE(shown, "第2组") << "a step held within the frame is not painted on its own";
+        EXPECT_NE(shown, "第2组") << "a step within the frame is not shown on its own";
 }
 
 TEST(HelpView, SizesItselfAroundItsText)

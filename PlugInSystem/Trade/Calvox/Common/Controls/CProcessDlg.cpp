@@ -34,8 +34,7 @@ bool CProcessDlg::OnInitDialog()
     m_bar->setGeometry(layout.bar);
     m_bar->setTextVisible(false);
     AddControl(kProgressId, m_bar);
-    // Steps held within a frame are painted when it ends.
-    m_paint = std::make_unique<CFramePacer>(form, [form] { form->setUpdatesEnabled(true); });
+    m_paint = std::make_unique<CFramePacer>(form, [this] { ShowStep(); });
     return true;
 }
 
@@ -56,9 +55,15 @@ void CProcessDlg::SetProgress(const char* text, int position)
 {
     if (m_bar == nullptr)
         return;
-    if (m_paint->Holds())
-        GetWidget()->setUpdatesEnabled(false);
+    m_text = text != nullptr ? text : "";
+    m_position = position;
+    if (!m_paint->Holds())
+        ShowStep();
+}
+
+void CProcessDlg::ShowStep()
+{
     // The text first: the bar's repaint, which comes at once, then paints both.
-    SetDlgItemText(kTextId, text != nullptr ? text : "");
-    m_bar->setValue(position);
+    SetDlgItemText(kTextId, m_text.c_str());
+    m_bar->setValue(m_position);
 }
