@@ -2,14 +2,12 @@
 
 // Paces a window's repaints to about one a frame, for windows that a fast batch changes many
 // times a frame: the first change after a quiet frame is painted at once and starts a frame;
-// the changes within it are held by the window and painted together, by flush, when it ends.
-// The window's state itself is never held, only its painting. UI thread.
+// the changes within it are held by the window (what it would paint, or only that it must
+// paint) and painted together, by flush, when the frame ends. UI thread.
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
-
-class QObject;
 
 class CFramePacer {
 public:
