@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -128,6 +129,20 @@ SOneKeyRig& Rig()
     return *g_rig;
 }
 
+// Runs the event loop until the window is on screen and everything it was asked to paint is
+// painted, as a user's session does before the user can click in it.
+bool ShownAndPainted(QWidget& widget)
+{
+    const bool exposed = plat::PumpUntil(
+                             [&] {
+                                 const QWindow* window = widget.window()->windowHandle();
+                                 return window != nullptr && window->isExposed();
+                             },
+                             kWaitCapMs) == plat::WaitOutcome::Done;
+    QCoreApplication::processEvents();
+    return exposed;
+}
+
 void BM_OneKeySubmit(benchmark::State& state)
 {
     SOneKeyRig& r = Rig();
@@ -153,6 +168,11 @@ void BM_OneKeySubmit(benchmark::State& state)
         auto* confirm = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK));
         if (!created || confirm == nullptr || !confirm->isEnabled()) {
             state.SkipWithError(created ? "nothing to confirm" : "the dialog was not made");
+            break;
+        }
+        // The investor clicks a dialog that is on screen: it has shown its list, ticked, first.
+        if (!ShownAndPainted(*dialog.GetWidget())) {
+            state.SkipWithError("the dialog did not come on screen");
             break;
         }
         state.ResumeTiming();

@@ -2,12 +2,36 @@
 
 #include "Common/Controls/CHelpView.h"
 #include "Common/Controls/CProcessDlg.h"
+#include "support/Waits.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// The text a label showed at each of its paints, with the bar's value at that moment.
+class CPaintLog final : public QObject {
+public:
+    CPaintLog(QLabel& text, const QProgressBar& bar) : m_text(text), m_bar(bar) { text.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.emplace_back(m_text.text().toStdString(), m_bar.value());
+        return false;
+    }
+    std::vector<std::pair<std::string, int>> painted;
+
+private:
+    QLabel& m_text;
+    const QProgressBar& m_bar;
+};
 
 TEST(InfoWnd, ALongerTextWidensTheWindowEquallyToBothSides)
 {
@@ -52,6 +76,34 @@ TEST(ProcessDlg, LaysOutTextAboveBarAndShowsProgress)
     EXPECT_EQ(bar->maximum(), 10);
     dialog.DestroyWindow();
     dialog.SetProgress("gone", 4);  // no window, nothing to set
+}
+
+// A batch steps faster than the screen: the first step is shown at once, text and bar in one
+// paint; the steps within the frame after it are not shown one by one, and the last of them
+// is shown, painted whole, when the frame ends.
+TEST(ProcessDlg, ShowsAStepAtMostOnceAFrameAndEndsOnTheLastStep)
+{
+    CProcessDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetRange(0, 10);
+    QWidget* form = dialog.GetWidget();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return form->windowHandle() != nullptr && form->windowHandle()->isExposed(); }));
+    auto* text = qobject_cast<QLabel*>(dialog.GetDlgItem(CProcessDlg::kTextId));
+    const auto* bar = qobject_cast<QProgressBar*>(dialog.GetDlgItem(CProcessDlg::kProgressId));
+    ASSERT_TRUE(text != nullptr && bar != nullptr);
+    CPaintLog log(*text, *bar);
+
+    dialog.SetProgress("第1组", 1);
+    dialog.SetProgress("第2组", 2);
+    dialog.SetProgress("第3组", 3);
+    EXPECT_EQ(log.painted, (std::vector<std::pair<std::string, int>>{{"第1组", 1}}));
+    EXPECT_EQ(dialog.GetDlgItemText(CProcessDlg::kTextId), "第1组");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return dialog.GetDlgItemText(CProcessDlg::kTextId) == "第3组"; }));
+    EXPECT_EQ(bar->value(), 3);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return log.painted.size() > 1; }));
+    EXPECT_EQ(log.painted.back(), (std::pair<std::string, int>{"第3组", 3}));
+    for (const auto& [shown, value] : log.painted)
+        EXPECT_NE(shown, "第2组") << "a step within the frame is not shown on its own";
 }
 
 TEST(HelpView, SizesItselfAroundItsText)

@@ -1,5 +1,6 @@
 #include "Common/Controls/CProcessDlg.h"
 
+#include "Common/Controls/CFramePacer.h"
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Utility/PluginGlobals.h"
 
@@ -33,12 +34,14 @@ bool CProcessDlg::OnInitDialog()
     m_bar->setGeometry(layout.bar);
     m_bar->setTextVisible(false);
     AddControl(kProgressId, m_bar);
+    m_paint = std::make_unique<CFramePacer>(form, [this] { ShowStep(); });
     return true;
 }
 
 void CProcessDlg::OnDestroy()
 {
     m_bar = nullptr;
+    m_paint.reset();
     CDialog::OnDestroy();
 }
 
@@ -50,7 +53,17 @@ void CProcessDlg::SetRange(short lower, short upper)
 
 void CProcessDlg::SetProgress(const char* text, int position)
 {
-    if (m_bar != nullptr)
-        m_bar->setValue(position);
-    SetDlgItemText(kTextId, text != nullptr ? text : "");
+    if (m_bar == nullptr)
+        return;
+    m_text = text != nullptr ? text : "";
+    m_position = position;
+    if (!m_paint->Holds())
+        ShowStep();
+}
+
+void CProcessDlg::ShowStep()
+{
+    // The text first: the bar's repaint, which comes at once, then paints both.
+    SetDlgItemText(kTextId, m_text.c_str());
+    m_bar->setValue(m_position);
 }

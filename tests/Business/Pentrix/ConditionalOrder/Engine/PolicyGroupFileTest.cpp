@@ -87,6 +87,40 @@ TEST(PolicyGroupFile, WritesOnlyGroupsThatPassTheSaveTest)
     EXPECT_EQ(live.size(), 3u) << "and dropped when read for the store";
 }
 
+// A load reads its file over the groups of the load before: nothing of theirs may show through,
+// whatever number of orders they held, and a record that is not kept leaves its group spare.
+TEST(PolicyGroupFile, ReadOverSpareGroupsGivesWhatAFreshReadGives)
+{
+    const SPolicyGroup one = Group(0, 1, 20261215, {BuyItem("600000", 100000, 100)});
+    const SPolicyGroup three = Group(1, 2, 20261215, {SellItem("600001"), SellItem("600002"), SellItem("600003")});
+    const SPolicyGroup two = Group(1, 3, 20261215, {SellItem("600004"), SellItem("600005")});
+    SPolicyGroup deleted = Group(1, 4, 20261215, {SellItem("600006"), SellItem("600007")});
+    deleted.Set(policy_group_field::kDeleted, 1);
+    // Read over groups of 1 order (fits), 2 (too few for three), 15 (far too many for two) and 4.
+    const std::vector<BYTE> file = FileOf({&one, &three, &two, &deleted});
+    std::vector<SPolicyGroup> fresh;
+    ASSERT_TRUE(ReadGroupFile(file, fresh, false));
+    ASSERT_EQ(fresh.size(), 3u);
+
+    std::vector<std::unique_ptr<SPolicyGroup>> spare;
+    for (const std::size_t orders : {1, 4, 15, 2, 1}) {
+        SPolicyGroup old = Group(0, 90, 20261214, {});
+        old.Set(policy_group_field::kGroupNo, 77);
+        for (std::size_t i = 0; i < orders; ++i)
+            ASSERT_TRUE(old.AddItem(BuyItem("000001", 5, 5)));
+        spare.push_back(std::make_unique<SPolicyGroup>(std::move(old)));
+    }
+    std::vector<std::unique_ptr<SPolicyGroup>> read;
+    EFileDamage damage = EFileDamage::Unreadable;
+    ASSERT_TRUE(ReadGroupFile(file, read, spare, false, &damage));
+    EXPECT_EQ(damage, EFileDamage::None);
+    ASSERT_EQ(read.size(), fresh.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(*read[i], fresh[i]) << i;
+    ASSERT_EQ(spare.size(), 2u);
+    EXPECT_EQ(spare.back()->Get(policy_group_field::kDeleted), 1) << "the deleted record's group is spare again";
+}
+
 TEST(PolicyGroupFile, OlderVersionOrdersBecomeCurrentOnesWithTheirCountNibbles)
 {
     std::vector<BYTE> file = Head("2019.05.23", 1);

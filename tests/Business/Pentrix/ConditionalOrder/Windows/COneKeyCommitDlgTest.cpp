@@ -349,8 +349,10 @@ TEST_F(OneKeyDialog, StopAndDeleteGivesUpWhenTheServerTakesOverAMinutePerGroup)
     running->Set(head::kServerGroupStatus, kStopped);
     fake.Advance(COneKeyCommitDlg::kPhaseRecheckMs);
     ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->Phase() == COneKeyCommitDlg::EPhase::Idle; }));
+    // The progress window shows its latest step within a frame.
     auto* text = qobject_cast<QLabel*>(dialog->Progress()->GetDlgItem(CProcessDlg::kTextId));
-    EXPECT_EQ(text->text().toStdString(), "停止且删除条件单请求超时，请重试！");
+    EXPECT_TRUE(PumpUntilOrCap([&] { return text->text().toStdString() == "停止且删除条件单请求超时，请重试！"; }))
+        << text->text().toStdString();
     EXPECT_EQ(manager.sent.size(), 1u) << "nothing deleted";
 }
 

@@ -210,7 +210,8 @@ SStoreLoad CPolicyGroupManager::Load()
 {
     (void)SaveIfChanged();
     m_notes.clear();
-    m_groups.clear();
+    // The groups held are read over by the files of this load rather than freed and made again.
+    m_spareGroups = std::exchange(m_groups, {});
     m_imports.clear();
     m_readDates.clear();
     m_blockedDates.clear();
@@ -231,6 +232,7 @@ SStoreLoad CPolicyGroupManager::Load()
         if (filter->history)
             ReadDate(filter->historyDate, false);
     }
+    m_spareGroups.clear();
     report.keptAside = std::exchange(m_keptAside, {});
     return report;
 }
@@ -271,11 +273,11 @@ void CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
     const std::string groupPath = GroupFilePath(m_accountFolder, tradeDate);
     std::optional<EFileDamage> damage = ReadFile(groupPath, m_groupFileCap, m_readBuffer);
     if (damage == EFileDamage::None) {
-        std::vector<SPolicyGroup> groups;
-        (void)ReadGroupFile(AsBytes(m_readBuffer), groups, false, &*damage);
-        for (SPolicyGroup& group : groups)
-            if (!held.contains({group.Get(policy_group_field::kGroupId), tradeDate}))
-                m_groups.push_back(std::make_unique<SPolicyGroup>(std::move(group)));
+        std::vector<std::unique_ptr<SPolicyGroup>> groups;
+        (void)ReadGroupFile(AsBytes(m_readBuffer), groups, m_spareGroups, false, &*damage);
+        for (std::unique_ptr<SPolicyGroup>& group : groups)
+            (held.contains({group->Get(policy_group_field::kGroupId), tradeDate}) ? m_spareGroups : m_groups)
+                .push_back(std::move(group));
     }
     if (damage.has_value() && *damage != EFileDamage::None)
         KeepAside(groupPath, *damage, tradeDate);
@@ -336,6 +338,7 @@ bool CPolicyGroupManager::Save()
     if (!unread.empty()) {
         for (const DWORD date : unread)
             ReadDate(date, true);
+        m_spareGroups.clear();
         byDate.clear();
         for (const auto& group : m_groups)
             byDate[group->Get(policy_group_field::kTradeDate)].push_back(group.get());

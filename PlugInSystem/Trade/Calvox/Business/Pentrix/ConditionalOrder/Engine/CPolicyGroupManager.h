@@ -235,6 +235,8 @@ private:
 
     CRichesManagerSetting& m_settings;
     std::vector<std::unique_ptr<SPolicyGroup>> m_groups;
+    // The groups of the last load while a load reads its files over them; empty outside a load.
+    std::vector<std::unique_ptr<SPolicyGroup>> m_spareGroups;
     std::map<GroupKey, std::string> m_notes;
     std::map<GroupKey, SPolicyGroupImportRecord> m_imports;
     CShownGroupNumbers m_shownNumbers;

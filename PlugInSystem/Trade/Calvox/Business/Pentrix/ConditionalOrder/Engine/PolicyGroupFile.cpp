@@ -38,8 +38,9 @@ void AppendHead(std::vector<BYTE>& out, std::string_view version, DWORD count)
     SetField(std::span(out), RecordField<DWORD>{kCountAt}, count);
 }
 
-// One whole group record at the front of rest; consumed is its length. A header whose count
-// lies outside 1..15 gives BadRecord, a record the bytes end inside CutShort.
+// One whole group record at the front of rest, read over group (its orders' storage reused when
+// it fits, at most twice as large); consumed is its length. A header whose count lies outside
+// 1..15 gives BadRecord, a record the bytes end inside CutShort.
 EFileDamage ReadGroupRecord(std::span<const BYTE> rest, bool legacy, SPolicyGroup& group, std::size_t& consumed)
 {
     if (rest.size() < kPolicyGroupHeadSize)
@@ -52,7 +53,10 @@ EFileDamage ReadGroupRecord(std::span<const BYTE> rest, bool legacy, SPolicyGrou
     consumed = kPolicyGroupHeadSize + count * itemSize;
     if (rest.size() < consumed)
         return EFileDamage::CutShort;
-    std::vector<STradeSignalItem> items;
+    std::vector<STradeSignalItem> items = group.TakeItems();
+    items.clear();
+    if (items.capacity() > 2 * count)
+        items = {};
     items.reserve(count);
     for (std::size_t at = kPolicyGroupHeadSize; at < consumed; at += itemSize) {
         const auto bytes = rest.subspan(at, itemSize);
@@ -144,7 +148,8 @@ const char* DamageText(EFileDamage damage)
     return "文件损坏";
 }
 
-bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted, EFileDamage* damage)
+bool ReadGroupFile(std::span<const BYTE> file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
+                   std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted, EFileDamage* damage)
 {
     const auto head = HeadOf(file);
     const std::string_view version = VersionText(head);
@@ -161,16 +166,31 @@ bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, b
     out.reserve(out.size() + std::min<std::size_t>(count, (file.size() - kRecordsAt) / kPolicyGroupHeadSize));
     std::size_t at = kRecordsAt;
     for (DWORD i = 0; i < count; ++i) {
-        SPolicyGroup group;
+        if (spare.empty())
+            spare.push_back(std::make_unique<SPolicyGroup>());
+        SPolicyGroup& group = *spare.back();
         std::size_t consumed = 0;
         const EFileDamage found = ReadGroupRecord(file.subspan(at), legacy, group, consumed);
         if (found != EFileDamage::None)
             return Report(found, damage);
         at += consumed;
-        if (keepDeleted || group.Get(policy_group_field::kDeleted) == 0)
-            out.push_back(std::move(group));
+        if (keepDeleted || group.Get(policy_group_field::kDeleted) == 0) {
+            out.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
     }
     return Report(EFileDamage::None, damage);
+}
+
+bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted, EFileDamage* damage)
+{
+    std::vector<std::unique_ptr<SPolicyGroup>> read;
+    std::vector<std::unique_ptr<SPolicyGroup>> spare;
+    const bool whole = ReadGroupFile(file, read, spare, keepDeleted, damage);
+    out.reserve(out.size() + read.size());
+    for (std::unique_ptr<SPolicyGroup>& group : read)
+        out.push_back(std::move(*group));
+    return whole;
 }
 
 std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups)

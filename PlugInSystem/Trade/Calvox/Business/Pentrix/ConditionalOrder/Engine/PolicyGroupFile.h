@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ enum class EFileDamage {
 // kept. True when the file was read whole; false with the reason in damage when given, out then
 // holding the whole records before the damage (nothing for a bad head or count).
 [[nodiscard]] bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted,
+                                 EFileDamage* damage = nullptr);
+// The same into groups on the heap, each record read over a group taken from the back of spare
+// (a new one when spare is empty), whose orders' storage is kept where it fits: a file read
+// again over its last reading allocates nothing. A record not kept leaves its group in spare.
+[[nodiscard]] bool ReadGroupFile(std::span<const BYTE> file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
+                                 std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted,
                                  EFileDamage* damage = nullptr);
 // The head, the count of the groups that pass the save test and those groups.
 [[nodiscard]] std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups);

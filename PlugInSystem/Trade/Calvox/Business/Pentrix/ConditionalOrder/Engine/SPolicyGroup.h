@@ -79,6 +79,9 @@ public:
     bool SetItems(std::span<const STradeSignalItem> items);
     // The same, taking the orders over without a copy (a file read builds them in place).
     bool SetItems(std::vector<STradeSignalItem>&& items);
+    // Hands over the orders with their storage, the group then holding none (its header's count
+    // stays): a reader reads another group's orders into it.
+    [[nodiscard]] std::vector<STradeSignalItem> TakeItems() { return std::move(m_items); }
 
     // -1 and any value outside 0..9999 mean the group has no number ("无").
     [[nodiscard]] std::optional<int> GroupNo() const;

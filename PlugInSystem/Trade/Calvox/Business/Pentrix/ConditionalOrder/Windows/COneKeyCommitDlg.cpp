@@ -7,6 +7,7 @@
 #include "Business/Pentrix/Shared/IPentrixServices.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/Shared/PentrixIcons.h"
+#include "Common/Controls/CFramePacer.h"
 #include "Common/Controls/CProcessDlg.h"
 #include "Common/Controls/CToolTipCtrl.h"
 #include "Common/Controls/DialogPlacement.h"
@@ -122,6 +123,11 @@ void COneKeyCommitDlg::MakeControls()
     AddControl(kInstruction, m_instruction);
     m_grid = new COneKeyGrid(*this, widget);
     AddControl(kFrame, m_grid);
+    m_rowPaint = std::make_unique<CFramePacer>(m_grid, [this] {
+        for (const GroupKey& key : std::exchange(m_heldRows, {}))
+            if (const SPolicyGroup* group = ListedGroup(key); group != nullptr && m_grid->Grid() != nullptr)
+                m_grid->Grid()->InvalidateRow(RowOf(*group));
+    });
     m_confirm = new QPushButton(QString::fromUtf8(own ? texts.confirm : "确认提交"), widget);
     m_confirm->setDefault(true);
     auto* close = new QPushButton(QString::fromUtf8("关闭"), widget);
@@ -257,16 +263,24 @@ void COneKeyCommitDlg::Repaint()
         m_grid->Grid()->update();
 }
 
+int COneKeyCommitDlg::RowOf(const SPolicyGroup& group) const
+{
+    const auto at = std::ranges::find(m_list, &group);
+    return at == m_list.end() ? 0 : static_cast<int>(at - m_list.begin()) + 1;
+}
+
 void COneKeyCommitDlg::RepaintRow(const SPolicyGroup& group)
 {
     CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
     if (grid == nullptr)
         return;
-    const auto at = std::ranges::find(m_list, &group);
-    if (at == m_list.end())
+    const int row = RowOf(group);
+    if (row == 0)
         grid->update();
+    else if (m_rowPaint != nullptr && m_rowPaint->Holds())
+        m_heldRows.insert(KeyOf(group));
     else
-        grid->InvalidateRow(static_cast<int>(at - m_list.begin()) + 1);
+        grid->InvalidateRow(row);
 }
 
 void COneKeyCommitDlg::SetResult(const SPolicyGroup& group, std::string text)
@@ -481,6 +495,7 @@ void COneKeyCommitDlg::OnCancel()
 void COneKeyCommitDlg::OnDestroy()
 {
     m_gone = true;
+    m_rowPaint.reset();
     if (m_progress != nullptr)
         m_progress->DestroyWindow();
     m_progress.reset();

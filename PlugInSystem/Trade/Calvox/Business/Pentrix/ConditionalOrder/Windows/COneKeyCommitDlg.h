@@ -20,11 +20,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 class COneKeyGrid;
+class CFramePacer;
 class CProcessDlg;
 class CRichesManagerSetting;
 class CTradeCalendar;
@@ -123,8 +125,10 @@ private:
     void BuildList();
     void UpdateConfirmButton();
     void Repaint();
+    // The group's grid row, 0 when it is not listed.
+    [[nodiscard]] int RowOf(const SPolicyGroup& group) const;
     // Only the group's row changed: the grid paints that row alone (all of it when the group
-    // is not listed).
+    // is not listed), with the other rows changed within the same frame.
     void RepaintRow(const SPolicyGroup& group);
     void SetResult(const SPolicyGroup& group, std::string text);
     void Tip(const std::string& text);
@@ -177,6 +181,9 @@ private:
     bool m_headerMark = false;
     SGroupGridSort m_sort{-1, true};  // unsorted until a header is clicked
     std::unique_ptr<CProcessDlg> m_progress;
+    // Answers come faster than the screen: their rows are painted about once a frame.
+    std::unique_ptr<CFramePacer> m_rowPaint;
+    std::set<GroupKey> m_heldRows;
     // The wait in progress: the group whose answer ends it, and whether that answer came.
     GroupKey m_awaited{0, 0};
     bool m_answered = false;
