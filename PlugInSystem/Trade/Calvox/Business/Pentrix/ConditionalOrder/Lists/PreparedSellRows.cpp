@@ -12,7 +12,6 @@
 #include <Qt>
 
 #include <algorithm>
-#include <numeric>
 
 namespace head = policy_group_field;
 
@@ -107,6 +106,8 @@ sell_rows::SSortKey SortKey(const SPolicyGroup& group, int column, const void* c
     using sell_rows::Number;
     using sell_rows::SKeyPart;
     using sell_rows::Text;
+    if (column == kExtFallbackCol)
+        return sell_rows::ExtFallbackSortKey(group);
     const auto* calendar = static_cast<const CTradeCalendar*>(context);
     const SKeyPart number = Number(static_cast<std::uint32_t>(group.Get(head::kGroupNo)));
     const STradeSignalItem& first = *group.Item(0);
@@ -121,7 +122,6 @@ sell_rows::SSortKey SortKey(const SPolicyGroup& group, int column, const void* c
                  Number(first.Get(signal_item_field::kTimeBegin)), Number(first.Get(signal_item_field::kTimeEnd)),
                  number}};
     }
-    case kExtFallbackCol: return sell_rows::ExtFallbackSortKey(group);
     case kDateCol: return {0, {Number(group.Get(head::kTradeDate)), Text(FirstCode(group)), number}};
     default: return {};
     }
@@ -133,11 +133,34 @@ namespace sell_rows {
 
 namespace {
 
-int CompareKeys(const SSortKey& a, const SSortKey& b, bool ascending)
+// What the sort moves about: a row's rank and key numbers, each number laid out so that a plain
+// unsigned comparison orders it in the sort's direction, beside the row's place: comparing two
+// rows reads the small block where the sort holds them (the keys are read for text parts only).
+struct SSortRow {
+    std::array<std::uint64_t, SKeyParts::kCapacity> words;
+    int rank;
+    std::uint8_t count;
+    std::uint8_t textParts;
+    std::uint32_t row;
+};
+
+SSortRow SortRowOf(const SSortKey& key, std::uint32_t row, bool ascending)
 {
-    if (a.rank != b.rank)
-        return a.rank < b.rank ? -1 : 1;
-    return InDirection(a.parts.Compare(b.parts), ascending);
+    const SKeyParts::SNumbers& numbers = key.parts.Numbers();
+    SSortRow sortRow{{}, key.rank, numbers.count, numbers.textParts, row};
+    for (std::size_t i = 0; i < numbers.count; ++i) {
+        // The sign bit flipped: unsigned order is then signed order; all bits flipped: descending.
+        const std::uint64_t word = static_cast<std::uint64_t>(numbers.values[i]) ^ std::uint64_t{1} << 63;
+        sortRow.words[i] = ascending ? word : ~word;
+    }
+    return sortRow;
+}
+
+// Kept out of line: with the text comparison inlined, the sort's comparison of numbers grew too
+// large for the compiler to keep the sort's inner loops apart, and a sort took a third longer.
+[[gnu::noinline]] int CompareTexts(const SKeyParts& a, const SKeyParts& b, std::size_t part)
+{
+    return a.TextOf(part).compare(b.TextOf(part));
 }
 
 void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
@@ -146,14 +169,38 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
     keys.reserve(rows.size());
     for (const SPolicyGroup* group : rows)
         keys.push_back(key(*group, sort.column, context));
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b], sort.ascending) < 0; });
+    std::vector<SSortRow> order;
+    order.reserve(rows.size());
+    for (std::uint32_t row = 0; row < keys.size(); ++row)
+        order.push_back(SortRowOf(keys[row], row, sort.ascending));
+    // Rows of equal keys keep their order: the row's place decides last, which sorts as a stable
+    // sort would, without its merge buffer. Keys of one column share a shape; for keys that did
+    // not, a number part goes before a text part and fewer parts before more (ascending), so that
+    // any keys give the sort a consistent order.
+    std::sort(order.begin(), order.end(), [&](const SSortRow& a, const SSortRow& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        const std::size_t count = std::min(a.count, b.count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned textA = a.textParts >> i & 1u;
+            const unsigned textB = b.textParts >> i & 1u;
+            if (textA != textB)
+                return sort.ascending ? textA < textB : textA > textB;
+            if (textA != 0) {
+                if (const int byText = CompareTexts(keys[a.row].parts, keys[b.row].parts, i); byText != 0)
+                    return sort.ascending ? byText < 0 : byText > 0;
+            } else if (a.words[i] != b.words[i]) {
+                return a.words[i] < b.words[i];
+            }
+        }
+        if (a.count != b.count)
+            return sort.ascending ? a.count < b.count : a.count > b.count;
+        return a.row < b.row;
+    });
     std::vector<const SPolicyGroup*> sorted;
     sorted.reserve(rows.size());
-    for (std::size_t at : order)
-        sorted.push_back(rows[at]);
+    for (const SSortRow& at : order)
+        sorted.push_back(rows[at.row]);
     rows = std::move(sorted);
 }
 
@@ -164,31 +211,25 @@ SKeyParts::SKeyParts(std::initializer_list<SKeyPart> parts)
     // The key makers of this file and the submitted grid's give four parts at most.
     CALVOX_CHECK_X(parts.size() <= kCapacity, lcWindows, "a sort key with too many parts", {});
     for (const SKeyPart& part : parts) {
-        if (m_count == kCapacity)
+        if (m_numbers.count == kCapacity)
             break;
         if (part.isText) {
-            m_textParts = static_cast<std::uint8_t>(m_textParts | 1u << m_count);
-            m_texts[m_count] = part.text;
+            m_numbers.textParts = static_cast<std::uint8_t>(m_numbers.textParts | 1u << m_numbers.count);
+            m_numbers.values[m_numbers.count] = static_cast<std::int64_t>(m_texts.size() << 32 | part.text.size());
+            m_texts += part.text;
         } else {
-            m_numbers[m_count] = part.number;
+            m_numbers.values[m_numbers.count] = part.number;
         }
-        ++m_count;
+        ++m_numbers.count;
     }
 }
 
-int SKeyParts::Compare(const SKeyParts& other) const
+std::string_view SKeyParts::TextOf(std::size_t part) const
 {
-    const std::size_t count = std::min(m_count, other.m_count);
-    const unsigned textParts = m_textParts | other.m_textParts;
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((textParts >> i & 1u) != 0) {
-            if (const int order = m_texts[i].compare(other.m_texts[i]); order != 0)
-                return order < 0 ? -1 : 1;
-        } else if (m_numbers[i] != other.m_numbers[i]) {
-            return m_numbers[i] < other.m_numbers[i] ? -1 : 1;
-        }
-    }
-    return 0;
+    if ((m_numbers.textParts >> part & 1u) == 0)
+        return {};
+    const auto place = static_cast<std::uint64_t>(m_numbers.values[part]);
+    return std::string_view(m_texts).substr(place >> 32, place & 0xFFFF'FFFFu);
 }
 
 SKeyPart Number(std::int64_t value)
