@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,11 @@ struct KeyCase {
     sell_rows::SKeyParts a, b;
     int order;  // a against b, ascending
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 struct SGivenKeys {
     const SPolicyGroup* first;

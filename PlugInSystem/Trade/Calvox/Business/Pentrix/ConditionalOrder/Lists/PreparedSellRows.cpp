@@ -163,12 +163,43 @@ SSortRow SortRowOf(const SSortKey& key, std::uint32_t row, bool ascending)
     return a.TextOf(part).compare(b.TextOf(part));
 }
 
+// The lines a sell group's keys read: the group's head, and of its first order the condition
+// counts and the first extended fall-back entry (the unsubmitted-change check and the
+// restriction). Keys are made for a thousand groups far apart in memory; asking for a group's
+// lines some rows before its key is made lets those loads overlap instead of each key waiting
+// on its own. The order's place is read from the head, so the head is asked for first.
+constexpr std::size_t kHeadAhead = 16;
+constexpr std::size_t kOrderAhead = 8;
+
+void PrefetchHead(const SPolicyGroup& group)
+{
+    const auto* bytes = reinterpret_cast<const char*>(&group);
+    for (std::size_t at = 0; at < sizeof(SPolicyGroup); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void PrefetchFirstOrder(const SPolicyGroup& group)
+{
+    if (group.Items().empty())
+        return;
+    const BYTE* order = group.Items().front().Bytes().data();
+    const SSellConditionTable& table = SellConditionTable(ESellCondition::ExtendedFallBack);
+    __builtin_prefetch(order + table.countByte);
+    __builtin_prefetch(order + table.offset);
+    __builtin_prefetch(order + table.offset + 63);
+}
+
 void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
 {
     std::vector<SSortKey> keys;
     keys.reserve(rows.size());
-    for (const SPolicyGroup* group : rows)
-        keys.push_back(key(*group, sort.column, context));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kHeadAhead < rows.size())
+            PrefetchHead(*rows[i + kHeadAhead]);
+        if (i + kOrderAhead < rows.size())
+            PrefetchFirstOrder(*rows[i + kOrderAhead]);
+        keys.push_back(key(*rows[i], sort.column, context));
+    }
     std::vector<SSortRow> order;
     order.reserve(rows.size());
     for (std::uint32_t row = 0; row < keys.size(); ++row)
