@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"emptyTextsThenText", {Text(""), Text("x")}, {Text(""), Text("y")}, -1},
         KeyCase{"equal", {Number(3), Text("q"), Number(4)}, {Number(3), Text("Q"), Number(4)}, 0},
         // Shapes no key maker gives, still in one consistent order.
-        KeyCase{"numberBeforeText", {Number(5)}, {Text("")}, -1},
+        KeyCase{"numberAgainstText", {Number(5)}, {Text("")}, 1},
         KeyCase{"fewerPartsFirst", {Number(1)}, {Number(1), Number(2)}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 

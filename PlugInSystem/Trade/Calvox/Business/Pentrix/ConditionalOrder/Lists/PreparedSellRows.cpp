@@ -12,6 +12,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <limits>
 
 namespace head = policy_group_field;
 
@@ -133,34 +134,54 @@ namespace sell_rows {
 
 namespace {
 
-// What the sort moves about: a row's rank and key numbers, each number laid out so that a plain
-// unsigned comparison orders it in the sort's direction, beside the row's place: comparing two
-// rows reads the small block where the sort holds them (the keys are read for text parts only).
+// What the sort moves about: a row's rank and one word per key part laid out so that plain
+// unsigned comparisons, part by part, order the rows in the sort's direction, beside the row's
+// place. Comparing two rows then reads the small block where the sort holds them.
 struct SSortRow {
     std::array<std::uint64_t, SKeyParts::kCapacity> words;
     int rank;
-    std::uint8_t count;
-    std::uint8_t textParts;
     std::uint32_t row;
 };
 
+// A number's word: the sign bit flipped, so that unsigned order is signed order, and every bit
+// flipped for a descending sort.
+std::uint64_t WordOf(std::int64_t value, bool ascending)
+{
+    const std::uint64_t word = static_cast<std::uint64_t>(value) ^ std::uint64_t{1} << 63;
+    return ascending ? word : ~word;
+}
+
+// A part the key lacks takes the word of the smallest number.
 SSortRow SortRowOf(const SSortKey& key, std::uint32_t row, bool ascending)
 {
     const SKeyParts::SNumbers& numbers = key.parts.Numbers();
-    SSortRow sortRow{{}, key.rank, numbers.count, numbers.textParts, row};
-    for (std::size_t i = 0; i < numbers.count; ++i) {
-        // The sign bit flipped: unsigned order is then signed order; all bits flipped: descending.
-        const std::uint64_t word = static_cast<std::uint64_t>(numbers.values[i]) ^ std::uint64_t{1} << 63;
-        sortRow.words[i] = ascending ? word : ~word;
-    }
+    SSortRow sortRow{{}, key.rank, row};
+    for (std::size_t i = 0; i < SKeyParts::kCapacity; ++i)
+        sortRow.words[i] =
+            WordOf(i < numbers.count ? numbers.values[i] : std::numeric_limits<std::int64_t>::min(), ascending);
     return sortRow;
 }
 
-// Kept out of line: with the text comparison inlined, the sort's comparison of numbers grew too
-// large for the compiler to keep the sort's inner loops apart, and a sort took a third longer.
-[[gnu::noinline]] int CompareTexts(const SKeyParts& a, const SKeyParts& b, std::size_t part)
+// A text part's word is its place among the distinct texts of that part in this sort: the texts
+// are compared here, once, and not in every comparison of the sort.
+void PlaceTexts(std::vector<SSortRow>& order, const std::vector<SSortKey>& keys, bool ascending)
 {
-    return a.TextOf(part).compare(b.TextOf(part));
+    std::vector<std::uint32_t> withText;
+    for (std::size_t part = 0; part < SKeyParts::kCapacity; ++part) {
+        withText.clear();
+        for (std::uint32_t row = 0; row < keys.size(); ++row)
+            if ((keys[row].parts.Numbers().textParts >> part & 1u) != 0)
+                withText.push_back(row);
+        const auto text = [&keys, part](std::uint32_t row) { return keys[row].parts.TextOf(part); };
+        std::sort(withText.begin(), withText.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); });
+        std::int64_t place = 0;
+        for (std::size_t i = 0; i < withText.size(); ++i) {
+            if (i > 0 && text(withText[i]) != text(withText[i - 1]))
+                ++place;
+            order[withText[i]].words[part] = WordOf(place, ascending);
+        }
+    }
 }
 
 // The lines a sell group's keys read: the group's head, and of its first order the condition
@@ -204,28 +225,16 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
     order.reserve(rows.size());
     for (std::uint32_t row = 0; row < keys.size(); ++row)
         order.push_back(SortRowOf(keys[row], row, sort.ascending));
+    PlaceTexts(order, keys, sort.ascending);
     // Rows of equal keys keep their order: the row's place decides last, which sorts as a stable
-    // sort would, without its merge buffer. Keys of one column share a shape; for keys that did
-    // not, a number part goes before a text part and fewer parts before more (ascending), so that
-    // any keys give the sort a consistent order.
-    std::sort(order.begin(), order.end(), [&](const SSortRow& a, const SSortRow& b) {
+    // sort would, without its merge buffer. (Keys of one column share a shape; keys that did not
+    // would still sort in one consistent order.)
+    std::sort(order.begin(), order.end(), [](const SSortRow& a, const SSortRow& b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
-        const std::size_t count = std::min(a.count, b.count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const unsigned textA = a.textParts >> i & 1u;
-            const unsigned textB = b.textParts >> i & 1u;
-            if (textA != textB)
-                return sort.ascending ? textA < textB : textA > textB;
-            if (textA != 0) {
-                if (const int byText = CompareTexts(keys[a.row].parts, keys[b.row].parts, i); byText != 0)
-                    return sort.ascending ? byText < 0 : byText > 0;
-            } else if (a.words[i] != b.words[i]) {
+        for (std::size_t i = 0; i < SKeyParts::kCapacity; ++i)
+            if (a.words[i] != b.words[i])
                 return a.words[i] < b.words[i];
-            }
-        }
-        if (a.count != b.count)
-            return sort.ascending ? a.count < b.count : a.count > b.count;
         return a.row < b.row;
     });
     std::vector<const SPolicyGroup*> sorted;
