@@ -166,8 +166,13 @@ SSortRow SortRowOf(const SSortKey& key, std::uint32_t row, bool ascending)
 // are compared here, once, and not in every comparison of the sort.
 void PlaceTexts(std::vector<SSortRow>& order, const std::vector<SSortKey>& keys, bool ascending)
 {
+    unsigned textParts = 0;  // the parts some key has as text
+    for (const SSortKey& key : keys)
+        textParts |= key.parts.Numbers().textParts;
     std::vector<std::uint32_t> withText;
     for (std::size_t part = 0; part < SKeyParts::kCapacity; ++part) {
+        if ((textParts >> part & 1u) == 0)
+            continue;
         withText.clear();
         for (std::uint32_t row = 0; row < keys.size(); ++row)
             if ((keys[row].parts.Numbers().textParts >> part & 1u) != 0)
