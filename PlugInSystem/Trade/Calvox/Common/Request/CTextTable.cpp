@@ -73,10 +73,7 @@ const char* CTextTable::GetValue(int row, std::string_view name) const noexcept
 
 const char* CTextTable::GetValueAt(int row, int column) const noexcept
 {
-    if (m_cells.empty() || column < 0 || column >= m_columnCount || row < 0 || row >= m_rowCount)
-        return nullptr;
-    const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount) + column;
-    return m_rowText[static_cast<std::size_t>(row)] + m_cells[cell];
+    return Row(row).At(column);
 }
 
 void CTextTable::RemoveAll() noexcept

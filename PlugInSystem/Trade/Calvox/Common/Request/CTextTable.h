@@ -38,6 +38,32 @@ public:
     [[nodiscard]] const char* GetValue(int row, std::string_view name) const noexcept;
     [[nodiscard]] const char* GetValueAt(int row, int column) const noexcept;
 
+    // One row's cells by column index, as GetValueAt gives them, for a reader that walks many
+    // rows by columns it looked up once: the checks are made once per row, not once per cell.
+    class CRow {
+    public:
+        [[nodiscard]] const char* At(int column) const noexcept
+        {
+            return static_cast<unsigned>(column) < m_columnCount ? m_text + m_cells[column] : nullptr;
+        }
+
+    private:
+        friend class CTextTable;
+        const char* m_text = nullptr;
+        const std::uint32_t* m_cells = nullptr;
+        unsigned m_columnCount = 0;  // 0 for a row out of range: every cell is then null
+    };
+    [[nodiscard]] CRow Row(int row) const noexcept
+    {
+        CRow cells;
+        if (row >= 0 && row < m_rowCount && !m_cells.empty()) {
+            cells.m_text = m_rowText[static_cast<std::size_t>(row)];
+            cells.m_cells = m_cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount);
+            cells.m_columnCount = static_cast<unsigned>(m_columnCount);
+        }
+        return cells;
+    }
+
     [[nodiscard]] int GetColumnCount() const noexcept { return m_columnCount; }
     [[nodiscard]] int GetRowCount() const noexcept { return m_rowCount; }  // title row included
 

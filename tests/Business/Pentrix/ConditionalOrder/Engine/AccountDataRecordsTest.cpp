@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,11 @@ class ScaledDecimalTable : public ::testing::TestWithParam<ScaledCase> {};
 TEST_P(ScaledDecimalTable, IsExactOnTheDecimalDigits)
 {
     EXPECT_EQ(ScaledDecimal(GetParam().text), GetParam().value);
+    // A table's cell is read the same way up to its terminator (the funds balance at 23).
+    const auto table = Table(std::string("moneytype,fundbal;0,") + GetParam().text + ";");
+    const auto items = BuildFundsItems(table.get());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(static_cast<std::int64_t>(le::Get64(items[0].data() + 23)), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +301,7 @@ TEST_P(FillDealSignalTable, LinksTheTradeToItsOrder)
     std::memcpy(item.data() + trade_deal_field::kOrderId, "8812", 4);
     SignalFixture fixture;
     GetParam().arrange(fixture);
-    FillDealSignal(item, fixture.Sources());
+    FillDealSignals({&item, 1}, fixture.Sources());
     EXPECT_EQ(static_cast<std::int64_t>(le::Get64(item.data() + 198)), GetParam().signalId);
     EXPECT_EQ(static_cast<std::int64_t>(le::Get64(item.data() + 206)), GetParam().signalGroupId);
     EXPECT_EQ(le::Get16(item.data() + 214), GetParam().period);
@@ -328,12 +336,42 @@ INSTANTIATE_TEST_SUITE_P(
                    5040, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AccountDataRecords, EachTradeOfAListFindsTheExecutionRecordOfItsOwnOrderId)
+{
+    // Every third of 300 order ids has an execution record, and one id in the code page.
+    SignalFixture fixture;
+    for (int id = 0; id < 300; id += 3)
+        fixture.AddExec(std::to_string(id), 1000 + id, 2000 + id, static_cast<BYTE>(id % 5 + 1));
+    fixture.AddExec("单1", 7, 8, 9);
+    std::vector<STradeDealItem> items(302);
+    for (int id = 0; id < 300; ++id) {
+        const std::string text = std::to_string(id);
+        std::memcpy(items[static_cast<std::size_t>(id)].data() + trade_deal_field::kOrderId, text.data(), text.size());
+    }
+    const std::string gbkId = plat::Utf8ToGbk("单1");
+    std::memcpy(items[300].data() + trade_deal_field::kOrderId, gbkId.data(), gbkId.size());
+    // items[301]: no order id.
+
+    FillDealSignals(items, fixture.Sources());
+
+    for (int id = 0; id < 300; ++id) {
+        const BYTE* item = items[static_cast<std::size_t>(id)].data();
+        const bool linked = id % 3 == 0;
+        EXPECT_EQ(le::Get64(item + 198), linked ? 1000u + id : 0u) << id;
+        EXPECT_EQ(le::Get64(item + 206), linked ? 2000u + id : 0u) << id;
+        EXPECT_EQ(le::Get16(item + 214), linked ? id % 5 + 1 : 0) << id;
+    }
+    EXPECT_EQ(le::Get64(items[300].data() + 198), 7u);
+    EXPECT_EQ(le::Get16(items[300].data() + 214), 9u);
+    EXPECT_EQ(le::Get64(items[301].data() + 198), 0u);
+}
+
 TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)
 {
     STradeDealItem item{};  // no order number, no order id
     SignalFixture fixture;
     fixture.AddStatus(1, 31, 0, "", 77, 100);
-    FillDealSignal(item, fixture.Sources());
+    FillDealSignals({&item, 1}, fixture.Sources());
     EXPECT_EQ(le::Get64(item.data() + 198), 0u);
 }
 

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <deque>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,5 +85,92 @@ TEST_F(SellRowSort, StockGroupsComeBeforeReverseReposInEitherDirection)
     ASSERT_TRUE(Sort(kExtFallbackCol, true));
     EXPECT_EQ(Numbers(), (std::vector<int>{3, 2, 1}));
 }
+
+TEST_F(SellRowSort, RowsOfEqualKeysKeepTheirOrderInEitherDirection)
+{
+    const SPolicyGroup* a = Make(7);
+    const SPolicyGroup* b = Make(2);
+    const SPolicyGroup* c = Make(7);
+    const SPolicyGroup* d = Make(7);
+    sort = {kGroupNoCol, false};
+    ASSERT_TRUE(Sort(kGroupNoCol, false));  // a reload keeps the sort descending
+    EXPECT_EQ(rows, (std::vector<const SPolicyGroup*>{a, c, d, b}));
+    rows = {d, b, a, c};
+    ASSERT_TRUE(Sort(kGroupNoCol, true));  // ascending
+    EXPECT_EQ(rows, (std::vector<const SPolicyGroup*>{b, d, a, c}));
+}
+
+// Two rows whose keys are given straight to the sort, in either direction and either first.
+struct KeyCase {
+    const char* name;
+    sell_rows::SKeyParts a, b;
+    int order;  // a against b, ascending
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct SGivenKeys {
+    const SPolicyGroup* first;
+    sell_rows::SSortKey a, b;
+};
+
+sell_rows::SSortKey GivenKey(const SPolicyGroup& group, int, const void* context)
+{
+    const auto& keys = *static_cast<const SGivenKeys*>(context);
+    return &group == keys.first ? keys.a : keys.b;
+}
+
+class SellRowKeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SellRowKeyTable, SortsPartByPartAndKeepsEqualRowsInTheirOrder)
+{
+    const std::array<SPolicyGroup, 2> groups{};
+    const SGivenKeys keys{&groups[0], {0, GetParam().a}, {0, GetParam().b}};
+    for (const bool ascending : {true, false}) {
+        for (const bool aFirst : {true, false}) {
+            std::vector<const SPolicyGroup*> rows{&groups[aFirst ? 0 : 1], &groups[aFirst ? 1 : 0]};
+            std::vector<bool> selected;
+            SGroupGridSort sort{0, ascending};
+            ASSERT_TRUE(sell_rows::SortByKeys(rows, selected, sort, 0, 1, false, GivenKey, &keys));
+            const int order = ascending ? GetParam().order : -GetParam().order;
+            const bool aLeads = order < 0 || (order == 0 && aFirst);
+            EXPECT_EQ(rows[0], &groups[aLeads ? 0 : 1])
+                << (ascending ? "ascending" : "descending") << (aFirst ? ", a first" : ", b first");
+        }
+    }
+}
+
+using sell_rows::Number;
+using sell_rows::Text;
+
+INSTANTIATE_TEST_SUITE_P(
+    SellRowSort, SellRowKeyTable,
+    ::testing::Values(
+        KeyCase{"numbers", {Number(1), Number(2)}, {Number(1), Number(3)}, -1},
+        KeyCase{"negativeAndLarge", {Number(-5)}, {Number(std::int64_t{1} << 40)}, -1},
+        KeyCase{"bounds",
+                {Number(std::numeric_limits<std::int64_t>::min())},
+                {Number(std::numeric_limits<std::int64_t>::max())},
+                -1},
+        KeyCase{"textWithoutCaseThenNumber", {Text("abc"), Number(5)}, {Text("ABC"), Number(4)}, 1},
+        KeyCase{"secondTextDecides", {Text("a"), Text("b"), Number(1)}, {Text("a"), Text("c"), Number(0)}, -1},
+        KeyCase{"longFirstTextThenSecond",
+                {Text("0123456789abcdefXYZ"), Text("b")},
+                {Text("0123456789abcdefXYZ"), Text("a")},
+                1},
+        KeyCase{"textsOfOtherLengthsAfterANumber",
+                {Number(1), Text("xy"), Text("a")},
+                {Number(1), Text("x"), Text("b")},
+                1},
+        KeyCase{"prefixFirst", {Text("AB")}, {Text("ABC")}, -1},
+        KeyCase{"emptyTextsThenText", {Text(""), Text("x")}, {Text(""), Text("y")}, -1},
+        KeyCase{"equal", {Number(3), Text("q"), Number(4)}, {Number(3), Text("Q"), Number(4)}, 0},
+        // Shapes no key maker gives, still in one consistent order.
+        KeyCase{"numberAgainstText", {Number(5)}, {Text("")}, 1},
+        KeyCase{"fewerPartsFirst", {Number(1)}, {Number(1), Number(2)}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -167,6 +167,42 @@ std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t hig
     return std::clamp<std::int64_t>(value, low, high);
 }
 
+// ScaledDecimal over text from p: up to end when Bounded, else up to its terminator (a cell of a
+// table, read without measuring it first).
+template <bool Bounded> std::int64_t ReadScaledDecimal(const char* p, const char* end)
+{
+    constexpr int kScaleDigits = 4;
+    const auto more = [&p, end] { return !Bounded || p != end; };
+    const auto digit = [&p, &more] { return more() && *p >= '0' && *p <= '9'; };
+    while (more() && (*p == ' ' || *p == '\t'))
+        ++p;
+    bool negative = false;
+    if (more() && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    while (more() && *p == '0')
+        ++p;
+    std::uint64_t scaled = 0;
+    int wholeDigits = 0;
+    for (; digit(); ++p, ++wholeDigits)
+        scaled = scaled * 10 + static_cast<unsigned>(*p - '0');
+    int digits = 0;
+    if (more() && *p == '.')
+        for (++p; digit(); ++p)
+            if (digits < kScaleDigits) {
+                scaled = scaled * 10 + static_cast<unsigned>(*p - '0');
+                ++digits;
+            }
+    for (; digits < kScaleDigits; ++digits)
+        scaled *= 10;
+    // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
+    // sixteenth whole digit is past both bounds whatever the wrapped sum says.
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const bool beyond = wholeDigits > 15 || scaled > kMax;
+    if (negative)
+        return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
+    return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
+}
+
 // A cell's text into its field, which is still all zeros: ASCII (nearly every cell) as it
 // stands in one pass, cut to the field's size minus one; other text through the code page.
 void PutCellText(std::span<BYTE> field, const char* cell)
@@ -182,9 +218,14 @@ void PutCellText(std::span<BYTE> field, const char* cell)
 }
 
 // A table's columns as one kind of record reads them, looked up once per table rather than once
-// per cell (-1 for a column the table lacks, which reads as a missing cell).
+// per cell: the fields whose column the table has (a missing column leaves its zeros) and the
+// security name, which every record of a kind that has one carries.
 struct SColumns {
-    std::vector<int> fields;  // beside the field specs
+    struct SField {
+        const SFieldSpec* spec;
+        int column;
+    };
+    std::vector<SField> fields;
     int fullName = -1;
     int shortName = -1;
     int code = -1;
@@ -197,52 +238,61 @@ struct SColumns {
           moneyType(table.GetColumnIndex("moneytype"))
     {
         fields.reserve(specs.size());
-        for (const SFieldSpec& field : specs)
-            fields.push_back(field.column != nullptr ? table.GetColumnIndex(field.column) : -1);
+        for (const SFieldSpec& field : specs) {
+            const int column = field.column != nullptr ? table.GetColumnIndex(field.column) : -1;
+            if (column >= 0 || field.kind == EKind::Name)
+                fields.push_back({&field, column});
+        }
     }
 };
 
-std::string SecurityName(const CTextTable& table, int row, const SColumns& columns, const StockNameSuffix& suffix)
-{
-    const char* full = table.GetValueAt(row, columns.fullName);
-    const char* shortName = table.GetValueAt(row, columns.shortName);
-    std::string name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
-    if (suffix) {
-        const char* code = table.GetValueAt(row, columns.code);
-        const char* market = table.GetValueAt(row, columns.market);
-        name += suffix(code != nullptr ? code : "", market != nullptr ? market : "");
-    }
-    return name;
-}
-
-// A text field's code-page bytes, converted once per distinct text of a table: a trade list
-// names the same few securities over and over.
+// A field's code-page bytes, converted once per distinct text of a table: a trade list names
+// the same few securities over and over.
 class CTextCache {
 public:
-    void Put(std::span<BYTE> field, const std::string& utf8)
+    // The field is still all zeros.
+    void Put(std::span<BYTE> field, std::string_view utf8)
     {
         auto found = m_gbk.find(utf8);
         if (found == m_gbk.end())
             found = m_gbk.emplace(utf8, plat::Utf8ToGbkCut(utf8, field.size() - 1)).first;
-        std::fill(field.begin(), field.end(), BYTE{0});
         std::memcpy(field.data(), found->second.data(), std::min(found->second.size(), field.size() - 1));
     }
 
 private:
-    std::unordered_map<std::string, std::string> m_gbk;
+    struct SHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, SHash, std::equal_to<>> m_gbk;
 };
+
+// The security name of a row into its field: the full name, else the short one, with the
+// suffix of the counter's code table when there is one.
+void PutSecurityName(std::span<BYTE> field, const CTextTable::CRow& row, const SColumns& columns,
+                     const StockNameSuffix& suffix, CTextCache& names)
+{
+    const char* full = row.At(columns.fullName);
+    const char* shortName = row.At(columns.shortName);
+    const std::string_view name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
+    if (!suffix) {
+        names.Put(field, name);
+        return;
+    }
+    const char* code = row.At(columns.code);
+    const char* market = row.At(columns.market);
+    names.Put(field, std::string(name) + suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
+}
 
 void WriteField(std::span<BYTE> record, const SFieldSpec& field, const char* cell)
 {
     BYTE* at = record.data() + field.offset;
-    if (cell == nullptr)
-        return;  // a missing column leaves its zeros
     switch (field.kind) {
     case EKind::Id64:
         le::Put64(at, static_cast<std::uint64_t>(ClampedInteger(cell, std::numeric_limits<std::int64_t>::min(),
                                                                 std::numeric_limits<std::int64_t>::max())));
         break;
-    case EKind::Scaled: le::Put64(at, static_cast<std::uint64_t>(ScaledDecimal(cell))); break;
+    case EKind::Scaled: le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal<false>(cell, nullptr))); break;
     case EKind::I32:
         le::Put32(at, static_cast<DWORD>(ClampedInteger(cell, std::numeric_limits<std::int32_t>::min(),
                                                         std::numeric_limits<std::int32_t>::max())));
@@ -265,20 +315,19 @@ List BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields, con
     // A zero record for every data row at once, then as many as qualified.
     items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
     std::size_t count = 0;
-    for (int row = 1; row < table->GetRowCount(); ++row) {
+    for (int at = 1; at < table->GetRowCount(); ++at) {
+        const CTextTable::CRow row = table->Row(at);
         if (onlyMoneyTypeZero) {
-            const char* type = table->GetValueAt(row, columns.moneyType);
+            const char* type = row.At(columns.moneyType);
             if (type == nullptr || std::string_view(type) != "0")
                 continue;
         }
-        auto& item = items[count++];
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const SFieldSpec& field = fields[i];
-            if (field.kind == EKind::Name)
-                names.Put(std::span<BYTE>(item).subspan(field.offset, field.width + 1),
-                          SecurityName(*table, row, columns, suffix));
+        const std::span<BYTE> item(items[count++]);
+        for (const SColumns::SField& field : columns.fields) {
+            if (field.spec->kind == EKind::Name)
+                PutSecurityName(item.subspan(field.spec->offset, field.spec->width + 1), row, columns, suffix, names);
             else
-                WriteField(item, field, table->GetValueAt(row, columns.fields[i]));
+                WriteField(item, *field.spec, row.At(field.column));
         }
     }
     items.resize(count);
@@ -289,35 +338,7 @@ List BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields, con
 
 std::int64_t ScaledDecimal(std::string_view text)
 {
-    constexpr int kScaleDigits = 4;
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    while (i < text.size() && text[i] == '0')
-        ++i;
-    std::uint64_t scaled = 0;
-    int wholeDigits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++wholeDigits)
-        scaled = scaled * 10 + static_cast<unsigned>(text[i] - '0');
-    int digits = 0;
-    if (i < text.size() && text[i] == '.')
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            if (digits < kScaleDigits) {
-                scaled = scaled * 10 + static_cast<unsigned>(text[i] - '0');
-                ++digits;
-            }
-    for (; digits < kScaleDigits; ++digits)
-        scaled *= 10;
-    // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
-    // sixteenth whole digit is past both bounds whatever the wrapped sum says.
-    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const bool beyond = wholeDigits > 15 || scaled > kMax;
-    if (negative)
-        return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
-    return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
+    return ReadScaledDecimal<true>(text.data(), text.data() + text.size());
 }
 
 CTradeFundsList BuildFundsItems(const CTextTable* table)
@@ -368,23 +389,75 @@ void PutSignal(STradeDealItem& item, std::uint64_t signalId, std::uint64_t signa
     le::Put16(item.data() + trade_deal_field::kSignalType, period);
 }
 
-}  // namespace
+// The execution records by order id, hashed afresh for each list of trades: a list links
+// thousands of trades to about a thousand records, and a walk down the tree, comparing texts at
+// every step, cost a trade more than building its record.
+class CExecRecordIndex {
+public:
+    using Record = std::array<BYTE, 136>;
 
-void FillDealSignal(STradeDealItem& item, const SDealSignalSources& sources)
-{
-    const std::string orderId =
-        GetRecordText(std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize));
-    if (sources.execRecords != nullptr) {
-        const auto found = sources.execRecords->find(orderId);
-        if (found != sources.execRecords->end()) {
-            const BYTE* exec = found->second.data();
-            const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
-            const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
-            PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
-                      exec[kExecPeriodAt]);
-            if (signalId > 0 && signalGroupId > 0)
-                return;
+    explicit CExecRecordIndex(const std::map<std::string, Record>* records)
+    {
+        const std::size_t count = records != nullptr ? records->size() : 0;
+        std::size_t size = 16;
+        while (size < 2 * count)  // at most half full: a missing id ends its probe early
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+        if (records == nullptr)
+            return;
+        for (const auto& [orderId, record] : *records) {
+            const std::size_t hash = Hash(orderId);
+            std::size_t at = hash & m_mask;
+            while (m_slots[at].record != nullptr)
+                at = (at + 1) & m_mask;
+            m_slots[at] = {hash, orderId, &record};
         }
+    }
+
+    [[nodiscard]] const Record* Find(std::string_view orderId) const
+    {
+        const std::size_t hash = Hash(orderId);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const SSlot& slot = m_slots[at];
+            if (slot.record == nullptr)
+                return nullptr;
+            if (slot.hash == hash && slot.orderId == orderId)
+                return slot.record;
+        }
+    }
+
+private:
+    struct SSlot {
+        std::size_t hash = 0;
+        std::string_view orderId;
+        const Record* record = nullptr;  // null: a free slot
+    };
+
+    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+    std::vector<SSlot> m_slots;  // a power of two of them, probed in turn from the hash
+    std::size_t m_mask = 0;
+};
+
+void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const SDealSignalSources& sources)
+{
+    // The order id as GetRecordText reads it, in place when it is ASCII (as a counter's ids are).
+    const std::span<const BYTE> idField =
+        std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize);
+    std::string_view orderId(reinterpret_cast<const char*>(idField.data()),
+                             static_cast<std::size_t>(std::ranges::find(idField, BYTE{0}) - idField.begin()));
+    std::string converted;
+    if (!plat::IsAscii(orderId))
+        orderId = converted = GetRecordText(idField);
+    if (const CExecRecordIndex::Record* found = execRecords.Find(orderId)) {
+        const BYTE* exec = found->data();
+        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
+        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
+        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
+                  exec[kExecPeriodAt]);
+        if (signalId > 0 && signalGroupId > 0)
+            return;
     }
     if (sources.statuses == nullptr)
         return;
@@ -406,4 +479,13 @@ void FillDealSignal(STradeDealItem& item, const SDealSignalSources& sources)
         PutSignal(item, static_cast<std::uint64_t>(signalId), le::Get64(status + kStatusSignalGroupIdAt), period);
         return;
     }
+}
+
+}  // namespace
+
+void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources)
+{
+    const CExecRecordIndex execRecords(sources.execRecords);
+    for (STradeDealItem& item : items)
+        FillDealSignal(item, execRecords, sources);
 }

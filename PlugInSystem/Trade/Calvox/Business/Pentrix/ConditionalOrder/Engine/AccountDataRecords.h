@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,7 +78,7 @@ struct SDealSignalSources {
     std::function<WORD(std::int32_t groupId, DWORD tradeDate)> groupPeriod;
 };
 
-// Fills the signal id, signal group id and period of a trade record from the execution record
+// Fills the signal id, signal group id and period of each trade record from the execution record
 // of its order id, or, when that names no complete pair of ids, from the first status record of
 // the same order (by order number or order id) that has a signal and a traded quantity.
-void FillDealSignal(STradeDealItem& item, const SDealSignalSources& sources);
+void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources);

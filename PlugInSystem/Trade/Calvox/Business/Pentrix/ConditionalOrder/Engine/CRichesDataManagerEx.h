@@ -144,7 +144,6 @@ public:
     void GetDealItems(CTradeDealList* items) const;
     void GetDealHisItems(CTradeDealHisList* items) const;
     void GetDeliveryItems(CTradeDeliveryList* items) const;
-    void FillDealSignal(STradeDealItem* item) const;
 
     [[nodiscard]] EDownloadState State() const { return m_state; }
     [[nodiscard]] CDlgDownloadProgress* ProgressWindow() const { return m_progress.get(); }

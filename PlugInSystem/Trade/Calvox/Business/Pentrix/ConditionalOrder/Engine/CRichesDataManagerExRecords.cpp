@@ -33,8 +33,12 @@ void CRichesDataManagerEx::GetDealItems(CTradeDealList* items) const
     if (items == nullptr)
         return;
     *items = BuildDealItems(&m_todayTrades, SuffixOf(m_manager));
-    for (STradeDealItem& item : *items)
-        FillDealSignal(&item);
+    SDealSignalSources sources{&m_execRecords, &m_statuses, {}};
+    if (m_store != nullptr)
+        sources.groupPeriod = [this](std::int32_t groupId, DWORD tradeDate) {
+            return m_store->GetGroupSignalType(groupId, tradeDate);
+        };
+    FillDealSignals(*items, sources);
 }
 
 void CRichesDataManagerEx::GetDealHisItems(CTradeDealHisList* items) const
@@ -47,16 +51,4 @@ void CRichesDataManagerEx::GetDeliveryItems(CTradeDeliveryList* items) const
 {
     if (items != nullptr)
         *items = BuildDeliveryItems(&m_delivery.table, SuffixOf(m_manager));
-}
-
-void CRichesDataManagerEx::FillDealSignal(STradeDealItem* item) const
-{
-    if (item == nullptr)
-        return;
-    SDealSignalSources sources{&m_execRecords, &m_statuses, {}};
-    if (m_store != nullptr)
-        sources.groupPeriod = [this](std::int32_t groupId, DWORD tradeDate) {
-            return m_store->GetGroupSignalType(groupId, tradeDate);
-        };
-    ::FillDealSignal(*item, sources);
 }

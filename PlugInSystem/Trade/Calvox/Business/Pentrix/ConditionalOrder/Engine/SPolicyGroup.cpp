@@ -9,11 +9,6 @@ constexpr int kLargestGroupNo = 9999;
 
 }  // namespace
 
-const STradeSignalItem* SPolicyGroup::Item(std::size_t index) const
-{
-    return index < m_items.size() ? &m_items[index] : nullptr;
-}
-
 STradeSignalItem* SPolicyGroup::Item(std::size_t index)
 {
     return index < m_items.size() ? &m_items[index] : nullptr;
@@ -72,14 +67,6 @@ void SPolicyGroup::SetWarningMark(BYTE mark)
         first->Set(stock_sell_field::kPriceRangeLimit, mark);
 }
 
-bool IsPolicyGroupValid(const SPolicyGroup* group)
-{
-    if (group == nullptr)
-        return false;
-    const std::size_t count = group->ItemCount();
-    return count >= 1 && count <= kMaxGroupItems && count == group->Items().size();
-}
-
 bool FindRiseAddItem(const SPolicyGroup* group, WORD& itemNo)
 {
     if (!IsPolicyGroupValid(group) || !group->IsBuy())
@@ -124,12 +111,6 @@ void AppendPolicyGroup(const SPolicyGroup& group, std::vector<BYTE>& out)
     out.insert(out.end(), head.begin(), head.end());
     for (const STradeSignalItem& item : group.Items())
         out.insert(out.end(), item.Bytes().begin(), item.Bytes().end());
-}
-
-EGroupKind KindOf(const SPolicyGroup& group)
-{
-    return group.Get(policy_group_field::kGroupKind) == static_cast<BYTE>(EGroupKind::Repo) ? EGroupKind::Repo
-                                                                                            : EGroupKind::Stock;
 }
 
 bool AnyItemSubmitted(const SPolicyGroup& group)

@@ -71,7 +71,10 @@ public:
     [[nodiscard]] std::span<const STradeSignalItem> Items() const { return m_items; }
     [[nodiscard]] std::span<STradeSignalItem> Items() { return m_items; }
     // Null past the orders held.
-    [[nodiscard]] const STradeSignalItem* Item(std::size_t index) const;
+    [[nodiscard]] const STradeSignalItem* Item(std::size_t index) const
+    {
+        return index < m_items.size() ? &m_items[index] : nullptr;
+    }
     [[nodiscard]] STradeSignalItem* Item(std::size_t index);
     // Appends an order; false (and nothing changes) when the group holds 15 already.
     bool AddItem(const STradeSignalItem& item);
@@ -109,10 +112,20 @@ private:
 [[nodiscard]] bool AllItemsSubmitted(const SPolicyGroup& group);
 
 // What the group trades, from its head: repo for the repo kind, else stock.
-[[nodiscard]] EGroupKind KindOf(const SPolicyGroup& group);
+[[nodiscard]] inline EGroupKind KindOf(const SPolicyGroup& group)
+{
+    return group.Get(policy_group_field::kGroupKind) == static_cast<BYTE>(EGroupKind::Repo) ? EGroupKind::Repo
+                                                                                            : EGroupKind::Stock;
+}
 
 // The test that guards every use of a group: present, and 1 to 15 orders held.
-[[nodiscard]] bool IsPolicyGroupValid(const SPolicyGroup* group);
+[[nodiscard]] inline bool IsPolicyGroupValid(const SPolicyGroup* group)
+{
+    if (group == nullptr)
+        return false;
+    const std::size_t count = group->ItemCount();
+    return count >= 1 && count <= kMaxGroupItems && count == group->Items().size();
+}
 
 // The first rise-add position of a valid buy group; false for a sell group, an invalid group or
 // a group without one.

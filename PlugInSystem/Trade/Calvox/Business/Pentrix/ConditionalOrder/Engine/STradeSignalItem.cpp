@@ -49,18 +49,6 @@ void STradeSignalItem::SetRepoStatus(const SPolicyStatus& status)
     WritePolicyStatus(status, MutableBytes().subspan(repo_field::kStatus, kPolicyStatusSize));
 }
 
-int STradeSignalItem::RawCondCount(ESellCondition condition) const
-{
-    const auto& table = SellConditionTable(condition);
-    const BYTE counts = m_bytes[table.countByte];
-    return table.highNibble ? counts >> 4 : counts & 0x0F;
-}
-
-int STradeSignalItem::CondCount(ESellCondition condition) const
-{
-    return std::min(RawCondCount(condition), kCondEntriesPerTable);
-}
-
 bool STradeSignalItem::SetCondCount(ESellCondition condition, int count)
 {
     if (count < 0 || count > kCondEntriesPerTable)
@@ -72,25 +60,12 @@ bool STradeSignalItem::SetCondCount(ESellCondition condition, int count)
     return true;
 }
 
-std::span<const BYTE> STradeSignalItem::EntryBytes(ESellCondition condition, int index) const
-{
-    if (index < 0 || index >= kCondEntriesPerTable)
-        return {};
-    const auto& table = SellConditionTable(condition);
-    return Bytes().subspan(table.offset + static_cast<std::size_t>(index) * table.entrySize, table.entrySize);
-}
-
 CSellConditionEntry STradeSignalItem::Entry(ESellCondition condition, int index)
 {
     const auto bytes = EntryBytes(condition, index);
     if (bytes.empty())
         return {std::span<BYTE>{}, condition};
     return {MutableBytes().subspan(static_cast<std::size_t>(bytes.data() - m_bytes.data()), bytes.size()), condition};
-}
-
-CConstSellConditionEntry STradeSignalItem::Entry(ESellCondition condition, int index) const
-{
-    return {EntryBytes(condition, index), condition};
 }
 
 std::optional<int> STradeSignalItem::FindEntryIndex(WORD policyId) const

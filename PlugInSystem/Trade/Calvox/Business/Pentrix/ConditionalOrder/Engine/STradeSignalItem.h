@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyStatus.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellCondition.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -123,13 +124,24 @@ public:
 
     // Stock sell orders: the number of entries in use at the start of a table, 0..5 (a
     // damaged nibble above 5 counts as 5, so no entry past the table is ever reached).
-    [[nodiscard]] int CondCount(ESellCondition condition) const;
-    [[nodiscard]] int RawCondCount(ESellCondition condition) const;
+    [[nodiscard]] int CondCount(ESellCondition condition) const
+    {
+        return std::min(RawCondCount(condition), kCondEntriesPerTable);
+    }
+    [[nodiscard]] int RawCondCount(ESellCondition condition) const
+    {
+        const auto& table = SellConditionTable(condition);
+        const BYTE counts = m_bytes[table.countByte];
+        return table.highNibble ? counts >> 4 : counts & 0x0F;
+    }
     // Refuses a count outside 0..5.
     bool SetCondCount(ESellCondition condition, int count);
     // An index outside 0..4 gives a view of no bytes: it reads zeros and writes nothing.
     [[nodiscard]] CSellConditionEntry Entry(ESellCondition condition, int index);
-    [[nodiscard]] CConstSellConditionEntry Entry(ESellCondition condition, int index) const;
+    [[nodiscard]] CConstSellConditionEntry Entry(ESellCondition condition, int index) const
+    {
+        return {EntryBytes(condition, index), condition};
+    }
 
     // The entry a server policy id names: among the entries in use of its condition the first
     // whose id equals it, else (extended fall-back only, whose re-posted entries move on within
@@ -139,7 +151,13 @@ public:
     bool operator==(const STradeSignalItem&) const = default;
 
 private:
-    [[nodiscard]] std::span<const BYTE> EntryBytes(ESellCondition condition, int index) const;
+    [[nodiscard]] std::span<const BYTE> EntryBytes(ESellCondition condition, int index) const
+    {
+        if (index < 0 || index >= kCondEntriesPerTable)
+            return {};
+        const auto& table = SellConditionTable(condition);
+        return Bytes().subspan(table.offset + static_cast<std::size_t>(index) * table.entrySize, table.entrySize);
+    }
 
     std::array<BYTE, kTradeSignalItemSize> m_bytes{};
 };

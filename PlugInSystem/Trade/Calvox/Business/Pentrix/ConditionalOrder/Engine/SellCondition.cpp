@@ -6,23 +6,14 @@ namespace {
 
 constexpr WORD kFallBackStep = 19;
 
-// Indexed by condition number - 1.
-constexpr std::array<SSellConditionTable, kSellConditionKinds> kTables{{
-    {284, 214, 8, 10, 152, false},
-    {1354, 214, 8, 10, 152, true},
-    {2424, 226, 20, 22, 153, false},
-    {3554, 258, 52, 54, 153, true},
-    {4844, 218, 12, 14, 154, false},
-    {5934, 227, 20, 22, 154, true},
-    {7069, 227, 20, 22, 155, false},
-}};
-static_assert(kTables[0].offset + 5 * kTables[0].entrySize == kTables[1].offset);
-static_assert(kTables[1].offset + 5 * kTables[1].entrySize == kTables[2].offset);
-static_assert(kTables[2].offset + 5 * kTables[2].entrySize == kTables[3].offset);
-static_assert(kTables[3].offset + 5 * kTables[3].entrySize == kTables[4].offset);
-static_assert(kTables[4].offset + 5 * kTables[4].entrySize == kTables[5].offset);
-static_assert(kTables[5].offset + 5 * kTables[5].entrySize == kTables[6].offset);
-static_assert(kTables[6].offset + 5 * kTables[6].entrySize == 8204, "the price-range block follows the last table");
+static_assert(kSellConditionTables[0].offset + 5 * kSellConditionTables[0].entrySize == kSellConditionTables[1].offset);
+static_assert(kSellConditionTables[1].offset + 5 * kSellConditionTables[1].entrySize == kSellConditionTables[2].offset);
+static_assert(kSellConditionTables[2].offset + 5 * kSellConditionTables[2].entrySize == kSellConditionTables[3].offset);
+static_assert(kSellConditionTables[3].offset + 5 * kSellConditionTables[3].entrySize == kSellConditionTables[4].offset);
+static_assert(kSellConditionTables[4].offset + 5 * kSellConditionTables[4].entrySize == kSellConditionTables[5].offset);
+static_assert(kSellConditionTables[5].offset + 5 * kSellConditionTables[5].entrySize == kSellConditionTables[6].offset);
+static_assert(kSellConditionTables[6].offset + 5 * kSellConditionTables[6].entrySize == 8204,
+              "the price-range block follows the last table");
 
 }  // namespace
 
@@ -99,9 +90,4 @@ WORD SellPolicyId(ESellCondition condition, int index)
 std::optional<ESellCondition> ConditionOfPolicyId(WORD policyId)
 {
     return SellConditionFromNumber(policyId / kPolicyIdsPerCondition);
-}
-
-const SSellConditionTable& SellConditionTable(ESellCondition condition)
-{
-    return kTables[static_cast<std::size_t>(condition) - 1];
 }

@@ -6,6 +6,7 @@
 // below.
 #include "Platform/Win32Types.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -64,4 +65,18 @@ struct SSellConditionTable {
     std::size_t countByte;   // order offset of the byte holding the count nibble
     bool highNibble;
 };
-[[nodiscard]] const SSellConditionTable& SellConditionTable(ESellCondition condition);
+// Indexed by condition number - 1. Held here so that the lookup is inline: reading an order's
+// entries looks its table up on every field.
+inline constexpr std::array<SSellConditionTable, kSellConditionKinds> kSellConditionTables{{
+    {284, 214, 8, 10, 152, false},
+    {1354, 214, 8, 10, 152, true},
+    {2424, 226, 20, 22, 153, false},
+    {3554, 258, 52, 54, 153, true},
+    {4844, 218, 12, 14, 154, false},
+    {5934, 227, 20, 22, 154, true},
+    {7069, 227, 20, 22, 155, false},
+}};
+[[nodiscard]] inline const SSellConditionTable& SellConditionTable(ESellCondition condition)
+{
+    return kSellConditionTables[static_cast<std::size_t>(condition) - 1];
+}

@@ -12,7 +12,7 @@
 #include <Qt>
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 
 namespace head = policy_group_field;
 
@@ -107,6 +107,8 @@ sell_rows::SSortKey SortKey(const SPolicyGroup& group, int column, const void* c
     using sell_rows::Number;
     using sell_rows::SKeyPart;
     using sell_rows::Text;
+    if (column == kExtFallbackCol)
+        return sell_rows::ExtFallbackSortKey(group);
     const auto* calendar = static_cast<const CTradeCalendar*>(context);
     const SKeyPart number = Number(static_cast<std::uint32_t>(group.Get(head::kGroupNo)));
     const STradeSignalItem& first = *group.Item(0);
@@ -121,7 +123,6 @@ sell_rows::SSortKey SortKey(const SPolicyGroup& group, int column, const void* c
                  Number(first.Get(signal_item_field::kTimeBegin)), Number(first.Get(signal_item_field::kTimeEnd)),
                  number}};
     }
-    case kExtFallbackCol: return sell_rows::ExtFallbackSortKey(group);
     case kDateCol: return {0, {Number(group.Get(head::kTradeDate)), Text(FirstCode(group)), number}};
     default: return {};
     }
@@ -133,27 +134,118 @@ namespace sell_rows {
 
 namespace {
 
-int CompareKeys(const SSortKey& a, const SSortKey& b, bool ascending)
+// What the sort moves about: a row's rank and one word per key part laid out so that plain
+// unsigned comparisons, part by part, order the rows in the sort's direction, beside the row's
+// place. Comparing two rows then reads the small block where the sort holds them.
+struct SSortRow {
+    std::array<std::uint64_t, SKeyParts::kCapacity> words;
+    int rank;
+    std::uint32_t row;
+};
+
+// A number's word: the sign bit flipped, so that unsigned order is signed order, and every bit
+// flipped for a descending sort.
+std::uint64_t WordOf(std::int64_t value, bool ascending)
 {
-    if (a.rank != b.rank)
-        return a.rank < b.rank ? -1 : 1;
-    return InDirection(a.parts.Compare(b.parts), ascending);
+    const std::uint64_t word = static_cast<std::uint64_t>(value) ^ std::uint64_t{1} << 63;
+    return ascending ? word : ~word;
+}
+
+// A part the key lacks takes the word of the smallest number.
+SSortRow SortRowOf(const SSortKey& key, std::uint32_t row, bool ascending)
+{
+    const SKeyParts::SNumbers& numbers = key.parts.Numbers();
+    SSortRow sortRow{{}, key.rank, row};
+    for (std::size_t i = 0; i < SKeyParts::kCapacity; ++i)
+        sortRow.words[i] =
+            WordOf(i < numbers.count ? numbers.values[i] : std::numeric_limits<std::int64_t>::min(), ascending);
+    return sortRow;
+}
+
+// A text part's word is its place among the distinct texts of that part in this sort: the texts
+// are compared here, once, and not in every comparison of the sort.
+void PlaceTexts(std::vector<SSortRow>& order, const std::vector<SSortKey>& keys, bool ascending)
+{
+    unsigned textParts = 0;  // the parts some key has as text
+    for (const SSortKey& key : keys)
+        textParts |= key.parts.Numbers().textParts;
+    std::vector<std::uint32_t> withText;
+    for (std::size_t part = 0; part < SKeyParts::kCapacity; ++part) {
+        if ((textParts >> part & 1u) == 0)
+            continue;
+        withText.clear();
+        for (std::uint32_t row = 0; row < keys.size(); ++row)
+            if ((keys[row].parts.Numbers().textParts >> part & 1u) != 0)
+                withText.push_back(row);
+        const auto text = [&keys, part](std::uint32_t row) { return keys[row].parts.TextOf(part); };
+        std::sort(withText.begin(), withText.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); });
+        std::int64_t place = 0;
+        for (std::size_t i = 0; i < withText.size(); ++i) {
+            if (i > 0 && text(withText[i]) != text(withText[i - 1]))
+                ++place;
+            order[withText[i]].words[part] = WordOf(place, ascending);
+        }
+    }
+}
+
+// The lines a sell group's keys read: the group's head, and of its first order the condition
+// counts and the first extended fall-back entry (the unsubmitted-change check and the
+// restriction). Keys are made for a thousand groups far apart in memory; asking for a group's
+// lines some rows before its key is made lets those loads overlap instead of each key waiting
+// on its own. The order's place is read from the head, so the head is asked for first.
+constexpr std::size_t kHeadAhead = 16;
+constexpr std::size_t kOrderAhead = 8;
+
+void PrefetchHead(const SPolicyGroup& group)
+{
+    const auto* bytes = reinterpret_cast<const char*>(&group);
+    for (std::size_t at = 0; at < sizeof(SPolicyGroup); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void PrefetchFirstOrder(const SPolicyGroup& group)
+{
+    if (group.Items().empty())
+        return;
+    const BYTE* order = group.Items().front().Bytes().data();
+    const SSellConditionTable& table = SellConditionTable(ESellCondition::ExtendedFallBack);
+    __builtin_prefetch(order + table.countByte);
+    __builtin_prefetch(order + table.offset);
+    __builtin_prefetch(order + table.offset + 63);
 }
 
 void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
 {
     std::vector<SSortKey> keys;
     keys.reserve(rows.size());
-    for (const SPolicyGroup* group : rows)
-        keys.push_back(key(*group, sort.column, context));
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b], sort.ascending) < 0; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kHeadAhead < rows.size())
+            PrefetchHead(*rows[i + kHeadAhead]);
+        if (i + kOrderAhead < rows.size())
+            PrefetchFirstOrder(*rows[i + kOrderAhead]);
+        keys.push_back(key(*rows[i], sort.column, context));
+    }
+    std::vector<SSortRow> order;
+    order.reserve(rows.size());
+    for (std::uint32_t row = 0; row < keys.size(); ++row)
+        order.push_back(SortRowOf(keys[row], row, sort.ascending));
+    PlaceTexts(order, keys, sort.ascending);
+    // Rows of equal keys keep their order: the row's place decides last, which sorts as a stable
+    // sort would, without its merge buffer. (Keys of one column share a shape; keys that did not
+    // would still sort in one consistent order.)
+    std::sort(order.begin(), order.end(), [](const SSortRow& a, const SSortRow& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        for (std::size_t i = 0; i < SKeyParts::kCapacity; ++i)
+            if (a.words[i] != b.words[i])
+                return a.words[i] < b.words[i];
+        return a.row < b.row;
+    });
     std::vector<const SPolicyGroup*> sorted;
     sorted.reserve(rows.size());
-    for (std::size_t at : order)
-        sorted.push_back(rows[at]);
+    for (const SSortRow& at : order)
+        sorted.push_back(rows[at.row]);
     rows = std::move(sorted);
 }
 
@@ -164,31 +256,25 @@ SKeyParts::SKeyParts(std::initializer_list<SKeyPart> parts)
     // The key makers of this file and the submitted grid's give four parts at most.
     CALVOX_CHECK_X(parts.size() <= kCapacity, lcWindows, "a sort key with too many parts", {});
     for (const SKeyPart& part : parts) {
-        if (m_count == kCapacity)
+        if (m_numbers.count == kCapacity)
             break;
         if (part.isText) {
-            m_textParts = static_cast<std::uint8_t>(m_textParts | 1u << m_count);
-            m_texts[m_count] = part.text;
+            m_numbers.textParts = static_cast<std::uint8_t>(m_numbers.textParts | 1u << m_numbers.count);
+            m_numbers.values[m_numbers.count] = static_cast<std::int64_t>(m_texts.size() << 32 | part.text.size());
+            m_texts += part.text;
         } else {
-            m_numbers[m_count] = part.number;
+            m_numbers.values[m_numbers.count] = part.number;
         }
-        ++m_count;
+        ++m_numbers.count;
     }
 }
 
-int SKeyParts::Compare(const SKeyParts& other) const
+std::string_view SKeyParts::TextOf(std::size_t part) const
 {
-    const std::size_t count = std::min(m_count, other.m_count);
-    const unsigned textParts = m_textParts | other.m_textParts;
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((textParts >> i & 1u) != 0) {
-            if (const int order = m_texts[i].compare(other.m_texts[i]); order != 0)
-                return order < 0 ? -1 : 1;
-        } else if (m_numbers[i] != other.m_numbers[i]) {
-            return m_numbers[i] < other.m_numbers[i] ? -1 : 1;
-        }
-    }
-    return 0;
+    if ((m_numbers.textParts >> part & 1u) == 0)
+        return {};
+    const auto place = static_cast<std::uint64_t>(m_numbers.values[part]);
+    return std::string_view(m_texts).substr(place >> 32, place & 0xFFFF'FFFFu);
 }
 
 SKeyPart Number(std::int64_t value)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CTradeCalendar;
@@ -26,25 +27,30 @@ struct SKeyPart {
 };
 
 // The parts of one key, held in place: a sort makes a key for every row, and a vector per key
-// would be an allocation per row. A key has at most kCapacity parts. The numbers sit together
-// ahead of the texts, so that comparing two keys of numbers reads a few words.
+// would be an allocation per row. A key has at most kCapacity parts. The numbers sit together in
+// plain bytes a sort can copy next to its rows, and the text parts share one string (a text
+// part's number gives where its text lies in it).
 class SKeyParts {
 public:
     static constexpr std::size_t kCapacity = 4;
 
+    struct SNumbers {
+        std::array<std::int64_t, kCapacity> values{};  // a text part's: its start << 32 | its length
+        std::uint8_t count = 0;
+        std::uint8_t textParts = 0;  // bit i set: part i is text
+    };
+
     SKeyParts() = default;
     SKeyParts(std::initializer_list<SKeyPart> parts);
 
-    [[nodiscard]] std::size_t size() const { return m_count; }
-    // -1, 0 or 1, part by part over the parts both keys have; a part that is text in either key
-    // compares as text (a number's text is empty).
-    [[nodiscard]] int Compare(const SKeyParts& other) const;
+    [[nodiscard]] std::size_t size() const { return m_numbers.count; }
+    [[nodiscard]] const SNumbers& Numbers() const { return m_numbers; }
+    // A text part's text, folded; the empty text for a number part.
+    [[nodiscard]] std::string_view TextOf(std::size_t part) const;
 
 private:
-    std::array<std::int64_t, kCapacity> m_numbers{};
-    std::uint8_t m_count = 0;
-    std::uint8_t m_textParts = 0;  // bit i set: part i is text
-    std::array<std::string, kCapacity> m_texts;
+    SNumbers m_numbers;
+    std::string m_texts;
 };
 
 // A row's key for one column. rank orders the same way in both directions (stock groups before
@@ -58,7 +64,8 @@ using KeyMaker = SSortKey (*)(const SPolicyGroup& group, int column, const void*
 
 // The header-click sort of a sell grid: the same column flips the direction, another starts
 // descending; several selected rows stay on top, each part sorted on its own; keys are made
-// once per row and sort. False, and nothing changes, for a column outside the grid.
+// once per row and sort. Keys order by rank, then part by part; rows of equal keys keep their
+// order. False, and nothing changes, for a column outside the grid.
 bool SortByKeys(std::vector<const SPolicyGroup*>& rows, std::vector<bool>& selected, SGroupGridSort& sort, int column,
                 int columnCount, bool toggle, KeyMaker key, const void* context);
 
