@@ -10,19 +10,21 @@ COptionCursor::COptionCursor(std::span<BYTE> buffer)
 {
 }
 
-std::optional<std::span<BYTE>> COptionCursor::AppendBlock(WORD type, BYTE role)
+bool COptionCursor::AppendBlock(WORD type, BYTE role, std::span<BYTE>& body)
 {
-    const std::size_t size = GetOptionBlockSize(type);
+    const std::size_t bodyLength = GetOptionBodyLength(type);
+    const std::size_t size = kOptionHeadSize + bodyLength;
     if (m_blocks >= kMaxPolicyOptionBlocks || size > m_buffer.size() - m_length)
-        return std::nullopt;
+        return false;
     const std::span<BYTE> block = m_buffer.subspan(m_length, size);
     std::fill(block.begin(), block.end(), BYTE{0});
     SetField(block, option_head_field::kType, type);
-    SetField(block, option_head_field::kBodyLength, static_cast<WORD>(GetOptionBodyLength(type)));
+    SetField(block, option_head_field::kBodyLength, static_cast<WORD>(bodyLength));
     SetField(block, option_head_field::kRole, role);
     m_length += size;
     ++m_blocks;
-    return block.subspan(kOptionHeadSize);
+    body = block.subspan(kOptionHeadSize);
+    return true;
 }
 
 bool COptionCursor::AppendBlocks(std::span<const BYTE> blocks, WORD count)

@@ -6,7 +6,6 @@
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
-#include <optional>
 #include <span>
 
 class COptionCursor {
@@ -14,9 +13,9 @@ public:
     // At most the server's 51,200 option bytes of buffer are used.
     explicit COptionCursor(std::span<BYTE> buffer);
 
-    // Appends a zeroed block of the type's size with its head written and gives its body;
-    // nothing (and nothing written) when the block would pass the buffer's end or be the 51st.
-    [[nodiscard]] std::optional<std::span<BYTE>> AppendBlock(WORD type, BYTE role);
+    // Appends a zeroed block of the type's size with its head written and gives its body; false
+    // (and nothing written) when the block would pass the buffer's end or be the 51st.
+    [[nodiscard]] bool AppendBlock(WORD type, BYTE role, std::span<BYTE>& body);
     // Appends count whole blocks another cursor wrote (its Written()) as they stand; false (and
     // nothing written) when they would pass the buffer's end or the block limit.
     [[nodiscard]] bool AppendBlocks(std::span<const BYTE> blocks, WORD count);

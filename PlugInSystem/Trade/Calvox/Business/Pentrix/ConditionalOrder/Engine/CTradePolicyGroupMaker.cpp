@@ -164,7 +164,7 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SO
 bool AppendRecord(const STavroPolicyItem& head, const COptionCursor& cursor, std::vector<BYTE>& record)
 {
     record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
-    return AppendTavroPolicyRecord(head, cursor.BlockCount(), cursor.Written(), record);
+    return AppendTavroPolicyRecord(WriteTavroPolicyHead(head), cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.

@@ -415,10 +415,12 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
     const std::span<BYTE> buffers = SellPolicyBuffers();
     std::vector<SSellPolicy> policies;
     policies.reserve(kMaxSellPolicies);
-    // A policy is started in the next part of the buffers.
-    std::optional<SSellPolicy> policy;
+    // A policy is started in place, in the next part of the buffers; one that fails goes with its
+    // step's others.
+    SSellPolicy* policy = nullptr;
     const auto start = [&](WORD type, WORD id) {
-        policy.emplace(type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
+        policy = &policies.emplace_back(
+            type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
     };
 
     struct SStep {
@@ -444,7 +446,6 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             if (!e.Enabled())
                 continue;
             using namespace policy_class;
-            policy.reset();
             switch (step.condition) {
             case ESellCondition::StopLoss: {
                 using namespace stop_loss_method_field;
@@ -540,8 +541,6 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 break;
             }
             }
-            if (ok)
-                policies.push_back(*policy);
         }
         if (!ok) {
             policies.erase(policies.begin() + static_cast<std::ptrdiff_t>(before), policies.end());
@@ -571,28 +570,26 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
         }
     }
 
-    // The head values every record of the order shares, read once; each record then takes its
-    // own class, id and blocks into the same head.
-    STavroPolicyItem head;
-    head.signalId = item.Get(kSignalId);
-    head.signalGroupId = item.Get(kSignalGroupId);
-    head.tradeDate = item.Get(kTradeDate);
-    head.groupId = item.Get(kGroupId);
-    head.timeBegin = item.Get(kTimeBegin);
-    head.timeEnd = item.Get(kTimeEnd);
-    head.secuid = item.Text(kSecuid);
-    head.market = static_cast<BYTE>(item.MarketByte());
-    head.stockCode = code;
-    head.qty = item.Get(kSellQty);
-    head.refPrice = refPrice.value_or(0);
-    head.marketText = market;
+    // The head every record of the order shares, written once; each record then takes its own
+    // class, id and blocks into it.
+    STavroPolicyItem shared;
+    shared.signalId = item.Get(kSignalId);
+    shared.signalGroupId = item.Get(kSignalGroupId);
+    shared.tradeDate = item.Get(kTradeDate);
+    shared.groupId = item.Get(kGroupId);
+    shared.timeBegin = item.Get(kTimeBegin);
+    shared.timeEnd = item.Get(kTimeEnd);
+    shared.secuid = item.Text(kSecuid);
+    shared.market = static_cast<BYTE>(item.MarketByte());
+    shared.stockCode = code;
+    shared.qty = item.Get(kSellQty);
+    shared.refPrice = refPrice.value_or(0);
+    shared.marketText = market;
+    TavroPolicyHead head = WriteTavroPolicyHead(shared);
     out.reserve(policies.size());
     std::size_t total = 0;
     for (const SSellPolicy& built : policies) {
-        head.policyId = built.policyId;
-        head.category = PolicyCategory(built.policyClass);
-        head.notDue = built.notDue;
-        head.policyClass = built.policyClass;
+        SetTavroPolicyOfHead(head, built.policyId, PolicyCategory(built.policyClass), built.notDue, built.policyClass);
         std::vector<BYTE> record;
         record.reserve(kTavroPolicyItemHeadSize + built.cursor.Length());
         if (!AppendTavroPolicyRecord(head, built.cursor.BlockCount(), built.cursor.Written(), record)) {

@@ -8,34 +8,33 @@ using namespace option_type;
 
 namespace {
 
-std::optional<std::span<BYTE>> AppendBlock(COptionCursor* cursor, WORD type, BYTE role, std::string_view name,
-                                           std::string& error)
+bool AppendBlock(COptionCursor* cursor, WORD type, BYTE role, std::string_view name, std::string& error,
+                 std::span<BYTE>& body)
 {
-    std::optional<std::span<BYTE>> body;
-    if (cursor != nullptr)
-        body = cursor->AppendBlock(type, role);
-    if (!body) {
-        error += "Fill_STavroOpt_";
-        error += name;
-        error += "()\tError";
-    }
-    return body;
+    if (cursor != nullptr && cursor->AppendBlock(type, role, body))
+        return true;
+    error += "Fill_STavroOpt_";
+    error += name;
+    error += "()\tError";
+    return false;
 }
 
 template <class Body>
 bool Fill(COptionCursor* cursor, WORD type, std::string_view name, const Body& body, std::string& error, BYTE role)
 {
-    const std::optional<std::span<BYTE>> out = AppendBlock(cursor, type, role, name, error);
-    if (out)
-        EncodeOptionBody(body, *out);
-    return out.has_value();
+    std::span<BYTE> out;
+    if (!AppendBlock(cursor, type, role, name, error, out))
+        return false;
+    EncodeOptionBody(body, out);
+    return true;
 }
 
 }  // namespace
 
 bool Fill_STavroOpt_Head(COptionCursor* cursor, WORD type, BYTE role, std::string& error)
 {
-    return AppendBlock(cursor, type, role, "Head", error).has_value();
+    std::span<BYTE> body;
+    return AppendBlock(cursor, type, role, "Head", error, body);
 }
 
 bool Fill_STavroOpt_LevelLow_By_MatchRate(COptionCursor* cursor, const STavroOptLevelLowByMatchRate& body,

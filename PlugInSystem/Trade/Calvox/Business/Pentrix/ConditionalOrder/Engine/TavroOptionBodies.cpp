@@ -236,11 +236,10 @@ template <class Body> bool DecodeOptionBody(std::span<const BYTE> in, Body& body
 {
     if (in.size() < Layout<Body>::length)
         return false;
-    Body read;
-    DecodeMembers(in, read);
+    body = Body{};
+    DecodeMembers(in, body);
     if constexpr (std::is_same_v<Body, STavroOptBSFlagPrice>)
-        DecodePlacement(in, read);
-    body = read;
+        DecodePlacement(in, body);
     return true;
 }
 
