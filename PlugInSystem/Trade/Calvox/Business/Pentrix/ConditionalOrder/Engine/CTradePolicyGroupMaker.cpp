@@ -15,6 +15,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace signal_item_field;
@@ -92,14 +93,20 @@ struct SOrderTexts {
     std::string code;
     std::string market;
     std::string secuid;
+    std::string codeKey;  // the code with its ASCII letters in capitals: codes compared without regard to case
 };
 
 std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
 {
-    std::vector<SOrderTexts> texts;
-    texts.reserve(items.size());
-    for (const STradeSignalItem& item : items)
-        texts.push_back({item.Text(kStockCode), item.Text(kMarket), item.Text(kSecuid)});
+    std::vector<SOrderTexts> texts(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SOrderTexts& t = texts[i];
+        t.code = items[i].Text(kStockCode);
+        t.market = items[i].Text(kMarket);
+        t.secuid = items[i].Text(kSecuid);
+        t.codeKey = t.code;
+        std::ranges::transform(t.codeKey, t.codeKey.begin(), plat::UpperAscii);
+    }
     return texts;
 }
 
@@ -113,11 +120,7 @@ std::vector<std::size_t> SortedByCode(std::span<const SOrderTexts> texts)
     std::ranges::sort(order, [&texts](std::size_t a, std::size_t b) {
         const SOrderTexts& x = texts[a];
         const SOrderTexts& y = texts[b];
-        if (!plat::EqualsNoCase(x.code, y.code))
-            return plat::LessNoCase(x.code, y.code);
-        if (x.code != y.code)
-            return x.code < y.code;
-        return x.market != y.market ? x.market < y.market : a < b;
+        return std::tie(x.codeKey, x.code, x.market, a) < std::tie(y.codeKey, y.code, y.market, b);
     });
     return order;
 }
@@ -127,7 +130,7 @@ std::size_t CountDistinctCodes(std::span<const SOrderTexts> texts, std::span<con
 {
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < byCode.size(); ++i)
-        distinct += i == 0 || !plat::EqualsNoCase(texts[byCode[i]].code, texts[byCode[i - 1]].code) ? 1 : 0;
+        distinct += i == 0 || texts[byCode[i]].codeKey != texts[byCode[i - 1]].codeKey ? 1 : 0;
     return distinct;
 }
 
@@ -140,8 +143,8 @@ template <class Same> std::size_t RunEnd(std::span<const std::size_t> byCode, st
     return end;
 }
 
-// The head fields buy and reverse-repo records take alike from the order.
-STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SOrderTexts& texts)
+// The head fields buy and reverse-repo records take alike from the order, but for its texts.
+STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
 {
     STavroPolicyItem head;
     head.signalId = item.Get(kSignalId);
@@ -152,19 +155,19 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SO
     head.timeBegin = item.Get(kTimeBegin);
     head.timeEnd = item.Get(kTimeEnd);
     head.category = PolicyCategory(policyClass);
-    head.secuid = texts.secuid;
     head.market = static_cast<BYTE>(item.MarketByte());
-    head.stockCode = texts.code;
     head.policyClass = policyClass;
-    head.marketText = texts.market;  // the field keeps three characters
     return head;
 }
 
-// The head and the cursor's blocks as one record, its buffer taken once.
-bool AppendRecord(const STavroPolicyItem& head, const COptionCursor& cursor, std::vector<BYTE>& record)
+// The head with the order's texts and the cursor's blocks as one record, its buffer taken once.
+bool AppendRecord(const STavroPolicyItem& head, const SOrderTexts& texts, const COptionCursor& cursor,
+                  std::vector<BYTE>& record)
 {
+    TavroPolicyHead bytes = WriteTavroPolicyHead(head);
+    SetTavroPolicyTexts(bytes, texts.secuid, texts.code, texts.market);  // the market field keeps three characters
     record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
-    return AppendTavroPolicyRecord(WriteTavroPolicyHead(head), cursor.BlockCount(), cursor.Written(), record);
+    return AppendTavroPolicyRecord(bytes, cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
@@ -374,11 +377,11 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         if (!ok || !WriteExitPositionAndPlacement(cursor, exit, position, *priceAdd, error))
             return false;
 
-        STavroPolicyItem head = HeadOf(item, policy_class::kBuy, texts[at]);
+        STavroPolicyItem head = HeadOf(item, policy_class::kBuy);
         head.isBuy = 1;
         head.qty = item.Get(buy_field::kOrderQty);
         head.refPrice = *refPrice;
-        if (!AppendRecord(head, cursor, record)) {
+        if (!AppendRecord(head, texts[at], cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }
@@ -406,9 +409,9 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
         if (!ok)
             return false;
 
-        STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell, texts[at]);
+        STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell);
         head.qty = item.Get(repo_field::kSellQty);
-        if (!AppendRecord(head, cursor, record)) {
+        if (!AppendRecord(head, texts[at], cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }

@@ -294,19 +294,19 @@ struct SSellContext {
     bool limitTakeProfit;  // the first of two policy types
     BYTE period;
     std::int64_t cost;
-    std::int64_t preClose;
+    // The price range of the order, which every condition that carries it shares.
+    std::optional<std::int64_t> rangeLow;
+    std::optional<std::int64_t> rangeHigh;
 };
 
 bool WriteRange(SSellPolicy& policy, const SSellContext& c, bool rangeFlag, std::string& error)
 {
     if (!rangeFlag)
         return true;
-    using namespace stock_sell_field;
-    const auto low = LineAbove(c.preClose, c.item.Get(kPriceRangeLowRate));
-    const auto high = LineAbove(c.preClose, c.item.Get(kPriceRangeHighRate));
-    return low && high &&
-           Fill_STavroOpt_PriceRange_Limit(&policy.cursor, {*low, *high, c.item.Get(kPriceRangeTime)}, error,
-                                           kCondition);
+    return c.rangeLow && c.rangeHigh &&
+           Fill_STavroOpt_PriceRange_Limit(&policy.cursor,
+                                           {*c.rangeLow, *c.rangeHigh, c.item.Get(stock_sell_field::kPriceRangeTime)},
+                                           error, kCondition);
 }
 
 bool WriteRise(SSellPolicy& policy, const SSellContext& c, std::int32_t rate, BYTE compare, BYTE role,
@@ -410,7 +410,8 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          limitTakeProfit,
                          static_cast<BYTE>(item.Get(kHoldType)),
                          item.Get(kBuyCostPrice),
-                         refPrice.value_or(0)};
+                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
+                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
     const std::span<BYTE> buffers = SellPolicyBuffers();
     std::vector<SSellPolicy> policies;

@@ -47,15 +47,22 @@ TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item)
     SetField(head, kIsBuy, item.isBuy);
     SetField(head, kTimeBegin, item.timeBegin);
     SetField(head, kTimeEnd, item.timeEnd);
-    SetTextField(head, kSecuid, item.secuid);
     SetField(head, kMarket, item.market);
-    SetTextField(head, kStockCode, item.stockCode);
     SetField(head, kQty, item.qty);
     SetField(head, kRefPrice, item.refPrice);
     SetField(head, kMarker94, kMarker94Value);
-    SetTextField(head, kMarketText, item.marketText);
+    SetTavroPolicyTexts(bytes, item.secuid, item.stockCode, item.marketText);
     SetTavroPolicyOfHead(bytes, item.policyId, item.category, item.notDue, item.policyClass);
     return bytes;
+}
+
+void SetTavroPolicyTexts(TavroPolicyHead& bytes, std::string_view secuid, std::string_view stockCode,
+                         std::string_view marketText)
+{
+    const std::span<BYTE> head(bytes);
+    SetTextField(head, kSecuid, secuid);
+    SetTextField(head, kStockCode, stockCode);
+    SetTextField(head, kMarketText, marketText);
 }
 
 void SetTavroPolicyOfHead(TavroPolicyHead& bytes, WORD policyId, BYTE category, BYTE notDue, WORD policyClass)

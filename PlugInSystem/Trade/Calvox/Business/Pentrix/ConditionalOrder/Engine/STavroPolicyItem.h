@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::size_t kTavroPolicyItemHeadSize = 120;
@@ -76,6 +77,9 @@ struct STavroPolicyItem {
 // fields: the head is written once and each record's policy set into it.
 using TavroPolicyHead = std::array<BYTE, kTavroPolicyItemHeadSize>;
 [[nodiscard]] TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item);
+// The texts of a head, written from views (WriteTavroPolicyHead writes the item's).
+void SetTavroPolicyTexts(TavroPolicyHead& head, std::string_view secuid, std::string_view stockCode,
+                         std::string_view marketText);
 // The policy's own fields of a head: its id (and the id x 100), category, due mark and class
 // (and the class's marker).
 void SetTavroPolicyOfHead(TavroPolicyHead& head, WORD policyId, BYTE category, BYTE notDue, WORD policyClass);
