@@ -94,6 +94,9 @@ struct SOrderTexts {
     std::string market;
     std::string secuid;
     std::string codeKey;  // the code with its ASCII letters in capitals: codes compared without regard to case
+    // The key's first eight bytes as one number, in the key's order: most comparisons of two
+    // codes end there.
+    std::uint64_t keyHead = 0;
 };
 
 std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
@@ -106,6 +109,8 @@ std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
         t.secuid = items[i].Text(kSecuid);
         t.codeKey = t.code;
         std::ranges::transform(t.codeKey, t.codeKey.begin(), plat::UpperAscii);
+        for (std::size_t b = 0; b < sizeof t.keyHead; ++b)
+            t.keyHead = t.keyHead << 8 | (b < t.codeKey.size() ? static_cast<unsigned char>(t.codeKey[b]) : 0u);
     }
     return texts;
 }
@@ -120,6 +125,8 @@ std::vector<std::size_t> SortedByCode(std::span<const SOrderTexts> texts)
     std::ranges::sort(order, [&texts](std::size_t a, std::size_t b) {
         const SOrderTexts& x = texts[a];
         const SOrderTexts& y = texts[b];
+        if (x.keyHead != y.keyHead)
+            return x.keyHead < y.keyHead;
         return std::tie(x.codeKey, x.code, x.market, a) < std::tie(y.codeKey, y.code, y.market, b);
     });
     return order;
@@ -164,10 +171,10 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
 bool AppendRecord(const STavroPolicyItem& head, const SOrderTexts& texts, const COptionCursor& cursor,
                   std::vector<BYTE>& record)
 {
-    TavroPolicyHead bytes = WriteTavroPolicyHead(head);
-    SetTavroPolicyTexts(bytes, texts.secuid, texts.code, texts.market);  // the market field keeps three characters
     record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
-    return AppendTavroPolicyRecord(bytes, cursor.BlockCount(), cursor.Written(), record);
+    // The market field keeps three characters.
+    return AppendTavroPolicyRecord(WriteTavroPolicyHead(head, texts.secuid, texts.code, texts.market),
+                                   cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
