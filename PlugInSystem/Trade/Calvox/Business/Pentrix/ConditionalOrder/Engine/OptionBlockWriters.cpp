@@ -8,11 +8,9 @@ using namespace option_type;
 
 namespace {
 
-bool AppendBlock(COptionCursor* cursor, WORD type, BYTE role, std::string_view name, std::string& error,
-                 std::span<BYTE>& body)
+// The failure line of a writer whose block the cursor refused or that had no cursor.
+bool Failed(std::string_view name, std::string& error)
 {
-    if (cursor != nullptr && cursor->AppendBlock(type, role, body))
-        return true;
     error += "Fill_STavroOpt_";
     error += name;
     error += "()\tError";
@@ -23,8 +21,8 @@ template <class Body>
 bool Fill(COptionCursor* cursor, WORD type, std::string_view name, const Body& body, std::string& error, BYTE role)
 {
     std::span<BYTE> out;
-    if (!AppendBlock(cursor, type, role, name, error, out))
-        return false;
+    if (cursor == nullptr || !cursor->AppendBlock(type, role, out))
+        return Failed(name, error);
     EncodeOptionBody(body, out);
     return true;
 }
@@ -34,7 +32,7 @@ bool Fill(COptionCursor* cursor, WORD type, std::string_view name, const Body& b
 bool Fill_STavroOpt_Head(COptionCursor* cursor, WORD type, BYTE role, std::string& error)
 {
     std::span<BYTE> body;
-    return AppendBlock(cursor, type, role, "Head", error, body);
+    return (cursor != nullptr && cursor->AppendBlock(type, role, body)) || Failed("Head", error);
 }
 
 bool Fill_STavroOpt_LevelLow_By_MatchRate(COptionCursor* cursor, const STavroOptLevelLowByMatchRate& body,
