@@ -88,7 +88,7 @@ bool WriteExitPositionAndPlacement(COptionCursor& cursor, bool exit, BYTE positi
 }
 
 // The texts of one order of a group, decoded once per group: the assembly of each order looks
-// at the codes of the others.
+// at the codes of the others. A buy order also keeps what it takes from the others.
 struct SOrderTexts {
     std::string code;
     std::string market;
@@ -97,6 +97,8 @@ struct SOrderTexts {
     // The key's first eight bytes as one number, in the key's order: most comparisons of two
     // codes end there.
     std::uint64_t keyHead = 0;
+    const STradeSignalItem* riseAdd = nullptr;  // the last rise-add buy order of the code
+    bool protect = false;                       // the latest-price protection of the code and market
 };
 
 std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
@@ -300,11 +302,9 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
     // Everything an order's record needs from the other orders is worked out once for the group:
     // the last rise-add buy order of each code and the latest-price protection of each code
     // and market, over the orders sorted by code.
-    const std::vector<SOrderTexts> texts = DecodeTexts(items);
+    std::vector<SOrderTexts> texts = DecodeTexts(items);
     const std::vector<std::size_t> byCode = SortedByCode(texts);
     const bool oneCodeNewGroup = ::CountDistinctCodes(texts, byCode) == 1 && !adding;
-    std::vector<const STradeSignalItem*> riseAddOf(items.size(), nullptr);
-    std::vector<char> protectOf(items.size(), 0);
     const auto sameCode = [&texts](std::size_t a, std::size_t b) { return texts[a].code == texts[b].code; };
     const auto sameMarket = [&texts](std::size_t a, std::size_t b) { return texts[a].market == texts[b].market; };
     for (std::size_t first = 0, end = 0; first < byCode.size(); first = end) {
@@ -318,10 +318,10 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         }
         for (std::size_t i = first, marketEnd = first; i < end; i = marketEnd) {
             marketEnd = RunEnd(std::span(byCode).first(end), i, sameMarket);
-            const char protect = HasLatestPriceProtection(texts[byCode[i]].code, texts[byCode[i]].market) ? 1 : 0;
+            const bool protect = HasLatestPriceProtection(texts[byCode[i]].code, texts[byCode[i]].market);
             for (std::size_t j = i; j < marketEnd; ++j) {
-                riseAddOf[byCode[j]] = riseAdd;
-                protectOf[byCode[j]] = protect;
+                texts[byCode[j]].riseAdd = riseAdd;
+                texts[byCode[j]].protect = protect;
             }
         }
     }
@@ -339,8 +339,8 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         const bool riseAdd = position == kRiseAddPosition;
         const bool firstPosition = position == kFirstPositionUnset || position == kFirstPosition;
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
-        const STradeSignalItem* riseAddItem = riseAddOf[at];
-        const bool protect = protectOf[at] != 0;
+        const STradeSignalItem* riseAddItem = texts[at].riseAdd;
+        const bool protect = texts[at].protect;
         const bool dependedOn = std::ranges::binary_search(dependIds, item.ItemNo());
 
         const std::int64_t preClose = item.Get(buy_field::kPreClose);
