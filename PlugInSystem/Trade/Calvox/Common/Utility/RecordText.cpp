@@ -7,18 +7,28 @@
 
 namespace {
 
+// Field texts are a few bytes long: checked inline, byte by byte, rather than by a call into the
+// platform library per field.
+bool IsAsciiField(std::string_view text)
+{
+    return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 void PutCut(std::span<BYTE> field, std::string_view text, std::size_t maxBytes)
 {
-    std::fill(field.begin(), field.end(), BYTE{0});
     // ASCII (most fields) is the same in the code page: copied as it stands, with no conversion.
-    if (plat::IsAscii(text)) {
-        if (!text.empty())
-            std::memcpy(field.data(), text.data(), std::min(text.size(), maxBytes));
-        return;
+    std::size_t length = 0;
+    if (IsAsciiField(text)) {
+        length = std::min(text.size(), maxBytes);
+        if (length != 0)
+            std::memcpy(field.data(), text.data(), length);
+    } else {
+        const std::string bytes = plat::Utf8ToGbkCut(text, maxBytes);
+        length = std::min(bytes.size(), maxBytes);
+        if (length != 0)
+            std::memcpy(field.data(), bytes.data(), length);
     }
-    const std::string bytes = plat::Utf8ToGbkCut(text, maxBytes);
-    if (!bytes.empty())
-        std::memcpy(field.data(), bytes.data(), bytes.size());
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(length), field.end(), BYTE{0});
 }
 
 }  // namespace
@@ -39,5 +49,5 @@ std::string GetRecordText(std::span<const BYTE> field)
     const auto end = std::find(field.begin(), field.end(), BYTE{0});
     const std::string_view bytes(reinterpret_cast<const char*>(field.data()),
                                  static_cast<std::size_t>(end - field.begin()));
-    return plat::IsAscii(bytes) ? std::string(bytes) : plat::GbkToUtf8(bytes);
+    return IsAsciiField(bytes) ? std::string(bytes) : plat::GbkToUtf8(bytes);
 }

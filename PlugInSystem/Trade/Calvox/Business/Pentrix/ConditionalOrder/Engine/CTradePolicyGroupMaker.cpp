@@ -15,6 +15,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace signal_item_field;
@@ -87,19 +88,32 @@ bool WriteExitPositionAndPlacement(COptionCursor& cursor, bool exit, BYTE positi
 }
 
 // The texts of one order of a group, decoded once per group: the assembly of each order looks
-// at the codes of the others.
+// at the codes of the others. A buy order also keeps what it takes from the others.
 struct SOrderTexts {
     std::string code;
     std::string market;
     std::string secuid;
+    std::string codeKey;  // the code with its ASCII letters in capitals: codes compared without regard to case
+    // The key's first eight bytes as one number, in the key's order: most comparisons of two
+    // codes end there.
+    std::uint64_t keyHead = 0;
+    const STradeSignalItem* riseAdd = nullptr;  // the last rise-add buy order of the code
+    bool protect = false;                       // the latest-price protection of the code and market
 };
 
 std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
 {
-    std::vector<SOrderTexts> texts;
-    texts.reserve(items.size());
-    for (const STradeSignalItem& item : items)
-        texts.push_back({item.Text(kStockCode), item.Text(kMarket), item.Text(kSecuid)});
+    std::vector<SOrderTexts> texts(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SOrderTexts& t = texts[i];
+        t.code = items[i].Text(kStockCode);
+        t.market = items[i].Text(kMarket);
+        t.secuid = items[i].Text(kSecuid);
+        t.codeKey = t.code;
+        std::ranges::transform(t.codeKey, t.codeKey.begin(), plat::UpperAscii);
+        for (std::size_t b = 0; b < sizeof t.keyHead; ++b)
+            t.keyHead = t.keyHead << 8 | (b < t.codeKey.size() ? static_cast<unsigned char>(t.codeKey[b]) : 0u);
+    }
     return texts;
 }
 
@@ -113,11 +127,9 @@ std::vector<std::size_t> SortedByCode(std::span<const SOrderTexts> texts)
     std::ranges::sort(order, [&texts](std::size_t a, std::size_t b) {
         const SOrderTexts& x = texts[a];
         const SOrderTexts& y = texts[b];
-        if (!plat::EqualsNoCase(x.code, y.code))
-            return plat::LessNoCase(x.code, y.code);
-        if (x.code != y.code)
-            return x.code < y.code;
-        return x.market != y.market ? x.market < y.market : a < b;
+        if (x.keyHead != y.keyHead)
+            return x.keyHead < y.keyHead;
+        return std::tie(x.codeKey, x.code, x.market, a) < std::tie(y.codeKey, y.code, y.market, b);
     });
     return order;
 }
@@ -127,7 +139,7 @@ std::size_t CountDistinctCodes(std::span<const SOrderTexts> texts, std::span<con
 {
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < byCode.size(); ++i)
-        distinct += i == 0 || !plat::EqualsNoCase(texts[byCode[i]].code, texts[byCode[i - 1]].code) ? 1 : 0;
+        distinct += i == 0 || texts[byCode[i]].codeKey != texts[byCode[i - 1]].codeKey ? 1 : 0;
     return distinct;
 }
 
@@ -140,8 +152,8 @@ template <class Same> std::size_t RunEnd(std::span<const std::size_t> byCode, st
     return end;
 }
 
-// The head fields buy and reverse-repo records take alike from the order.
-STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SOrderTexts& texts)
+// The head fields buy and reverse-repo records take alike from the order, but for its texts.
+STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
 {
     STavroPolicyItem head;
     head.signalId = item.Get(kSignalId);
@@ -152,19 +164,19 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass, const SO
     head.timeBegin = item.Get(kTimeBegin);
     head.timeEnd = item.Get(kTimeEnd);
     head.category = PolicyCategory(policyClass);
-    head.secuid = texts.secuid;
     head.market = static_cast<BYTE>(item.MarketByte());
-    head.stockCode = texts.code;
     head.policyClass = policyClass;
-    head.marketText = texts.market;  // the field keeps three characters
     return head;
 }
 
-// The head and the cursor's blocks as one record, its buffer taken once.
-bool AppendRecord(const STavroPolicyItem& head, const COptionCursor& cursor, std::vector<BYTE>& record)
+// The head with the order's texts and the cursor's blocks as one record, its buffer taken once.
+bool AppendRecord(const STavroPolicyItem& head, const SOrderTexts& texts, const COptionCursor& cursor,
+                  std::vector<BYTE>& record)
 {
     record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
-    return AppendTavroPolicyRecord(head, cursor.BlockCount(), cursor.Written(), record);
+    // The market field keeps three characters.
+    return AppendTavroPolicyRecord(WriteTavroPolicyHead(head, texts.secuid, texts.code, texts.market),
+                                   cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
@@ -290,11 +302,9 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
     // Everything an order's record needs from the other orders is worked out once for the group:
     // the last rise-add buy order of each code and the latest-price protection of each code
     // and market, over the orders sorted by code.
-    const std::vector<SOrderTexts> texts = DecodeTexts(items);
+    std::vector<SOrderTexts> texts = DecodeTexts(items);
     const std::vector<std::size_t> byCode = SortedByCode(texts);
     const bool oneCodeNewGroup = ::CountDistinctCodes(texts, byCode) == 1 && !adding;
-    std::vector<const STradeSignalItem*> riseAddOf(items.size(), nullptr);
-    std::vector<char> protectOf(items.size(), 0);
     const auto sameCode = [&texts](std::size_t a, std::size_t b) { return texts[a].code == texts[b].code; };
     const auto sameMarket = [&texts](std::size_t a, std::size_t b) { return texts[a].market == texts[b].market; };
     for (std::size_t first = 0, end = 0; first < byCode.size(); first = end) {
@@ -308,10 +318,10 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         }
         for (std::size_t i = first, marketEnd = first; i < end; i = marketEnd) {
             marketEnd = RunEnd(std::span(byCode).first(end), i, sameMarket);
-            const char protect = HasLatestPriceProtection(texts[byCode[i]].code, texts[byCode[i]].market) ? 1 : 0;
+            const bool protect = HasLatestPriceProtection(texts[byCode[i]].code, texts[byCode[i]].market);
             for (std::size_t j = i; j < marketEnd; ++j) {
-                riseAddOf[byCode[j]] = riseAdd;
-                protectOf[byCode[j]] = protect;
+                texts[byCode[j]].riseAdd = riseAdd;
+                texts[byCode[j]].protect = protect;
             }
         }
     }
@@ -329,8 +339,8 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         const bool riseAdd = position == kRiseAddPosition;
         const bool firstPosition = position == kFirstPositionUnset || position == kFirstPosition;
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
-        const STradeSignalItem* riseAddItem = riseAddOf[at];
-        const bool protect = protectOf[at] != 0;
+        const STradeSignalItem* riseAddItem = texts[at].riseAdd;
+        const bool protect = texts[at].protect;
         const bool dependedOn = std::ranges::binary_search(dependIds, item.ItemNo());
 
         const std::int64_t preClose = item.Get(buy_field::kPreClose);
@@ -374,11 +384,11 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         if (!ok || !WriteExitPositionAndPlacement(cursor, exit, position, *priceAdd, error))
             return false;
 
-        STavroPolicyItem head = HeadOf(item, policy_class::kBuy, texts[at]);
+        STavroPolicyItem head = HeadOf(item, policy_class::kBuy);
         head.isBuy = 1;
         head.qty = item.Get(buy_field::kOrderQty);
         head.refPrice = *refPrice;
-        if (!AppendRecord(head, cursor, record)) {
+        if (!AppendRecord(head, texts[at], cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }
@@ -406,9 +416,9 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
         if (!ok)
             return false;
 
-        STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell, texts[at]);
+        STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell);
         head.qty = item.Get(repo_field::kSellQty);
-        if (!AppendRecord(head, cursor, record)) {
+        if (!AppendRecord(head, texts[at], cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }

@@ -294,19 +294,19 @@ struct SSellContext {
     bool limitTakeProfit;  // the first of two policy types
     BYTE period;
     std::int64_t cost;
-    std::int64_t preClose;
+    // The price range of the order, which every condition that carries it shares.
+    std::optional<std::int64_t> rangeLow;
+    std::optional<std::int64_t> rangeHigh;
 };
 
 bool WriteRange(SSellPolicy& policy, const SSellContext& c, bool rangeFlag, std::string& error)
 {
     if (!rangeFlag)
         return true;
-    using namespace stock_sell_field;
-    const auto low = LineAbove(c.preClose, c.item.Get(kPriceRangeLowRate));
-    const auto high = LineAbove(c.preClose, c.item.Get(kPriceRangeHighRate));
-    return low && high &&
-           Fill_STavroOpt_PriceRange_Limit(&policy.cursor, {*low, *high, c.item.Get(kPriceRangeTime)}, error,
-                                           kCondition);
+    return c.rangeLow && c.rangeHigh &&
+           Fill_STavroOpt_PriceRange_Limit(&policy.cursor,
+                                           {*c.rangeLow, *c.rangeHigh, c.item.Get(stock_sell_field::kPriceRangeTime)},
+                                           error, kCondition);
 }
 
 bool WriteRise(SSellPolicy& policy, const SSellContext& c, std::int32_t rate, BYTE compare, BYTE role,
@@ -410,15 +410,18 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          limitTakeProfit,
                          static_cast<BYTE>(item.Get(kHoldType)),
                          item.Get(kBuyCostPrice),
-                         refPrice.value_or(0)};
+                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
+                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
     const std::span<BYTE> buffers = SellPolicyBuffers();
     std::vector<SSellPolicy> policies;
     policies.reserve(kMaxSellPolicies);
-    // A policy is started in the next part of the buffers.
-    std::optional<SSellPolicy> policy;
+    // A policy is started in place, in the next part of the buffers; one that fails goes with its
+    // step's others.
+    SSellPolicy* policy = nullptr;
     const auto start = [&](WORD type, WORD id) {
-        policy.emplace(type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
+        policy = &policies.emplace_back(
+            type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
     };
 
     struct SStep {
@@ -444,7 +447,6 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             if (!e.Enabled())
                 continue;
             using namespace policy_class;
-            policy.reset();
             switch (step.condition) {
             case ESellCondition::StopLoss: {
                 using namespace stop_loss_method_field;
@@ -540,8 +542,6 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 break;
             }
             }
-            if (ok)
-                policies.push_back(*policy);
         }
         if (!ok) {
             policies.erase(policies.begin() + static_cast<std::ptrdiff_t>(before), policies.end());
@@ -571,28 +571,26 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
         }
     }
 
-    // The head values every record of the order shares, read once; each record then takes its
-    // own class, id and blocks into the same head.
-    STavroPolicyItem head;
-    head.signalId = item.Get(kSignalId);
-    head.signalGroupId = item.Get(kSignalGroupId);
-    head.tradeDate = item.Get(kTradeDate);
-    head.groupId = item.Get(kGroupId);
-    head.timeBegin = item.Get(kTimeBegin);
-    head.timeEnd = item.Get(kTimeEnd);
-    head.secuid = item.Text(kSecuid);
-    head.market = static_cast<BYTE>(item.MarketByte());
-    head.stockCode = code;
-    head.qty = item.Get(kSellQty);
-    head.refPrice = refPrice.value_or(0);
-    head.marketText = market;
+    // The head every record of the order shares, written once; each record then takes its own
+    // class, id and blocks into it.
+    STavroPolicyItem shared;
+    shared.signalId = item.Get(kSignalId);
+    shared.signalGroupId = item.Get(kSignalGroupId);
+    shared.tradeDate = item.Get(kTradeDate);
+    shared.groupId = item.Get(kGroupId);
+    shared.timeBegin = item.Get(kTimeBegin);
+    shared.timeEnd = item.Get(kTimeEnd);
+    shared.secuid = item.Text(kSecuid);
+    shared.market = static_cast<BYTE>(item.MarketByte());
+    shared.stockCode = code;
+    shared.qty = item.Get(kSellQty);
+    shared.refPrice = refPrice.value_or(0);
+    shared.marketText = market;
+    TavroPolicyHead head = WriteTavroPolicyHead(shared);
     out.reserve(policies.size());
     std::size_t total = 0;
     for (const SSellPolicy& built : policies) {
-        head.policyId = built.policyId;
-        head.category = PolicyCategory(built.policyClass);
-        head.notDue = built.notDue;
-        head.policyClass = built.policyClass;
+        SetTavroPolicyOfHead(head, built.policyId, PolicyCategory(built.policyClass), built.notDue, built.policyClass);
         std::vector<BYTE> record;
         record.reserve(kTavroPolicyItemHeadSize + built.cursor.Length());
         if (!AppendTavroPolicyRecord(head, built.cursor.BlockCount(), built.cursor.Written(), record)) {

@@ -13,8 +13,11 @@ bool WalkOptionBlocks(std::span<const BYTE> options, std::size_t blockCount, std
         const std::size_t bodyLength = GetField(head, option_head_field::kBodyLength);
         if (options.size() - offset - kOptionHeadSize < bodyLength)
             return false;
-        out.push_back({GetField(head, option_head_field::kType), GetField(head, option_head_field::kRole),
-                       options.subspan(offset + kOptionHeadSize, bodyLength)});
+        // Written member by member in place: the block is read back as a whole right after.
+        SOptionBlock& block = out.emplace_back();
+        block.type = GetField(head, option_head_field::kType);
+        block.role = GetField(head, option_head_field::kRole);
+        block.body = options.subspan(offset + kOptionHeadSize, bodyLength);
         offset += kOptionHeadSize + bodyLength;
     }
     return true;

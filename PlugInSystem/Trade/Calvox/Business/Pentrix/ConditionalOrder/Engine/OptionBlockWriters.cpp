@@ -8,34 +8,31 @@ using namespace option_type;
 
 namespace {
 
-std::optional<std::span<BYTE>> AppendBlock(COptionCursor* cursor, WORD type, BYTE role, std::string_view name,
-                                           std::string& error)
+// The failure line of a writer whose block the cursor refused or that had no cursor.
+bool Failed(std::string_view name, std::string& error)
 {
-    std::optional<std::span<BYTE>> body;
-    if (cursor != nullptr)
-        body = cursor->AppendBlock(type, role);
-    if (!body) {
-        error += "Fill_STavroOpt_";
-        error += name;
-        error += "()\tError";
-    }
-    return body;
+    error += "Fill_STavroOpt_";
+    error += name;
+    error += "()\tError";
+    return false;
 }
 
 template <class Body>
 bool Fill(COptionCursor* cursor, WORD type, std::string_view name, const Body& body, std::string& error, BYTE role)
 {
-    const std::optional<std::span<BYTE>> out = AppendBlock(cursor, type, role, name, error);
-    if (out)
-        EncodeOptionBody(body, *out);
-    return out.has_value();
+    std::span<BYTE> out;
+    if (cursor == nullptr || !cursor->AppendBlock(type, role, out))
+        return Failed(name, error);
+    EncodeOptionBody(body, out);
+    return true;
 }
 
 }  // namespace
 
 bool Fill_STavroOpt_Head(COptionCursor* cursor, WORD type, BYTE role, std::string& error)
 {
-    return AppendBlock(cursor, type, role, "Head", error).has_value();
+    std::span<BYTE> body;
+    return (cursor != nullptr && cursor->AppendBlock(type, role, body)) || Failed("Head", error);
 }
 
 bool Fill_STavroOpt_LevelLow_By_MatchRate(COptionCursor* cursor, const STavroOptLevelLowByMatchRate& body,

@@ -36,41 +36,60 @@ BYTE PolicyClassMarker(WORD policyClass)
     }
 }
 
-bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out)
+TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item)
 {
-    return AppendTavroPolicyRecord(item, item.blockCount, item.options, out);
+    return WriteTavroPolicyHead(item, item.secuid, item.stockCode, item.marketText);
 }
 
-bool AppendTavroPolicyRecord(const STavroPolicyItem& item, WORD blockCount, std::span<const BYTE> options,
-                             std::vector<BYTE>& out)
+TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item, std::string_view secuid, std::string_view stockCode,
+                                     std::string_view marketText)
 {
-    if (!IsWithinLimits(blockCount, options.size()))
-        return false;
-    const std::size_t start = out.size();
-    out.resize(start + kTavroPolicyItemHeadSize, BYTE{0});
-    const std::span<BYTE> head(out.data() + start, kTavroPolicyItemHeadSize);
+    TavroPolicyHead bytes{};
+    const std::span<BYTE> head(bytes);
     SetField(head, kSignalId, item.signalId);
     SetField(head, kSignalGroupId, item.signalGroupId);
     SetField(head, kTradeDate, item.tradeDate);
     SetField(head, kGroupId, item.groupId);
     SetField(head, kIsBuy, item.isBuy);
-    SetField(head, kPolicyId, item.policyId);
     SetField(head, kTimeBegin, item.timeBegin);
     SetField(head, kTimeEnd, item.timeEnd);
-    SetField(head, kCategory, item.category);
-    SetField(head, kPolicyIdX100, PolicyIdTimes100(item.policyId));
-    SetTextField(head, kSecuid, item.secuid);
+    SetTextField(head, kSecuid, secuid);
     SetField(head, kMarket, item.market);
-    SetTextField(head, kStockCode, item.stockCode);
+    SetTextField(head, kStockCode, stockCode);
     SetField(head, kQty, item.qty);
     SetField(head, kRefPrice, item.refPrice);
-    SetField(head, kNotDue, item.notDue);
-    SetField(head, kPolicyClass, item.policyClass);
-    SetField(head, kBlockCount, blockCount);
-    SetField(head, kOptionLength, static_cast<DWORD>(options.size()));
     SetField(head, kMarker94, kMarker94Value);
-    SetField(head, kMarker95, PolicyClassMarker(item.policyClass));
-    SetTextField(head, kMarketText, item.marketText);
+    SetTextField(head, kMarketText, marketText);
+    SetTavroPolicyOfHead(bytes, item.policyId, item.category, item.notDue, item.policyClass);
+    return bytes;
+}
+
+void SetTavroPolicyOfHead(TavroPolicyHead& bytes, WORD policyId, BYTE category, BYTE notDue, WORD policyClass)
+{
+    const std::span<BYTE> head(bytes);
+    SetField(head, kPolicyId, policyId);
+    SetField(head, kCategory, category);
+    SetField(head, kPolicyIdX100, PolicyIdTimes100(policyId));
+    SetField(head, kNotDue, notDue);
+    SetField(head, kPolicyClass, policyClass);
+    SetField(head, kMarker95, PolicyClassMarker(policyClass));
+}
+
+bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out)
+{
+    return AppendTavroPolicyRecord(WriteTavroPolicyHead(item), item.blockCount, item.options, out);
+}
+
+bool AppendTavroPolicyRecord(const TavroPolicyHead& head, WORD blockCount, std::span<const BYTE> options,
+                             std::vector<BYTE>& out)
+{
+    if (!IsWithinLimits(blockCount, options.size()))
+        return false;
+    const std::size_t start = out.size();
+    out.insert(out.end(), head.begin(), head.end());
+    const std::span<BYTE> written(out.data() + start, kTavroPolicyItemHeadSize);
+    SetField(written, kBlockCount, blockCount);
+    SetField(written, kOptionLength, static_cast<DWORD>(options.size()));
     out.insert(out.end(), options.begin(), options.end());
     return true;
 }
@@ -84,28 +103,27 @@ bool ReadTavroPolicyItem(std::span<const BYTE> in, STavroPolicyItem& out, std::s
     const DWORD optionBytes = GetField(in, kOptionLength);
     if (!IsWithinLimits(blockCount, optionBytes) || in.size() - kTavroPolicyItemHeadSize < optionBytes)
         return false;
-    STavroPolicyItem item;
-    item.signalId = GetField(in, kSignalId);
-    item.signalGroupId = GetField(in, kSignalGroupId);
-    item.tradeDate = GetField(in, kTradeDate);
-    item.groupId = GetField(in, kGroupId);
-    item.isBuy = GetField(in, kIsBuy);
-    item.policyId = GetField(in, kPolicyId);
-    item.timeBegin = GetField(in, kTimeBegin);
-    item.timeEnd = GetField(in, kTimeEnd);
-    item.category = GetField(in, kCategory);
-    item.secuid = GetTextField(in, kSecuid);
-    item.market = GetField(in, kMarket);
-    item.stockCode = GetTextField(in, kStockCode);
-    item.qty = GetField(in, kQty);
-    item.refPrice = GetField(in, kRefPrice);
-    item.notDue = GetField(in, kNotDue);
-    item.policyClass = GetField(in, kPolicyClass);
-    item.blockCount = blockCount;
-    item.marketText = GetTextField(in, kMarketText);
+    // Nothing below fails: out is written in place.
+    out.signalId = GetField(in, kSignalId);
+    out.signalGroupId = GetField(in, kSignalGroupId);
+    out.tradeDate = GetField(in, kTradeDate);
+    out.groupId = GetField(in, kGroupId);
+    out.isBuy = GetField(in, kIsBuy);
+    out.policyId = GetField(in, kPolicyId);
+    out.timeBegin = GetField(in, kTimeBegin);
+    out.timeEnd = GetField(in, kTimeEnd);
+    out.category = GetField(in, kCategory);
+    out.secuid = GetTextField(in, kSecuid);
+    out.market = GetField(in, kMarket);
+    out.stockCode = GetTextField(in, kStockCode);
+    out.qty = GetField(in, kQty);
+    out.refPrice = GetField(in, kRefPrice);
+    out.notDue = GetField(in, kNotDue);
+    out.policyClass = GetField(in, kPolicyClass);
+    out.blockCount = blockCount;
+    out.marketText = GetTextField(in, kMarketText);
     const auto options = in.subspan(kTavroPolicyItemHeadSize, optionBytes);
-    item.options.assign(options.begin(), options.end());
-    out = std::move(item);
+    out.options.assign(options.begin(), options.end());
     consumed = kTavroPolicyItemHeadSize + optionBytes;
     return true;
 }

@@ -5,10 +5,12 @@
 // other fields and are written from them.
 #include "Business/Pentrix/ConditionalOrder/Engine/RecordField.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::size_t kTavroPolicyItemHeadSize = 120;
@@ -70,12 +72,24 @@ struct STavroPolicyItem {
 [[nodiscard]] WORD PolicyIdTimes100(WORD policyId);
 [[nodiscard]] BYTE PolicyClassMarker(WORD policyClass);
 
+// A record's head as written, but for its block count and option length, which go with the
+// blocks appended after it. The records of one order share all of it but their policy's own
+// fields: the head is written once and each record's policy set into it.
+using TavroPolicyHead = std::array<BYTE, kTavroPolicyItemHeadSize>;
+[[nodiscard]] TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item);
+// The same with texts held elsewhere in place of the item's.
+[[nodiscard]] TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item, std::string_view secuid,
+                                                   std::string_view stockCode, std::string_view marketText);
+// The policy's own fields of a head: its id (and the id x 100), category, due mark and class
+// (and the class's marker).
+void SetTavroPolicyOfHead(TavroPolicyHead& head, WORD policyId, BYTE category, BYTE notDue, WORD policyClass);
+
 // Appends head and options; false (nothing appended) for no blocks, more than 50 blocks or
 // more than 51,200 option bytes.
 [[nodiscard]] bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out);
-// The same for a head whose blocks were written elsewhere: options (blockCount blocks) stand in
-// for head.options and head.blockCount, so a record is built without a copy of its blocks.
-[[nodiscard]] bool AppendTavroPolicyRecord(const STavroPolicyItem& head, WORD blockCount, std::span<const BYTE> options,
+// The same for a head whose blocks were written elsewhere (options, blockCount blocks), so a
+// record is built without a copy of its blocks.
+[[nodiscard]] bool AppendTavroPolicyRecord(const TavroPolicyHead& head, WORD blockCount, std::span<const BYTE> options,
                                            std::vector<BYTE>& out);
 // Reads one record from the start of in and gives its length (120 + option bytes); false for a
 // cut record, no blocks, more than 50 blocks or more than 51,200 option bytes.
