@@ -45,9 +45,10 @@ SHttpAnswer Exchange(const SHttpPost& post, bool get, std::uint32_t timeoutMs, c
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     std::unique_ptr<QNetworkReply> reply(get ? access.get(request)
                                              : access.post(request, QByteArray::fromStdString(post.body)));
-    bool finished = false;
-    QObject::connect(reply.get(), &QNetworkReply::finished, [&finished] { finished = true; });
-    if (plat::PumpUntil([&finished] { return finished; }, timeoutMs) != plat::WaitOutcome::Done) {
+    // Asked of the reply rather than told by a connection: no slot object of ours is left for
+    // the access manager's own thread to free while this thread still runs it.
+    QNetworkReply* pending = reply.get();
+    if (plat::PumpUntil([pending] { return pending->isFinished(); }, timeoutMs) != plat::WaitOutcome::Done) {
         reply->abort();
         answer.error = kTimedOut;
         return answer;
