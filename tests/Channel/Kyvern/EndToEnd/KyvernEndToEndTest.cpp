@@ -176,6 +176,25 @@ TEST(KyvernEndToEnd, TheLibraryExportsOnlyItsFactoryAndItWorks)
     ::dlclose(library);
 }
 
+// A channel's worker runs code of the library: once the channel is released nothing of it runs
+// any more, so the library can be unloaded at once, again and again.
+TEST(KyvernEndToEnd, TheLibraryCanBeUnloadedAsSoonAsItsChannelIsReleased)
+{
+    const std::string path = BuiltLibrary();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is not built";
+    for (int round = 0; round < 50; ++round) {
+        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << ::dlerror();
+        const auto create = reinterpret_cast<CreateKyvernHelperFunction>(::dlsym(library, kCreateKyvernHelperName));
+        ASSERT_NE(create, nullptr);
+        IKyvernHelper* channel = create();
+        ASSERT_NE(channel, nullptr);
+        ASSERT_TRUE(channel->Init());
+        channel->Release();
+        ASSERT_EQ(::dlclose(library), 0);
+    }
+}
+
 TEST(KyvernEndToEnd, ThePlrhBuildAdaptsOrdersAndAnswersOnTheWay)
 {
     // The broker build comes from the installation's enciphered Connect.ini, read at connect.

@@ -51,6 +51,9 @@ CTSThreadBase::CTSThreadBase(int /*commandBlockSize*/)
 
 CTSThreadBase::~CTSThreadBase()
 {
+    JoinEndedWorker();
+    if (m_thread.joinable())
+        m_thread.detach();  // deleted by its own worker, or while it runs: nothing to wait for
     if (m_wakeEvent >= 0)
         ::close(m_wakeEvent);
 }
@@ -86,7 +89,14 @@ BOOL CTSThreadBase::StartThread(BOOL deleteOnExit)
     m_threadId = 0;
     m_resumed = false;
     try {
-        std::thread(&CTSThreadBase::ThreadProc, this).detach();
+        // A worker that ran before has ended (m_hasThread is clear): its thread is done.
+        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+            m_thread.join();
+        std::thread worker(&CTSThreadBase::ThreadProc, this);
+        if (deleteOnExit != 0)
+            worker.detach();
+        else
+            m_thread = std::move(worker);
     } catch (...) {
         m_state = kStateNotStarted;
         return FALSE;
@@ -130,10 +140,20 @@ int CTSThreadBase::WaitUntilEnded(int pollMs)
 {
     for (;;) {
         const int state = GetState();
-        if (state == kStateNotStarted || state == kStateEnded)
+        if (state == kStateNotStarted || state == kStateEnded) {
+            JoinEndedWorker();
             return state;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
     }
+}
+
+void CTSThreadBase::JoinEndedWorker()
+{
+    // The worker marks itself ended and then still runs a few instructions of its own: joined,
+    // it has run them all. Never from the worker itself.
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id() && GetState() == kStateEnded)
+        m_thread.join();
 }
 
 void CTSThreadBase::PostCommand(int command, DWORD arg1, DWORD arg2)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class ITSThreadSocketStrategy;
@@ -57,6 +58,8 @@ public:
     void SetRunMode(int level) { Stop(level); }
     [[nodiscard]] int GetState();
     // Waits, looking every pollMs, until the worker has ended (9) or never ran (0); that state.
+    // An ended worker that does not delete itself is joined here, so no instruction of it runs
+    // after this returns (its code may be unloaded with its library next).
     // Call after Stop(3): only then is the object free to be deleted. A UI thread the worker
     // may send to waits in plat::PumpUntil on GetState() instead: the end wakes it.
     int WaitUntilEnded(int pollMs);
@@ -94,6 +97,7 @@ private:
     void ThreadProc();
     void Run();
     void RunPass();
+    void JoinEndedWorker();
     void RunCallbacks(BOOL final);
     [[nodiscard]] bool RunCommandBatch(BOOL final);
     void DeliverRemaining();
@@ -115,6 +119,8 @@ private:
     BYTE m_release1 = 0;       // guarded by m_lock
     BYTE m_release2 = 0;       // guarded by m_lock
     int m_deleteOnExit = 0;    // guarded by m_lock
+    // The worker of an owner that waits for its end; joined once it has ended (owner's thread).
+    std::thread m_thread;
     std::atomic<int> m_idle{0};
     std::atomic<bool> m_wakePending{false};  // set from a Wake's write until the worker has read it
     int m_wakeEvent = -1;                    // an eventfd: auto-resets when the worker reads it
