@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace peers::trading {
 namespace {
@@ -398,14 +399,18 @@ bool CDemoBook::Cancel(const std::string& number, const SBookContext& context, s
         return false;
     }
     order.cancelled += rest;
-    if (order.side == EOrderSide::Buy) {
-        m_availableCents += order.frozenCents;
-        m_frozenCents -= order.frozenCents;
-        order.frozenCents = 0;
-    } else if (order.side == EOrderSide::Sell) {
-        m_holdings[order.request.code].available += rest;
-    }
+    Release(order.side, order.request.code, std::exchange(order.frozenCents, 0), rest);
     return true;
+}
+
+void CDemoBook::Release(EOrderSide side, const std::string& code, std::int64_t frozenCents, std::int64_t shares)
+{
+    if (side == EOrderSide::Buy) {
+        m_availableCents += frozenCents;
+        m_frozenCents -= frozenCents;
+    } else if (side == EOrderSide::Sell) {
+        m_holdings[code].available += shares;
+    }
 }
 
 bool CDemoBook::CancelFixtureOrder(const std::string& number, const SBookContext& context, std::string* refusal)
@@ -417,22 +422,18 @@ bool CDemoBook::CancelFixtureOrder(const std::string& number, const SBookContext
         *refusal = "没有委托" + number;
         return false;
     }
-    const bool cancelledBefore =
-        m_cancelledFixtureOrders.count(number) != 0 || std::atoll(orders.Get(row, "cancelqty").c_str()) > 0;
+    const bool cancelledHere = m_cancelledFixtureOrders.count(number) != 0;
     const std::int64_t rest = FixtureOrderRest(orders, row);
-    if (rest <= 0 || m_cancelledFixtureOrders.count(number) != 0) {
-        *refusal = "委托" + number + (cancelledBefore ? "已撤单，不能再撤" : "已成交，不能撤单");
+    if (rest <= 0 || cancelledHere) {
+        const bool cancelled = cancelledHere || std::atoll(orders.Get(row, "cancelqty").c_str()) > 0;
+        *refusal = "委托" + number + (cancelled ? "已撤单，不能再撤" : "已成交，不能撤单");
         return false;
     }
     m_cancelledFixtureOrders.insert(number);
     const EOrderSide side = OrderKindOf(orders.Get(row, "bsflag")).side;
-    if (side == EOrderSide::Buy) {
-        const std::int64_t frozen = AmountCents(Thousandths(orders.Get(row, "orderprice")), rest);
-        m_availableCents += frozen;
-        m_frozenCents -= frozen;
-    } else if (side == EOrderSide::Sell) {
-        m_holdings[orders.Get(row, "stkcode")].available += rest;
-    }
+    const std::int64_t frozen =
+        side == EOrderSide::Buy ? AmountCents(Thousandths(orders.Get(row, "orderprice")), rest) : 0;
+    Release(side, orders.Get(row, "stkcode"), frozen, rest);
     return true;
 }
 

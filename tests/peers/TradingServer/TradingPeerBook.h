@@ -180,6 +180,8 @@ private:
     [[nodiscard]] const SMarket* MarketOf(const std::string& code, const SBookContext& context) const;
     void Settle(SOrder& order, const std::vector<SBookFill>& fills, std::int32_t time);
     [[nodiscard]] const SOrder* FindOrder(int number) const;
+    // Gives back what an order held: a buy's frozen funds, a sell's shares.
+    void Release(EOrderSide side, const std::string& code, std::int64_t frozenCents, std::int64_t shares);
     [[nodiscard]] bool CancelFixtureOrder(const std::string& number, const SBookContext& context, std::string* refusal);
 
     std::string m_account;

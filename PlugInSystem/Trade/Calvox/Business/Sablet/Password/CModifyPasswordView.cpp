@@ -103,9 +103,9 @@ void CModifyPasswordView::BuildForm()
     // takes a whole line, centred where the template puts it.
     const auto placeCaption = [&](QLabel* label, QRect units) {
         QRect rect = MapDialogRect(units, base);
-        const int line = label->fontMetrics().height();
-        if (rect.height() < line)
-            rect.adjust(0, -(line - rect.height()) / 2, 0, line - rect.height() - (line - rect.height()) / 2);
+        const int grow = label->fontMetrics().height() - rect.height();
+        if (grow > 0)
+            rect.adjust(0, -grow / 2, 0, grow - grow / 2);
         label->setGeometry(rect);
     };
     auto* kindLabel = new QLabel("选择交易类型：", view);

@@ -19,7 +19,8 @@ namespace {
 
 enum class EKind { Id64, Scaled, I32, Text, Name, F64 };
 
-struct SFieldSpec {
+// Where one column of the answer table goes in a record, and how it is written there.
+struct SRecordCell {
     std::size_t offset;
     EKind kind;
     const char* column;  // none for the security name
@@ -28,7 +29,7 @@ struct SFieldSpec {
 
 constexpr std::size_t kNameWidth = 8;
 
-constexpr SFieldSpec kFundsFields[] = {
+constexpr SRecordCell kFundsFields[] = {
     {0, EKind::Id64, "custid"},         {8, EKind::Id64, "fundid"},      {16, EKind::Text, "orgid", 4},
     {21, EKind::Text, "moneytype", 1},  {23, EKind::Scaled, "fundbal"},  {31, EKind::Scaled, "fundavl"},
     {39, EKind::Scaled, "marketvalue"}, {47, EKind::Scaled, "fund"},     {55, EKind::Scaled, "stkvalue"},
@@ -36,7 +37,7 @@ constexpr SFieldSpec kFundsFields[] = {
     {83, EKind::Scaled, "fundsale"},    {91, EKind::Scaled, "fundfrz"},  {99, EKind::Scaled, "fundlastbal"},
 };
 
-constexpr SFieldSpec kHoldFields[] = {
+constexpr SRecordCell kHoldFields[] = {
     {0, EKind::Id64, "custid"},       {8, EKind::Text, "market", 1},     {10, EKind::Name, nullptr, kNameWidth},
     {19, EKind::Text, "stkcode", 8},  {28, EKind::Text, "moneytype", 1}, {30, EKind::I32, "stkbal"},
     {34, EKind::I32, "stkavl"},       {38, EKind::Scaled, "buycost"},    {46, EKind::Scaled, "costprice"},
@@ -45,7 +46,7 @@ constexpr SFieldSpec kHoldFields[] = {
     {86, EKind::Scaled, "proincome"}, {94, EKind::Scaled, "profitcost"}, {102, EKind::Scaled, "profitprice"},
 };
 
-constexpr SFieldSpec kDealFields[] = {
+constexpr SRecordCell kDealFields[] = {
     {0, EKind::I32, "trddate"},
     {4, EKind::Text, "secuid", 10},
     {15, EKind::Text, "bsflag", 2},
@@ -67,7 +68,7 @@ constexpr SFieldSpec kDealFields[] = {
     {190, EKind::F64, "bondintr"},
 };
 
-constexpr SFieldSpec kDealHisFields[] = {
+constexpr SRecordCell kDealHisFields[] = {
     {0, EKind::I32, "bizdate"},        {4, EKind::I32, "cleardate"},       {8, EKind::Text, "secuid", 10},
     {19, EKind::Text, "bsflag", 2},    {22, EKind::Text, "orderid", 10},   {33, EKind::I32, "ordersno"},
     {37, EKind::Text, "market", 1},    {39, EKind::Text, "stkcode", 8},    {48, EKind::Name, nullptr, kNameWidth},
@@ -81,7 +82,7 @@ constexpr SFieldSpec kDealHisFields[] = {
     {227, EKind::F64, "bondintr"},
 };
 
-constexpr SFieldSpec kDeliveryFields[] = {
+constexpr SRecordCell kDeliveryFields[] = {
     {0, EKind::I32, "cleardate"},
     {4, EKind::I32, "bizdate"},
     {8, EKind::I32, "orderdate"},
@@ -119,9 +120,9 @@ constexpr SFieldSpec kDeliveryFields[] = {
 };
 
 // Where the fields end, the record's zero tail of 16 bytes begins.
-constexpr std::size_t FieldsEnd(std::span<const SFieldSpec> fields)
+constexpr std::size_t FieldsEnd(std::span<const SRecordCell> fields)
 {
-    const SFieldSpec& last = fields.back();
+    const SRecordCell& last = fields.back();
     switch (last.kind) {
     case EKind::I32: return last.offset + 4;
     case EKind::Text:
@@ -222,7 +223,7 @@ void PutCellText(std::span<BYTE> field, const char* cell)
 // security name, which every record of a kind that has one carries.
 struct SColumns {
     struct SField {
-        const SFieldSpec* spec;
+        const SRecordCell* cell;
         int column;
     };
     std::vector<SField> fields;
@@ -232,13 +233,13 @@ struct SColumns {
     int market = -1;
     int moneyType = -1;
 
-    SColumns(const CTextTable& table, std::span<const SFieldSpec> specs)
+    SColumns(const CTextTable& table, std::span<const SRecordCell> cells)
         : fullName(table.GetColumnIndex("stkfullname")), shortName(table.GetColumnIndex("stkname")),
           code(table.GetColumnIndex("stkcode")), market(table.GetColumnIndex("market")),
           moneyType(table.GetColumnIndex("moneytype"))
     {
-        fields.reserve(specs.size());
-        for (const SFieldSpec& field : specs) {
+        fields.reserve(cells.size());
+        for (const SRecordCell& field : cells) {
             const int column = field.column != nullptr ? table.GetColumnIndex(field.column) : -1;
             if (column >= 0 || field.kind == EKind::Name)
                 fields.push_back({&field, column});
@@ -284,7 +285,7 @@ void PutSecurityName(std::span<BYTE> field, const CTextTable::CRow& row, const S
     names.Put(field, std::string(name) + suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
 }
 
-void WriteField(std::span<BYTE> record, const SFieldSpec& field, const char* cell)
+void WriteField(std::span<BYTE> record, const SRecordCell& field, const char* cell)
 {
     BYTE* at = record.data() + field.offset;
     switch (field.kind) {
@@ -304,7 +305,7 @@ void WriteField(std::span<BYTE> record, const SFieldSpec& field, const char* cel
 }
 
 template <typename List>
-List BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields, const StockNameSuffix& suffix,
+List BuildItems(const CTextTable* table, std::span<const SRecordCell> fields, const StockNameSuffix& suffix,
                 bool onlyMoneyTypeZero)
 {
     List items;
@@ -324,10 +325,10 @@ List BuildItems(const CTextTable* table, std::span<const SFieldSpec> fields, con
         }
         const std::span<BYTE> item(items[count++]);
         for (const SColumns::SField& field : columns.fields) {
-            if (field.spec->kind == EKind::Name)
-                PutSecurityName(item.subspan(field.spec->offset, field.spec->width + 1), row, columns, suffix, names);
+            if (field.cell->kind == EKind::Name)
+                PutSecurityName(item.subspan(field.cell->offset, field.cell->width + 1), row, columns, suffix, names);
             else
-                WriteField(item, *field.spec, row.At(field.column));
+                WriteField(item, *field.cell, row.At(field.column));
         }
     }
     items.resize(count);
