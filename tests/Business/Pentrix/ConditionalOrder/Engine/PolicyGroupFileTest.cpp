@@ -2,6 +2,8 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/RecordFixture.h"
+#include "Platform/CFileWindow.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +192,8 @@ std::vector<DamageCase> DamageCases()
 class PolicyGroupFileDamage : public ::testing::TestWithParam<DamageCase> {};
 
 // Nothing is made up for missing bytes: a damaged file gives its whole records before the
-// damage, and says what the damage is.
+// damage, and says what the damage is; read from the file through a window narrower than one
+// record, or one holding several, it gives the same.
 TEST_P(PolicyGroupFileDamage, ReadsTheWholeRecordsAndNamesTheDamage)
 {
     const DamageCase& c = GetParam();
@@ -201,6 +204,24 @@ TEST_P(PolicyGroupFileDamage, ReadsTheWholeRecordsAndNamesTheDamage)
     ASSERT_EQ(read.size(), c.groups);
     for (const SPolicyGroup& group : read)
         EXPECT_EQ(group.ItemCount(), 1u);
+
+    TempFolder folder;
+    const std::string path = folder.File("PolicyGroup-20261215.dat");
+    ASSERT_TRUE(
+        plat::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(c.file.data()), c.file.size())));
+    for (const std::size_t width : {std::size_t{1000}, 3 * kOneOrderRecord}) {
+        plat::CFileWindow window(width);
+        ASSERT_EQ(window.Open(path, 1u << 20), plat::EReadResult::Read);
+        std::vector<std::unique_ptr<SPolicyGroup>> fromFile;
+        std::vector<std::unique_ptr<SPolicyGroup>> spare;
+        EFileDamage fileDamage = EFileDamage::Unreadable;
+        EXPECT_EQ(ReadGroupFile(window, fromFile, spare, true, &fileDamage), c.damage == EFileDamage::None);
+        EXPECT_EQ(window.Finish(), plat::EReadResult::Read);
+        EXPECT_EQ(fileDamage, c.damage) << width;
+        ASSERT_EQ(fromFile.size(), read.size()) << width;
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(*fromFile[i], read[i]) << width << ": group " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PolicyGroupFileDamage, ::testing::ValuesIn(DamageCases()),

@@ -119,6 +119,18 @@ void ResetStockSellCopy(STradeSignalItem& item)
     }
 }
 
+// None when the file was read; nothing when there is none; else why it was not read.
+std::optional<EFileDamage> DamageOf(plat::EReadResult read)
+{
+    switch (read) {
+    case plat::EReadResult::Read: return EFileDamage::None;
+    case plat::EReadResult::Missing: return std::nullopt;
+    case plat::EReadResult::TooLarge: return EFileDamage::TooLarge;
+    case plat::EReadResult::Failed: break;
+    }
+    return EFileDamage::Unreadable;
+}
+
 }  // namespace
 
 std::string SStoreLoad::Message() const
@@ -239,13 +251,24 @@ SStoreLoad CPolicyGroupManager::Load()
 
 std::optional<EFileDamage> CPolicyGroupManager::ReadFile(const std::string& path, std::size_t cap, std::string& bytes)
 {
-    switch (plat::ReadFileInto(path, bytes, cap)) {
-    case plat::EReadResult::Read: return EFileDamage::None;
-    case plat::EReadResult::Missing: return std::nullopt;
-    case plat::EReadResult::TooLarge: return EFileDamage::TooLarge;
-    case plat::EReadResult::Failed: break;
+    return DamageOf(plat::ReadFileInto(path, bytes, cap));
+}
+
+std::optional<EFileDamage> CPolicyGroupManager::ReadGroups(const std::string& path,
+                                                           std::vector<std::unique_ptr<SPolicyGroup>>& groups)
+{
+    std::optional<EFileDamage> damage = DamageOf(m_groupFile.Open(path, m_groupFileCap));
+    if (damage != EFileDamage::None)
+        return damage;
+    (void)ReadGroupFile(m_groupFile, groups, m_spareGroups, false, &*damage);
+    // A file that fails to read to its end, or grows past the cap meanwhile, gives no group.
+    if (const auto read = m_groupFile.Finish(); read != plat::EReadResult::Read) {
+        for (std::unique_ptr<SPolicyGroup>& group : groups)
+            m_spareGroups.push_back(std::move(group));
+        groups.clear();
+        damage = DamageOf(read);
     }
-    return EFileDamage::Unreadable;
+    return damage;
 }
 
 void CPolicyGroupManager::KeepAside(const std::string& path, EFileDamage damage, DWORD tradeDate)
@@ -271,20 +294,15 @@ void CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
         if (group->Get(policy_group_field::kTradeDate) == tradeDate)
             held.insert({group->Get(policy_group_field::kGroupId), tradeDate});
     const std::string groupPath = GroupFilePath(m_accountFolder, tradeDate);
-    std::optional<EFileDamage> damage = ReadFile(groupPath, m_groupFileCap, m_readBuffer);
-    if (damage == EFileDamage::None) {
-        std::vector<std::unique_ptr<SPolicyGroup>> groups;
-        (void)ReadGroupFile(AsBytes(m_readBuffer), groups, m_spareGroups, false, &*damage);
-        for (std::unique_ptr<SPolicyGroup>& group : groups)
-            (held.contains({group->Get(policy_group_field::kGroupId), tradeDate}) ? m_spareGroups : m_groups)
-                .push_back(std::move(group));
-    }
+    std::vector<std::unique_ptr<SPolicyGroup>> groups;
+    std::optional<EFileDamage> damage = ReadGroups(groupPath, groups);
+    for (std::unique_ptr<SPolicyGroup>& group : groups)
+        (held.contains({group->Get(policy_group_field::kGroupId), tradeDate}) ? m_spareGroups : m_groups)
+            .push_back(std::move(group));
     if (damage.has_value() && *damage != EFileDamage::None)
         KeepAside(groupPath, *damage, tradeDate);
     if (!withImports)
         return;
-    // The import file is read apart: a missing one would empty the group file's buffer, which
-    // the next load then fills with zeros again before reading.
     const std::string importPath = ImportFilePath(m_accountFolder, tradeDate);
     std::string importBytes;
     damage = ReadFile(importPath, m_importFileCap, importBytes);

@@ -15,6 +15,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/ShownGroupNumbers.h"
+#include "Platform/CFileWindow.h"
 #include "Platform/FileIo.h"
 
 #include <cstdint>
@@ -215,6 +216,11 @@ public:
 private:
     // Read: the whole file is in bytes; None: there is no file; else why it was not read.
     [[nodiscard]] std::optional<EFileDamage> ReadFile(const std::string& path, std::size_t cap, std::string& bytes);
+    // The groups of a date's group file, read through m_groupFile: None when the file was read
+    // whole, nothing when there is none, else why (groups then holding the whole records before
+    // the damage, or nothing when the file itself could not be read).
+    [[nodiscard]] std::optional<EFileDamage> ReadGroups(const std::string& path,
+                                                        std::vector<std::unique_ptr<SPolicyGroup>>& groups);
     void KeepAside(const std::string& path, EFileDamage damage, DWORD tradeDate);
     void ReadDate(DWORD tradeDate, bool withImports);
     bool WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups);
@@ -258,8 +264,8 @@ private:
     bool m_changed = false;
     int m_saveHolds = 0;
     std::string m_saveError;
-    // The group file read last: its memory serves the next load of a like size.
-    std::string m_readBuffer;
+    // The group files are read through a window of their own, kept from one load to the next.
+    plat::CFileWindow m_groupFile;
     // The last id given out: two ids asked within one millisecond, before either group is
     // stored, still differ.
     std::pair<DWORD, std::int32_t> m_lastGroupId{0, 0};

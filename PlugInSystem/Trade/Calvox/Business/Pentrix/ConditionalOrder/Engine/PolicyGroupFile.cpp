@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItemV20190523.h"
 #include "Platform/AsciiCase.h"
+#include "Platform/CFileWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,34 +39,48 @@ void AppendHead(std::vector<BYTE>& out, std::string_view version, DWORD count)
     SetField(std::span(out), RecordField<DWORD>{kCountAt}, count);
 }
 
-// One whole group record at the front of rest, read over group (its orders' storage reused when
-// it fits, at most twice as large); consumed is its length. A header whose count lies outside
-// 1..15 gives BadRecord, a record the bytes end inside CutShort.
-EFileDamage ReadGroupRecord(std::span<const BYTE> rest, bool legacy, SPolicyGroup& group, std::size_t& consumed)
+// A file's bytes in memory, looked at as a file window looks at a file.
+class CSpanWindow {
+public:
+    explicit CSpanWindow(std::span<const BYTE> bytes) : m_rest(bytes) {}
+    std::span<const BYTE> Peek(std::size_t n) const { return m_rest.first(std::min(n, m_rest.size())); }
+    void Skip(std::size_t n) { m_rest = m_rest.subspan(std::min(n, m_rest.size())); }
+
+private:
+    std::span<const BYTE> m_rest;
+};
+
+// The group record next in window, read over group (its orders' storage reused when it fits, at
+// most twice as large) and passed over. A header whose count lies outside 1..15 gives BadRecord,
+// a record the bytes end inside CutShort.
+template <class Window> EFileDamage ReadGroupRecord(Window& window, bool legacy, SPolicyGroup& group)
 {
-    if (rest.size() < kPolicyGroupHeadSize)
+    const std::span<const BYTE> head = window.Peek(kPolicyGroupHeadSize);
+    if (head.size() < kPolicyGroupHeadSize)
         return EFileDamage::CutShort;
-    std::copy_n(rest.begin(), kPolicyGroupHeadSize, group.MutableBytes().begin());
+    std::copy_n(head.begin(), kPolicyGroupHeadSize, group.MutableBytes().begin());
     const std::size_t count = group.ItemCount();
     if (count < 1 || count > kMaxGroupItems)
         return EFileDamage::BadRecord;
     const std::size_t itemSize = legacy ? kLegacySignalItemSize : kTradeSignalItemSize;
-    consumed = kPolicyGroupHeadSize + count * itemSize;
-    if (rest.size() < consumed)
+    const std::size_t length = kPolicyGroupHeadSize + count * itemSize;
+    const std::span<const BYTE> record = window.Peek(length);
+    if (record.size() < length)
         return EFileDamage::CutShort;
     std::vector<STradeSignalItem> items = group.TakeItems();
     items.clear();
     if (items.capacity() > 2 * count)
         items = {};
     items.reserve(count);
-    for (std::size_t at = kPolicyGroupHeadSize; at < consumed; at += itemSize) {
-        const auto bytes = rest.subspan(at, itemSize);
+    for (std::size_t at = kPolicyGroupHeadSize; at < length; at += itemSize) {
+        const auto bytes = record.subspan(at, itemSize);
         if (legacy)
             (void)ReadLegacySignalItem(bytes, items.emplace_back());
         else
             items.emplace_back(bytes.first<kTradeSignalItemSize>());
     }
     (void)group.SetItems(std::move(items));
+    window.Skip(length);
     return EFileDamage::None;
 }
 
@@ -148,38 +163,54 @@ const char* DamageText(EFileDamage damage)
     return "文件损坏";
 }
 
-bool ReadGroupFile(std::span<const BYTE> file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
-                   std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted, EFileDamage* damage)
+namespace {
+
+template <class Window>
+bool ReadGroups(Window& window, std::vector<std::unique_ptr<SPolicyGroup>>& out,
+                std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted, EFileDamage* damage)
 {
-    const auto head = HeadOf(file);
+    const std::span<const BYTE> front = window.Peek(kRecordsAt);
+    const auto head = HeadOf(front);
     const std::string_view version = VersionText(head);
-    if (file.size() < kHeadLength || GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
+    if (front.size() < kHeadLength || GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
         (version != kCurrentVersion && version != kLegacyVersion))
         return Report(EFileDamage::BadHead, damage);
-    if (file.size() < kRecordsAt)
+    if (front.size() < kRecordsAt)
         return Report(EFileDamage::CutShort, damage);
     const DWORD count = GetField(std::span<const BYTE>(head), RecordField<DWORD>{kCountAt});
     if (count > kMaxGroupsInFile)
         return Report(EFileDamage::TooManyGroups, damage);
     const bool legacy = version == kLegacyVersion;
-    // Room for every record the bytes can hold, and no more than the count.
-    out.reserve(out.size() + std::min<std::size_t>(count, (file.size() - kRecordsAt) / kPolicyGroupHeadSize));
-    std::size_t at = kRecordsAt;
+    window.Skip(kRecordsAt);
+    out.reserve(out.size() + count);
     for (DWORD i = 0; i < count; ++i) {
         if (spare.empty())
             spare.push_back(std::make_unique<SPolicyGroup>());
         SPolicyGroup& group = *spare.back();
-        std::size_t consumed = 0;
-        const EFileDamage found = ReadGroupRecord(file.subspan(at), legacy, group, consumed);
+        const EFileDamage found = ReadGroupRecord(window, legacy, group);
         if (found != EFileDamage::None)
             return Report(found, damage);
-        at += consumed;
         if (keepDeleted || group.Get(policy_group_field::kDeleted) == 0) {
             out.push_back(std::move(spare.back()));
             spare.pop_back();
         }
     }
     return Report(EFileDamage::None, damage);
+}
+
+}  // namespace
+
+bool ReadGroupFile(std::span<const BYTE> file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
+                   std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted, EFileDamage* damage)
+{
+    CSpanWindow window(file);
+    return ReadGroups(window, out, spare, keepDeleted, damage);
+}
+
+bool ReadGroupFile(plat::CFileWindow& file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
+                   std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted, EFileDamage* damage)
+{
+    return ReadGroups(file, out, spare, keepDeleted, damage);
 }
 
 bool ReadGroupFile(std::span<const BYTE> file, std::vector<SPolicyGroup>& out, bool keepDeleted, EFileDamage* damage)

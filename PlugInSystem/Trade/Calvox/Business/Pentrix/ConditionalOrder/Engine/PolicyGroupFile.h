@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class CFileWindow;
+}
+
 inline constexpr DWORD kMaxGroupsInFile = 10000;
 
 [[nodiscard]] std::string MonthFolder(const std::string& accountFolder, DWORD tradeDate);
@@ -49,6 +53,11 @@ enum class EFileDamage {
 // (a new one when spare is empty), whose orders' storage is kept where it fits: a file read
 // again over its last reading allocates nothing. A record not kept leaves its group in spare.
 [[nodiscard]] bool ReadGroupFile(std::span<const BYTE> file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
+                                 std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted,
+                                 EFileDamage* damage = nullptr);
+// The same from an open file, read through its window (the file's reading is then finished by
+// the caller, whose result decides whether the groups read count).
+[[nodiscard]] bool ReadGroupFile(plat::CFileWindow& file, std::vector<std::unique_ptr<SPolicyGroup>>& out,
                                  std::vector<std::unique_ptr<SPolicyGroup>>& spare, bool keepDeleted,
                                  EFileDamage* damage = nullptr);
 // The head, the count of the groups that pass the save test and those groups.
