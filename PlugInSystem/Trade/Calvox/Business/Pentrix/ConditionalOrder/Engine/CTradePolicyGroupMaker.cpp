@@ -141,25 +141,49 @@ struct SOrderTexts {
     std::size_t secuid = 0;
     std::size_t market = 0;
     std::size_t code = 0;
+    std::size_t head = 0;                       // the head holding the order's texts
     const STradeSignalItem* riseAdd = nullptr;  // the last rise-add buy order of the code
     bool protect = false;                       // the latest-price protection of the code and market
 };
 
+// The first order up to at that agrees with the one at at by same: what was worked out for it
+// holds for the one at at.
+template <class Same> const SOrderTexts& FirstAlike(std::span<const SOrderTexts> orders, std::size_t at, Same same)
+{
+    return *std::find_if(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(at),
+                         [&](const SOrderTexts& before) { return same(before, orders[at]); });
+}
+
 // The texts of a group's orders, decoded once per group: the assembly of each order looks at
-// the codes of the others.
+// the codes of the others. The texts of a record's head are written once for the orders that
+// share them.
 struct SGroupTexts {
     CFieldTexts<kSecuid> secuids;
     CFieldTexts<kMarket> markets;
     CFieldTexts<kStockCode> codes;
     std::array<SOrderTexts, kMaxGroupItems> orders;  // by the orders' places
+    std::array<TavroPolicyHead, kMaxGroupItems> heads;
 
     // A group of at most kMaxGroupItems orders.
     explicit SGroupTexts(std::span<const STradeSignalItem> items)
     {
+        std::size_t headCount = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            orders[i].secuid = secuids.Add(items[i]);
-            orders[i].market = markets.Add(items[i]);
-            orders[i].code = codes.Add(items[i]);
+            SOrderTexts& order = orders[i];
+            order.secuid = secuids.Add(items[i]);
+            order.market = markets.Add(items[i]);
+            order.code = codes.Add(items[i]);
+            const SOrderTexts& alike = FirstAlike(orders, i, [](const SOrderTexts& a, const SOrderTexts& b) {
+                return a.secuid == b.secuid && a.code == b.code && a.market == b.market;
+            });
+            if (&alike != &order) {
+                order.head = alike.head;
+                continue;
+            }
+            order.head = headCount++;
+            heads[order.head] = {};
+            // The market field keeps three characters.
+            SetTavroPolicyTexts(heads[order.head], secuids[order.secuid], codes[order.code], markets[order.market]);
         }
     }
     [[nodiscard]] std::size_t CountDistinctCodes() const { return CountDistinctNoCase(codes.Texts()); }
@@ -193,11 +217,9 @@ bool AppendRecord(const STavroPolicyItem& head, const SGroupTexts& texts, std::s
                   std::vector<BYTE>& record)
 {
     record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
-    const SOrderTexts& order = texts.orders[at];
-    // The market field keeps three characters.
-    return AppendTavroPolicyRecord(
-        WriteTavroPolicyHead(head, texts.secuids[order.secuid], texts.codes[order.code], texts.markets[order.market]),
-        cursor.BlockCount(), cursor.Written(), record);
+    TavroPolicyHead bytes = texts.heads[texts.orders[at].head];
+    SetTavroPolicyFields(bytes, head);
+    return AppendTavroPolicyRecord(bytes, cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
@@ -338,21 +360,17 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
     for (std::size_t i = 0; i < items.size(); ++i) {
         SOrderTexts& order = texts.orders[i];
         order.riseAdd = riseAddOfCode[order.code];
-        // The code and market of an order before, if any, were looked at already.
-        const auto before =
-            std::ranges::find_if(texts.orders.begin(), texts.orders.begin() + i, [&](const SOrderTexts& o) {
-                return o.code == order.code && o.market == order.market;
-            });
-        order.protect = before != texts.orders.begin() + i
-                            ? before->protect
+        const SOrderTexts& alike = FirstAlike(texts.orders, i, [](const SOrderTexts& a, const SOrderTexts& b) {
+            return a.code == b.code && a.market == b.market;
+        });
+        order.protect = &alike != &order
+                            ? alike.protect
                             : HasLatestPriceProtection(texts.codes[order.code], texts.markets[order.market]);
     }
-    std::vector<WORD> dependIds;
-    dependIds.reserve(items.size());
-    for (const STradeSignalItem& item : items)
-        if (const WORD dependId = item.Get(kDependPolicyId); dependId != 0)
-            dependIds.push_back(dependId);
-    std::ranges::sort(dependIds);
+    // The numbers the orders depend on; 0, no dependency, is no order's number.
+    std::array<WORD, kMaxGroupItems> dependIds{};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        dependIds[i] = items[i].Get(kDependPolicyId);
     out.reserve(items.size());
     return BuildRecords(items, true, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
@@ -363,7 +381,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
         const STradeSignalItem* riseAddItem = texts.orders[at].riseAdd;
         const bool protect = texts.orders[at].protect;
-        const bool dependedOn = std::ranges::binary_search(dependIds, item.ItemNo());
+        const bool dependedOn = item.ItemNo() != 0 && std::ranges::find(dependIds, item.ItemNo()) != dependIds.end();
 
         const std::int64_t preClose = item.Get(buy_field::kPreClose);
         const std::optional<std::int64_t> refPrice = RoundPriceToHundred(preClose);
