@@ -111,7 +111,7 @@ public:
     std::size_t Add(const STradeSignalItem& item)
     {
         const BYTE* const field = item.Bytes().data() + Field.offset;
-        for (std::size_t i = 0; i < m_fieldCount; ++i)
+        for (std::size_t i = m_fieldCount; i-- > 0;)  // the newest first: a code's orders mostly stand together
             if (std::memcmp(m_fields[i], field, Field.size) == 0)
                 return m_placeOfField[i];
         std::string text = item.Text(Field);
@@ -371,6 +371,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
     std::array<WORD, kMaxGroupItems> dependIds{};
     for (std::size_t i = 0; i < items.size(); ++i)
         dependIds[i] = items[i].Get(kDependPolicyId);
+    const long double drawDownFactor = 1.0L - static_cast<long double>(drawDownPercent) / 100.0L;
     out.reserve(items.size());
     return BuildRecords(items, true, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
@@ -387,7 +388,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         const std::optional<std::int64_t> refPrice = RoundPriceToHundred(preClose);
         std::optional<std::int64_t> drawDownLine;
         if (checkDrawDown && firstPosition)
-            drawDownLine = PriceLine(preClose, 1.0L - static_cast<long double>(drawDownPercent) / 100.0L);
+            drawDownLine = PriceLine(preClose, drawDownFactor);
         const std::optional<std::int64_t> priceAdd = riseAdd ? PriceAdd(item) : std::optional<std::int64_t>(0);
         if (!refPrice || !priceAdd || (checkDrawDown && firstPosition && !drawDownLine)) {
             error = CannotBuildText(item.ItemNo());
