@@ -395,6 +395,73 @@ TEST(BuyAssembly, GroupSizeIsOneToFifteenOrders)
     EXPECT_EQ(ReadRecord(records[0]).policyId, 2);
 }
 
+// What an order takes from the others goes by its own texts wherever its code's orders stand in
+// the group: the range by the code as written (a rise-add order of the same code in other letter
+// case is another code's), the protection by code and market, the head by account, code and
+// market. Bytes after a text's terminator do not make another text; letter case does not make
+// another code for the one-code rule.
+TEST(BuyAssembly, OrdersTakeFromTheOthersByTheirOwnTexts)
+{
+    STradeSignalItem upperRiseAdd = BuyOrder(2, kRiseAdd, 0, "AB0001");
+    upperRiseAdd.Set(buy_field::kRangeLowPrice, 120000);
+    upperRiseAdd.Set(buy_field::kRangeHighPrice, 140000);
+    STradeSignalItem lowerRiseAdd = BuyOrder(4, kRiseAdd, 0, "ab0001");
+    lowerRiseAdd.Set(buy_field::kRangeLowPrice, 110000);
+    lowerRiseAdd.Set(buy_field::kRangeHighPrice, 130000);
+    lowerRiseAdd.MutableBytes()[kStockCode.offset + 7] = 'X';  // after the terminator
+    STradeSignalItem otherAccount = BuyOrder(7, 1, 0, "600000", "1");
+    otherAccount.SetText(kSecuid, "B987654321");
+    const std::vector<STradeSignalItem> items = {
+        BuyOrder(1, 2, 0, "ab0001"),
+        upperRiseAdd,
+        BuyOrder(3, 2, 0, "AB0001"),
+        lowerRiseAdd,
+        BuyOrder(5, 1, 0, "600000", "1"),
+        BuyOrder(6, 1, 0, "600000", "0"),
+        otherAccount,
+    };
+    const struct {
+        const char* secuid;
+        const char* code;
+        const char* market;
+        std::int64_t rangeLow;  // 0: no range block
+        bool protect;
+        bool exit;
+    } expected[] = {
+        {"A123456789", "ab0001", "1", 110000, false, false}, {"A123456789", "AB0001", "1", 120000, false, true},
+        {"A123456789", "AB0001", "1", 120000, false, false}, {"A123456789", "ab0001", "1", 110000, false, true},
+        {"A123456789", "600000", "1", 0, true, true},        {"A123456789", "600000", "0", 0, false, true},
+        {"B987654321", "600000", "1", 0, true, true},
+    };
+    CTradePolicyGroupMaker::Records records;
+    std::string error;
+    ASSERT_GT(CFakeMaker().BuildBuyPolicies(items, records, error, false, 0, false), 0u) << error;
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& e = expected[i];
+        const STavroPolicyItem head = ReadRecord(records[i]);
+        EXPECT_EQ(head.secuid, e.secuid) << i;
+        EXPECT_EQ(head.stockCode, e.code) << i;
+        EXPECT_EQ(head.marketText, e.market) << i;
+        const std::string blocks = Sequence(records[i]);
+        EXPECT_EQ(blocks.find("1140/1") != std::string::npos, e.rangeLow != 0) << i << ": " << blocks;
+        if (e.rangeLow != 0)
+            EXPECT_EQ(FirstBody<STavroOptPriceRangeAccord>(records[i], option_type::kPriceRangeAccord).lowPrice,
+                      e.rangeLow)
+                << i;
+        EXPECT_EQ(blocks.find("1100/0") != std::string::npos, e.exit) << i << ": " << blocks;
+        if (e.rangeLow == 0)
+            EXPECT_EQ(FirstBody<STavroOptPriceCompare>(records[i], option_type::kPriceCompare).bNewestIsLine,
+                      e.protect ? 1 : 0)
+                << i;
+    }
+
+    // One code in two letter cases is one code: a new group's own price lines stand alone.
+    const std::vector<STradeSignalItem> oneCode = {BuyOrder(1, 1, 0, "ab0001"), BuyOrder(2, 1, 0, "AB0001")};
+    ASSERT_GT(CFakeMaker().BuildBuyPolicies(oneCode, records, error, false, 0, false), 0u);
+    EXPECT_EQ(Sequence(records[1]), "1010/0 1120/1 1060/1=3 1100/0 50005/0 1070/0");
+}
+
 TEST(RepoAssembly, RecordOfAOneOrderGroupIsWrittenByteForByte)
 {
     std::vector<BYTE> expected = OrderHead();

@@ -11,11 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
-#include <numeric>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using namespace signal_item_field;
@@ -87,69 +86,113 @@ bool WriteExitPositionAndPlacement(COptionCursor& cursor, bool exit, BYTE positi
            Fill_STavroOpt_BSFlag_Price(&cursor, {0, kLimitOrder, priceAdd}, error, kPlain);
 }
 
-// The texts of one order of a group, decoded once per group: the assembly of each order looks
-// at the codes of the others. A buy order also keeps what it takes from the others.
+// The texts that differ without regard to ASCII case, each looked for among the ones before it:
+// a group's distinct codes are few.
+std::size_t CountDistinctNoCase(std::span<const std::string> texts)
+{
+    std::size_t distinct = 0;
+    for (auto text = texts.begin(); text != texts.end(); ++text)
+        distinct += std::none_of(texts.begin(), text,
+                                 [&](const std::string& before) { return plat::EqualsNoCase(before, *text); })
+                        ? 1
+                        : 0;
+    return distinct;
+}
+
+// The distinct texts of one field over a group's orders, each decoded once: the orders of a
+// group mostly share their account and market, and a code stands on a few orders. A group has
+// at most kMaxGroupItems orders, so a text is found by a scan of at most that many, comparing
+// whole fields (a few words each).
+template <RecordTextField Field> class CFieldTexts {
+public:
+    // The place of the item's text among the distinct texts. A field seen before is not decoded
+    // again; fields that differ but hold the same text (bytes after the terminator, malformed
+    // code-page bytes) share a place.
+    std::size_t Add(const STradeSignalItem& item)
+    {
+        const BYTE* const field = item.Bytes().data() + Field.offset;
+        for (std::size_t i = m_fieldCount; i-- > 0;)  // the newest first: a code's orders mostly stand together
+            if (std::memcmp(m_fields[i], field, Field.size) == 0)
+                return m_placeOfField[i];
+        std::string text = item.Text(Field);
+        std::size_t place = 0;
+        while (place < m_count && m_texts[place] != text)
+            ++place;
+        if (place == m_count)
+            m_texts[m_count++] = std::move(text);
+        m_fields[m_fieldCount] = field;
+        m_placeOfField[m_fieldCount++] = place;
+        return place;
+    }
+    [[nodiscard]] const std::string& operator[](std::size_t place) const { return m_texts[place]; }
+    [[nodiscard]] std::span<const std::string> Texts() const { return std::span(m_texts).first(m_count); }
+
+private:
+    static_assert(Field.offset + Field.size <= kTradeSignalItemSize);
+    std::array<const BYTE*, kMaxGroupItems> m_fields{};
+    std::array<std::size_t, kMaxGroupItems> m_placeOfField{};
+    std::size_t m_fieldCount = 0;
+    std::array<std::string, kMaxGroupItems> m_texts;
+    std::size_t m_count = 0;
+};
+
+// The places of one order's texts. A buy order also keeps what it takes from the others.
 struct SOrderTexts {
-    std::string code;
-    std::string market;
-    std::string secuid;
-    std::string codeKey;  // the code with its ASCII letters in capitals: codes compared without regard to case
-    // The key's first eight bytes as one number, in the key's order: most comparisons of two
-    // codes end there.
-    std::uint64_t keyHead = 0;
+    std::size_t secuid = 0;
+    std::size_t market = 0;
+    std::size_t code = 0;
+    std::size_t head = 0;                       // the head holding the order's texts
     const STradeSignalItem* riseAdd = nullptr;  // the last rise-add buy order of the code
     bool protect = false;                       // the latest-price protection of the code and market
 };
 
-std::vector<SOrderTexts> DecodeTexts(std::span<const STradeSignalItem> items)
+// The first order up to at that agrees with the one at at by same: what was worked out for it
+// holds for the one at at.
+template <class Same> const SOrderTexts& FirstAlike(std::span<const SOrderTexts> orders, std::size_t at, Same same)
 {
-    std::vector<SOrderTexts> texts(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SOrderTexts& t = texts[i];
-        t.code = items[i].Text(kStockCode);
-        t.market = items[i].Text(kMarket);
-        t.secuid = items[i].Text(kSecuid);
-        t.codeKey = t.code;
-        std::ranges::transform(t.codeKey, t.codeKey.begin(), plat::UpperAscii);
-        for (std::size_t b = 0; b < sizeof t.keyHead; ++b)
-            t.keyHead = t.keyHead << 8 | (b < t.codeKey.size() ? static_cast<unsigned char>(t.codeKey[b]) : 0u);
+    return *std::find_if(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(at),
+                         [&](const SOrderTexts& before) { return same(before, orders[at]); });
+}
+
+// The texts of a group's orders, decoded once per group: the assembly of each order looks at
+// the codes of the others. The texts of a record's head are written once for the orders that
+// share them.
+struct SGroupTexts {
+    CFieldTexts<kSecuid> secuids;
+    CFieldTexts<kMarket> markets;
+    CFieldTexts<kStockCode> codes;
+    std::array<SOrderTexts, kMaxGroupItems> orders;  // by the orders' places
+    std::array<TavroPolicyHead, kMaxGroupItems> heads;
+
+    // A group of at most kMaxGroupItems orders.
+    explicit SGroupTexts(std::span<const STradeSignalItem> items)
+    {
+        std::size_t headCount = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SOrderTexts& order = orders[i];
+            order.secuid = secuids.Add(items[i]);
+            order.market = markets.Add(items[i]);
+            order.code = codes.Add(items[i]);
+            const SOrderTexts& alike = FirstAlike(orders, i, [](const SOrderTexts& a, const SOrderTexts& b) {
+                return a.secuid == b.secuid && a.code == b.code && a.market == b.market;
+            });
+            if (&alike != &order) {
+                order.head = alike.head;
+                continue;
+            }
+            order.head = headCount++;
+            heads[order.head] = {};
+            // The market field keeps three characters.
+            SetTavroPolicyTexts(heads[order.head], secuids[order.secuid], codes[order.code], markets[order.market]);
+        }
     }
-    return texts;
-}
+    [[nodiscard]] std::size_t CountDistinctCodes() const { return CountDistinctNoCase(codes.Texts()); }
+};
 
-// The orders' places sorted by code (without regard to ASCII case, then as written), market and
-// place: the orders of one code stand together, so that what depends on the code is worked out
-// once per code.
-std::vector<std::size_t> SortedByCode(std::span<const SOrderTexts> texts)
+// Refused before anything of the group is read.
+bool IsGroupSize(std::span<const STradeSignalItem> items)
 {
-    std::vector<std::size_t> order(texts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::sort(order, [&texts](std::size_t a, std::size_t b) {
-        const SOrderTexts& x = texts[a];
-        const SOrderTexts& y = texts[b];
-        if (x.keyHead != y.keyHead)
-            return x.keyHead < y.keyHead;
-        return std::tie(x.codeKey, x.code, x.market, a) < std::tie(y.codeKey, y.code, y.market, b);
-    });
-    return order;
-}
-
-// Codes compared without regard to ASCII case, over the places sorted by code.
-std::size_t CountDistinctCodes(std::span<const SOrderTexts> texts, std::span<const std::size_t> byCode)
-{
-    std::size_t distinct = 0;
-    for (std::size_t i = 0; i < byCode.size(); ++i)
-        distinct += i == 0 || texts[byCode[i]].codeKey != texts[byCode[i - 1]].codeKey ? 1 : 0;
-    return distinct;
-}
-
-// The end of the run of places from first on whose texts agree by same.
-template <class Same> std::size_t RunEnd(std::span<const std::size_t> byCode, std::size_t first, Same same)
-{
-    std::size_t end = first + 1;
-    while (end < byCode.size() && same(byCode[first], byCode[end]))
-        ++end;
-    return end;
+    return !items.empty() && items.size() <= kMaxGroupItems;
 }
 
 // The head fields buy and reverse-repo records take alike from the order, but for its texts.
@@ -170,13 +213,13 @@ STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
 }
 
 // The head with the order's texts and the cursor's blocks as one record, its buffer taken once.
-bool AppendRecord(const STavroPolicyItem& head, const SOrderTexts& texts, const COptionCursor& cursor,
+bool AppendRecord(const STavroPolicyItem& head, const SGroupTexts& texts, std::size_t at, const COptionCursor& cursor,
                   std::vector<BYTE>& record)
 {
     record.reserve(record.size() + kTavroPolicyItemHeadSize + cursor.Length());
-    // The market field keeps three characters.
-    return AppendTavroPolicyRecord(WriteTavroPolicyHead(head, texts.secuid, texts.code, texts.market),
-                                   cursor.BlockCount(), cursor.Written(), record);
+    TavroPolicyHead bytes = texts.heads[texts.orders[at].head];
+    SetTavroPolicyFields(bytes, head);
+    return AppendTavroPolicyRecord(bytes, cursor.BlockCount(), cursor.Written(), record);
 }
 
 // The signed offset of a rise-add order's price; nothing for a damaged magnitude.
@@ -192,14 +235,13 @@ std::optional<std::int64_t> PriceAdd(const STradeSignalItem& item)
     }
 }
 
-// One record per order of the wanted direction. On any failure out is emptied and 0 returned.
+// One record per order of the wanted direction of a group (IsGroupSize). On any failure out is
+// emptied and 0 returned.
 template <class BuildOne>
 std::size_t BuildRecords(std::span<const STradeSignalItem> items, bool buy, CTradePolicyGroupMaker::Records& out,
                          std::string& error, BuildOne buildOne)
 {
     out.clear();
-    if (items.empty() || items.size() > kMaxGroupItems)
-        return 0;
     std::size_t total = 0;
     for (const STradeSignalItem& item : items) {
         if (item.IsBuy() != buy)
@@ -274,8 +316,11 @@ bool CTradePolicyGroupMaker::IsDependedOn(std::span<const STradeSignalItem> item
 
 std::size_t CTradePolicyGroupMaker::CountDistinctCodes(std::span<const STradeSignalItem> items)
 {
-    const std::vector<SOrderTexts> texts = DecodeTexts(items);
-    return ::CountDistinctCodes(texts, SortedByCode(texts));
+    std::vector<std::string> codes;
+    codes.reserve(items.size());
+    for (const STradeSignalItem& item : items)
+        codes.push_back(item.Text(kStockCode));
+    return CountDistinctNoCase(codes);
 }
 
 const STradeSignalItem* CTradePolicyGroupMaker::FindRiseAddItemOfCode(std::span<const STradeSignalItem> items,
@@ -299,38 +344,34 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
                                                      std::string& error, bool checkDrawDown, float drawDownPercent,
                                                      bool adding) const
 {
-    // Everything an order's record needs from the other orders is worked out once for the group:
-    // the last rise-add buy order of each code and the latest-price protection of each code
-    // and market, over the orders sorted by code.
-    std::vector<SOrderTexts> texts = DecodeTexts(items);
-    const std::vector<std::size_t> byCode = SortedByCode(texts);
-    const bool oneCodeNewGroup = ::CountDistinctCodes(texts, byCode) == 1 && !adding;
-    const auto sameCode = [&texts](std::size_t a, std::size_t b) { return texts[a].code == texts[b].code; };
-    const auto sameMarket = [&texts](std::size_t a, std::size_t b) { return texts[a].market == texts[b].market; };
-    for (std::size_t first = 0, end = 0; first < byCode.size(); first = end) {
-        end = RunEnd(byCode, first, sameCode);
-        const STradeSignalItem* riseAdd = nullptr;
-        for (std::size_t i = first; i < end; ++i) {
-            const STradeSignalItem& order = items[byCode[i]];
-            if (order.IsBuy() && order.Get(kPositionType) == kRiseAddPosition &&
-                (riseAdd == nullptr || riseAdd < &order))
-                riseAdd = &order;
-        }
-        for (std::size_t i = first, marketEnd = first; i < end; i = marketEnd) {
-            marketEnd = RunEnd(std::span(byCode).first(end), i, sameMarket);
-            const bool protect = HasLatestPriceProtection(texts[byCode[i]].code, texts[byCode[i]].market);
-            for (std::size_t j = i; j < marketEnd; ++j) {
-                texts[byCode[j]].riseAdd = riseAdd;
-                texts[byCode[j]].protect = protect;
-            }
-        }
+    if (!IsGroupSize(items)) {
+        out.clear();
+        return 0;
     }
-    std::vector<WORD> dependIds;
-    dependIds.reserve(items.size());
-    for (const STradeSignalItem& item : items)
-        if (const WORD dependId = item.Get(kDependPolicyId); dependId != 0)
-            dependIds.push_back(dependId);
-    std::ranges::sort(dependIds);
+    // Everything an order's record needs from the other orders is worked out once for the group:
+    // the last rise-add buy order of each code and the latest-price protection of each code and
+    // market.
+    SGroupTexts texts(items);
+    const bool oneCodeNewGroup = texts.CountDistinctCodes() == 1 && !adding;
+    std::array<const STradeSignalItem*, kMaxGroupItems> riseAddOfCode{};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].IsBuy() && items[i].Get(kPositionType) == kRiseAddPosition)
+            riseAddOfCode[texts.orders[i].code] = &items[i];
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SOrderTexts& order = texts.orders[i];
+        order.riseAdd = riseAddOfCode[order.code];
+        const SOrderTexts& alike = FirstAlike(texts.orders, i, [](const SOrderTexts& a, const SOrderTexts& b) {
+            return a.code == b.code && a.market == b.market;
+        });
+        order.protect = &alike != &order
+                            ? alike.protect
+                            : HasLatestPriceProtection(texts.codes[order.code], texts.markets[order.market]);
+    }
+    // The numbers the orders depend on; 0, no dependency, is no order's number.
+    std::array<WORD, kMaxGroupItems> dependIds{};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        dependIds[i] = items[i].Get(kDependPolicyId);
+    const long double drawDownFactor = 1.0L - static_cast<long double>(drawDownPercent) / 100.0L;
     out.reserve(items.size());
     return BuildRecords(items, true, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
@@ -339,15 +380,15 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         const bool riseAdd = position == kRiseAddPosition;
         const bool firstPosition = position == kFirstPositionUnset || position == kFirstPosition;
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
-        const STradeSignalItem* riseAddItem = texts[at].riseAdd;
-        const bool protect = texts[at].protect;
-        const bool dependedOn = std::ranges::binary_search(dependIds, item.ItemNo());
+        const STradeSignalItem* riseAddItem = texts.orders[at].riseAdd;
+        const bool protect = texts.orders[at].protect;
+        const bool dependedOn = item.ItemNo() != 0 && std::ranges::find(dependIds, item.ItemNo()) != dependIds.end();
 
         const std::int64_t preClose = item.Get(buy_field::kPreClose);
         const std::optional<std::int64_t> refPrice = RoundPriceToHundred(preClose);
         std::optional<std::int64_t> drawDownLine;
         if (checkDrawDown && firstPosition)
-            drawDownLine = PriceLine(preClose, 1.0L - static_cast<long double>(drawDownPercent) / 100.0L);
+            drawDownLine = PriceLine(preClose, drawDownFactor);
         const std::optional<std::int64_t> priceAdd = riseAdd ? PriceAdd(item) : std::optional<std::int64_t>(0);
         if (!refPrice || !priceAdd || (checkDrawDown && firstPosition && !drawDownLine)) {
             error = CannotBuildText(item.ItemNo());
@@ -388,7 +429,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         head.isBuy = 1;
         head.qty = item.Get(buy_field::kOrderQty);
         head.refPrice = *refPrice;
-        if (!AppendRecord(head, texts[at], cursor, record)) {
+        if (!AppendRecord(head, texts, at, cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }
@@ -399,8 +440,12 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
 std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STradeSignalItem> items, Records& out,
                                                           std::string& error, bool adding) const
 {
-    const std::vector<SOrderTexts> texts = DecodeTexts(items);
-    const bool oneCodeNewGroup = ::CountDistinctCodes(texts, SortedByCode(texts)) == 1 && !adding;
+    if (!IsGroupSize(items)) {
+        out.clear();
+        return 0;
+    }
+    const SGroupTexts texts(items);
+    const bool oneCodeNewGroup = texts.CountDistinctCodes() == 1 && !adding;
     return BuildRecords(items, false, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
         const WORD dependId = item.Get(kDependPolicyId);
@@ -418,7 +463,7 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
 
         STavroPolicyItem head = HeadOf(item, policy_class::kRepoSell);
         head.qty = item.Get(repo_field::kSellQty);
-        if (!AppendRecord(head, texts[at], cursor, record)) {
+        if (!AppendRecord(head, texts, at, cursor, record)) {
             error = CannotBuildText(item.ItemNo());
             return false;
         }

@@ -38,13 +38,23 @@ BYTE PolicyClassMarker(WORD policyClass)
 
 TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item)
 {
-    return WriteTavroPolicyHead(item, item.secuid, item.stockCode, item.marketText);
+    TavroPolicyHead bytes{};
+    SetTavroPolicyTexts(bytes, item.secuid, item.stockCode, item.marketText);
+    SetTavroPolicyFields(bytes, item);
+    return bytes;
 }
 
-TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item, std::string_view secuid, std::string_view stockCode,
-                                     std::string_view marketText)
+void SetTavroPolicyTexts(TavroPolicyHead& bytes, std::string_view secuid, std::string_view stockCode,
+                         std::string_view marketText)
 {
-    TavroPolicyHead bytes{};
+    const std::span<BYTE> head(bytes);
+    SetTextField(head, kSecuid, secuid);
+    SetTextField(head, kStockCode, stockCode);
+    SetTextField(head, kMarketText, marketText);
+}
+
+void SetTavroPolicyFields(TavroPolicyHead& bytes, const STavroPolicyItem& item)
+{
     const std::span<BYTE> head(bytes);
     SetField(head, kSignalId, item.signalId);
     SetField(head, kSignalGroupId, item.signalGroupId);
@@ -53,15 +63,11 @@ TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item, std::string_v
     SetField(head, kIsBuy, item.isBuy);
     SetField(head, kTimeBegin, item.timeBegin);
     SetField(head, kTimeEnd, item.timeEnd);
-    SetTextField(head, kSecuid, secuid);
     SetField(head, kMarket, item.market);
-    SetTextField(head, kStockCode, stockCode);
     SetField(head, kQty, item.qty);
     SetField(head, kRefPrice, item.refPrice);
     SetField(head, kMarker94, kMarker94Value);
-    SetTextField(head, kMarketText, marketText);
     SetTavroPolicyOfHead(bytes, item.policyId, item.category, item.notDue, item.policyClass);
-    return bytes;
 }
 
 void SetTavroPolicyOfHead(TavroPolicyHead& bytes, WORD policyId, BYTE category, BYTE notDue, WORD policyClass)

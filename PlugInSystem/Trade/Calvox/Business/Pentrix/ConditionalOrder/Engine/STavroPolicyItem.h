@@ -77,9 +77,12 @@ struct STavroPolicyItem {
 // fields: the head is written once and each record's policy set into it.
 using TavroPolicyHead = std::array<BYTE, kTavroPolicyItemHeadSize>;
 [[nodiscard]] TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item);
-// The same with texts held elsewhere in place of the item's.
-[[nodiscard]] TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item, std::string_view secuid,
-                                                   std::string_view stockCode, std::string_view marketText);
+// A head's three texts, the rest of it untouched: the orders of a group that share their texts
+// share these bytes.
+void SetTavroPolicyTexts(TavroPolicyHead& head, std::string_view secuid, std::string_view stockCode,
+                         std::string_view marketText);
+// A head's fields from the item but for its texts, which are left as they stand in head.
+void SetTavroPolicyFields(TavroPolicyHead& head, const STavroPolicyItem& item);
 // The policy's own fields of a head: its id (and the id x 100), category, due mark and class
 // (and the class's marker).
 void SetTavroPolicyOfHead(TavroPolicyHead& head, WORD policyId, BYTE category, BYTE notDue, WORD policyClass);
