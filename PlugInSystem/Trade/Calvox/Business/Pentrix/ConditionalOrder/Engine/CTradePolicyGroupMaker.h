@@ -136,6 +136,16 @@ public:
     [[nodiscard]] static int CompareFloats(float a, float b);
 
 private:
+    // The calendar walked forward from one date: a later count of trading days goes on from the
+    // last one, so the overtime entries of one order walk it once.
+    struct STradingDayWalk {
+        DWORD from = 0;
+        DWORD date = 0;
+        int days = 0;
+    };
+    [[nodiscard]] DWORD TradingDaysAfter(STradingDayWalk& walk, int days) const;
+    [[nodiscard]] bool HoldingPeriodEnd(STradingDayWalk& walk, DWORD buyTime, int period, WORD count, DWORD& endDate,
+                                        DWORD& endTime) const;
     [[nodiscard]] bool HasLatestPriceProtection(std::string_view code, std::string_view market) const;
     [[nodiscard]] std::size_t BuildSellRecords(const STradeSignalItem& item, bool secondSegments, Records& out,
                                                std::string& error) const;
