@@ -534,8 +534,8 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
     if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
         shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
         entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
-    const bool shenzhen = market == GetSZMarketText();
-    const bool shanghai = market == GetSHMarketText();
+    const bool shenzhen = market == ShenzhenMarketText(style);
+    const bool shanghai = market == ShanghaiMarketText(style);
     CConditionReader conditions(item, entry);
     const bool stopLoss = shape->condition == ESellCondition::StopLoss;
     // One reading of the run serves the condition and the order method. A range the order's
