@@ -336,8 +336,20 @@ void ReadStopLossMethod(STradeSignalItem& item, const SOptionBlock& block, bool 
     }
 }
 
-void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, WORD policyClass, bool shenzhen, bool shanghai)
+// What a record's class and market decide about reading its order method, worked out once per
+// record rather than for each of its blocks.
+struct SMethodShape {
+    bool stopLoss = false;     // read with the conditions instead
+    bool limitMethod = false;  // the take-profit's limit method
+    bool shenzhen = false;
+    bool shanghai = false;
+};
+
+void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SMethodShape& shape)
 {
+    const bool limitMethod = shape.limitMethod;
+    const bool shenzhen = shape.shenzhen;
+    const bool shanghai = shape.shanghai;
     using namespace take_profit_method_field;
     if (block.type == option_type::kClientUseSellGroupBuyTime) {
         const auto time = Decoded<STavroOptBuyTime>(block);
@@ -357,9 +369,8 @@ void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, WORD pol
         item.Set(kRepostProtectRate, protect.takeProfitRepostRate);
         return;
     }
-    if (policyClass == policy_class::kStopLoss)
+    if (shape.stopLoss)
         return;
-    const bool limitMethod = IsLimitMethodClass(policyClass);
     if (!limitMethod)
         item.Set(kLimitMethod, 0);
     if (block.type == option_type::kNextOp2) {
@@ -534,21 +545,20 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
     if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
         shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
         entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
-    const bool shenzhen = market == ShenzhenMarketText(style);
-    const bool shanghai = market == ShanghaiMarketText(style);
+    const SMethodShape method{shape->condition == ESellCondition::StopLoss, IsLimitMethodClass(record->policyClass),
+                              market == ShenzhenMarketText(style), market == ShanghaiMarketText(style)};
     CConditionReader conditions(item, entry);
-    const bool stopLoss = shape->condition == ESellCondition::StopLoss;
     // One reading of the run serves the condition and the order method. A range the order's
     // previous close cannot carry stops it halfway: a merge that fails leaves a part-merged
     // order, which every caller drops with its group.
     if (!ReadOptionRun(
             *record,
             [&](const SOptionBlock& block) {
-                if (stopLoss)
-                    ReadStopLossMethod(item, block, shenzhen, shanghai);
+                if (method.stopLoss)
+                    ReadStopLossMethod(item, block, method.shenzhen, method.shanghai);
                 if (!conditions.Read(block))
                     return false;
-                ReadOrderMethod(item, block, record->policyClass, shenzhen, shanghai);
+                ReadOrderMethod(item, block, method);
                 return true;
             },
             error))

@@ -428,7 +428,9 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
     STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0};
     const std::span<BYTE> buffers = SellPolicyBuffers();
-    std::vector<SSellPolicy> policies;
+    // The thread's own list, like the buffers: reused for every order.
+    thread_local std::vector<SSellPolicy> policies;
+    policies.clear();
     policies.reserve(kMaxSellPolicies);
     // A policy is started in place, in the next part of the buffers; one that fails goes with its
     // step's others.
