@@ -191,6 +191,8 @@ public:
         using namespace option_type;
         if (block.type == kPriceRangeLimit)
             return ReadRange(Decoded<STavroOptPriceRangeLimit>(block));
+        if (block.type == kBSFlagPrice || block.type == kNextOp2)  // the order method's, which no condition reads
+            return true;
         switch (m_entry.Condition()) {
         case ESellCondition::StopLoss:
         case ESellCondition::TakeProfit: ReadLine(block); break;
