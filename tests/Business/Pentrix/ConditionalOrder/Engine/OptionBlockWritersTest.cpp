@@ -150,6 +150,12 @@ TEST(OptionBlocks, BodyLengthsComeFromTheTypeAlone)
     EXPECT_TRUE(IsClientUseOption(50499));
     EXPECT_FALSE(IsClientUseOption(50500));
     EXPECT_FALSE(IsClientUseOption(1150));
+    // The lookup by range gives every type what the type table says, unknown types and the
+    // ranges' edges included.
+    for (std::size_t type = 0; type <= 0xFFFF; ++type)
+        ASSERT_EQ(GetOptionBodyLength(static_cast<WORD>(type)),
+                  option_type_detail::BodyLengthOf(static_cast<WORD>(type)))
+            << type;
 }
 
 // A run of failing writers leaves one line each behind what the text held, and writes nothing.

@@ -203,6 +203,27 @@ TEST(SellAssembly, OvertimeNotDueFlagAroundTheSegmentStart)
     }
 }
 
+// The overtime entries of one order share one walk of the calendar: each still ends its own
+// count of hourly periods after the buy (Monday 10:45), whichever entry counts further.
+TEST(SellAssembly, OvertimeEntriesEachEndTheirOwnHoldingPeriod)
+{
+    struct SCase {
+        WORD first, second;
+        BYTE firstNotDue, secondNotDue;
+    };
+    for (const SCase& c : {SCase{9, 2, 1, 0}, SCase{2, 9, 0, 1}, SCase{7, 5, 1, 0}, SCase{6, 7, 0, 1}}) {
+        STradeSignalItem item = SellOrder();
+        AddEntry(item, ESellCondition::Overtime, 0).Set(overtime_field::kHoldPeriods, c.first);
+        AddEntry(item, ESellCondition::Overtime, 1).Set(overtime_field::kHoldPeriods, c.second);
+        CTradePolicyGroupMaker::Records records;
+        std::string error;
+        ASSERT_NE(CStubPolicyGroupMaker().BuildSellPolicies(item, records, error), 0u) << error;
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(ReadBack(records[0]).notDue, c.firstNotDue) << c.first << " then " << c.second;
+        EXPECT_EQ(ReadBack(records[1]).notDue, c.secondNotDue) << c.first << " then " << c.second;
+    }
+}
+
 // Records rebuilt into an order: every rate the readers list comes back (one entry and the
 // table's limit of entries, five for the fall-back kinds).
 TEST(SellAssembly, RoundTripRestoresEveryConditionEntry)

@@ -267,26 +267,6 @@ std::size_t BuildRecords(std::span<const STradeSignalItem> items, bool buy, CTra
 
 }  // namespace
 
-std::string_view CTradePolicyGroupMaker::GetSHMarketText() const
-{
-    switch (GetDefaultValue()) {
-    case market_code_style::kDigits:
-    case market_code_style::kDigitsAlt: return "1";
-    case market_code_style::kLetters: return "SH";
-    default: return {};
-    }
-}
-
-std::string_view CTradePolicyGroupMaker::GetSZMarketText() const
-{
-    switch (GetDefaultValue()) {
-    case market_code_style::kDigits: return "0";
-    case market_code_style::kDigitsAlt: return "2";
-    case market_code_style::kLetters: return "SZ";
-    default: return {};
-    }
-}
-
 bool CTradePolicyGroupMaker::IsAShareMarketCode(std::string_view code, std::string_view market) const
 {
     if (code.empty() || market.empty())

@@ -41,8 +41,27 @@ public:
     [[nodiscard]] virtual BYTE GetDefaultValue() const = 0;  // a market_code_style
 
     // Empty for a style not in the table.
-    [[nodiscard]] std::string_view GetSHMarketText() const;
-    [[nodiscard]] std::string_view GetSZMarketText() const;
+    [[nodiscard]] std::string_view GetSHMarketText() const { return ShanghaiMarketText(GetDefaultValue()); }
+    [[nodiscard]] std::string_view GetSZMarketText() const { return ShenzhenMarketText(GetDefaultValue()); }
+    // The same for a style already asked for.
+    [[nodiscard]] static constexpr std::string_view ShanghaiMarketText(BYTE style)
+    {
+        switch (style) {
+        case market_code_style::kDigits:
+        case market_code_style::kDigitsAlt: return "1";
+        case market_code_style::kLetters: return "SH";
+        default: return {};
+        }
+    }
+    [[nodiscard]] static constexpr std::string_view ShenzhenMarketText(BYTE style)
+    {
+        switch (style) {
+        case market_code_style::kDigits: return "0";
+        case market_code_style::kDigitsAlt: return "2";
+        case market_code_style::kLetters: return "SZ";
+        default: return {};
+        }
+    }
 
     // Shenzhen main-board and growth-board shares or Shanghai main-board shares; false for an
     // empty code or market text.
@@ -136,6 +155,16 @@ public:
     [[nodiscard]] static int CompareFloats(float a, float b);
 
 private:
+    // The calendar walked forward from one date: a later count of trading days goes on from the
+    // last one, so the overtime entries of one order walk it once.
+    struct STradingDayWalk {
+        DWORD from = 0;
+        DWORD date = 0;
+        int days = 0;
+    };
+    [[nodiscard]] DWORD TradingDaysAfter(STradingDayWalk& walk, int days) const;
+    [[nodiscard]] bool HoldingPeriodEnd(STradingDayWalk& walk, DWORD buyTime, int period, WORD count, DWORD& endDate,
+                                        DWORD& endTime) const;
     [[nodiscard]] bool HasLatestPriceProtection(std::string_view code, std::string_view market) const;
     [[nodiscard]] std::size_t BuildSellRecords(const STradeSignalItem& item, bool secondSegments, Records& out,
                                                std::string& error) const;

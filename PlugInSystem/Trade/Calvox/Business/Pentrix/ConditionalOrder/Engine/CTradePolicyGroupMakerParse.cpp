@@ -10,6 +10,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/TavroOptionBodies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,41 +25,42 @@ namespace {
 
 constexpr const char* kLengthError = "条件单参数数据长度错误";
 
-// The blocks of a record's option run once the whole run has been checked: every head and
-// declared length inside the data, no empty block, the last block ending exactly at the end,
-// and every known body as long as its layout. Nothing (and the error text) otherwise. The list
-// is the thread's own, reused for every record merged, and good until the next call.
-std::optional<std::span<const SOptionBlock>> WholeRun(const STavroPolicyItem& record, std::string& error)
+// Every head and declared length of a record's option run inside the data, no empty block,
+// every known body as long as its layout, and the last block ending exactly at the end.
+bool IsWholeRun(const STavroPolicyItem& record)
 {
-    thread_local std::vector<SOptionBlock> blocks;
-    std::size_t used = 0;
-    bool whole = WalkOptionBlocks(record.options, record.blockCount, blocks);
-    for (const SOptionBlock& block : blocks) {
-        used += kOptionHeadSize + block.body.size();
-        const std::size_t layout = GetOptionBodyLength(block.type);
-        whole = whole && !block.body.empty() && block.body.size() >= layout;
+    std::size_t offset = 0;
+    SOptionBlock block;
+    for (std::size_t i = 0; i < record.blockCount; ++i) {
+        if (!NextOptionBlock(record.options, offset, block) || block.body.empty() ||
+            block.body.size() < GetOptionBodyLength(block.type))
+            return false;
     }
-    if (!whole || used != record.options.size()) {
-        error = kLengthError;
-        return std::nullopt;
-    }
-    return std::span<const SOptionBlock>(blocks);
+    return offset == record.options.size();
 }
 
-// Reads the blocks of a whole run in order; role-2 blocks are checked but never read.
-template <class Read> bool ReadBlocks(std::span<const SOptionBlock> blocks, Read&& read)
+// Reads the blocks of a run IsWholeRun passed, in order, until read gives false; role-2 blocks
+// are checked but never read.
+template <class Read> bool ReadBlocks(const STavroPolicyItem& record, Read&& read)
 {
-    for (const SOptionBlock& block : blocks)
+    std::size_t offset = 0;
+    SOptionBlock block;
+    for (std::size_t i = 0; i < record.blockCount; ++i) {
+        (void)NextOptionBlock(record.options, offset, block);
         if (block.role != option_role::kExitBound && !read(block))
             return false;
+    }
     return true;
 }
 
 // The run must be whole before a byte of it is used.
 template <class Read> bool ReadOptionRun(const STavroPolicyItem& record, Read&& read, std::string& error)
 {
-    const std::optional<std::span<const SOptionBlock>> blocks = WholeRun(record, error);
-    return blocks && ReadBlocks(*blocks, read);
+    if (!IsWholeRun(record)) {
+        error = kLengthError;
+        return false;
+    }
+    return ReadBlocks(record, read);
 }
 
 template <class Body> Body Decoded(const SOptionBlock& block)
@@ -66,6 +68,20 @@ template <class Body> Body Decoded(const SOptionBlock& block)
     Body body;
     (void)DecodeOptionBody(block.body, body);  // the run check made sure the body is long enough
     return body;
+}
+
+// A text field of the order as UTF-8, as Text gives it: a view of the field's bytes when they
+// are ASCII, as codes and markets are, else converted into storage.
+std::string_view FieldText(const STradeSignalItem& item, RecordTextField field, std::string& storage)
+{
+    const std::span<const BYTE> bytes = item.Bytes().subspan(field.offset, field.size);
+    const auto end = std::ranges::find(bytes, BYTE{0});
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<std::size_t>(end - bytes.begin()));
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    storage = item.Text(field);
+    return storage;
 }
 
 // A value from outside never reaches a conversion it would overflow.
@@ -175,6 +191,8 @@ public:
         using namespace option_type;
         if (block.type == kPriceRangeLimit)
             return ReadRange(Decoded<STavroOptPriceRangeLimit>(block));
+        if (block.type == kBSFlagPrice || block.type == kNextOp2)  // the order method's, which no condition reads
+            return true;
         switch (m_entry.Condition()) {
         case ESellCondition::StopLoss:
         case ESellCondition::TakeProfit: ReadLine(block); break;
@@ -320,8 +338,20 @@ void ReadStopLossMethod(STradeSignalItem& item, const SOptionBlock& block, bool 
     }
 }
 
-void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, WORD policyClass, bool shenzhen, bool shanghai)
+// What a record's class and market decide about reading its order method, worked out once per
+// record rather than for each of its blocks.
+struct SMethodShape {
+    bool stopLoss = false;     // read with the conditions instead
+    bool limitMethod = false;  // the take-profit's limit method
+    bool shenzhen = false;
+    bool shanghai = false;
+};
+
+void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SMethodShape& shape)
 {
+    const bool limitMethod = shape.limitMethod;
+    const bool shenzhen = shape.shenzhen;
+    const bool shanghai = shape.shanghai;
     using namespace take_profit_method_field;
     if (block.type == option_type::kClientUseSellGroupBuyTime) {
         const auto time = Decoded<STavroOptBuyTime>(block);
@@ -341,9 +371,8 @@ void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, WORD pol
         item.Set(kRepostProtectRate, protect.takeProfitRepostRate);
         return;
     }
-    if (policyClass == policy_class::kStopLoss)
+    if (shape.stopLoss)
         return;
-    const bool limitMethod = IsLimitMethodClass(policyClass);
     if (!limitMethod)
         item.Set(kLimitMethod, 0);
     if (block.type == option_type::kNextOp2) {
@@ -465,8 +494,10 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
     else
         item.SetText(kMarket, std::string_view(record->marketText).substr(0, 4));
     item.SetText(kStockCode, std::string_view(record->stockCode).substr(0, 8));
-    const std::string market = item.Text(kMarket);
-    const std::string code = item.Text(kStockCode);
+    std::string marketStorage;
+    std::string codeStorage;
+    const std::string_view market = FieldText(item, kMarket, marketStorage);
+    const std::string_view code = FieldText(item, kStockCode, codeStorage);
     std::string name;
     if (GetStockName(code, market, name))
         item.SetText(kStockName, name);
@@ -516,22 +547,24 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
     if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
         shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
         entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
-    const bool shenzhen = market == GetSZMarketText();
-    const bool shanghai = market == GetSHMarketText();
+    const SMethodShape method{shape->condition == ESellCondition::StopLoss, IsLimitMethodClass(record->policyClass),
+                              market == ShenzhenMarketText(style), market == ShanghaiMarketText(style)};
     CConditionReader conditions(item, entry);
-    const bool stopLoss = shape->condition == ESellCondition::StopLoss;
-    // One check of the run serves both readings: the conditions first, then the order method.
-    const std::optional<std::span<const SOptionBlock>> blocks = WholeRun(*record, error);
-    if (!blocks || !ReadBlocks(*blocks, [&](const SOptionBlock& block) {
-            if (stopLoss)
-                ReadStopLossMethod(item, block, shenzhen, shanghai);
-            return conditions.Read(block);
-        }))
+    // One reading of the run serves the condition and the order method. A range the order's
+    // previous close cannot carry stops it halfway: a merge that fails leaves a part-merged
+    // order, which every caller drops with its group.
+    if (!ReadOptionRun(
+            *record,
+            [&](const SOptionBlock& block) {
+                if (method.stopLoss)
+                    ReadStopLossMethod(item, block, method.shenzhen, method.shanghai);
+                if (!conditions.Read(block))
+                    return false;
+                ReadOrderMethod(item, block, method);
+                return true;
+            },
+            error))
         return false;
-    (void)ReadBlocks(*blocks, [&](const SOptionBlock& block) {
-        ReadOrderMethod(item, block, record->policyClass, shenzhen, shanghai);
-        return true;
-    });
     item.SetCondCount(shape->condition, index + 1);
     return true;
 }

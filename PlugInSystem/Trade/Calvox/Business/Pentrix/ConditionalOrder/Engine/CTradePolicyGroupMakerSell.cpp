@@ -217,18 +217,31 @@ DWORD CTradePolicyGroupMaker::GetSegmentStartTime(int period, int index)
 bool CTradePolicyGroupMaker::GetHoldingPeriodEnd(DWORD buyDate, DWORD buyTime, int period, WORD count, DWORD& endDate,
                                                  DWORD& endTime) const
 {
+    STradingDayWalk walk{buyDate, buyDate, 0};
+    return HoldingPeriodEnd(walk, buyTime, period, count, endDate, endTime);
+}
+
+DWORD CTradePolicyGroupMaker::TradingDaysAfter(STradingDayWalk& walk, int days) const
+{
+    if (days < walk.days)
+        walk = {walk.from, walk.from, 0};
+    for (; walk.days < days; ++walk.days)
+        walk.date = GetNextTradingDay(walk.date);
+    return walk.date;
+}
+
+bool CTradePolicyGroupMaker::HoldingPeriodEnd(STradingDayWalk& walk, DWORD buyTime, int period, WORD count,
+                                              DWORD& endDate, DWORD& endTime) const
+{
     const std::span<const SSegment> segments = SegmentsOf(period);
-    if (segments.empty() || !IsTradingDay(buyDate))
+    if (segments.empty() || !IsTradingDay(walk.from))
         return false;
     const int perDay = static_cast<int>(segments.size());
     int days = count / perDay;
     int segment = GetPeriodSegment(period, buyTime) + count % perDay;
     days += segment / perDay;
     segment %= perDay;
-    DWORD date = buyDate;
-    for (int i = 0; i < days; ++i)
-        date = GetNextTradingDay(date);
-    endDate = date;
+    endDate = TradingDaysAfter(walk, days);
     endTime = GetSegmentStartTime(period, segment);
     return true;
 }
@@ -413,8 +426,11 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          LineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
                          LineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
+    STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0};
     const std::span<BYTE> buffers = SellPolicyBuffers();
-    std::vector<SSellPolicy> policies;
+    // The thread's own list, like the buffers: reused for every order.
+    thread_local std::vector<SSellPolicy> policies;
+    policies.clear();
     policies.reserve(kMaxSellPolicies);
     // A policy is started in place, in the next part of the buffers; one that fails goes with its
     // step's others.
@@ -526,8 +542,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 const auto periods = static_cast<WORD>(e.Get(overtime_field::kHoldPeriods));
                 DWORD endDate = 0;
                 DWORD endTime = 0;
-                ok = line && GetHoldingPeriodEnd(item.Get(kBuyDate), item.Get(kBuyTimeHhmmss), c.period, periods,
-                                                 endDate, endTime);
+                ok = line && HoldingPeriodEnd(buyDays, item.Get(kBuyTimeHhmmss), c.period, periods, endDate, endTime);
                 if (!ok)
                     break;
                 const SOvertimeWindow window =

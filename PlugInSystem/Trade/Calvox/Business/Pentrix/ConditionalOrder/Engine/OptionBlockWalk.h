@@ -2,6 +2,7 @@
 
 // Stepping through the option blocks of one policy record. Every reader walks the same way: a
 // block's length comes from its own head, so a reader steps over a type it does not know.
+#include "Business/Pentrix/ConditionalOrder/Engine/OptionType.h"
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
@@ -13,6 +14,24 @@ struct SOptionBlock {
     BYTE role = 0;
     std::span<const BYTE> body;  // as long as the head says
 };
+
+// The block that starts at offset, offset then past it; false (both left alone) when fewer than
+// 6 bytes remain for a head or the body would end past options. Inline: a reader steps through
+// a record's blocks without building a list of them.
+[[nodiscard]] inline bool NextOptionBlock(std::span<const BYTE> options, std::size_t& offset, SOptionBlock& block)
+{
+    if (options.size() - offset < kOptionHeadSize)
+        return false;
+    const std::span<const BYTE> head = options.subspan(offset, kOptionHeadSize);
+    const std::size_t bodyLength = GetField(head, option_head_field::kBodyLength);
+    if (options.size() - offset - kOptionHeadSize < bodyLength)
+        return false;
+    block.type = GetField(head, option_head_field::kType);
+    block.role = GetField(head, option_head_field::kRole);
+    block.body = options.subspan(offset + kOptionHeadSize, bodyLength);
+    offset += kOptionHeadSize + bodyLength;
+    return true;
+}
 
 // The announced number of blocks from options, whose size is the announced total length.
 // False when fewer than 6 bytes remain for a head or a block would end past the total; out

@@ -4,6 +4,7 @@
 // length, a zero byte, the role) and a body whose length the type alone decides.
 #include "Business/Pentrix/ConditionalOrder/Engine/RecordField.h"
 
+#include <array>
 #include <cstddef>
 
 namespace option_type {
@@ -45,9 +46,9 @@ inline constexpr RecordField<WORD> kBodyLength{2};  // byte 4 stays zero
 inline constexpr RecordField<BYTE> kRole{5};
 }  // namespace option_head_field
 
-// Taken from the type alone, never from a caller's idea of it; 0 for a type the server does
-// not know.
-[[nodiscard]] constexpr std::size_t GetOptionBodyLength(WORD type)
+namespace option_type_detail {
+// The body length of each type the server knows (0 for any other).
+constexpr std::size_t BodyLengthOf(WORD type)
 {
     using namespace option_type;
     switch (type) {
@@ -73,6 +74,35 @@ inline constexpr RecordField<BYTE> kRole{5};
     case kClientUseSellGroupPriceProtect: return 28;
     default: return 0;
     }
+}
+
+// The known types lie in two short ranges: their lengths are looked up by the type's place in
+// its range (readers ask for every block they check, so no chain of comparisons per block).
+inline constexpr WORD kServerTypesFirst = 1000;
+inline constexpr WORD kClientTypesFirst = option_type::kFirstClientUse;
+template <WORD First, std::size_t Count> constexpr std::array<BYTE, Count> BodyLengths()
+{
+    std::array<BYTE, Count> lengths{};
+    for (std::size_t i = 0; i < Count; ++i)
+        lengths[i] = static_cast<BYTE>(BodyLengthOf(static_cast<WORD>(First + i)));
+    return lengths;
+}
+inline constexpr auto kServerBodyLengths =
+    BodyLengths<kServerTypesFirst, option_type::kPriceRangeLimit - kServerTypesFirst + 1>();
+inline constexpr auto kClientBodyLengths =
+    BodyLengths<kClientTypesFirst, option_type::kClientUseSellGroupPriceProtect - kClientTypesFirst + 1>();
+}  // namespace option_type_detail
+
+// Taken from the type alone, never from a caller's idea of it; 0 for a type the server does
+// not know.
+[[nodiscard]] constexpr std::size_t GetOptionBodyLength(WORD type)
+{
+    using namespace option_type_detail;
+    if (const std::size_t i = static_cast<std::size_t>(type) - kServerTypesFirst; i < kServerBodyLengths.size())
+        return kServerBodyLengths[i];
+    if (const std::size_t i = static_cast<std::size_t>(type) - kClientTypesFirst; i < kClientBodyLengths.size())
+        return kClientBodyLengths[i];
+    return 0;
 }
 
 [[nodiscard]] constexpr std::size_t GetOptionBlockSize(WORD type)
