@@ -155,6 +155,8 @@ public:
 
     [[nodiscard]] const Value* Find(std::string_view text) const
     {
+        if (m_entries.empty())  // as a list without status records is: no text to hash
+            return nullptr;
         const std::uint64_t hash = Hash(text);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const std::uint64_t slot = m_slots[at];
