@@ -333,7 +333,20 @@ INSTANTIATE_TEST_SUITE_P(
                    79, 5031, 2},
         SignalCase{"otherOrderNotTaken", [](SignalFixture& f) { f.AddStatus(1, 31, 4712, "8813", 76, 9); }, 0, 0, 0},
         SignalCase{"unknownGroupGivesPeriodZero", [](SignalFixture& f) { f.AddStatus(1, 40, 4711, "", 80, 9); }, 80,
-                   5040, 0}),
+                   5040, 0},
+        // Of a status found by order id and one found by order number, the first in the map's order.
+        SignalCase{"earlierStatusByIdBeforeLaterBySno",
+                   [](SignalFixture& f) {
+                       f.AddStatus(1, 30, 9999, "8812", 81, 1);
+                       f.AddStatus(1, 31, 4711, "", 82, 1);
+                   },
+                   81, 5030, 0},
+        SignalCase{"earlierStatusBySnoBeforeLaterById",
+                   [](SignalFixture& f) {
+                       f.AddStatus(1, 31, 4711, "", 83, 1);
+                       f.AddStatus(2, 30, 9999, "8812", 84, 1);
+                   },
+                   83, 5031, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccountDataRecords, EachTradeOfAListFindsTheExecutionRecordOfItsOwnOrderId)
@@ -364,6 +377,36 @@ TEST(AccountDataRecords, EachTradeOfAListFindsTheExecutionRecordOfItsOwnOrderId)
     EXPECT_EQ(le::Get64(items[300].data() + 198), 7u);
     EXPECT_EQ(le::Get16(items[300].data() + 214), 9u);
     EXPECT_EQ(le::Get64(items[301].data() + 198), 0u);
+}
+
+TEST(AccountDataRecords, EachTradeOfAListFindsTheStatusRecordOfItsOwnOrder)
+{
+    // 200 orders with a status each: the even ones linked by order number (no id in the status),
+    // the odd ones by order id (another number in the status); every fifth status has no trade yet
+    // and links nothing. No execution records.
+    SignalFixture fixture;
+    for (int order = 0; order < 200; ++order) {
+        const bool bySno = order % 2 == 0;
+        fixture.AddStatus(1, order, bySno ? 10'000 + order : 90'000 + order, bySno ? "" : "B" + std::to_string(order),
+                          1000 + order, order % 5 == 4 ? 0 : 10);
+    }
+    std::vector<STradeDealItem> items(200);
+    for (int order = 0; order < 200; ++order) {
+        BYTE* item = items[static_cast<std::size_t>(order)].data();
+        le::Put32(item + trade_deal_field::kOrderSno, static_cast<DWORD>(10'000 + order));
+        const std::string id = "B" + std::to_string(order);
+        std::memcpy(item + trade_deal_field::kOrderId, id.data(), id.size());
+    }
+
+    FillDealSignals(items, fixture.Sources());
+
+    for (int order = 0; order < 200; ++order) {
+        const BYTE* item = items[static_cast<std::size_t>(order)].data();
+        const bool linked = order % 5 != 4;
+        EXPECT_EQ(le::Get64(item + 198), linked ? 1000u + order : 0u) << order;
+        EXPECT_EQ(le::Get64(item + 206), linked ? 5000u + order : 0u) << order;
+        EXPECT_EQ(le::Get16(item + 214), linked && order == 31 ? 2 : 0) << order;
+    }
 }
 
 TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)

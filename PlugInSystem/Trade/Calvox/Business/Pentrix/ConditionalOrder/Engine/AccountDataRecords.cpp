@@ -6,13 +6,16 @@
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +140,109 @@ static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
 static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
 
+// Short texts (order ids, security names) to values. The slots are single words, a quarter of
+// them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
+// text that is not there (most order ids of a trade list) nearly always ends on its first slot;
+// a slot holds the upper half of its text's hash, so that only an equal half compares the texts.
+// The keys are views: their texts outlive the index.
+template <typename Value> class CTextIndex {
+public:
+    explicit CTextIndex(std::size_t count = 0)
+    {
+        m_entries.reserve(count);
+        Rehash(count);
+    }
+
+    [[nodiscard]] const Value* Find(std::string_view text) const
+    {
+        if (m_entries.empty())  // as a list without status records is: no text to hash
+            return nullptr;
+        const std::uint64_t hash = Hash(text);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const std::uint64_t slot = m_slots[at];
+            if (slot == kFree)
+                return nullptr;
+            if (slot >> 32 == hash >> 32) {
+                const SEntry& entry = m_entries[static_cast<std::uint32_t>(slot)];
+                if (entry.text == text)
+                    return &entry.value;
+            }
+        }
+    }
+
+    // A text not in the index yet.
+    void Add(std::string_view text, Value value)
+    {
+        m_entries.push_back({text, std::move(value)});
+        if (4 * m_entries.size() > m_slots.size())
+            Rehash(m_entries.size());
+        else
+            Place(m_entries.size() - 1);
+    }
+
+private:
+    struct SEntry {
+        std::string_view text;
+        Value value;
+    };
+    // The hash's upper half, then the entry's place; an entry's place is below 2^32 - 1, so
+    // no slot in use is all ones.
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+
+    void Place(std::size_t entry)
+    {
+        const std::uint64_t hash = Hash(m_entries[entry].text);
+        std::size_t at = hash & m_mask;
+        while (m_slots[at] != kFree)
+            at = (at + 1) & m_mask;
+        m_slots[at] = (hash >> 32 << 32) | entry;
+    }
+
+    void Rehash(std::size_t count)
+    {
+        std::size_t size = 16;
+        while (size < 4 * count)
+            size *= 2;
+        m_slots.assign(size, kFree);
+        m_mask = size - 1;
+        for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
+            Place(entry);
+    }
+
+    // Eight bytes at a time, each word mixed in by a multiply, the last one to eight bytes read as
+    // one more word (the texts have no read-ahead, so in two overlapping halves or three bytes):
+    // a few steps for an id or a name, where a byte at a time takes one step per byte.
+    static std::uint64_t Hash(std::string_view text)
+    {
+        const char* p = text.data();
+        std::size_t n = text.size();
+        std::uint64_t hash = Mix(n);
+        for (; n > 8; p += 8, n -= 8)
+            hash = Mix(hash ^ Load<std::uint64_t>(p));
+        std::uint64_t last = 0;
+        if (n >= 4)
+            last = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
+        else if (n > 0)
+            last = Load<std::uint8_t>(p) | Load<std::uint8_t>(p + n / 2) << 8 | Load<std::uint8_t>(p + n - 1) << 16;
+        return Mix(hash ^ last);
+    }
+    template <typename T> static T Load(const char* p)
+    {
+        T value{};
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+    static std::uint64_t Mix(std::uint64_t value)
+    {
+        const std::uint64_t product = value * 0x9E3779B97F4A7C15;
+        return product ^ product >> 32;
+    }
+
+    std::vector<SEntry> m_entries;
+    std::vector<std::uint64_t> m_slots;  // a power of two of them, probed in turn from the hash
+    std::size_t m_mask = 0;
+};
+
 // A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
 // other character, held at the 64-bit bounds), then held between low and high. Read here rather
 // than by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
@@ -204,46 +310,39 @@ template <bool Bounded> std::int64_t ReadScaledDecimal(const char* p, const char
     return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
 }
 
-// A cell's text into its field, which is still all zeros: ASCII (nearly every cell) as it
-// stands in one pass, cut to the field's size minus one; other text through the code page.
-void PutCellText(std::span<BYTE> field, const char* cell)
+// A cell's text into its field of Width bytes and a terminator, which is still all zeros: ASCII
+// (nearly every cell) as it stands in one pass, cut to Width; other text through the code page.
+template <std::size_t Width> void PutCellText(BYTE* field, const char* cell)
 {
-    const std::size_t room = field.size() - 1;
-    for (std::size_t i = 0; i < room && cell[i] != '\0'; ++i) {
-        if (static_cast<unsigned char>(cell[i]) >= 0x80) {
-            PutRecordText(field, cell);
-            return;
-        }
-        field[i] = static_cast<BYTE>(cell[i]);
+    std::size_t i = 0;
+    for (; i < Width; ++i) {
+        const auto byte = static_cast<unsigned char>(cell[i]);
+        if (byte == 0 || byte >= 0x80)
+            break;
+        field[i] = byte;
     }
+    if (i < Width && cell[i] != '\0')
+        PutRecordText(std::span<BYTE>(field, Width + 1), cell);
 }
 
 // A table's columns as one kind of record reads them, looked up once per table rather than once
-// per cell: the fields whose column the table has (a missing column leaves its zeros) and the
-// security name, which every record of a kind that has one carries.
-struct SColumns {
-    struct SField {
-        const SRecordCell* cell;
-        int column;
-    };
-    std::vector<SField> fields;
+// per cell: the column of each field (-1 where the table has none, which leaves the field's
+// zeros) and those of the security name, which every record of a kind that has one carries.
+template <std::size_t FieldCount> struct SColumns {
+    std::array<int, FieldCount> field{};
     int fullName = -1;
     int shortName = -1;
     int code = -1;
     int market = -1;
     int moneyType = -1;
 
-    SColumns(const CTextTable& table, std::span<const SRecordCell> cells)
+    SColumns(const CTextTable& table, std::span<const SRecordCell, FieldCount> cells)
         : fullName(table.GetColumnIndex("stkfullname")), shortName(table.GetColumnIndex("stkname")),
           code(table.GetColumnIndex("stkcode")), market(table.GetColumnIndex("market")),
           moneyType(table.GetColumnIndex("moneytype"))
     {
-        fields.reserve(cells.size());
-        for (const SRecordCell& field : cells) {
-            const int column = field.column != nullptr ? table.GetColumnIndex(field.column) : -1;
-            if (column >= 0 || field.kind == EKind::Name)
-                fields.push_back({&field, column});
-        }
+        for (std::size_t i = 0; i < FieldCount; ++i)
+            field[i] = cells[i].column != nullptr ? table.GetColumnIndex(cells[i].column) : -1;
     }
 };
 
@@ -251,68 +350,96 @@ struct SColumns {
 // the same few securities over and over.
 class CTextCache {
 public:
-    // The field is still all zeros.
-    void Put(std::span<BYTE> field, std::string_view utf8)
+    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros.
+    void Put(BYTE* field, std::string_view utf8)
     {
-        auto found = m_gbk.find(utf8);
-        if (found == m_gbk.end())
-            found = m_gbk.emplace(utf8, plat::Utf8ToGbkCut(utf8, field.size() - 1)).first;
-        std::memcpy(field.data(), found->second.data(), std::min(found->second.size(), field.size() - 1));
+        const std::string* gbk = nullptr;
+        if (const auto found = m_index.Find(utf8)) {
+            gbk = *found;
+        } else {
+            // Kept cut and padded to the field, so that every name is copied as one block.
+            std::string bytes = plat::Utf8ToGbkCut(utf8, kNameWidth);
+            bytes.resize(kNameWidth, '\0');
+            const SEntry& entry = m_entries.emplace_back(SEntry{std::string(utf8), std::move(bytes)});
+            m_index.Add(entry.utf8, &entry.gbk);
+            gbk = &entry.gbk;
+        }
+        std::memcpy(field, gbk->data(), kNameWidth);
     }
 
 private:
-    struct SHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    struct SEntry {
+        std::string utf8;
+        std::string gbk;
     };
-    std::unordered_map<std::string, std::string, SHash, std::equal_to<>> m_gbk;
+    std::deque<SEntry> m_entries;  // never moves an entry, so the index may point into them
+    CTextIndex<const std::string*> m_index;
+};
+
+// What writing the security name needs besides the row.
+template <std::size_t FieldCount> struct SNameContext {
+    const SColumns<FieldCount>& columns;
+    const StockNameSuffix& suffix;
+    CTextCache& names;
 };
 
 // The security name of a row into its field: the full name, else the short one, with the
 // suffix of the counter's code table when there is one.
-void PutSecurityName(std::span<BYTE> field, const CTextTable::CRow& row, const SColumns& columns,
-                     const StockNameSuffix& suffix, CTextCache& names)
+template <std::size_t FieldCount>
+void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
 {
-    const char* full = row.At(columns.fullName);
-    const char* shortName = row.At(columns.shortName);
+    const char* full = row.At(context.columns.fullName);
+    const char* shortName = row.At(context.columns.shortName);
     const std::string_view name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
-    if (!suffix) {
-        names.Put(field, name);
+    if (!context.suffix) {
+        context.names.Put(field, name);
         return;
     }
-    const char* code = row.At(columns.code);
-    const char* market = row.At(columns.market);
-    names.Put(field, std::string(name) + suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
+    const char* code = row.At(context.columns.code);
+    const char* market = row.At(context.columns.market);
+    context.names.Put(field,
+                      std::string(name) + context.suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
 }
 
-void WriteField(std::span<BYTE> record, const SRecordCell& field, const char* cell)
+// Field I of a record kind from its cell: the kind, offset and width are known when this is
+// compiled, so a row is written as straight code, without a choice of writer per cell.
+template <const auto& Fields, std::size_t I, std::size_t FieldCount>
+void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
 {
-    BYTE* at = record.data() + field.offset;
-    switch (field.kind) {
-    case EKind::Id64:
-        le::Put64(at, static_cast<std::uint64_t>(ClampedInteger(cell, std::numeric_limits<std::int64_t>::min(),
-                                                                std::numeric_limits<std::int64_t>::max())));
-        break;
-    case EKind::Scaled: le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal<false>(cell, nullptr))); break;
-    case EKind::I32:
-        le::Put32(at, static_cast<DWORD>(ClampedInteger(cell, std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max())));
-        break;
-    case EKind::F64: le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr))); break;
-    case EKind::Text: PutCellText(record.subspan(field.offset, field.width + 1), cell); break;
-    case EKind::Name: break;
+    constexpr SRecordCell field = Fields[I];
+    BYTE* const at = record + field.offset;
+    if constexpr (field.kind == EKind::Name) {
+        static_assert(field.width == kNameWidth);
+        PutSecurityName(at, row, context);
+    } else {
+        const char* cell = row.At(context.columns.field[I]);
+        if (cell == nullptr)
+            return;
+        using Int64 = std::numeric_limits<std::int64_t>;
+        using Int32 = std::numeric_limits<std::int32_t>;
+        if constexpr (field.kind == EKind::Id64)
+            le::Put64(at, static_cast<std::uint64_t>(ClampedInteger(cell, Int64::min(), Int64::max())));
+        else if constexpr (field.kind == EKind::Scaled)
+            le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal<false>(cell, nullptr)));
+        else if constexpr (field.kind == EKind::I32)
+            le::Put32(at, static_cast<DWORD>(ClampedInteger(cell, Int32::min(), Int32::max())));
+        else if constexpr (field.kind == EKind::F64)
+            le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr)));
+        else
+            PutCellText<field.width>(at, cell);
     }
 }
 
-template <typename List>
-List BuildItems(const CTextTable* table, std::span<const SRecordCell> fields, const StockNameSuffix& suffix,
-                bool onlyMoneyTypeZero)
+template <typename List, const auto& Fields>
+List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onlyMoneyTypeZero)
 {
+    constexpr std::size_t kFieldCount = std::size(Fields);
     List items;
     if (table == nullptr)
         return items;
-    const SColumns columns(*table, fields);
+    const SColumns<kFieldCount> columns(*table, Fields);
     CTextCache names;
+    const SNameContext<kFieldCount> context{columns, suffix, names};
     // A zero record for every data row at once, then as many as qualified.
     items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
     std::size_t count = 0;
@@ -323,13 +450,12 @@ List BuildItems(const CTextTable* table, std::span<const SRecordCell> fields, co
             if (type == nullptr || std::string_view(type) != "0")
                 continue;
         }
-        const std::span<BYTE> item(items[count++]);
-        for (const SColumns::SField& field : columns.fields) {
-            if (field.cell->kind == EKind::Name)
-                PutSecurityName(item.subspan(field.cell->offset, field.cell->width + 1), row, columns, suffix, names);
-            else
-                WriteField(item, *field.cell, row.At(field.column));
+        BYTE* const item = items[count++].data();
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            (WriteField<Fields, I>(item, row, context), ...);
         }
+        (std::make_index_sequence<kFieldCount>{});
     }
     items.resize(count);
     return items;
@@ -344,27 +470,27 @@ std::int64_t ScaledDecimal(std::string_view text)
 
 CTradeFundsList BuildFundsItems(const CTextTable* table)
 {
-    return BuildItems<CTradeFundsList>(table, kFundsFields, {}, true);
+    return BuildItems<CTradeFundsList, kFundsFields>(table, {}, true);
 }
 
 CTradeHoldList BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeHoldList>(table, kHoldFields, suffix, true);
+    return BuildItems<CTradeHoldList, kHoldFields>(table, suffix, true);
 }
 
 CTradeDealList BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeDealList>(table, kDealFields, suffix, false);
+    return BuildItems<CTradeDealList, kDealFields>(table, suffix, false);
 }
 
 CTradeDealHisList BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeDealHisList>(table, kDealHisFields, suffix, false);
+    return BuildItems<CTradeDealHisList, kDealHisFields>(table, suffix, false);
 }
 
 CTradeDeliveryList BuildDeliveryItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeDeliveryList>(table, kDeliveryFields, suffix, false);
+    return BuildItems<CTradeDeliveryList, kDeliveryFields>(table, suffix, false);
 }
 
 namespace {
@@ -393,66 +519,79 @@ void PutSignal(STradeDealItem& item, std::uint64_t signalId, std::uint64_t signa
 // The execution records by order id, hashed afresh for each list of trades: a list links
 // thousands of trades to about a thousand records, and a walk down the tree, comparing texts at
 // every step, cost a trade more than building its record.
-class CExecRecordIndex {
-public:
-    using Record = std::array<BYTE, 136>;
+using ExecRecord = std::array<BYTE, 136>;
+using CExecRecordIndex = CTextIndex<const ExecRecord*>;
 
-    explicit CExecRecordIndex(const std::map<std::string, Record>* records)
+CExecRecordIndex IndexExecRecords(const std::map<std::string, ExecRecord>* records)
+{
+    CExecRecordIndex index(records != nullptr ? records->size() : 0);
+    if (records != nullptr)
+        for (const auto& [orderId, record] : *records)
+            index.Add(orderId, &record);
+    return index;
+}
+
+// The status records that can link a trade (a signal and a traded quantity), by order number and
+// by order id, each pointing at the first such record in the map's order: of the two a trade
+// finds, the earlier is the one a walk through the map would meet first.
+class CStatusIndex {
+public:
+    using Record = std::array<BYTE, 198>;
+
+    explicit CStatusIndex(const std::map<std::pair<WORD, std::int32_t>, Record>* statuses)
     {
-        const std::size_t count = records != nullptr ? records->size() : 0;
-        std::size_t size = 16;
-        while (size < 2 * count)  // at most half full: a missing id ends its probe early
-            size *= 2;
-        m_slots.resize(size);
-        m_mask = size - 1;
-        if (records == nullptr)
+        if (statuses == nullptr)
             return;
-        for (const auto& [orderId, record] : *records) {
-            const std::size_t hash = Hash(orderId);
-            std::size_t at = hash & m_mask;
-            while (m_slots[at].record != nullptr)
-                at = (at + 1) & m_mask;
-            m_slots[at] = {hash, orderId, &record};
+        for (const auto& [key, record] : *statuses) {
+            const BYTE* status = record.data();
+            if (static_cast<std::int64_t>(le::Get64(status + kStatusSignalIdAt)) <= 0 ||
+                static_cast<std::int64_t>(le::Get64(status + kStatusTradedQtyAt)) <= 0)
+                continue;
+            const std::size_t place = m_records.size();
+            m_records.push_back(&record);
+            // An empty order id or a zero order number names no order: they must not match each other.
+            if (const DWORD orderSno = le::Get32(status + kStatusOrderSnoAt); orderSno != 0)
+                m_bySno.emplace(orderSno, place);  // keeps the first
+            std::string orderId =
+                GetRecordText(std::span<const BYTE>(record).subspan(kStatusOrderIdAt, kStatusOrderIdSize));
+            if (!orderId.empty() && m_byId.Find(orderId) == nullptr)
+                m_byId.Add(m_orderIds.emplace_back(std::move(orderId)), place);
         }
     }
 
-    [[nodiscard]] const Record* Find(std::string_view orderId) const
+    [[nodiscard]] const Record* Find(DWORD orderSno, std::string_view orderId) const
     {
-        const std::size_t hash = Hash(orderId);
-        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-            const SSlot& slot = m_slots[at];
-            if (slot.record == nullptr)
-                return nullptr;
-            if (slot.hash == hash && slot.orderId == orderId)
-                return slot.record;
-        }
+        std::size_t first = m_records.size();
+        if (const auto found = m_bySno.find(orderSno); orderSno != 0 && found != m_bySno.end())
+            first = found->second;
+        if (const std::size_t* found = orderId.empty() ? nullptr : m_byId.Find(orderId))
+            first = std::min(first, *found);
+        return first < m_records.size() ? m_records[first] : nullptr;
     }
 
 private:
-    struct SSlot {
-        std::size_t hash = 0;
-        std::string_view orderId;
-        const Record* record = nullptr;  // null: a free slot
-    };
-
-    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
-
-    std::vector<SSlot> m_slots;  // a power of two of them, probed in turn from the hash
-    std::size_t m_mask = 0;
+    std::vector<const Record*> m_records;  // the records that can link, in the map's order
+    std::unordered_map<DWORD, std::size_t> m_bySno;
+    std::deque<std::string> m_orderIds;  // never moves a text, so the index may point into them
+    CTextIndex<std::size_t> m_byId;
 };
 
-void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const SDealSignalSources& sources)
+void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
+                    const SDealSignalSources& sources)
 {
     // The order id as GetRecordText reads it, in place when it is ASCII (as a counter's ids are).
     const std::span<const BYTE> idField =
         std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize);
-    std::string_view orderId(reinterpret_cast<const char*>(idField.data()),
-                             static_cast<std::size_t>(std::ranges::find(idField, BYTE{0}) - idField.begin()));
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; length < idField.size() && idField[length] != 0; ++length)
+        ascii = ascii && idField[length] < 0x80;
+    std::string_view orderId(reinterpret_cast<const char*>(idField.data()), length);
     std::string converted;
-    if (!plat::IsAscii(orderId))
+    if (!ascii)
         orderId = converted = GetRecordText(idField);
-    if (const CExecRecordIndex::Record* found = execRecords.Find(orderId)) {
-        const BYTE* exec = found->data();
+    if (const auto found = execRecords.Find(orderId)) {
+        const BYTE* exec = (*found)->data();
         const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
         const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
         PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
@@ -460,33 +599,21 @@ void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, c
         if (signalId > 0 && signalGroupId > 0)
             return;
     }
-    if (sources.statuses == nullptr)
+    const CStatusIndex::Record* found = statuses.Find(le::Get32(item.data() + trade_deal_field::kOrderSno), orderId);
+    if (found == nullptr)
         return;
-    const DWORD orderSno = le::Get32(item.data() + trade_deal_field::kOrderSno);
-    for (const auto& [key, record] : *sources.statuses) {
-        const BYTE* status = record.data();
-        // An empty order id or a zero order number names no order: they must not match each other.
-        const bool sameSno = orderSno != 0 && le::Get32(status + kStatusOrderSnoAt) == orderSno;
-        const bool sameId =
-            !orderId.empty() &&
-            GetRecordText(std::span<const BYTE>(record).subspan(kStatusOrderIdAt, kStatusOrderIdSize)) == orderId;
-        const auto signalId = static_cast<std::int64_t>(le::Get64(status + kStatusSignalIdAt));
-        const auto traded = static_cast<std::int64_t>(le::Get64(status + kStatusTradedQtyAt));
-        if (!(sameSno || sameId) || signalId <= 0 || traded <= 0)
-            continue;
-        const auto groupId = static_cast<std::int32_t>(le::Get32(status + kStatusGroupIdAt));
-        const WORD period =
-            sources.groupPeriod ? sources.groupPeriod(groupId, le::Get32(status + kStatusTradeDateAt)) : 0;
-        PutSignal(item, static_cast<std::uint64_t>(signalId), le::Get64(status + kStatusSignalGroupIdAt), period);
-        return;
-    }
+    const BYTE* status = found->data();
+    const auto groupId = static_cast<std::int32_t>(le::Get32(status + kStatusGroupIdAt));
+    const WORD period = sources.groupPeriod ? sources.groupPeriod(groupId, le::Get32(status + kStatusTradeDateAt)) : 0;
+    PutSignal(item, le::Get64(status + kStatusSignalIdAt), le::Get64(status + kStatusSignalGroupIdAt), period);
 }
 
 }  // namespace
 
 void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources)
 {
-    const CExecRecordIndex execRecords(sources.execRecords);
+    const CExecRecordIndex execRecords = IndexExecRecords(sources.execRecords);
+    const CStatusIndex statuses(sources.statuses);
     for (STradeDealItem& item : items)
-        FillDealSignal(item, execRecords, sources);
+        FillDealSignal(item, execRecords, statuses, sources);
 }
