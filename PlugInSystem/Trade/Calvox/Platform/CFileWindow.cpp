@@ -51,9 +51,11 @@ void CFileWindow::Fill(std::size_t n)
     if (m_end - m_begin >= n || m_ended)
         return;
     // What is held moves to the front; a look wider than the window widens the buffer.
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-    m_end -= m_begin;
-    m_begin = 0;
+    if (m_begin != 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
     if (m_buffer.size() < std::max(n, m_window))
         m_buffer.resize(std::max(n, m_window));
     while (m_end < n && !m_ended) {
