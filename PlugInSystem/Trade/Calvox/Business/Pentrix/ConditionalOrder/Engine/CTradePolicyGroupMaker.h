@@ -137,6 +137,12 @@ public:
     [[nodiscard]] bool ParsePolicyOptions(STradeSignalItem& item, SPolicyGroup* group,
                                           const STavroPolicyGroupItem* groupRecord, const STavroPolicyItem* record,
                                           std::string& error) const;
+    // The records of one order merged into item in turn, as ParsePolicyOptions merges each, up to
+    // the first that fails (or is null); the head texts, the stock name and the market are set
+    // once for records that spell the same account, market and code.
+    [[nodiscard]] bool ParseOrderPolicies(STradeSignalItem& item, SPolicyGroup& group,
+                                          const STavroPolicyGroupItem& groupRecord,
+                                          std::span<const STavroPolicyItem* const> records, std::string& error) const;
     // A policy the server holds, against its group head; false with the first failure's text.
     [[nodiscard]] static bool CheckServerPolicyItem(const STavroPolicyItem* policy, const STavroPolicyGroupItem* head,
                                                     std::string& text);
