@@ -214,13 +214,17 @@ public:
 SHistoryParts FakeHistory(int& filled, int& withOrder)
 {
     SHistoryParts parts;
-    parts.restoreItem = [](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE>,
-                           const STavroPolicyGroupItem&, std::string&) {
-        STradeSignalItem item = BuyItem("600000", 100000, 100);
-        item.Set(signal_item_field::kGroupId, group.Get(policy_group_field::kGroupId));
-        item.Set(signal_item_field::kTradeDate, group.Get(policy_group_field::kTradeDate));
-        item.Set(signal_item_field::kItemNo, DWORD{le::Get16(record.data() + 25)});
-        return group.AddItem(item);
+    parts.restoreItems = [](SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
+                            const STavroPolicyGroupItem&, std::string&) {
+        for (const CTradePolicyGroupMaker::SHistoryPolicy& history : records) {
+            STradeSignalItem item = BuyItem("600000", 100000, 100);
+            item.Set(signal_item_field::kGroupId, group.Get(policy_group_field::kGroupId));
+            item.Set(signal_item_field::kTradeDate, group.Get(policy_group_field::kTradeDate));
+            item.Set(signal_item_field::kItemNo, DWORD{le::Get16(history.record.data() + 25)});
+            if (!group.AddItem(item))
+                return false;
+        }
+        return true;
     };
     parts.fillFromPolicy = [&filled, &withOrder](STradeSignalItem&, std::span<const BYTE>,
                                                  const CRichesOrderManagerEx::ExecGateOrder* order) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,32 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
     if (!ReadTavroPolicyGroupItem(record.first(tavro_group_field::kListedPart), serverHead))
         return false;
     const bool orderPerPolicy = group.IsBuy() || group.Get(kGroupKind) == 1;
+    // A stock sell group's records are restored into its one order together once all are read,
+    // then each takes its server state into it in turn.
+    struct SRead {
+        CTradePolicyGroupMaker::SHistoryPolicy history;
+        std::optional<CRichesOrderManagerEx::ExecGateOrder> counter;
+    };
+    std::vector<SRead> ofOrder;
+    const auto restore = [&] {
+        if (ofOrder.empty())
+            return true;
+        std::vector<CTradePolicyGroupMaker::SHistoryPolicy> records;
+        records.reserve(ofOrder.size());
+        for (const SRead& read : ofOrder)
+            records.push_back(read.history);
+        std::string text;
+        if (!server.restoreItems(group, records, serverHead, text))
+            return false;
+        for (const SRead& read : ofOrder) {
+            if (group.ItemCount() == 0)
+                continue;
+            STradeSignalItem& target = orderPerPolicy ? group.Items().back() : group.Items().front();
+            (void)server.fillFromPolicy(target, read.history.record, read.counter ? &*read.counter : nullptr);
+        }
+        ofOrder.clear();
+        return true;
+    };
     for (DWORD i = 0; i < items; ++i) {
         if (!reader.Fits(at, kHistoryRecordSize))
             return false;
@@ -146,11 +174,7 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
         if (le::Get32(policy.data() + history_item::kTradeDate) != group.Get(kTradeDate) ||
             static_cast<std::int32_t>(le::Get32(policy.data() + history_item::kGroupId)) != group.Get(kGroupId))
             return false;
-        std::string text;
-        if (!server.restoreItem(group, policy, options, serverHead, text))
-            return false;
-        const CRichesOrderManagerEx::ExecGateOrder* order = nullptr;
-        CRichesOrderManagerEx::ExecGateOrder counter{};
+        SRead& read = ofOrder.emplace_back(SRead{{policy, options}, std::nullopt});
         if (policy[history_item::kStatusFollows] != 0) {
             if (!reader.Fits(at, kHistoryStatusSize))
                 return false;
@@ -160,14 +184,13 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
                 le::Get32(status.data() + 8) != le::Get32(policy.data() + history_item::kGroupId) ||
                 le::Get16(status.data() + 12) != le::Get16(policy.data() + history_item::kPolicyId))
                 return false;
-            std::copy_n(status.begin(), counter.size(), counter.begin());
-            order = &counter;
+            std::copy_n(status.begin(), read.counter.emplace().size(), read.counter->begin());
         }
-        if (group.ItemCount() == 0)
-            continue;
-        STradeSignalItem& target = orderPerPolicy ? group.Items().back() : group.Items().front();
-        (void)server.fillFromPolicy(target, policy, order);
+        if (orderPerPolicy && !restore())
+            return false;
     }
+    if (!restore())
+        return false;
     MarkImported(group);
     return true;
 }
@@ -302,10 +325,9 @@ void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, std::span<
 SHistoryParts HistoryPartsOf(const CTradePolicyGroupMaker& maker)
 {
     SHistoryParts parts;
-    parts.restoreItem = [&maker](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE> options,
-                                 const STavroPolicyGroupItem& head, std::string& text) {
-        return maker.RestoreSignalItem(group, record, options, head, text);
-    };
+    parts.restoreItems = [&maker](SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
+                                  const STavroPolicyGroupItem& head,
+                                  std::string& text) { return maker.RestoreSignalItems(group, records, head, text); };
     parts.fillFromPolicy = [](STradeSignalItem& item, std::span<const BYTE> record,
                               const CRichesOrderManagerEx::ExecGateOrder* order) {
         return CTradePolicyGroupMaker::FillSignalFromPolicyItem(item, record, order);
