@@ -133,16 +133,7 @@ SPolicyGroup StoredBuyGroup(std::size_t n)
 // faults the earlier record's.
 TEST_F(PolicyRebuild, SellHistoryRecordsRestoredTogetherAsOneByOne)
 {
-    STradeSignalItem sent = StockSellOrder("1");
-    for (const ESellCondition condition : {ESellCondition::StopLoss, ESellCondition::FallBack1}) {
-        for (int i = 0; i < 2; ++i) {
-            CSellConditionEntry entry = sent.Entry(condition, i);
-            entry.Set(cond_entry_field::kEnabled, DWORD{1});
-            entry.SetPolicyId(SellPolicyId(condition, i));
-            entry.Set(RecordField<std::int32_t>{4}, 300 + i);
-        }
-        sent.SetCondCount(condition, 2);
-    }
+    const STradeSignalItem sent = StockSellOrderOfFourRecords("1");
     CTradePolicyGroupMaker::Records built;
     std::string error;
     ASSERT_NE(client.BuildSellPolicies(sent, built, error), 0u) << error;

@@ -323,19 +323,7 @@ TEST_F(PolicyImporterTest, GroupImportRefusals)
 // is the one given.
 TEST(ImportedSellGroup, PoliciesMergeIntoOneOrderAndTheFirstFaultIsGiven)
 {
-    STradeSignalItem sent = StockSellOrder("1");
-    for (int i = 0; i < 2; ++i) {
-        CSellConditionEntry entry = sent.Entry(ESellCondition::StopLoss, i);
-        entry.Set(cond_entry_field::kEnabled, DWORD{1});
-        entry.SetPolicyId(SellPolicyId(ESellCondition::StopLoss, i));
-        entry.Set(stop_loss_field::kLine, 500 + i);
-        CSellConditionEntry fallBack = sent.Entry(ESellCondition::FallBack1, i);
-        fallBack.Set(cond_entry_field::kEnabled, DWORD{1});
-        fallBack.SetPolicyId(SellPolicyId(ESellCondition::FallBack1, i));
-        fallBack.Set(fall_back1_field::kRise, 300 + i);
-    }
-    sent.SetCondCount(ESellCondition::StopLoss, 2);
-    sent.SetCondCount(ESellCondition::FallBack1, 2);
+    const STradeSignalItem sent = StockSellOrderOfFourRecords("1");
     const CStubPolicyGroupMaker maker(market_code_style::kDigits, "600000", "浦发银行");
     CTradePolicyGroupMaker::Records records;
     std::string error;

@@ -243,16 +243,7 @@ SHistoryParts FakeHistory(int& filled, int& withOrder)
 // their server states: the order is the one restoring and filling them record by record gives.
 TEST(ServerGroupHistory, SellGroupRecordsGiveTheOrderOfRestoringThemOneByOne)
 {
-    STradeSignalItem sent = StockSellOrder("1");
-    for (const ESellCondition condition : {ESellCondition::StopLoss, ESellCondition::FallBack1}) {
-        for (int i = 0; i < 2; ++i) {
-            CSellConditionEntry entry = sent.Entry(condition, i);
-            entry.Set(cond_entry_field::kEnabled, DWORD{1});
-            entry.SetPolicyId(SellPolicyId(condition, i));
-            entry.Set(RecordField<std::int32_t>{4}, 300 + i);
-        }
-        sent.SetCondCount(condition, 2);
-    }
+    const STradeSignalItem sent = StockSellOrderOfFourRecords("1");
     const CStubPolicyGroupMaker maker(market_code_style::kDigits, "600000", "浦发银行");
     CTradePolicyGroupMaker::Records built;
     std::string error;
