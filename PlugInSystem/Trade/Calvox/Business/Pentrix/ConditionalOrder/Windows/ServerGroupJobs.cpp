@@ -137,29 +137,22 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
         return false;
     const bool orderPerPolicy = group.IsBuy() || group.Get(kGroupKind) == 1;
     // A stock sell group's records are restored into its one order together once all are read,
-    // then each takes its server state into it in turn.
-    struct SRead {
-        CTradePolicyGroupMaker::SHistoryPolicy history;
-        std::optional<CRichesOrderManagerEx::ExecGateOrder> counter;
-    };
-    std::vector<SRead> ofOrder;
+    // then each takes its server state into it in turn; a record with a counter order has it
+    // beside it.
+    std::vector<CTradePolicyGroupMaker::SHistoryPolicy> ofOrder;
+    std::vector<std::optional<CRichesOrderManagerEx::ExecGateOrder>> counters;
     const auto restore = [&] {
         if (ofOrder.empty())
             return true;
-        std::vector<CTradePolicyGroupMaker::SHistoryPolicy> records;
-        records.reserve(ofOrder.size());
-        for (const SRead& read : ofOrder)
-            records.push_back(read.history);
         std::string text;
-        if (!server.restoreItems(group, records, serverHead, text))
+        if (!server.restoreItems(group, ofOrder, serverHead, text))
             return false;
-        for (const SRead& read : ofOrder) {
-            if (group.ItemCount() == 0)
-                continue;
+        for (std::size_t i = 0; i < ofOrder.size() && group.ItemCount() > 0; ++i) {
             STradeSignalItem& target = orderPerPolicy ? group.Items().back() : group.Items().front();
-            (void)server.fillFromPolicy(target, read.history.record, read.counter ? &*read.counter : nullptr);
+            (void)server.fillFromPolicy(target, ofOrder[i].record, counters[i] ? &*counters[i] : nullptr);
         }
         ofOrder.clear();
+        counters.clear();
         return true;
     };
     for (DWORD i = 0; i < items; ++i) {
@@ -174,7 +167,8 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
         if (le::Get32(policy.data() + history_item::kTradeDate) != group.Get(kTradeDate) ||
             static_cast<std::int32_t>(le::Get32(policy.data() + history_item::kGroupId)) != group.Get(kGroupId))
             return false;
-        SRead& read = ofOrder.emplace_back(SRead{{policy, options}, std::nullopt});
+        ofOrder.push_back({policy, options});
+        std::optional<CRichesOrderManagerEx::ExecGateOrder>& counter = counters.emplace_back();
         if (policy[history_item::kStatusFollows] != 0) {
             if (!reader.Fits(at, kHistoryStatusSize))
                 return false;
@@ -184,7 +178,7 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
                 le::Get32(status.data() + 8) != le::Get32(policy.data() + history_item::kGroupId) ||
                 le::Get16(status.data() + 12) != le::Get16(policy.data() + history_item::kPolicyId))
                 return false;
-            std::copy_n(status.begin(), read.counter.emplace().size(), read.counter->begin());
+            std::copy_n(status.begin(), counter.emplace().size(), counter->begin());
         }
         if (orderPerPolicy && !restore())
             return false;
