@@ -66,8 +66,14 @@ const std::vector<BYTE>& Download()
 SHistoryParts Parts()
 {
     SHistoryParts parts;
-    parts.restoreItem = [](SPolicyGroup& group, std::span<const BYTE>, std::span<const BYTE>,
-                           const STavroPolicyGroupItem&, std::string&) { return group.AddItem(STradeSignalItem{}); };
+    parts.restoreItems = [](SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
+                            const STavroPolicyGroupItem&, std::string&) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!group.AddItem(STradeSignalItem{}))
+                return false;
+        }
+        return true;
+    };
     parts.fillFromPolicy = [](STradeSignalItem&, std::span<const BYTE>, const CRichesOrderManagerEx::ExecGateOrder*) {
         return true;
     };

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,14 +54,16 @@ std::size_t RoundTrip(const CTradePolicyGroupMaker& maker, const STradeSignalIte
     STavroPolicyGroupItem groupRecord;
     groupRecord.buyCostPrice = order.Get(stock_sell_field::kBuyCostPrice);
     parsed = STradeSignalItem{};
-    for (const auto& bytesOfRecord : records) {
-        STavroPolicyItem record;
+    std::vector<STavroPolicyItem> read(records.size());
+    std::vector<const STavroPolicyItem*> policies;
+    policies.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
         std::size_t consumed = 0;
-        if (!ReadTavroPolicyItem(bytesOfRecord, record, consumed) ||
-            !maker.ParsePolicyOptions(parsed, &group, &groupRecord, &record, error))
+        if (!ReadTavroPolicyItem(records[i], read[i], consumed))
             return 0;
+        policies.push_back(&read[i]);
     }
-    return bytes;
+    return maker.ParseOrderPolicies(parsed, group, groupRecord, policies, error) ? bytes : 0;
 }
 
 void BM_SellRoundTrip(benchmark::State& state)

@@ -64,11 +64,15 @@ void History(std::span<const BYTE> bytes, bool sealDigest)
     }
     SHistoryParts parts;
     std::size_t items = 0;
-    parts.restoreItem = [&items](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE>,
-                                 const STavroPolicyGroupItem&, std::string&) {
-        CALVOX_FUZZ_CHECK(record.size() == kHistoryRecordSize);
-        ++items;
-        return group.AddItem(STradeSignalItem{});
+    parts.restoreItems = [&items](SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
+                                  const STavroPolicyGroupItem&, std::string&) {
+        for (const CTradePolicyGroupMaker::SHistoryPolicy& history : records) {
+            CALVOX_FUZZ_CHECK(history.record.size() == kHistoryRecordSize);
+            ++items;
+            if (!group.AddItem(STradeSignalItem{}))
+                return false;
+        }
+        return true;
     };
     parts.fillFromPolicy = [](STradeSignalItem&, std::span<const BYTE> record,
                               const CRichesOrderManagerEx::ExecGateOrder*) {

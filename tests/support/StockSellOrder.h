@@ -33,3 +33,20 @@ inline STradeSignalItem StockSellOrder(const char* market)
     item.Set(take_profit_method_field::kOrderType, WORD{10});
     return item;
 }
+
+// The order with two enabled entries of the stop-loss and the first fall-back, each with its own
+// policy id and a line or rise of 300 plus its index: four records of one order.
+inline STradeSignalItem StockSellOrderOfFourRecords(const char* market)
+{
+    STradeSignalItem item = StockSellOrder(market);
+    for (const ESellCondition condition : {ESellCondition::StopLoss, ESellCondition::FallBack1}) {
+        for (int i = 0; i < 2; ++i) {
+            CSellConditionEntry entry = item.Entry(condition, i);
+            entry.Set(cond_entry_field::kEnabled, DWORD{1});
+            entry.SetPolicyId(SellPolicyId(condition, i));
+            entry.Set(RecordField<std::int32_t>{4}, 300 + i);
+        }
+        item.SetCondCount(condition, 2);
+    }
+    return item;
+}

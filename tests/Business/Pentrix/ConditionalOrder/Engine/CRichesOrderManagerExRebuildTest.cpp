@@ -4,9 +4,11 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyStatusItem.h"
+#include "support/StockSellOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace policy_server_test;
@@ -124,6 +126,66 @@ SPolicyGroup StoredBuyGroup(std::size_t n)
     }
     (void)group.SetItems(std::move(items));
     return group;
+}
+
+// A stock sell group's history records restored together give the group restored from them one
+// by one: the same order byte for byte, records that stand for nothing passed over, and of two
+// faults the earlier record's.
+TEST_F(PolicyRebuild, SellHistoryRecordsRestoredTogetherAsOneByOne)
+{
+    const STradeSignalItem sent = StockSellOrderOfFourRecords("1");
+    CTradePolicyGroupMaker::Records built;
+    std::string error;
+    ASSERT_NE(client.BuildSellPolicies(sent, built, error), 0u) << error;
+    ASSERT_EQ(built.size(), 4u);
+    STavroPolicyGroupItem head;
+    head.tradeDate = 20261215;
+    head.groupId = 93010515;
+    head.market = '1';
+    head.stockCode = "600000";
+    head.buyCostPrice = 100000;
+    struct SCase {
+        const char* name;
+        std::function<void(std::vector<SHistory>&)> alter;
+    };
+    const SCase cases[] = {
+        {"every record", [](std::vector<SHistory>&) {}},
+        {"a cancelled record", [](std::vector<SHistory>& h) { h[2].record[133] = 1; }},
+        {"another group's record first", [](std::vector<SHistory>& h) { le::Put32(h[0].record.data() + 20, 7); }},
+        {"a record that fails its check",
+         [](std::vector<SHistory>& h) { le::Put64(h[3].record.data() + 61, std::uint64_t{0}); }},
+        {"a cut record before it",
+         [](std::vector<SHistory>& h) {
+             h[1].options.pop_back();
+             le::Put64(h[3].record.data() + 61, std::uint64_t{0});
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SHistory> history;
+        for (const auto& bytes : built)
+            history.push_back(History(bytes, 0, 1, 300));
+        c.alter(history);
+        SPolicyGroup oneByOne = Group(1, 93010515, 20261215, {});
+        std::string oneByOneText;
+        bool restored = true;
+        for (const SHistory& h : history) {
+            if (!client.RestoreSignalItem(oneByOne, h.record, h.options, head, oneByOneText)) {
+                restored = false;
+                break;
+            }
+        }
+        std::vector<CTradePolicyGroupMaker::SHistoryPolicy> records;
+        for (const SHistory& h : history)
+            records.push_back({h.record, h.options});
+        SPolicyGroup together = Group(1, 93010515, 20261215, {});
+        std::string togetherText;
+        EXPECT_EQ(client.RestoreSignalItems(together, records, head, togetherText), restored);
+        EXPECT_EQ(togetherText, oneByOneText);
+        ASSERT_EQ(together.ItemCount(), oneByOne.ItemCount());
+        for (std::size_t i = 0; i < together.ItemCount(); ++i)
+            EXPECT_TRUE(std::ranges::equal(together.Item(i)->Bytes(), oneByOne.Item(i)->Bytes())) << i;
+    }
 }
 
 TEST_F(PolicyRebuild, HistoryRecordsRebuildABuyGroup)

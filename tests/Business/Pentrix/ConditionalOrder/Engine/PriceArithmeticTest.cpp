@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,7 +14,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 // A line truncates toward zero and stands while its truncation fits 64 bits, to the last unit
-// at either end.
+// at either end, whatever rounding mode the thread runs in.
 TEST(PriceLine, TruncatesTowardZeroWithinTheSixtyFourBitRange)
 {
     struct SCase {
@@ -22,10 +23,18 @@ TEST(PriceLine, TruncatesTowardZeroWithinTheSixtyFourBitRange)
         long double factor;
         std::optional<std::int64_t> line;
     };
-    const long double justAbove = std::ldexp(1.0L, -63);  // -2^63 x (1 + 2^-63) is -2^63 - 1, exactly
+    const long double justAbove = std::ldexp(1.0L, -63);            // -2^63 x (1 + 2^-63) is -2^63 - 1, exactly
+    const long double hair = std::ldexp(1.0L, -60);                 // 1,000 x 2^-60 stays above the last bit
+    constexpr std::int64_t kHalfTop = (std::int64_t{1} << 62) + 1;  // x 1.5 is a half, exact in 64 bits
     const SCase cases[] = {
         {"fraction dropped", 100001, 0.5L, 50000},
         {"negative toward zero", -100001, 0.5L, -50000},
+        {"just below a whole number", 1000, 1.0L - hair, 999},
+        {"just above a whole number", 1000, 1.0L + hair, 1000},
+        {"negative just inside a whole number", -1000, 1.0L - hair, -999},
+        {"negative just outside a whole number", -1000, 1.0L + hair, -1000},
+        {"half near the top", kHalfTop, 1.5L, kHalfTop + kHalfTop / 2},
+        {"negative half near the bottom", -kHalfTop, 1.5L, -(kHalfTop + kHalfTop / 2)},
         {"stop-loss 5 %", 104949, 1.0L - 500.0L / 10000.0L, 99701},
         {"largest price", kMax, 1.0L, kMax},
         {"smallest price", kMin, 1.0L, kMin},
@@ -35,8 +44,13 @@ TEST(PriceLine, TruncatesTowardZeroWithinTheSixtyFourBitRange)
         {"factor not a number", 100, std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
         {"infinite factor", 100, std::numeric_limits<long double>::infinity(), std::nullopt},
     };
-    for (const SCase& c : cases)
-        EXPECT_EQ(PriceLine(c.price, c.factor), c.line) << c.name;
+    const int previousMode = std::fegetround();
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const SCase& c : cases)
+            EXPECT_EQ(PriceLine(c.price, c.factor), c.line) << c.name << ", rounding mode " << mode;
+    }
+    std::fesetround(previousMode);
 }
 
 }  // namespace

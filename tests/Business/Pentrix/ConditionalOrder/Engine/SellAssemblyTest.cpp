@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -270,6 +271,73 @@ TEST(SellAssembly, RoundTripRestoresEveryConditionEntry)
                           condition == ESellCondition::StopLoss ? 0 : 10);
             }
         }
+}
+
+// The records of one order merged together give the order merged from them one by one, byte
+// for byte, also where a record spells another account, code or market than the one before
+// (texts, name and market comparisons follow each record) and where one fails halfway.
+TEST(SellAssembly, RecordsMergedTogetherEqualMergingThemOneByOne)
+{
+    STradeSignalItem sent = SellOrder("1");
+    sent.Set(stop_loss_method_field::kSHRepost, 1);
+    for (const ESellCondition condition :
+         {ESellCondition::StopLoss, ESellCondition::TakeProfit, ESellCondition::FallBack1, ESellCondition::Overtime})
+        for (int i = 0; i < 2; ++i)
+            AddEntry(sent, condition, i, i == 0);
+    const CStubPolicyGroupMaker maker(market_code_style::kDigits, "600000", "浦发银行");
+    CTradePolicyGroupMaker::Records records;
+    std::string error;
+    ASSERT_NE(maker.BuildSellPolicies(sent, records, error), 0u) << error;
+    ASSERT_GE(records.size(), 6u);
+    std::vector<STavroPolicyItem> read(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::size_t consumed = 0;
+        ASSERT_TRUE(ReadTavroPolicyItem(records[i], read[i], consumed));
+    }
+    const std::size_t middle = read.size() / 2;
+    struct SCase {
+        const char* name;
+        void (*alter)(std::vector<STavroPolicyItem>& records, std::size_t middle);
+    };
+    const SCase cases[] = {
+        {"one order", [](std::vector<STavroPolicyItem>&, std::size_t) {}},
+        {"middle record of an unnamed code",
+         [](std::vector<STavroPolicyItem>& r, std::size_t m) { r[m].stockCode = "600001"; }},
+        {"name known from the second record on",
+         [](std::vector<STavroPolicyItem>& r, std::size_t) { r[0].stockCode = "600001"; }},
+        {"middle record on the other market",
+         [](std::vector<STavroPolicyItem>& r, std::size_t m) { r[m].market = '0'; }},
+        {"last record of another account",
+         [](std::vector<STavroPolicyItem>& r, std::size_t) { r.back().secuid = "B987654321"; }},
+        {"middle record cut short", [](std::vector<STavroPolicyItem>& r, std::size_t m) { r[m].options.pop_back(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<STavroPolicyItem> altered = read;
+        c.alter(altered, middle);
+        SPolicyGroup group;
+        group.Set(policy_group_field::kDirection, WORD{1});
+        STavroPolicyGroupItem groupRecord;
+        groupRecord.buyCostPrice = sent.Get(stock_sell_field::kBuyCostPrice);
+        groupRecord.createDate = 20261215;
+        STradeSignalItem oneByOne;
+        std::string oneByOneError;
+        bool oneByOneMerged = true;
+        for (const STavroPolicyItem& record : altered) {
+            if (!maker.ParsePolicyOptions(oneByOne, &group, &groupRecord, &record, oneByOneError)) {
+                oneByOneMerged = false;
+                break;
+            }
+        }
+        std::vector<const STavroPolicyItem*> policies;
+        for (const STavroPolicyItem& record : altered)
+            policies.push_back(&record);
+        STradeSignalItem together;
+        std::string togetherError;
+        EXPECT_EQ(maker.ParseOrderPolicies(together, group, groupRecord, policies, togetherError), oneByOneMerged);
+        EXPECT_EQ(togetherError, oneByOneError);
+        EXPECT_TRUE(std::ranges::equal(together.Bytes(), oneByOne.Bytes()));
+    }
 }
 
 // A failing step names itself and leaves no records; a line past the 64-bit range is refused

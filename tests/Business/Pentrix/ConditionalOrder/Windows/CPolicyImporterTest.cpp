@@ -3,8 +3,13 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Common/Utility/LittleEndian.h"
 #include "ImportSignalFixture.h"
+#include "support/StockSellOrder.h"
+#include "support/StubPolicyGroupMaker.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -311,6 +316,60 @@ TEST_F(PolicyImporterTest, GroupImportRefusals)
         EXPECT_EQ(importer.PolicyGroupImport2Local(c.head, c.policies, text), nullptr) << c.text;
         EXPECT_EQ(text, c.text);
     }
+}
+
+// A stock sell group's policies go into its one order together, through the maker's own check
+// and merge: the order equals merging them one by one, and of two faults the earlier policy's
+// is the one given.
+TEST(ImportedSellGroup, PoliciesMergeIntoOneOrderAndTheFirstFaultIsGiven)
+{
+    const STradeSignalItem sent = StockSellOrderOfFourRecords("1");
+    const CStubPolicyGroupMaker maker(market_code_style::kDigits, "600000", "浦发银行");
+    CTradePolicyGroupMaker::Records records;
+    std::string error;
+    ASSERT_EQ(maker.BuildSellPolicies(sent, records, error) != 0 ? records.size() : 0, 4u) << error;
+    std::vector<STavroPolicyItem> read(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::size_t consumed = 0;
+        ASSERT_TRUE(ReadTavroPolicyItem(records[i], read[i], consumed));
+    }
+    STavroPolicyGroupItem head;
+    head.groupId = read[0].groupId;
+    head.tradeDate = read[0].tradeDate;
+    head.market = read[0].market;
+    head.stockCode = read[0].stockCode;
+    head.buyCostPrice = sent.Get(stock_sell_field::kBuyCostPrice);
+    head.createDate = kTue;
+    const auto import = [&](const std::vector<STavroPolicyItem>& policies, std::string& text) {
+        SPolicyGroup group;
+        group.Set(policy_group_field::kDirection, WORD{1});
+        std::vector<const STavroPolicyItem*> pointers;
+        for (const STavroPolicyItem& policy : policies)
+            pointers.push_back(&policy);
+        const bool filled = FillImportedGroupItems(group, head, pointers, {}, PolicyPartsOf(maker), text);
+        return filled ? std::optional<SPolicyGroup>(std::move(group)) : std::nullopt;
+    };
+
+    std::string text;
+    const std::optional<SPolicyGroup> whole = import(read, text);
+    ASSERT_TRUE(whole) << text;
+    ASSERT_EQ(whole->ItemCount(), 1u);
+    SPolicyGroup group;
+    group.Set(policy_group_field::kDirection, WORD{1});
+    STradeSignalItem oneByOne;
+    for (const STavroPolicyItem& policy : read)
+        ASSERT_TRUE(maker.ParsePolicyOptions(oneByOne, &group, &head, &policy, error));
+    EXPECT_TRUE(std::ranges::equal(whole->Item(0)->Bytes(), oneByOne.Bytes()));
+
+    std::vector<STavroPolicyItem> faults = read;
+    faults[3].qty = 0;  // fails its check
+    text.clear();
+    EXPECT_FALSE(import(faults, text));
+    EXPECT_EQ(text, "委托数量为零");
+    faults[1].options.pop_back();  // an earlier policy that does not merge
+    text.clear();
+    EXPECT_FALSE(import(faults, text));
+    EXPECT_EQ(text, "条件单参数数据长度错误");
 }
 
 }  // namespace

@@ -80,10 +80,12 @@ inline SServerPolicyParts FakeServer(std::function<STradeSignalItem(const STavro
         return false;
     };
     server.parseOptions = [makeItem](STradeSignalItem& item, SPolicyGroup&, const STavroPolicyGroupItem& head,
-                                     const STavroPolicyItem& policy, std::string&) {
-        item = makeItem(policy);
-        item.Set(signal_item_field::kGroupId, head.groupId);
-        item.Set(signal_item_field::kTradeDate, head.tradeDate);
+                                     std::span<const STavroPolicyItem* const> policies, std::string&) {
+        for (const STavroPolicyItem* policy : policies) {
+            item = makeItem(*policy);
+            item.Set(signal_item_field::kGroupId, head.groupId);
+            item.Set(signal_item_field::kTradeDate, head.tradeDate);
+        }
         return true;
     };
     return server;

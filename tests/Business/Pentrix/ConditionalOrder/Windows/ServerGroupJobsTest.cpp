@@ -6,10 +6,14 @@
 #include "HistoryBufferKit.h"
 #include "ImportSignalFixture.h"
 #include "ListedGroupKit.h"
+#include "support/StockSellOrder.h"
+#include "support/StubPolicyGroupMaker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -214,13 +218,17 @@ public:
 SHistoryParts FakeHistory(int& filled, int& withOrder)
 {
     SHistoryParts parts;
-    parts.restoreItem = [](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE>,
-                           const STavroPolicyGroupItem&, std::string&) {
-        STradeSignalItem item = BuyItem("600000", 100000, 100);
-        item.Set(signal_item_field::kGroupId, group.Get(policy_group_field::kGroupId));
-        item.Set(signal_item_field::kTradeDate, group.Get(policy_group_field::kTradeDate));
-        item.Set(signal_item_field::kItemNo, DWORD{le::Get16(record.data() + 25)});
-        return group.AddItem(item);
+    parts.restoreItems = [](SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
+                            const STavroPolicyGroupItem&, std::string&) {
+        for (const CTradePolicyGroupMaker::SHistoryPolicy& history : records) {
+            STradeSignalItem item = BuyItem("600000", 100000, 100);
+            item.Set(signal_item_field::kGroupId, group.Get(policy_group_field::kGroupId));
+            item.Set(signal_item_field::kTradeDate, group.Get(policy_group_field::kTradeDate));
+            item.Set(signal_item_field::kItemNo, DWORD{le::Get16(history.record.data() + 25)});
+            if (!group.AddItem(item))
+                return false;
+        }
+        return true;
     };
     parts.fillFromPolicy = [&filled, &withOrder](STradeSignalItem&, std::span<const BYTE>,
                                                  const CRichesOrderManagerEx::ExecGateOrder* order) {
@@ -229,6 +237,84 @@ SHistoryParts FakeHistory(int& filled, int& withOrder)
         return true;
     };
     return parts;
+}
+
+// A stock sell group's history records are restored into its one order together and then take
+// their server states: the order is the one restoring and filling them record by record gives.
+TEST(ServerGroupHistory, SellGroupRecordsGiveTheOrderOfRestoringThemOneByOne)
+{
+    const STradeSignalItem sent = StockSellOrderOfFourRecords("1");
+    const CStubPolicyGroupMaker maker(market_code_style::kDigits, "600000", "浦发银行");
+    CTradePolicyGroupMaker::Records built;
+    std::string error;
+    ASSERT_NE(maker.BuildSellPolicies(sent, built, error), 0u) << error;
+    STavroPolicyGroupItem head;
+    head.tradeDate = sent.Get(signal_item_field::kTradeDate);
+    head.groupId = sent.Get(signal_item_field::kGroupId);
+    head.market = '1';
+    head.stockCode = "600000";
+    head.buyCostPrice = 100000;
+    head.timeBegin = 93000;
+    head.timeEnd = 145700;
+
+    std::vector<BYTE> body = HistoryBodyHead();
+    body.resize(body.size() + kHistoryOrderSize, 0);
+    std::vector<BYTE> groupRecord(kHistoryGroupSize, 0);
+    WriteTavroPolicyGroupItem(
+        head, std::span<BYTE, kTavroPolicyGroupItemSize>(groupRecord.data(), kTavroPolicyGroupItemSize));
+    le::Put32(groupRecord.data() + 287, static_cast<DWORD>(built.size()));
+    body.insert(body.end(), groupRecord.begin(), groupRecord.end());
+    struct SRecord {
+        std::vector<BYTE> record;
+        std::vector<BYTE> options;
+        std::optional<CRichesOrderManagerEx::ExecGateOrder> order;
+    };
+    std::vector<SRecord> records;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        SRecord r;
+        r.record.assign(built[i].begin(), built[i].begin() + kTavroPolicyItemHeadSize);
+        r.record.resize(kHistoryRecordSize, 0);
+        le::Put32(r.record.data() + 120, 60);
+        le::Put16(r.record.data() + 134, static_cast<WORD>(i + 1));
+        le::Put64(r.record.data() + 136, 100 * (i + 1));
+        r.options.assign(built[i].begin() + kTavroPolicyItemHeadSize, built[i].end());
+        body.insert(body.end(), r.record.begin(), r.record.end());
+        body.insert(body.end(), r.options.begin(), r.options.end());
+        if (i == 3) {
+            body[body.size() - r.options.size() - kHistoryRecordSize + 288] = 1;
+            CRichesOrderManagerEx::ExecGateOrder& order = r.order.emplace();
+            order.fill(0);
+            le::Put32(order.data(), head.tradeDate);
+            le::Put32(order.data() + 8, static_cast<DWORD>(head.groupId));
+            le::Put16(order.data() + 12, le::Get16(r.record.data() + 25));
+            le::Put32(order.data() + 87, 4711);
+            std::vector<BYTE> status(kHistoryStatusSize, 0);
+            std::copy(order.begin(), order.end(), status.begin());
+            body.insert(body.end(), status.begin(), status.end());
+        }
+        records.push_back(std::move(r));
+    }
+    const std::vector<BYTE> buffer = SealHistory(body, 1, 1);
+
+    SJobReport report;
+    std::vector<SBuiltGroup> groups;
+    report.built = [&groups](SBuiltGroup group) { groups.push_back(std::move(group)); };
+    const std::atomic<bool> stop{false};
+    ASSERT_EQ(ParseHistoryGroups(buffer, HistoryPartsOf(maker), stop, report), 1);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].group.ItemCount(), 1u);
+
+    SPolicyGroup oneByOne;
+    FillHeaderFromServerHead(oneByOne, groupRecord);
+    std::string text;
+    for (SRecord& r : records) {
+        ASSERT_TRUE(maker.RestoreSignalItem(oneByOne, r.record, r.options, head, text)) << text;
+        ASSERT_EQ(oneByOne.ItemCount(), 1u);
+        (void)CTradePolicyGroupMaker::FillSignalFromPolicyItem(oneByOne.Items()[0], r.record,
+                                                               r.order ? &*r.order : nullptr);
+    }
+    EXPECT_TRUE(std::ranges::equal(groups[0].group.Item(0)->Bytes(), oneByOne.Item(0)->Bytes()));
+    EXPECT_EQ(groups[0].group.Item(0)->Entry(ESellCondition::FallBack1, 1).Status().orderSno, 4711u);
 }
 
 TEST_F(ServerGroupJobs, HistoryRefusesBadBuffersWhole)

@@ -137,6 +137,12 @@ public:
     [[nodiscard]] bool ParsePolicyOptions(STradeSignalItem& item, SPolicyGroup* group,
                                           const STavroPolicyGroupItem* groupRecord, const STavroPolicyItem* record,
                                           std::string& error) const;
+    // The records of one order merged into item in turn, as ParsePolicyOptions merges each, up to
+    // the first that fails (or is null); the head texts, the stock name and the market are set
+    // once for records that spell the same account, market and code.
+    [[nodiscard]] bool ParseOrderPolicies(STradeSignalItem& item, SPolicyGroup& group,
+                                          const STavroPolicyGroupItem& groupRecord,
+                                          std::span<const STavroPolicyItem* const> records, std::string& error) const;
     // A policy the server holds, against its group head; false with the first failure's text.
     [[nodiscard]] static bool CheckServerPolicyItem(const STavroPolicyItem* policy, const STavroPolicyGroupItem* head,
                                                     std::string& text);
@@ -146,6 +152,16 @@ public:
     [[nodiscard]] bool RestoreSignalItem(SPolicyGroup& group, std::span<const BYTE> historyRecord,
                                          std::span<const BYTE> optionData, const STavroPolicyGroupItem& head,
                                          std::string& text) const;
+    // A history record and its option blocks.
+    struct SHistoryPolicy {
+        std::span<const BYTE> record;
+        std::span<const BYTE> options;
+    };
+    // The records of one order (of a stock sell group, every record of the group) restored as
+    // RestoreSignalItem restores each in turn, up to the first that fails; a stock sell group's
+    // order merges them together.
+    [[nodiscard]] bool RestoreSignalItems(SPolicyGroup& group, std::span<const SHistoryPolicy> records,
+                                          const STavroPolicyGroupItem& head, std::string& text) const;
     // Takes the server's state of a history record (and of its counter order) into the item.
     [[nodiscard]] static bool FillSignalFromPolicyItem(STradeSignalItem& item, std::span<const BYTE> record,
                                                        const ExecGateOrder* order);
@@ -155,6 +171,12 @@ public:
     [[nodiscard]] static int CompareFloats(float a, float b);
 
 private:
+    // A history record of group read and checked against head into policy; skipped when it stands
+    // for nothing there (another group's, or cancelled), failed with text when it is malformed.
+    enum class EHistoryRead { Read, Skipped, Failed };
+    [[nodiscard]] static EHistoryRead ReadHistoryPolicy(const SPolicyGroup& group, const SHistoryPolicy& history,
+                                                        const STavroPolicyGroupItem& head, STavroPolicyItem& policy,
+                                                        std::string& text);
     // The calendar walked forward from one date: a later count of trading days goes on from the
     // last one, so the overtime entries of one order walk it once.
     struct STradingDayWalk {

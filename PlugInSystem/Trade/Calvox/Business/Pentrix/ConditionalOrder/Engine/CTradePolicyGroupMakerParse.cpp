@@ -459,6 +459,134 @@ bool ReadRepoBlock(STradeSignalItem& item, const SOptionBlock& block)
     return true;
 }
 
+// The head texts of the order as the last merged record set them, with what follows from them:
+// a record that spells the same account, market and code as that one leaves the texts, the
+// stock name and the market comparisons as they stand, so the records of one order set them once.
+struct SMergedHead {
+    const STavroPolicyItem* texts = nullptr;
+    bool shenzhen = false;
+    bool shanghai = false;
+};
+
+bool IsDigitStyle(BYTE style)
+{
+    return style == market_code_style::kDigits || style == market_code_style::kDigitsAlt;
+}
+
+bool SameHeadTexts(const STavroPolicyItem& a, const STavroPolicyItem& b, BYTE style)
+{
+    const auto cut = [](const std::string& text, std::size_t size) { return std::string_view(text).substr(0, size); };
+    return cut(a.secuid, 20) == cut(b.secuid, 20) && cut(a.stockCode, 8) == cut(b.stockCode, 8) &&
+           (IsDigitStyle(style) ? a.market == b.market : cut(a.marketText, 4) == cut(b.marketText, 4));
+}
+
+void MergeHeadTexts(const CTradePolicyGroupMaker& maker, BYTE style, STradeSignalItem& item,
+                    const STavroPolicyItem& record, SMergedHead& head)
+{
+    if (head.texts != nullptr && SameHeadTexts(*head.texts, record, style)) {
+        head.texts = &record;
+        return;
+    }
+    head.texts = &record;
+    item.SetText(kSecuid, std::string_view(record.secuid).substr(0, 20));
+    const char marketDigit = static_cast<char>(record.market);
+    if (IsDigitStyle(style))
+        item.SetText(kMarket, std::string_view(&marketDigit, 1));
+    else
+        item.SetText(kMarket, std::string_view(record.marketText).substr(0, 4));
+    item.SetText(kStockCode, std::string_view(record.stockCode).substr(0, 8));
+    std::string marketStorage;
+    std::string codeStorage;
+    const std::string_view market = FieldText(item, kMarket, marketStorage);
+    const std::string_view code = FieldText(item, kStockCode, codeStorage);
+    std::string name;
+    if (maker.GetStockName(code, market, name))
+        item.SetText(kStockName, name);
+    head.shenzhen = market == CTradePolicyGroupMaker::ShenzhenMarketText(style);
+    head.shanghai = market == CTradePolicyGroupMaker::ShanghaiMarketText(style);
+}
+
+// One record merged into item; style is the maker's market_code_style.
+bool MergePolicyRecord(const CTradePolicyGroupMaker& maker, BYTE style, SMergedHead& head, STradeSignalItem& item,
+                       SPolicyGroup& group, const STavroPolicyGroupItem& groupRecord, const STavroPolicyItem& record,
+                       std::string& error)
+{
+    item.Set(kIsBuy, DWORD{record.isBuy});
+    item.Set(kTradeDate, record.tradeDate);
+    item.Set(kGroupId, record.groupId);
+    item.Set(kItemNo, DWORD{record.policyId});
+    item.Set(kSignalId, record.signalId);
+    item.Set(kSignalGroupId, record.signalGroupId);
+    item.Set(kHoldType, WORD{groupRecord.signalType});
+    MergeHeadTexts(maker, style, item, record, head);
+    item.Set(kTimeBegin, record.timeBegin);
+    item.Set(kTimeEnd, record.timeEnd);
+    if (groupRecord.createDate != 0)
+        item.Set(kItemFlags, static_cast<WORD>(item.Get(kItemFlags) | kServerMark));
+    const BYTE kind = group.Get(policy_group_field::kGroupKind);
+    item.Set(kItemKind, kind);
+
+    if (group.Get(policy_group_field::kDirection) == 0) {
+        item.Set(buy_field::kBuyPolicyId, record.policyId);
+        item.Set(buy_field::kPreClose, record.refPrice);
+        item.Set(buy_field::kOrderQty, record.qty);
+        (void)ReadOptionRun(
+            record, [&](const SOptionBlock& block) { return ReadBuyBlock(item, group, record, block); }, error);
+        return true;
+    }
+    if (kind == static_cast<BYTE>(EGroupKind::Repo)) {
+        item.Set(kItemNo, DWORD{record.policyId});
+        item.Set(repo_field::kRepoPolicyId, record.policyId);
+        item.Set(repo_field::kSellQty, record.qty);
+        (void)ReadOptionRun(
+            record, [&](const SOptionBlock& block) { return ReadRepoBlock(item, block); }, error);
+        return true;
+    }
+    if (kind != static_cast<BYTE>(EGroupKind::Stock))
+        return true;
+
+    using namespace stock_sell_field;
+    item.Set(kItemNo, DWORD{1});
+    item.Set(kSellQty, record.qty);
+    item.Set(kBuyCostPrice, groupRecord.buyCostPrice);
+    item.Set(kBuyDate, groupRecord.buyDate);
+    item.Set(kBaseRangeHighPrice, groupRecord.baseRangeHighPrice);
+    item.Set(kPreClose, record.refPrice);
+    const std::optional<SConditionShape> shape = ConditionOfClass(record.policyClass);
+    if (!shape)  // no condition to merge into, but the run must still be whole
+        return ReadOptionRun(
+            record, [](const SOptionBlock&) { return true; }, error);
+    const int index = item.CondCount(shape->condition);
+    if (index >= shape->limit)
+        return false;
+    CSellConditionEntry entry = item.Entry(shape->condition, index);
+    entry.Set(cond_entry_field::kEnabled, DWORD{1});
+    entry.SetPolicyId(record.policyId);
+    if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
+        shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
+        entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
+    const SMethodShape method{shape->condition == ESellCondition::StopLoss, IsLimitMethodClass(record.policyClass),
+                              head.shenzhen, head.shanghai};
+    CConditionReader conditions(item, entry);
+    // One reading of the run serves the condition and the order method. A range the order's
+    // previous close cannot carry stops it halfway: a merge that fails leaves a part-merged
+    // order, which every caller drops with its group.
+    if (!ReadOptionRun(
+            record,
+            [&](const SOptionBlock& block) {
+                if (method.stopLoss)
+                    ReadStopLossMethod(item, block, method.shenzhen, method.shanghai);
+                if (!conditions.Read(block))
+                    return false;
+                ReadOrderMethod(item, block, method);
+                return true;
+            },
+            error))
+        return false;
+    item.SetCondCount(shape->condition, index + 1);
+    return true;
+}
+
 }  // namespace
 
 bool CTradePolicyGroupMaker::IsSamePolicyIdBlock(int type, WORD firstId, WORD secondId)
@@ -477,94 +605,22 @@ bool CTradePolicyGroupMaker::ParsePolicyOptions(STradeSignalItem& item, SPolicyG
                                                 const STavroPolicyGroupItem* groupRecord,
                                                 const STavroPolicyItem* record, std::string& error) const
 {
-    if (group == nullptr || groupRecord == nullptr || record == nullptr || record->options.empty())
+    if (group == nullptr || groupRecord == nullptr || record == nullptr)
         return false;
-    item.Set(kIsBuy, DWORD{record->isBuy});
-    item.Set(kTradeDate, record->tradeDate);
-    item.Set(kGroupId, record->groupId);
-    item.Set(kItemNo, DWORD{record->policyId});
-    item.Set(kSignalId, record->signalId);
-    item.Set(kSignalGroupId, record->signalGroupId);
-    item.Set(kHoldType, WORD{groupRecord->signalType});
-    item.SetText(kSecuid, std::string_view(record->secuid).substr(0, 20));
+    return ParseOrderPolicies(item, *group, *groupRecord, std::span(&record, 1), error);
+}
+
+bool CTradePolicyGroupMaker::ParseOrderPolicies(STradeSignalItem& item, SPolicyGroup& group,
+                                                const STavroPolicyGroupItem& groupRecord,
+                                                std::span<const STavroPolicyItem* const> records,
+                                                std::string& error) const
+{
     const BYTE style = GetDefaultValue();
-    const char marketDigit = static_cast<char>(record->market);
-    if (style == market_code_style::kDigits || style == market_code_style::kDigitsAlt)
-        item.SetText(kMarket, std::string_view(&marketDigit, 1));
-    else
-        item.SetText(kMarket, std::string_view(record->marketText).substr(0, 4));
-    item.SetText(kStockCode, std::string_view(record->stockCode).substr(0, 8));
-    std::string marketStorage;
-    std::string codeStorage;
-    const std::string_view market = FieldText(item, kMarket, marketStorage);
-    const std::string_view code = FieldText(item, kStockCode, codeStorage);
-    std::string name;
-    if (GetStockName(code, market, name))
-        item.SetText(kStockName, name);
-    item.Set(kTimeBegin, record->timeBegin);
-    item.Set(kTimeEnd, record->timeEnd);
-    if (groupRecord->createDate != 0)
-        item.Set(kItemFlags, static_cast<WORD>(item.Get(kItemFlags) | kServerMark));
-    const BYTE kind = group->Get(policy_group_field::kGroupKind);
-    item.Set(kItemKind, kind);
-
-    if (group->Get(policy_group_field::kDirection) == 0) {
-        item.Set(buy_field::kBuyPolicyId, record->policyId);
-        item.Set(buy_field::kPreClose, record->refPrice);
-        item.Set(buy_field::kOrderQty, record->qty);
-        (void)ReadOptionRun(
-            *record, [&](const SOptionBlock& block) { return ReadBuyBlock(item, *group, *record, block); }, error);
-        return true;
+    SMergedHead head;
+    for (const STavroPolicyItem* record : records) {
+        if (record == nullptr || record->options.empty() ||
+            !MergePolicyRecord(*this, style, head, item, group, groupRecord, *record, error))
+            return false;
     }
-    if (kind == static_cast<BYTE>(EGroupKind::Repo)) {
-        item.Set(kItemNo, DWORD{record->policyId});
-        item.Set(repo_field::kRepoPolicyId, record->policyId);
-        item.Set(repo_field::kSellQty, record->qty);
-        (void)ReadOptionRun(
-            *record, [&](const SOptionBlock& block) { return ReadRepoBlock(item, block); }, error);
-        return true;
-    }
-    if (kind != static_cast<BYTE>(EGroupKind::Stock))
-        return true;
-
-    using namespace stock_sell_field;
-    item.Set(kItemNo, DWORD{1});
-    item.Set(kSellQty, record->qty);
-    item.Set(kBuyCostPrice, groupRecord->buyCostPrice);
-    item.Set(kBuyDate, groupRecord->buyDate);
-    item.Set(kBaseRangeHighPrice, groupRecord->baseRangeHighPrice);
-    item.Set(kPreClose, record->refPrice);
-    const std::optional<SConditionShape> shape = ConditionOfClass(record->policyClass);
-    if (!shape)  // no condition to merge into, but the run must still be whole
-        return ReadOptionRun(
-            *record, [](const SOptionBlock&) { return true; }, error);
-    const int index = item.CondCount(shape->condition);
-    if (index >= shape->limit)
-        return false;
-    CSellConditionEntry entry = item.Entry(shape->condition, index);
-    entry.Set(cond_entry_field::kEnabled, DWORD{1});
-    entry.SetPolicyId(record->policyId);
-    if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
-        shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
-        entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
-    const SMethodShape method{shape->condition == ESellCondition::StopLoss, IsLimitMethodClass(record->policyClass),
-                              market == ShenzhenMarketText(style), market == ShanghaiMarketText(style)};
-    CConditionReader conditions(item, entry);
-    // One reading of the run serves the condition and the order method. A range the order's
-    // previous close cannot carry stops it halfway: a merge that fails leaves a part-merged
-    // order, which every caller drops with its group.
-    if (!ReadOptionRun(
-            *record,
-            [&](const SOptionBlock& block) {
-                if (method.stopLoss)
-                    ReadStopLossMethod(item, block, method.shenzhen, method.shanghai);
-                if (!conditions.Read(block))
-                    return false;
-                ReadOrderMethod(item, block, method);
-                return true;
-            },
-            error))
-        return false;
-    item.SetCondCount(shape->condition, index + 1);
     return true;
 }

@@ -93,36 +93,87 @@ bool CTradePolicyGroupMaker::CheckServerPolicyItem(const STavroPolicyItem* polic
     return false;
 }
 
+CTradePolicyGroupMaker::EHistoryRead CTradePolicyGroupMaker::ReadHistoryPolicy(const SPolicyGroup& group,
+                                                                               const SHistoryPolicy& history,
+                                                                               const STavroPolicyGroupItem& head,
+                                                                               STavroPolicyItem& policy,
+                                                                               std::string& text)
+{
+    const std::span<const BYTE> historyRecord = history.record;
+    if (historyRecord.size() < kHistoryRecordSize)
+        return EHistoryRead::Failed;
+    if (static_cast<std::int32_t>(le::Get32(historyRecord.data() + 20)) != group.Get(policy_group_field::kGroupId))
+        return EHistoryRead::Skipped;
+    if (PassedOver(historyRecord))
+        return EHistoryRead::Skipped;
+    std::vector<BYTE> bytes(historyRecord.begin(), historyRecord.begin() + kTavroPolicyItemHeadSize);
+    bytes.insert(bytes.end(), history.options.begin(), history.options.end());
+    std::size_t consumed = 0;
+    if (!ReadTavroPolicyItem(bytes, policy, consumed) || consumed != bytes.size()) {
+        text = "条件单参数数据长度错误";
+        return EHistoryRead::Failed;
+    }
+    return CheckServerPolicyItem(&policy, &head, text) ? EHistoryRead::Read : EHistoryRead::Failed;
+}
+
+namespace {
+
+bool IsStockSellGroup(const SPolicyGroup& group)
+{
+    return !group.IsBuy() && static_cast<EGroupKind>(group.Get(policy_group_field::kGroupKind)) == EGroupKind::Stock;
+}
+
+}  // namespace
+
 bool CTradePolicyGroupMaker::RestoreSignalItem(SPolicyGroup& group, std::span<const BYTE> historyRecord,
                                                std::span<const BYTE> optionData, const STavroPolicyGroupItem& head,
                                                std::string& text) const
 {
     if (historyRecord.size() < kHistoryRecordSize)
         return false;
-    const bool stockSell =
-        !group.IsBuy() && static_cast<EGroupKind>(group.Get(policy_group_field::kGroupKind)) == EGroupKind::Stock;
+    const bool stockSell = IsStockSellGroup(group);
     if (!stockSell && group.ItemCount() >= kMaxGroupItems)
         return false;
-    if (static_cast<std::int32_t>(le::Get32(historyRecord.data() + 20)) != group.Get(policy_group_field::kGroupId))
-        return true;
-    if (PassedOver(historyRecord))
-        return true;
-    std::vector<BYTE> bytes(historyRecord.begin(), historyRecord.begin() + kTavroPolicyItemHeadSize);
-    bytes.insert(bytes.end(), optionData.begin(), optionData.end());
     STavroPolicyItem policy;
-    std::size_t consumed = 0;
-    if (!ReadTavroPolicyItem(bytes, policy, consumed) || consumed != bytes.size()) {
-        text = "条件单参数数据长度错误";
-        return false;
-    }
-    if (!CheckServerPolicyItem(&policy, &head, text))
-        return false;
+    const EHistoryRead read = ReadHistoryPolicy(group, {historyRecord, optionData}, head, policy, text);
+    if (read != EHistoryRead::Read)
+        return read == EHistoryRead::Skipped;
     if (stockSell && group.ItemCount() == 1)
         return ParsePolicyOptions(group.Items()[0], &group, &head, &policy, text);
     STradeSignalItem item;
     if (!ParsePolicyOptions(item, &group, &head, &policy, text))
         return false;
     return group.AddItem(item);
+}
+
+bool CTradePolicyGroupMaker::RestoreSignalItems(SPolicyGroup& group, std::span<const SHistoryPolicy> records,
+                                                const STavroPolicyGroupItem& head, std::string& text) const
+{
+    const bool stockSell = IsStockSellGroup(group);
+    std::size_t next = 0;
+    // One at a time in a group of an order per record, and until a stock sell group has its order.
+    for (; next < records.size() && !(stockSell && group.ItemCount() == 1); ++next) {
+        if (!RestoreSignalItem(group, records[next].record, records[next].options, head, text))
+            return false;
+    }
+    // The rest go into that order together: the records before the first that fails to read or
+    // check are merged, then that failure is given, as restoring them one by one gives it.
+    std::vector<STavroPolicyItem> read(records.size() - next);
+    std::vector<const STavroPolicyItem*> policies;
+    policies.reserve(read.size());
+    std::string failure = text;
+    bool failed = false;
+    for (std::size_t i = 0; next + i < records.size() && !failed; ++i) {
+        const EHistoryRead result = ReadHistoryPolicy(group, records[next + i], head, read[i], failure);
+        failed = result == EHistoryRead::Failed;
+        if (result == EHistoryRead::Read)
+            policies.push_back(&read[i]);
+    }
+    if (!policies.empty() && !ParseOrderPolicies(group.Items()[0], group, head, policies, text))
+        return false;
+    if (failed)
+        text = std::move(failure);
+    return !failed;
 }
 
 bool CTradePolicyGroupMaker::FillSignalFromPolicyItem(STradeSignalItem& item, std::span<const BYTE> record,

@@ -65,8 +65,8 @@ SServerPolicyParts PolicyPartsOf(const CTradePolicyGroupMaker& maker)
         return CTradePolicyGroupMaker::CheckServerPolicyItem(&policy, &head, text);
     };
     parts.parseOptions = [&maker](STradeSignalItem& item, SPolicyGroup& group, const STavroPolicyGroupItem& head,
-                                  const STavroPolicyItem& policy, std::string& text) {
-        return maker.ParsePolicyOptions(item, &group, &head, &policy, text);
+                                  std::span<const STavroPolicyItem* const> policies, std::string& text) {
+        return maker.ParseOrderPolicies(item, group, head, policies, text);
     };
     return parts;
 }
@@ -81,23 +81,45 @@ bool FillImportedGroupItems(SPolicyGroup& group, const STavroPolicyGroupItem& he
     // A stock sell group keeps every condition in its one order.
     const bool orderPerPolicy = group.IsBuy() || group.Get(policy_group_field::kGroupKind) == 1;
     std::vector<STradeSignalItem> items;
+    std::vector<STavroPolicyItem> ofGroup;
+    ofGroup.reserve(policies.size());
     for (const STavroPolicyItem* source : policies) {
         if (source == nullptr || source->groupId != head.groupId)
             continue;
-        STavroPolicyItem policy = *source;
+        STavroPolicyItem& policy = ofGroup.emplace_back(*source);
         if (head.createDate == 0)
             CPolicyGroupManager::FillImportSecuid(policy, accounts);
-        if (!server.checkPolicy(policy, head, text))
+    }
+    if (orderPerPolicy) {
+        for (const STavroPolicyItem& policy : ofGroup) {
+            const STavroPolicyItem* one = &policy;
+            if (!server.checkPolicy(policy, head, text) ||
+                !server.parseOptions(items.emplace_back(), group, head, std::span(&one, 1), text))
+                return false;
+        }
+    } else {
+        // The order takes the policies before the first that fails its check (none fails with
+        // a text), then that check's failure is given, as merging them one by one gives it.
+        std::vector<const STavroPolicyItem*> checked;
+        std::string checkText = text;
+        bool allChecked = true;
+        for (const STavroPolicyItem& policy : ofGroup) {
+            if (!server.checkPolicy(policy, head, checkText)) {
+                allChecked = false;
+                break;
+            }
+            checked.push_back(&policy);
+        }
+        items.emplace_back();
+        if (!checked.empty() && !server.parseOptions(items.back(), group, head, checked, text))
             return false;
-        if (orderPerPolicy || items.empty())
-            items.emplace_back();
-        if (!server.parseOptions(items.back(), group, head, policy, text))
+        if (!allChecked) {
+            text = std::move(checkText);
             return false;
+        }
     }
     if (!text.empty())
         return false;
-    if (!orderPerPolicy && items.empty())
-        items.emplace_back();
     return group.SetItems(std::move(items));
 }
 

@@ -24,8 +24,9 @@ class CTradePolicyGroupMaker;
 struct SServerPolicyParts {
     std::function<bool(const STavroPolicyItem& policy, const STavroPolicyGroupItem& head, std::string& text)>
         checkPolicy;
+    // The policies of one order merged into it together.
     std::function<bool(STradeSignalItem& item, SPolicyGroup& group, const STavroPolicyGroupItem& head,
-                       const STavroPolicyItem& policy, std::string& text)>
+                       std::span<const STavroPolicyItem* const> policies, std::string& text)>
         parseOptions;
 };
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,25 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
     if (!ReadTavroPolicyGroupItem(record.first(tavro_group_field::kListedPart), serverHead))
         return false;
     const bool orderPerPolicy = group.IsBuy() || group.Get(kGroupKind) == 1;
+    // A stock sell group's records are restored into its one order together once all are read,
+    // then each takes its server state into it in turn; a record with a counter order has it
+    // beside it.
+    std::vector<CTradePolicyGroupMaker::SHistoryPolicy> ofOrder;
+    std::vector<std::optional<CRichesOrderManagerEx::ExecGateOrder>> counters;
+    const auto restore = [&] {
+        if (ofOrder.empty())
+            return true;
+        std::string text;
+        if (!server.restoreItems(group, ofOrder, serverHead, text))
+            return false;
+        for (std::size_t i = 0; i < ofOrder.size() && group.ItemCount() > 0; ++i) {
+            STradeSignalItem& target = orderPerPolicy ? group.Items().back() : group.Items().front();
+            (void)server.fillFromPolicy(target, ofOrder[i].record, counters[i] ? &*counters[i] : nullptr);
+        }
+        ofOrder.clear();
+        counters.clear();
+        return true;
+    };
     for (DWORD i = 0; i < items; ++i) {
         if (!reader.Fits(at, kHistoryRecordSize))
             return false;
@@ -146,11 +167,8 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
         if (le::Get32(policy.data() + history_item::kTradeDate) != group.Get(kTradeDate) ||
             static_cast<std::int32_t>(le::Get32(policy.data() + history_item::kGroupId)) != group.Get(kGroupId))
             return false;
-        std::string text;
-        if (!server.restoreItem(group, policy, options, serverHead, text))
-            return false;
-        const CRichesOrderManagerEx::ExecGateOrder* order = nullptr;
-        CRichesOrderManagerEx::ExecGateOrder counter{};
+        ofOrder.push_back({policy, options});
+        std::optional<CRichesOrderManagerEx::ExecGateOrder>& counter = counters.emplace_back();
         if (policy[history_item::kStatusFollows] != 0) {
             if (!reader.Fits(at, kHistoryStatusSize))
                 return false;
@@ -160,14 +178,13 @@ bool ParseHistoryGroupRecord(const CHistoryReader& reader, std::uint64_t& at, SP
                 le::Get32(status.data() + 8) != le::Get32(policy.data() + history_item::kGroupId) ||
                 le::Get16(status.data() + 12) != le::Get16(policy.data() + history_item::kPolicyId))
                 return false;
-            std::copy_n(status.begin(), counter.size(), counter.begin());
-            order = &counter;
+            std::copy_n(status.begin(), counter.emplace().size(), counter->begin());
         }
-        if (group.ItemCount() == 0)
-            continue;
-        STradeSignalItem& target = orderPerPolicy ? group.Items().back() : group.Items().front();
-        (void)server.fillFromPolicy(target, policy, order);
+        if (orderPerPolicy && !restore())
+            return false;
     }
+    if (!restore())
+        return false;
     MarkImported(group);
     return true;
 }
@@ -302,10 +319,9 @@ void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, std::span<
 SHistoryParts HistoryPartsOf(const CTradePolicyGroupMaker& maker)
 {
     SHistoryParts parts;
-    parts.restoreItem = [&maker](SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE> options,
-                                 const STavroPolicyGroupItem& head, std::string& text) {
-        return maker.RestoreSignalItem(group, record, options, head, text);
-    };
+    parts.restoreItems = [&maker](SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
+                                  const STavroPolicyGroupItem& head,
+                                  std::string& text) { return maker.RestoreSignalItems(group, records, head, text); };
     parts.fillFromPolicy = [](STradeSignalItem& item, std::span<const BYTE> record,
                               const CRichesOrderManagerEx::ExecGateOrder* order) {
         return CTradePolicyGroupMaker::FillSignalFromPolicyItem(item, record, order);

@@ -71,9 +71,11 @@ void RebuildGroupsFromServerList(const SServerListSnapshot& snapshot, std::span<
 // the record's state taken into the order (with the status record's first 136 bytes as its
 // counter order, when one follows).
 struct SHistoryParts {
-    std::function<bool(SPolicyGroup& group, std::span<const BYTE> record, std::span<const BYTE> options,
+    // The history records of one order restored together (a stock sell group's order has all
+    // of the group's).
+    std::function<bool(SPolicyGroup& group, std::span<const CTradePolicyGroupMaker::SHistoryPolicy> records,
                        const STavroPolicyGroupItem& head, std::string& text)>
-        restoreItem;
+        restoreItems;
     std::function<bool(STradeSignalItem& item, std::span<const BYTE> record,
                        const CRichesOrderManagerEx::ExecGateOrder* order)>
         fillFromPolicy;
