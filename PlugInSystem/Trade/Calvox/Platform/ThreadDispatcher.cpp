@@ -180,11 +180,11 @@ void ThreadDispatcher::ProcessSends()
 void ThreadDispatcher::CompleteSend(const std::shared_ptr<PendingSend>& send, LRESULT result)
 {
     ThreadDispatcher* sender = send->sender;
-    {
-        std::lock_guard lock(sender->m_mutex);
-        send->result = result;
-        send->done = true;
-    }
+    // Woken under its lock: once the sender sees the send done it may end its thread and free
+    // its dispatcher, so nothing of the sender is touched after the lock is let go.
+    std::lock_guard lock(sender->m_mutex);
+    send->result = result;
+    send->done = true;
     sender->m_cv.notify_all();
 }
 
