@@ -63,6 +63,11 @@ TEST(RecordText, GetReadsUpToTheTerminatorOrTheFieldsEnd)
     for (const SCase& c : cases) {
         const std::span<const BYTE> field(reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size());
         EXPECT_EQ(GetRecordText(field), c.text) << c.text;
+        // The view gives the same text, in the field's own bytes unless they must be converted.
+        std::string storage;
+        const std::string_view view = RecordTextView(field, storage);
+        EXPECT_EQ(view, c.text) << c.text;
+        EXPECT_EQ(view.data() == c.bytes.data(), storage.empty()) << c.text;
     }
 }
 

@@ -17,3 +17,17 @@ void PutRecordTextUnterminated(std::span<BYTE> field, std::string_view text);
 
 // The field's text up to its terminator or the field's end, as UTF-8.
 [[nodiscard]] std::string GetRecordText(std::span<const BYTE> field);
+// The same as a view: the field's own bytes when they are ASCII (as codes, markets and ids
+// are), else the text converted into storage. Inline and in one pass: readers of many records
+// take it for a field of each.
+[[nodiscard]] inline std::string_view RecordTextView(std::span<const BYTE> field, std::string& storage)
+{
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; length < field.size() && field[length] != 0; ++length)
+        ascii = ascii && field[length] < 0x80;
+    if (ascii)
+        return {reinterpret_cast<const char*>(field.data()), length};
+    storage = GetRecordText(field);
+    return storage;
+}

@@ -41,7 +41,6 @@ namespace {
 
 CDlgSellPolicy* g_current = nullptr;
 
-constexpr int kMaxConditions = 15;
 // The protection tip stays up long enough to be read whole.
 constexpr int kTooltipPopMs = 30'000;
 constexpr int kTooltipWidth = 300;

@@ -579,17 +579,10 @@ private:
 void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
                     const SDealSignalSources& sources)
 {
-    // The order id as GetRecordText reads it, in place when it is ASCII (as a counter's ids are).
-    const std::span<const BYTE> idField =
-        std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize);
-    std::size_t length = 0;
-    bool ascii = true;
-    for (; length < idField.size() && idField[length] != 0; ++length)
-        ascii = ascii && idField[length] < 0x80;
-    std::string_view orderId(reinterpret_cast<const char*>(idField.data()), length);
+    // The order id in place when it is ASCII (as a counter's ids are).
     std::string converted;
-    if (!ascii)
-        orderId = converted = GetRecordText(idField);
+    const std::string_view orderId =
+        RecordTextView(std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize), converted);
     if (const auto found = execRecords.Find(orderId)) {
         const BYTE* exec = (*found)->data();
         const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr const char* kDownloadingText = "正在下载所需数据...";
 constexpr const char* kCompleteText = "数据下载完成！";
 constexpr const char* kTimeoutText = "数据下载超时！";
 constexpr const char* kRetryText = "所需数据未全部下载完成，请重试--";

@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/TavroOptionBodies.h"
+#include "Common/Utility/RecordText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,20 +69,6 @@ template <class Body> Body Decoded(const SOptionBlock& block)
     Body body;
     (void)DecodeOptionBody(block.body, body);  // the run check made sure the body is long enough
     return body;
-}
-
-// A text field of the order as UTF-8, as Text gives it: a view of the field's bytes when they
-// are ASCII, as codes and markets are, else converted into storage.
-std::string_view FieldText(const STradeSignalItem& item, RecordTextField field, std::string& storage)
-{
-    const std::span<const BYTE> bytes = item.Bytes().subspan(field.offset, field.size);
-    const auto end = std::ranges::find(bytes, BYTE{0});
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
-                                static_cast<std::size_t>(end - bytes.begin()));
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return text;
-    storage = item.Text(field);
-    return storage;
 }
 
 // A value from outside never reaches a conversion it would overflow.
@@ -349,9 +336,7 @@ struct SMethodShape {
 
 void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SMethodShape& shape)
 {
-    const bool limitMethod = shape.limitMethod;
-    const bool shenzhen = shape.shenzhen;
-    const bool shanghai = shape.shanghai;
+    const auto [stopLoss, limitMethod, shenzhen, shanghai] = shape;
     using namespace take_profit_method_field;
     if (block.type == option_type::kClientUseSellGroupBuyTime) {
         const auto time = Decoded<STavroOptBuyTime>(block);
@@ -371,7 +356,7 @@ void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SM
         item.Set(kRepostProtectRate, protect.takeProfitRepostRate);
         return;
     }
-    if (shape.stopLoss)
+    if (stopLoss)
         return;
     if (!limitMethod)
         item.Set(kLimitMethod, 0);
@@ -497,8 +482,8 @@ void MergeHeadTexts(const CTradePolicyGroupMaker& maker, BYTE style, STradeSigna
     item.SetText(kStockCode, std::string_view(record.stockCode).substr(0, 8));
     std::string marketStorage;
     std::string codeStorage;
-    const std::string_view market = FieldText(item, kMarket, marketStorage);
-    const std::string_view code = FieldText(item, kStockCode, codeStorage);
+    const std::string_view market = RecordTextView(item.Bytes().subspan(kMarket.offset, kMarket.size), marketStorage);
+    const std::string_view code = RecordTextView(item.Bytes().subspan(kStockCode.offset, kStockCode.size), codeStorage);
     std::string name;
     if (maker.GetStockName(code, market, name))
         item.SetText(kStockName, name);
