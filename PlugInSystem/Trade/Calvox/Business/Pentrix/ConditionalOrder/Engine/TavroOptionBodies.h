@@ -10,6 +10,7 @@
 #include <span>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 // 1010: fixed matching parameters every order carries.
 struct STavroOptLevelLowByMatchRate {
@@ -335,9 +336,23 @@ template <class Body> void EncodeMembers(const Body& body, std::span<BYTE> out)
     std::apply([&](const auto&... m) { (SetField(out, m.Field(), body.*(m.member)), ...); }, Layout<Body>::members);
 }
 
-template <class Body> void DecodeMembers(std::span<const BYTE> in, Body& body)
+// Each member is read with its place as a constant (taken from the layout at compile time, not
+// from the table at run time), so a reader's decode comes down to a few loads it keeps in registers.
+template <class Body, std::size_t... I>
+void DecodeMembersAt(std::span<const BYTE, Layout<Body>::length> in, Body& body, std::index_sequence<I...>)
 {
-    std::apply([&](const auto&... m) { ((body.*(m.member) = GetField(in, m.Field())), ...); }, Layout<Body>::members);
+    (
+        [&] {
+            constexpr auto m = std::get<I>(Layout<Body>::members);
+            body.*(m.member) = GetField(in, m.Field());
+        }(),
+        ...);
+}
+
+template <class Body> void DecodeMembers(std::span<const BYTE, Layout<Body>::length> in, Body& body)
+{
+    static_assert(MembersFit<Body>());
+    DecodeMembersAt(in, body, std::make_index_sequence<std::tuple_size_v<decltype(Layout<Body>::members)>>{});
 }
 
 // The placement-type members of 1070.
@@ -411,7 +426,7 @@ template <class Body> [[nodiscard]] bool DecodeOptionBody(std::span<const BYTE> 
     if (in.size() < Layout<Body>::length)
         return false;
     body = Body{};
-    DecodeMembers(in, body);
+    DecodeMembers(in.first<Layout<Body>::length>(), body);
     if constexpr (std::is_same_v<Body, STavroOptBSFlagPrice>)
         DecodePlacement(in, body);
     return true;
