@@ -14,6 +14,15 @@ bool IsWithinLimits(WORD blockCount, std::size_t optionBytes)
     return blockCount >= 1 && blockCount <= kMaxPolicyOptionBlocks && optionBytes <= kMaxPolicyOptionBytes;
 }
 
+// A head text read into the item's own string, which keeps its buffer: ASCII (as ids, codes and
+// markets are) is copied straight from the field, anything else converted as GetRecordText does.
+void ReadHeadText(std::span<const BYTE> head, RecordTextField field, std::string& out)
+{
+    const std::string_view text = RecordTextView(head.subspan(field.offset, field.size), out);
+    if (text.data() != out.data())
+        out.assign(text);
+}
+
 }  // namespace
 
 WORD PolicyIdTimes100(WORD policyId)
@@ -119,15 +128,15 @@ bool ReadTavroPolicyItem(std::span<const BYTE> in, STavroPolicyItem& out, std::s
     out.timeBegin = GetField(in, kTimeBegin);
     out.timeEnd = GetField(in, kTimeEnd);
     out.category = GetField(in, kCategory);
-    out.secuid = GetTextField(in, kSecuid);
+    ReadHeadText(in, kSecuid, out.secuid);
     out.market = GetField(in, kMarket);
-    out.stockCode = GetTextField(in, kStockCode);
+    ReadHeadText(in, kStockCode, out.stockCode);
     out.qty = GetField(in, kQty);
     out.refPrice = GetField(in, kRefPrice);
     out.notDue = GetField(in, kNotDue);
     out.policyClass = GetField(in, kPolicyClass);
     out.blockCount = blockCount;
-    out.marketText = GetTextField(in, kMarketText);
+    ReadHeadText(in, kMarketText, out.marketText);
     const auto options = in.subspan(kTavroPolicyItemHeadSize, optionBytes);
     out.options.assign(options.begin(), options.end());
     consumed = kTavroPolicyItemHeadSize + optionBytes;
