@@ -54,6 +54,29 @@ TEST(TavroPolicyItem, IsWrittenAtItsOffsetsWithItsOptionsAndReadBack)
     EXPECT_EQ(read, SellCondition());
 }
 
+// A record read into an item that held another one: its texts (code-page or ASCII, shorter or
+// longer than before) and options replace the old ones whole, as a fresh item reads them.
+TEST(TavroPolicyItem, ReadOverAnItemThatHeldAnotherRecordGivesTheRecordAlone)
+{
+    STavroPolicyItem held = SellCondition();
+    held.secuid = "A1234567890B";
+    held.stockCode = "60000012";
+    held.marketText = "SHA";
+    held.options.assign(3 * CPolicyOptionBytes::kInlineBytes, 0x77);
+    STavroPolicyItem gbk = SellCondition();
+    gbk.secuid = "股东甲";
+    gbk.stockCode = "证券";
+    gbk.marketText = "沪";
+    for (const STavroPolicyItem& record : {SellCondition(), gbk}) {
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(AppendTavroPolicyItem(record, bytes));
+        STavroPolicyItem read = held;
+        std::size_t consumed = 0;
+        ASSERT_TRUE(ReadTavroPolicyItem(bytes, read, consumed));
+        EXPECT_EQ(read, record) << record.secuid;
+    }
+}
+
 TEST(TavroPolicyItem, MarkerBytesFollowTheClass)
 {
     EXPECT_EQ(PolicyIdTimes100(693), 3764);

@@ -3,6 +3,7 @@
 // One policy as the conditional-order server takes it: a 120-byte head and the policy's option
 // blocks. The head's option length, the policy id x 100 and the two marker bytes follow from the
 // other fields and are written from them.
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyOptionBytes.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/RecordField.h"
 
 #include <array>
@@ -62,8 +63,8 @@ struct STavroPolicyItem {
     BYTE notDue = 0;       // sell conditions whose holding period ends after the trade date
     WORD policyClass = 0;  // 10 buy, 150 reverse repo
     WORD blockCount = 0;
-    std::string marketText;     // three characters; buy and reverse-repo orders
-    std::vector<BYTE> options;  // the option blocks
+    std::string marketText;      // three characters; buy and reverse-repo orders
+    CPolicyOptionBytes options;  // the option blocks
 
     bool operator==(const STavroPolicyItem&) const = default;
 };
