@@ -165,12 +165,23 @@ RecordField<BYTE> NoUpperBoundOf(ESellCondition condition)
                                                          : fall_back1_field::kNoUpperBound;
 }
 
-// The blocks one condition entry is rebuilt from.
+bool HasRiseBounds(ESellCondition condition)
+{
+    return condition == ESellCondition::FallBack1 || condition == ESellCondition::FallBack2 ||
+           condition == ESellCondition::FallBack3 || condition == ESellCondition::ExtendedFallBack;
+}
+
+// The blocks one condition entry is rebuilt from. The entry is opened in place (in use, its
+// policy id, no upper rise bound until a block gives one) and held as the order gave it.
 class CConditionReader {
 public:
-    CConditionReader(STradeSignalItem& item, CSellConditionEntry entry) : m_item(item), m_entry(entry)
+    CConditionReader(STradeSignalItem& item, ESellCondition condition, int index, WORD policyId)
+        : m_item(item), m_entry(item.Entry(condition, index)), m_cost(item.Get(stock_sell_field::kBuyCostPrice))
     {
-        m_cost = item.Get(stock_sell_field::kBuyCostPrice);
+        m_entry.Set(cond_entry_field::kEnabled, DWORD{1});
+        m_entry.SetPolicyId(policyId);
+        if (HasRiseBounds(condition))
+            m_entry.Set(NoUpperBoundOf(condition), BYTE{1});
     }
 
     bool Read(const SOptionBlock& block)
@@ -292,7 +303,7 @@ private:
 
     STradeSignalItem& m_item;
     CSellConditionEntry m_entry;
-    std::int64_t m_cost = 0;
+    std::int64_t m_cost;
 };
 
 void ReadStopLossMethod(STradeSignalItem& item, const SOptionBlock& block, bool shenzhen, bool shanghai)
@@ -544,15 +555,9 @@ bool MergePolicyRecord(const CTradePolicyGroupMaker& maker, BYTE style, SMergedH
     const int index = item.CondCount(shape->condition);
     if (index >= shape->limit)
         return false;
-    CSellConditionEntry entry = item.Entry(shape->condition, index);
-    entry.Set(cond_entry_field::kEnabled, DWORD{1});
-    entry.SetPolicyId(record.policyId);
-    if (shape->condition == ESellCondition::FallBack1 || shape->condition == ESellCondition::FallBack2 ||
-        shape->condition == ESellCondition::FallBack3 || shape->condition == ESellCondition::ExtendedFallBack)
-        entry.Set(NoUpperBoundOf(shape->condition), BYTE{1});
+    CConditionReader conditions(item, shape->condition, index, record.policyId);
     const SMethodShape method{shape->condition == ESellCondition::StopLoss, IsLimitMethodClass(record.policyClass),
                               head.shenzhen, head.shanghai};
-    CConditionReader conditions(item, entry);
     // One reading of the run serves the condition and the order method. A range the order's
     // previous close cannot carry stops it halfway: a merge that fails leaves a part-merged
     // order, which every caller drops with its group.
