@@ -398,6 +398,32 @@ TEST(PolicyOptionParse, OrderMethodsFollowMarketAndPolicyType)
         EXPECT_EQ(item.Get(kSHRepostFillRatio), shanghai ? 2500 : 0);
         EXPECT_EQ(item.Get(kSHRepostSeconds), shanghai ? 15 : 0);
     }
+    // A record of a class with no limit method turns the take-profit's limit method off with any
+    // of its blocks, a condition's too, but for the buy time and the protection.
+    const struct {
+        const char* name;
+        WORD policyClass;
+        WORD type;
+        int limitMethod;
+    } marks[] = {
+        {"market class, condition block", policy_class::kFallBack1Market, kHuiluo, 0},
+        {"limit class, condition block", policy_class::kFallBack1, kHuiluo, 1},
+        {"market class, buy time alone", policy_class::kFallBack1Market, kClientUseSellGroupBuyTime, 1},
+        {"stop loss, condition block", policy_class::kStopLoss, kPriceCompare, 1},
+    };
+    for (const auto& c : marks) {
+        SSellFixture fixture;
+        fixture.item.Set(kLimitMethod, 1);
+        STavroPolicyItem record = SellRecord(c.policyClass, c.policyClass == policy_class::kStopLoss ? 99 : 297);
+        if (c.type == kHuiluo)
+            AddBlock(record, kHuiluo, STavroOptHuiluo{}, 1);
+        else if (c.type == kPriceCompare)
+            AddBlock(record, kPriceCompare, Line(95000, 2), 1);
+        else
+            AddBlock(record, c.type, STavroOptBuyTime{20261201, 100512});
+        ASSERT_TRUE(fixture.Parse(record)) << c.name;
+        EXPECT_EQ(fixture.item.Get(kLimitMethod), c.limitMethod) << c.name;
+    }
 }
 
 // A run is read only when it is whole: each fault fails the record with the length text and

@@ -171,8 +171,8 @@ bool HasRiseBounds(ESellCondition condition)
            condition == ESellCondition::FallBack3 || condition == ESellCondition::ExtendedFallBack;
 }
 
-// The blocks one condition entry is rebuilt from. The entry is opened in place (in use, its
-// policy id, no upper rise bound until a block gives one) and held as the order gave it.
+// The blocks one condition entry is rebuilt from (those that are not the order method's). The entry is opened in place
+// (in use, its policy id, no upper rise bound until a block gives one) and held as the order gave it.
 class CConditionReader {
 public:
     CConditionReader(STradeSignalItem& item, ESellCondition condition, int index, WORD policyId)
@@ -189,8 +189,6 @@ public:
         using namespace option_type;
         if (block.type == kPriceRangeLimit)
             return ReadRange(Decoded<STavroOptPriceRangeLimit>(block));
-        if (block.type == kBSFlagPrice || block.type == kNextOp2)  // the order method's, which no condition reads
-            return true;
         switch (m_entry.Condition()) {
         case ESellCondition::StopLoss:
         case ESellCondition::TakeProfit: ReadLine(block); break;
@@ -345,6 +343,23 @@ struct SMethodShape {
     bool shanghai = false;
 };
 
+// The order method's blocks, with the buy time and the price protection it carries; no condition
+// reads them, and the order method reads no other block.
+bool IsOrderMethodBlock(WORD type)
+{
+    using namespace option_type;
+    return type == kBSFlagPrice || type == kNextOp2 || type == kClientUseSellGroupBuyTime ||
+           type == kClientUseSellGroupPriceProtect;
+}
+
+// Any block but the buy time and the protection, of a record whose class has no limit method,
+// says the take-profit's limit method is off.
+void MarkNoLimitMethod(STradeSignalItem& item, const SMethodShape& shape)
+{
+    if (!shape.stopLoss && !shape.limitMethod)
+        item.Set(take_profit_method_field::kLimitMethod, 0);
+}
+
 void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SMethodShape& shape)
 {
     const auto [stopLoss, limitMethod, shenzhen, shanghai] = shape;
@@ -367,10 +382,9 @@ void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SM
         item.Set(kRepostProtectRate, protect.takeProfitRepostRate);
         return;
     }
+    MarkNoLimitMethod(item, shape);
     if (stopLoss)
         return;
-    if (!limitMethod)
-        item.Set(kLimitMethod, 0);
     if (block.type == option_type::kNextOp2) {
         const auto repost = Decoded<STavroOptNextOp2>(block);
         if (limitMethod || shanghai) {
@@ -564,10 +578,14 @@ bool MergePolicyRecord(const CTradePolicyGroupMaker& maker, BYTE style, SMergedH
     if (!ReadOptionRun(
             record,
             [&](const SOptionBlock& block) {
+                if (!IsOrderMethodBlock(block.type)) {
+                    if (!conditions.Read(block))
+                        return false;
+                    MarkNoLimitMethod(item, method);
+                    return true;
+                }
                 if (method.stopLoss)
                     ReadStopLossMethod(item, block, method.shenzhen, method.shanghai);
-                if (!conditions.Read(block))
-                    return false;
                 ReadOrderMethod(item, block, method);
                 return true;
             },
