@@ -276,6 +276,58 @@ TEST(PolicyOptionParse, ConditionRecordsRestoreTheirEntries)
     }
 }
 
+// A record carrying blocks its condition does not read (another condition's, or a price line
+// of the other direction) merges as its own blocks alone would: each is passed over.
+TEST(PolicyOptionParse, BlocksOfOtherConditionsArePassedOver)
+{
+    enum EForeign { kRiseLow, kRiseHigh, kFall, kLineAbove, kLineBelow, kWindows, kRates, kHold };
+    const auto addForeign = [](STavroPolicyItem& r, EForeign foreign) {
+        switch (foreign) {
+        case kRiseLow: AddBlock(r, kZhangfu, Rise(0.07f, 1), 1); break;
+        case kRiseHigh: AddBlock(r, kZhangfu, Rise(0.09f, 2), 1); break;
+        case kFall: AddBlock(r, kHuiluo, STavroOptHuiluo{0, 0.03f, 0, 0, 0, 0}, 1); break;
+        case kLineAbove: AddBlock(r, kPriceCompare, Line(101000, 1), 1); break;
+        case kLineBelow: AddBlock(r, kPriceCompare, Line(99000, 2), 1); break;
+        case kWindows:
+            AddBlock(r, kTimeRange, STavroOptTimeRange{1, 100000, 140000}, 1);
+            AddBlock(r, kClientUseTimeRange, STavroOptTimeRange{0, 93000, 113000});
+            break;
+        case kRates:
+            AddBlock(r, kNewestIncreaseFromCost, Newest(0.05f, 1), 1);
+            AddBlock(r, kNewestDecreaseFromHigh, Newest(0.04f, 2), 1);
+            break;
+        case kHold: AddBlock(r, kClientUseHoldDays, STavroOptHoldDays{9}); break;
+        }
+    };
+    const struct {
+        WORD policyClass;
+        EForeign own;
+        std::vector<EForeign> foreign;
+    } cases[] = {
+        {policy_class::kStopLoss, kLineBelow, {kRiseLow, kRiseHigh, kFall, kWindows, kRates, kHold}},
+        {policy_class::kTakeProfit, kLineAbove, {kRiseLow, kRiseHigh, kFall, kWindows, kRates, kHold}},
+        {policy_class::kFallBack1, kFall, {kLineBelow, kWindows, kRates, kHold}},
+        {policy_class::kExtendedFallBack, kFall, {kLineBelow, kRates, kHold}},
+        {policy_class::kFallBack2, kRates, {kFall, kLineAbove, kLineBelow, kWindows, kHold}},
+        {policy_class::kFallBack3Market, kRates, {kFall, kLineAbove, kLineBelow, kWindows, kHold}},
+        {policy_class::kOvertime, kHold, {kRiseLow, kRiseHigh, kFall, kWindows, kRates}},
+    };
+    for (const auto& c : cases) {
+        const WORD policyId = c.policyClass == policy_class::kStopLoss ? 99 : 345;
+        SSellFixture own;
+        STavroPolicyItem ownRecord = SellRecord(c.policyClass, policyId);
+        addForeign(ownRecord, c.own);
+        ASSERT_TRUE(own.Parse(ownRecord)) << c.policyClass;
+        SSellFixture mixed;
+        STavroPolicyItem mixedRecord = SellRecord(c.policyClass, policyId);
+        for (const EForeign foreign : c.foreign)
+            addForeign(mixedRecord, foreign);
+        addForeign(mixedRecord, c.own);
+        ASSERT_TRUE(mixed.Parse(mixedRecord)) << c.policyClass;
+        EXPECT_EQ(mixed.item, own.item) << c.policyClass;
+    }
+}
+
 TEST(PolicyOptionParse, FullConditionTableRefusesTheRecord)
 {
     SSellFixture fixture;

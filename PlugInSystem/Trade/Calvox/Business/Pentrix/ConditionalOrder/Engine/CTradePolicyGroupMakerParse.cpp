@@ -184,70 +184,81 @@ public:
             m_entry.Set(NoUpperBoundOf(condition), BYTE{1});
     }
 
+    // Each type of block is read by the conditions whose blocks it is, and passed over by the others.
     bool Read(const SOptionBlock& block)
     {
         using namespace option_type;
-        if (block.type == kPriceRangeLimit)
-            return ReadRange(Decoded<STavroOptPriceRangeLimit>(block));
-        switch (m_entry.Condition()) {
-        case ESellCondition::StopLoss:
-        case ESellCondition::TakeProfit: ReadLine(block); break;
-        case ESellCondition::FallBack1:
-        case ESellCondition::ExtendedFallBack: ReadFallBack(block); break;
-        case ESellCondition::FallBack2:
-        case ESellCondition::FallBack3: ReadRangeFallBack(block); break;
-        case ESellCondition::Overtime: ReadOvertime(block); break;
+        using enum ESellCondition;
+        const ESellCondition condition = m_entry.Condition();
+        switch (block.type) {
+        case kPriceRangeLimit: return ReadRange(Decoded<STavroOptPriceRangeLimit>(block));
+        case kZhangfu:
+            if (HasRiseBounds(condition))
+                ReadRise(Decoded<STavroOptZhangfu>(block));
+            break;
+        case kHuiluo:
+            if (condition == FallBack1 || condition == ExtendedFallBack)
+                m_entry.Set(fall_back1_field::kFallBack, RateFromFloat(Decoded<STavroOptHuiluo>(block).fFudu));
+            break;
+        case kPriceCompare: ReadLine(Decoded<STavroOptPriceCompare>(block)); break;
+        case kTimeRange:
+        case kClientUseTimeRange:
+            if (condition == ExtendedFallBack)
+                ReadTimeWindow(block.type == kTimeRange, Decoded<STavroOptTimeRange>(block));
+            break;
+        case kNewestIncreaseFromCost:
+        case kNewestDecreaseFromHigh:
+            if (condition == FallBack2 || condition == FallBack3)
+                ReadRangeRate(block.type == kNewestIncreaseFromCost, Decoded<STavroOptNewestRate>(block));
+            break;
+        case kClientUseHoldDays:
+            if (condition == Overtime)
+                m_entry.Set(overtime_field::kHoldPeriods, std::int32_t{Decoded<STavroOptHoldDays>(block).periods});
+            break;
+        default: break;
         }
         return true;
     }
 
 private:
-    void SetLineRate(RecordField<std::int32_t> field, const SOptionBlock& block, bool belowCost)
+    void SetLineRate(RecordField<std::int32_t> field, std::int64_t line, bool belowCost)
     {
         if (m_cost > 0)
-            m_entry.Set(field, RateFromPrices(Decoded<STavroOptPriceCompare>(block).n64PriceLine, m_cost, belowCost));
+            m_entry.Set(field, RateFromPrices(line, m_cost, belowCost));
     }
 
-    void ReadLine(const SOptionBlock& block)
+    // The price line: the stop-loss's and take-profit's line, the overtime's rise, and the rise of
+    // the first and extended fall-backs when it is a lower bound.
+    void ReadLine(const STavroOptPriceCompare& line)
     {
-        if (block.type == option_type::kPriceCompare)
-            SetLineRate(stop_loss_field::kLine, block, m_entry.Condition() == ESellCondition::StopLoss);
+        using enum ESellCondition;
+        switch (m_entry.Condition()) {
+        case StopLoss:
+        case TakeProfit: SetLineRate(stop_loss_field::kLine, line.n64PriceLine, m_entry.Condition() == StopLoss); break;
+        case FallBack1:
+        case ExtendedFallBack:
+            if (line.btPriceCompareType == 1)
+                SetLineRate(fall_back1_field::kRise, line.n64PriceLine, false);
+            break;
+        case Overtime: SetLineRate(overtime_field::kRise, line.n64PriceLine, false); break;
+        case FallBack2:
+        case FallBack3: break;
+        }
     }
 
     // Both rise bounds share their places in every fall-back table.
-    bool ReadRise(const SOptionBlock& block)
+    void ReadRise(const STavroOptZhangfu& rise)
     {
-        if (block.type != option_type::kZhangfu)
-            return false;
-        const auto rise = Decoded<STavroOptZhangfu>(block);
         if (rise.btCompareType == 1)
             m_entry.Set(fall_back1_field::kMaxRiseLow, RateFromFloat(rise.fZhangfu));
         else if (rise.btCompareType == 2) {
             m_entry.Set(fall_back1_field::kMaxRiseHigh, RateFromFloat(rise.fZhangfu));
             m_entry.Set(NoUpperBoundOf(m_entry.Condition()), 0);
         }
-        return true;
     }
 
-    void ReadFallBack(const SOptionBlock& block)
+    void ReadTimeWindow(bool server, const STavroOptTimeRange& window)
     {
-        using namespace option_type;
-        if (ReadRise(block))
-            return;
-        if (block.type == kHuiluo)
-            m_entry.Set(fall_back1_field::kFallBack, RateFromFloat(Decoded<STavroOptHuiluo>(block).fFudu));
-        else if (block.type == kPriceCompare && Decoded<STavroOptPriceCompare>(block).btPriceCompareType == 1)
-            SetLineRate(fall_back1_field::kRise, block, false);
-        else if (m_entry.Condition() == ESellCondition::ExtendedFallBack)
-            ReadTimeWindow(block);
-    }
-
-    void ReadTimeWindow(const SOptionBlock& block)
-    {
-        if (block.type != option_type::kTimeRange && block.type != option_type::kClientUseTimeRange)
-            return;
-        const auto window = Decoded<STavroOptTimeRange>(block);
-        const bool server = block.type == option_type::kTimeRange;
         if (server != (window.restricted != 0))
             return;
         using ext_fall_back_field::ETimeKind;
@@ -257,13 +268,8 @@ private:
         m_entry.Set(ext_fall_back_field::kTimeEnd, window.timeEnd);
     }
 
-    void ReadRangeFallBack(const SOptionBlock& block)
+    void ReadRangeRate(bool fromCost, const STavroOptNewestRate& rate)
     {
-        using namespace option_type;
-        if (ReadRise(block) || (block.type != kNewestIncreaseFromCost && block.type != kNewestDecreaseFromHigh))
-            return;
-        const auto rate = Decoded<STavroOptNewestRate>(block);
-        const bool fromCost = block.type == kNewestIncreaseFromCost;
         if (m_entry.Condition() == ESellCondition::FallBack2 && fromCost) {
             if (rate.btCompareType == 1)
                 m_entry.Set(fall_back2_field::kRangeRiseLow, RateFromFloat(rate.fRate));
@@ -275,14 +281,6 @@ private:
             else if (fromCost && rate.btCompareType == 1)
                 m_entry.Set(fall_back3_field::kRangeRise, RateFromFloat(rate.fRate));
         }
-    }
-
-    void ReadOvertime(const SOptionBlock& block)
-    {
-        if (block.type == option_type::kPriceCompare)
-            SetLineRate(overtime_field::kRise, block, false);
-        else if (block.type == option_type::kClientUseHoldDays)
-            m_entry.Set(overtime_field::kHoldPeriods, std::int32_t{Decoded<STavroOptHoldDays>(block).periods});
     }
 
     bool ReadRange(const STavroOptPriceRangeLimit& range)
