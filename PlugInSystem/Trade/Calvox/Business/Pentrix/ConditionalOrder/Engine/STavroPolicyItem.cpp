@@ -9,11 +9,6 @@ namespace {
 constexpr BYTE kMarker94Value = 9;
 constexpr BYTE kMarkedClassValue = 18;
 
-bool IsWithinLimits(WORD blockCount, std::size_t optionBytes)
-{
-    return blockCount >= 1 && blockCount <= kMaxPolicyOptionBlocks && optionBytes <= kMaxPolicyOptionBytes;
-}
-
 // A head text read into the item's own string, which keeps its buffer: ASCII (as ids, codes and
 // markets are) is copied straight from the field, anything else converted as GetRecordText does.
 void ReadHeadText(std::span<const BYTE> head, RecordTextField field, std::string& out)
@@ -21,6 +16,11 @@ void ReadHeadText(std::span<const BYTE> head, RecordTextField field, std::string
     const std::string_view text = RecordTextView(head.subspan(field.offset, field.size), out);
     if (text.data() != out.data())
         out.assign(text);
+}
+
+bool IsWithinLimits(WORD blockCount, std::size_t optionBytes)
+{
+    return blockCount >= 1 && blockCount <= kMaxPolicyOptionBlocks && optionBytes <= kMaxPolicyOptionBytes;
 }
 
 }  // namespace
