@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <emmintrin.h>
 #include <limits>
 #include <span>
 #include <string>
@@ -243,64 +244,149 @@ private:
     std::size_t m_mask = 0;
 };
 
-// A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
-// other character, held at the 64-bit bounds), then held between low and high. Read here rather
-// than by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
-std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t high)
+// Cells are read a vector register (16 bytes) at a time: the table lets a cell's text be loaded
+// that far from its start, whatever its length.
+constexpr std::size_t kCellVector = 16;
+static_assert(CTextTable::kCellReadAhead >= kCellVector);
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+
+__m128i LoadCell(const char* text)
 {
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    while (*p == '0')
-        ++p;
-    // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
-    std::uint64_t magnitude = 0;
-    const char* const first = p;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-    constexpr std::uint64_t kNegativeBound = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
-    if (p - first > 19 || magnitude > kNegativeBound)
-        magnitude = kNegativeBound + 1;
-    std::int64_t value = 0;
-    if (negative)
-        value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::min()
-                                            : -static_cast<std::int64_t>(magnitude);
-    else
-        value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::max()
-                                            : static_cast<std::int64_t>(magnitude);
-    return std::clamp<std::int64_t>(value, low, high);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
 }
 
-// ScaledDecimal over text from p: up to end when Bounded, else up to its terminator (a cell of a
-// table, read without measuring it first).
-template <bool Bounded> std::int64_t ReadScaledDecimal(const char* p, const char* end)
+// How many decimal digits text starts with, counted 16 bytes at a time.
+std::size_t DigitRun(const char* text)
 {
-    constexpr int kScaleDigits = 4;
-    const auto more = [&p, end] { return !Bounded || p != end; };
-    const auto digit = [&p, &more] { return more() && *p >= '0' && *p <= '9'; };
-    while (more() && (*p == ' ' || *p == '\t'))
-        ++p;
+    std::size_t run = 0;
+    for (;;) {
+        const __m128i bytes = LoadCell(text + run);
+        // Signed compares: the bytes from 0x80 up count as below '0'.
+        const __m128i digits =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const auto here = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digits))));
+        run += here;
+        if (here < kCellVector)
+            return run;
+    }
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// The number that Count (at most eight) decimal digits at text make, Count known when compiled:
+// the digits read as one word of the next power of two of bytes and combined by a multiply per
+// halving (pairs, fours, the eight) rather than by a dependent step per digit.
+template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
+{
+    static_assert(Count <= 8);
+    if constexpr (Count == 0) {
+        return 0;
+    } else {
+        constexpr std::size_t kBytes = std::bit_ceil(Count);
+        constexpr std::size_t kBits = 8 * kBytes;
+        constexpr std::uint64_t kWordMask = ~std::uint64_t{0} >> (64 - kBits);
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, kBytes);
+        // The digits moved to the word's top bytes, the bytes after them shifted out: a number
+        // of kBytes digits with leading zeros, the first digit in the lowest byte. Digits are
+        // 0x30 to 0x39, so their low four bits are their values.
+        word = word << (kBits - 8 * Count) & (0x0F0F0F0F0F0F0F0F & kWordMask);
+        // Each step joins neighbouring lanes into lanes twice as wide (pairs, fours, the eight):
+        // the low lane times its power of ten plus the high lane, in the high lane.
+        constexpr std::uint64_t kLowHalves[] = {0x0F0F0F0F0F0F0F0F, 0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF};
+        for (std::size_t step = 0, lane = 8; lane < kBits; ++step, lane *= 2)
+            word = ((word & kLowHalves[step]) * (kPowersOfTen[lane / 8] << lane | 1) & kWordMask) >> lane;
+        return word;
+    }
+}
+
+// The number that count (at most eight) decimal digits at text make. The count chooses a
+// branch, which the processor predicts (a column's cells nearly always have one length), so
+// that combining the digits need not wait for their count.
+[[gnu::always_inline]] inline std::uint64_t EightDigits(const char* text, std::size_t count)
+{
+    switch (count) {
+    case 1: return DigitsOf<1>(text);
+    case 2: return DigitsOf<2>(text);
+    case 3: return DigitsOf<3>(text);
+    case 4: return DigitsOf<4>(text);
+    case 5: return DigitsOf<5>(text);
+    case 6: return DigitsOf<6>(text);
+    case 7: return DigitsOf<7>(text);
+    case 8: return DigitsOf<8>(text);
+    default: return 0;
+    }
+}
+
+// The number that count decimal digits at text make, eight at a time (one step for nearly every
+// cell); past nineteen digits it wraps, which the callers take as out of bounds.
+[[gnu::always_inline]] inline std::uint64_t DigitsValue(const char* text, std::size_t count)
+{
+    std::uint64_t value = EightDigits(text, std::min<std::size_t>(count, 8));
+    for (std::size_t at = 8; at < count; at += 8) {
+        const std::size_t take = std::min<std::size_t>(count - at, 8);
+        value = value * kPowersOfTen[take] + EightDigits(text + at, take);
+    }
+    return value;
+}
+
+bool IsNonZeroDigit(char c)
+{
+    return static_cast<unsigned char>(c - '1') < 9;
+}
+
+// A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
+// other character, held at the 64-bit bounds), then held to Int's bounds. Read here rather than
+// by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
+template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
+{
+    const char* p = cell;
     bool negative = false;
-    if (more() && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    while (more() && *p == '0')
-        ++p;
-    std::uint64_t scaled = 0;
-    int wholeDigits = 0;
-    for (; digit(); ++p, ++wholeDigits)
-        scaled = scaled * 10 + static_cast<unsigned>(*p - '0');
-    int digits = 0;
-    if (more() && *p == '.')
-        for (++p; digit(); ++p)
-            if (digits < kScaleDigits) {
-                scaled = scaled * 10 + static_cast<unsigned>(*p - '0');
-                ++digits;
-            }
-    for (; digits < kScaleDigits; ++digits)
-        scaled *= 10;
+    if (!IsNonZeroDigit(*p)) {  // white space, a sign or leading zeros before the digits
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+            ++p;
+        if (*p == '+' || *p == '-')
+            negative = *p++ == '-';
+        while (*p == '0')
+            ++p;
+    }
+    // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
+    const std::size_t digits = DigitRun(p);
+    const std::uint64_t magnitude = digits > 19 ? ~std::uint64_t{0} : DigitsValue(p, digits);
+    // Held at the bound of its side, each as a magnitude (2^63 for the 64-bit minimum).
+    constexpr auto kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+    if (negative)
+        return static_cast<Int>(0 - std::min(magnitude, kMaxMagnitude + 1));
+    return static_cast<Int>(std::min(magnitude, kMaxMagnitude));
+}
+
+// A decimal cell in ten-thousandths as ScaledDecimal reads it, up to its terminator.
+[[gnu::always_inline]] inline std::int64_t ReadScaledDecimal(const char* cell)
+{
+    constexpr std::size_t kScaleDigits = 4;
+    const char* p = cell;
+    bool negative = false;
+    if (!IsNonZeroDigit(*p)) {  // blanks, a sign or leading zeros before the digits
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p == '+' || *p == '-')
+            negative = *p++ == '-';
+        while (*p == '0')
+            ++p;
+    }
+    std::uint64_t whole = 0;
+    const char* const first = p;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    const auto wholeDigits = static_cast<std::size_t>(p - first);
+    std::uint64_t scaled = whole * kPowersOfTen[kScaleDigits];
+    if (*p == '.') {
+        std::size_t decimals = 0;
+        std::uint64_t fraction = 0;
+        for (++p; decimals < kScaleDigits && *p >= '0' && *p <= '9'; ++p, ++decimals)
+            fraction = fraction * 10 + static_cast<unsigned>(*p - '0');
+        scaled += fraction * kPowersOfTen[kScaleDigits - decimals];
+    }
     // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
     // sixteenth whole digit is past both bounds whatever the wrapped sum says.
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
@@ -310,18 +396,50 @@ template <bool Bounded> std::int64_t ReadScaledDecimal(const char* p, const char
     return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
 }
 
+// Sixteen bytes of 0xFF, then sixteen zeros: the 16 bytes from kFirstLanes + 16 - count keep the
+// first count lanes of a register.
+constexpr std::array<char, 2 * kCellVector> kFirstLanes = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The first Count (at most 16) bytes of a register to memory, straight from the register.
+template <std::size_t Count> void StoreFirst(BYTE* to, __m128i bytes)
+{
+    if constexpr (Count == kCellVector) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+    } else {
+        const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
+        std::memcpy(to, &low, std::min<std::size_t>(Count, 8));
+        if constexpr (Count > 8) {
+            const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(bytes, 8)));
+            std::memcpy(to + 8, &high, Count - 8);
+        }
+    }
+}
+
+// The ASCII run of a cell from byte At on (up to its terminator or its first byte from 0x80 up)
+// into field, cut to Width bytes, 16 at a time; the bytes copied.
+template <std::size_t Width, std::size_t At = 0> std::size_t CopyAsciiRun(BYTE* field, const char* cell)
+{
+    const __m128i bytes = LoadCell(cell + At);
+    // Signed: the terminator and the bytes from 0x80 up are the ones below 1.
+    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(1))));
+    const auto run = static_cast<std::size_t>(std::countr_zero(ends | 1U << kCellVector));
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstLanes.data() + kCellVector - run));
+    constexpr std::size_t kRoom = std::min(Width - At, kCellVector);
+    StoreFirst<kRoom>(field + At, _mm_and_si128(bytes, keep));
+    if constexpr (At + kCellVector < Width) {
+        if (run == kCellVector)
+            return CopyAsciiRun<Width, At + kCellVector>(field, cell);
+    }
+    return At + std::min(run, kRoom);
+}
+
 // A cell's text into its field of Width bytes and a terminator, which is still all zeros: ASCII
-// (nearly every cell) as it stands in one pass, cut to Width; other text through the code page.
+// (nearly every cell) as it stands, cut to Width; other text through the code page.
 template <std::size_t Width> void PutCellText(BYTE* field, const char* cell)
 {
-    std::size_t i = 0;
-    for (; i < Width; ++i) {
-        const auto byte = static_cast<unsigned char>(cell[i]);
-        if (byte == 0 || byte >= 0x80)
-            break;
-        field[i] = byte;
-    }
-    if (i < Width && cell[i] != '\0')
+    const std::size_t ascii = CopyAsciiRun<Width>(field, cell);
+    if (ascii < Width && cell[ascii] != '\0')
         PutRecordText(std::span<BYTE>(field, Width + 1), cell);
 }
 
@@ -415,14 +533,12 @@ void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<Fi
         const char* cell = row.At(context.columns.field[I]);
         if (cell == nullptr)
             return;
-        using Int64 = std::numeric_limits<std::int64_t>;
-        using Int32 = std::numeric_limits<std::int32_t>;
         if constexpr (field.kind == EKind::Id64)
-            le::Put64(at, static_cast<std::uint64_t>(ClampedInteger(cell, Int64::min(), Int64::max())));
+            le::Put64(at, static_cast<std::uint64_t>(ClampedInteger<std::int64_t>(cell)));
         else if constexpr (field.kind == EKind::Scaled)
-            le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal<false>(cell, nullptr)));
+            le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal(cell)));
         else if constexpr (field.kind == EKind::I32)
-            le::Put32(at, static_cast<DWORD>(ClampedInteger(cell, Int32::min(), Int32::max())));
+            le::Put32(at, static_cast<DWORD>(ClampedInteger<std::int32_t>(cell)));
         else if constexpr (field.kind == EKind::F64)
             le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr)));
         else
@@ -465,7 +581,10 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
 
 std::int64_t ScaledDecimal(std::string_view text)
 {
-    return ReadScaledDecimal<true>(text.data(), text.data() + text.size());
+    // Read as a cell, from a copy that has the room a cell's reader loads past its end.
+    std::string cell(text);
+    cell.append(kCellVector, '\0');
+    return ReadScaledDecimal(cell.c_str());
 }
 
 CTradeFundsList BuildFundsItems(const CTextTable* table)
