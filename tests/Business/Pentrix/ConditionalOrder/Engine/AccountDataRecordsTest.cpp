@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"oneOverLargest", "922337203685477.5808", std::numeric_limits<std::int64_t>::max()},
                       ScaledCase{"smallest", "-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
                       ScaledCase{"sixteenWholeDigits", "1000000000000000", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000}),
+                      ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000},
+                      ScaledCase{"nineWholeDigits", "123456789.5", 1234567895000},
+                      ScaledCase{"fractionOnly", ".5", 5000}, ScaledCase{"fractionStopsAtText", "1.2x", 12000},
+                      ScaledCase{"stopsAtChinese", "7.5中", 75000},
+                      ScaledCase{"wholeStopsAtChinese", "36中.5", 360000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-number cells read as the C library's strtoll reads them (white space, a sign, the digits
@@ -93,24 +97,27 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
 
-INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTable,
-                         ::testing::Values(IntegerCellCase{"plain", "42", 42, 42},
-                                           IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
-                                           IntegerCellCase{"plusSign", "+15", 15, 15},
-                                           IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
-                                           IntegerCellCase{"empty", "", 0, 0}, IntegerCellCase{"word", "abc", 0, 0},
-                                           IntegerCellCase{"signAlone", "-", 0, 0},
-                                           IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
-                                           IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
-                                           IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
-                                           IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
-                                           IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
-                                           IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
-                                           IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
-                                           IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
-                                           IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
-                                           IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AccountDataRecords, IntegerCellTable,
+    ::testing::Values(IntegerCellCase{"plain", "42", 42, 42}, IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
+                      IntegerCellCase{"plusSign", "+15", 15, 15}, IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
+                      IntegerCellCase{"empty", "", 0, 0}, IntegerCellCase{"word", "abc", 0, 0},
+                      IntegerCellCase{"signAlone", "-", 0, 0},
+                      IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
+                      IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
+                      IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
+                      IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
+                      IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
+                      IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
+                      IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
+                      IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
+                      IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
+                      IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32},
+                      IntegerCellCase{"nineDigits", "123456789", 123456789, 123456789},
+                      IntegerCellCase{"sixteenDigits", "1234567890123456", 1234567890123456, kMax32},
+                      IntegerCellCase{"stopsAtBlank", "12 34", 12, 12},
+                      IntegerCellCase{"stopsAtChinese", "12中", 12, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
 {
@@ -175,12 +182,17 @@ TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[1].data() + 10), 9), std::string("ABCDEFGH\0", 9));
 }
 
-// Text cells are cut to their field less its terminator, on a character of the code page.
+// Text cells are cut to their field less its terminator, on a character of the code page. The
+// wide fields take texts of more than 16 bytes, and the last cell (Chinese text, kept at the end
+// of the table's memory) reaches past it: prodname holds 64 bytes at 66, matchcode 20 at 135.
 TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
 {
-    const auto deals = Table("bsflag,orderid,stkcode;"
-                             "0BX,12345678901,浦发;"
-                             "浦,A浦发银行,AB浦发银行;");
+    const std::string longText = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ABCD";  // 66 bytes
+    const auto deals = Table("bsflag,orderid,stkcode,prodname,matchcode;"
+                             "0BX,12345678901,浦发," +
+                             longText + "," + longText.substr(0, 25) +
+                             ";"
+                             "浦,A浦发银行,AB浦发银行,,0123456789ABCDEF浦;");
     const auto items = BuildDealItems(deals.get(), {});
     ASSERT_EQ(items.size(), 2u);
     const auto field = [&](std::size_t row, std::size_t offset, std::size_t size) {
@@ -192,6 +204,10 @@ TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
     EXPECT_EQ(field(1, 15, 3), plat::Utf8ToGbk("浦") + std::string(1, '\0'));
     EXPECT_EQ(field(1, 22, 11), "A" + plat::Utf8ToGbk("浦发银行") + std::string(2, '\0'));
     EXPECT_EQ(field(1, 44, 9), "AB" + plat::Utf8ToGbk("浦发银") + std::string(1, '\0'));
+    EXPECT_EQ(field(0, 66, 65), longText.substr(0, 64) + std::string(1, '\0'));
+    EXPECT_EQ(field(0, 135, 21), longText.substr(0, 20) + std::string(1, '\0'));
+    EXPECT_EQ(field(1, 66, 65), std::string(65, '\0'));
+    EXPECT_EQ(field(1, 135, 21), "0123456789ABCDEF" + plat::Utf8ToGbk("浦") + std::string(3, '\0'));
 }
 
 TEST(AccountDataRecords, TradeRecordsKeepTheirFieldsAtTheirOffsets)
