@@ -300,34 +300,38 @@ template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
     }
 }
 
-// The number that count (at most eight) decimal digits at text make. The count chooses a
-// branch, which the processor predicts (a column's cells nearly always have one length), so
-// that combining the digits need not wait for their count.
-[[gnu::always_inline]] inline std::uint64_t EightDigits(const char* text, std::size_t count)
+// More than eight decimal digits: those past a multiple of eight one by one, then eight at a
+// time. Past nineteen digits the value wraps, which the callers take as out of bounds.
+std::uint64_t LongDigits(const char* text, std::size_t count)
 {
-    switch (count) {
-    case 1: return DigitsOf<1>(text);
-    case 2: return DigitsOf<2>(text);
-    case 3: return DigitsOf<3>(text);
-    case 4: return DigitsOf<4>(text);
-    case 5: return DigitsOf<5>(text);
-    case 6: return DigitsOf<6>(text);
-    case 7: return DigitsOf<7>(text);
-    case 8: return DigitsOf<8>(text);
-    default: return 0;
-    }
+    std::size_t at = count % 8;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    for (; at < count; at += 8)
+        value = value * kPowersOfTen[8] + DigitsOf<8>(text + at);
+    return value;
 }
 
-// The number that count decimal digits at text make, eight at a time (one step for nearly every
-// cell); past nineteen digits it wraps, which the callers take as out of bounds.
-[[gnu::always_inline]] inline std::uint64_t DigitsValue(const char* text, std::size_t count)
+// read(N) with the count of a cell's digits as a constant N (a std::integral_constant) up to
+// eight, else readLonger(). The count chooses a branch, which the processor predicts (a
+// column's cells nearly always have one length), so that reading the digits, and what follows
+// them at a place known when compiled, need not wait for the count to be computed.
+template <typename Read, typename ReadLonger>
+[[gnu::always_inline]] inline std::uint64_t WithDigitCount(std::size_t count, Read read, ReadLonger readLonger)
 {
-    std::uint64_t value = EightDigits(text, std::min<std::size_t>(count, 8));
-    for (std::size_t at = 8; at < count; at += 8) {
-        const std::size_t take = std::min<std::size_t>(count - at, 8);
-        value = value * kPowersOfTen[take] + EightDigits(text + at, take);
+    switch (count) {
+    case 0: return read(std::integral_constant<std::size_t, 0>{});
+    case 1: return read(std::integral_constant<std::size_t, 1>{});
+    case 2: return read(std::integral_constant<std::size_t, 2>{});
+    case 3: return read(std::integral_constant<std::size_t, 3>{});
+    case 4: return read(std::integral_constant<std::size_t, 4>{});
+    case 5: return read(std::integral_constant<std::size_t, 5>{});
+    case 6: return read(std::integral_constant<std::size_t, 6>{});
+    case 7: return read(std::integral_constant<std::size_t, 7>{});
+    case 8: return read(std::integral_constant<std::size_t, 8>{});
+    default: return readLonger();
     }
-    return value;
 }
 
 bool IsNonZeroDigit(char c)
@@ -352,7 +356,10 @@ template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const c
     }
     // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
     const std::size_t digits = DigitRun(p);
-    const std::uint64_t magnitude = digits > 19 ? ~std::uint64_t{0} : DigitsValue(p, digits);
+    const std::uint64_t magnitude = digits > 19 ? ~std::uint64_t{0}
+                                                : WithDigitCount(
+                                                      digits, [p](auto count) { return DigitsOf<count>(p); },
+                                                      [p, digits] { return LongDigits(p, digits); });
     // Held at the bound of its side, each as a magnitude (2^63 for the 64-bit minimum).
     constexpr auto kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
     if (negative)
@@ -360,10 +367,24 @@ template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const c
     return static_cast<Int>(std::min(magnitude, kMaxMagnitude));
 }
 
-// A decimal cell in ten-thousandths as ScaledDecimal reads it, up to its terminator.
-[[gnu::always_inline]] inline std::int64_t ReadScaledDecimal(const char* cell)
+constexpr std::size_t kScaleDigits = 4;
+
+// The decimals of a cell in ten-thousandths, from the end of its whole digits: a '.' and up to
+// four digits, the fifth and later cut off.
+std::uint64_t Decimals(const char* afterWhole)
 {
-    constexpr std::size_t kScaleDigits = 4;
+    if (*afterWhole != '.')
+        return 0;
+    std::size_t count = 0;
+    std::uint64_t decimals = 0;
+    for (const char* p = afterWhole + 1; count < kScaleDigits && *p >= '0' && *p <= '9'; ++p, ++count)
+        decimals = decimals * 10 + static_cast<unsigned>(*p - '0');
+    return decimals * kPowersOfTen[kScaleDigits - count];
+}
+
+// A decimal cell in ten-thousandths as ScaledDecimal reads it, up to its terminator.
+std::int64_t ReadScaledDecimal(const char* cell)
+{
     const char* p = cell;
     bool negative = false;
     if (!IsNonZeroDigit(*p)) {  // blanks, a sign or leading zeros before the digits
@@ -374,19 +395,12 @@ template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const c
         while (*p == '0')
             ++p;
     }
-    std::uint64_t whole = 0;
-    const char* const first = p;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        whole = whole * 10 + static_cast<unsigned>(*p - '0');
-    const auto wholeDigits = static_cast<std::size_t>(p - first);
-    std::uint64_t scaled = whole * kPowersOfTen[kScaleDigits];
-    if (*p == '.') {
-        std::size_t decimals = 0;
-        std::uint64_t fraction = 0;
-        for (++p; decimals < kScaleDigits && *p >= '0' && *p <= '9'; ++p, ++decimals)
-            fraction = fraction * 10 + static_cast<unsigned>(*p - '0');
-        scaled += fraction * kPowersOfTen[kScaleDigits - decimals];
-    }
+    const std::size_t wholeDigits = DigitRun(p);
+    const std::uint64_t scaled = WithDigitCount(
+        wholeDigits, [p](auto count) { return DigitsOf<count>(p) * kPowersOfTen[kScaleDigits] + Decimals(p + count); },
+        [p, wholeDigits] {
+            return LongDigits(p, wholeDigits) * kPowersOfTen[kScaleDigits] + Decimals(p + wholeDigits);
+        });
     // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
     // sixteenth whole digit is past both bounds whatever the wrapped sum says.
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
