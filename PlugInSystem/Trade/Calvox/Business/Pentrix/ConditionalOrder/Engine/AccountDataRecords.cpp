@@ -334,9 +334,27 @@ template <typename Read, typename ReadLonger>
     }
 }
 
-bool IsNonZeroDigit(char c)
+// Where a number's digits start, past the blanks that isBlank takes, a sign and leading zeros;
+// a plain number (its first character a digit from 1 to 9, as in nearly every cell) passes with
+// one test.
+struct SNumberStart {
+    const char* digits;
+    bool negative = false;
+};
+template <typename IsBlank> SNumberStart NumberStart(const char* text, IsBlank isBlank)
 {
-    return static_cast<unsigned char>(c - '1') < 9;
+    SNumberStart start{text};
+    if (static_cast<unsigned char>(*text - '1') < 9)
+        return start;
+    const char* p = text;
+    while (isBlank(*p))
+        ++p;
+    if (*p == '+' || *p == '-')
+        start.negative = *p++ == '-';
+    while (*p == '0')
+        ++p;
+    start.digits = p;
+    return start;
 }
 
 // A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
@@ -344,16 +362,8 @@ bool IsNonZeroDigit(char c)
 // by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
 template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
 {
-    const char* p = cell;
-    bool negative = false;
-    if (!IsNonZeroDigit(*p)) {  // white space, a sign or leading zeros before the digits
-        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-            ++p;
-        if (*p == '+' || *p == '-')
-            negative = *p++ == '-';
-        while (*p == '0')
-            ++p;
-    }
+    const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    const char* const p = start.digits;
     // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
     const std::size_t digits = DigitRun(p);
     const std::uint64_t magnitude = digits > 19 ? ~std::uint64_t{0}
@@ -362,7 +372,7 @@ template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const c
                                                       [p, digits] { return LongDigits(p, digits); });
     // Held at the bound of its side, each as a magnitude (2^63 for the 64-bit minimum).
     constexpr auto kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
-    if (negative)
+    if (start.negative)
         return static_cast<Int>(0 - std::min(magnitude, kMaxMagnitude + 1));
     return static_cast<Int>(std::min(magnitude, kMaxMagnitude));
 }
@@ -385,16 +395,8 @@ std::uint64_t Decimals(const char* afterWhole)
 // A decimal cell in ten-thousandths as ScaledDecimal reads it, up to its terminator.
 std::int64_t ReadScaledDecimal(const char* cell)
 {
-    const char* p = cell;
-    bool negative = false;
-    if (!IsNonZeroDigit(*p)) {  // blanks, a sign or leading zeros before the digits
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (*p == '+' || *p == '-')
-            negative = *p++ == '-';
-        while (*p == '0')
-            ++p;
-    }
+    const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || c == '\t'; });
+    const char* const p = start.digits;
     const std::size_t wholeDigits = DigitRun(p);
     const std::uint64_t scaled = WithDigitCount(
         wholeDigits, [p](auto count) { return DigitsOf<count>(p) * kPowersOfTen[kScaleDigits] + Decimals(p + count); },
@@ -405,7 +407,7 @@ std::int64_t ReadScaledDecimal(const char* cell)
     // sixteenth whole digit is past both bounds whatever the wrapped sum says.
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const bool beyond = wholeDigits > 15 || scaled > kMax;
-    if (negative)
+    if (start.negative)
         return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
     return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
 }
