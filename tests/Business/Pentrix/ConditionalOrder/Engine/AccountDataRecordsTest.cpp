@@ -182,11 +182,11 @@ TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[1].data() + 10), 9), std::string("ABCDEFGH\0", 9));
 }
 
-// Text cells are cut to their field less its terminator, on a character of the code page. The
-// wide fields take texts of more than 16 bytes, and the last cell (Chinese text, kept at the end
-// of the table's memory) reaches past it: prodname holds 64 bytes at 66, matchcode 20 at 135.
+// Text cells are cut to their field less its terminator, on a character of the code page.
 TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
 {
+    // The wide fields take texts of more than 16 bytes, and the last cell (Chinese text, kept at
+    // the end of the table's memory) is read past: prodname holds 64 bytes at 66, matchcode 20 at 135.
     const std::string longText = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ABCD";  // 66 bytes
     const auto deals = Table("bsflag,orderid,stkcode,prodname,matchcode;"
                              "0BX,12345678901,浦发," +
