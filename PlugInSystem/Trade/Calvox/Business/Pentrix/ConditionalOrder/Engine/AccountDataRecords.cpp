@@ -366,10 +366,9 @@ template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const c
     const char* const p = start.digits;
     // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
     const std::size_t digits = DigitRun(p);
-    const std::uint64_t magnitude = digits > 19 ? ~std::uint64_t{0}
-                                                : WithDigitCount(
-                                                      digits, [p](auto count) { return DigitsOf<count>(p); },
-                                                      [p, digits] { return LongDigits(p, digits); });
+    const std::uint64_t magnitude = WithDigitCount(
+        digits, [p](auto count) { return DigitsOf<count>(p); },
+        [p, digits] { return digits > 19 ? ~std::uint64_t{0} : LongDigits(p, digits); });
     // Held at the bound of its side, each as a magnitude (2^63 for the 64-bit minimum).
     constexpr auto kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
     if (start.negative)
@@ -397,16 +396,18 @@ std::int64_t ReadScaledDecimal(const char* cell)
 {
     const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || c == '\t'; });
     const char* const p = start.digits;
+    // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
+    // sixteenth whole digit is past both bounds.
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const std::size_t wholeDigits = DigitRun(p);
     const std::uint64_t scaled = WithDigitCount(
         wholeDigits, [p](auto count) { return DigitsOf<count>(p) * kPowersOfTen[kScaleDigits] + Decimals(p + count); },
         [p, wholeDigits] {
-            return LongDigits(p, wholeDigits) * kPowersOfTen[kScaleDigits] + Decimals(p + wholeDigits);
+            return wholeDigits > 15
+                       ? kMax + 1
+                       : LongDigits(p, wholeDigits) * kPowersOfTen[kScaleDigits] + Decimals(p + wholeDigits);
         });
-    // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
-    // sixteenth whole digit is past both bounds whatever the wrapped sum says.
-    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const bool beyond = wholeDigits > 15 || scaled > kMax;
+    const bool beyond = scaled > kMax;
     if (start.negative)
         return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
     return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
