@@ -141,10 +141,12 @@ static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
 
 // Short texts (order ids, security names) to values. The slots are single words, a quarter of
-// them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
-// text that is not there (most order ids of a trade list) nearly always ends on its first slot;
-// a slot holds the upper half of its text's hash, so that only an equal half compares the texts.
-// The keys are views: their texts outlive the index.
+// them in use at most, so that a text that is not there nearly always ends on its first slot; a
+// slot holds the upper half of its text's hash, so that only an equal half compares the texts.
+// Before the slots, a filter of sixteen bits a text (one set per text) answers most texts that
+// are not there (most order ids of a trade list): a thousand texts take 2 KB of filter, which
+// stays in the first-level cache while a list's rows stream through it, where their 32 KB of
+// slots would not. The keys are views: their texts outlive the index.
 template <typename Value> class CTextIndex {
 public:
     explicit CTextIndex(std::size_t count = 0)
@@ -158,6 +160,8 @@ public:
         if (m_entries.empty())  // as a list without status records is: no text to hash
             return nullptr;
         const std::uint64_t hash = Hash(text);
+        if (!InFilter(hash))
+            return nullptr;
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const std::uint64_t slot = m_slots[at];
             if (slot == kFree)
@@ -189,9 +193,18 @@ private:
     // no slot in use is all ones.
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};
 
+    // The filter's bit of a hash: from bits the slot's place does not use.
+    [[nodiscard]] bool InFilter(std::uint64_t hash) const
+    {
+        const std::size_t bit = (hash >> 20) & m_filterMask;
+        return (m_filter[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+
     void Place(std::size_t entry)
     {
         const std::uint64_t hash = Hash(m_entries[entry].text);
+        const std::size_t bit = (hash >> 20) & m_filterMask;
+        m_filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         std::size_t at = hash & m_mask;
         while (m_slots[at] != kFree)
             at = (at + 1) & m_mask;
@@ -205,6 +218,8 @@ private:
             size *= 2;
         m_slots.assign(size, kFree);
         m_mask = size - 1;
+        m_filter.assign(size / 16, 0);
+        m_filterMask = size * 4 - 1;
         for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
             Place(entry);
     }
@@ -241,6 +256,8 @@ private:
     std::vector<SEntry> m_entries;
     std::vector<std::uint64_t> m_slots;  // a power of two of them, probed in turn from the hash
     std::size_t m_mask = 0;
+    std::vector<std::uint64_t> m_filter;  // four bits a slot
+    std::size_t m_filterMask = 0;
 };
 
 // A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
@@ -346,41 +363,81 @@ template <std::size_t FieldCount> struct SColumns {
     }
 };
 
-// A field's code-page bytes, converted once per distinct text of a table: a trade list names
-// the same few securities over and over.
-class CTextCache {
+// The security name fields of a table's records: a name (with the suffix of the counter's code
+// table when there is one, which depends on the code and market) is converted to the code page
+// once per table, kept cut and padded to the field so that every record's name is copied as one
+// block. A trade list names the same few securities over and over, mostly in runs (one order
+// filled in many trades), so a row is first compared with the previous row's texts in place: a
+// byte loop up to the cells' terminators, with no strlen, hash or copy. Other rows look their
+// texts up by hash.
+class CNameCache {
 public:
-    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros.
-    void Put(BYTE* field, std::string_view utf8)
+    explicit CNameCache(const StockNameSuffix& suffix) : m_suffix(suffix) {}
+
+    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros. The code and
+    // market are read only with a suffix; null cells are empty texts.
+    void Put(BYTE* field, const char* name, const char* code, const char* market)
     {
-        const std::string* gbk = nullptr;
-        if (const auto found = m_index.Find(utf8)) {
-            gbk = *found;
-        } else {
-            // Kept cut and padded to the field, so that every name is copied as one block.
-            std::string bytes = plat::Utf8ToGbkCut(utf8, kNameWidth);
-            bytes.resize(kNameWidth, '\0');
-            const SEntry& entry = m_entries.emplace_back(SEntry{std::string(utf8), std::move(bytes)});
-            m_index.Add(entry.utf8, &entry.gbk);
-            gbk = &entry.gbk;
+        if (m_suffix) {
+            code = code != nullptr ? code : "";
+            market = market != nullptr ? market : "";
         }
-        std::memcpy(field, gbk->data(), kNameWidth);
+        if (m_last == nullptr || !m_last->Holds(name, code, market, m_suffix != nullptr))
+            m_last = &Look(name, code, market);
+        std::memcpy(field, m_last->bytes.data(), kNameWidth);
     }
 
 private:
     struct SEntry {
-        std::string utf8;
-        std::string gbk;
+        // The texts that decide the field, each ended by a NUL: the name, then with a suffix its
+        // code and market.
+        std::string key;
+        std::array<BYTE, kNameWidth> bytes;
+
+        [[nodiscard]] bool Holds(const char* name, const char* code, const char* market, bool withSuffix) const
+        {
+            const char* at = key.c_str();
+            return Starts(at, name) && (!withSuffix || (Starts(at, code) && Starts(at, market)));
+        }
+        // Whether the text at `at` (up to its NUL) is the cell; `at` moves past that NUL.
+        static bool Starts(const char*& at, const char* cell)
+        {
+            while (*cell != '\0' && *cell == *at) {
+                ++cell;
+                ++at;
+            }
+            return *cell == *at++;
+        }
     };
+
+    // Out of line: the rows of a run never come here.
+    [[gnu::noinline]] const SEntry& Look(const char* name, const char* code, const char* market)
+    {
+        m_key.assign(name);
+        if (m_suffix) {
+            m_key.append(1, '\0').append(code).append(1, '\0').append(market);
+        }
+        if (const auto found = m_index.Find(m_key))
+            return **found;
+        SEntry& entry = m_entries.emplace_back(SEntry{m_key, {}});
+        const std::string gbk = m_suffix ? plat::Utf8ToGbkCut(name + m_suffix(code, market), kNameWidth)
+                                         : plat::Utf8ToGbkCut(name, kNameWidth);
+        std::memcpy(entry.bytes.data(), gbk.data(), gbk.size());
+        m_index.Add(entry.key, &entry);
+        return entry;
+    }
+
+    const StockNameSuffix& m_suffix;
+    std::string m_key;             // the texts of the row being looked up, kept for its buffer
     std::deque<SEntry> m_entries;  // never moves an entry, so the index may point into them
-    CTextIndex<const std::string*> m_index;
+    CTextIndex<const SEntry*> m_index;
+    const SEntry* m_last = nullptr;  // the previous row's
 };
 
 // What writing the security name needs besides the row.
 template <std::size_t FieldCount> struct SNameContext {
     const SColumns<FieldCount>& columns;
-    const StockNameSuffix& suffix;
-    CTextCache& names;
+    CNameCache& names;
 };
 
 // The security name of a row into its field: the full name, else the short one, with the
@@ -390,15 +447,8 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 {
     const char* full = row.At(context.columns.fullName);
     const char* shortName = row.At(context.columns.shortName);
-    const std::string_view name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
-    if (!context.suffix) {
-        context.names.Put(field, name);
-        return;
-    }
-    const char* code = row.At(context.columns.code);
-    const char* market = row.At(context.columns.market);
-    context.names.Put(field,
-                      std::string(name) + context.suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
+    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
+    context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
 }
 
 // Field I of a record kind from its cell: the kind, offset and width are known when this is
@@ -438,18 +488,24 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     if (table == nullptr)
         return items;
     const SColumns<kFieldCount> columns(*table, Fields);
-    CTextCache names;
-    const SNameContext<kFieldCount> context{columns, suffix, names};
-    // A zero record for every data row at once, then as many as qualified.
-    items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
+    CNameCache names(suffix);
+    const SNameContext<kFieldCount> context{columns, names};
+    // Room for every data row at once, zeroed a block of records at a time just ahead of the
+    // rows written into it, while those records are still in the cache (zeros for the whole
+    // list first would be a pass of their own over megabytes, read back again by the rows).
+    constexpr std::size_t kZeroedAhead = 32;
+    const int rowCount = table->GetRowCount();
+    items.reserve(static_cast<std::size_t>(std::max(rowCount - 1, 0)));
     std::size_t count = 0;
-    for (int at = 1; at < table->GetRowCount(); ++at) {
+    for (int at = 1; at < rowCount; ++at) {
         const CTextTable::CRow row = table->Row(at);
         if (onlyMoneyTypeZero) {
             const char* type = row.At(columns.moneyType);
             if (type == nullptr || std::string_view(type) != "0")
                 continue;
         }
+        if (count == items.size())
+            items.resize(std::min(count + kZeroedAhead, static_cast<std::size_t>(rowCount - 1)));
         BYTE* const item = items[count++].data();
         [&]<std::size_t... I>(std::index_sequence<I...>)
         {
@@ -559,6 +615,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool empty() const { return m_records.empty(); }
+
     [[nodiscard]] const Record* Find(DWORD orderSno, std::string_view orderId) const
     {
         std::size_t first = m_records.size();
@@ -576,22 +634,47 @@ private:
     CTextIndex<std::size_t> m_byId;
 };
 
-void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
-                    const SDealSignalSources& sources)
+[[gnu::noinline]] std::string_view ConvertedOrderId(const BYTE* field, std::string& storage)
 {
-    // The order id in place when it is ASCII (as a counter's ids are).
-    std::string converted;
-    const std::string_view orderId =
-        RecordTextView(std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize), converted);
-    if (const auto found = execRecords.Find(orderId)) {
-        const BYTE* exec = (*found)->data();
-        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
-        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
-        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
-                  exec[kExecPeriodAt]);
-        if (signalId > 0 && signalGroupId > 0)
-            return;
-    }
+    storage = GetRecordText(std::span<const BYTE>(field, kDealOrderIdSize));
+    return storage;
+}
+
+// A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), else
+// converted into storage. The field's eleven bytes are read as two overlapping words, in which
+// the first zero byte and any high bit are found at once, where a loop takes a step a byte.
+std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
+{
+    static_assert(kDealOrderIdSize == 11);
+    static_assert(std::endian::native == std::endian::little, "byte i of the field is byte i of the word");
+    const BYTE* const field = item.data() + trade_deal_field::kOrderId;
+    std::uint64_t low = 0;   // bytes 0 to 7
+    std::uint64_t high = 0;  // bytes 3 to 10
+    std::memcpy(&low, field, sizeof low);
+    std::memcpy(&high, field + 3, sizeof high);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    // The lowest bit set marks the first zero byte (the bits above it may be wrong).
+    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+    const auto firstBytes = [](std::size_t count) {
+        return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+    };
+    std::size_t length = kDealOrderIdSize;
+    if (const std::uint64_t zeros = zeroBytes(low); zeros != 0)
+        length = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    else if (const std::uint64_t later = zeroBytes(high); later != 0)
+        length = 3 + static_cast<std::size_t>(std::countr_zero(later)) / 8;
+    const std::uint64_t highBits =
+        ((low & firstBytes(length)) | (high & firstBytes(length > 3 ? length - 3 : 0))) & kHighBits;
+    if (highBits == 0)
+        return {reinterpret_cast<const char*>(field), length};
+    return ConvertedOrderId(field, storage);
+}
+
+// The first status record of the trade's order that can link it.
+[[gnu::noinline]] void FillFromStatus(STradeDealItem& item, std::string_view orderId, const CStatusIndex& statuses,
+                                      const SDealSignalSources& sources)
+{
     const CStatusIndex::Record* found = statuses.Find(le::Get32(item.data() + trade_deal_field::kOrderSno), orderId);
     if (found == nullptr)
         return;
@@ -601,12 +684,31 @@ void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, c
     PutSignal(item, le::Get64(status + kStatusSignalIdAt), le::Get64(status + kStatusSignalGroupIdAt), period);
 }
 
+// converted: room for an order id in the code page.
+void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
+                    const SDealSignalSources& sources, std::string& converted)
+{
+    const std::string_view orderId = OrderIdView(item, converted);
+    if (const auto found = execRecords.Find(orderId)) {
+        const BYTE* exec = (*found)->data();
+        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
+        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
+        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
+                  exec[kExecPeriodAt]);
+        if (signalId > 0 && signalGroupId > 0)
+            return;
+    }
+    if (!statuses.empty())
+        FillFromStatus(item, orderId, statuses, sources);
+}
+
 }  // namespace
 
 void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources)
 {
     const CExecRecordIndex execRecords = IndexExecRecords(sources.execRecords);
     const CStatusIndex statuses(sources.statuses);
+    std::string converted;
     for (STradeDealItem& item : items)
-        FillDealSignal(item, execRecords, statuses, sources);
+        FillDealSignal(item, execRecords, statuses, sources, converted);
 }
