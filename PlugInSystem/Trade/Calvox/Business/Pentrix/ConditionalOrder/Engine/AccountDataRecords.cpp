@@ -140,6 +140,31 @@ static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
 static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
 
+template <typename T> T LoadWord(const char* p)
+{
+    T value{};
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Whether n bytes at a and at b, all readable, are equal: for the short texts of ids and names in
+// one or two overlapping words, where a call to memcmp costs more than the compare.
+bool SameBytes(const char* a, const char* b, std::size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8)
+        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+               LoadWord<std::uint64_t>(a + n - 8) == LoadWord<std::uint64_t>(b + n - 8);
+    if (n >= 4)
+        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+               LoadWord<std::uint32_t>(a + n - 4) == LoadWord<std::uint32_t>(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Short texts (order ids, security names) to values. The slots are single words, a quarter of
 // them in use at most, so that a text that is not there nearly always ends on its first slot; a
 // slot holds the upper half of its text's hash, so that only an equal half compares the texts.
@@ -168,7 +193,7 @@ public:
                 return nullptr;
             if (slot >> 32 == hash >> 32) {
                 const SEntry& entry = m_entries[static_cast<std::uint32_t>(slot)];
-                if (entry.text == text)
+                if (Equal(entry.text, text))
                     return &entry.value;
             }
         }
@@ -231,21 +256,20 @@ private:
     {
         const char* p = text.data();
         std::size_t n = text.size();
-        std::uint64_t hash = Mix(n);
+        std::uint64_t hash = n;
         for (; n > 8; p += 8, n -= 8)
-            hash = Mix(hash ^ Load<std::uint64_t>(p));
+            hash = Mix(hash ^ LoadWord<std::uint64_t>(p));
         std::uint64_t last = 0;
         if (n >= 4)
-            last = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
+            last = LoadWord<std::uint32_t>(p) | std::uint64_t{LoadWord<std::uint32_t>(p + n - 4)} << 32;
         else if (n > 0)
-            last = Load<std::uint8_t>(p) | Load<std::uint8_t>(p + n / 2) << 8 | Load<std::uint8_t>(p + n - 1) << 16;
+            last = LoadWord<std::uint8_t>(p) | LoadWord<std::uint8_t>(p + n / 2) << 8 |
+                   LoadWord<std::uint8_t>(p + n - 1) << 16;
         return Mix(hash ^ last);
     }
-    template <typename T> static T Load(const char* p)
+    static bool Equal(std::string_view a, std::string_view b)
     {
-        T value{};
-        std::memcpy(&value, p, sizeof value);
-        return value;
+        return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
     }
     static std::uint64_t Mix(std::uint64_t value)
     {
@@ -390,23 +414,32 @@ public:
 private:
     struct SEntry {
         // The texts that decide the field, each ended by a NUL: the name, then with a suffix its
-        // code and market.
+        // code and market; and their lengths.
         std::string key;
-        std::array<BYTE, kNameWidth> bytes;
+        std::array<std::size_t, 3> lengths{};
+        std::array<BYTE, kNameWidth> bytes{};
 
         [[nodiscard]] bool Holds(const char* name, const char* code, const char* market, bool withSuffix) const
         {
-            const char* at = key.c_str();
-            return Starts(at, name) && (!withSuffix || (Starts(at, code) && Starts(at, market)));
+            const char* text = key.data();
+            if (!SameText(name, text, lengths[0]))
+                return false;
+            if (!withSuffix)
+                return true;
+            text += lengths[0] + 1;
+            if (!SameText(code, text, lengths[1]))
+                return false;
+            text += lengths[1] + 1;
+            return SameText(market, text, lengths[2]);
         }
-        // Whether the text at `at` (up to its NUL) is the cell; `at` moves past that NUL.
-        static bool Starts(const char*& at, const char* cell)
+        // Whether the cell is the text of `length` bytes, none of them zero: compared up to the
+        // first difference, so no byte past the cell's terminator is read.
+        static bool SameText(const char* cell, const char* text, std::size_t length)
         {
-            while (*cell != '\0' && *cell == *at) {
-                ++cell;
-                ++at;
-            }
-            return *cell == *at++;
+            for (std::size_t i = 0; i < length; ++i)
+                if (cell[i] != text[i])
+                    return false;
+            return cell[length] == '\0';
         }
     };
 
@@ -414,12 +447,16 @@ private:
     [[gnu::noinline]] const SEntry& Look(const char* name, const char* code, const char* market)
     {
         m_key.assign(name);
-        if (m_suffix) {
+        if (m_suffix)
             m_key.append(1, '\0').append(code).append(1, '\0').append(market);
-        }
         if (const auto found = m_index.Find(m_key))
             return **found;
-        SEntry& entry = m_entries.emplace_back(SEntry{m_key, {}});
+        SEntry& entry = m_entries.emplace_back(SEntry{m_key, {}, {}});
+        entry.lengths[0] = std::strlen(name);
+        if (m_suffix) {
+            entry.lengths[1] = std::strlen(code);
+            entry.lengths[2] = std::strlen(market);
+        }
         const std::string gbk = m_suffix ? plat::Utf8ToGbkCut(name + m_suffix(code, market), kNameWidth)
                                          : plat::Utf8ToGbkCut(name, kNameWidth);
         std::memcpy(entry.bytes.data(), gbk.data(), gbk.size());
@@ -495,8 +532,10 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     // list first would be a pass of their own over megabytes, read back again by the rows).
     constexpr std::size_t kZeroedAhead = 32;
     const int rowCount = table->GetRowCount();
-    items.reserve(static_cast<std::size_t>(std::max(rowCount - 1, 0)));
+    const auto dataRows = static_cast<std::size_t>(std::max(rowCount - 1, 0));
+    items.reserve(dataRows);
     std::size_t count = 0;
+    std::size_t zeroed = 0;
     for (int at = 1; at < rowCount; ++at) {
         const CTextTable::CRow row = table->Row(at);
         if (onlyMoneyTypeZero) {
@@ -504,8 +543,10 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
             if (type == nullptr || std::string_view(type) != "0")
                 continue;
         }
-        if (count == items.size())
-            items.resize(std::min(count + kZeroedAhead, static_cast<std::size_t>(rowCount - 1)));
+        if (count == zeroed) {
+            zeroed = std::min(count + kZeroedAhead, dataRows);
+            items.resize(zeroed);
+        }
         BYTE* const item = items[count++].data();
         [&]<std::size_t... I>(std::index_sequence<I...>)
         {
