@@ -166,12 +166,10 @@ bool SameBytes(const char* a, const char* b, std::size_t n)
 }
 
 // Short texts (order ids, security names) to values. The slots are single words, a quarter of
-// them in use at most, so that a text that is not there nearly always ends on its first slot; a
-// slot holds the upper half of its text's hash, so that only an equal half compares the texts.
-// Before the slots, a filter of sixteen bits a text (one set per text) answers most texts that
-// are not there (most order ids of a trade list): a thousand texts take 2 KB of filter, which
-// stays in the first-level cache while a list's rows stream through it, where their 32 KB of
-// slots would not. The keys are views: their texts outlive the index.
+// them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
+// text that is not there (most order ids of a trade list) nearly always ends on its first slot;
+// a slot holds the upper half of its text's hash, so that only an equal half compares the texts.
+// The keys are views: their texts outlive the index.
 template <typename Value> class CTextIndex {
 public:
     explicit CTextIndex(std::size_t count = 0)
@@ -185,8 +183,6 @@ public:
         if (m_entries.empty())  // as a list without status records is: no text to hash
             return nullptr;
         const std::uint64_t hash = Hash(text);
-        if (!InFilter(hash))
-            return nullptr;
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const std::uint64_t slot = m_slots[at];
             if (slot == kFree)
@@ -218,18 +214,9 @@ private:
     // no slot in use is all ones.
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};
 
-    // The filter's bit of a hash: from bits the slot's place does not use.
-    [[nodiscard]] bool InFilter(std::uint64_t hash) const
-    {
-        const std::size_t bit = (hash >> 20) & m_filterMask;
-        return (m_filter[bit / 64] >> (bit % 64) & 1) != 0;
-    }
-
     void Place(std::size_t entry)
     {
         const std::uint64_t hash = Hash(m_entries[entry].text);
-        const std::size_t bit = (hash >> 20) & m_filterMask;
-        m_filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         std::size_t at = hash & m_mask;
         while (m_slots[at] != kFree)
             at = (at + 1) & m_mask;
@@ -243,8 +230,6 @@ private:
             size *= 2;
         m_slots.assign(size, kFree);
         m_mask = size - 1;
-        m_filter.assign(size / 16, 0);
-        m_filterMask = size * 4 - 1;
         for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
             Place(entry);
     }
@@ -280,8 +265,6 @@ private:
     std::vector<SEntry> m_entries;
     std::vector<std::uint64_t> m_slots;  // a power of two of them, probed in turn from the hash
     std::size_t m_mask = 0;
-    std::vector<std::uint64_t> m_filter;  // four bits a slot
-    std::size_t m_filterMask = 0;
 };
 
 // A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
