@@ -665,8 +665,10 @@ private:
 }
 
 // A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), else
-// converted into storage. The field's eleven bytes are read as two overlapping words, in which
-// the first zero byte and any high bit are found at once, where a loop takes a step a byte.
+// converted into storage. The field's eleven bytes are read as two overlapping words, in which the
+// first zero byte is found at once, where a loop takes a step a byte. A field without a high byte
+// (a record's bytes after its id are zeros) is ASCII; any other goes through the code page, which
+// leaves an ASCII id as it is.
 std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
 {
     static_assert(kDealOrderIdSize == 11);
@@ -678,21 +680,16 @@ std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
     std::memcpy(&high, field + 3, sizeof high);
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    if (((low | high) & kHighBits) != 0)
+        return ConvertedOrderId(field, storage);
     // The lowest bit set marks the first zero byte (the bits above it may be wrong).
     const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-    const auto firstBytes = [](std::size_t count) {
-        return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-    };
     std::size_t length = kDealOrderIdSize;
     if (const std::uint64_t zeros = zeroBytes(low); zeros != 0)
         length = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
     else if (const std::uint64_t later = zeroBytes(high); later != 0)
         length = 3 + static_cast<std::size_t>(std::countr_zero(later)) / 8;
-    const std::uint64_t highBits =
-        ((low & firstBytes(length)) | (high & firstBytes(length > 3 ? length - 3 : 0))) & kHighBits;
-    if (highBits == 0)
-        return {reinterpret_cast<const char*>(field), length};
-    return ConvertedOrderId(field, storage);
+    return {reinterpret_cast<const char*>(field), length};
 }
 
 // The first status record of the trade's order that can link it.
