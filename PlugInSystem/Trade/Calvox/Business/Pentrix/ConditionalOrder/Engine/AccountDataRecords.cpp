@@ -658,6 +658,7 @@ private:
     CTextIndex<std::size_t> m_byId;
 };
 
+// An order id field with a high byte, through the code page (rare, so out of line).
 [[gnu::noinline]] std::string_view ConvertedOrderId(const BYTE* field, std::string& storage)
 {
     storage = GetRecordText(std::span<const BYTE>(field, kDealOrderIdSize));
