@@ -510,25 +510,15 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     const SColumns<kFieldCount> columns(*table, Fields);
     CNameCache names(suffix);
     const SNameContext<kFieldCount> context{columns, names};
-    // Room for every data row at once, zeroed a block of records at a time just ahead of the
-    // rows written into it, while those records are still in the cache (zeros for the whole
-    // list first would be a pass of their own over megabytes, read back again by the rows).
-    constexpr std::size_t kZeroedAhead = 32;
-    const int rowCount = table->GetRowCount();
-    const auto dataRows = static_cast<std::size_t>(std::max(rowCount - 1, 0));
-    items.reserve(dataRows);
+    // A zero record for every data row at once, then as many as qualified.
+    items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
     std::size_t count = 0;
-    std::size_t zeroed = 0;
-    for (int at = 1; at < rowCount; ++at) {
+    for (int at = 1; at < table->GetRowCount(); ++at) {
         const CTextTable::CRow row = table->Row(at);
         if (onlyMoneyTypeZero) {
             const char* type = row.At(columns.moneyType);
             if (type == nullptr || std::string_view(type) != "0")
                 continue;
-        }
-        if (count == zeroed) {
-            zeroed = std::min(count + kZeroedAhead, dataRows);
-            items.resize(zeroed);
         }
         BYTE* const item = items[count++].data();
         [&]<std::size_t... I>(std::index_sequence<I...>)
