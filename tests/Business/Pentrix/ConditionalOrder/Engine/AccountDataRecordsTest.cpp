@@ -182,6 +182,44 @@ TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[1].data() + 10), 9), std::string("ABCDEFGH\0", 9));
 }
 
+// Each row's name field is its own name with its own suffix, whatever the rows before it named:
+// a name again after another, the same name with another code or market, a name that begins
+// another, an empty one, one taken from the short name.
+TEST(AccountDataRecords, EveryRowTakesItsOwnNameAndSuffix)
+{
+    const auto table = Table("market,stkfullname,stkname,stkcode;"
+                             "1,浦发,,600000;"
+                             "1,浦发,,600000;"
+                             "1,浦发,,600001;"
+                             "2,浦发,,600000;"
+                             "1,浦发,,600000;"
+                             "1,AB,,600002;"
+                             "1,ABC,,600002;"
+                             "1,AB,,600002;"
+                             "1,,,600002;"
+                             "1,,ABC,600002;"
+                             "1,,,;"
+                             "1,浦,,600000;");
+    const StockNameSuffix suffix = [](const std::string& code, const std::string& market) {
+        return code.empty() ? std::string("*") : market + code.substr(4);
+    };
+    const char* const expected[] = {"浦发100", "浦发100", "浦发101", "浦发200", "浦发100", "AB102",
+                                    "ABC102",  "AB102",   "102",     "ABC102",  "*",       "浦100"};
+    const auto items = BuildDealItems(table.get(), suffix);
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        std::string name = plat::Utf8ToGbk(expected[row]);
+        name.resize(9, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[row].data() + 35), 9), name) << row;
+    }
+    // Without a suffix, the same names alone.
+    const auto plain = BuildDealItems(table.get(), {});
+    ASSERT_EQ(plain.size(), std::size(expected));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[6].data() + 35), 4), std::string("ABC\0", 4));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[7].data() + 35), 3), std::string("AB\0", 3));
+    EXPECT_EQ(plain[8][35], 0);
+}
+
 // Text cells are cut to their field less its terminator, on a character of the code page.
 TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
 {
@@ -393,6 +431,38 @@ TEST(AccountDataRecords, EachTradeOfAListFindsTheExecutionRecordOfItsOwnOrderId)
     EXPECT_EQ(le::Get64(items[300].data() + 198), 7u);
     EXPECT_EQ(le::Get16(items[300].data() + 214), 9u);
     EXPECT_EQ(le::Get64(items[301].data() + 198), 0u);
+}
+
+// An order id of any length up to its field's eleven bytes (the last one without a terminator,
+// as a record made by hand may have it), in ASCII or with a double-byte character anywhere, finds
+// its own record and not that of an id it begins or that begins it.
+TEST(AccountDataRecords, OrderIdsOfEveryLengthFindTheirOwnExecutionRecord)
+{
+    std::vector<std::string> ids;
+    for (std::size_t length = 1; length <= 11; ++length)
+        ids.push_back(std::string("12345678901").substr(0, length));
+    ids.insert(ids.end(), {"单", "1234567单", "12345678单", "单12345678"});
+    SignalFixture fixture;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        fixture.AddExec(ids[i], 100 + static_cast<std::int64_t>(i), 200, 1);
+    fixture.AddExec("123456789012", 99, 99, 1);  // longer than any field: matches nothing
+    std::vector<STradeDealItem> items(ids.size() + 1);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string gbk = plat::Utf8ToGbk(ids[i]);
+        ASSERT_LE(gbk.size(), 11u);
+        std::memcpy(items[i].data() + trade_deal_field::kOrderId, gbk.data(), gbk.size());
+        items[i][trade_deal_field::kOrderId + 11] = 0x7f;  // the next field's byte is no part of the id
+    }
+    std::memcpy(items.back().data() + trade_deal_field::kOrderId,
+                "1234\0"
+                "5678",
+                9);  // "1234" and bytes after it
+
+    FillDealSignals(items, fixture.Sources());
+
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(le::Get64(items[i].data() + 198), 100 + i) << ids[i];
+    EXPECT_EQ(le::Get64(items.back().data() + 198), 103u);
 }
 
 TEST(AccountDataRecords, EachTradeOfAListFindsTheStatusRecordOfItsOwnOrder)

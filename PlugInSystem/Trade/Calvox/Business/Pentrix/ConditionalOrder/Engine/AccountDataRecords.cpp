@@ -141,6 +141,31 @@ static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
 static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
 
+template <typename T> T LoadWord(const char* p)
+{
+    T value{};
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Whether n bytes at a and at b, all readable, are equal: for the short texts of ids and names in
+// one or two overlapping words, where a call to memcmp costs more than the compare.
+bool SameBytes(const char* a, const char* b, std::size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8)
+        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+               LoadWord<std::uint64_t>(a + n - 8) == LoadWord<std::uint64_t>(b + n - 8);
+    if (n >= 4)
+        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+               LoadWord<std::uint32_t>(a + n - 4) == LoadWord<std::uint32_t>(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Short texts (order ids, security names) to values. The slots are single words, a quarter of
 // them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
 // text that is not there (most order ids of a trade list) nearly always ends on its first slot;
@@ -165,7 +190,7 @@ public:
                 return nullptr;
             if (slot >> 32 == hash >> 32) {
                 const SEntry& entry = m_entries[static_cast<std::uint32_t>(slot)];
-                if (entry.text == text)
+                if (Equal(entry.text, text))
                     return &entry.value;
             }
         }
@@ -217,21 +242,20 @@ private:
     {
         const char* p = text.data();
         std::size_t n = text.size();
-        std::uint64_t hash = Mix(n);
+        std::uint64_t hash = n;
         for (; n > 8; p += 8, n -= 8)
-            hash = Mix(hash ^ Load<std::uint64_t>(p));
+            hash = Mix(hash ^ LoadWord<std::uint64_t>(p));
         std::uint64_t last = 0;
         if (n >= 4)
-            last = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
+            last = LoadWord<std::uint32_t>(p) | std::uint64_t{LoadWord<std::uint32_t>(p + n - 4)} << 32;
         else if (n > 0)
-            last = Load<std::uint8_t>(p) | Load<std::uint8_t>(p + n / 2) << 8 | Load<std::uint8_t>(p + n - 1) << 16;
+            last = LoadWord<std::uint8_t>(p) | LoadWord<std::uint8_t>(p + n / 2) << 8 |
+                   LoadWord<std::uint8_t>(p + n - 1) << 16;
         return Mix(hash ^ last);
     }
-    template <typename T> static T Load(const char* p)
+    static bool Equal(std::string_view a, std::string_view b)
     {
-        T value{};
-        std::memcpy(&value, p, sizeof value);
-        return value;
+        return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
     }
     static std::uint64_t Mix(std::uint64_t value)
     {
@@ -481,41 +505,94 @@ template <std::size_t FieldCount> struct SColumns {
     }
 };
 
-// A field's code-page bytes, converted once per distinct text of a table: a trade list names
-// the same few securities over and over.
-class CTextCache {
+// The security name fields of a table's records: a name (with the suffix of the counter's code
+// table when there is one, which depends on the code and market) is converted to the code page
+// once per table, kept cut and padded to the field so that every record's name is copied as one
+// block. A trade list names the same few securities over and over, mostly in runs (one order
+// filled in many trades), so a row is first compared with the previous row's texts in place: a
+// byte loop up to the cells' terminators, with no strlen, hash or copy. Other rows look their
+// texts up by hash.
+class CNameCache {
 public:
-    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros.
-    void Put(BYTE* field, std::string_view utf8)
+    explicit CNameCache(const StockNameSuffix& suffix) : m_suffix(suffix) {}
+
+    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros. The code and
+    // market are read only with a suffix; null cells are empty texts.
+    void Put(BYTE* field, const char* name, const char* code, const char* market)
     {
-        const std::string* gbk = nullptr;
-        if (const auto found = m_index.Find(utf8)) {
-            gbk = *found;
-        } else {
-            // Kept cut and padded to the field, so that every name is copied as one block.
-            std::string bytes = plat::Utf8ToGbkCut(utf8, kNameWidth);
-            bytes.resize(kNameWidth, '\0');
-            const SEntry& entry = m_entries.emplace_back(SEntry{std::string(utf8), std::move(bytes)});
-            m_index.Add(entry.utf8, &entry.gbk);
-            gbk = &entry.gbk;
+        if (m_suffix) {
+            code = code != nullptr ? code : "";
+            market = market != nullptr ? market : "";
         }
-        std::memcpy(field, gbk->data(), kNameWidth);
+        if (m_last == nullptr || !m_last->Holds(name, code, market, m_suffix != nullptr))
+            m_last = &Look(name, code, market);
+        std::memcpy(field, m_last->bytes.data(), kNameWidth);
     }
 
 private:
     struct SEntry {
-        std::string utf8;
-        std::string gbk;
+        // The texts that decide the field, each ended by a NUL: the name, then with a suffix its
+        // code and market; and their lengths.
+        std::string key;
+        std::array<std::size_t, 3> lengths{};
+        std::array<BYTE, kNameWidth> bytes{};
+
+        [[nodiscard]] bool Holds(const char* name, const char* code, const char* market, bool withSuffix) const
+        {
+            const char* text = key.data();
+            if (!SameText(name, text, lengths[0]))
+                return false;
+            if (!withSuffix)
+                return true;
+            text += lengths[0] + 1;
+            if (!SameText(code, text, lengths[1]))
+                return false;
+            text += lengths[1] + 1;
+            return SameText(market, text, lengths[2]);
+        }
+        // Whether the cell is the text of `length` bytes, none of them zero: compared up to the
+        // first difference, so no byte past the cell's terminator is read.
+        static bool SameText(const char* cell, const char* text, std::size_t length)
+        {
+            for (std::size_t i = 0; i < length; ++i)
+                if (cell[i] != text[i])
+                    return false;
+            return cell[length] == '\0';
+        }
     };
+
+    // Out of line: the rows of a run never come here.
+    [[gnu::noinline]] const SEntry& Look(const char* name, const char* code, const char* market)
+    {
+        m_key.assign(name);
+        if (m_suffix)
+            m_key.append(1, '\0').append(code).append(1, '\0').append(market);
+        if (const auto found = m_index.Find(m_key))
+            return **found;
+        SEntry& entry = m_entries.emplace_back(SEntry{m_key, {}, {}});
+        entry.lengths[0] = std::strlen(name);
+        if (m_suffix) {
+            entry.lengths[1] = std::strlen(code);
+            entry.lengths[2] = std::strlen(market);
+        }
+        const std::string gbk = m_suffix ? plat::Utf8ToGbkCut(name + m_suffix(code, market), kNameWidth)
+                                         : plat::Utf8ToGbkCut(name, kNameWidth);
+        std::memcpy(entry.bytes.data(), gbk.data(), gbk.size());
+        m_index.Add(entry.key, &entry);
+        return entry;
+    }
+
+    const StockNameSuffix& m_suffix;
+    std::string m_key;             // the texts of the row being looked up, kept for its buffer
     std::deque<SEntry> m_entries;  // never moves an entry, so the index may point into them
-    CTextIndex<const std::string*> m_index;
+    CTextIndex<const SEntry*> m_index;
+    const SEntry* m_last = nullptr;  // the previous row's
 };
 
 // What writing the security name needs besides the row.
 template <std::size_t FieldCount> struct SNameContext {
     const SColumns<FieldCount>& columns;
-    const StockNameSuffix& suffix;
-    CTextCache& names;
+    CNameCache& names;
 };
 
 // The security name of a row into its field: the full name, else the short one, with the
@@ -525,15 +602,8 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 {
     const char* full = row.At(context.columns.fullName);
     const char* shortName = row.At(context.columns.shortName);
-    const std::string_view name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
-    if (!context.suffix) {
-        context.names.Put(field, name);
-        return;
-    }
-    const char* code = row.At(context.columns.code);
-    const char* market = row.At(context.columns.market);
-    context.names.Put(field,
-                      std::string(name) + context.suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
+    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
+    context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
 }
 
 // Field I of a record kind from its cell: the kind, offset and width are known when this is
@@ -571,8 +641,8 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     if (table == nullptr)
         return items;
     const SColumns<kFieldCount> columns(*table, Fields);
-    CTextCache names;
-    const SNameContext<kFieldCount> context{columns, suffix, names};
+    CNameCache names(suffix);
+    const SNameContext<kFieldCount> context{columns, names};
     // A zero record for every data row at once, then as many as qualified.
     items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
     std::size_t count = 0;
@@ -695,6 +765,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool empty() const { return m_records.empty(); }
+
     [[nodiscard]] const Record* Find(DWORD orderSno, std::string_view orderId) const
     {
         std::size_t first = m_records.size();
@@ -712,22 +784,45 @@ private:
     CTextIndex<std::size_t> m_byId;
 };
 
-void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
-                    const SDealSignalSources& sources)
+// An order id field with a high byte, through the code page (rare, so out of line).
+[[gnu::noinline]] std::string_view ConvertedOrderId(const BYTE* field, std::string& storage)
 {
-    // The order id in place when it is ASCII (as a counter's ids are).
-    std::string converted;
-    const std::string_view orderId =
-        RecordTextView(std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize), converted);
-    if (const auto found = execRecords.Find(orderId)) {
-        const BYTE* exec = (*found)->data();
-        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
-        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
-        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
-                  exec[kExecPeriodAt]);
-        if (signalId > 0 && signalGroupId > 0)
-            return;
-    }
+    storage = GetRecordText(std::span<const BYTE>(field, kDealOrderIdSize));
+    return storage;
+}
+
+// A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), else
+// converted into storage. The field's eleven bytes are read as two overlapping words, in which the
+// first zero byte is found at once, where a loop takes a step a byte. A field without a high byte
+// (a record's bytes after its id are zeros) is ASCII; any other goes through the code page, which
+// leaves an ASCII id as it is.
+std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
+{
+    static_assert(kDealOrderIdSize == 11);
+    static_assert(std::endian::native == std::endian::little, "byte i of the field is byte i of the word");
+    const BYTE* const field = item.data() + trade_deal_field::kOrderId;
+    std::uint64_t low = 0;   // bytes 0 to 7
+    std::uint64_t high = 0;  // bytes 3 to 10
+    std::memcpy(&low, field, sizeof low);
+    std::memcpy(&high, field + 3, sizeof high);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    if (((low | high) & kHighBits) != 0)
+        return ConvertedOrderId(field, storage);
+    // The lowest bit set marks the first zero byte (the bits above it may be wrong).
+    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+    std::size_t length = kDealOrderIdSize;
+    if (const std::uint64_t zeros = zeroBytes(low); zeros != 0)
+        length = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    else if (const std::uint64_t later = zeroBytes(high); later != 0)
+        length = 3 + static_cast<std::size_t>(std::countr_zero(later)) / 8;
+    return {reinterpret_cast<const char*>(field), length};
+}
+
+// The first status record of the trade's order that can link it.
+[[gnu::noinline]] void FillFromStatus(STradeDealItem& item, std::string_view orderId, const CStatusIndex& statuses,
+                                      const SDealSignalSources& sources)
+{
     const CStatusIndex::Record* found = statuses.Find(le::Get32(item.data() + trade_deal_field::kOrderSno), orderId);
     if (found == nullptr)
         return;
@@ -737,12 +832,31 @@ void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, c
     PutSignal(item, le::Get64(status + kStatusSignalIdAt), le::Get64(status + kStatusSignalGroupIdAt), period);
 }
 
+// converted: room for an order id in the code page.
+void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
+                    const SDealSignalSources& sources, std::string& converted)
+{
+    const std::string_view orderId = OrderIdView(item, converted);
+    if (const auto found = execRecords.Find(orderId)) {
+        const BYTE* exec = (*found)->data();
+        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
+        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
+        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
+                  exec[kExecPeriodAt]);
+        if (signalId > 0 && signalGroupId > 0)
+            return;
+    }
+    if (!statuses.empty())
+        FillFromStatus(item, orderId, statuses, sources);
+}
+
 }  // namespace
 
 void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources)
 {
     const CExecRecordIndex execRecords = IndexExecRecords(sources.execRecords);
     const CStatusIndex statuses(sources.statuses);
+    std::string converted;
     for (STradeDealItem& item : items)
-        FillDealSignal(item, execRecords, statuses, sources);
+        FillDealSignal(item, execRecords, statuses, sources, converted);
 }
