@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,25 @@ TEST(TextTableMerge, TextsOfEarlierPagesStayValid)
     EXPECT_STREQ(table.GetValue(table.GetRowCount() - 1, "name"), "n60_2");
     EXPECT_STREQ(table.GetValue(table.GetRowCount() - 1, "extra"), "");
     EXPECT_STREQ(table.GetValue(1 + 29 * 3 + 1, "extra"), "e");
+}
+
+// Readers load a cell's text a vector at a time from its start; under the address sanitizer a
+// load past a block's memory fails here. The last cells of a parse, of a decoded Chinese cell
+// and of the titles' own block (laid out again when a page widens the table) end their blocks.
+TEST(TextTable, EveryCellCanBeLoadedWithItsReadAhead)
+{
+    CTextTable table;
+    ASSERT_TRUE(table.Parse("a,b;1,\xD6\xD0;22,;"));
+    ASSERT_TRUE(table.ParseAppend("b,c;3,4;"));
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        for (int column = 0; column < table.GetColumnCount(); ++column) {
+            const char* cell = table.GetValueAt(row, column);
+            ASSERT_NE(cell, nullptr);
+            char bytes[CTextTable::kCellReadAhead];
+            std::memcpy(bytes, cell, sizeof bytes);
+            EXPECT_EQ(std::string(bytes, std::strlen(cell)), cell) << row << "," << column;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

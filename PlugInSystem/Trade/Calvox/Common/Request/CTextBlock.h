@@ -4,10 +4,16 @@
 // byte 0 is always '\0' so that offset 0 reads as an empty cell.
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 class CTextBlock {
 public:
+    // Zero bytes that follow the block's Size() bytes in its memory, so that a reader may load
+    // this many bytes at once from any place inside the block (a cell's start, 16 bytes in one
+    // vector register) without passing the end of the memory.
+    static constexpr std::size_t kReadAhead = 16;
+
     CTextBlock() = default;
     ~CTextBlock() { std::free(m_data); }
     CTextBlock(CTextBlock&& other) noexcept
@@ -30,8 +36,10 @@ public:
     [[nodiscard]] bool Allocate(std::size_t bytes) noexcept
     {
         std::free(m_data);
-        m_data = static_cast<char*>(std::malloc(bytes > 0 ? bytes : 1));
+        m_data = static_cast<char*>(std::malloc(bytes + kReadAhead));
         m_size = m_data != nullptr ? bytes : 0;
+        if (m_data != nullptr)
+            std::memset(m_data + bytes, 0, kReadAhead);
         return m_data != nullptr;
     }
 
@@ -39,11 +47,12 @@ public:
     // Only done before any cell pointer into the block has been handed out.
     [[nodiscard]] bool Resize(std::size_t bytes) noexcept
     {
-        char* data = static_cast<char*>(std::realloc(m_data, bytes > 0 ? bytes : 1));
+        char* data = static_cast<char*>(std::realloc(m_data, bytes + kReadAhead));
         if (data == nullptr)
             return false;
         m_data = data;
         m_size = bytes;
+        std::memset(m_data + bytes, 0, kReadAhead);
         return true;
     }
 

@@ -38,6 +38,10 @@ public:
     [[nodiscard]] const char* GetValue(int row, std::string_view name) const noexcept;
     [[nodiscard]] const char* GetValueAt(int row, int column) const noexcept;
 
+    // A cell's text may be loaded this many bytes at a time from its start: the bytes past its
+    // terminator are readable (the cells that follow it, then zeros past the end of its block).
+    static constexpr std::size_t kCellReadAhead = CTextBlock::kReadAhead;
+
     // One row's cells by column index, as GetValueAt gives them, for a reader that walks many
     // rows by columns it looked up once: the checks are made once per row, not once per cell.
     class CRow {

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"oneOverLargest", "922337203685477.5808", std::numeric_limits<std::int64_t>::max()},
                       ScaledCase{"smallest", "-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
                       ScaledCase{"sixteenWholeDigits", "1000000000000000", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000}),
+                      ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000},
+                      ScaledCase{"nineWholeDigits", "123456789.5", 1234567895000},
+                      ScaledCase{"fractionOnly", ".5", 5000}, ScaledCase{"fractionStopsAtText", "1.2x", 12000},
+                      ScaledCase{"stopsAtChinese", "7.5中", 75000},
+                      ScaledCase{"wholeStopsAtChinese", "36中.5", 360000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-number cells read as the C library's strtoll reads them (white space, a sign, the digits
@@ -93,24 +97,27 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
 
-INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTable,
-                         ::testing::Values(IntegerCellCase{"plain", "42", 42, 42},
-                                           IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
-                                           IntegerCellCase{"plusSign", "+15", 15, 15},
-                                           IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
-                                           IntegerCellCase{"empty", "", 0, 0}, IntegerCellCase{"word", "abc", 0, 0},
-                                           IntegerCellCase{"signAlone", "-", 0, 0},
-                                           IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
-                                           IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
-                                           IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
-                                           IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
-                                           IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
-                                           IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
-                                           IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
-                                           IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
-                                           IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
-                                           IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AccountDataRecords, IntegerCellTable,
+    ::testing::Values(IntegerCellCase{"plain", "42", 42, 42}, IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
+                      IntegerCellCase{"plusSign", "+15", 15, 15}, IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
+                      IntegerCellCase{"empty", "", 0, 0}, IntegerCellCase{"word", "abc", 0, 0},
+                      IntegerCellCase{"signAlone", "-", 0, 0},
+                      IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
+                      IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
+                      IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
+                      IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
+                      IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
+                      IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
+                      IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
+                      IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
+                      IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
+                      IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32},
+                      IntegerCellCase{"nineDigits", "123456789", 123456789, 123456789},
+                      IntegerCellCase{"sixteenDigits", "1234567890123456", 1234567890123456, kMax32},
+                      IntegerCellCase{"stopsAtBlank", "12 34", 12, 12},
+                      IntegerCellCase{"stopsAtChinese", "12中", 12, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
 {
@@ -175,12 +182,55 @@ TEST(AccountDataRecords, HoldingsRecordTakesTheNameWithSuffixCutOnACharacter)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[1].data() + 10), 9), std::string("ABCDEFGH\0", 9));
 }
 
+// Each row's name field is its own name with its own suffix, whatever the rows before it named:
+// a name again after another, the same name with another code or market, a name that begins
+// another, an empty one, one taken from the short name.
+TEST(AccountDataRecords, EveryRowTakesItsOwnNameAndSuffix)
+{
+    const auto table = Table("market,stkfullname,stkname,stkcode;"
+                             "1,浦发,,600000;"
+                             "1,浦发,,600000;"
+                             "1,浦发,,600001;"
+                             "2,浦发,,600000;"
+                             "1,浦发,,600000;"
+                             "1,AB,,600002;"
+                             "1,ABC,,600002;"
+                             "1,AB,,600002;"
+                             "1,,,600002;"
+                             "1,,ABC,600002;"
+                             "1,,,;"
+                             "1,浦,,600000;");
+    const StockNameSuffix suffix = [](const std::string& code, const std::string& market) {
+        return code.empty() ? std::string("*") : market + code.substr(4);
+    };
+    const char* const expected[] = {"浦发100", "浦发100", "浦发101", "浦发200", "浦发100", "AB102",
+                                    "ABC102",  "AB102",   "102",     "ABC102",  "*",       "浦100"};
+    const auto items = BuildDealItems(table.get(), suffix);
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        std::string name = plat::Utf8ToGbk(expected[row]);
+        name.resize(9, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[row].data() + 35), 9), name) << row;
+    }
+    // Without a suffix, the same names alone.
+    const auto plain = BuildDealItems(table.get(), {});
+    ASSERT_EQ(plain.size(), std::size(expected));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[6].data() + 35), 4), std::string("ABC\0", 4));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[7].data() + 35), 3), std::string("AB\0", 3));
+    EXPECT_EQ(plain[8][35], 0);
+}
+
 // Text cells are cut to their field less its terminator, on a character of the code page.
 TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
 {
-    const auto deals = Table("bsflag,orderid,stkcode;"
-                             "0BX,12345678901,浦发;"
-                             "浦,A浦发银行,AB浦发银行;");
+    // The wide fields take texts of more than 16 bytes, and the last cell (Chinese text, kept at
+    // the end of the table's memory) is read past: prodname holds 64 bytes at 66, matchcode 20 at 135.
+    const std::string longText = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ABCD";  // 66 bytes
+    const auto deals = Table("bsflag,orderid,stkcode,prodname,matchcode;"
+                             "0BX,12345678901,浦发," +
+                             longText + "," + longText.substr(0, 25) +
+                             ";"
+                             "浦,A浦发银行,AB浦发银行,,0123456789ABCDEF浦;");
     const auto items = BuildDealItems(deals.get(), {});
     ASSERT_EQ(items.size(), 2u);
     const auto field = [&](std::size_t row, std::size_t offset, std::size_t size) {
@@ -192,6 +242,10 @@ TEST(AccountDataRecords, TextCellsAreCutToTheirFieldInTheCodePage)
     EXPECT_EQ(field(1, 15, 3), plat::Utf8ToGbk("浦") + std::string(1, '\0'));
     EXPECT_EQ(field(1, 22, 11), "A" + plat::Utf8ToGbk("浦发银行") + std::string(2, '\0'));
     EXPECT_EQ(field(1, 44, 9), "AB" + plat::Utf8ToGbk("浦发银") + std::string(1, '\0'));
+    EXPECT_EQ(field(0, 66, 65), longText.substr(0, 64) + std::string(1, '\0'));
+    EXPECT_EQ(field(0, 135, 21), longText.substr(0, 20) + std::string(1, '\0'));
+    EXPECT_EQ(field(1, 66, 65), std::string(65, '\0'));
+    EXPECT_EQ(field(1, 135, 21), "0123456789ABCDEF" + plat::Utf8ToGbk("浦") + std::string(3, '\0'));
 }
 
 TEST(AccountDataRecords, TradeRecordsKeepTheirFieldsAtTheirOffsets)
@@ -377,6 +431,38 @@ TEST(AccountDataRecords, EachTradeOfAListFindsTheExecutionRecordOfItsOwnOrderId)
     EXPECT_EQ(le::Get64(items[300].data() + 198), 7u);
     EXPECT_EQ(le::Get16(items[300].data() + 214), 9u);
     EXPECT_EQ(le::Get64(items[301].data() + 198), 0u);
+}
+
+// An order id of any length up to its field's eleven bytes (the last one without a terminator,
+// as a record made by hand may have it), in ASCII or with a double-byte character anywhere, finds
+// its own record and not that of an id it begins or that begins it.
+TEST(AccountDataRecords, OrderIdsOfEveryLengthFindTheirOwnExecutionRecord)
+{
+    std::vector<std::string> ids;
+    for (std::size_t length = 1; length <= 11; ++length)
+        ids.push_back(std::string("12345678901").substr(0, length));
+    ids.insert(ids.end(), {"单", "1234567单", "12345678单", "单12345678"});
+    SignalFixture fixture;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        fixture.AddExec(ids[i], 100 + static_cast<std::int64_t>(i), 200, 1);
+    fixture.AddExec("123456789012", 99, 99, 1);  // longer than any field: matches nothing
+    std::vector<STradeDealItem> items(ids.size() + 1);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string gbk = plat::Utf8ToGbk(ids[i]);
+        ASSERT_LE(gbk.size(), 11u);
+        std::memcpy(items[i].data() + trade_deal_field::kOrderId, gbk.data(), gbk.size());
+        items[i][trade_deal_field::kOrderId + 11] = 0x7f;  // the next field's byte is no part of the id
+    }
+    std::memcpy(items.back().data() + trade_deal_field::kOrderId,
+                "1234\0"
+                "5678",
+                9);  // "1234" and bytes after it
+
+    FillDealSignals(items, fixture.Sources());
+
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(le::Get64(items[i].data() + 198), 100 + i) << ids[i];
+    EXPECT_EQ(le::Get64(items.back().data() + 198), 103u);
 }
 
 TEST(AccountDataRecords, EachTradeOfAListFindsTheStatusRecordOfItsOwnOrder)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <emmintrin.h>
 #include <limits>
 #include <span>
 #include <string>
@@ -140,6 +141,31 @@ static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
 static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
 
+template <typename T> T LoadWord(const char* p)
+{
+    T value{};
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Whether n bytes at a and at b, all readable, are equal: for the short texts of ids and names in
+// one or two overlapping words, where a call to memcmp costs more than the compare.
+bool SameBytes(const char* a, const char* b, std::size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8)
+        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+               LoadWord<std::uint64_t>(a + n - 8) == LoadWord<std::uint64_t>(b + n - 8);
+    if (n >= 4)
+        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+               LoadWord<std::uint32_t>(a + n - 4) == LoadWord<std::uint32_t>(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Short texts (order ids, security names) to values. The slots are single words, a quarter of
 // them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
 // text that is not there (most order ids of a trade list) nearly always ends on its first slot;
@@ -164,7 +190,7 @@ public:
                 return nullptr;
             if (slot >> 32 == hash >> 32) {
                 const SEntry& entry = m_entries[static_cast<std::uint32_t>(slot)];
-                if (entry.text == text)
+                if (Equal(entry.text, text))
                     return &entry.value;
             }
         }
@@ -216,21 +242,20 @@ private:
     {
         const char* p = text.data();
         std::size_t n = text.size();
-        std::uint64_t hash = Mix(n);
+        std::uint64_t hash = n;
         for (; n > 8; p += 8, n -= 8)
-            hash = Mix(hash ^ Load<std::uint64_t>(p));
+            hash = Mix(hash ^ LoadWord<std::uint64_t>(p));
         std::uint64_t last = 0;
         if (n >= 4)
-            last = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32;
+            last = LoadWord<std::uint32_t>(p) | std::uint64_t{LoadWord<std::uint32_t>(p + n - 4)} << 32;
         else if (n > 0)
-            last = Load<std::uint8_t>(p) | Load<std::uint8_t>(p + n / 2) << 8 | Load<std::uint8_t>(p + n - 1) << 16;
+            last = LoadWord<std::uint8_t>(p) | LoadWord<std::uint8_t>(p + n / 2) << 8 |
+                   LoadWord<std::uint8_t>(p + n - 1) << 16;
         return Mix(hash ^ last);
     }
-    template <typename T> static T Load(const char* p)
+    static bool Equal(std::string_view a, std::string_view b)
     {
-        T value{};
-        std::memcpy(&value, p, sizeof value);
-        return value;
+        return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
     }
     static std::uint64_t Mix(std::uint64_t value)
     {
@@ -243,85 +268,219 @@ private:
     std::size_t m_mask = 0;
 };
 
-// A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
-// other character, held at the 64-bit bounds), then held between low and high. Read here rather
-// than by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
-std::int64_t ClampedInteger(const char* text, std::int64_t low, std::int64_t high)
+// Cells are read a vector register (16 bytes) at a time: the table lets a cell's text be loaded
+// that far from its start, whatever its length.
+constexpr std::size_t kCellVector = 16;
+static_assert(CTextTable::kCellReadAhead >= kCellVector);
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+
+__m128i LoadCell(const char* text)
 {
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    while (*p == '0')
-        ++p;
-    // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
-    std::uint64_t magnitude = 0;
-    const char* const first = p;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-    constexpr std::uint64_t kNegativeBound = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
-    if (p - first > 19 || magnitude > kNegativeBound)
-        magnitude = kNegativeBound + 1;
-    std::int64_t value = 0;
-    if (negative)
-        value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::min()
-                                            : -static_cast<std::int64_t>(magnitude);
-    else
-        value = magnitude >= kNegativeBound ? std::numeric_limits<std::int64_t>::max()
-                                            : static_cast<std::int64_t>(magnitude);
-    return std::clamp<std::int64_t>(value, low, high);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
 }
 
-// ScaledDecimal over text from p: up to end when Bounded, else up to its terminator (a cell of a
-// table, read without measuring it first).
-template <bool Bounded> std::int64_t ReadScaledDecimal(const char* p, const char* end)
+// How many decimal digits text starts with, counted 16 bytes at a time.
+std::size_t DigitRun(const char* text)
 {
-    constexpr int kScaleDigits = 4;
-    const auto more = [&p, end] { return !Bounded || p != end; };
-    const auto digit = [&p, &more] { return more() && *p >= '0' && *p <= '9'; };
-    while (more() && (*p == ' ' || *p == '\t'))
-        ++p;
+    std::size_t run = 0;
+    for (;;) {
+        const __m128i bytes = LoadCell(text + run);
+        // Signed compares: the bytes from 0x80 up count as below '0'.
+        const __m128i digits =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const auto here = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digits))));
+        run += here;
+        if (here < kCellVector)
+            return run;
+    }
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// The number that Count (at most eight) decimal digits at text make, Count known when compiled:
+// the digits read as one word of the next power of two of bytes and combined by a multiply per
+// halving (pairs, fours, the eight) rather than by a dependent step per digit.
+template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
+{
+    static_assert(Count <= 8);
+    if constexpr (Count == 0) {
+        return 0;
+    } else {
+        constexpr std::size_t kBytes = std::bit_ceil(Count);
+        constexpr std::size_t kBits = 8 * kBytes;
+        constexpr std::uint64_t kWordMask = ~std::uint64_t{0} >> (64 - kBits);
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, kBytes);
+        // The digits moved to the word's top bytes, the bytes after them shifted out: a number
+        // of kBytes digits with leading zeros, the first digit in the lowest byte. Digits are
+        // 0x30 to 0x39, so their low four bits are their values.
+        word = word << (kBits - 8 * Count) & (0x0F0F0F0F0F0F0F0F & kWordMask);
+        // Each step joins neighbouring lanes into lanes twice as wide (pairs, fours, the eight):
+        // the low lane times its power of ten plus the high lane, in the high lane.
+        constexpr std::uint64_t kLowHalves[] = {0x0F0F0F0F0F0F0F0F, 0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF};
+        for (std::size_t step = 0, lane = 8; lane < kBits; ++step, lane *= 2)
+            word = ((word & kLowHalves[step]) * (kPowersOfTen[lane / 8] << lane | 1) & kWordMask) >> lane;
+        return word;
+    }
+}
+
+// More than eight decimal digits: those past a multiple of eight one by one, then eight at a
+// time. Past nineteen digits the value wraps, which the callers take as out of bounds.
+std::uint64_t LongDigits(const char* text, std::size_t count)
+{
+    std::size_t at = count % 8;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    for (; at < count; at += 8)
+        value = value * kPowersOfTen[8] + DigitsOf<8>(text + at);
+    return value;
+}
+
+// read(N) with the count of a cell's digits as a constant N (a std::integral_constant) up to
+// eight, else readLonger(). The count chooses a branch, which the processor predicts (a
+// column's cells nearly always have one length), so that reading the digits, and what follows
+// them at a place known when compiled, need not wait for the count to be computed.
+template <typename Read, typename ReadLonger>
+[[gnu::always_inline]] inline std::uint64_t WithDigitCount(std::size_t count, Read read, ReadLonger readLonger)
+{
+    switch (count) {
+    case 0: return read(std::integral_constant<std::size_t, 0>{});
+    case 1: return read(std::integral_constant<std::size_t, 1>{});
+    case 2: return read(std::integral_constant<std::size_t, 2>{});
+    case 3: return read(std::integral_constant<std::size_t, 3>{});
+    case 4: return read(std::integral_constant<std::size_t, 4>{});
+    case 5: return read(std::integral_constant<std::size_t, 5>{});
+    case 6: return read(std::integral_constant<std::size_t, 6>{});
+    case 7: return read(std::integral_constant<std::size_t, 7>{});
+    case 8: return read(std::integral_constant<std::size_t, 8>{});
+    default: return readLonger();
+    }
+}
+
+// Where a number's digits start, past the blanks that isBlank takes, a sign and leading zeros;
+// a plain number (its first character a digit from 1 to 9, as in nearly every cell) passes with
+// one test.
+struct SNumberStart {
+    const char* digits;
     bool negative = false;
-    if (more() && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    while (more() && *p == '0')
+};
+template <typename IsBlank> SNumberStart NumberStart(const char* text, IsBlank isBlank)
+{
+    SNumberStart start{text};
+    if (static_cast<unsigned char>(*text - '1') < 9)
+        return start;
+    const char* p = text;
+    while (isBlank(*p))
         ++p;
-    std::uint64_t scaled = 0;
-    int wholeDigits = 0;
-    for (; digit(); ++p, ++wholeDigits)
-        scaled = scaled * 10 + static_cast<unsigned>(*p - '0');
-    int digits = 0;
-    if (more() && *p == '.')
-        for (++p; digit(); ++p)
-            if (digits < kScaleDigits) {
-                scaled = scaled * 10 + static_cast<unsigned>(*p - '0');
-                ++digits;
-            }
-    for (; digits < kScaleDigits; ++digits)
-        scaled *= 10;
+    if (*p == '+' || *p == '-')
+        start.negative = *p++ == '-';
+    while (*p == '0')
+        ++p;
+    start.digits = p;
+    return start;
+}
+
+// A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
+// other character, held at the 64-bit bounds), then held to Int's bounds. Read here rather than
+// by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
+template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
+{
+    const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    const char* const p = start.digits;
+    // Nineteen digits always fit in 64 bits unsigned; a twentieth is past every bound.
+    const std::size_t digits = DigitRun(p);
+    const std::uint64_t magnitude = WithDigitCount(
+        digits, [p](auto count) { return DigitsOf<count>(p); },
+        [p, digits] { return digits > 19 ? ~std::uint64_t{0} : LongDigits(p, digits); });
+    // Held at the bound of its side, each as a magnitude (2^63 for the 64-bit minimum).
+    constexpr auto kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+    if (start.negative)
+        return static_cast<Int>(0 - std::min(magnitude, kMaxMagnitude + 1));
+    return static_cast<Int>(std::min(magnitude, kMaxMagnitude));
+}
+
+constexpr std::size_t kScaleDigits = 4;
+
+// The decimals of a cell in ten-thousandths, from the end of its whole digits: a '.' and up to
+// four digits, the fifth and later cut off.
+std::uint64_t Decimals(const char* afterWhole)
+{
+    if (*afterWhole != '.')
+        return 0;
+    std::size_t count = 0;
+    std::uint64_t decimals = 0;
+    for (const char* p = afterWhole + 1; count < kScaleDigits && *p >= '0' && *p <= '9'; ++p, ++count)
+        decimals = decimals * 10 + static_cast<unsigned>(*p - '0');
+    return decimals * kPowersOfTen[kScaleDigits - count];
+}
+
+// A decimal cell in ten-thousandths as ScaledDecimal reads it, up to its terminator.
+std::int64_t ReadScaledDecimal(const char* cell)
+{
+    const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || c == '\t'; });
+    const char* const p = start.digits;
     // Fifteen whole digits and four decimals stay below 10^19, inside 64 bits unsigned; a
-    // sixteenth whole digit is past both bounds whatever the wrapped sum says.
+    // sixteenth whole digit is past both bounds.
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const bool beyond = wholeDigits > 15 || scaled > kMax;
-    if (negative)
+    const std::size_t wholeDigits = DigitRun(p);
+    const std::uint64_t scaled = WithDigitCount(
+        wholeDigits, [p](auto count) { return DigitsOf<count>(p) * kPowersOfTen[kScaleDigits] + Decimals(p + count); },
+        [p, wholeDigits] {
+            return wholeDigits > 15
+                       ? kMax + 1
+                       : LongDigits(p, wholeDigits) * kPowersOfTen[kScaleDigits] + Decimals(p + wholeDigits);
+        });
+    const bool beyond = scaled > kMax;
+    if (start.negative)
         return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
     return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
 }
 
+// Sixteen bytes of 0xFF, then sixteen zeros: the 16 bytes from kFirstLanes + 16 - count keep the
+// first count lanes of a register.
+constexpr std::array<char, 2 * kCellVector> kFirstLanes = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The first Count (at most 16) bytes of a register to memory, straight from the register.
+template <std::size_t Count> void StoreFirst(BYTE* to, __m128i bytes)
+{
+    if constexpr (Count == kCellVector) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+    } else {
+        const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
+        std::memcpy(to, &low, std::min<std::size_t>(Count, 8));
+        if constexpr (Count > 8) {
+            const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(bytes, 8)));
+            std::memcpy(to + 8, &high, Count - 8);
+        }
+    }
+}
+
+// The ASCII run of a cell from byte At on (up to its terminator or its first byte from 0x80 up)
+// into field, cut to Width bytes, 16 at a time; the bytes copied.
+template <std::size_t Width, std::size_t At = 0> std::size_t CopyAsciiRun(BYTE* field, const char* cell)
+{
+    const __m128i bytes = LoadCell(cell + At);
+    // Signed: the terminator and the bytes from 0x80 up are the ones below 1.
+    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(1))));
+    const auto run = static_cast<std::size_t>(std::countr_zero(ends | 1U << kCellVector));
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstLanes.data() + kCellVector - run));
+    constexpr std::size_t kRoom = std::min(Width - At, kCellVector);
+    StoreFirst<kRoom>(field + At, _mm_and_si128(bytes, keep));
+    if constexpr (At + kCellVector < Width) {
+        if (run == kCellVector)
+            return CopyAsciiRun<Width, At + kCellVector>(field, cell);
+    }
+    return At + std::min(run, kRoom);
+}
+
 // A cell's text into its field of Width bytes and a terminator, which is still all zeros: ASCII
-// (nearly every cell) as it stands in one pass, cut to Width; other text through the code page.
+// (nearly every cell) as it stands, cut to Width; other text through the code page.
 template <std::size_t Width> void PutCellText(BYTE* field, const char* cell)
 {
-    std::size_t i = 0;
-    for (; i < Width; ++i) {
-        const auto byte = static_cast<unsigned char>(cell[i]);
-        if (byte == 0 || byte >= 0x80)
-            break;
-        field[i] = byte;
-    }
-    if (i < Width && cell[i] != '\0')
+    const std::size_t ascii = CopyAsciiRun<Width>(field, cell);
+    if (ascii < Width && cell[ascii] != '\0')
         PutRecordText(std::span<BYTE>(field, Width + 1), cell);
 }
 
@@ -346,41 +505,94 @@ template <std::size_t FieldCount> struct SColumns {
     }
 };
 
-// A field's code-page bytes, converted once per distinct text of a table: a trade list names
-// the same few securities over and over.
-class CTextCache {
+// The security name fields of a table's records: a name (with the suffix of the counter's code
+// table when there is one, which depends on the code and market) is converted to the code page
+// once per table, kept cut and padded to the field so that every record's name is copied as one
+// block. A trade list names the same few securities over and over, mostly in runs (one order
+// filled in many trades), so a row is first compared with the previous row's texts in place: a
+// byte loop up to the cells' terminators, with no strlen, hash or copy. Other rows look their
+// texts up by hash.
+class CNameCache {
 public:
-    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros.
-    void Put(BYTE* field, std::string_view utf8)
+    explicit CNameCache(const StockNameSuffix& suffix) : m_suffix(suffix) {}
+
+    // Into a name field (kNameWidth bytes and a terminator) that is still all zeros. The code and
+    // market are read only with a suffix; null cells are empty texts.
+    void Put(BYTE* field, const char* name, const char* code, const char* market)
     {
-        const std::string* gbk = nullptr;
-        if (const auto found = m_index.Find(utf8)) {
-            gbk = *found;
-        } else {
-            // Kept cut and padded to the field, so that every name is copied as one block.
-            std::string bytes = plat::Utf8ToGbkCut(utf8, kNameWidth);
-            bytes.resize(kNameWidth, '\0');
-            const SEntry& entry = m_entries.emplace_back(SEntry{std::string(utf8), std::move(bytes)});
-            m_index.Add(entry.utf8, &entry.gbk);
-            gbk = &entry.gbk;
+        if (m_suffix) {
+            code = code != nullptr ? code : "";
+            market = market != nullptr ? market : "";
         }
-        std::memcpy(field, gbk->data(), kNameWidth);
+        if (m_last == nullptr || !m_last->Holds(name, code, market, m_suffix != nullptr))
+            m_last = &Look(name, code, market);
+        std::memcpy(field, m_last->bytes.data(), kNameWidth);
     }
 
 private:
     struct SEntry {
-        std::string utf8;
-        std::string gbk;
+        // The texts that decide the field, each ended by a NUL: the name, then with a suffix its
+        // code and market; and their lengths.
+        std::string key;
+        std::array<std::size_t, 3> lengths{};
+        std::array<BYTE, kNameWidth> bytes{};
+
+        [[nodiscard]] bool Holds(const char* name, const char* code, const char* market, bool withSuffix) const
+        {
+            const char* text = key.data();
+            if (!SameText(name, text, lengths[0]))
+                return false;
+            if (!withSuffix)
+                return true;
+            text += lengths[0] + 1;
+            if (!SameText(code, text, lengths[1]))
+                return false;
+            text += lengths[1] + 1;
+            return SameText(market, text, lengths[2]);
+        }
+        // Whether the cell is the text of `length` bytes, none of them zero: compared up to the
+        // first difference, so no byte past the cell's terminator is read.
+        static bool SameText(const char* cell, const char* text, std::size_t length)
+        {
+            for (std::size_t i = 0; i < length; ++i)
+                if (cell[i] != text[i])
+                    return false;
+            return cell[length] == '\0';
+        }
     };
+
+    // Out of line: the rows of a run never come here.
+    [[gnu::noinline]] const SEntry& Look(const char* name, const char* code, const char* market)
+    {
+        m_key.assign(name);
+        if (m_suffix)
+            m_key.append(1, '\0').append(code).append(1, '\0').append(market);
+        if (const auto found = m_index.Find(m_key))
+            return **found;
+        SEntry& entry = m_entries.emplace_back(SEntry{m_key, {}, {}});
+        entry.lengths[0] = std::strlen(name);
+        if (m_suffix) {
+            entry.lengths[1] = std::strlen(code);
+            entry.lengths[2] = std::strlen(market);
+        }
+        const std::string gbk = m_suffix ? plat::Utf8ToGbkCut(name + m_suffix(code, market), kNameWidth)
+                                         : plat::Utf8ToGbkCut(name, kNameWidth);
+        std::memcpy(entry.bytes.data(), gbk.data(), gbk.size());
+        m_index.Add(entry.key, &entry);
+        return entry;
+    }
+
+    const StockNameSuffix& m_suffix;
+    std::string m_key;             // the texts of the row being looked up, kept for its buffer
     std::deque<SEntry> m_entries;  // never moves an entry, so the index may point into them
-    CTextIndex<const std::string*> m_index;
+    CTextIndex<const SEntry*> m_index;
+    const SEntry* m_last = nullptr;  // the previous row's
 };
 
 // What writing the security name needs besides the row.
 template <std::size_t FieldCount> struct SNameContext {
     const SColumns<FieldCount>& columns;
-    const StockNameSuffix& suffix;
-    CTextCache& names;
+    CNameCache& names;
 };
 
 // The security name of a row into its field: the full name, else the short one, with the
@@ -390,15 +602,8 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 {
     const char* full = row.At(context.columns.fullName);
     const char* shortName = row.At(context.columns.shortName);
-    const std::string_view name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
-    if (!context.suffix) {
-        context.names.Put(field, name);
-        return;
-    }
-    const char* code = row.At(context.columns.code);
-    const char* market = row.At(context.columns.market);
-    context.names.Put(field,
-                      std::string(name) + context.suffix(code != nullptr ? code : "", market != nullptr ? market : ""));
+    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
+    context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
 }
 
 // Field I of a record kind from its cell: the kind, offset and width are known when this is
@@ -415,14 +620,12 @@ void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<Fi
         const char* cell = row.At(context.columns.field[I]);
         if (cell == nullptr)
             return;
-        using Int64 = std::numeric_limits<std::int64_t>;
-        using Int32 = std::numeric_limits<std::int32_t>;
         if constexpr (field.kind == EKind::Id64)
-            le::Put64(at, static_cast<std::uint64_t>(ClampedInteger(cell, Int64::min(), Int64::max())));
+            le::Put64(at, static_cast<std::uint64_t>(ClampedInteger<std::int64_t>(cell)));
         else if constexpr (field.kind == EKind::Scaled)
-            le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal<false>(cell, nullptr)));
+            le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal(cell)));
         else if constexpr (field.kind == EKind::I32)
-            le::Put32(at, static_cast<DWORD>(ClampedInteger(cell, Int32::min(), Int32::max())));
+            le::Put32(at, static_cast<DWORD>(ClampedInteger<std::int32_t>(cell)));
         else if constexpr (field.kind == EKind::F64)
             le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr)));
         else
@@ -438,8 +641,8 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     if (table == nullptr)
         return items;
     const SColumns<kFieldCount> columns(*table, Fields);
-    CTextCache names;
-    const SNameContext<kFieldCount> context{columns, suffix, names};
+    CNameCache names(suffix);
+    const SNameContext<kFieldCount> context{columns, names};
     // A zero record for every data row at once, then as many as qualified.
     items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
     std::size_t count = 0;
@@ -465,7 +668,10 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
 
 std::int64_t ScaledDecimal(std::string_view text)
 {
-    return ReadScaledDecimal<true>(text.data(), text.data() + text.size());
+    // Read as a cell, from a copy that has the room a cell's reader loads past its end.
+    std::string cell(text);
+    cell.append(kCellVector, '\0');
+    return ReadScaledDecimal(cell.c_str());
 }
 
 CTradeFundsList BuildFundsItems(const CTextTable* table)
@@ -559,6 +765,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool empty() const { return m_records.empty(); }
+
     [[nodiscard]] const Record* Find(DWORD orderSno, std::string_view orderId) const
     {
         std::size_t first = m_records.size();
@@ -576,22 +784,45 @@ private:
     CTextIndex<std::size_t> m_byId;
 };
 
-void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
-                    const SDealSignalSources& sources)
+// An order id field with a high byte, through the code page (rare, so out of line).
+[[gnu::noinline]] std::string_view ConvertedOrderId(const BYTE* field, std::string& storage)
 {
-    // The order id in place when it is ASCII (as a counter's ids are).
-    std::string converted;
-    const std::string_view orderId =
-        RecordTextView(std::span<const BYTE>(item).subspan(trade_deal_field::kOrderId, kDealOrderIdSize), converted);
-    if (const auto found = execRecords.Find(orderId)) {
-        const BYTE* exec = (*found)->data();
-        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
-        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
-        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
-                  exec[kExecPeriodAt]);
-        if (signalId > 0 && signalGroupId > 0)
-            return;
-    }
+    storage = GetRecordText(std::span<const BYTE>(field, kDealOrderIdSize));
+    return storage;
+}
+
+// A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), else
+// converted into storage. The field's eleven bytes are read as two overlapping words, in which the
+// first zero byte is found at once, where a loop takes a step a byte. A field without a high byte
+// (a record's bytes after its id are zeros) is ASCII; any other goes through the code page, which
+// leaves an ASCII id as it is.
+std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
+{
+    static_assert(kDealOrderIdSize == 11);
+    static_assert(std::endian::native == std::endian::little, "byte i of the field is byte i of the word");
+    const BYTE* const field = item.data() + trade_deal_field::kOrderId;
+    std::uint64_t low = 0;   // bytes 0 to 7
+    std::uint64_t high = 0;  // bytes 3 to 10
+    std::memcpy(&low, field, sizeof low);
+    std::memcpy(&high, field + 3, sizeof high);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    if (((low | high) & kHighBits) != 0)
+        return ConvertedOrderId(field, storage);
+    // The lowest bit set marks the first zero byte (the bits above it may be wrong).
+    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+    std::size_t length = kDealOrderIdSize;
+    if (const std::uint64_t zeros = zeroBytes(low); zeros != 0)
+        length = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    else if (const std::uint64_t later = zeroBytes(high); later != 0)
+        length = 3 + static_cast<std::size_t>(std::countr_zero(later)) / 8;
+    return {reinterpret_cast<const char*>(field), length};
+}
+
+// The first status record of the trade's order that can link it.
+[[gnu::noinline]] void FillFromStatus(STradeDealItem& item, std::string_view orderId, const CStatusIndex& statuses,
+                                      const SDealSignalSources& sources)
+{
     const CStatusIndex::Record* found = statuses.Find(le::Get32(item.data() + trade_deal_field::kOrderSno), orderId);
     if (found == nullptr)
         return;
@@ -601,12 +832,31 @@ void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, c
     PutSignal(item, le::Get64(status + kStatusSignalIdAt), le::Get64(status + kStatusSignalGroupIdAt), period);
 }
 
+// converted: room for an order id in the code page.
+void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
+                    const SDealSignalSources& sources, std::string& converted)
+{
+    const std::string_view orderId = OrderIdView(item, converted);
+    if (const auto found = execRecords.Find(orderId)) {
+        const BYTE* exec = (*found)->data();
+        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
+        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
+        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
+                  exec[kExecPeriodAt]);
+        if (signalId > 0 && signalGroupId > 0)
+            return;
+    }
+    if (!statuses.empty())
+        FillFromStatus(item, orderId, statuses, sources);
+}
+
 }  // namespace
 
 void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources)
 {
     const CExecRecordIndex execRecords = IndexExecRecords(sources.execRecords);
     const CStatusIndex statuses(sources.statuses);
+    std::string converted;
     for (STradeDealItem& item : items)
-        FillDealSignal(item, execRecords, statuses, sources);
+        FillDealSignal(item, execRecords, statuses, sources, converted);
 }
