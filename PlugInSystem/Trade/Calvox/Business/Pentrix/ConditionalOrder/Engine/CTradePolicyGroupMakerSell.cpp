@@ -294,11 +294,6 @@ float Rate(std::int32_t hundredthsOfAPercent)
     return static_cast<float>(hundredthsOfAPercent) / 10000.0f;
 }
 
-std::optional<std::int64_t> LineAbove(std::int64_t price, std::int32_t rate)
-{
-    return PriceLine(price, 1.0L + static_cast<long double>(rate) / 10000.0L);
-}
-
 // The context every condition builder shares.
 struct SSellContext {
     const STradeSignalItem& item;
@@ -345,7 +340,7 @@ bool WriteExitBoundAndMethod(SSellPolicy& policy, const SSellContext& c, const C
 bool WriteFallBackHead(SSellPolicy& policy, const SSellContext& c, const CConstSellConditionEntry& e,
                        std::string& error)
 {
-    const auto line = LineAbove(c.cost, e.Get(fall_back1_field::kRise));
+    const auto line = PriceLineAbove(c.cost, e.Get(fall_back1_field::kRise));
     STavroOptHuiluo fall;
     fall.bAsPriceBaseline = 1;
     fall.fFudu = Rate(e.Get(fall_back1_field::kFallBack));
@@ -423,8 +418,8 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          limitTakeProfit,
                          static_cast<BYTE>(item.Get(kHoldType)),
                          item.Get(kBuyCostPrice),
-                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
-                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
+                         PriceLineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
+                         PriceLineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
     STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0};
     const std::span<BYTE> buffers = SellPolicyBuffers();
@@ -467,8 +462,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             case ESellCondition::StopLoss: {
                 using namespace stop_loss_method_field;
                 const bool limit = item.Get(stop_loss_method_field::kLimitOrder) != 0;
-                const auto line =
-                    PriceLine(c.cost, 1.0L - static_cast<long double>(e.Get(stop_loss_field::kLine)) / 10000.0L);
+                const auto line = PriceLineBelow(c.cost, e.Get(stop_loss_field::kLine));
                 const BYTE style = GetDefaultValue();
                 start(kStopLoss, e.PolicyId());
                 ok = line &&
@@ -485,7 +479,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 break;
             }
             case ESellCondition::TakeProfit: {
-                const auto line = LineAbove(c.cost, e.Get(stop_loss_field::kLine));
+                const auto line = PriceLineAbove(c.cost, e.Get(stop_loss_field::kLine));
                 start(type(kTakeProfit, kTakeProfitMarket), e.PolicyId());
                 ok = line && Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 1, *line, 1}, error, kCondition) &&
                      WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
@@ -538,7 +532,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 break;
             }
             case ESellCondition::Overtime: {
-                const auto line = LineAbove(c.cost, e.Get(overtime_field::kRise));
+                const auto line = PriceLineAbove(c.cost, e.Get(overtime_field::kRise));
                 const auto periods = static_cast<WORD>(e.Get(overtime_field::kHoldPeriods));
                 DWORD endDate = 0;
                 DWORD endTime = 0;
