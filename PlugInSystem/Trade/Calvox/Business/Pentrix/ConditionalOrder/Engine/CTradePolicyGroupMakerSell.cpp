@@ -260,27 +260,35 @@ CTradePolicyGroupMaker::GetOvertimeWindow(DWORD tradeDate, DWORD timeBegin, DWOR
 namespace {
 
 constexpr std::size_t kSellPolicyBufferBytes = 2048;  // the largest sell policy takes under 600
+constexpr std::size_t kSellRecordBufferBytes = kTavroPolicyItemHeadSize + kSellPolicyBufferBytes;
 constexpr std::size_t kMaxSellPolicies = static_cast<std::size_t>(kSellConditionKinds) * kCondEntriesPerTable;
 
-// The blocks of every policy of one order while they are built, one part of kSellPolicyBufferBytes
-// each: the thread's own, reused for every order, so that building takes no buffer per policy.
-// Left unset: the cursor writes every byte of each block it appends, and only those are read.
-std::span<BYTE> SellPolicyBuffers()
+// The records of one order while they are built, one after the other: the thread's own, reused
+// for every order, so that building takes no buffer per policy. Left unset: a record's head is
+// copied in whole and the cursor writes every byte of each block it appends, and only those
+// bytes are read.
+std::span<BYTE> SellRecordBuffers()
 {
     thread_local const std::unique_ptr<BYTE[]> buffers =
-        std::make_unique_for_overwrite<BYTE[]>(kMaxSellPolicies * kSellPolicyBufferBytes);
-    return {buffers.get(), kMaxSellPolicies * kSellPolicyBufferBytes};
+        std::make_unique_for_overwrite<BYTE[]>(kMaxSellPolicies * kSellRecordBufferBytes);
+    return {buffers.get(), kMaxSellPolicies * kSellRecordBufferBytes};
 }
 
-// One sell policy while it is built: its head values and its blocks, in its part of the buffers.
+// One sell policy while it is built: its record, written in the buffers from at: the order's
+// head with the policy's own fields, then room for kSellPolicyBufferBytes of blocks.
 struct SSellPolicy {
-    WORD policyClass = 0;
-    WORD policyId = 0;
-    BYTE notDue = 0;
+    std::span<BYTE, kTavroPolicyItemHeadSize> head;
     COptionCursor cursor;
 
-    SSellPolicy(WORD type, WORD id, std::span<BYTE> buffer) : policyClass(type), policyId(id), cursor(buffer) {}
+    SSellPolicy(const TavroPolicyHead& orderHead, WORD policyClass, WORD id, BYTE notDue, BYTE* at)
+        : head(at, kTavroPolicyItemHeadSize), cursor({at + kTavroPolicyItemHeadSize, kSellPolicyBufferBytes})
+    {
+        std::copy(orderHead.begin(), orderHead.end(), head.begin());
+        SetTavroPolicyOfHead(head, id, PolicyCategory(policyClass), notDue, policyClass);
+    }
 
+    // The head and the blocks written so far.
+    [[nodiscard]] std::span<BYTE> Written() const { return {head.data(), kTavroPolicyItemHeadSize + cursor.Length()}; }
     bool Append(const CTradePolicyGroupMaker::SOptionRun& run)
     {
         return cursor.AppendBlocks(run.bytes, run.blockCount);
@@ -420,19 +428,35 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          item.Get(kBuyCostPrice),
                          PriceLineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
                          PriceLineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
+    // The head every record of the order shares, written once; each record starts with a copy of
+    // it and sets its own class and id there.
+    STavroPolicyItem shared;
+    shared.signalId = item.Get(kSignalId);
+    shared.signalGroupId = item.Get(kSignalGroupId);
+    shared.tradeDate = item.Get(kTradeDate);
+    shared.groupId = item.Get(kGroupId);
+    shared.timeBegin = item.Get(kTimeBegin);
+    shared.timeEnd = item.Get(kTimeEnd);
+    shared.secuid = item.Text(kSecuid);
+    shared.market = static_cast<BYTE>(item.MarketByte());
+    shared.stockCode = code;
+    shared.qty = item.Get(kSellQty);
+    shared.refPrice = refPrice.value_or(0);
+    shared.marketText = market;
+    const TavroPolicyHead head = WriteTavroPolicyHead(shared);
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
     STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0};
-    const std::span<BYTE> buffers = SellPolicyBuffers();
+    const std::span<BYTE> buffers = SellRecordBuffers();
     // The thread's own list, like the buffers: reused for every order.
     thread_local std::vector<SSellPolicy> policies;
     policies.clear();
     policies.reserve(kMaxSellPolicies);
-    // A policy is started in place, in the next part of the buffers; one that fails goes with its
-    // step's others.
+    // A policy is started in place, in the buffers after the one before; one that fails goes with
+    // its step's others. Each ends within its kSellRecordBufferBytes, so the buffers hold them all.
     SSellPolicy* policy = nullptr;
-    const auto start = [&](WORD type, WORD id) {
-        policy = &policies.emplace_back(
-            type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
+    const auto start = [&](WORD type, WORD id, BYTE notDue = 0) {
+        BYTE* const at = policies.empty() ? buffers.data() : std::to_address(policies.back().Written().end());
+        policy = &policies.emplace_back(head, type, id, notDue, at);
     };
 
     struct SStep {
@@ -541,8 +565,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                     break;
                 const SOvertimeWindow window =
                     GetOvertimeWindow(item.Get(kTradeDate), item.Get(kTimeBegin), item.Get(kTimeEnd), endDate, endTime);
-                start(type(kOvertime, kOvertimeMarket), e.PolicyId());
-                policy->notDue = window.notDue ? 1 : 0;
+                start(type(kOvertime, kOvertimeMarket), e.PolicyId(), window.notDue ? 1 : 0);
                 ok = Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 2, *line, 1}, error, kCondition) &&
                      Fill_STavroOpt_TimeRange(&policy->cursor, {0, window.begin, window.end}, error, kCondition) &&
                      WriteRange(*policy, c, e.Get(overtime_field::kRangeFlag) != 0, error) &&
@@ -580,29 +603,11 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
         }
     }
 
-    // The head every record of the order shares, written once; each record then takes its own
-    // class, id and blocks into it.
-    STavroPolicyItem shared;
-    shared.signalId = item.Get(kSignalId);
-    shared.signalGroupId = item.Get(kSignalGroupId);
-    shared.tradeDate = item.Get(kTradeDate);
-    shared.groupId = item.Get(kGroupId);
-    shared.timeBegin = item.Get(kTimeBegin);
-    shared.timeEnd = item.Get(kTimeEnd);
-    shared.secuid = item.Text(kSecuid);
-    shared.market = static_cast<BYTE>(item.MarketByte());
-    shared.stockCode = code;
-    shared.qty = item.Get(kSellQty);
-    shared.refPrice = refPrice.value_or(0);
-    shared.marketText = market;
-    TavroPolicyHead head = WriteTavroPolicyHead(shared);
     out.reserve(policies.size());
     std::size_t total = 0;
     for (const SSellPolicy& built : policies) {
-        SetTavroPolicyOfHead(head, built.policyId, PolicyCategory(built.policyClass), built.notDue, built.policyClass);
-        std::vector<BYTE> record;
-        record.reserve(kTavroPolicyItemHeadSize + built.cursor.Length());
-        if (!AppendTavroPolicyRecord(head, built.cursor.BlockCount(), built.cursor.Written(), record)) {
+        std::vector<BYTE> record = CopyTavroPolicyRecord(built.Written(), built.cursor.BlockCount());
+        if (record.empty()) {
             out.clear();
             error = "构造卖出条件单错误";
             return 0;
