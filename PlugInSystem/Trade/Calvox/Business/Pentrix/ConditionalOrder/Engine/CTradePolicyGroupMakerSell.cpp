@@ -224,8 +224,8 @@ bool CTradePolicyGroupMaker::GetHoldingPeriodEnd(DWORD buyDate, DWORD buyTime, i
 DWORD CTradePolicyGroupMaker::TradingDaysAfter(STradingDayWalk& walk, int days) const
 {
     if (days < walk.days)
-        walk = {walk.from, walk.from, 0};
-    for (; walk.days < days; ++walk.days)
+        walk = {walk.from, walk.from, 0, walk.past};
+    for (; walk.days < days && walk.date <= walk.past; ++walk.days)
         walk.date = GetNextTradingDay(walk.date);
     return walk.date;
 }
@@ -445,7 +445,9 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
     shared.marketText = market;
     const TavroPolicyHead head = WriteTavroPolicyHead(shared);
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
-    STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0};
+    // An overtime order is due or not by whether its holding period ends after the trade date
+    // (GetOvertimeWindow): its walk stops once past it.
+    STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0, item.Get(kTradeDate)};
     const std::span<BYTE> buffers = SellRecordBuffers();
     // The thread's own list, like the buffers: reused for every order.
     thread_local std::vector<SSellPolicy> policies;
