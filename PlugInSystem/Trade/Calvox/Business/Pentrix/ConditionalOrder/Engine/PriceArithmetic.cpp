@@ -1,32 +1,32 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PriceArithmetic.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace {
 
 constexpr std::int64_t kRateScale = 10000;
 
-// The line of a factor of scaled / 10000 (scaled = 10000 +- the rate), given line, the same
-// line in extended precision. A price and a rate of everyday size give the exact quotient in
+// The line of a factor of scaled / 10000 (scaled = 10000 +- the rate); factor() gives the
+// factor in extended precision. A price and a rate of everyday size give the exact quotient in
 // whole numbers; the extended line then lies within 1e-4 of it, so it truncates to the same
 // unit unless the quotient is whole. A whole quotient is where the rounding of the factor
 // decides: the extended line lies a hair below or above it, and only its side counts. So no
 // conversion of the extended line (and no switch of the rounding control) is needed there.
-template <class Line> std::optional<std::int64_t> RatedLine(std::int64_t price, std::int64_t scaled, Line line)
+template <class Factor> std::optional<std::int64_t> RatedLine(std::int64_t price, std::int64_t scaled, Factor factor)
 {
     // |price| <= 2^40 and |rate| <= 2^20 keep price x scaled inside 2^62 and the extended
     // line's error (three roundings of a factor under 2^7) far below 1e-4.
     constexpr std::int64_t kPriceBound = std::int64_t{1} << 40;
-    constexpr std::int64_t kScaledBound = (std::int64_t{1} << 20) + kRateScale;
-    if (std::abs(price) > kPriceBound || std::abs(scaled - kRateScale) > kScaledBound - kRateScale)
-        return PriceLine(price, line());
+    constexpr std::int64_t kRateBound = std::int64_t{1} << 20;
+    const std::int64_t rate = scaled - kRateScale;
+    if (price > kPriceBound || price < -kPriceBound || rate > kRateBound || rate < -kRateBound)
+        return PriceLine(price, factor());
     const std::int64_t product = price * scaled;
     const std::int64_t whole = product / kRateScale;  // toward zero
     if (product % kRateScale != 0)
         return whole;
-    const long double extended = static_cast<long double>(price) * line();
+    const long double extended = static_cast<long double>(price) * factor();
     const long double exact = static_cast<long double>(whole);
     if (whole > 0 && extended < exact)
         return whole - 1;
