@@ -53,4 +53,36 @@ TEST(PriceLine, TruncatesTowardZeroWithinTheSixtyFourBitRange)
     std::fesetround(previousMode);
 }
 
+// A rate's lines are the lines of its factor in extended precision to the unit, also where the
+// factor's rounding puts the line a hair below a whole number, for prices and rates of every
+// size (the whole-number shortcut has bounds). The factor is worked out in the rounding the
+// program runs in (the compiler takes the default for it).
+TEST(PriceLine, RateLinesEqualTheLinesOfTheirFactors)
+{
+    constexpr std::int64_t kBound = std::int64_t{1} << 40;
+    constexpr std::int32_t kRateBound = std::int32_t{1} << 20;
+    constexpr std::int32_t kRateMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kRateMax = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t prices[] = {0,       1,           -1,          99,         100000, 101200,
+                                   -100000, 104949,      123456789,   -987654321, kBound, kBound + 1,
+                                   -kBound, -kBound - 1, kBound - 99, kMax,       kMin,   kMax / 3};
+    const std::int32_t wideRates[] = {kRateBound,     kRateBound + 1, -kRateBound, -kRateBound - 1,
+                                      kRateBound - 7, kRateMin,       kRateMax,    10000,
+                                      -10000,         20000,          -20000,      999999};
+    const auto expectSame = [](std::int64_t price, std::int32_t rate) {
+        const long double above = 1.0L + static_cast<long double>(rate) / 10000.0L;
+        const long double below = 1.0L - static_cast<long double>(rate) / 10000.0L;
+        EXPECT_EQ(PriceLineAbove(price, rate), PriceLine(price, above))
+            << "above, price " << price << ", rate " << rate;
+        EXPECT_EQ(PriceLineBelow(price, rate), PriceLine(price, below))
+            << "below, price " << price << ", rate " << rate;
+    };
+    for (const std::int64_t price : prices) {
+        for (std::int32_t rate = -10500; rate <= 10500 && !HasFailure(); ++rate)
+            expectSame(price, rate);
+        for (const std::int32_t rate : wideRates)
+            expectSame(price, rate);
+    }
+}
+
 }  // namespace

@@ -212,7 +212,10 @@ TEST(SellAssembly, OvertimeEntriesEachEndTheirOwnHoldingPeriod)
         WORD first, second;
         BYTE firstNotDue, secondNotDue;
     };
-    for (const SCase& c : {SCase{9, 2, 1, 0}, SCase{2, 9, 0, 1}, SCase{7, 5, 1, 0}, SCase{6, 7, 0, 1}}) {
+    // 20 periods end days after the trade date, past which the walk need not go: a shorter count
+    // after it walks again, a longer one goes on from there.
+    for (const SCase& c : {SCase{9, 2, 1, 0}, SCase{2, 9, 0, 1}, SCase{7, 5, 1, 0}, SCase{6, 7, 0, 1},
+                           SCase{20, 6, 1, 0}, SCase{20, 13, 1, 1}, SCase{6, 20, 0, 1}}) {
         STradeSignalItem item = SellOrder();
         AddEntry(item, ESellCondition::Overtime, 0).Set(overtime_field::kHoldPeriods, c.first);
         AddEntry(item, ESellCondition::Overtime, 1).Set(overtime_field::kHoldPeriods, c.second);

@@ -178,11 +178,14 @@ private:
                                                         const STavroPolicyGroupItem& head, STavroPolicyItem& policy,
                                                         std::string& text);
     // The calendar walked forward from one date: a later count of trading days goes on from the
-    // last one, so the overtime entries of one order walk it once.
+    // last one, so the overtime entries of one order walk it once. A walk whose reader only asks
+    // whether the end lies after a date (past) stops once it is there: any later end gives the
+    // same answer.
     struct STradingDayWalk {
         DWORD from = 0;
         DWORD date = 0;
         int days = 0;
+        DWORD past = 0xFFFFFFFF;
     };
     [[nodiscard]] DWORD TradingDaysAfter(STradingDayWalk& walk, int days) const;
     [[nodiscard]] bool HoldingPeriodEnd(STradingDayWalk& walk, DWORD buyTime, int period, WORD count, DWORD& endDate,

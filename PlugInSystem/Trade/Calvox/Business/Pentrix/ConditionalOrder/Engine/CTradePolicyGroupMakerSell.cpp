@@ -224,8 +224,8 @@ bool CTradePolicyGroupMaker::GetHoldingPeriodEnd(DWORD buyDate, DWORD buyTime, i
 DWORD CTradePolicyGroupMaker::TradingDaysAfter(STradingDayWalk& walk, int days) const
 {
     if (days < walk.days)
-        walk = {walk.from, walk.from, 0};
-    for (; walk.days < days; ++walk.days)
+        walk = {walk.from, walk.from, 0, walk.past};
+    for (; walk.days < days && walk.date <= walk.past; ++walk.days)
         walk.date = GetNextTradingDay(walk.date);
     return walk.date;
 }
@@ -260,27 +260,35 @@ CTradePolicyGroupMaker::GetOvertimeWindow(DWORD tradeDate, DWORD timeBegin, DWOR
 namespace {
 
 constexpr std::size_t kSellPolicyBufferBytes = 2048;  // the largest sell policy takes under 600
+constexpr std::size_t kSellRecordBufferBytes = kTavroPolicyItemHeadSize + kSellPolicyBufferBytes;
 constexpr std::size_t kMaxSellPolicies = static_cast<std::size_t>(kSellConditionKinds) * kCondEntriesPerTable;
 
-// The blocks of every policy of one order while they are built, one part of kSellPolicyBufferBytes
-// each: the thread's own, reused for every order, so that building takes no buffer per policy.
-// Left unset: the cursor writes every byte of each block it appends, and only those are read.
-std::span<BYTE> SellPolicyBuffers()
+// The records of one order while they are built, one after the other: the thread's own, reused
+// for every order, so that building takes no buffer per policy. Left unset: a record's head is
+// copied in whole and the cursor writes every byte of each block it appends, and only those
+// bytes are read.
+std::span<BYTE> SellRecordBuffers()
 {
     thread_local const std::unique_ptr<BYTE[]> buffers =
-        std::make_unique_for_overwrite<BYTE[]>(kMaxSellPolicies * kSellPolicyBufferBytes);
-    return {buffers.get(), kMaxSellPolicies * kSellPolicyBufferBytes};
+        std::make_unique_for_overwrite<BYTE[]>(kMaxSellPolicies * kSellRecordBufferBytes);
+    return {buffers.get(), kMaxSellPolicies * kSellRecordBufferBytes};
 }
 
-// One sell policy while it is built: its head values and its blocks, in its part of the buffers.
+// One sell policy while it is built: its record, written in the buffers from at: the order's
+// head with the policy's own fields, then room for kSellPolicyBufferBytes of blocks.
 struct SSellPolicy {
-    WORD policyClass = 0;
-    WORD policyId = 0;
-    BYTE notDue = 0;
+    std::span<BYTE, kTavroPolicyItemHeadSize> head;
     COptionCursor cursor;
 
-    SSellPolicy(WORD type, WORD id, std::span<BYTE> buffer) : policyClass(type), policyId(id), cursor(buffer) {}
+    SSellPolicy(const TavroPolicyHead& orderHead, WORD policyClass, WORD id, BYTE notDue, BYTE* at)
+        : head(at, kTavroPolicyItemHeadSize), cursor({at + kTavroPolicyItemHeadSize, kSellPolicyBufferBytes})
+    {
+        std::copy(orderHead.begin(), orderHead.end(), head.begin());
+        SetTavroPolicyOfHead(head, id, PolicyCategory(policyClass), notDue, policyClass);
+    }
 
+    // The head and the blocks written so far.
+    [[nodiscard]] std::span<BYTE> Written() const { return {head.data(), kTavroPolicyItemHeadSize + cursor.Length()}; }
     bool Append(const CTradePolicyGroupMaker::SOptionRun& run)
     {
         return cursor.AppendBlocks(run.bytes, run.blockCount);
@@ -292,11 +300,6 @@ using namespace option_role;
 float Rate(std::int32_t hundredthsOfAPercent)
 {
     return static_cast<float>(hundredthsOfAPercent) / 10000.0f;
-}
-
-std::optional<std::int64_t> LineAbove(std::int64_t price, std::int32_t rate)
-{
-    return PriceLine(price, 1.0L + static_cast<long double>(rate) / 10000.0L);
 }
 
 // The context every condition builder shares.
@@ -345,7 +348,7 @@ bool WriteExitBoundAndMethod(SSellPolicy& policy, const SSellContext& c, const C
 bool WriteFallBackHead(SSellPolicy& policy, const SSellContext& c, const CConstSellConditionEntry& e,
                        std::string& error)
 {
-    const auto line = LineAbove(c.cost, e.Get(fall_back1_field::kRise));
+    const auto line = PriceLineAbove(c.cost, e.Get(fall_back1_field::kRise));
     STavroOptHuiluo fall;
     fall.bAsPriceBaseline = 1;
     fall.fFudu = Rate(e.Get(fall_back1_field::kFallBack));
@@ -423,21 +426,39 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                          limitTakeProfit,
                          static_cast<BYTE>(item.Get(kHoldType)),
                          item.Get(kBuyCostPrice),
-                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
-                         LineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
+                         PriceLineAbove(refPrice.value_or(0), item.Get(kPriceRangeLowRate)),
+                         PriceLineAbove(refPrice.value_or(0), item.Get(kPriceRangeHighRate))};
+    // The head every record of the order shares, written once; each record starts with a copy of
+    // it and sets its own class and id there.
+    STavroPolicyItem shared;
+    shared.signalId = item.Get(kSignalId);
+    shared.signalGroupId = item.Get(kSignalGroupId);
+    shared.tradeDate = item.Get(kTradeDate);
+    shared.groupId = item.Get(kGroupId);
+    shared.timeBegin = item.Get(kTimeBegin);
+    shared.timeEnd = item.Get(kTimeEnd);
+    shared.secuid = item.Text(kSecuid);
+    shared.market = static_cast<BYTE>(item.MarketByte());
+    shared.stockCode = code;
+    shared.qty = item.Get(kSellQty);
+    shared.refPrice = refPrice.value_or(0);
+    shared.marketText = market;
+    const TavroPolicyHead head = WriteTavroPolicyHead(shared);
     const auto type = [&](WORD limit, WORD market) { return limitTakeProfit ? limit : market; };
-    STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0};
-    const std::span<BYTE> buffers = SellPolicyBuffers();
+    // An overtime order is due or not by whether its holding period ends after the trade date
+    // (GetOvertimeWindow): its walk stops once past it.
+    STradingDayWalk buyDays{item.Get(kBuyDate), item.Get(kBuyDate), 0, item.Get(kTradeDate)};
+    const std::span<BYTE> buffers = SellRecordBuffers();
     // The thread's own list, like the buffers: reused for every order.
     thread_local std::vector<SSellPolicy> policies;
     policies.clear();
     policies.reserve(kMaxSellPolicies);
-    // A policy is started in place, in the next part of the buffers; one that fails goes with its
-    // step's others.
+    // A policy is started in place, in the buffers after the one before; one that fails goes with
+    // its step's others. Each ends within its kSellRecordBufferBytes, so the buffers hold them all.
     SSellPolicy* policy = nullptr;
-    const auto start = [&](WORD type, WORD id) {
-        policy = &policies.emplace_back(
-            type, id, buffers.subspan(policies.size() * kSellPolicyBufferBytes, kSellPolicyBufferBytes));
+    const auto start = [&](WORD type, WORD id, BYTE notDue = 0) {
+        BYTE* const at = policies.empty() ? buffers.data() : std::to_address(policies.back().Written().end());
+        policy = &policies.emplace_back(head, type, id, notDue, at);
     };
 
     struct SStep {
@@ -467,8 +488,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             case ESellCondition::StopLoss: {
                 using namespace stop_loss_method_field;
                 const bool limit = item.Get(stop_loss_method_field::kLimitOrder) != 0;
-                const auto line =
-                    PriceLine(c.cost, 1.0L - static_cast<long double>(e.Get(stop_loss_field::kLine)) / 10000.0L);
+                const auto line = PriceLineBelow(c.cost, e.Get(stop_loss_field::kLine));
                 const BYTE style = GetDefaultValue();
                 start(kStopLoss, e.PolicyId());
                 ok = line &&
@@ -485,7 +505,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 break;
             }
             case ESellCondition::TakeProfit: {
-                const auto line = LineAbove(c.cost, e.Get(stop_loss_field::kLine));
+                const auto line = PriceLineAbove(c.cost, e.Get(stop_loss_field::kLine));
                 start(type(kTakeProfit, kTakeProfitMarket), e.PolicyId());
                 ok = line && Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 1, *line, 1}, error, kCondition) &&
                      WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
@@ -538,7 +558,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 break;
             }
             case ESellCondition::Overtime: {
-                const auto line = LineAbove(c.cost, e.Get(overtime_field::kRise));
+                const auto line = PriceLineAbove(c.cost, e.Get(overtime_field::kRise));
                 const auto periods = static_cast<WORD>(e.Get(overtime_field::kHoldPeriods));
                 DWORD endDate = 0;
                 DWORD endTime = 0;
@@ -547,8 +567,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                     break;
                 const SOvertimeWindow window =
                     GetOvertimeWindow(item.Get(kTradeDate), item.Get(kTimeBegin), item.Get(kTimeEnd), endDate, endTime);
-                start(type(kOvertime, kOvertimeMarket), e.PolicyId());
-                policy->notDue = window.notDue ? 1 : 0;
+                start(type(kOvertime, kOvertimeMarket), e.PolicyId(), window.notDue ? 1 : 0);
                 ok = Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 2, *line, 1}, error, kCondition) &&
                      Fill_STavroOpt_TimeRange(&policy->cursor, {0, window.begin, window.end}, error, kCondition) &&
                      WriteRange(*policy, c, e.Get(overtime_field::kRangeFlag) != 0, error) &&
@@ -586,29 +605,11 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
         }
     }
 
-    // The head every record of the order shares, written once; each record then takes its own
-    // class, id and blocks into it.
-    STavroPolicyItem shared;
-    shared.signalId = item.Get(kSignalId);
-    shared.signalGroupId = item.Get(kSignalGroupId);
-    shared.tradeDate = item.Get(kTradeDate);
-    shared.groupId = item.Get(kGroupId);
-    shared.timeBegin = item.Get(kTimeBegin);
-    shared.timeEnd = item.Get(kTimeEnd);
-    shared.secuid = item.Text(kSecuid);
-    shared.market = static_cast<BYTE>(item.MarketByte());
-    shared.stockCode = code;
-    shared.qty = item.Get(kSellQty);
-    shared.refPrice = refPrice.value_or(0);
-    shared.marketText = market;
-    TavroPolicyHead head = WriteTavroPolicyHead(shared);
     out.reserve(policies.size());
     std::size_t total = 0;
     for (const SSellPolicy& built : policies) {
-        SetTavroPolicyOfHead(head, built.policyId, PolicyCategory(built.policyClass), built.notDue, built.policyClass);
-        std::vector<BYTE> record;
-        record.reserve(kTavroPolicyItemHeadSize + built.cursor.Length());
-        if (!AppendTavroPolicyRecord(head, built.cursor.BlockCount(), built.cursor.Written(), record)) {
+        std::vector<BYTE> record = CopyTavroPolicyRecord(built.Written(), built.cursor.BlockCount());
+        if (record.empty()) {
             out.clear();
             error = "构造卖出条件单错误";
             return 0;

@@ -11,3 +11,8 @@
 // price x factor in extended precision, truncated toward zero; nothing when the factor is not a
 // number or the line leaves the 64-bit range (a damaged rate must not become a price).
 [[nodiscard]] std::optional<std::int64_t> PriceLine(std::int64_t price, long double factor);
+
+// The lines a rate in hundredths of a percent draws: PriceLine(price, 1 + rate / 10000) and
+// PriceLine(price, 1 - rate / 10000), the factor in extended precision, to the same unit.
+[[nodiscard]] std::optional<std::int64_t> PriceLineAbove(std::int64_t price, std::int32_t rate);
+[[nodiscard]] std::optional<std::int64_t> PriceLineBelow(std::int64_t price, std::int32_t rate);

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,9 +46,13 @@ template <class U> [[nodiscard]] U GetRaw(const BYTE* p)
         return le::Get64(p);
 }
 
+// On a little-endian host the value's own bytes are the field's, stored at once: stores spelled
+// byte by byte are not merged where neighbouring fields are written one after the other.
 template <class U> void PutRaw(BYTE* p, U value)
 {
-    if constexpr (sizeof(U) == 1)
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(p, &value, sizeof(U));
+    else if constexpr (sizeof(U) == 1)
         p[0] = value;
     else if constexpr (sizeof(U) == 2)
         le::Put16(p, value);

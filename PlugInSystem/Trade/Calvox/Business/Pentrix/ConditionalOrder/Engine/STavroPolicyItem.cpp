@@ -23,6 +23,13 @@ bool IsWithinLimits(WORD blockCount, std::size_t optionBytes)
     return blockCount >= 1 && blockCount <= kMaxPolicyOptionBlocks && optionBytes <= kMaxPolicyOptionBytes;
 }
 
+// A written head's block count and option length.
+void SetBlockCounts(std::span<BYTE> head, WORD blockCount, std::size_t optionBytes)
+{
+    SetField(head, kBlockCount, blockCount);
+    SetField(head, kOptionLength, static_cast<DWORD>(optionBytes));
+}
+
 }  // namespace
 
 WORD PolicyIdTimes100(WORD policyId)
@@ -79,9 +86,9 @@ void SetTavroPolicyFields(TavroPolicyHead& bytes, const STavroPolicyItem& item)
     SetTavroPolicyOfHead(bytes, item.policyId, item.category, item.notDue, item.policyClass);
 }
 
-void SetTavroPolicyOfHead(TavroPolicyHead& bytes, WORD policyId, BYTE category, BYTE notDue, WORD policyClass)
+void SetTavroPolicyOfHead(std::span<BYTE, kTavroPolicyItemHeadSize> head, WORD policyId, BYTE category, BYTE notDue,
+                          WORD policyClass)
 {
-    const std::span<BYTE> head(bytes);
     SetField(head, kPolicyId, policyId);
     SetField(head, kCategory, category);
     SetField(head, kPolicyIdX100, PolicyIdTimes100(policyId));
@@ -102,11 +109,20 @@ bool AppendTavroPolicyRecord(const TavroPolicyHead& head, WORD blockCount, std::
         return false;
     const std::size_t start = out.size();
     out.insert(out.end(), head.begin(), head.end());
-    const std::span<BYTE> written(out.data() + start, kTavroPolicyItemHeadSize);
-    SetField(written, kBlockCount, blockCount);
-    SetField(written, kOptionLength, static_cast<DWORD>(options.size()));
+    SetBlockCounts(std::span(out).subspan(start, kTavroPolicyItemHeadSize), blockCount, options.size());
     out.insert(out.end(), options.begin(), options.end());
     return true;
+}
+
+std::vector<BYTE> CopyTavroPolicyRecord(std::span<const BYTE> written, WORD blockCount)
+{
+    if (written.size() < kTavroPolicyItemHeadSize ||
+        !IsWithinLimits(blockCount, written.size() - kTavroPolicyItemHeadSize))
+        return {};
+    // The counts go into the copy: the copy never reads bytes just stored a few at a time.
+    std::vector<BYTE> record(written.begin(), written.end());
+    SetBlockCounts(record, blockCount, written.size() - kTavroPolicyItemHeadSize);
+    return record;
 }
 
 bool ReadTavroPolicyItem(std::span<const BYTE> in, STavroPolicyItem& out, std::size_t& consumed)

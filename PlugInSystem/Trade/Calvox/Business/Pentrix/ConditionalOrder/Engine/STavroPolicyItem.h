@@ -86,7 +86,8 @@ void SetTavroPolicyTexts(TavroPolicyHead& head, std::string_view secuid, std::st
 void SetTavroPolicyFields(TavroPolicyHead& head, const STavroPolicyItem& item);
 // The policy's own fields of a head: its id (and the id x 100), category, due mark and class
 // (and the class's marker).
-void SetTavroPolicyOfHead(TavroPolicyHead& head, WORD policyId, BYTE category, BYTE notDue, WORD policyClass);
+void SetTavroPolicyOfHead(std::span<BYTE, kTavroPolicyItemHeadSize> head, WORD policyId, BYTE category, BYTE notDue,
+                          WORD policyClass);
 
 // Appends head and options; false (nothing appended) for no blocks, more than 50 blocks or
 // more than 51,200 option bytes.
@@ -95,6 +96,9 @@ void SetTavroPolicyOfHead(TavroPolicyHead& head, WORD policyId, BYTE category, B
 // record is built without a copy of its blocks.
 [[nodiscard]] bool AppendTavroPolicyRecord(const TavroPolicyHead& head, WORD blockCount, std::span<const BYTE> options,
                                            std::vector<BYTE>& out);
+// A record written in one piece (a head, then blockCount blocks) as a record of its own, its
+// block count and option length set in the copy; empty where AppendTavroPolicyRecord refuses.
+[[nodiscard]] std::vector<BYTE> CopyTavroPolicyRecord(std::span<const BYTE> written, WORD blockCount);
 // Reads one record from the start of in and gives its length (120 + option bytes); false for a
 // cut record, no blocks, more than 50 blocks or more than 51,200 option bytes.
 [[nodiscard]] bool ReadTavroPolicyItem(std::span<const BYTE> in, STavroPolicyItem& out, std::size_t& consumed);
