@@ -199,12 +199,28 @@ TEST(AccountDataRecords, EveryRowTakesItsOwnNameAndSuffix)
                              "1,,,600002;"
                              "1,,ABC,600002;"
                              "1,,,;"
-                             "1,浦,,600000;");
+                             "1,浦,,600000;"
+                             "1,ABCDEFGHIJKLMNOPQ,,600002;"
+                             "1,AB,,600002;"
+                             "1,AB,,ABCDEFGHIJKLMNOP;"
+                             "1,AB,,ABCDEFGHIJKLMNO;"
+                             "1,AB,,ABCDEFGHIJKLMNOPQ;"
+                             "1,AB,,ABCDEFGHIJKLMNOP;"
+                             "1,AB,,ABCDEFGHIJKLMNOPQ;"
+                             "1,AB,,ABCDEFGHIJKLMNOPR;"
+                             "1,AB,,ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef1;"
+                             "1,AB,,ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef2;"
+                             "1,浦发银行股份有限公司浦发银行,,600000;"
+                             "1,浦发银行股份有限公司浦发银,,600000;");
+    // The suffix shows a code's last two characters, so that codes of 15, 16, 17 and 33 bytes that
+    // differ only at their end (past the first 16 bytes) each show their own.
     const StockNameSuffix suffix = [](const std::string& code, const std::string& market) {
-        return code.empty() ? std::string("*") : market + code.substr(4);
+        return code.empty() ? std::string("*") : market + code.substr(code.size() - 2);
     };
-    const char* const expected[] = {"浦发100", "浦发100", "浦发101", "浦发200", "浦发100", "AB102",
-                                    "ABC102",  "AB102",   "102",     "ABC102",  "*",       "浦100"};
+    const char* const expected[] = {"浦发100",  "浦发100", "浦发101", "浦发200", "浦发100",  "AB102",
+                                    "ABC102",   "AB102",   "102",     "ABC102",  "*",        "浦100",
+                                    "ABCDEFGH", "AB102",   "AB1OP",   "AB1NO",   "AB1PQ",    "AB1OP",
+                                    "AB1PQ",    "AB1PR",   "AB1f1",   "AB1f2",   "浦发银行", "浦发银行"};
     const auto items = BuildDealItems(table.get(), suffix);
     ASSERT_EQ(items.size(), std::size(expected));
     for (std::size_t row = 0; row < items.size(); ++row) {

@@ -505,6 +505,9 @@ template <std::size_t FieldCount> struct SColumns {
     }
 };
 
+// The text of a cell a table does not have: empty, with the read-ahead of a cell.
+constexpr std::array<char, kCellVector> kNoCell{};
+
 // The security name fields of a table's records: a name (with the suffix of the counter's code
 // table when there is one, which depends on the code and market) is converted to the code page
 // once per table, kept cut and padded to the field so that every record's name is copied as one
@@ -521,8 +524,8 @@ public:
     void Put(BYTE* field, const char* name, const char* code, const char* market)
     {
         if (m_suffix) {
-            code = code != nullptr ? code : "";
-            market = market != nullptr ? market : "";
+            code = code != nullptr ? code : kNoCell.data();
+            market = market != nullptr ? market : kNoCell.data();
         }
         if (m_last == nullptr || !m_last->Holds(name, code, market, m_suffix != nullptr))
             m_last = &Look(name, code, market);
@@ -532,7 +535,8 @@ public:
 private:
     struct SEntry {
         // The texts that decide the field, each ended by a NUL: the name, then with a suffix its
-        // code and market; and their lengths.
+        // code and market, then zeros, so that each text may be loaded 16 bytes at a time as a
+        // cell is; and their lengths.
         std::string key;
         std::array<std::size_t, 3> lengths{};
         std::array<BYTE, kNameWidth> bytes{};
@@ -550,14 +554,20 @@ private:
             text += lengths[1] + 1;
             return SameText(market, text, lengths[2]);
         }
-        // Whether the cell is the text of `length` bytes, none of them zero: compared up to the
-        // first difference, so no byte past the cell's terminator is read.
+        // Whether the cell is the text of `length` bytes, none of them zero: the two compared 16
+        // bytes at a time up to the text's terminator. A further 16 bytes of the cell are loaded
+        // only when all 16 before matched non-zero bytes, so from inside the cell.
         static bool SameText(const char* cell, const char* text, std::size_t length)
         {
-            for (std::size_t i = 0; i < length; ++i)
-                if (cell[i] != text[i])
+            for (std::size_t at = 0;; at += kCellVector) {
+                const auto differ =
+                    ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(LoadCell(cell + at), LoadCell(text + at))));
+                const std::size_t left = length + 1 - at;  // the terminator's byte included
+                if (left <= kCellVector)
+                    return (differ & ((1U << left) - 1)) == 0;
+                if ((differ & 0xFFFFU) != 0)
                     return false;
-            return cell[length] == '\0';
+            }
         }
     };
 
@@ -569,7 +579,7 @@ private:
             m_key.append(1, '\0').append(code).append(1, '\0').append(market);
         if (const auto found = m_index.Find(m_key))
             return **found;
-        SEntry& entry = m_entries.emplace_back(SEntry{m_key, {}, {}});
+        SEntry& entry = m_entries.emplace_back(SEntry{m_key + std::string(kCellVector, '\0'), {}, {}});
         entry.lengths[0] = std::strlen(name);
         if (m_suffix) {
             entry.lengths[1] = std::strlen(code);
@@ -578,7 +588,7 @@ private:
         const std::string gbk = m_suffix ? plat::Utf8ToGbkCut(name + m_suffix(code, market), kNameWidth)
                                          : plat::Utf8ToGbkCut(name, kNameWidth);
         std::memcpy(entry.bytes.data(), gbk.data(), gbk.size());
-        m_index.Add(entry.key, &entry);
+        m_index.Add(std::string_view(entry.key).substr(0, m_key.size()), &entry);
         return entry;
     }
 
@@ -602,7 +612,7 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 {
     const char* full = row.At(context.columns.fullName);
     const char* shortName = row.At(context.columns.shortName);
-    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : "");
+    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
     context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
 }
 
