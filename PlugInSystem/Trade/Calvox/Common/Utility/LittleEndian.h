@@ -3,7 +3,10 @@
 // Little-endian integers at byte offsets of the records that peers and files see.
 #include "Platform/Win32Types.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace le {
 
@@ -23,25 +26,32 @@ inline std::uint64_t Get64(const BYTE* p)
     return static_cast<std::uint64_t>(Get32(p)) | static_cast<std::uint64_t>(Get32(p + 4)) << 32;
 }
 
-inline void Put16(BYTE* p, WORD v)
+// A value's bytes as the field holds them, least significant first. On a little-endian host
+// these are the value's own bytes, stored at once: stores spelled byte by byte are not merged
+// where neighbouring fields are written one after the other.
+template <class U> void PutLittleEndian(BYTE* p, U v)
 {
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof v; ++i)
+            p[i] = static_cast<BYTE>(v >> (8 * i));
+    }
 }
 
-// Spelled out byte by byte (as the reads are), which the compiler turns into one store.
+inline void Put16(BYTE* p, WORD v)
+{
+    PutLittleEndian(p, v);
+}
+
 inline void Put32(BYTE* p, DWORD v)
 {
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
+    PutLittleEndian(p, v);
 }
 
 inline void Put64(BYTE* p, std::uint64_t v)
 {
-    Put32(p, static_cast<DWORD>(v));
-    Put32(p + 4, static_cast<DWORD>(v >> 32));
+    PutLittleEndian(p, v);
 }
 
 }  // namespace le

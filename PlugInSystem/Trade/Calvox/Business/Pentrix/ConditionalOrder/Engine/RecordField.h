@@ -1,7 +1,7 @@
 #pragma once
 
 // Named fields of the conditional-order records: a field is its offset (and for text its width)
-// inside a record's bytes, read and written little-endian one byte at a time, so no field needs
+// inside a record's bytes, read and written little-endian at any offset, so no field needs
 // to be aligned and no struct is ever laid over the bytes. A field that does not fit in the
 // bytes given reads as zero and is not written: a view over a short buffer cannot run past it.
 #include "Common/Utility/LittleEndian.h"
@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,13 +45,9 @@ template <class U> [[nodiscard]] U GetRaw(const BYTE* p)
         return le::Get64(p);
 }
 
-// On a little-endian host the value's own bytes are the field's, stored at once: stores spelled
-// byte by byte are not merged where neighbouring fields are written one after the other.
 template <class U> void PutRaw(BYTE* p, U value)
 {
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(p, &value, sizeof(U));
-    else if constexpr (sizeof(U) == 1)
+    if constexpr (sizeof(U) == 1)
         p[0] = value;
     else if constexpr (sizeof(U) == 2)
         le::Put16(p, value);
