@@ -292,6 +292,9 @@ TEST(TextTable, EveryCellCanBeLoadedWithItsReadAhead)
             char bytes[CTextTable::kCellReadAhead];
             std::memcpy(bytes, cell, sizeof bytes);
             EXPECT_EQ(std::string(bytes, std::strlen(cell)), cell) << row << "," << column;
+            // A row's cells read the same through the row, with or without its checks.
+            EXPECT_EQ(table.Row(row).At(column), cell) << row << "," << column;
+            EXPECT_EQ(table.Row(row).InRange(column), cell) << row << "," << column;
         }
     }
 }

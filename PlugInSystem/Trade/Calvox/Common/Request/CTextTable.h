@@ -50,6 +50,9 @@ public:
         {
             return static_cast<unsigned>(column) < m_columnCount ? m_text + m_cells[column] : nullptr;
         }
+        // The cell of a column below GetColumnCount(), of a row in range: At without its checks,
+        // for a reader that checked the column once for many rows.
+        [[nodiscard]] const char* InRange(int column) const noexcept { return m_text + m_cells[column]; }
 
     private:
         friend class CTextTable;

@@ -44,8 +44,9 @@ class ScaledDecimalTable : public ::testing::TestWithParam<ScaledCase> {};
 TEST_P(ScaledDecimalTable, IsExactOnTheDecimalDigits)
 {
     EXPECT_EQ(ScaledDecimal(GetParam().text), GetParam().value);
-    // A table's cell is read the same way up to its terminator (the funds balance at 23).
-    const auto table = Table(std::string("moneytype,fundbal;0,") + GetParam().text + ";");
+    // A table's cell is read the same way up to its terminator (the funds balance at 23), with
+    // digits in the cell after it.
+    const auto table = Table(std::string("moneytype,fundbal,fundavl;0,") + GetParam().text + ",9999;");
     const auto items = BuildFundsItems(table.get());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(static_cast<std::int64_t>(le::Get64(items[0].data() + 23)), GetParam().value);
@@ -66,8 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000},
                       ScaledCase{"nineWholeDigits", "123456789.5", 1234567895000},
                       ScaledCase{"fractionOnly", ".5", 5000}, ScaledCase{"fractionStopsAtText", "1.2x", 12000},
-                      ScaledCase{"stopsAtChinese", "7.5中", 75000},
-                      ScaledCase{"wholeStopsAtChinese", "36中.5", 360000}),
+                      ScaledCase{"stopsAtChinese", "7.5中", 75000}, ScaledCase{"wholeStopsAtChinese", "36中.5", 360000},
+                      ScaledCase{"price", "10.29", 102900}, ScaledCase{"oneDecimal", "3.1", 31000},
+                      ScaledCase{"threeDecimals", "1.234", 12340}, ScaledCase{"fourDecimals", "99.9999", 999999},
+                      ScaledCase{"eightWholeDigitsAndFour", "12345678.1234", 123456781234},
+                      ScaledCase{"eightWholeDigitsAndSix", "87654321.123456", 876543211234},
+                      ScaledCase{"dotAtEnd", "5.", 50000}, ScaledCase{"dotThenText", "5.x1", 50000},
+                      ScaledCase{"digitsAfterABlank", "5 1234", 50000}, ScaledCase{"digitsAfterText", "5x1234", 50000},
+                      ScaledCase{"secondDot", "1.2.3", 12000}, ScaledCase{"decimalsStopAtChinese", "1.25中", 12500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-number cells read as the C library's strtoll reads them (white space, a sign, the digits
@@ -116,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCellCase{"nineDigits", "123456789", 123456789, 123456789},
                       IntegerCellCase{"sixteenDigits", "1234567890123456", 1234567890123456, kMax32},
                       IntegerCellCase{"stopsAtBlank", "12 34", 12, 12},
-                      IntegerCellCase{"stopsAtChinese", "12中", 12, 12}),
+                      IntegerCellCase{"stopsAtChinese", "12中", 12, 12}, IntegerCellCase{"oneDigit", "7", 7, 7},
+                      IntegerCellCase{"zero", "0", 0, 0},
+                      IntegerCellCase{"eightDigits", "87654321", 87654321, 87654321},
+                      IntegerCellCase{"eightDigitsThenText", "12345678x9", 12345678, 12345678},
+                      IntegerCellCase{"digitsThenDot", "42.9", 42, 42}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)

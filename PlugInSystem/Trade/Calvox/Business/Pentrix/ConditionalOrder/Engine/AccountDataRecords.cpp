@@ -184,6 +184,10 @@ public:
         if (m_entries.empty())  // as a list without status records is: no text to hash
             return nullptr;
         const std::uint64_t hash = Hash(text);
+        // Most texts looked up are not there and most of those meet a free slot first: the bit
+        // of that slot tells so from the first-level cache.
+        if (const std::size_t first = hash & m_mask; (m_inUse[first / 64] >> (first % 64) & 1) == 0)
+            return nullptr;
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const std::uint64_t slot = m_slots[at];
             if (slot == kFree)
@@ -222,6 +226,7 @@ private:
         while (m_slots[at] != kFree)
             at = (at + 1) & m_mask;
         m_slots[at] = (hash >> 32 << 32) | entry;
+        m_inUse[at / 64] |= std::uint64_t{1} << (at % 64);
     }
 
     void Rehash(std::size_t count)
@@ -230,6 +235,7 @@ private:
         while (size < 4 * count)
             size *= 2;
         m_slots.assign(size, kFree);
+        m_inUse.assign(size / 64 + 1, 0);
         m_mask = size - 1;
         for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
             Place(entry);
@@ -265,6 +271,7 @@ private:
 
     std::vector<SEntry> m_entries;
     std::vector<std::uint64_t> m_slots;  // a power of two of them, probed in turn from the hash
+    std::vector<std::uint64_t> m_inUse;  // a bit per slot, set where the slot holds an entry
     std::size_t m_mask = 0;
 };
 
@@ -279,28 +286,42 @@ __m128i LoadCell(const char* text)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
 }
 
+// Which of the 16 bytes at text are decimal digits: bit i for byte i.
+unsigned DigitMask(const char* text)
+{
+    const __m128i bytes = LoadCell(text);
+    // Signed compares: the bytes from 0x80 up count as below '0'.
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    return static_cast<unsigned>(_mm_movemask_epi8(digits));
+}
+
 // How many decimal digits text starts with, counted 16 bytes at a time.
 std::size_t DigitRun(const char* text)
 {
     std::size_t run = 0;
     for (;;) {
-        const __m128i bytes = LoadCell(text + run);
-        // Signed compares: the bytes from 0x80 up count as below '0'.
-        const __m128i digits =
-            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-        const auto here = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digits))));
+        const auto here = static_cast<std::size_t>(std::countr_one(DigitMask(text + run)));
         run += here;
         if (here < kCellVector)
             return run;
     }
 }
 
+// Whether a cell is a plain number: its first character a digit from 1 to 9 (no blank, sign or
+// leading zero), as in nearly every cell of a download.
+bool IsPlainNumber(const char* cell)
+{
+    return static_cast<unsigned char>(*cell - '1') < 9;
+}
+
 constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-// The number that Count (at most eight) decimal digits at text make, Count known when compiled:
-// the digits read as one word of the next power of two of bytes and combined by a multiply per
-// halving (pairs, fours, the eight) rather than by a dependent step per digit.
-template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
+// The number that Count (at most eight) decimal digits make, Count known when compiled, from the
+// word of the next power of two of bytes that starts with them (the first digit in its lowest
+// byte): combined by a multiply per halving (pairs, fours, the eight) rather than by a dependent
+// step per digit.
+template <std::size_t Count> std::uint64_t DigitsOfWord(std::uint64_t word)
 {
     static_assert(Count <= 8);
     if constexpr (Count == 0) {
@@ -309,8 +330,6 @@ template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
         constexpr std::size_t kBytes = std::bit_ceil(Count);
         constexpr std::size_t kBits = 8 * kBytes;
         constexpr std::uint64_t kWordMask = ~std::uint64_t{0} >> (64 - kBits);
-        std::uint64_t word = 0;
-        std::memcpy(&word, text, kBytes);
         // The digits moved to the word's top bytes, the bytes after them shifted out: a number
         // of kBytes digits with leading zeros, the first digit in the lowest byte. Digits are
         // 0x30 to 0x39, so their low four bits are their values.
@@ -321,6 +340,18 @@ template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
         for (std::size_t step = 0, lane = 8; lane < kBits; ++step, lane *= 2)
             word = ((word & kLowHalves[step]) * (kPowersOfTen[lane / 8] << lane | 1) & kWordMask) >> lane;
         return word;
+    }
+}
+
+// The number that Count (at most eight) decimal digits at text make: the digits read as one word.
+template <std::size_t Count> std::uint64_t DigitsOf(const char* text)
+{
+    if constexpr (Count == 0) {
+        return 0;
+    } else {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, std::bit_ceil(Count));
+        return DigitsOfWord<Count>(word);
     }
 }
 
@@ -384,7 +415,7 @@ template <typename IsBlank> SNumberStart NumberStart(const char* text, IsBlank i
 // A decimal cell as strtoll reads it (leading white space, a sign, the digits up to the first
 // other character, held at the 64-bit bounds), then held to Int's bounds. Read here rather than
 // by strtoll, which costs more than the rest of a cell: a transfer reads every cell.
-template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
+template <typename Int> [[gnu::noinline]] Int ClampedIntegerInFull(const char* cell)
 {
     const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
     const char* const p = start.digits;
@@ -398,6 +429,19 @@ template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const c
     if (start.negative)
         return static_cast<Int>(0 - std::min(magnitude, kMaxMagnitude + 1));
     return static_cast<Int>(std::min(magnitude, kMaxMagnitude));
+}
+
+// ClampedIntegerInFull, with a plain number of up to eight digits (inside every bound) read here
+// in the row's loop.
+template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
+{
+    static_assert(std::numeric_limits<Int>::max() >= 99'999'999);
+    const auto digits = static_cast<std::size_t>(std::countr_one(DigitMask(cell)));
+    if (!IsPlainNumber(cell) || digits > 8) [[unlikely]]
+        return ClampedIntegerInFull<Int>(cell);
+    return static_cast<Int>(WithDigitCount(
+        digits, [cell](auto count) { return DigitsOf<count>(cell); },
+        [] { return std::uint64_t{0}; }));  // never: the count is 1 to 8 here
 }
 
 constexpr std::size_t kScaleDigits = 4;
@@ -416,7 +460,7 @@ std::uint64_t Decimals(const char* afterWhole)
 }
 
 // A decimal cell in ten-thousandths as ScaledDecimal reads it, up to its terminator.
-std::int64_t ReadScaledDecimal(const char* cell)
+[[gnu::noinline]] std::int64_t ReadScaledDecimalInFull(const char* cell)
 {
     const SNumberStart start = NumberStart(cell, [](char c) { return c == ' ' || c == '\t'; });
     const char* const p = start.digits;
@@ -435,6 +479,39 @@ std::int64_t ReadScaledDecimal(const char* cell)
     if (start.negative)
         return beyond ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(scaled);
     return beyond ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
+}
+
+// The lanes of a 32-bit word that hold its first n bytes, n from 0 to 4.
+constexpr std::uint32_t kFirstBytes[] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+
+// Decimals() after WholeDigits (at most eight) whole digits at text, whose digit bytes are the
+// bits of digitMask: the four bytes after the '.' read as one word, those past its digits taken
+// as '0', and the four combined as one number, with no step or branch per digit.
+template <std::size_t WholeDigits> std::uint64_t DecimalsAfter(const char* text, unsigned digitMask)
+{
+    static_assert(WholeDigits + 1 + kScaleDigits <= kCellVector, "the four places are inside the mask");
+    const auto run = static_cast<std::size_t>(std::countr_one(digitMask >> (WholeDigits + 1)));
+    std::uint32_t word = 0;  // the four bytes after the '.' (or after what ends the digits), readable as any cell's
+    std::memcpy(&word, text + WholeDigits + 1, sizeof word);
+    const std::uint32_t keep = kFirstBytes[std::min(run, kScaleDigits)];
+    word = (word & keep) | (0x30303030U & ~keep);
+    return text[WholeDigits] == '.' ? DigitsOfWord<kScaleDigits>(word) : 0;
+}
+
+// ReadScaledDecimalInFull, with a plain number of up to eight whole digits (inside every bound)
+// read here in the row's loop.
+[[gnu::always_inline]] inline std::int64_t ReadScaledDecimal(const char* cell)
+{
+    const unsigned digitMask = DigitMask(cell);
+    const auto wholeDigits = static_cast<std::size_t>(std::countr_one(digitMask));
+    if (!IsPlainNumber(cell) || wholeDigits > 8) [[unlikely]]
+        return ReadScaledDecimalInFull(cell);
+    return static_cast<std::int64_t>(WithDigitCount(
+        wholeDigits,
+        [cell, digitMask](auto count) {
+            return DigitsOf<count>(cell) * kPowersOfTen[kScaleDigits] + DecimalsAfter<count>(cell, digitMask);
+        },
+        [] { return std::uint64_t{0}; }));  // never: the count is 1 to 8 here
 }
 
 // Sixteen bytes of 0xFF, then sixteen zeros: the 16 bytes from kFirstLanes + 16 - count keep the
@@ -512,24 +589,27 @@ constexpr std::array<char, kCellVector> kNoCell{};
 // table when there is one, which depends on the code and market) is converted to the code page
 // once per table, kept cut and padded to the field so that every record's name is copied as one
 // block. A trade list names the same few securities over and over, mostly in runs (one order
-// filled in many trades), so a row is first compared with the previous row's texts in place: a
-// byte loop up to the cells' terminators, with no strlen, hash or copy. Other rows look their
+// filled in many trades), so a row is first compared with the previous row's texts in place,
+// 16 bytes at a time up to their terminators, with no strlen, hash or copy. Other rows look their
 // texts up by hash.
 class CNameCache {
 public:
-    explicit CNameCache(const StockNameSuffix& suffix) : m_suffix(suffix) {}
+    explicit CNameCache(const StockNameSuffix& suffix) : m_suffix(suffix), m_withSuffix(static_cast<bool>(suffix)) {}
 
     // Into a name field (kNameWidth bytes and a terminator) that is still all zeros. The code and
-    // market are read only with a suffix; null cells are empty texts.
-    void Put(BYTE* field, const char* name, const char* code, const char* market)
+    // market are read only with a suffix; null cells are empty texts. A row of the previous row's
+    // run whose texts are short (nearly every one) is told by one 16-byte compare of each, here
+    // in the row's loop; every other goes the longer way.
+    [[gnu::always_inline]] void Put(BYTE* field, const char* name, const char* code, const char* market)
     {
-        if (m_suffix) {
-            code = code != nullptr ? code : kNoCell.data();
-            market = market != nullptr ? market : kNoCell.data();
-        }
-        if (m_last == nullptr || !m_last->Holds(name, code, market, m_suffix != nullptr))
-            m_last = &Look(name, code, market);
-        std::memcpy(field, m_last->bytes.data(), kNameWidth);
+        unsigned differ = ~SameLanes(name, m_runTexts[0]) & m_runLanes[0];
+        if (m_withSuffix)
+            differ |= (code != nullptr ? ~SameLanes(code, m_runTexts[1]) & m_runLanes[1] : ~0U) |
+                      (market != nullptr ? ~SameLanes(market, m_runTexts[2]) & m_runLanes[2] : ~0U);
+        if (differ == 0)
+            std::memcpy(field, m_runBytes.data(), kNameWidth);
+        else
+            PutOther(field, name, code, market);
     }
 
 private:
@@ -571,6 +651,36 @@ private:
         }
     };
 
+    // Bit i set where byte i of the cell's 16 bytes equals that of text.
+    static unsigned SameLanes(const char* cell, __m128i text)
+    {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(LoadCell(cell), text)));
+    }
+
+    // A row that is not told by the run's compare; its entry becomes the run's.
+    [[gnu::noinline]] void PutOther(BYTE* field, const char* name, const char* code, const char* market)
+    {
+        if (m_withSuffix) {
+            code = code != nullptr ? code : kNoCell.data();
+            market = market != nullptr ? market : kNoCell.data();
+        }
+        if (m_last == nullptr || !m_last->Holds(name, code, market, m_withSuffix))
+            m_last = &Look(name, code, market);
+        std::memcpy(field, m_last->bytes.data(), kNameWidth);
+        // The run's compare covers each text and its terminator, which must lie in the first 16
+        // bytes; otherwise it takes every row for another (all lanes of ~SameLanes above the
+        // sixteenth are set), and the rows go this way.
+        const char* text = m_last->key.data();
+        for (std::size_t i = 0; i < m_runTexts.size(); ++i) {
+            const bool used = i == 0 || m_withSuffix;
+            const std::size_t length = used ? m_last->lengths[i] : 0;
+            m_runTexts[i] = LoadCell(text);
+            m_runLanes[i] = length < kCellVector ? (2U << length) - 1 : ~0U;
+            text += used ? length + 1 : 0;
+        }
+        m_runBytes = m_last->bytes;
+    }
+
     // Out of line: the rows of a run never come here.
     [[gnu::noinline]] const SEntry& Look(const char* name, const char* code, const char* market)
     {
@@ -593,6 +703,12 @@ private:
     }
 
     const StockNameSuffix& m_suffix;
+    const bool m_withSuffix;
+    // The previous row's texts (each loaded 16 bytes from its start in the entry's key) and the
+    // lanes that hold them with their terminators; no lanes match before the first row.
+    std::array<__m128i, 3> m_runTexts{};
+    std::array<unsigned, 3> m_runLanes{~0U, ~0U, ~0U};
+    std::array<BYTE, kNameWidth> m_runBytes{};
     std::string m_key;             // the texts of the row being looked up, kept for its buffer
     std::deque<SEntry> m_entries;  // never moves an entry, so the index may point into them
     CTextIndex<const SEntry*> m_index;
@@ -627,9 +743,12 @@ void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<Fi
         static_assert(field.width == kNameWidth);
         PutSecurityName(at, row, context);
     } else {
-        const char* cell = row.At(context.columns.field[I]);
-        if (cell == nullptr)
+        // The columns were looked up in the table (each below its column count, or -1), and its
+        // rows are in range.
+        const int column = context.columns.field[I];
+        if (column < 0)
             return;
+        const char* cell = row.InRange(column);
         if constexpr (field.kind == EKind::Id64)
             le::Put64(at, static_cast<std::uint64_t>(ClampedInteger<std::int64_t>(cell)));
         else if constexpr (field.kind == EKind::Scaled)
