@@ -184,10 +184,6 @@ public:
         if (m_entries.empty())  // as a list without status records is: no text to hash
             return nullptr;
         const std::uint64_t hash = Hash(text);
-        // Most texts looked up are not there and most of those meet a free slot first: the bit
-        // of that slot tells so from the first-level cache.
-        if (const std::size_t first = hash & m_mask; (m_inUse[first / 64] >> (first % 64) & 1) == 0)
-            return nullptr;
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const std::uint64_t slot = m_slots[at];
             if (slot == kFree)
@@ -226,7 +222,6 @@ private:
         while (m_slots[at] != kFree)
             at = (at + 1) & m_mask;
         m_slots[at] = (hash >> 32 << 32) | entry;
-        m_inUse[at / 64] |= std::uint64_t{1} << (at % 64);
     }
 
     void Rehash(std::size_t count)
@@ -235,7 +230,6 @@ private:
         while (size < 4 * count)
             size *= 2;
         m_slots.assign(size, kFree);
-        m_inUse.assign(size / 64 + 1, 0);
         m_mask = size - 1;
         for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
             Place(entry);
@@ -271,7 +265,6 @@ private:
 
     std::vector<SEntry> m_entries;
     std::vector<std::uint64_t> m_slots;  // a power of two of them, probed in turn from the hash
-    std::vector<std::uint64_t> m_inUse;  // a bit per slot, set where the slot holds an entry
     std::size_t m_mask = 0;
 };
 
@@ -308,12 +301,23 @@ std::size_t DigitRun(const char* text)
     }
 }
 
-// Whether a cell is a plain number: its first character a digit from 1 to 9 (no blank, sign or
+// Whether a number's text is plain: its first character a digit from 1 to 9 (no blank, sign or
 // leading zero), as in nearly every cell of a download.
-bool IsPlainNumber(const char* cell)
+bool IsPlainNumber(const char* text)
 {
-    return static_cast<unsigned char>(*cell - '1') < 9;
+    return static_cast<unsigned char>(*text - '1') < 9;
 }
+
+// The digit count of a plain number of up to eight digits, read in the row's loop (the digit
+// bytes of its first 16 are the bits of digitMask); 0 for every other cell.
+std::size_t PlainDigitCount(const char* cell, unsigned digitMask)
+{
+    const auto digits = static_cast<std::size_t>(std::countr_one(digitMask));
+    return IsPlainNumber(cell) && digits <= 8 ? digits : 0;
+}
+
+// The longer branch of WithDigitCount where the count is a plain one (1 to 8): never taken.
+constexpr auto kNoLongerDigits = [] { return std::uint64_t{0}; };
 
 constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
@@ -399,7 +403,7 @@ struct SNumberStart {
 template <typename IsBlank> SNumberStart NumberStart(const char* text, IsBlank isBlank)
 {
     SNumberStart start{text};
-    if (static_cast<unsigned char>(*text - '1') < 9)
+    if (IsPlainNumber(text))
         return start;
     const char* p = text;
     while (isBlank(*p))
@@ -436,12 +440,11 @@ template <typename Int> [[gnu::noinline]] Int ClampedIntegerInFull(const char* c
 template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
 {
     static_assert(std::numeric_limits<Int>::max() >= 99'999'999);
-    const auto digits = static_cast<std::size_t>(std::countr_one(DigitMask(cell)));
-    if (!IsPlainNumber(cell) || digits > 8) [[unlikely]]
+    const std::size_t digits = PlainDigitCount(cell, DigitMask(cell));
+    if (digits == 0) [[unlikely]]
         return ClampedIntegerInFull<Int>(cell);
     return static_cast<Int>(WithDigitCount(
-        digits, [cell](auto count) { return DigitsOf<count>(cell); },
-        [] { return std::uint64_t{0}; }));  // never: the count is 1 to 8 here
+        digits, [cell](auto count) { return DigitsOf<count>(cell); }, kNoLongerDigits));
 }
 
 constexpr std::size_t kScaleDigits = 4;
@@ -503,15 +506,15 @@ template <std::size_t WholeDigits> std::uint64_t DecimalsAfter(const char* text,
 [[gnu::always_inline]] inline std::int64_t ReadScaledDecimal(const char* cell)
 {
     const unsigned digitMask = DigitMask(cell);
-    const auto wholeDigits = static_cast<std::size_t>(std::countr_one(digitMask));
-    if (!IsPlainNumber(cell) || wholeDigits > 8) [[unlikely]]
+    const std::size_t wholeDigits = PlainDigitCount(cell, digitMask);
+    if (wholeDigits == 0) [[unlikely]]
         return ReadScaledDecimalInFull(cell);
     return static_cast<std::int64_t>(WithDigitCount(
         wholeDigits,
         [cell, digitMask](auto count) {
             return DigitsOf<count>(cell) * kPowersOfTen[kScaleDigits] + DecimalsAfter<count>(cell, digitMask);
         },
-        [] { return std::uint64_t{0}; }));  // never: the count is 1 to 8 here
+        kNoLongerDigits));
 }
 
 // Sixteen bytes of 0xFF, then sixteen zeros: the 16 bytes from kFirstLanes + 16 - count keep the
