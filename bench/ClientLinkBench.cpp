@@ -59,8 +59,7 @@ void BM_DealTransfer(benchmark::State& state)
     const SDealSignalSources sources{&data.exec, &data.statuses, {}};
     for (auto _ : state) {
         SAccountDataLists lists;
-        lists.todayTrades = BuildDealItems(&data.table, {});
-        FillDealSignals(lists.todayTrades, sources);
+        lists.todayTrades = BuildLinkedDealItems(&data.table, {}, sources);
         const auto batch = BuildAccountDataBatch(std::move(lists), 1, 0, 20261215, 93000);
         if (batch.size() != 3 || batch[1].size() != 36 + kTradeDealItemSize * kTrades)
             state.SkipWithError("the transfer is not one packet of every trade");

@@ -10,8 +10,10 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -529,6 +531,100 @@ TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)
     fixture.AddStatus(1, 31, 0, "", 77, 100);
     FillDealSignals({&item, 1}, fixture.Sources());
     EXPECT_EQ(le::Get64(item.data() + 198), 0u);
+}
+
+// A list long enough to be built by two threads at once gives, record for record, what its rows
+// give in lists short enough for one, whichever rows each thread took; the code table's suffix
+// is asked on the calling thread only, once per security, as a list built by one thread asks it.
+TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
+{
+    constexpr int kRows = 5'000;
+    constexpr int kShortList = 1'000;
+    const char* const names[] = {"浦发银行", "AB", "平安银行股份有限公司", "", "ABCDEFGHIJKLMNOPQ", "招商", "X"};
+    const std::string head =
+        "trddate,bizdate,cleardate,secuid,bsflag,ordersno,orderid,market,stkname,stkcode,matchtime,"
+        "matchprice,matchqty,matchamt,orderqty,orderprice,fee_sxf,fundeffect,digestname;";
+    std::vector<std::string> rows;
+    for (int i = 0; i < kRows; ++i) {
+        // Runs of one security of varying length, a text through the code page now and then.
+        const int security = (i / (1 + i % 4)) % 7;
+        const std::string n = std::to_string(i);
+        rows.push_back("20261215,20261214,20261216,A" + n + "," + (i % 100 == 0 ? "浦" : "0B") + "," + n + ",O" + n +
+                       "," + std::to_string(1 + security % 2) + "," + names[security] + ",60000" +
+                       std::to_string(security) + ",9" + n + "," + std::to_string(i % 1000) + "." +
+                       std::to_string(i % 97) + "," + std::to_string(i * 7) + ",-" + n + ".5,100,10.30,0.0" + n + "," +
+                       n + ",摘要" + n + ";");
+    }
+    std::string all = head;
+    for (const std::string& row : rows)
+        all += row;
+    const auto table = Table(all);
+
+    std::map<std::pair<std::string, std::string>, int> asked;
+    int askedOnAnotherThread = 0;
+    const auto caller = std::this_thread::get_id();
+    const StockNameSuffix suffix = [&](const std::string& code, const std::string& market) {
+        ++asked[{code, market}];
+        askedOnAnotherThread += std::this_thread::get_id() != caller ? 1 : 0;
+        return "-" + market;
+    };
+    const auto deals = BuildDealItems(table.get(), suffix);
+    EXPECT_EQ(asked.size(), 7u);
+    for (const auto& [security, times] : asked)
+        EXPECT_EQ(times, 1) << security.first;
+    const auto history = BuildDealHisItems(table.get(), suffix);
+    const auto slips = BuildDeliveryItems(table.get(), suffix);
+    ASSERT_EQ(deals.size(), std::size_t{kRows});
+    ASSERT_EQ(history.size(), std::size_t{kRows});
+    ASSERT_EQ(slips.size(), std::size_t{kRows});
+
+    for (int from = 0; from < kRows; from += kShortList) {
+        std::string part = head;
+        for (int i = from; i < from + kShortList; ++i)
+            part += rows[static_cast<std::size_t>(i)];
+        const auto shortTable = Table(part);
+        const auto shortDeals = BuildDealItems(shortTable.get(), suffix);
+        const auto shortHistory = BuildDealHisItems(shortTable.get(), suffix);
+        const auto shortSlips = BuildDeliveryItems(shortTable.get(), suffix);
+        for (int i = 0; i < kShortList; ++i) {
+            const auto at = static_cast<std::size_t>(from + i);
+            const auto own = static_cast<std::size_t>(i);
+            ASSERT_TRUE(SameBytes(deals[at], shortDeals[own])) << "trade " << at;
+            ASSERT_TRUE(SameBytes(history[at], shortHistory[own])) << "historical trade " << at;
+            ASSERT_TRUE(SameBytes(slips[at], shortSlips[own])) << "delivery slip " << at;
+        }
+    }
+    EXPECT_EQ(askedOnAnotherThread, 0);
+    // Linked as they are built: as built, then linked. Every tenth trade has an execution record,
+    // and those five after it a status record, whose group's period is asked on the calling thread.
+    SignalFixture fixture;
+    for (int i = 0; i < kRows; i += 10) {
+        fixture.AddExec("O" + std::to_string(i), 100 + i, 200 + i, 3);
+        fixture.AddStatus(1, i + 5, 0, "O" + std::to_string(i + 5), 300 + i, 10);
+    }
+    int periodsAsked = 0;
+    SDealSignalSources sources = fixture.Sources();
+    sources.groupPeriod = [&](std::int32_t groupId, DWORD) {
+        ++periodsAsked;
+        askedOnAnotherThread += std::this_thread::get_id() != caller ? 1 : 0;
+        return static_cast<WORD>(groupId % 7);
+    };
+    auto expected = BuildDealItems(table.get(), suffix);
+    FillDealSignals(expected, sources);
+    EXPECT_EQ(periodsAsked, kRows / 10);
+    periodsAsked = 0;
+    const auto linked = BuildLinkedDealItems(table.get(), suffix, sources);
+    EXPECT_EQ(periodsAsked, kRows / 10);
+    ASSERT_EQ(linked.size(), expected.size());
+    for (std::size_t at = 0; at < linked.size(); ++at)
+        ASSERT_TRUE(SameBytes(linked[at], expected[at])) << "linked trade " << at;
+    EXPECT_EQ(le::Get64(linked[4'990].data() + trade_deal_field::kSignalId), 5'090u);
+    EXPECT_EQ(le::Get64(linked[4'995].data() + trade_deal_field::kSignalId), 5'290u);
+    EXPECT_EQ(le::Get16(linked[4'995].data() + trade_deal_field::kSignalType), 4'995 % 7);
+    EXPECT_EQ(askedOnAnotherThread, 0);
+
+    // The rows' own names, as the short lists give them too.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(deals[0].data() + 35)), plat::Utf8ToGbk("浦发银行"));
 }
 
 }  // namespace

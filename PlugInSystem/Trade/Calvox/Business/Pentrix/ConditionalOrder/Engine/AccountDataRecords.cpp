@@ -1,5 +1,9 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRecords.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/CDealLinker.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CRowBlocks.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CSplitWorker.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CTextIndex.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
@@ -15,7 +19,8 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -140,133 +145,6 @@ static_assert(FieldsEnd(kDealFields) + 18 + 16 == kTradeDealItemSize, "the signa
 static_assert(FieldsEnd(kDealHisFields) + 16 == kTradeDealHisItemSize);
 static_assert(FieldsEnd(kDeliveryFields) + 16 == kTradeDeliveryItemSize);
 static_assert(FieldsEnd(kDealFields) == trade_deal_field::kSignalId);
-
-template <typename T> T LoadWord(const char* p)
-{
-    T value{};
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-// Whether n bytes at a and at b, all readable, are equal: for the short texts of ids and names in
-// one or two overlapping words, where a call to memcmp costs more than the compare.
-bool SameBytes(const char* a, const char* b, std::size_t n)
-{
-    if (n > 16)
-        return std::memcmp(a, b, n) == 0;
-    if (n >= 8)
-        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
-               LoadWord<std::uint64_t>(a + n - 8) == LoadWord<std::uint64_t>(b + n - 8);
-    if (n >= 4)
-        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
-               LoadWord<std::uint32_t>(a + n - 4) == LoadWord<std::uint32_t>(b + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
-// Short texts (order ids, security names) to values. The slots are single words, a quarter of
-// them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
-// text that is not there (most order ids of a trade list) nearly always ends on its first slot;
-// a slot holds the upper half of its text's hash, so that only an equal half compares the texts.
-// The keys are views: their texts outlive the index.
-template <typename Value> class CTextIndex {
-public:
-    explicit CTextIndex(std::size_t count = 0)
-    {
-        m_entries.reserve(count);
-        Rehash(count);
-    }
-
-    [[nodiscard]] const Value* Find(std::string_view text) const
-    {
-        if (m_entries.empty())  // as a list without status records is: no text to hash
-            return nullptr;
-        const std::uint64_t hash = Hash(text);
-        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-            const std::uint64_t slot = m_slots[at];
-            if (slot == kFree)
-                return nullptr;
-            if (slot >> 32 == hash >> 32) {
-                const SEntry& entry = m_entries[static_cast<std::uint32_t>(slot)];
-                if (Equal(entry.text, text))
-                    return &entry.value;
-            }
-        }
-    }
-
-    // A text not in the index yet.
-    void Add(std::string_view text, Value value)
-    {
-        m_entries.push_back({text, std::move(value)});
-        if (4 * m_entries.size() > m_slots.size())
-            Rehash(m_entries.size());
-        else
-            Place(m_entries.size() - 1);
-    }
-
-private:
-    struct SEntry {
-        std::string_view text;
-        Value value;
-    };
-    // The hash's upper half, then the entry's place; an entry's place is below 2^32 - 1, so
-    // no slot in use is all ones.
-    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
-
-    void Place(std::size_t entry)
-    {
-        const std::uint64_t hash = Hash(m_entries[entry].text);
-        std::size_t at = hash & m_mask;
-        while (m_slots[at] != kFree)
-            at = (at + 1) & m_mask;
-        m_slots[at] = (hash >> 32 << 32) | entry;
-    }
-
-    void Rehash(std::size_t count)
-    {
-        std::size_t size = 16;
-        while (size < 4 * count)
-            size *= 2;
-        m_slots.assign(size, kFree);
-        m_mask = size - 1;
-        for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
-            Place(entry);
-    }
-
-    // Eight bytes at a time, each word mixed in by a multiply, the last one to eight bytes read as
-    // one more word (the texts have no read-ahead, so in two overlapping halves or three bytes):
-    // a few steps for an id or a name, where a byte at a time takes one step per byte.
-    static std::uint64_t Hash(std::string_view text)
-    {
-        const char* p = text.data();
-        std::size_t n = text.size();
-        std::uint64_t hash = n;
-        for (; n > 8; p += 8, n -= 8)
-            hash = Mix(hash ^ LoadWord<std::uint64_t>(p));
-        std::uint64_t last = 0;
-        if (n >= 4)
-            last = LoadWord<std::uint32_t>(p) | std::uint64_t{LoadWord<std::uint32_t>(p + n - 4)} << 32;
-        else if (n > 0)
-            last = LoadWord<std::uint8_t>(p) | LoadWord<std::uint8_t>(p + n / 2) << 8 |
-                   LoadWord<std::uint8_t>(p + n - 1) << 16;
-        return Mix(hash ^ last);
-    }
-    static bool Equal(std::string_view a, std::string_view b)
-    {
-        return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
-    }
-    static std::uint64_t Mix(std::uint64_t value)
-    {
-        const std::uint64_t product = value * 0x9E3779B97F4A7C15;
-        return product ^ product >> 32;
-    }
-
-    std::vector<SEntry> m_entries;
-    std::vector<std::uint64_t> m_slots;  // a power of two of them, probed in turn from the hash
-    std::size_t m_mask = 0;
-};
 
 // Cells are read a vector register (16 bytes) at a time: the table lets a cell's text be loaded
 // that far from its start, whatever its length.
@@ -737,14 +615,16 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 
 // Field I of a record kind from its cell: the kind, offset and width are known when this is
 // compiled, so a row is written as straight code, without a choice of writer per cell.
-template <const auto& Fields, std::size_t I, std::size_t FieldCount>
+// WithName false leaves the name's field as it is.
+template <const auto& Fields, std::size_t I, bool WithName, std::size_t FieldCount>
 void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
 {
     constexpr SRecordCell field = Fields[I];
     BYTE* const at = record + field.offset;
     if constexpr (field.kind == EKind::Name) {
         static_assert(field.width == kNameWidth);
-        PutSecurityName(at, row, context);
+        if constexpr (WithName)
+            PutSecurityName(at, row, context);
     } else {
         // The columns were looked up in the table (each below its column count, or -1), and its
         // rows are in range.
@@ -765,9 +645,132 @@ void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<Fi
     }
 }
 
-template <typename List, const auto& Fields>
-List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onlyMoneyTypeZero)
+// The fields of the records of table rows [from, to), one after another from first.
+template <const auto& Fields, bool WithName, std::size_t FieldCount>
+void WriteRows(BYTE* first, std::size_t recordSize, const CTextTable& table, int from, int to,
+               const SNameContext<FieldCount>& context)
 {
+    for (int at = from; at < to; ++at, first += recordSize) {
+        const CTextTable::CRow row = table.Row(at);
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            (WriteField<Fields, I, WithName>(first, row, context), ...);
+        }
+        (std::make_index_sequence<FieldCount>{});
+    }
+}
+
+// Where a kind of record holds the security name, if it has one.
+template <const auto& Fields> constexpr const SRecordCell* NameField()
+{
+    const auto* found = std::ranges::find(Fields, EKind::Name, &SRecordCell::kind);
+    return found != std::end(Fields) ? found : nullptr;
+}
+
+// The security names of the rows of a list built by two threads: the caller finds them all, row
+// after row, before it takes its own blocks (the suffix is its to call), and either thread copies
+// them into the records of its blocks. The worker copies a block's names as soon as the caller is
+// past it, while the block is still in its core's cache: the caller writing them into the
+// worker's records afterwards fetched each record from the other core (20 to 75 µs a list of
+// 10,000).
+template <const auto& Fields> class CRowNames {
+public:
+    explicit CRowNames(int rows) : m_names(kHasName ? static_cast<std::size_t>(rows) : 0) {}
+
+    // caller's thread
+    // The names of rows [1, rows) into the list, a row's when it is found. Every row counts as
+    // found once this returns, also by an exception, so that the worker never waits for a row
+    // that will not come (its names are then zeros, in a list that is not returned).
+    template <std::size_t FieldCount> void Find(const CTextTable& table, const SNameContext<FieldCount>& context)
+    {
+        const int rows = static_cast<int>(m_names.size());
+        struct SAllFound {
+            std::atomic<int>& found;
+            int rows;
+            ~SAllFound() { found.store(rows, std::memory_order_release); }
+        } allFound{m_found, rows};
+        for (int at = 1; at < rows; ++at) {
+            PutSecurityName(m_names[static_cast<std::size_t>(at)].data(), table.Row(at), context);
+            if (at % kPublishEvery == 0)
+                m_found.store(at + 1, std::memory_order_release);
+        }
+    }
+
+    // any thread
+    // Whether the names of the rows below `to` are found.
+    [[nodiscard]] bool FoundBelow(int to) const { return !kHasName || m_found.load(std::memory_order_acquire) >= to; }
+    void WaitUntilFoundBelow(int to) const
+    {
+        for (unsigned round = 1; !FoundBelow(to); ++round)
+            if (round % 1024 == 0)
+                std::this_thread::yield();  // the caller's core is busy with other work
+            else
+                _mm_pause();
+    }
+    // The names of rows [from, to), found, into their records from `first` on.
+    template <typename Item> void CopyInto(Item* first, int from, int to) const
+    {
+        if constexpr (kHasName)
+            for (int at = from; at < to; ++at, ++first)
+                std::memcpy(first->data() + NameField<Fields>()->offset, m_names[static_cast<std::size_t>(at)].data(),
+                            kNameWidth);
+    }
+
+private:
+    static constexpr bool kHasName = NameField<Fields>() != nullptr;
+    static constexpr int kPublishEvery = 64;
+
+    std::vector<std::array<BYTE, kNameWidth>> m_names;  // by row; none without a name field
+    alignas(64) std::atomic<int> m_found{1};            // the rows below it are found; a line of its own
+};
+
+// From this many rows on, a list without a money-type filter is built by two threads at once,
+// the calling one and the split worker: the worker's wake-up is paid back several times over.
+constexpr int kSplitRows = 2'048;
+
+// What a list's builder does with each block of records once written: nothing, or link trades to
+// their orders. A block on the split worker gives the links it leaves to the caller in keep,
+// which is null on the caller.
+struct SNothingAfter {
+    template <typename Item, typename Keep> void operator()(std::span<Item> /*records*/, Keep* /*keep*/) const {}
+};
+
+// The records of the front blocks on the split worker, every field, then what follows each block.
+// The worker reads only its own copies of what the caller's frame holds: the caller writes its
+// own rows' state there meanwhile, and a shared line would move between the cores at every row
+// (measured: each thread four to six times slower).
+template <const auto& Fields, typename Item, typename AfterBlock, typename Keep, std::size_t FieldCount>
+void WriteFrontBlocks(Item* records, const CTextTable* table, CRowBlocks* blocks, const CRowNames<Fields>* names,
+                      SColumns<FieldCount> columns, CNameCache& unusedNames, const AfterBlock& afterBlock, Keep* keep)
+{
+    const SNameContext<FieldCount> context{columns, unusedNames};
+    std::vector<std::pair<int, int>> namesLeft;  // blocks written before the caller had found their names
+    for (auto [from, to] = blocks->TakeFront(); from < to; std::tie(from, to) = blocks->TakeFront()) {
+        Item* const first = records + (from - 1);
+        WriteRows<Fields, false>(first->data(), sizeof(Item), *table, from, to, context);
+        if (names->FoundBelow(to))
+            names->CopyInto(first, from, to);
+        else
+            namesLeft.emplace_back(from, to);
+        afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), keep);
+    }
+    for (const auto& [from, to] : namesLeft) {
+        names->WaitUntilFoundBelow(to);
+        names->CopyInto(records + (from - 1), from, to);
+    }
+}
+
+// One record per data row (or per row of money type "0"), each block of them handed to
+// afterBlock. A list without the filter of 2,048 rows or more is built by two threads at once;
+// what the worker's blocks leave to the caller (a Keep, default-constructed) is handed to
+// finish(keep) on the caller at the end.
+template <typename List, const auto& Fields, typename AfterBlock = SNothingAfter, typename Keep = int,
+          typename Finish = void (*)(Keep&)>
+List BuildItems(
+    const CTextTable* table, const StockNameSuffix& suffix, bool onlyMoneyTypeZero, const AfterBlock& afterBlock = {},
+    Finish finish = [](Keep&) {})
+{
+    using Item = typename List::value_type;
     constexpr std::size_t kFieldCount = std::size(Fields);
     List items;
     if (table == nullptr)
@@ -776,23 +779,46 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     CNameCache names(suffix);
     const SNameContext<kFieldCount> context{columns, names};
     // A zero record for every data row at once, then as many as qualified.
-    items.resize(static_cast<std::size_t>(std::max(table->GetRowCount() - 1, 0)));
-    std::size_t count = 0;
-    for (int at = 1; at < table->GetRowCount(); ++at) {
-        const CTextTable::CRow row = table->Row(at);
-        if (onlyMoneyTypeZero) {
-            const char* type = row.At(columns.moneyType);
-            if (type == nullptr || std::string_view(type) != "0")
-                continue;
+    const int rows = table->GetRowCount();
+    if (rows < 2)
+        return items;
+    items.resize(static_cast<std::size_t>(rows - 1));
+    Item* const records = items.begin();
+    if (onlyMoneyTypeZero) {
+        std::size_t count = 0;
+        for (int at = 1; at < rows; ++at) {
+            const char* type = table->Row(at).At(columns.moneyType);
+            if (type != nullptr && std::string_view(type) == "0")
+                WriteRows<Fields, true>(records[count++].data(), sizeof(Item), *table, at, at + 1, context);
         }
-        BYTE* const item = items[count++].data();
-        [&]<std::size_t... I>(std::index_sequence<I...>)
-        {
-            (WriteField<Fields, I>(item, row, context), ...);
-        }
-        (std::make_index_sequence<kFieldCount>{});
+        items.resize(count);
+        afterBlock(std::span<Item>(items.begin(), count), static_cast<Keep*>(nullptr));
+        return items;
     }
-    items.resize(count);
+    if (rows - 1 < kSplitRows) {
+        WriteRows<Fields, true>(records->data(), sizeof(Item), *table, 1, rows, context);
+        afterBlock(std::span<Item>(records, items.size()), static_cast<Keep*>(nullptr));
+        return items;
+    }
+    CRowBlocks blocks(1, rows);
+    CRowNames<Fields> rowNames(rows);
+    Keep workerKeeps{};  // the worker's, handed over at its end
+    CSplitWorker::Shared().Run(
+        [&] {
+            Keep keep{};
+            WriteFrontBlocks<Fields>(records, table, &blocks, &rowNames, columns, names, afterBlock, &keep);
+            workerKeeps = std::move(keep);
+        },
+        [&] {
+            rowNames.Find(*table, context);
+            for (auto [from, to] = blocks.TakeBack(); from < to; std::tie(from, to) = blocks.TakeBack()) {
+                Item* const first = records + (from - 1);
+                WriteRows<Fields, false>(first->data(), sizeof(Item), *table, from, to, context);
+                rowNames.CopyInto(first, from, to);
+                afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
+            }
+        });
+    finish(workerKeeps);
     return items;
 }
 
@@ -831,164 +857,10 @@ CTradeDeliveryList BuildDeliveryItems(const CTextTable* table, const StockNameSu
     return BuildItems<CTradeDeliveryList, kDeliveryFields>(table, suffix, false);
 }
 
-namespace {
-
-// The server records' fields this link reads.
-constexpr std::size_t kExecPeriodAt = 14;
-constexpr std::size_t kExecSignalIdAt = 15;
-constexpr std::size_t kExecSignalGroupIdAt = 23;
-constexpr std::size_t kStatusTradeDateAt = 0;
-constexpr std::size_t kStatusGroupIdAt = 4;
-constexpr std::size_t kStatusTradedQtyAt = 14;
-constexpr std::size_t kStatusOrderIdAt = 118;
-constexpr std::size_t kStatusOrderIdSize = 13;
-constexpr std::size_t kStatusSignalIdAt = 166;
-constexpr std::size_t kStatusSignalGroupIdAt = 174;
-constexpr std::size_t kStatusOrderSnoAt = 182;
-constexpr std::size_t kDealOrderIdSize = 11;
-
-void PutSignal(STradeDealItem& item, std::uint64_t signalId, std::uint64_t signalGroupId, WORD period)
+CTradeDealList BuildLinkedDealItems(const CTextTable* table, const StockNameSuffix& suffix,
+                                    const SDealSignalSources& sources)
 {
-    le::Put64(item.data() + trade_deal_field::kSignalId, signalId);
-    le::Put64(item.data() + trade_deal_field::kSignalGroupId, signalGroupId);
-    le::Put16(item.data() + trade_deal_field::kSignalType, period);
-}
-
-// The execution records by order id, hashed afresh for each list of trades: a list links
-// thousands of trades to about a thousand records, and a walk down the tree, comparing texts at
-// every step, cost a trade more than building its record.
-using ExecRecord = std::array<BYTE, 136>;
-using CExecRecordIndex = CTextIndex<const ExecRecord*>;
-
-CExecRecordIndex IndexExecRecords(const std::map<std::string, ExecRecord>* records)
-{
-    CExecRecordIndex index(records != nullptr ? records->size() : 0);
-    if (records != nullptr)
-        for (const auto& [orderId, record] : *records)
-            index.Add(orderId, &record);
-    return index;
-}
-
-// The status records that can link a trade (a signal and a traded quantity), by order number and
-// by order id, each pointing at the first such record in the map's order: of the two a trade
-// finds, the earlier is the one a walk through the map would meet first.
-class CStatusIndex {
-public:
-    using Record = std::array<BYTE, 198>;
-
-    explicit CStatusIndex(const std::map<std::pair<WORD, std::int32_t>, Record>* statuses)
-    {
-        if (statuses == nullptr)
-            return;
-        for (const auto& [key, record] : *statuses) {
-            const BYTE* status = record.data();
-            if (static_cast<std::int64_t>(le::Get64(status + kStatusSignalIdAt)) <= 0 ||
-                static_cast<std::int64_t>(le::Get64(status + kStatusTradedQtyAt)) <= 0)
-                continue;
-            const std::size_t place = m_records.size();
-            m_records.push_back(&record);
-            // An empty order id or a zero order number names no order: they must not match each other.
-            if (const DWORD orderSno = le::Get32(status + kStatusOrderSnoAt); orderSno != 0)
-                m_bySno.emplace(orderSno, place);  // keeps the first
-            std::string orderId =
-                GetRecordText(std::span<const BYTE>(record).subspan(kStatusOrderIdAt, kStatusOrderIdSize));
-            if (!orderId.empty() && m_byId.Find(orderId) == nullptr)
-                m_byId.Add(m_orderIds.emplace_back(std::move(orderId)), place);
-        }
-    }
-
-    [[nodiscard]] bool empty() const { return m_records.empty(); }
-
-    [[nodiscard]] const Record* Find(DWORD orderSno, std::string_view orderId) const
-    {
-        std::size_t first = m_records.size();
-        if (const auto found = m_bySno.find(orderSno); orderSno != 0 && found != m_bySno.end())
-            first = found->second;
-        if (const std::size_t* found = orderId.empty() ? nullptr : m_byId.Find(orderId))
-            first = std::min(first, *found);
-        return first < m_records.size() ? m_records[first] : nullptr;
-    }
-
-private:
-    std::vector<const Record*> m_records;  // the records that can link, in the map's order
-    std::unordered_map<DWORD, std::size_t> m_bySno;
-    std::deque<std::string> m_orderIds;  // never moves a text, so the index may point into them
-    CTextIndex<std::size_t> m_byId;
-};
-
-// An order id field with a high byte, through the code page (rare, so out of line).
-[[gnu::noinline]] std::string_view ConvertedOrderId(const BYTE* field, std::string& storage)
-{
-    storage = GetRecordText(std::span<const BYTE>(field, kDealOrderIdSize));
-    return storage;
-}
-
-// A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), else
-// converted into storage. The field's eleven bytes are read as two overlapping words, in which the
-// first zero byte is found at once, where a loop takes a step a byte. A field without a high byte
-// (a record's bytes after its id are zeros) is ASCII; any other goes through the code page, which
-// leaves an ASCII id as it is.
-std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
-{
-    static_assert(kDealOrderIdSize == 11);
-    static_assert(std::endian::native == std::endian::little, "byte i of the field is byte i of the word");
-    const BYTE* const field = item.data() + trade_deal_field::kOrderId;
-    std::uint64_t low = 0;   // bytes 0 to 7
-    std::uint64_t high = 0;  // bytes 3 to 10
-    std::memcpy(&low, field, sizeof low);
-    std::memcpy(&high, field + 3, sizeof high);
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    if (((low | high) & kHighBits) != 0)
-        return ConvertedOrderId(field, storage);
-    // The lowest bit set marks the first zero byte (the bits above it may be wrong).
-    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-    std::size_t length = kDealOrderIdSize;
-    if (const std::uint64_t zeros = zeroBytes(low); zeros != 0)
-        length = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-    else if (const std::uint64_t later = zeroBytes(high); later != 0)
-        length = 3 + static_cast<std::size_t>(std::countr_zero(later)) / 8;
-    return {reinterpret_cast<const char*>(field), length};
-}
-
-// The first status record of the trade's order that can link it.
-[[gnu::noinline]] void FillFromStatus(STradeDealItem& item, std::string_view orderId, const CStatusIndex& statuses,
-                                      const SDealSignalSources& sources)
-{
-    const CStatusIndex::Record* found = statuses.Find(le::Get32(item.data() + trade_deal_field::kOrderSno), orderId);
-    if (found == nullptr)
-        return;
-    const BYTE* status = found->data();
-    const auto groupId = static_cast<std::int32_t>(le::Get32(status + kStatusGroupIdAt));
-    const WORD period = sources.groupPeriod ? sources.groupPeriod(groupId, le::Get32(status + kStatusTradeDateAt)) : 0;
-    PutSignal(item, le::Get64(status + kStatusSignalIdAt), le::Get64(status + kStatusSignalGroupIdAt), period);
-}
-
-// converted: room for an order id in the code page.
-void FillDealSignal(STradeDealItem& item, const CExecRecordIndex& execRecords, const CStatusIndex& statuses,
-                    const SDealSignalSources& sources, std::string& converted)
-{
-    const std::string_view orderId = OrderIdView(item, converted);
-    if (const auto found = execRecords.Find(orderId)) {
-        const BYTE* exec = (*found)->data();
-        const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
-        const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
-        PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
-                  exec[kExecPeriodAt]);
-        if (signalId > 0 && signalGroupId > 0)
-            return;
-    }
-    if (!statuses.empty())
-        FillFromStatus(item, orderId, statuses, sources);
-}
-
-}  // namespace
-
-void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources)
-{
-    const CExecRecordIndex execRecords = IndexExecRecords(sources.execRecords);
-    const CStatusIndex statuses(sources.statuses);
-    std::string converted;
-    for (STradeDealItem& item : items)
-        FillDealSignal(item, execRecords, statuses, sources, converted);
+    const CDealLinker linker(sources);
+    return BuildItems<CTradeDealList, kDealFields, CDealLinker, CStatusLinks>(
+        table, suffix, false, linker, [&linker](CStatusLinks& kept) { linker.Finish(kept); });
 }

@@ -82,3 +82,9 @@ struct SDealSignalSources {
 // of its order id, or, when that names no complete pair of ids, from the first status record of
 // the same order (by order number or order id) that has a signal and a traded quantity.
 void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources);
+
+// BuildDealItems and FillDealSignals in one: each block of records is linked while it is still in
+// the cache of the core that wrote it. The suffix and the group periods are asked on the calling
+// thread only.
+[[nodiscard]] CTradeDealList BuildLinkedDealItems(const CTextTable* table, const StockNameSuffix& suffix,
+                                                  const SDealSignalSources& sources);

@@ -17,6 +17,8 @@
 
 template <typename Item, std::size_t HeadRoom> class CAccountRecordList {
 public:
+    using value_type = Item;
+
     CAccountRecordList() = default;
     CAccountRecordList(std::initializer_list<Item> items)
     {

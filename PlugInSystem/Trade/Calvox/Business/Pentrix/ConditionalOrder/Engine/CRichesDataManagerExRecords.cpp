@@ -32,13 +32,12 @@ void CRichesDataManagerEx::GetDealItems(CTradeDealList* items) const
 {
     if (items == nullptr)
         return;
-    *items = BuildDealItems(&m_todayTrades, SuffixOf(m_manager));
     SDealSignalSources sources{&m_execRecords, &m_statuses, {}};
     if (m_store != nullptr)
         sources.groupPeriod = [this](std::int32_t groupId, DWORD tradeDate) {
             return m_store->GetGroupSignalType(groupId, tradeDate);
         };
-    FillDealSignals(*items, sources);
+    *items = BuildLinkedDealItems(&m_todayTrades, SuffixOf(m_manager), sources);
 }
 
 void CRichesDataManagerEx::GetDealHisItems(CTradeDealHisList* items) const
