@@ -1,8 +1,9 @@
 // The market-data client's requests: building the today's-trades transfer (8080) of 10,000
 // trades from the download's answer table, each linked to its conditional order, beside copying
-// the same bytes; and 10,000 packets posted from another thread and worked off one at a time
-// through the request queue, beside a deque under a mutex, in the same run. A run where a packet
-// is lost fails.
+// the same bytes (a list that long is built by the calling thread and the plug-in's split worker
+// at once: run it on two cores, as `taskset -c 0,1` does); and 10,000 packets posted from another
+// thread and worked off one at a time through the request queue, beside a deque under a mutex, in
+// the same run. A run where a packet is lost fails.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/AccountDataBatch.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
