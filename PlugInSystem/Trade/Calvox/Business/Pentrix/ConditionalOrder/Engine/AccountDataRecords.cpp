@@ -19,7 +19,6 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -701,11 +700,7 @@ public:
     [[nodiscard]] bool FoundBelow(int to) const { return !kHasName || m_found.load(std::memory_order_acquire) >= to; }
     void WaitUntilFoundBelow(int to) const
     {
-        for (unsigned round = 1; !FoundBelow(to); ++round)
-            if (round % 1024 == 0)
-                std::this_thread::yield();  // the caller's core is busy with other work
-            else
-                _mm_pause();
+        SpinUntil([this, to] { return FoundBelow(to); });
     }
     // The names of rows [from, to), found, into their records from `first` on.
     template <typename Item> void CopyInto(Item* first, int from, int to) const
@@ -729,10 +724,12 @@ private:
 constexpr int kSplitRows = 2'048;
 
 // What a list's builder does with each block of records once written: nothing, or link trades to
-// their orders. A block on the split worker gives the links it leaves to the caller in keep,
-// which is null on the caller.
+// their orders (`CDealLinker`). A block on the split worker gives what it leaves to the caller in
+// a Keep, which is null on the caller; the caller finishes it once both are done.
 struct SNothingAfter {
-    template <typename Item, typename Keep> void operator()(std::span<Item> /*records*/, Keep* /*keep*/) const {}
+    struct Keep {};
+    template <typename Item> void operator()(std::span<Item> /*records*/, Keep* /*keep*/) const {}
+    void Finish(const Keep& /*kept*/) const {}
 };
 
 // The records of the front blocks on the split worker, every field, then what follows each block.
@@ -762,15 +759,13 @@ void WriteFrontBlocks(Item* records, const CTextTable* table, CRowBlocks* blocks
 
 // One record per data row (or per row of money type "0"), each block of them handed to
 // afterBlock. A list without the filter of 2,048 rows or more is built by two threads at once;
-// what the worker's blocks leave to the caller (a Keep, default-constructed) is handed to
-// finish(keep) on the caller at the end.
-template <typename List, const auto& Fields, typename AfterBlock = SNothingAfter, typename Keep = int,
-          typename Finish = void (*)(Keep&)>
-List BuildItems(
-    const CTextTable* table, const StockNameSuffix& suffix, bool onlyMoneyTypeZero, const AfterBlock& afterBlock = {},
-    Finish finish = [](Keep&) {})
+// what the worker's blocks leave to the caller is handed to afterBlock.Finish at the end.
+template <typename List, const auto& Fields, typename AfterBlock = SNothingAfter>
+List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onlyMoneyTypeZero,
+                const AfterBlock& afterBlock = {})
 {
     using Item = typename List::value_type;
+    using Keep = typename AfterBlock::Keep;
     constexpr std::size_t kFieldCount = std::size(Fields);
     List items;
     if (table == nullptr)
@@ -818,7 +813,7 @@ List BuildItems(
                 afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
             }
         });
-    finish(workerKeeps);
+    afterBlock.Finish(workerKeeps);
     return items;
 }
 
@@ -861,6 +856,5 @@ CTradeDealList BuildLinkedDealItems(const CTextTable* table, const StockNameSuff
                                     const SDealSignalSources& sources)
 {
     const CDealLinker linker(sources);
-    return BuildItems<CTradeDealList, kDealFields, CDealLinker, CStatusLinks>(
-        table, suffix, false, linker, [&linker](CStatusLinks& kept) { linker.Finish(kept); });
+    return BuildItems<CTradeDealList, kDealFields>(table, suffix, false, linker);
 }

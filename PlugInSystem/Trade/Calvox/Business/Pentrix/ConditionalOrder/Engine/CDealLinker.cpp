@@ -1,5 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CDealLinker.h"
 
+#include "Business/Pentrix/ConditionalOrder/Engine/CSplitWorker.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTextIndex.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
@@ -8,10 +9,8 @@
 #include <bit>
 #include <cstring>
 #include <deque>
-#include <emmintrin.h>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -208,11 +207,7 @@ const CDealLinker::SIndexes& CDealLinker::Indexes() const
         return *m_indexes;
     }
     // Another thread builds them: a few tens of microseconds.
-    for (unsigned round = 1; (state = m_state.load(std::memory_order_acquire)) == EState::kBuilding; ++round)
-        if (round % 1024 == 0)
-            std::this_thread::yield();
-        else
-            _mm_pause();
+    SpinUntil([&] { return (state = m_state.load(std::memory_order_acquire)) != EState::kBuilding; });
     if (state == EState::kFailed)
         std::rethrow_exception(m_failure);
     return *m_indexes;

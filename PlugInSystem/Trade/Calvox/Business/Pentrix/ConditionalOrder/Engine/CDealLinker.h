@@ -20,6 +20,8 @@ using CStatusLinks = std::vector<std::pair<STradeDealItem*, const std::array<BYT
 
 class CDealLinker {
 public:
+    using Keep = CStatusLinks;
+
     // The sources outlive the linker; their records are indexed once, by the first thread that
     // links a block (the others wait for it).
     explicit CDealLinker(const SDealSignalSources& sources);

@@ -1,7 +1,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CSplitWorker.h"
 
 #include <chrono>
-#include <emmintrin.h>
 #include <system_error>
 
 namespace {

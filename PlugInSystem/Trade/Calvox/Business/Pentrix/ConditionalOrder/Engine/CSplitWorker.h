@@ -10,6 +10,7 @@
 // through atomics of their own; the caller waits for it before it returns, and so before it
 // touches what the part wrote.
 #include <atomic>
+#include <emmintrin.h>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -46,3 +47,17 @@ private:
     std::atomic<unsigned> m_done{0};  // counts the parts that have ended
     static constexpr unsigned kEnd = ~0U;
 };
+
+// any thread
+// Returns once done() holds, asked in a loop: for one side of a split job waiting on a step the
+// other side is about to take (a few microseconds, tens at the most), where sleeping would cost
+// more than the wait. The thread yields now and then, in case the other side's core is taken by
+// other work.
+template <typename Done> void SpinUntil(Done done)
+{
+    for (unsigned round = 1; !done(); ++round)
+        if (round % 1024 == 0)
+            std::this_thread::yield();
+        else
+            _mm_pause();
+}
