@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -89,6 +91,98 @@ TEST(FileIo, FailuresAreReported)
     ASSERT_TRUE(plat::WriteFileAtomic(temp.File("big"), std::string(100, 'b')));
     EXPECT_FALSE(plat::ReadWholeFile(temp.File("big"), read, 99));
     EXPECT_TRUE(plat::ReadWholeFile(temp.File("big"), read, 100));
+}
+
+// A file without write permission is refused, never replaced, whoever writes: the failure names
+// the file and its reason, and the file keeps its bytes and its mode.
+TEST(FileIo, AReadOnlyFileIsRefusedAndStaysAsItWas)
+{
+    TempFolder temp;
+    const std::string path = temp.File("export.txt");
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    plat::SWriteFailure failure;
+    EXPECT_FALSE(plat::WriteFileAtomic(path, "new", failure));
+    EXPECT_EQ(failure.path, path);
+    EXPECT_EQ(failure.code, EACCES);
+    std::string read;
+    ASSERT_TRUE(plat::ReadWholeFile(path, read));
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"export.txt"});
+}
+
+struct LinkCase {
+    const char* name;
+    // The link's text, relative to the link's folder or absolute (given the test's folder).
+    std::function<std::string(const std::string& folder)> target;
+    bool chained;  // a link to a link to the file
+};
+
+const LinkCase kLinkCases[] = {
+    {"relative", [](const std::string&) { return "../files/data.txt"; }, false},
+    {"absolute", [](const std::string& folder) { return folder + "files/data.txt"; }, false},
+    {"throughAnotherLink", [](const std::string&) { return "second.lnk"; }, true},
+};
+
+class FileIoLinks : public ::testing::TestWithParam<LinkCase> {};
+
+// A symbolic link followed is written through: the file it leads to is replaced by a file written
+// beside it, in its own folder, and the link stays the link it was.
+TEST_P(FileIoLinks, AreWrittenThroughToTheirFile)
+{
+    const LinkCase& c = GetParam();
+    TempFolder temp;
+    std::filesystem::create_directories(temp.File("files"));
+    std::filesystem::create_directories(temp.File("links"));
+    const std::string file = temp.File("files/data.txt");
+    ASSERT_TRUE(plat::WriteFileAtomic(file, "old"));
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const std::string link = temp.File("links/data.lnk");
+    if (c.chained)
+        std::filesystem::create_symlink("../files/data.txt", temp.File("links/second.lnk"));
+    const std::string text = c.target(temp.Path());
+    std::filesystem::create_symlink(text, link);
+
+    ASSERT_TRUE(plat::WriteFileAtomic(link, "new", nullptr, {.followLinks = true}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), text);
+    std::string read;
+    ASSERT_TRUE(plat::ReadWholeFile(file, read));
+    EXPECT_EQ(read, "new");
+    EXPECT_EQ(ModeOf(file), 0640u) << "the file keeps its mode";
+    EXPECT_EQ(FolderEntries(temp.File("files")), std::vector<std::string>{"data.txt"});
+    EXPECT_EQ(FolderEntries(temp.File("links")).size(), c.chained ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, FileIoLinks, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link followed to nothing yet makes its file; a loop of links is refused. A link not followed
+// is replaced by the file, and what it led to stays as it was.
+TEST(FileIo, ALinkToNothingMakesItsFileAndALoopIsRefused)
+{
+    TempFolder temp;
+    const plat::AtomicWriteOptions follow{.followLinks = true};
+    std::filesystem::create_symlink("made.txt", temp.File("new.lnk"));
+    ASSERT_TRUE(plat::WriteFileAtomic(temp.File("new.lnk"), "made", nullptr, follow));
+    std::string read;
+    ASSERT_TRUE(plat::ReadWholeFile(temp.File("made.txt"), read));
+    EXPECT_EQ(read, "made");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.File("new.lnk")));
+
+    std::filesystem::create_symlink("b.lnk", temp.File("a.lnk"));
+    std::filesystem::create_symlink("a.lnk", temp.File("b.lnk"));
+    plat::SWriteFailure failure;
+    EXPECT_FALSE(plat::WriteFileAtomic(temp.File("a.lnk"), "x", failure, follow));
+    EXPECT_EQ(failure.code, ELOOP);
+
+    ASSERT_TRUE(plat::WriteFileAtomic(temp.File("new.lnk"), "own"));
+    EXPECT_FALSE(std::filesystem::is_symlink(temp.File("new.lnk")));
+    ASSERT_TRUE(plat::ReadWholeFile(temp.File("new.lnk"), read));
+    EXPECT_EQ(read, "own");
+    ASSERT_TRUE(plat::ReadWholeFile(temp.File("made.txt"), read));
+    EXPECT_EQ(read, "made");
 }
 
 // A file kept aside keeps its bytes under the new name and never replaces one kept before.

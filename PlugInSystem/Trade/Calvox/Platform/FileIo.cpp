@@ -37,6 +37,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return file.Open(path, options, error) && file.Write(bytes, error) && file.Commit(error);
 }
 
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, SWriteFailure& failure,
+                     const AtomicWriteOptions& options)
+{
+    CAtomicFile file;
+    if (file.Open(path, options, &failure.detail) && file.Write(bytes, &failure.detail) &&
+        file.Commit(&failure.detail)) {
+        failure = {};
+        return true;
+    }
+    failure.path = path;
+    failure.code = file.ErrorCode();
+    return false;
+}
+
 EReadResult ReadFileInto(const std::string& path, std::string& out, std::size_t maxBytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -15,6 +15,10 @@ namespace plat {
 // Writes bytes to path atomically. On failure returns false and fills error when given.
 [[nodiscard]] PLATFORM_API bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                                 std::string* error = nullptr, const AtomicWriteOptions& options = {});
+// The same, saying on failure which file and why (the path as given, the error number), for the
+// message that tells the user.
+[[nodiscard]] PLATFORM_API bool WriteFileAtomic(const std::string& path, std::string_view bytes, SWriteFailure& failure,
+                                                const AtomicWriteOptions& options = {});
 
 enum class EReadResult {
     Read,

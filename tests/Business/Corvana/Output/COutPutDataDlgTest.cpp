@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -24,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -166,10 +168,75 @@ TEST(ExportDialog, AFileThatCannotBeOpenedIsReportedAndNothingOpens)
     });
     rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
     ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
-    EXPECT_EQ(rig.presenter.Boxes()[0].text, "打开文件失败!");
+    EXPECT_EQ(rig.presenter.Boxes()[0].text,
+              "打开文件失败!\r\n文件：" + rig.Path("no/such/folder/a.txt") + "\r\n原因：所在文件夹不存在");
     EXPECT_EQ(rig.presenter.Boxes()[0].caption, "错误");
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(rig.opened.empty());
+}
+
+// Over a read-only file the export is refused with the box of a file that cannot be opened, and
+// the file keeps its bytes and its mode.
+TEST(ExportDialog, ARefusedReadOnlyFileStaysAsItWas)
+{
+    ExportRig rig;
+    Rows rows = {{"1"}};
+    const std::string path = rig.Path("old.txt");
+    {
+        QFile old(QString::fromStdString(path));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\r\n");
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    rig.presenter.AnswerNextBox(IDOK);
+    rig.presenter.RunNextDialog([&](CDialog& dlg) {
+        dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, path);
+        Click(dlg, IDOK);
+        return -1;
+    });
+    rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
+    ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
+    EXPECT_EQ(rig.presenter.Boxes()[0].text.rfind("打开文件失败!\r\n文件：" + path, 0), 0u)
+        << rig.presenter.Boxes()[0].text;
+    EXPECT_EQ(ReadFile(path), "old\r\n");
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::group_read | perms::others_read);
+    EXPECT_TRUE(rig.opened.empty());
+    EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+}
+
+// An export to a symbolic link replaces the file the link leads to, beside that file, and the
+// link stays.
+TEST(ExportDialog, ALinkIsWrittenThroughToItsFile)
+{
+    ExportRig rig;
+    Rows rows = {{"1"}};
+    ASSERT_TRUE(QDir(rig.dir.path()).mkpath("kept"));
+    const std::string target = rig.Path("kept/holdings.txt");
+    const std::string link = rig.Path("holdings.txt");
+    {
+        QFile old(QString::fromStdString(target));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\r\n");
+    }
+    ASSERT_TRUE(QFile::link("kept/holdings.txt", QString::fromStdString(link)));
+    // The same export into a plain file, for the bytes the file must hold.
+    const std::string plain = rig.Path("plain.txt");
+    for (const std::string& path : {plain, link}) {
+        rig.presenter.RunNextDialog([&](CDialog& dlg) {
+            dlg.SetDlgItemText(COutPutDataDlg::kTextPathId, path);
+            Click(dlg, IDOK);
+            return -1;
+        });
+        rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
+    }
+    EXPECT_TRUE(rig.presenter.Boxes().empty());
+    EXPECT_EQ(ReadFile(target), ReadFile(plain));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(link)).symLinkTarget(), QString::fromStdString(target));
+    EXPECT_EQ(QDir(rig.dir.path() + "/kept").entryList(QDir::Files | QDir::Hidden), QStringList{"holdings.txt"});
+    EXPECT_EQ(rig.opened, (std::vector<std::string>{plain, link}));
 }
 
 TEST(ExportDialog, AWriteThatFailsIsReportedAndNotOpened)
@@ -186,7 +253,7 @@ TEST(ExportDialog, AWriteThatFailsIsReportedAndNotOpened)
     });
     rig.dialogs.ExportData("x", 1, 1, &rows, CellOf);
     ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
-    EXPECT_EQ(rig.presenter.Boxes()[0].text, "写入文件失败!");
+    EXPECT_EQ(rig.presenter.Boxes()[0].text, "写入文件失败!\r\n文件：/dev/full\r\n原因：磁盘空间不足");
     EXPECT_TRUE(rig.opened.empty());
     EXPECT_TRUE(QFile::exists("/dev/full"));  // a device is never removed
 }
@@ -362,7 +429,7 @@ TEST_P(ExportOverAnExistingFile, ReplacesItOnlyWhenComplete)
         EXPECT_TRUE(rig.presenter.Boxes().empty());
     } else {
         ASSERT_EQ(rig.presenter.Boxes().size(), 1u);
-        EXPECT_EQ(rig.presenter.Boxes()[0].text, "写入文件失败!");
+        EXPECT_EQ(rig.presenter.Boxes()[0].text.rfind("写入文件失败!\r\n文件：" + path, 0), 0u);
     }
 }
 

@@ -10,9 +10,10 @@ CExportFileWriter::~CExportFileWriter()
 bool CExportFileWriter::Open(const std::string& path, const SExportSource& source, ExportKind kind)
 {
     Abandon();
-    if (path.empty() || !m_file.Open(path))
-        return false;
     m_path = path;
+    // The investor named the file: a link of that name is written through to its file.
+    if (!m_file.Open(path, {.followLinks = true}))
+        return false;
     m_source = &source;
     m_kind = kind;
     m_nextRow = 0;

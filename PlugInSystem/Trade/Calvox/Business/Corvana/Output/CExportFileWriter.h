@@ -17,7 +17,8 @@ public:
     CExportFileWriter& operator=(const CExportFileWriter&) = delete;
 
     // Starts the file and writes the lines before the rows. The source must
-    // outlive the write. False when the file cannot be opened or written.
+    // outlive the write. False when the file cannot be opened (a read-only file is not) or
+    // written. A symbolic link is written through: the file it leads to is replaced.
     [[nodiscard]] bool Open(const std::string& path, const SExportSource& source, ExportKind kind);
     // Writes up to count more rows; false on a write error.
     [[nodiscard]] bool WriteRows(int count);
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] bool Done() const { return m_source == nullptr || m_nextRow >= m_source->rowCount; }
     [[nodiscard]] int NextRow() const { return m_nextRow; }
     [[nodiscard]] const std::string& Path() const { return m_path; }
+    // Which file and why, after a step failed.
+    [[nodiscard]] plat::SWriteFailure Failure() const { return {m_path, m_file.ErrorCode(), {}}; }
 
 private:
     [[nodiscard]] bool Put(const std::string& bytes);

@@ -4,6 +4,7 @@
 #include "Business/Corvana/Output/ExportPages.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Utility/SaveFailure.h"
 
 #include "Platform/Presenter.h"
 #include <QAbstractItemModel>
@@ -283,7 +284,7 @@ void COutPutDataDlg::StartWrite(const std::string& path, ExportKind kind)
     if (!c.writer.Open(path, m_source, kind)) {
         const bool opened = c.writer.IsOpen();
         c.writer.Abandon();
-        (void)plat::MessageBox(GetSafeHwnd(), opened ? "写入文件失败!" : "打开文件失败!", "错误", MB_OK | MB_ICONERROR);
+        TellFailure(opened ? "写入文件失败!" : "打开文件失败!");
         EndDialog(IDOK);
         return;
     }
@@ -321,12 +322,19 @@ void COutPutDataDlg::FinishWrite(bool ok)
     // A write that failed is never opened as if it had worked: the partial file goes.
     if (!ok || !c.writer.Close()) {
         c.writer.Abandon();
-        (void)plat::MessageBox(GetSafeHwnd(), "写入文件失败!", "错误", MB_OK | MB_ICONERROR);
+        TellFailure("写入文件失败!");
         EndDialog(IDOK);
         return;
     }
     m_hooks.openFile(c.writer.Path());
     EndDialog(IDOK);
+}
+
+void COutPutDataDlg::TellFailure(const char* what)
+{
+    // The box's own words first, then which file and why.
+    (void)plat::MessageBox(GetSafeHwnd(), std::string(what) + "\r\n" + FailedFileLines(m_controls->writer.Failure()),
+                           "错误", MB_OK | MB_ICONERROR);
 }
 
 void COutPutDataDlg::AbandonWrite()

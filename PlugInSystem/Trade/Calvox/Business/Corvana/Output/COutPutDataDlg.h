@@ -71,6 +71,8 @@ private:
     void WriteStep();
     void FinishWrite(bool ok);
     void AbandonWrite();
+    // The box of a failed export: its words, the file and the reason.
+    void TellFailure(const char* what);
     void StartPrint(bool direct);
     void EndPrint();
 
