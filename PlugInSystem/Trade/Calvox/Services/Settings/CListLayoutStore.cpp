@@ -149,6 +149,16 @@ void CListLayoutStore::SetUserListLayout(std::string_view listPath, const std::v
     m_user[std::string(listPath)] = std::move(cfg);
 }
 
+void CListLayoutStore::RestoreUserListLayout(std::string_view listPath, const std::optional<SListColCfg>& before)
+{
+    if (!before) {
+        if (const auto it = m_user.find(listPath); it != m_user.end())
+            m_user.erase(it);
+        return;
+    }
+    m_user[std::string(listPath)] = std::make_unique<SListColCfg>(*before);
+}
+
 void CListLayoutStore::LoadUserListLayouts(const std::string& path)
 {
     std::string bytes;
@@ -181,7 +191,7 @@ void CListLayoutStore::LoadUserListLayouts(const std::string& path)
     }
 }
 
-bool CListLayoutStore::SaveUserListLayouts(const std::string& path) const
+bool CListLayoutStore::SaveUserListLayouts(const std::string& path, plat::SWriteFailure* failure) const
 {
     // Paths the code page cannot hold, or longer than the field, can come out as the same
     // field: write each field once, with the layout a reading would keep (the last).
@@ -199,5 +209,6 @@ bool CListLayoutStore::SaveUserListLayouts(const std::string& path) const
         bytes += field;
         bytes += EncodeListColCfg(*cfg);
     }
-    return plat::WriteFileAtomic(path, bytes);
+    plat::SWriteFailure unused;
+    return plat::WriteFileAtomic(path, bytes, failure != nullptr ? *failure : unused);
 }

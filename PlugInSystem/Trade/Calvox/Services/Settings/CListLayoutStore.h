@@ -3,10 +3,12 @@
 // The report-list layouts of the settings store: the defaults from DataListCfg.xml, read once,
 // and the logged-in user's own layouts from DataListCfgUserSet.dat. Both maps are keyed by
 // the list's path text (exact, letter case matters). UI thread only.
+#include "Platform/CAtomicFile.h"
 #include "Services/Settings/SListColCfg.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +40,14 @@ public:
     // than one layout header (then the layouts of an earlier login in this run stay). Reading
     // stops at the first entry the file does not hold whole.
     void LoadUserListLayouts(const std::string& path);
-    // Writes every user layout; false when the file could not be written (callers stay silent).
-    // Paths that come out as the same field in the code page are written once, with the layout
-    // of the last of them, so that the file reads back as it was saved.
-    bool SaveUserListLayouts(const std::string& path) const;
+    // Puts back the layout a list had before (none: the list has no layout of the user's).
+    void RestoreUserListLayout(std::string_view listPath, const std::optional<SListColCfg>& before);
+
+    // Writes every user layout; false, with the file and the reason in failure when given, when
+    // the file could not be written. Paths that come out as the same field in the code page are
+    // written once, with the layout of the last of them, so that the file reads back as it was
+    // saved.
+    bool SaveUserListLayouts(const std::string& path, plat::SWriteFailure* failure = nullptr) const;
 
     void ClearListLayouts() { m_defaults.clear(); }
     void ClearUserListLayouts() { m_user.clear(); }

@@ -211,14 +211,19 @@ void CSettings::LoadListLayouts(const std::string& path)
     m_layouts.LoadListLayouts(path);
 }
 
+void CSettings::RestoreUserListLayout(std::string_view listPath, const std::optional<SListColCfg>& before)
+{
+    m_layouts.RestoreUserListLayout(listPath, before);
+}
+
 void CSettings::LoadUserListLayouts(const std::string& path)
 {
     m_layouts.LoadUserListLayouts(path);
 }
 
-bool CSettings::SaveUserListLayouts(const std::string& path) const
+bool CSettings::SaveUserListLayouts(const std::string& path, plat::SWriteFailure* failure) const
 {
-    return m_layouts.SaveUserListLayouts(path);
+    return m_layouts.SaveUserListLayouts(path, failure);
 }
 
 void CSettings::ClearListLayouts()

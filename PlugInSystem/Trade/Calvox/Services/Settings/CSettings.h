@@ -88,9 +88,10 @@ public:
     [[nodiscard]] const SListColCfg* GetListLayout(std::string_view listPath) const;
     [[nodiscard]] const SListColCfg* GetUserListLayout(std::string_view listPath) const;
     void SetUserListLayout(std::string_view listPath, const std::vector<SListColItem>& columns);
+    void RestoreUserListLayout(std::string_view listPath, const std::optional<SListColCfg>& before);
     void LoadListLayouts(const std::string& path);
     void LoadUserListLayouts(const std::string& path);
-    bool SaveUserListLayouts(const std::string& path) const;
+    bool SaveUserListLayouts(const std::string& path, plat::SWriteFailure* failure = nullptr) const;
     void ClearListLayouts();
     void ClearUserListLayouts();
 

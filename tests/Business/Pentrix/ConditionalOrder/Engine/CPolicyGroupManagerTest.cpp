@@ -438,18 +438,49 @@ TEST_F(PolicyGroupStore, LoadsTheSubmitDatesTodayAndHistory)
     EXPECT_FALSE(store.LoadForAccount(AccountFolderScope::kFund)) << "no view, no load";
 }
 
-TEST_F(PolicyGroupStore, AFailedWriteLeavesTheOldFileWhole)
+// A write that fails leaves the old file whole; the add or change it saved reports the failure
+// with the file and the reason and is taken back, so the store holds what the file holds. A
+// change made for the store's own sake is told through the notice, once until a save succeeds.
+TEST_F(PolicyGroupStore, AFailedWriteLeavesTheOldFileWholeAndIsTold)
 {
     At(kTue, 100000);
     Open();
-    Add(Group(1, 1, kTue, {SellItem("600000")}));
+    SPolicyGroupImportRecord import;
+    import.head = {1, kTue, 1, {}};
+    import.body = {7};
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 1, kTue, {SellItem("600000")}), error, false, &import)) << error;
     const std::string path = GroupFilePath(folders.Account(), kTue);
     const std::vector<BYTE> before = FileBytes(path);
+    std::vector<std::string> told;
+    store.SetSaveFailureNotice([&told](const std::string& text) { told.push_back(text); });
     store.SetWriteOptions({.beforeRename = [] { return false; }});
-    std::string error;
-    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 2, kTue, {SellItem("000001")}), error));
-    EXPECT_FALSE(store.Save());
+
+    SPolicyGroupImportRecord other = import;
+    other.body = {8};
+    EXPECT_FALSE(store.AddPolicyGroup(Group(1, 2, kTue, {SellItem("000001")}), error, false, &other));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("写入被中止"), std::string::npos) << error;
+    SPolicyGroup changed = Group(1, 1, kTue, {SellItem("600001")});
+    EXPECT_FALSE(store.ModifyPolicyGroup(changed, error));
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1}));
+    ASSERT_EQ(LiveGroups().size(), 1u);
+    EXPECT_EQ(LiveGroups()[0]->Item(0)->Text(signal_item_field::kStockCode), "600000");
+    ASSERT_NE(store.FindImportRecord(1, kTue), nullptr);
+    EXPECT_EQ(store.FindImportRecord(1, kTue)->body, import.body);
+    EXPECT_TRUE(told.empty()) << "the window that made the change tells it";
+
+    store.MarkGroupDeleted(1, kTue);
+    store.MarkItemsSubmitted(1, kTue);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
     EXPECT_EQ(FileBytes(path), before);
+
+    store.SetWriteOptions({});
+    EXPECT_TRUE(store.Save());
+    store.SetWriteOptions({.beforeRename = [] { return false; }});
+    store.MarkGroupDeleted(1, kTue);
+    EXPECT_EQ(told.size(), 2u) << "told again after a save that succeeded";
 }
 
 TEST_F(PolicyGroupStore, ConvertsTheOlderSingleFileOnceWithoutOverwritingDateFiles)

@@ -1,11 +1,13 @@
 #include "Business/Corvana/Lookups/CListColumnConfig.h"
 
 #include "Business/Corvana/Lookups/IListColumnDialogs.h"
+#include "Common/Utility/SaveFailure.h"
 #include "Services/Settings/CSettings.h"
 #include "Services/Settings/ListColItemCodec.h"
 #include "Services/Settings/SListColCfg.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -57,12 +59,22 @@ const SListColCfg* CListColumnConfig::GetUserListColumnConfig(const char* listPa
     return listPath != nullptr ? m_settings.GetUserListLayout(listPath) : nullptr;
 }
 
-void CListColumnConfig::SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns)
+bool CListColumnConfig::SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns)
 {
     if (listPath == nullptr || columns == nullptr || columns->empty())
-        return;
+        return true;
+    std::optional<SListColCfg> before;
+    if (const SListColCfg* held = m_settings.GetUserListLayout(listPath))
+        before = *held;
     m_settings.SetUserListLayout(listPath, *columns);
-    (void)m_settings.SaveUserListLayouts(m_userListConfigPath ? m_userListConfigPath() : std::string());
+    // Before a login there is no file of the user's yet: the layout lasts for this run.
+    const std::string path = m_userListConfigPath ? m_userListConfigPath() : std::string();
+    plat::SWriteFailure failure;
+    if (path.empty() || m_settings.SaveUserListLayouts(path, &failure))
+        return true;
+    m_settings.RestoreUserListLayout(listPath, before);
+    ShowSaveFailure(kNullHwnd, "列表布局", failure);
+    return false;
 }
 
 std::string* CListColumnConfig::GetFundListText(std::string* out, const char* code, int field) const
@@ -97,8 +109,7 @@ BOOL CListColumnConfig::ShowColumnOrderDialog(const char* listPath)
     // the old layout then, since an empty set is never stored.
     if (SameColumns(result, current))
         return FALSE;
-    SaveUserListColumnConfig(listPath, &result);
-    return TRUE;
+    return SaveUserListColumnConfig(listPath, &result) ? TRUE : FALSE;
 }
 
 BOOL CListColumnConfig::ShowColumnSumDialog(const char* listPath)

@@ -31,12 +31,13 @@ public:
     [[nodiscard]] const SListColCfg* GetListColumnConfig(const char* listPath) const;
     [[nodiscard]] const SListColCfg* GetUserListColumnConfig(const char* listPath) const;
     // Stores a non-empty column set as the user's layout and writes the user's layout file;
-    // an empty or null set changes nothing.
-    void SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns);
+    // an empty or null set changes nothing. False only when the file cannot be written: the user
+    // is then told which file and why, and the layout the list had stays.
+    bool SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns);
     // Fills out (when given) with the settings store's e-contract text and answers out.
     std::string* GetFundListText(std::string* out, const char* code, int field) const;
 
-    // TRUE when the order dialog ended with OK and a changed column set, which is then saved.
+    // TRUE when the order dialog ended with OK and a changed column set, which was then saved.
     BOOL ShowColumnOrderDialog(const char* listPath);
     // TRUE when the sum dialog ended with OK and at least one column checked.
     BOOL ShowColumnSumDialog(const char* listPath);

@@ -215,7 +215,7 @@ ICommandItem* CTradeBusiWndManager::GetMenuCommandItem(int menu)
 
 void CTradeBusiWndManager::SaveUserListColumnConfig(const char* listPath, const std::vector<SListColItem>* columns)
 {
-    m_parts.columns.SaveUserListColumnConfig(listPath, columns);
+    (void)m_parts.columns.SaveUserListColumnConfig(listPath, columns);
 }
 
 BOOL CTradeBusiWndManager::SendToZeltClient(void* packet)

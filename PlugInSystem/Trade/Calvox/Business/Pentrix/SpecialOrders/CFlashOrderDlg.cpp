@@ -20,6 +20,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Common/Utility/SaveFailure.h"
 #include "Platform/Presenter.h"
 
 #include <QAbstractButton>
@@ -482,8 +483,14 @@ void CFlashOrderDlg::OnSettingsButton()
     m_submitting = false;
     if (*result != IDOK)
         return;
+    // Settings that did not reach the account's file are not taken: the dialog goes on with
+    // the old ones. (Without an account there is no file, and they last as long as the dialog.)
+    plat::SWriteFailure failure;
+    if (!m_settingsPath.empty() && !SaveFlashOrderSettings(m_settingsPath, dialog.Settings(), &failure)) {
+        ShowSaveFailure(GetSafeHwnd(), "闪电下单设置", failure);
+        return;
+    }
     m_settings = dialog.Settings();
-    (void)SaveFlashOrderSettings(m_settingsPath, m_settings);
 }
 
 void CFlashOrderDlg::OnReitsExpansionParams()

@@ -76,7 +76,7 @@ bool CPreEmbedBook::Load()
     return true;
 }
 
-CPreEmbedBook::SaveResult CPreEmbedBook::Save(std::string* error)
+CPreEmbedBook::SaveResult CPreEmbedBook::Save(plat::SWriteFailure* failure)
 {
     if (m_readFailed)
         return SaveResult::Withheld;
@@ -84,7 +84,25 @@ CPreEmbedBook::SaveResult CPreEmbedBook::Save(std::string* error)
     bytes.reserve(m_entries.size() * pre_embed::kRecordSize);
     for (const Entry& entry : m_entries)
         bytes += pre_embed::Serialize(entry.record);
-    return plat::WriteFileAtomic(m_path, bytes, error, m_writeOptions) ? SaveResult::Saved : SaveResult::Failed;
+    plat::SWriteFailure unused;
+    return plat::WriteFileAtomic(m_path, bytes, failure != nullptr ? *failure : unused, m_writeOptions)
+               ? SaveResult::Saved
+               : SaveResult::Failed;
+}
+
+CPreEmbedBook::SaveResult CPreEmbedBook::ChangeAndSave(const std::function<void()>& change,
+                                                       plat::SWriteFailure* failure)
+{
+    std::vector<Entry> before = m_entries;
+    const bool readFailed = m_readFailed;
+    change();
+    const SaveResult result = Save(failure);
+    if (result == SaveResult::Failed) {
+        m_entries = std::move(before);
+        m_readFailed = readFailed;
+        Notify();
+    }
+    return result;
 }
 
 const CPreEmbedBook::Entry* CPreEmbedBook::Find(std::uint64_t id) const
@@ -133,6 +151,11 @@ void CPreEmbedBook::Changed()
 {
     // The user's change is what the book now holds, whatever an earlier read left unread.
     m_readFailed = false;
+    Notify();
+}
+
+void CPreEmbedBook::Notify()
+{
     const auto listeners = m_listeners;
     for (const auto& listener : listeners)
         listener.second();

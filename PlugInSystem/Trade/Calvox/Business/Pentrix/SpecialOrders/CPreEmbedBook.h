@@ -41,8 +41,12 @@ public:
     // read error never wipes the file. Bytes after the last whole record are dropped.
     bool Load();
     bool ReadFailed() const { return m_readFailed; }
-    // Writes through a temporary file renamed over the old one (the old file stays on failure).
-    SaveResult Save(std::string* error = nullptr);
+    // Writes through a temporary file renamed over the old one (the old file stays on failure,
+    // the file and the reason then in failure when given).
+    SaveResult Save(plat::SWriteFailure* failure = nullptr);
+    // Makes a change (Append, Replace, Remove) and saves it. A change whose save failed is taken
+    // back, so that the book holds what its file holds; the listeners hear of both.
+    SaveResult ChangeAndSave(const std::function<void()>& change, plat::SWriteFailure* failure = nullptr);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     const Entry* Find(std::uint64_t id) const;
@@ -57,6 +61,7 @@ public:
 
 private:
     void Changed();
+    void Notify();
 
     std::string m_path;
     Reader m_reader;

@@ -25,6 +25,7 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/CSafeLogLineCanWithoutSeparator.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "Common/Utility/SaveFailure.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -296,9 +297,22 @@ void CViewPreEmbed::SaveBook()
 
 void CViewPreEmbed::SaveBook(CPreEmbedBook& book)
 {
-    std::string error;
-    if (book.Save(&error) == CPreEmbedBook::SaveResult::Failed)
-        ShowBox("预埋单文件保存失败：" + error, "错误", MB_ICONERROR);
+    plat::SWriteFailure failure;
+    if (book.Save(&failure) == CPreEmbedBook::SaveResult::Failed)
+        TellSaveFailure(failure);
+}
+
+void CViewPreEmbed::ChangeBook(CPreEmbedBook& book, const std::function<void()>& change)
+{
+    // A change that did not reach the file is taken back: the list shows what the file holds.
+    plat::SWriteFailure failure;
+    if (book.ChangeAndSave(change, &failure) == CPreEmbedBook::SaveResult::Failed)
+        TellSaveFailure(failure);
+}
+
+void CViewPreEmbed::TellSaveFailure(const plat::SWriteFailure& failure)
+{
+    ShowBox("预埋单文件保存失败！\r\n" + FailedFileLines(failure), "错误", MB_ICONERROR);
 }
 
 std::string CViewPreEmbed::ShownCell(int row, int column) const
@@ -370,10 +384,8 @@ void CViewPreEmbed::ShowBox(const std::string& text, const char* caption, UINT t
 void CViewPreEmbed::OnAdd()
 {
     SPreEmbedRecord record;
-    if (m_book && m_editor && m_editor(record, false)) {
-        m_book->Append(record);
-        SaveBook();
-    }
+    if (m_book && m_editor && m_editor(record, false))
+        ChangeBook(*m_book, [&] { m_book->Append(record); });
     CheckAll(false);
 }
 
@@ -382,8 +394,7 @@ void CViewPreEmbed::OnCopy()
     for (int row : CheckedRows())
         if (const CPreEmbedBook::Entry* entry = EntryOfRow(row)) {
             const SPreEmbedRecord copy = entry->record;
-            m_book->Append(copy);
-            SaveBook();
+            ChangeBook(*m_book, [&] { m_book->Append(copy); });
             return CheckAll(false);
         }
     ShowBox("请勾选要复制的预埋单!", "提示", MB_ICONINFORMATION);
@@ -412,8 +423,8 @@ void CViewPreEmbed::EditRow(int row, bool keepChecks)
     const CPreEmbedBook::Entry* entry = EntryOfRow(row);
     const std::uint64_t id = entry->id;
     SPreEmbedRecord record = entry->record;
-    if (m_editor && m_editor(record, true) && m_book->Replace(id, record))
-        SaveBook();
+    if (m_editor && m_editor(record, true) && m_book->Find(id) != nullptr)
+        ChangeBook(*m_book, [&] { (void)m_book->Replace(id, record); });
     if (!keepChecks)
         CheckAll(false);
 }
@@ -437,10 +448,8 @@ void CViewPreEmbed::OnDelete()
 
 void CViewPreEmbed::RemoveRecords(const std::set<std::uint64_t>& ids)
 {
-    if (m_book) {
-        m_book->Remove(ids);
-        SaveBook();
-    }
+    if (m_book)
+        ChangeBook(*m_book, [&] { m_book->Remove(ids); });
     CheckAll(false);
 }
 
@@ -548,9 +557,7 @@ void CViewPreEmbed::ShowSubmitSummary()
         return RemoveRecords(m_batch.AcceptedRecords());
     // The account was switched while the answers came: the accepted orders leave the book they
     // were sent from, whose identities mean nothing in the book shown now.
-    if (m_batchBook) {
-        m_batchBook->Remove(m_batch.AcceptedRecords());
-        SaveBook(*m_batchBook);
-    }
+    if (m_batchBook)
+        ChangeBook(*m_batchBook, [this] { m_batchBook->Remove(m_batch.AcceptedRecords()); });
     CheckAll(false);
 }

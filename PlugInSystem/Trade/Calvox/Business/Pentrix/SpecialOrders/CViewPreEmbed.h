@@ -78,6 +78,9 @@ private:
     void ShowRows(const std::string& filter);
     void SaveBook();
     void SaveBook(CPreEmbedBook& book);
+    // Makes the change and saves the book; a failed save is told and the change taken back.
+    void ChangeBook(CPreEmbedBook& book, const std::function<void()>& change);
+    void TellSaveFailure(const plat::SWriteFailure& failure);
     void CheckAll(bool checked);
     [[nodiscard]] std::vector<int> CheckedRows() const;
     [[nodiscard]] const CPreEmbedBook::Entry* EntryOfRow(int row) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -69,15 +70,20 @@ FlashOrderSettings LoadFlashOrderSettings(const std::string& path)
         std::span(reinterpret_cast<const BYTE*>(bytes.data()), std::min(bytes.size(), kFlashOrderSettingsSize)));
 }
 
-bool SaveFlashOrderSettings(const std::string& path, const FlashOrderSettings& settings)
+bool SaveFlashOrderSettings(const std::string& path, const FlashOrderSettings& settings, plat::SWriteFailure* failure)
 {
-    if (path.empty())
+    plat::SWriteFailure unused;
+    plat::SWriteFailure& told = failure != nullptr ? *failure : unused;
+    if (path.empty()) {
+        told = {path, ENOENT, "no settings file for this account"};
         return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::array<BYTE, kFlashOrderSettingsSize> bytes{};
     WriteFlashOrderSettings(settings, bytes);
-    return plat::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return plat::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                 told);
 }
 
 std::int32_t StepFlashQuantity(std::int32_t quantity, int direction)

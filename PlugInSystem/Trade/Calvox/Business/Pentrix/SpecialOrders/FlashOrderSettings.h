@@ -4,6 +4,7 @@
 // account in "<program folder>UserData/<fund id>/FlashOrderSetting.dat": the 12 bytes below,
 // little-endian, nothing else in the file.
 //   0 i32 mode (0 a fixed quantity, 1 a ratio of the maximum)  4 i32 quantity  8 i32 ratio (%)
+#include "Platform/CAtomicFile.h"
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
@@ -34,8 +35,10 @@ void WriteFlashOrderSettings(const FlashOrderSettings& settings, std::span<BYTE,
 [[nodiscard]] std::string FlashOrderSettingsPath(const std::string& programFolder, std::int64_t fundId);
 // The defaults when there is no path or no readable file.
 [[nodiscard]] FlashOrderSettings LoadFlashOrderSettings(const std::string& path);
-// Creates the folders and writes the file crash-safe; false when it could not be written.
-bool SaveFlashOrderSettings(const std::string& path, const FlashOrderSettings& settings);
+// Creates the folders and writes the file crash-safe; false, with the file and the reason in
+// failure when given, when it could not be written.
+bool SaveFlashOrderSettings(const std::string& path, const FlashOrderSettings& settings,
+                            plat::SWriteFailure* failure = nullptr);
 
 // The settings dialog's spin arrows (direction +1 or -1): the quantity in hundreds, held
 // between 10 and 1,000,000; the ratio in ones, held between 1 and 100.

@@ -101,7 +101,7 @@ int CSellEditorData::GetConciseMode() const
 
 void CSellEditorData::SetConciseMode(int mode)
 {
-    m_settings.SetConciseMode(mode);
+    (void)m_settings.SetConciseMode(mode);
 }
 
 bool CSellEditorData::IsTradingDay(DWORD date) const

@@ -8,10 +8,12 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STradeSignalItemV20190523.h"
 #include "Common/Utility/FileSystemHelpers.h"
+#include "Common/Utility/SaveFailure.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -321,27 +323,70 @@ void CPolicyGroupManager::Changed()
 {
     m_changed = true;
     if (m_saveHolds == 0)
-        (void)Save();
+        (void)SaveOrTell();
+}
+
+bool CPolicyGroupManager::ChangedByCaller(std::initializer_list<DWORD> dates, std::string& errorText)
+{
+    m_changed = true;
+    if (m_saveHolds > 0 || Save())
+        return true;
+    for (const DWORD date : dates)
+        if (const auto failed = m_failedDates.find(date); failed != m_failedDates.end()) {
+            errorText = failed->second;
+            return false;
+        }
+    // The change is on disk; what another date's files failed is the store's own to tell.
+    if (m_saveFailureNotice && !m_failureTold) {
+        m_failureTold = true;
+        m_saveFailureNotice(m_saveFailureText);
+    }
+    return true;
+}
+
+void CPolicyGroupManager::Forget(const SPolicyGroup* group)
+{
+    const auto held =
+        std::find_if(m_groups.begin(), m_groups.end(), [group](const auto& stored) { return stored.get() == group; });
+    if (held != m_groups.end())
+        m_groups.erase(held);
 }
 
 bool CPolicyGroupManager::SaveIfChanged()
 {
-    return !m_changed || Save();
+    return !m_changed || SaveOrTell();
 }
 
-bool CPolicyGroupManager::SaveFailed(std::string reason)
+bool CPolicyGroupManager::SaveOrTell()
+{
+    if (Save())
+        return true;
+    if (m_saveFailureNotice && !m_failureTold) {
+        m_failureTold = true;
+        m_saveFailureNotice(m_saveFailureText);
+    }
+    return false;
+}
+
+bool CPolicyGroupManager::SaveFailed(std::string reason, std::string boxText)
 {
     m_saveError = std::move(reason);
+    m_saveFailureText = std::move(boxText);
     std::fprintf(stderr, "conditional-order store: %s\n", m_saveError.c_str());
     return false;
 }
 
 bool CPolicyGroupManager::Save()
 {
+    m_failedDates.clear();
     if (m_accountFolder.empty())
         return true;
-    if (!FolderExists(m_accountFolder))
-        return SaveFailed("the folder " + m_accountFolder + " is not there; nothing was saved");
+    if (!FolderExists(m_accountFolder)) {
+        std::string boxText = ::SaveFailureText("条件单", {m_accountFolder, ENOENT, {}});
+        for (const auto& group : m_groups)
+            m_failedDates.try_emplace(group->Get(policy_group_field::kTradeDate), boxText);
+        return SaveFailed("the folder " + m_accountFolder + " is not there; nothing was saved", std::move(boxText));
+    }
     // Only the numbers shown: a failed write leaves them to the next save and fails no group.
     (void)m_shownNumbers.Save();
     std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
@@ -361,20 +406,32 @@ bool CPolicyGroupManager::Save()
         for (const auto& group : m_groups)
             byDate[group->Get(policy_group_field::kTradeDate)].push_back(group.get());
     }
+    // The first failure is logged and told; every date that failed is kept with its box text.
     std::string failure;
+    std::string boxText;
     for (const auto& [date, groups] : byDate) {
+        std::string reason;
         if (m_blockedDates.contains(date)) {
-            failure =
-                "the damaged file of " + std::to_string(date) + " could not be kept aside; that date is not saved";
+            reason = "the damaged file of " + std::to_string(date) + " could not be kept aside; that date is not saved";
+            m_failedDates[date] = "条件单未能保存。\r\n文件：" + GroupFilePath(m_accountFolder, date) +
+                                  "\r\n原因：该文件无法完整读取，也无法另存，这一日的条件单不会写入文件";
+        } else if (!WriteDate(date, groups)) {
+            reason = "the files of " + std::to_string(date) + " could not be written: " + m_saveError;
+            m_failedDates[date] = ::SaveFailureText("条件单", m_writeFailure);
+        } else {
             continue;
         }
-        if (!WriteDate(date, groups) && failure.empty())
-            failure = "the files of " + std::to_string(date) + " could not be written: " + m_saveError;
+        if (failure.empty()) {
+            failure = std::move(reason);
+            boxText = m_failedDates[date];
+        }
     }
     if (!failure.empty())
-        return SaveFailed(std::move(failure));
+        return SaveFailed(std::move(failure), std::move(boxText));
     m_changed = false;
+    m_failureTold = false;
     m_saveError.clear();
+    m_saveFailureText.clear();
     return true;
 }
 
@@ -382,24 +439,37 @@ bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGrou
 {
     if (groups.empty())
         return false;
-    if (!CreateFolderTree(MonthFolder(m_accountFolder, tradeDate))) {
-        m_saveError = "no month folder";
+    const std::string month = MonthFolder(m_accountFolder, tradeDate);
+    errno = 0;
+    if (!CreateFolderTree(month)) {
+        m_writeFailure = {month, errno != 0 ? errno : ENOENT, "no month folder"};
+        m_saveError = m_writeFailure.detail;
         return false;
     }
-    bool written = WriteBytes(GroupFilePath(m_accountFolder, tradeDate), GroupFileBytes(groups));
+    const bool groupsWritten = WriteBytes(GroupFilePath(m_accountFolder, tradeDate), GroupFileBytes(groups));
     std::vector<const SPolicyGroupImportRecord*> records;
     for (const auto& [key, record] : m_imports)
         if (key.second == tradeDate)
             records.push_back(&record);
-    if (!records.empty())
-        written = WriteBytes(ImportFilePath(m_accountFolder, tradeDate), ImportFileBytes(records)) && written;
-    return written;
+    if (records.empty())
+        return groupsWritten;
+    // The group file's failure is the one told, when both fail.
+    const plat::SWriteFailure groupFailure = m_writeFailure;
+    const bool importsWritten = WriteBytes(ImportFilePath(m_accountFolder, tradeDate), ImportFileBytes(records));
+    if (!groupsWritten) {
+        m_writeFailure = groupFailure;
+        m_saveError = groupFailure.detail;
+    }
+    return groupsWritten && importsWritten;
 }
 
 bool CPolicyGroupManager::WriteBytes(const std::string& path, std::span<const BYTE> bytes)
 {
-    return plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &m_saveError,
-                                 m_writeOptions);
+    if (plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, m_writeFailure,
+                              m_writeOptions))
+        return true;
+    m_saveError = m_writeFailure.detail;
+    return false;
 }
 
 bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber,
@@ -434,15 +504,38 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
     }
     if (newNumber)
         stored->Set(policy_group_field::kGroupNo, ShownOrNewGroupNo(*stored));
+    const std::int32_t groupId = stored->Get(policy_group_field::kGroupId);
+    const DWORD tradeDate = stored->Get(policy_group_field::kTradeDate);
+    // A number the group had before stays; one remembered only for this add goes with it.
+    const bool numbered =
+        !m_shownNumbers.Find(groupId, tradeDate, stored->Get(policy_group_field::kDirection)).has_value();
     if (const int number = stored->Get(policy_group_field::kGroupNo); number > 0 && number <= kLargestCountedGroupNo)
         m_shownNumbers.Remember(
-            stored->Get(policy_group_field::kGroupId), stored->Get(policy_group_field::kTradeDate),
+            groupId, tradeDate,
             {stored->Get(policy_group_field::kDirection), stored->Get(policy_group_field::kGroupKind), number});
+    const SPolicyGroup* added = stored.get();
     m_groups.push_back(std::move(stored));
-    if (importRecord != nullptr)
-        m_imports[{importRecord->head.groupId, importRecord->head.tradeDate}] = *importRecord;
-    Changed();
-    return true;
+    std::optional<SPolicyGroupImportRecord> replacedRecord;
+    if (importRecord != nullptr) {
+        const GroupKey key{importRecord->head.groupId, importRecord->head.tradeDate};
+        if (const auto held = m_imports.find(key); held != m_imports.end())
+            replacedRecord = held->second;
+        m_imports[key] = *importRecord;
+    }
+    if (ChangedByCaller({tradeDate}, errorText))
+        return true;
+    // Not on disk: the store goes back to what its files hold.
+    Forget(added);
+    if (numbered)
+        m_shownNumbers.Forget(groupId, tradeDate);
+    if (importRecord != nullptr) {
+        const GroupKey key{importRecord->head.groupId, importRecord->head.tradeDate};
+        if (replacedRecord)
+            m_imports[key] = std::move(*replacedRecord);
+        else
+            m_imports.erase(key);
+    }
+    return false;
 }
 
 bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText)
@@ -464,10 +557,11 @@ bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::stri
         return groupNo != kNoGroupNo && held->Get(policy_group_field::kGroupNo) == groupNo &&
                held->Get(policy_group_field::kDirection) == group.Get(policy_group_field::kDirection);
     });
-    if (old != m_groups.end())
-        (*old)->Set(policy_group_field::kDeleted, 1);
-    else if (m_groups.size() >= kMaxGroups)
+    if (old == m_groups.end() && m_groups.size() >= kMaxGroups)
         return refuse(Format("添加一组条件单失败，最多只支持%lld条件单！", kMaxGroups));
+    SPolicyGroup* replaced = old != m_groups.end() ? old->get() : nullptr;
+    if (replaced != nullptr)
+        replaced->Set(policy_group_field::kDeleted, 1);
 
     auto stored = std::make_unique<SPolicyGroup>(group);
     if (stored->IsBuy() && groupNo != kNoGroupNo) {
@@ -475,9 +569,17 @@ bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::stri
         for (STradeSignalItem& item : stored->Items())
             item.Set(signal_item_field::kItemNo, ++no);
     }
+    const SPolicyGroup* added = stored.get();
     m_groups.push_back(std::move(stored));
-    Changed();
-    return true;
+    const DWORD oldDate = replaced != nullptr ? replaced->Get(policy_group_field::kTradeDate) : 0;
+    if (ChangedByCaller({group.Get(policy_group_field::kTradeDate), oldDate}, errorText))
+        return true;
+    // The old group lives again: when its own date was written meanwhile, the next save writes
+    // it back.
+    Forget(added);
+    if (replaced != nullptr)
+        replaced->Set(policy_group_field::kDeleted, 0);
+    return false;
 }
 
 void CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate)
@@ -488,20 +590,21 @@ void CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate
     Changed();
 }
 
-int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group)
+int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group, std::string& errorText)
 {
-    int replaced = 0;
+    std::vector<std::pair<SPolicyGroup*, SPolicyGroup>> replaced;
     for (const auto& held : m_groups) {
         if (!IsPolicyGroupValid(held.get()) || !held->IsLive() ||
             held->Get(policy_group_field::kTradeDate) != group.Get(policy_group_field::kTradeDate) ||
             held->Get(policy_group_field::kGroupId) != group.Get(policy_group_field::kGroupId))
             continue;
-        *held = group;
-        ++replaced;
+        replaced.emplace_back(held.get(), std::exchange(*held, group));
     }
-    if (replaced > 0)
-        Changed();
-    return replaced;
+    if (replaced.empty() || ChangedByCaller({group.Get(policy_group_field::kTradeDate)}, errorText))
+        return static_cast<int>(replaced.size());
+    for (auto& [held, before] : replaced)
+        *held = std::move(before);
+    return -1;
 }
 
 void CPolicyGroupManager::MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate)

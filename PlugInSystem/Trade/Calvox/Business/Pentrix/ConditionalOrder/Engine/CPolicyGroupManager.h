@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,6 +92,13 @@ public:
     void SetServerLists(const IPolicyServerLists* lists);
     // How the group files are written; a test seam for a write that fails.
     void SetWriteOptions(plat::AtomicWriteOptions options) { m_writeOptions = std::move(options); }
+    // Tells the user of a save that failed with the text of its box: the open view shows it.
+    // The adds and changes a window makes report their own failure to it instead, and a failure
+    // is told once until a save succeeds again. Without a notice the failure is only logged.
+    void SetSaveFailureNotice(std::function<void(const std::string& text)> notice)
+    {
+        m_saveFailureNotice = std::move(notice);
+    }
 
     // The largest group and import files read (a larger one is kept aside as too large); a
     // test seam.
@@ -121,18 +129,25 @@ public:
     // a date's damaged file could not be kept aside.
     bool Save();
     [[nodiscard]] const std::string& LastSaveError() const { return m_saveError; }
+    // Save, and a failure told through the notice.
+    bool SaveOrTell();
+    // The text of the box that tells the user of the last failed save: the file and the reason.
+    [[nodiscard]] const std::string& SaveFailureText() const { return m_saveFailureText; }
     [[nodiscard]] const std::string& AccountFolder() const { return m_accountFolder; }
     // The settings the submissions take their resubmit count and buy restriction from.
     [[nodiscard]] const CRichesManagerSetting& Settings() const { return m_settings; }
 
-    // Changes; a refusal gives its text and changes nothing.
+    // Changes; a refusal gives its text and changes nothing. An add or change whose save fails
+    // is taken back (the store holds what its files hold) and gives SaveFailureText; made while
+    // saves are held, it is saved, or told of, when the last hold goes.
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
                         const SPolicyGroupImportRecord* importRecord = nullptr);
     bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
     void MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate);
     // Copies the group over every live stored group of its trade date and id in place (the
-    // windows' pointers into the store stay good) and saves; how many were replaced.
-    int ReplaceGroup(const SPolicyGroup& group);
+    // windows' pointers into the store stay good) and saves; how many were replaced, or -1 (with
+    // the groups as they were and errorText) when the save failed.
+    int ReplaceGroup(const SPolicyGroup& group, std::string& errorText);
     // The server accepted the group's orders: each carries the server mark from now on. Saves.
     void MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate);
     bool InsertSignal(const STradeSignalItem& item, std::int32_t groupId, std::string& errorText, bool recompute);
@@ -225,10 +240,16 @@ private:
     void ReadDate(DWORD tradeDate, bool withImports);
     bool WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups);
     bool WriteBytes(const std::string& path, std::span<const BYTE> bytes);
-    // A change was made: saved now, or when the last CHeldSaves goes.
+    // A change was made: saved now, or when the last CHeldSaves goes; a failed save is told.
     void Changed();
+    // A change a window made to the groups of dates: false, with errorText, when it was saved now
+    // and the files of one of the dates could not be written (the caller then takes the change
+    // back). A failure of another date's files is told through the notice.
+    bool ChangedByCaller(std::initializer_list<DWORD> dates, std::string& errorText);
+    // Drops a group added in this run of the process (the change that added it was not saved).
+    void Forget(const SPolicyGroup* group);
     bool SaveIfChanged();
-    bool SaveFailed(std::string reason);
+    bool SaveFailed(std::string reason, std::string boxText);
     SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate);
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
     [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
@@ -264,6 +285,14 @@ private:
     bool m_changed = false;
     int m_saveHolds = 0;
     std::string m_saveError;
+    std::string m_saveFailureText;
+    // The dates whose files the last save could not write, each with its box text.
+    std::map<DWORD, std::string> m_failedDates;
+    // The first file of a save that could not be written, and why.
+    plat::SWriteFailure m_writeFailure;
+    std::function<void(const std::string&)> m_saveFailureNotice;
+    // The failure told last; nothing is told again until a save succeeds.
+    bool m_failureTold = false;
     // The group files are read through a window of their own, kept from one load to the next.
     plat::CFileWindow m_groupFile;
     // The last id given out: two ids asked within one millisecond, before either group is

@@ -3,6 +3,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/AccountFolder.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Common/Utility/FileSystemHelpers.h"
+#include "Common/Utility/SaveFailure.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/FileIo.h"
 
@@ -82,7 +83,16 @@ bool CRichesManagerSetting::Save()
     if (m_path.empty())
         return false;
     const std::vector<BYTE> bytes = SettingsFileBytes(m_record);
-    return plat::WriteFileAtomic(m_path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    plat::SWriteFailure failure;
+    if (plat::WriteFileAtomic(m_path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, failure)) {
+        m_failureTold = false;
+        return true;
+    }
+    if (m_saveFailureNotice && !m_failureTold) {
+        m_failureTold = true;
+        m_saveFailureNotice(SaveFailureText("条件单设置", failure));
+    }
+    return false;
 }
 
 bool CRichesManagerSetting::ReadSettingsFile(std::span<const BYTE> file, SettingsRecord& record)
@@ -152,22 +162,22 @@ void CRichesManagerSetting::GetTransferInfo(DWORD& date, DWORD& time) const
     time = Get(settings_field::kTransferTime);
 }
 
-void CRichesManagerSetting::SetConciseMode(int mode)
+bool CRichesManagerSetting::SetConciseMode(int mode)
 {
     Set(settings_field::kConciseMode, mode);
-    (void)Save();
+    return Save();
 }
 
-void CRichesManagerSetting::SetResubmitCount(int count)
+bool CRichesManagerSetting::SetResubmitCount(int count)
 {
     if (m_clock == nullptr)
-        return;
+        return true;
     const auto low = static_cast<BYTE>(count & 0xFF);
     Set(settings_field::kResubmitCount, std::min(low, kMaxResubmitCount));
     const SServerTime now = m_clock->Now();
     Set(settings_field::kResubmitDate, now.date);
     Set(settings_field::kResubmitTime, now.time);
-    (void)Save();
+    return Save();
 }
 
 void CRichesManagerSetting::GetResubmitTime(DWORD& date, DWORD& time) const
@@ -182,13 +192,13 @@ void CRichesManagerSetting::GetSubmitRestriction(BYTE& on, float& percent) const
     percent = Get(settings_field::kRestrictionPercent);
 }
 
-void CRichesManagerSetting::SetSubmitRestriction(BYTE on, float percent)
+bool CRichesManagerSetting::SetSubmitRestriction(BYTE on, float percent)
 {
     if (!(percent >= 0.00001f && percent <= 100.0f))
-        return;
+        return true;
     Set(settings_field::kRestrictionOn, on);
     Set(settings_field::kRestrictionPercent, percent);
-    (void)Save();
+    return Save();
 }
 
 void CRichesManagerSetting::SetLegacyConverted(BYTE converted)
@@ -204,14 +214,14 @@ std::span<const BYTE, kSellDefaultsSize> CRichesManagerSetting::GetSellDefaults(
     return defaults;
 }
 
-void CRichesManagerSetting::SetSellDefaults(const std::array<BYTE, kSellDefaultsSize>* defaults)
+bool CRichesManagerSetting::SetSellDefaults(const std::array<BYTE, kSellDefaultsSize>* defaults)
 {
     if (defaults == nullptr)
-        return;
+        return true;
     const auto held = std::span(m_record).subspan<settings_field::kSellDefaults, kSellDefaultsSize>();
     std::copy(defaults->begin(), defaults->end(), held.begin());
     ClampSellDefaults(held);
-    (void)Save();
+    return Save();
 }
 
 CRichesManagerSetting& CRichesManagerSetting::Process()

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,8 +51,14 @@ public:
     void LoadForAccount(std::int64_t fundId);
     // Reads the kept file over the record; a missing or foreign file leaves it as it is.
     void Load();
-    // False when there is no file to write or the write failed (the old file then stays).
+    // False when there is no file to write or the write failed (the old file then stays); a
+    // failed write is told through the notice, once until a write succeeds again.
     bool Save();
+    // Tells the user of a write that failed with the text of its box: the open view shows it.
+    void SetSaveFailureNotice(std::function<void(const std::string& text)> notice)
+    {
+        m_saveFailureNotice = std::move(notice);
+    }
     [[nodiscard]] const std::string& FilePath() const { return m_path; }
 
     // Without a server clock (no data manager) the resubmit count cannot be changed.
@@ -61,19 +68,20 @@ public:
     void SetTransferInfo(DWORD date, DWORD time);
     void GetTransferInfo(DWORD& date, DWORD& time) const;
     [[nodiscard]] int GetConciseMode() const { return static_cast<int>(Get(settings_field::kConciseMode)); }
-    void SetConciseMode(int mode);
+    // Each setter saves; false when that failed.
+    bool SetConciseMode(int mode);
     [[nodiscard]] BYTE GetResubmitCount() const { return Get(settings_field::kResubmitCount); }
     // Only the low byte counts; above 20 it is 20.
-    void SetResubmitCount(int count);
+    bool SetResubmitCount(int count);
     void GetResubmitTime(DWORD& date, DWORD& time) const;
     void GetSubmitRestriction(BYTE& on, float& percent) const;
     // Ignored unless 0.00001 <= percent <= 100.
-    void SetSubmitRestriction(BYTE on, float percent);
+    bool SetSubmitRestriction(BYTE on, float percent);
     [[nodiscard]] BYTE GetLegacyConverted() const { return Get(settings_field::kLegacyConverted); }
     void SetLegacyConverted(BYTE converted);
     // Clamped before they are handed out.
     [[nodiscard]] std::span<const BYTE, kSellDefaultsSize> GetSellDefaults();
-    void SetSellDefaults(const std::array<BYTE, kSellDefaultsSize>* defaults);
+    bool SetSellDefaults(const std::array<BYTE, kSellDefaultsSize>* defaults);
 
     // The file: u32 15, the version in 11 bytes, u32 record length, the record. A "2.0" file
     // of length 102 fills the record, a "1.0" file of length 20 its first 20 bytes; any other
@@ -92,5 +100,7 @@ private:
 
     SettingsRecord m_record{};
     std::string m_path;
+    std::function<void(const std::string&)> m_saveFailureNotice;
+    bool m_failureTold = false;
     const CPolicyClock* m_clock = nullptr;
 };

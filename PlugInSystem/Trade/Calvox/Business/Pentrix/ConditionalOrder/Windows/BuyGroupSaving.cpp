@@ -27,8 +27,13 @@ bool Store(SPolicyGroup& group, SBuyGroupForm& form, const SBuyGroupCheckContext
     }
     // The stored copy is replaced in place and written at once, so an edit
     // survives a crash right after it.
-    if (store.ReplaceGroup(group) == 0) {
-        std::string error;
+    std::string error;
+    const int replaced = store.ReplaceGroup(group, error);
+    if (replaced < 0) {
+        ShowTipMessage(form.owner, error);
+        return false;
+    }
+    if (replaced == 0) {
         if (!store.AddPolicyGroup(group, error, true)) {
             ShowTipMessage(form.owner, error);
             return false;

@@ -206,19 +206,30 @@ void CDlgGroupSet::OnOK()
     CDialog::OnOK();
 }
 
-void RunGroupSettings(CWnd* parent, CRichesManagerSetting& settings)
+bool RunGroupSettings(CWnd* parent, CRichesManagerSetting& settings)
 {
     CDlgGroupSet dialog(parent, settings);
     if (dialog.DoModal() != IDOK)
-        return;
+        return true;
+    const SettingsRecord before = [&settings] {
+        SettingsRecord record{};
+        std::ranges::copy(settings.Bytes(), record.begin());
+        return record;
+    }();
     char on = 0;
     float percent = 0;
     dialog.GetRestriction(&on, &percent);
-    settings.SetSubmitRestriction(static_cast<BYTE>(on), percent);
-    settings.SetResubmitCount(dialog.Count());
+    bool saved = settings.SetSubmitRestriction(static_cast<BYTE>(on), percent);
+    saved = settings.SetResubmitCount(dialog.Count()) && saved;
     const std::span<const BYTE, kSellDefaultsSize> current = settings.GetSellDefaults();
     std::array<BYTE, kSellDefaultsSize> defaults{};
     std::ranges::copy(current, defaults.begin());
     defaults[4] = static_cast<BYTE>(dialog.BoundStyle());
-    settings.SetSellDefaults(&defaults);
+    saved = settings.SetSellDefaults(&defaults) && saved;
+    // Settings that did not reach the file are not taken (the settings' notice told the user):
+    // the orders made from now on follow what the file holds.
+    if (saved || settings.FilePath().empty())
+        return true;
+    std::ranges::copy(before, settings.MutableBytes().begin());
+    return false;
 }

@@ -18,8 +18,10 @@ class QString;
 // and a third character cuts the text back to its first two. False when the text stays.
 [[nodiscard]] bool FilterResubmitCountText(const QString& text, QString& kept);
 
-// Runs the dialog over parent and, after OK, stores its three results in the settings.
-void RunGroupSettings(CWnd* parent, CRichesManagerSetting& settings);
+// Runs the dialog over parent and, after OK, stores its three results in the settings. False
+// when they could not be written: the settings then stay as they were (the settings' notice
+// tells the user which file and why).
+bool RunGroupSettings(CWnd* parent, CRichesManagerSetting& settings);
 
 class CDlgGroupSet final : public CDialog {
 public:

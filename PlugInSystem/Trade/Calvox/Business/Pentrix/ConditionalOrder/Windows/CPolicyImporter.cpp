@@ -505,7 +505,9 @@ void CPolicyImporter::StoreImportedGroups(std::span<const std::unique_ptr<SPolic
                                       group.Get(policy_group_field::kTradeDate), groupNo))
             continue;
         std::string text;
-        if (!m_deps.store->AddPolicyGroup(group, text, true, i < records.size() ? &records[i] : nullptr))
+        // A save that fails fails every group alike: its text is given once.
+        if (!m_deps.store->AddPolicyGroup(group, text, true, i < records.size() ? &records[i] : nullptr) &&
+            errors.find(text) == std::string::npos)
             errors += text + "\r\n";
     }
     if (!errors.empty() && m_deps.showErrorBox)

@@ -603,12 +603,12 @@ void CPreparePolicyDlg::OnDeleteGroup()
         if (stored == nullptr)
             return Tip("删除失败，未能找到对应的条件单组！");
         stored->Set(head::kWithdrawRequest, 1);
-        (void)m_parts.store->Save();
+        (void)m_parts.store->SaveOrTell();
         SPolicyGroup withdrawal = *stored;
         std::string text;
         if (!AddPolicyGroup(withdrawal, text)) {
             stored->Set(head::kWithdrawRequest, 0);
-            (void)m_parts.store->Save();
+            (void)m_parts.store->SaveOrTell();
             ShowErrorMessage(GetSafeHwnd(), text);
         }
         return;
@@ -630,7 +630,7 @@ void CPreparePolicyDlg::OnOneKeySubmit()
 void CPreparePolicyDlg::OnGroupSettings()
 {
     if (m_parts.settings != nullptr)
-        RunGroupSettings(this, *m_parts.settings);
+        (void)RunGroupSettings(this, *m_parts.settings);
 }
 
 LRESULT CPreparePolicyDlg::OnCommitDlgNotify(LPARAM period)

@@ -623,7 +623,7 @@ void CPrepareSellPolicyDlg::OnDeleteGroup()
 void CPrepareSellPolicyDlg::OnGroupSettings()
 {
     if (m_parts.settings != nullptr)
-        RunGroupSettings(this, *m_parts.settings);
+        (void)RunGroupSettings(this, *m_parts.settings);
 }
 
 void CPrepareSellPolicyDlg::OnSellEditorSaved(LPARAM key)
@@ -652,7 +652,7 @@ void CPrepareSellPolicyDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
     }
     if (group != nullptr)
         m_parts.store->MarkItemsSubmitted(groupId, date);
-    (void)m_parts.store->Save();
+    (void)m_parts.store->SaveOrTell();
     UpdateButtons();
     Tip("条件单提交完成");
 }

@@ -203,6 +203,8 @@ void CViewWealthManageEx::FailCreate(bool enableParent)
     CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
     store.SetServerLists(nullptr);
     store.SetView({});
+    store.SetSaveFailureNotice({});
+    CRichesManagerSetting::Process().SetSaveFailureNotice({});
     if (GetSafeHwnd() != kNullHwnd)
         DestroyWindow();
 }
@@ -273,6 +275,12 @@ BOOL CViewWealthManageEx::Create(IView* host)
         GetListFilter(&today, &date, &period);
         return SManagerFilter{today == 0, date, period};
     });
+    // Told once the store's operation is over, never from inside it.
+    const auto tell = [this](const std::string& text) {
+        CallLater([this, text] { (void)plat::MessageBox(GetSafeHwnd(), text, "错误", MB_OK | MB_ICONERROR); });
+    };
+    store.SetSaveFailureNotice(tell);
+    CRichesManagerSetting::Process().SetSaveFailureNotice(tell);
     ReportStoreLoad(store.LoadForAccount(m_fundAccount));
     // Before the first group list can answer: its rebuild runs on the view's worker.
     InstallOwnWorker();
@@ -411,6 +419,8 @@ void CViewWealthManageEx::OnDestroy()
     CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
     store.SetServerLists(nullptr);
     store.SetView({});
+    store.SetSaveFailureNotice({});
+    CRichesManagerSetting::Process().SetSaveFailureNotice({});
     m_statusInfo.reset();
     if (m_dialog.GetSafeHwnd() != kNullHwnd)
         m_dialog.DestroyWindow();
