@@ -267,11 +267,14 @@ TEST(PolicyGroupImportFile, ReadsTheCompleteRecordsUpToTheEndOfTheBytes)
     ASSERT_EQ(read.size(), 2u) << "a record without a body is passed over";
     EXPECT_EQ(read[1], b);
 
-    // A count past the end: the records there are read, and reading stops at the end.
+    // A count past the end: the records there are read, reading stops at the end, and the file
+    // is cut short.
     std::vector<BYTE> hugeCount = file;
     SetField(std::span(hugeCount), RecordField<DWORD>{15}, 4'000'000'000u);
     read.clear();
-    EXPECT_TRUE(ReadImportFile(hugeCount, read));
+    EFileDamage damage = EFileDamage::None;
+    EXPECT_FALSE(ReadImportFile(hugeCount, read, &damage));
+    EXPECT_EQ(damage, EFileDamage::CutShort);
     EXPECT_EQ(read, (std::vector{a, b}));
 
     // A body longer than the rest, or a file cut inside a record: the records before it.
@@ -279,15 +282,19 @@ TEST(PolicyGroupImportFile, ReadsTheCompleteRecordsUpToTheEndOfTheBytes)
     const std::size_t lastHead = kRecords + 92 + 3 + 92;
     SetField(std::span(longBody), RecordField<DWORD>{lastHead + 8}, 3u);
     std::vector<BYTE> cut(file.begin(), file.end() - 1);
-    for (const auto& damaged : {longBody, cut}) {
+    std::vector<BYTE> cutInHead(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(lastHead + 91));
+    for (const auto& damaged : {longBody, cut, cutInHead}) {
         read.clear();
-        EXPECT_TRUE(ReadImportFile(damaged, read));
+        damage = EFileDamage::None;
+        EXPECT_FALSE(ReadImportFile(damaged, read, &damage));
+        EXPECT_EQ(damage, EFileDamage::CutShort);
         EXPECT_EQ(read, std::vector{a});
     }
 
     std::vector<BYTE> foreign = file;
     PutTextAt(foreign, 4, "2020.05.31");
-    EXPECT_FALSE(ReadImportFile(foreign, read));
+    EXPECT_FALSE(ReadImportFile(foreign, read, &damage));
+    EXPECT_EQ(damage, EFileDamage::BadHead);
     EXPECT_FALSE(ReadImportFile({}, read));
 }
 

@@ -299,14 +299,62 @@ TEST_F(ConditionalOrderView, CreateDownloadsThenAsksOneGroupListAndRefusesWhileI
     EXPECT_TRUE(Sent("6161").empty());
 }
 
-// The store's load keeps a damaged group file aside; the view tells the user in one box that
-// names the file and the name it is kept under.
-TEST_F(ConditionalOrderView, ADamagedGroupFileIsToldOfInOneBoxNamingIt)
+// A damaged file of the group store. The import file holds the records of groups 1 and 2.
+struct DamagedStoreFile {
+    const char* name;
+    bool importFile;
+    std::function<std::vector<BYTE>(std::vector<BYTE>)> damage;
+    const char* suffix;
+    std::vector<std::int32_t> importRecordsKept;
+};
+
+const DamagedStoreFile kDamagedStoreFiles[] = {
+    {"groupFileBadHead",
+     false,
+     [](std::vector<BYTE>) { return std::vector<BYTE>{'d', 'a', 'm', 'a', 'g', 'e', 'd'}; },
+     "bad-head",
+     {1, 2}},
+    {"importFileCutInsideARecord",
+     true,
+     [](std::vector<BYTE> file) {
+         file.pop_back();
+         return file;
+     },
+     "cut-short",
+     {1}},
+};
+
+class ConditionalOrderViewDamagedFile : public ConditionalOrderView,
+                                        public ::testing::WithParamInterface<DamagedStoreFile> {};
+
+// The store's load keeps a damaged file aside; the view tells the user in one box that names the
+// file and the name it is kept under, and every whole record is kept: written again whole, beside
+// the kept file, by the next save.
+TEST_P(ConditionalOrderViewDamagedFile, IsToldOfInOneBoxNamingItAndTheWholeRecordsStay)
 {
+    const DamagedStoreFile& c = GetParam();
     const std::string folder = ConditionalOrderAccountFolder(880001);
     ASSERT_TRUE(CreateFolderTree(MonthFolder(folder, kTue)));
-    const std::string path = GroupFilePath(folder, kTue);
-    ASSERT_TRUE(plat::WriteFileAtomic(path, "damaged"));
+    const SPolicyGroup one = Group(1, 1, kTue, {SellItem("600000")});
+    const SPolicyGroup two = Group(1, 2, kTue, {SellItem("000001")});
+    SPolicyGroupImportRecord firstRecord;
+    firstRecord.head = {1, kTue, 2, {}};
+    firstRecord.body = {7, 7};
+    SPolicyGroupImportRecord secondRecord;
+    secondRecord.head = {2, kTue, 3, {}};
+    secondRecord.body = {8, 8, 8};
+    const auto write = [](const std::string& path, const std::vector<BYTE>& bytes) {
+        return plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    };
+    const std::string groupPath = GroupFilePath(folder, kTue);
+    const std::string importPath = ImportFilePath(folder, kTue);
+    ASSERT_TRUE(write(groupPath, GroupFileBytes(std::vector{&one, &two})));
+    ASSERT_TRUE(write(importPath, ImportFileBytes(std::vector{&firstRecord, &secondRecord})));
+    const std::string path = c.importFile ? importPath : groupPath;
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(path, bytes));
+    const std::vector<BYTE> damaged = c.damage({bytes.begin(), bytes.end()});
+    ASSERT_TRUE(write(path, damaged));
     // The process's store reads the dates of this test's calendar while the test runs.
     CPolicyGroupManager& store = CPolicyGroupManager::GetInstance();
     store.SetDataManager(&calendar, &clock);
@@ -316,11 +364,33 @@ TEST_F(ConditionalOrderView, ADamagedGroupFileIsToldOfInOneBoxNamingIt)
     ASSERT_EQ(Create(), TRUE);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     const std::string& text = presenter.Boxes()[0].text;
+    const std::string kept = path + "." + c.suffix;
     EXPECT_NE(text.find(path), std::string::npos) << text;
-    EXPECT_NE(text.find(path + ".bad-head"), std::string::npos) << text;
+    EXPECT_NE(text.find(kept), std::string::npos) << text;
     EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
-    EXPECT_TRUE(FileExists(path + ".bad-head"));
+    std::string keptBytes;
+    ASSERT_TRUE(plat::ReadWholeFile(kept, keptBytes));
+    EXPECT_EQ(std::vector<BYTE>(keptBytes.begin(), keptBytes.end()), damaged);
+
+    std::vector<std::int32_t> recordsKept;
+    for (const std::int32_t id : {1, 2})
+        if (store.FindImportRecord(id, kTue) != nullptr)
+            recordsKept.push_back(id);
+    EXPECT_EQ(recordsKept, c.importRecordsKept);
+    if (!c.importFile)
+        return;
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(1, 3, kTue, {SellItem("600001")}), error)) << error;
+    ASSERT_TRUE(plat::ReadWholeFile(importPath, bytes));
+    std::vector<SPolicyGroupImportRecord> written;
+    EXPECT_TRUE(ReadImportFile(std::vector<BYTE>(bytes.begin(), bytes.end()), written));
+    EXPECT_EQ(written, std::vector{firstRecord});
+    ASSERT_TRUE(plat::ReadWholeFile(kept, keptBytes));
+    EXPECT_EQ(std::vector<BYTE>(keptBytes.begin(), keptBytes.end()), damaged) << "the kept file is never written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, ConditionalOrderViewDamagedFile, ::testing::ValuesIn(kDamagedStoreFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConditionalOrderView, SubmitDateAfterTodayAsksBothListsInTurn)
 {

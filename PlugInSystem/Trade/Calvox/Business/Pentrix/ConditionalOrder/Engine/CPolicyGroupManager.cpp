@@ -309,9 +309,9 @@ void CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
     std::string importBytes;
     damage = ReadFile(importPath, m_importFileCap, importBytes);
     if (damage == EFileDamage::None) {
+        // A cut file gives its whole records: they are kept, and the file is kept aside.
         std::vector<SPolicyGroupImportRecord> records;
-        if (!ReadImportFile(AsBytes(importBytes), records))
-            damage = EFileDamage::BadHead;
+        (void)ReadImportFile(AsBytes(importBytes), records, &*damage);
         for (SPolicyGroupImportRecord& record : records)
             m_imports.try_emplace({record.head.groupId, record.head.tradeDate}, std::move(record));
     }

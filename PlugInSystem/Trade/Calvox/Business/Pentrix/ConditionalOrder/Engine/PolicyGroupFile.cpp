@@ -240,28 +240,28 @@ std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups)
     return out;
 }
 
-bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out)
+bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out, EFileDamage* damage)
 {
     const auto head = HeadOf(file);
     if (file.size() < kRecordsAt || GetField(std::span<const BYTE>(head), RecordField<DWORD>{0}) != kHeadLength ||
         !plat::EqualsNoCase(VersionText(head), kLegacyVersion))
-        return false;
+        return Report(EFileDamage::BadHead, damage);
     const DWORD count = GetField(std::span<const BYTE>(head), RecordField<DWORD>{kCountAt});
     auto rest = file.subspan(kRecordsAt);
     for (DWORD i = 0; i < count; ++i) {
         SPolicyGroupImportRecord record;
         if (!ReadPolicyGroupImportHead(rest, record.head))
-            break;
+            return Report(EFileDamage::CutShort, damage);
         const auto body = rest.subspan(kPolicyGroupImportHeadSize);
         if (record.head.bodyLength > body.size())
-            break;
+            return Report(EFileDamage::CutShort, damage);
         rest = body.subspan(record.head.bodyLength);
         if (record.head.bodyLength == 0)
             continue;
         record.body.assign(body.begin(), body.begin() + record.head.bodyLength);
         out.push_back(std::move(record));
     }
-    return true;
+    return Report(EFileDamage::None, damage);
 }
 
 std::vector<BYTE> ImportFileBytes(std::span<const SPolicyGroupImportRecord* const> records)

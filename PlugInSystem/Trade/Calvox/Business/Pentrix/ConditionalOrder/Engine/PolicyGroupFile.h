@@ -66,6 +66,9 @@ enum class EFileDamage {
 // An import file: version "2019.05.23", a count and the records (92-byte head and its body).
 // Records with an empty body are passed over. The records are read up to the end of the bytes
 // and no further: a count or a body the rest of the file cannot hold ends the reading there, the
-// complete records before it kept in out. False only for a bad head.
-[[nodiscard]] bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out);
+// complete records before it kept in out. True when the file was read whole; false with the
+// reason in damage when given: a bad head (nothing read), or cut short (a record cut, or fewer
+// records than the count).
+[[nodiscard]] bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out,
+                                  EFileDamage* damage = nullptr);
 [[nodiscard]] std::vector<BYTE> ImportFileBytes(std::span<const SPolicyGroupImportRecord* const> records);
