@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CTSThreadSocketStrategy::CTSThreadSocketStrategy(int /*blockSize*/, int hashSize, int pollBufferBytes)
-    : m_pollBuffer(static_cast<std::size_t>(std::max(pollBufferBytes, 0))),
+    : m_pollBufferCap(static_cast<std::size_t>(std::max(pollBufferBytes, 0))),
       m_socketMap(static_cast<std::size_t>(std::max(hashSize, 1)))
 {
 }
@@ -15,6 +15,9 @@ CTSThreadSocketStrategy::~CTSThreadSocketStrategy() = default;
 int CTSThreadSocketStrategy::Poll(int* idle)
 {
     int quiet = 1;
+    const std::size_t wanted = std::min(m_pollBufferCap, m_socketMap.GetCount() * std::size_t{kTSPollEntrySize});
+    if (m_pollBuffer.size() < wanted)
+        m_pollBuffer.resize(wanted);
     CTSSocket::PollSockets(&m_socketMap, &quiet, m_pollBuffer.data(), static_cast<int>(m_pollBuffer.size()));
     if (quiet == 0 && idle != nullptr)
         *idle = 0;

@@ -22,7 +22,7 @@ const char* MarketWord(std::string_view market)
 
 }  // namespace
 
-CCodeTable::CCodeTable() : m_entries(kBuckets)
+CCodeTable::CCodeTable()
 {
     m_items[0].market = "SHHQ";
     m_items[1].market = "SZHQ";
@@ -46,6 +46,7 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
         item->values = answer.values;
     if (answer.kind != kCodeTableKind)
         return 0;
+    m_entries.reserve(m_entries.size() + answer.entries.size() / kCodeEntrySize);
     std::size_t stored = 0;
     CodeEntry entry;
     for (std::size_t offset = 0; offset < answer.entries.size(); offset += kCodeEntrySize) {

@@ -3,10 +3,11 @@
 // The stock code table of the three markets, filled by the code-table answers of every login
 // and kept until the plug-in goes (entries are added or replaced, never removed). Keys are the
 // market word followed by the code ("BJHQ430047"). Every order to the Beijing market and every
-// stock name shown with a suffix looks a key up, so the table is hashed with room for every
-// listed security from the start. The entries are kept as they came, each under the key text
-// inside it (no second copy of the key). Also the three requests, one per market, with the
-// values the server asks to be sent back next time. UI thread only.
+// stock name shown with a suffix looks a key up, so the table is hashed; it makes room for an
+// answer's entries before it stores them (a login's answers grow it a few times, an empty table
+// costs nothing). The entries are kept as they came, each under the key text inside it (no
+// second copy of the key). Also the three requests, one per market, with the values the server
+// asks to be sent back next time. UI thread only.
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 
 #include <array>
@@ -17,9 +18,6 @@
 
 class CCodeTable {
 public:
-    // Room for every listed security of the three markets without rehashing.
-    static constexpr std::size_t kBuckets = 100'003;
-
     // One market's request: its id while outstanding, and what the last answer said.
     struct SRequestItem {
         unsigned requestId = 0;
