@@ -983,6 +983,119 @@ def import_packets():
     c.add("historyDigestWrong", b"\x02" + history([(801, 1)]))
 
 
+# The functions each business plug-in's windows ask, their own and those of the shared order-view
+# request part (Common/ReqData) the on-exchange views run on.
+SHARED_ORDER_VIEW_FUNCTIONS = ["410203", "410205", "410214", "410409", "410410", "410411", "410453", "410462",
+                               "410502", "410503", "410504", "410611", "410614", "411017", "411022", "411023",
+                               "411091"]
+PLUGIN_WINDOWS = {
+    # target: (registered windows, functions asked)
+    "fund_answers": (39, ["410231", "410320", "410321", "410510", "410512", "410801", "410803", "410804", "410805",
+                          "410806", "410809", "410810", "410812", "410813", "410815", "410847", "410848", "410849",
+                          "410862", "410863", "410886", "410887", "410888", "410889", "410890", "410895", "410898",
+                          "410899", "411015", "411018", "411511", "411513", "411808", "411811", "417416", "99000120"]
+                     + SHARED_ORDER_VIEW_FUNCTIONS),
+    "new_issue_answers": (10, ["410203", "410232", "410411", "410502", "410610", "410611", "410663", "411518",
+                               "411547", "411548", "411549", "411560"]),
+    "bond_answers": (10, ["410203", "410410", "410411", "410462", "410502", "410503", "410504", "410545",
+                          "410574", "411549"]),
+    "bank_answers": (3, ["410211", "410601", "410605", "410606", "410608"]),
+}
+# A piece of a window's script holds at most this much of an answer: the demo's longest lists are
+# cut at a row, so that the seeds stay quick to run.
+WINDOW_ANSWER_BYTES = 2000
+
+
+WINDOW_CODES = ["600000", "000001", "510300", "160105", "019547", "113050", "204001", "732001"]
+
+
+def demo_answers(functions):
+    """The demo peer's answers of the functions: the plain answers, and the keyed ones as (key,
+    text) pairs, all in the code page."""
+    plain, keyed = [], []
+    folder = os.path.join(ROOT, "tests/peers/TradingServer/fixtures/demo/answers")
+    for name in sorted(os.listdir(folder)):
+        function = re.split(r"[@.]", name)[0]
+        if function not in functions:
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            text = gbk(f.read().strip())
+        if len(text) > WINDOW_ANSWER_BYTES:
+            text = text[:text.rfind(b";", 0, WINDOW_ANSWER_BYTES) + 1]
+        if "@" in name:
+            keyed.append((name.split("@", 1)[1].rsplit(".", 1)[0], text))
+        else:
+            plain.append(text)
+    return plain, keyed
+
+
+def window_piece(how, data):
+    return bytes([how]) + chunk(data)
+
+
+def plugin_windows(target):
+    """Per window of the plug-in: its requests answered with the demo's answers (each window takes
+    those of its functions, in the order it asks); every fourth window refreshed and answered with
+    the keyed answers first; and the demo's error answer."""
+    c = Corpus(target)
+    rows, functions = PLUGIN_WINDOWS[target]
+    plain, keyed = demo_answers(functions)
+    with open(os.path.join(ROOT, "tests/peers/TradingServer/fixtures/demo/errors/410999.txt"), encoding="utf-8") as f:
+        error = gbk(f.read().strip())
+    for row in range(rows):
+        # The order windows ask once a code is typed: each window gets one of the demo's codes,
+        # and the answers about that code.
+        code = WINDOW_CODES[row % 8]
+        about = [text for key, text in keyed if key == code]
+        c.add("window%d" % row, bytes([row, 2 | ((row % 8) << 4)]) +
+              b"".join(window_piece(0, text) for text in about + plain))
+        if row % 4 == 0:
+            c.add("window%dKeyed" % row,
+                  bytes([row, 1]) + b"".join(window_piece(0, text) for _, text in keyed[:32]) +
+                  b"".join(window_piece(0, text) for text in plain[:32]))
+        c.add("window%dRefused" % row, bytes([row, 0]) + window_piece(1, bytes(4) + error) + window_piece(2, b""))
+    if target == "fund_answers":
+        # What a submit compares: the risk profile against the fund information.
+        profile = [text for text in plain if text.startswith(b"FUN=411015&")]
+        funds = [text for text in plain if text.startswith(b"FUN=410810&")]
+        for row in range(0, rows, 4):
+            c.add("submitReaders%d" % row,
+                  bytes([row, 4]) + b"".join(window_piece(0, text) for text in profile + funds))
+
+
+def document_service_answer(error, text):
+    data = bytearray(24)
+    struct.pack_into("<I", data, 0, len(text))
+    struct.pack_into("<I", data, 20, error)
+    return bytes(data) + text
+
+
+def fund_document_answer():
+    c = Corpus("fund_document_answer")
+    answers = []
+    for path in sorted(glob.glob(os.path.join(ROOT, "tests/Business/Pentrix/**/*.cpp"), recursive=True)):
+        for literal in c_literals(path, r"ANS_COMM_DATA"):
+            if b"ANS_COMM_DATA" in literal and literal not in answers:
+                answers.append(literal)
+    # The trading server's document service as the demo peer answers it.
+    services = [(0, b"FUN=ZEZO.S710069&TBL_OUT=ATT_CON;demo/summary-960001.html;", 1),
+                (0, b"FUN=ZEZO.710028&TBL_OUT=ATT_CON,VERSION;demo/book-960001.html,2.0;", 3),
+                (0, b"FUN=ZEZO.710013&TBL_OUT=RISK_SHOW_FIRST; 1 ;", 2),
+                (5, gbk("文档服务暂不可用"), 1),
+                (100, gbk("没有查询结果"), 3)]
+    for i, (error, text, kind) in enumerate(services):
+        json = answers[i % len(answers)] if answers else b"{}"
+        switches = 1 | ((kind - 1) << 1) | (8 if i % 2 else 0)
+        c.add("service%d" % i, bytes([switches]) + chunk(json) + chunk(document_service_answer(error, text)))
+    # The answer's shapes: an address as a text or a number, one outside the safe form, a version
+    # of either kind, a record missing, an answer that is no JSON.
+    answers += [b'{"data":[{"ANS_COMM_DATA":[[{"ATT_CON":2024,"VERSION":"3"}]]}]}',
+                b'{"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"../../etc/x.pdf","VERSION":1.5}]]}]}',
+                b'{"data":[{"ANS_COMM_DATA":[[]]}]}', b'{"data":[]}', b'<html>502</html>']
+    for i, json in enumerate(answers):
+        c.add("json%d" % i, b"\x00" + chunk(json) + chunk(b""))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
@@ -1008,6 +1121,9 @@ def main():
     policy_answers()
     client_transfer()
     import_packets()
+    for target in PLUGIN_WINDOWS:
+        plugin_windows(target)
+    fund_document_answer()
 
 
 if __name__ == "__main__":
