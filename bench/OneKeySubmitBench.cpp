@@ -1,7 +1,9 @@
 // The one-key submit of 100 prepared buy groups through the dialog against the trading-server
 // peer answering at once, beside bare 6112 round trips of the same request through the same
 // logged-in channel in the same run: what the dialog adds per group. Each wait ends on its
-// group's answer, so the two should differ by the dialog's own work, not by a poll period.
+// group's answer, so the two should differ by the dialog's own work, not by a poll period. The
+// submit is timed from the click on a dialog already on screen; opening the dialog until it is
+// shown and painted is a benchmark of its own.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
@@ -105,6 +107,12 @@ struct SOneKeyRig {
         return store;
     }
 
+    // What the dialog works with, over store.
+    SOneKeyParts Parts(CPolicyGroupManager& store)
+    {
+        return SOneKeyParts{&store, &lookups, &calendar, &settings, &host, manager.get(), {}};
+    }
+
     // Ids go on from one run to the next: the server keeps the groups of every run.
     std::int32_t nextGroupId = 1;
     AccountFolderScope folders;
@@ -127,6 +135,15 @@ SOneKeyRig& Rig()
     if (!g_rig)
         g_rig = std::make_unique<SOneKeyRig>();
     return *g_rig;
+}
+
+// A fresh store of the prepared groups; none, and the run told why, when they could not be made.
+std::unique_ptr<CPolicyGroupManager> PreparedStoreOrStop(SOneKeyRig& r, benchmark::State& state)
+{
+    std::unique_ptr<CPolicyGroupManager> store = r.PreparedStore();
+    if (!store)
+        state.SkipWithError("the groups could not be prepared");
+    return store;
 }
 
 // Runs the event loop until the window is on screen and everything it was asked to paint is
@@ -154,14 +171,10 @@ void BM_OneKeySubmit(benchmark::State& state)
     std::string why;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CPolicyGroupManager> store = r.PreparedStore();
-        if (!store) {
-            state.SkipWithError("the groups could not be prepared");
+        std::unique_ptr<CPolicyGroupManager> store = PreparedStoreOrStop(r, state);
+        if (!store)
             break;
-        }
-        COneKeyCommitDlg dialog(
-            0, &r.parent,
-            SOneKeyParts{store.get(), &r.lookups, &r.calendar, &r.settings, &r.host, r.manager.get(), {}});
+        COneKeyCommitDlg dialog(0, &r.parent, r.Parts(*store));
         const bool created = dialog.Create();
         const std::vector<SPolicyGroup*> listed = dialog.Listed();
         dialog.ClickCheckBox(0);
@@ -199,6 +212,45 @@ void BM_OneKeySubmit(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kGroups);
 }
 BENCHMARK(BM_OneKeySubmit)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The dialog opened over the store of 100 prepared groups until it is on screen with its list
+// painted: what the investor waits for before the click the submit is timed from.
+void BM_OneKeyDialogShown(benchmark::State& state)
+{
+    SOneKeyRig& r = Rig();
+    if (!r.ok) {
+        state.SkipWithError("the login failed");
+        return;
+    }
+    std::size_t listedWhenShown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CPolicyGroupManager> store = PreparedStoreOrStop(r, state);
+        if (!store)
+            break;
+        state.ResumeTiming();
+        std::optional<COneKeyCommitDlg> dialog;
+        dialog.emplace(0, &r.parent, r.Parts(*store));
+        const bool created = dialog->Create();
+        state.PauseTiming();
+        const std::size_t listed = dialog->Listed().size();
+        state.ResumeTiming();
+        const bool shown = created && ShownAndPainted(*dialog->GetWidget());
+        state.PauseTiming();
+        // What the list holds once the dialog is on screen, counted beside the figure.
+        listedWhenShown = dialog->Listed().size();
+        dialog->DestroyWindow();
+        dialog.reset();
+        state.ResumeTiming();
+        if (!shown || listed != static_cast<std::size_t>(kGroups)) {
+            state.SkipWithError(shown ? "the dialog did not list every group" : "the dialog did not come on screen");
+            break;
+        }
+    }
+    state.counters["listedWhenShown"] = static_cast<double>(listedWhenShown);
+    state.counters["groups"] = kGroups;
+}
+BENCHMARK(BM_OneKeyDialogShown)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The dialog's own 6112 sent again and again, each waited for before the next: a bare round trip.
 void BM_Bare6112RoundTrip(benchmark::State& state)
@@ -248,6 +300,12 @@ int main(int argc, char** argv)
                                                "round trip %.1f us (%.2f x, at most 2 required)\n",
                                                kGroups, submit, perGroup, bare, bare > 0 ? perGroup / bare : 0.0);
                                });
+    reporter.AlsoCompare("BM_OneKeyDialogShown/iterations:20/real_time", "BM_Bare6112RoundTrip/real_time",
+                         [](double opened, double bare, const char*) {
+                             std::printf("the dialog of %d groups opened until shown and painted: %.2f ms (%.0f bare "
+                                         "round trips)\n",
+                                         kGroups, opened, bare > 0 ? opened * 1000.0 / bare : 0.0);
+                         });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_rig.reset();
