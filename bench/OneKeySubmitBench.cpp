@@ -8,6 +8,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +92,8 @@ struct SOneKeyRig {
         store->SetDataManager(&calendar, &clock);
         store->SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
         (void)store->LoadForAccount(AccountFolderScope::kFund);
+        // The groups are written once, when they are all in.
+        const CPolicyGroupManager::CHeldSaves held(*store);
         std::string error;
         for (int no = 1; no <= kGroups; ++no) {
             SPolicyGroup group = ShanghaiGroup(nextGroupId++, kTue, 100);
@@ -146,6 +150,15 @@ std::unique_ptr<CPolicyGroupManager> PreparedStoreOrStop(SOneKeyRig& r, benchmar
     return store;
 }
 
+// Removes the group file the store saved its groups to, so that the next iteration's store starts
+// from its own groups alone, as the first did: it would read these, list them beside its own when
+// they were not submitted, and save them with its own (a file growing by 100 groups an iteration).
+void ForgetSavedGroups(const CPolicyGroupManager& store)
+{
+    std::error_code ignored;
+    std::filesystem::remove(GroupFilePath(store.AccountFolder(), kTue), ignored);
+}
+
 // Runs the event loop until the window is on screen and everything it was asked to paint is
 // painted, as a user's session does before the user can click in it.
 bool ShownAndPainted(QWidget& widget)
@@ -200,6 +213,7 @@ void BM_OneKeySubmit(benchmark::State& state)
                 first = result.empty() ? "(no result)" : result;
         }
         dialog.DestroyWindow();
+        ForgetSavedGroups(*store);
         state.ResumeTiming();
         if (completed != static_cast<std::size_t>(kGroups)) {
             why = "not every group was submitted: " + std::to_string(completed) + " of " +
@@ -222,7 +236,6 @@ void BM_OneKeyDialogShown(benchmark::State& state)
         state.SkipWithError("the login failed");
         return;
     }
-    std::size_t listedWhenShown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CPolicyGroupManager> store = PreparedStoreOrStop(r, state);
@@ -231,23 +244,18 @@ void BM_OneKeyDialogShown(benchmark::State& state)
         state.ResumeTiming();
         std::optional<COneKeyCommitDlg> dialog;
         dialog.emplace(0, &r.parent, r.Parts(*store));
-        const bool created = dialog->Create();
+        const bool shown = dialog->Create() && ShownAndPainted(*dialog->GetWidget());
         state.PauseTiming();
         const std::size_t listed = dialog->Listed().size();
-        state.ResumeTiming();
-        const bool shown = created && ShownAndPainted(*dialog->GetWidget());
-        state.PauseTiming();
-        // What the list holds once the dialog is on screen, counted beside the figure.
-        listedWhenShown = dialog->Listed().size();
         dialog->DestroyWindow();
         dialog.reset();
+        ForgetSavedGroups(*store);
         state.ResumeTiming();
         if (!shown || listed != static_cast<std::size_t>(kGroups)) {
             state.SkipWithError(shown ? "the dialog did not list every group" : "the dialog did not come on screen");
             break;
         }
     }
-    state.counters["listedWhenShown"] = static_cast<double>(listedWhenShown);
     state.counters["groups"] = kGroups;
 }
 BENCHMARK(BM_OneKeyDialogShown)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
