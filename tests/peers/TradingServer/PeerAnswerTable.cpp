@@ -113,7 +113,9 @@ const CParsedAnswers::SParsed* CParsedAnswers::Find(const std::string& text)
             return &kept;
     if (m_kept.size() == kKept)
         m_kept.pop_front();
-    SParsed& parsed = m_kept.emplace_back(SParsed{text, CPeerAnswerTable(text), {}, 0, {}, {}, {}});
+    SParsed& parsed = m_kept.emplace_back();
+    parsed.text = text;
+    parsed.table = CPeerAnswerTable(text);
     parsed.written = parsed.table.Text();
     const std::size_t table = parsed.text.find(kTableKey);
     if (table == std::string::npos)

@@ -59,7 +59,7 @@ public:
 
     struct SParsed {
         std::string text;
-        CPeerAnswerTable table;
+        CPeerAnswerTable table{std::string()};
         std::string written;                 // table.Text()
         std::size_t rowsAt = 0;              // where the rows of text start (after "TBL_OUT=")
         std::vector<std::string_view> rows;  // of text, the column names first
