@@ -41,7 +41,8 @@ TEST(TradingPeerAnswerPages, LeavesAnswersWithoutCountOrCursorWhole)
 
 // A long answer (a query list's fixture) is read once and its pages cut from what was read: every
 // page is the one the text read afresh gives, also for a cursor that is missing or repeated, a
-// row whose cursor cell is empty, a dated request, and after the text changes.
+// row whose cursor cell is empty, a dated request, after the text changes, and for a text without
+// a cursor column (handed out whole).
 TEST(TradingPeerAnswerPages, ALongAnswerReadOnceGivesTheSamePages)
 {
     std::string answer = "FUN=410512&TBL_OUT=stkcode,bizdate,poststr;";
@@ -54,8 +55,11 @@ TEST(TradingPeerAnswerPages, ALongAnswerReadOnceGivesTheSamePages)
     const std::vector<std::string> requests = {
         Request("100", ""),      Request("100", "c99"), Request("7", "c1499"), Request("100", "c1"),
         Request("3", "nowhere"), Request("100", "c6"),  Request("5000", "c0"), dated};
+    std::string noCursor = "FUN=410512&TBL_OUT=stkcode,bizdate;";
+    for (int row = 0; row < 2'000; ++row)
+        noCursor += std::to_string(600000 + row) + ",20261201;";
     peers::trading::CParsedAnswers parsed;
-    for (const std::string& text : {answer, answer + "600000,20261201,c1;"})
+    for (const std::string& text : {answer, answer + "600000,20261201,c1;", noCursor})
         for (const std::string& request : requests) {
             EXPECT_EQ(AnswerPage(text, request, true, &parsed), AnswerPage(text, request, true)) << request;
             EXPECT_NE(parsed.Find(text), nullptr);
