@@ -66,16 +66,16 @@ private:
     }
     void Grow()
     {
-        std::vector<std::uint64_t> slots(m_slots.size() * 2, 0);
+        std::vector<std::uint64_t> grown(m_slots.size() * 2, 0);
         for (const std::uint64_t key : m_slots) {
             if (key == 0)
                 continue;
-            std::size_t at = Home(key, slots.size());
-            while (slots[at] != 0)
-                at = (at + 1) & (slots.size() - 1);
-            slots[at] = key;
+            std::size_t at = Home(key, grown.size());
+            while (grown[at] != 0)
+                at = (at + 1) & (grown.size() - 1);
+            grown[at] = key;
         }
-        m_slots = std::move(slots);
+        m_slots = std::move(grown);
     }
 
     std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(1024, 0);
