@@ -3,7 +3,8 @@
 // logged-in channel in the same run: what the dialog adds per group. Each wait ends on its
 // group's answer, so the two should differ by the dialog's own work, not by a poll period. The
 // submit is timed from the click on a dialog already on screen; opening the dialog until it is
-// shown and painted is a benchmark of its own.
+// shown and painted is a benchmark of its own. Beside the bare round trips, the same run of them
+// with the one save the submit run must make, given to a plain flushed replace of the same bytes.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
@@ -16,6 +17,8 @@
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "CountingWindow.h"
+#include "PlainWrite.h"
+#include "Platform/FileIo.h"
 #include "Platform/Wait.h"
 #include "support/ScriptedPresenter.h"
 
@@ -119,6 +122,9 @@ struct SOneKeyRig {
 
     // Ids go on from one run to the next: the server keeps the groups of every run.
     std::int32_t nextGroupId = 1;
+    // The group file the last submit run saved, and where its baseline writes the same bytes.
+    std::string savedFile;
+    std::string baselineFile;
     AccountFolderScope folders;
     kyvern_test::CKyvernChannelRig rig;
     std::unique_ptr<CRecordingManager> manager;
@@ -213,6 +219,10 @@ void BM_OneKeySubmit(benchmark::State& state)
                 first = result.empty() ? "(no result)" : result;
         }
         dialog.DestroyWindow();
+        const std::string saved = GroupFilePath(store->AccountFolder(), kTue);
+        if (!plat::ReadWholeFile(saved, r.savedFile))
+            r.savedFile.clear();
+        r.baselineFile = saved + ".baseline";
         ForgetSavedGroups(*store);
         state.ResumeTiming();
         if (completed != static_cast<std::size_t>(kGroups)) {
@@ -260,6 +270,21 @@ void BM_OneKeyDialogShown(benchmark::State& state)
 }
 BENCHMARK(BM_OneKeyDialogShown)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The dialog's own 6112 sent again, under a new group id (so that the server adds a group as it
+// did for the dialog rather than refusing a copy), and waited for; false when it was not answered.
+bool BareRoundTrip(SOneKeyRig& r, CCountingWindow& window, std::vector<BYTE>& body, std::uint32_t groupId)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        body[kGroupIdOffset + i] = static_cast<BYTE>(groupId >> (8 * i));
+    const std::size_t start = window.answers + window.failures;
+    unsigned id = 0;
+    r.rig.helper->SendRequest(&id, policy_request::kAddGroup, body.data(), static_cast<unsigned>(body.size()),
+                              window.GetSafeHwnd(), 30);
+    return plat::PumpUntil([&] { return window.answers + window.failures > start; }, kWaitCapMs) ==
+               plat::WaitOutcome::Done &&
+           window.failures == 0;
+}
+
 // The dialog's own 6112 sent again and again, each waited for before the next: a bare round trip.
 void BM_Bare6112RoundTrip(benchmark::State& state)
 {
@@ -271,26 +296,43 @@ void BM_Bare6112RoundTrip(benchmark::State& state)
     CCountingWindow window;
     std::vector<BYTE> body = r.manager->addGroup;
     std::uint32_t groupId = kBareGroupIds;
-    for (auto _ : state) {
-        // A new group id each time, so the server adds a group as it did for the dialog rather
-        // than refusing a copy.
-        ++groupId;
-        for (std::size_t i = 0; i < 4; ++i)
-            body[kGroupIdOffset + i] = static_cast<BYTE>(groupId >> (8 * i));
-        const std::size_t start = window.answers + window.failures;
-        unsigned id = 0;
-        r.rig.helper->SendRequest(&id, policy_request::kAddGroup, body.data(), static_cast<unsigned>(body.size()),
-                                  window.GetSafeHwnd(), 30);
-        if (plat::PumpUntil([&] { return window.answers + window.failures > start; }, kWaitCapMs) !=
-                plat::WaitOutcome::Done ||
-            window.failures != 0) {
+    for (auto _ : state)
+        if (!BareRoundTrip(r, window, body, ++groupId)) {
             state.SkipWithError("a round trip was not answered");
             break;
         }
-    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Bare6112RoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The submit's baseline with the same duty: a run of 100 bare round trips, then the one save the
+// run must make, as the same bytes (the group file the last submit run saved) written beside a
+// scratch file in the same folder with plain system calls, flushed and renamed over it.
+void BM_BareRunAndSave(benchmark::State& state)
+{
+    SOneKeyRig& r = Rig();
+    if (!r.ok || r.manager->addGroup.empty() || r.savedFile.empty()) {
+        state.SkipWithError("no 6112 or saved file recorded (run with the one-key submit)");
+        return;
+    }
+    CCountingWindow window;
+    std::vector<BYTE> body = r.manager->addGroup;
+    std::uint32_t groupId = kBareGroupIds + 1'000'000;
+    for (auto _ : state) {
+        bool answered = true;
+        for (int group = 0; group < kGroups && answered; ++group)
+            answered = BareRoundTrip(r, window, body, ++groupId);
+        if (!answered || !ReplaceScratchFileSafely(r.baselineFile, r.savedFile)) {
+            state.SkipWithError(answered ? "the save's baseline could not write" : "a round trip was not answered");
+            break;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(r.baselineFile, ignored);
+    state.counters["groups"] = kGroups;
+    state.counters["file_KiB"] = static_cast<double>(r.savedFile.size()) / 1024.0;
+}
+BENCHMARK(BM_BareRunAndSave)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -308,6 +350,12 @@ int main(int argc, char** argv)
                                                "round trip %.1f us (%.2f x, at most 2 required)\n",
                                                kGroups, submit, perGroup, bare, bare > 0 ? perGroup / bare : 0.0);
                                });
+    reporter.AlsoCompare("BM_OneKeySubmit/iterations:5/real_time", "BM_BareRunAndSave/iterations:5/real_time",
+                         [](double submit, double bare, const char*) {
+                             std::printf("one-key submit of %d groups: %.2f ms; %d bare round trips and the run's one "
+                                         "save as a plain flushed replace %.2f ms (%.2f x)\n",
+                                         kGroups, submit, kGroups, bare, bare > 0 ? submit / bare : 0.0);
+                         });
     reporter.AlsoCompare("BM_OneKeyDialogShown/iterations:20/real_time", "BM_Bare6112RoundTrip/real_time",
                          [](double opened, double bare, const char*) {
                              std::printf("the dialog of %d groups opened until shown and painted: %.2f ms (%.0f bare "

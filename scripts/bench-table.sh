@@ -70,6 +70,8 @@ row round-trip bench_channel_roundtrip 'BM_ChannelRoundTrip|BM_RawTcpPingPong' \
   'ratio{BM_ChannelRoundTrip/real_time;BM_RawTcpPingPong/real_time}' '<=3'
 row one-key bench_one_key_submit 'BM_OneKeySubmit|BM_Bare6112RoundTrip' \
   'pergroup{BM_OneKeySubmit/iterations:5/real_time;BM_Bare6112RoundTrip/real_time}' '<=2'
+row one-key-saved bench_one_key_submit 'BM_OneKeySubmit|BM_BareRunAndSave' \
+  'ratio{BM_OneKeySubmit/iterations:5/real_time;BM_BareRunAndSave/iterations:5/real_time}' '-'
 row one-key-dialog bench_one_key_submit 'BM_OneKeyDialogShown' \
   'time{BM_OneKeyDialogShown/iterations:20/real_time}' '-'
 row transfer bench_client_link 'BM_DealTransfer|BM_DealCopy' \
