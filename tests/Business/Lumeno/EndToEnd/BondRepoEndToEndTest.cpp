@@ -22,13 +22,8 @@ protected:
         LumenoPeerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ITradeBusiWnd* prototype = CMarginTradingRepurchaseView::MakePrototype("\\债券\\融资回购", true);
-        ASSERT_NE(prototype, nullptr);
-        repo = static_cast<CBondOrderView*>(static_cast<CWnd*>(prototype->NewInstance()->QueryInterface(0)));
-        prototype->Close();
-        ASSERT_TRUE(repo->CreateUnder(&parent));
-        repo->MoveWindow(0, 0, 1000, 460);
-        repo->ShowWindow(SW_SHOW);
+        repo = OpenOrderWindow<CMarginTradingRepurchaseView>("\\债券\\融资回购");
+        ASSERT_NE(repo, nullptr);
     }
     void CloseWindows() override
     {
@@ -37,7 +32,7 @@ protected:
     }
     [[nodiscard]] std::string Text(int id) const { return repo->GetDlgItemText(id); }
 
-    CBondOrderView* repo = nullptr;
+    CMarginTradingRepurchaseView* repo = nullptr;
 };
 
 TEST_F(BondRepoAgainstThePeer, TheRepoCodeShowsItsMaximumAndTakesTheTypedQuantity)
