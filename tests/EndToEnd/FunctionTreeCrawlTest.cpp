@@ -60,9 +60,11 @@ const std::set<std::string> kNotBuiltYet = {};
 constexpr std::string_view kOtcFunds = "\\基金\\场外基金";
 
 // An OTC fund purchase, made as the investor makes it: the code and the amount typed, the
-// dialogs on the way (the suitability notice, whose acceptance is signed, and the order's
-// confirmation) accepted, and the order's answer. Its controls: code, amount, submit.
+// dialogs on the way accepted (for the demo's 960002: the suitability notice, whose acceptance is
+// signed, and the order's confirmation), and the order's answer. Its controls: code, amount,
+// submit.
 constexpr const char* kPurchasePath = "\\基金\\场外基金\\基金申购";
+const std::vector<std::string> kPurchaseDialogs = {"适当性确认", "基金交易确认"};
 constexpr const char* kPurchaseFund = "960002";
 constexpr int kPurchaseCode = 11000;
 constexpr int kPurchaseAmount = 11006;
@@ -393,6 +395,9 @@ protected:
         const std::size_t shownBefore = presenter.shown.size();
         std::vector<std::string> dialogs;
         presenter.answerDialog = [&](CDialog& dialog) {
+            if (std::find(kPurchaseDialogs.begin(), kPurchaseDialogs.end(), dialog.GetWindowText()) ==
+                kPurchaseDialogs.end())
+                return IDCANCEL;
             dialogs.push_back(dialog.GetWindowText());
             CheckDialog(dialog);
             return IDOK;
@@ -407,8 +412,8 @@ protected:
         if (!settled)
             Problem("the purchase's answers never ended");
         // Every dialog of the way was shown and accepted; the order's answer says it went out.
-        if (dialogs.empty() || dialogs.back() != "基金交易确认")
-            Problem("the purchase was not confirmed");
+        if (dialogs != kPurchaseDialogs)
+            Problem("the purchase did not pass its dialogs");
         const auto from = presenter.shown.begin() + static_cast<std::ptrdiff_t>(shownBefore);
         const auto answer = std::find_if(from, presenter.shown.end(), [](const SShown& shown) {
             return !shown.dialog && shown.caption == "委托提示" && shown.text.starts_with("此次基金委托发送成功");
@@ -417,9 +422,13 @@ protected:
             Problem("the purchase was not answered");
         else
             presenter.shown.erase(answer);
-        presenter.shown.erase(std::remove_if(presenter.shown.begin() + static_cast<std::ptrdiff_t>(shownBefore),
-                                             presenter.shown.end(), [](const SShown& shown) { return shown.dialog; }),
-                              presenter.shown.end());
+        presenter.shown.erase(
+            std::remove_if(presenter.shown.begin() + static_cast<std::ptrdiff_t>(shownBefore), presenter.shown.end(),
+                           [&](const SShown& shown) {
+                               return shown.dialog &&
+                                      std::find(dialogs.begin(), dialogs.end(), shown.caption) != dialogs.end();
+                           }),
+            presenter.shown.end());
     }
 
     // A dialog on the way of a flow, shown as it opens: every control whole, and its picture.
