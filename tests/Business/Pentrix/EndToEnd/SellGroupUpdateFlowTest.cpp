@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,6 +41,11 @@ protected:
     {
         SetUpFlow();
         data.available["600000"] = 5000;
+        // The process's store holds the logged-in account in this test's folder, whatever
+        // folder an earlier window of the process left it on.
+        editorStore.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+        ASSERT_TRUE(editorStore.LoadForAccount(kyvern_test::kFundAccount));
+        editorStore.SetView({});
         std::string error;
         ASSERT_TRUE(editorStore.AddPolicyGroup(group, error)) << error;
     }
