@@ -7,10 +7,11 @@ check=$1  # tests/CheckLayers.sh
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{Platform,Common/Utility,Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
+mkdir -p "$tree"/{Platform,Common/{Utility,Records,Interfaces},Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
          "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList} \
          "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows}
 touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
+      "$tree/Common/Records/SRecord.h" "$tree/Common/Interfaces/IThing.h" \
       "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
       "$tree/Business/Corvana/Requests/Beside.h" "$tree/Business/Sablet/Shared/State.h" \
       "$tree/Business/Sablet/Plugin/Object.h" "$tree/Business/Sablet/QueryList/List.h" \
@@ -76,4 +77,12 @@ expect FAIL "conditional-order engine including a window, relative" Business/Pen
     '#include "../Windows/Progress.h"'
 expect FAIL "stock plug-in's shared state including the engine" Business/Pentrix/Shared/State.cpp \
     '#include "Business/Pentrix/ConditionalOrder/Engine/Store.h"'
+# Common's folders have a table too: the interfaces stand below the records they name.
+expect PASS "Common record including a helper and an interface" Common/Records/SRecord.cpp \
+    '#include "Common/Utility/Text.h"
+#include "../Interfaces/IThing.h"'
+expect FAIL "Common interface including a record" Common/Interfaces/IThing.cpp '#include "Common/Records/SRecord.h"'
+expect FAIL "Common interface including a record, relative" Common/Interfaces/IThing.cpp '#include "../Records/SRecord.h"'
+expect FAIL "Common helper including a record, in angle brackets" Common/Utility/Text.cpp \
+    '#include <Common/Records/SRecord.h>'
 exit $status
