@@ -120,8 +120,29 @@ pentrix_table=(
     "Plugin: Shared ConditionalOrder/Engine ConditionalOrder/Windows OrderEntry SpecialOrders"
     "Export: Plugin"
 )
+# The new-stock plug-in: its requests, the readers of their answers and the subscription's rules
+# at the bottom; the window bases and the list rules above them; the subscription and query
+# windows above those; the object and window table on top.
+dravik_table=(
+    "Requests:"
+    "Views: Requests"
+    "Subscribe: Requests Views"
+    "Queries: Requests Views"
+    "Plugin: Requests Views Subscribe Queries"
+    "Export: Plugin"
+)
+# The bank plug-in: the texts and log its windows share at the bottom, the window base above
+# them, the transfer and record windows above that, the object and window table on top.
+ostavi_table=(
+    "Shared:"
+    "Views: Shared"
+    "Transfer: Shared Views"
+    "Records: Shared Views"
+    "Plugin: Shared Views Transfer Records"
+    "Export: Plugin"
+)
 declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table [Lumeno]=lumeno_table
-                          [Pentrix]=pentrix_table)
+                          [Pentrix]=pentrix_table [Dravik]=dravik_table [Ostavi]=ostavi_table)
 # Common: the interfaces between the deliverables at the bottom (they name the records they carry
 # and include none), the small helpers above them, the records above those; the request tables,
 # the securities' rules and the shared request object above the records; the trade helpers above

@@ -9,7 +9,8 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/{Platform,Common/{Utility,Records,Interfaces},Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
          "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList} \
-         "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows}
+         "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows} \
+         "$tree"/Business/Dravik/{Requests,Views} "$tree"/Business/Ostavi/{Shared,Transfer,Plugin}
 touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
       "$tree/Common/Records/SRecord.h" "$tree/Common/Interfaces/IThing.h" \
       "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
@@ -17,7 +18,10 @@ touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Util
       "$tree/Business/Sablet/Plugin/Object.h" "$tree/Business/Sablet/QueryList/List.h" \
       "$tree/Business/Sablet/Voting/View.h" "$tree/Business/Pentrix/Shared/State.h" \
       "$tree/Business/Pentrix/ConditionalOrder/Engine/Store.h" \
-      "$tree/Business/Pentrix/ConditionalOrder/Windows/Progress.h"
+      "$tree/Business/Pentrix/ConditionalOrder/Windows/Progress.h" \
+      "$tree/Business/Dravik/Requests/Queries.h" "$tree/Business/Dravik/Views/CView.h" \
+      "$tree/Business/Ostavi/Shared/Texts.h" "$tree/Business/Ostavi/Transfer/CView.h" \
+      "$tree/Business/Ostavi/Plugin/Object.h"
 allowed_source='#include "Platform/CWnd.h"
 #include "../Utility/Text.h"
 #include <string>'
@@ -77,6 +81,16 @@ expect FAIL "conditional-order engine including a window, relative" Business/Pen
     '#include "../Windows/Progress.h"'
 expect FAIL "stock plug-in's shared state including the engine" Business/Pentrix/Shared/State.cpp \
     '#include "Business/Pentrix/ConditionalOrder/Engine/Store.h"'
+# The new-stock and bank plug-ins: requests and texts below the windows, the object above them.
+expect PASS "new-stock window base including its requests" Business/Dravik/Views/CView.cpp \
+    '#include "Business/Dravik/Requests/Queries.h"'
+expect FAIL "new-stock requests including a window base" Business/Dravik/Requests/Queries.cpp \
+    '#include "Business/Dravik/Views/CView.h"'
+expect PASS "bank window including the shared texts" Business/Ostavi/Transfer/CView.cpp '#include "../Shared/Texts.h"'
+expect FAIL "bank window including its plug-in object" Business/Ostavi/Transfer/CView.cpp \
+    '#include "Business/Ostavi/Plugin/Object.h"'
+expect FAIL "bank texts including a window, in angle brackets" Business/Ostavi/Shared/Texts.cpp \
+    '#include <Business/Ostavi/Transfer/CView.h>'
 # Common's folders have a table too: the interfaces stand below the records they name.
 expect PASS "Common record including a helper and an interface" Common/Records/SRecord.cpp \
     '#include "Common/Utility/Text.h"

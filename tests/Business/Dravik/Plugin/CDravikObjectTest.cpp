@@ -3,7 +3,7 @@
 #include "Business/Dravik/Plugin/CDravikObject.h"
 #include "Business/Dravik/DravikTestManager.h"
 #include "Business/Dravik/Plugin/DravikWindowTable.h"
-#include "Business/Dravik/Plugin/NewStockTexts.h"
+#include "Business/Dravik/Requests/NewStockTexts.h"
 #include "Business/Dravik/Queries/CViewQueryHisSuccess.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"

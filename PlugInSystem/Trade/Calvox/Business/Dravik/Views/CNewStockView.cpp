@@ -243,9 +243,3 @@ void CNewStockView::OnTimeout(const TradeEventRecord& record)
             return;
         }
 }
-
-std::string CellValue(const CTextTable& table, int row, const char* column)
-{
-    const char* value = table.GetValue(row, column);
-    return value != nullptr ? value : std::string();
-}

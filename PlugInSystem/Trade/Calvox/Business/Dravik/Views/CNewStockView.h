@@ -126,7 +126,3 @@ private:
     std::vector<SListColItem> m_columns;
     std::vector<SRequestKind> m_kinds;
 };
-
-// The answer's value, the empty text for a missing column or row (an answer that lacks a column
-// the window reads is read as empty, never as null).
-[[nodiscard]] std::string CellValue(const CTextTable& table, int row, const char* column);

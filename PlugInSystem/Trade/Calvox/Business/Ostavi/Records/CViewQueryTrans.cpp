@@ -9,6 +9,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Request/CellValue.h"
 #include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/VirtualKeys.h"

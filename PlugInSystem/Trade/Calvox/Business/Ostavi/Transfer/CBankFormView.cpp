@@ -1,6 +1,6 @@
 #include "Business/Ostavi/Transfer/CBankFormView.h"
 
-#include "Business/Ostavi/Plugin/BankTexts.h"
+#include "Business/Ostavi/Shared/BankTexts.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/Plugin/CPluginObjectBase.h"
@@ -8,6 +8,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Request/CellValue.h"
 #include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Common/Utility/SecretText.h"

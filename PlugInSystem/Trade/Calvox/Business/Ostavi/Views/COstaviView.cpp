@@ -152,9 +152,3 @@ LRESULT COstaviView::OnTradeEvent(const TradeEventRecord* record)
         OnTimeout(*record);
     return 0;
 }
-
-std::string CellValue(const CTextTable& table, int row, const char* column)
-{
-    const char* value = table.GetValue(row, column);
-    return value != nullptr ? value : std::string();
-}

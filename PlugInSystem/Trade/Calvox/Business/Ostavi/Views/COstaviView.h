@@ -78,6 +78,3 @@ private:
     std::string m_menuPath;
     std::shared_ptr<std::vector<unsigned char>> m_buffer = std::make_shared<std::vector<unsigned char>>();
 };
-
-// The answer's value, the empty text for a missing column or row.
-[[nodiscard]] std::string CellValue(const CTextTable& table, int row, const char* column);
