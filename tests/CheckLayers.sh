@@ -141,8 +141,30 @@ ostavi_table=(
     "Plugin: Shared Views Transfer Records"
     "Export: Plugin"
 )
+# The fund plug-in: the deployment settings and the object as its windows see it
+# (IMirelleServices) at the bottom beside the requests and the readers of their answers; the list
+# frame and the suitability and signing steps above those, the cancel batch above the lists; the
+# windows above all; the object and window table on top.
+mirelle_table=(
+    "Shared:"
+    "FundRequest:"
+    "FundList: FundRequest"
+    "Suitability: Shared FundRequest"
+    "FundCancel: FundRequest FundList"
+    "Customer: Shared FundRequest Suitability"
+    "EContract: Shared FundRequest FundList Suitability"
+    "MarketTrade: Shared FundRequest Suitability"
+    "ExchangeTrade: Shared FundRequest Suitability MarketTrade"
+    "OTCTrade: Shared FundRequest Suitability"
+    "OTCHoldings: Shared FundRequest FundList Suitability"
+    "FundPlan: Shared FundRequest FundList FundCancel Suitability"
+    "Plugin: Shared FundRequest FundList Suitability FundCancel Customer EContract MarketTrade ExchangeTrade OTCTrade
+     OTCHoldings FundPlan"
+    "Export: Plugin"
+)
 declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table [Lumeno]=lumeno_table
-                          [Pentrix]=pentrix_table [Dravik]=dravik_table [Ostavi]=ostavi_table)
+                          [Pentrix]=pentrix_table [Dravik]=dravik_table [Ostavi]=ostavi_table
+                          [Mirelle]=mirelle_table)
 # Common: the interfaces between the deliverables at the bottom (they name the records they carry
 # and include none), the small helpers above them, the records above those; the request tables,
 # the securities' rules and the shared request object above the records; the trade helpers above

@@ -10,7 +10,8 @@ trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/{Platform,Common/{Utility,Records,Interfaces},Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
          "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList} \
          "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows} \
-         "$tree"/Business/Dravik/{Requests,Views} "$tree"/Business/Ostavi/{Shared,Transfer,Plugin}
+         "$tree"/Business/Dravik/{Requests,Views} "$tree"/Business/Ostavi/{Shared,Transfer,Plugin} \
+         "$tree"/Business/Mirelle/{Shared,Suitability,MarketTrade,Plugin}
 touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
       "$tree/Common/Records/SRecord.h" "$tree/Common/Interfaces/IThing.h" \
       "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
@@ -21,7 +22,9 @@ touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Util
       "$tree/Business/Pentrix/ConditionalOrder/Windows/Progress.h" \
       "$tree/Business/Dravik/Requests/Queries.h" "$tree/Business/Dravik/Views/CView.h" \
       "$tree/Business/Ostavi/Shared/Texts.h" "$tree/Business/Ostavi/Transfer/CView.h" \
-      "$tree/Business/Ostavi/Plugin/Object.h"
+      "$tree/Business/Ostavi/Plugin/Object.h" "$tree/Business/Mirelle/Shared/IServices.h" \
+      "$tree/Business/Mirelle/Suitability/Steps.h" "$tree/Business/Mirelle/MarketTrade/CView.h" \
+      "$tree/Business/Mirelle/Plugin/Object.h"
 allowed_source='#include "Platform/CWnd.h"
 #include "../Utility/Text.h"
 #include <string>'
@@ -91,6 +94,16 @@ expect FAIL "bank window including its plug-in object" Business/Ostavi/Transfer/
     '#include "Business/Ostavi/Plugin/Object.h"'
 expect FAIL "bank texts including a window, in angle brackets" Business/Ostavi/Shared/Texts.cpp \
     '#include <Business/Ostavi/Transfer/CView.h>'
+# The fund plug-in: its windows see the object through the interface below them, never its header.
+expect PASS "fund window including the services interface and the steps" Business/Mirelle/MarketTrade/CView.cpp \
+    '#include "Business/Mirelle/Shared/IServices.h"
+#include "../Suitability/Steps.h"'
+expect FAIL "fund window including its plug-in object" Business/Mirelle/MarketTrade/CView.cpp \
+    '#include "Business/Mirelle/Plugin/Object.h"'
+expect FAIL "fund steps including its plug-in object, relative" Business/Mirelle/Suitability/Steps.cpp \
+    '#include "../Plugin/Object.h"'
+expect FAIL "fund steps including a window" Business/Mirelle/Suitability/Steps.cpp \
+    '#include "Business/Mirelle/MarketTrade/CView.h"'
 # Common's folders have a table too: the interfaces stand below the records they name.
 expect PASS "Common record including a helper and an interface" Common/Records/SRecord.cpp \
     '#include "Common/Utility/Text.h"

@@ -5,7 +5,7 @@
 // quantity spin, the counter's customer-property and first-trade steps, the fund documents
 // with their signing, and one order at a time (the submit stays disabled until the order is
 // answered, refused or timed out). The views keep their forms, checks and orders. UI thread.
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Common/Controls/COrderViewFrame.h"
 #include "Common/TradeHelpers/OrderViewLinks.h"
 
