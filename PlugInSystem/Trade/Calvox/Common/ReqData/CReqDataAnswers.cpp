@@ -5,6 +5,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/ReqData/CReqData.h"
 #include "Common/ReqData/DocumentQuery.h"
+#include "Common/ReqData/TextTableRequest.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -145,13 +146,7 @@ void CReqData::DispatchAnswer(const TradeEventRecord& record)
 bool CReqData::ParseExpected(const TradeEventRecord& record, CTextTable& table,
                              std::initializer_list<const char*> functions, bool append)
 {
-    std::string parsed;
-    if (!m_manager->ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
-        return false;
-    for (const char* expected : functions)
-        if (plat::EqualsNoCase(parsed, expected))
-            return true;
-    return false;
+    return ParseTextAnswerOf(*m_manager, record, table, functions, append);
 }
 
 void CReqData::UpdateTotalMarketValue(const CTextTable& table)
