@@ -144,7 +144,7 @@ void CReqData::DispatchAnswer(const TradeEventRecord& record)
 }
 
 bool CReqData::ParseExpected(const TradeEventRecord& record, CTextTable& table,
-                             std::initializer_list<const char*> functions, bool append)
+                             std::initializer_list<std::string_view> functions, bool append)
 {
     return ParseTextAnswerOf(*m_manager, record, table, functions, append);
 }

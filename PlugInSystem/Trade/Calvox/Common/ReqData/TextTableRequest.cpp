@@ -8,6 +8,7 @@
 #include "Platform/AsciiCase.h"
 
 #include <new>
+#include <string>
 
 BOOL SendTextTableRequest(ITradeBusiWndManager& manager, const CRequestTable& table, unsigned* idSlot, HWND replyWnd)
 {
@@ -42,12 +43,12 @@ void AddRepoDaysRow(CRequestTable& table, std::string_view code, std::string_vie
 }
 
 bool ParseTextAnswerOf(ITradeBusiWndManager& manager, const TradeEventRecord& record, CTextTable& table,
-                       std::initializer_list<const char*> functions, bool append)
+                       std::initializer_list<std::string_view> functions, bool append)
 {
     std::string parsed;
     if (record.data == nullptr || !manager.ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
         return false;
-    for (const char* expected : functions)
+    for (const std::string_view expected : functions)
         if (plat::EqualsNoCase(parsed, expected))
             return true;
     return false;

@@ -20,7 +20,7 @@ struct TradeEventRecord;
 // Reads a text answer (kind 2015) into table through the manager, after the rows it has when
 // append; true when it parsed and answers one of the functions (letters in either case).
 [[nodiscard]] bool ParseTextAnswerOf(ITradeBusiWndManager& manager, const TradeEventRecord& record, CTextTable& table,
-                                     std::initializer_list<const char*> functions, bool append = false);
+                                     std::initializer_list<std::string_view> functions, bool append = false);
 
 // The security-information query (410203) of code in market (empty: every market), at most
 // rowcount rows.

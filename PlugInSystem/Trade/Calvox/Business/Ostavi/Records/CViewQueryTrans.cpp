@@ -131,7 +131,7 @@ void CViewQueryTrans::OnAnswer(const TradeEventRecord& record)
     if (record.requestId == 0 || record.requestId != m_queryId)
         return;
     m_queryId = 0;
-    if (ParseAnswer(record, m_records, "410608"))
+    if (ParseAnswer(record, m_records, {"410608"}))
         FillList();
 }
 

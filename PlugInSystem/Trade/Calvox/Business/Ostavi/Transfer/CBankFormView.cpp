@@ -177,9 +177,9 @@ void CBankFormView::OnBankListAnswer(const TradeEventRecord& record)
     m_bankListId = 0;
     CTextTable table(10);
     // A list of the titles alone leaves the banks and their rules as they were.
-    if (!ParseAnswer(record, table, "410601") || table.GetRowCount() <= 1)
+    if (!ParseAnswer(record, table, {"410601"}) || table.GetRowCount() <= 1)
         return;
-    (void)ParseAnswer(record, m_bankTable, "410601");
+    (void)ParseAnswer(record, m_bankTable, {"410601"});
     m_bank->clear();
     for (int row = 1; row < m_bankTable.GetRowCount(); ++row) {
         const std::string item = CellValue(m_bankTable, row, "bankcode") + " " +
@@ -197,7 +197,7 @@ void CBankFormView::OnRuleAnswer(const TradeEventRecord& record, unsigned& id)
 {
     id = 0;
     CTextTable table(10);
-    if (ParseAnswer(record, table, "410211") && table.GetRowCount() > 1) {
+    if (ParseAnswer(record, table, {"410211"}) && table.GetRowCount() > 1) {
         std::vector<STransferBankInfo> rules = ReadBankRules(table);
         m_rules.insert(m_rules.end(), rules.begin(), rules.end());
     }
@@ -209,7 +209,7 @@ void CBankFormView::OnSubmitAnswer(const TradeEventRecord& record)
 {
     EndSubmit();
     CTextTable table(10);
-    if (!ParseAnswer(record, table, SubmitFunction()) || table.GetRowCount() <= 1)
+    if (!ParseAnswer(record, table, {SubmitFunction()}) || table.GetRowCount() <= 1)
         return;
     const std::string code = CellValue(table, 1, "syserrid");
     const std::string message = CellValue(table, 1, "errmsg");
