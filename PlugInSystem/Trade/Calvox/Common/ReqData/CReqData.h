@@ -207,8 +207,8 @@ private:
     void HandlePositionDetailAnswer(const TradeEventRecord& record);
     void HandleOrderAnswer(const TradeEventRecord& record);
     // Parses the answer into table; true when it parsed and carries one of the functions.
-    bool ParseExpected(const TradeEventRecord& record, CTextTable& table,
-                       std::initializer_list<std::string_view> functions, bool append = false);
+    bool ParseExpected(const TradeEventRecord& record, CTextTable& table, std::initializer_list<const char*> functions,
+                       bool append = false);
     void UpdateTotalMarketValue(const CTextTable& table);
 
     const IReqDataOwnerItems* m_ownerItems = nullptr;

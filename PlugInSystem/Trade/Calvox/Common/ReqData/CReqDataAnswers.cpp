@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -144,9 +146,10 @@ void CReqData::DispatchAnswer(const TradeEventRecord& record)
 }
 
 bool CReqData::ParseExpected(const TradeEventRecord& record, CTextTable& table,
-                             std::initializer_list<std::string_view> functions, bool append)
+                             std::initializer_list<const char*> functions, bool append)
 {
-    return ParseTextAnswerOf(*m_manager, record, table, functions, append);
+    const std::vector<std::string_view> names(functions.begin(), functions.end());
+    return ParseTextAnswerOf(*m_manager, record, table, names, append);
 }
 
 void CReqData::UpdateTotalMarketValue(const CTextTable& table)

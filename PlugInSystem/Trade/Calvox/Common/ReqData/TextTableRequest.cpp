@@ -43,7 +43,7 @@ void AddRepoDaysRow(CRequestTable& table, std::string_view code, std::string_vie
 }
 
 bool ParseTextAnswerOf(ITradeBusiWndManager& manager, const TradeEventRecord& record, CTextTable& table,
-                       std::initializer_list<std::string_view> functions, bool append)
+                       std::span<const std::string_view> functions, bool append)
 {
     std::string parsed;
     if (record.data == nullptr || !manager.ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
