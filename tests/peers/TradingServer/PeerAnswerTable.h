@@ -4,6 +4,7 @@
 // table whose cells are read and written by column name, in the code page as it travels. The
 // peer's books read the fixture answers through it and write their own rows into them.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     bool Set(std::size_t row, const std::string& column, const std::string& value);
     // A new row of empty cells; its index.
     std::size_t AddRow();
+    // Drops every row the test refuses (it is given the row's index before any row goes).
+    void KeepRows(const std::function<bool(std::size_t row)>& keep);
     // The first data row whose cell in column is value, or npos.
     [[nodiscard]] std::size_t Find(const std::string& column, const std::string& value) const;
     [[nodiscard]] std::string Text() const;
