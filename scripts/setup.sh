@@ -2,7 +2,8 @@
 # Installs everything the build and the tests need from Debian's packages.
 # Does nothing when all of it is already there. Every build compiles with Debian's clang; its
 # runtimes serve the fuzz targets and the sanitizer runs, and llvm-symbolizer names the files and
-# lines of a sanitizer's report.
+# lines of a sanitizer's report. The tests that need a real display run under Xvfb (xvfb-run,
+# which needs xauth), and xdotool types and clicks into the program there.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming qt6-translations-l10n
+  xvfb xauth xdotool
 )
 
 missing=()

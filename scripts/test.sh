@@ -8,6 +8,8 @@
 #   scripts/test.sh --normal    the normal build (build/) and every test
 #   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/), the transport and channel tests
 #                               and the stock plug-in's (label pentrix)
+# In each suite the tests that need a real X display (label xserver) run after the others, one
+# at a time under a virtual X server (xvfb-run) on Qt's xcb platform; the others run headless.
 # One instrumented build serves CI: built with clang, as every build is, it takes about as long
 # as the normal build, and a second build would not fit CI's time on two cores.
 set -euo pipefail
@@ -34,9 +36,18 @@ symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 tsan_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern Pentrix PentrixTests PentrixEndToEndTests)
 tsan_labels='transport|channel|pentrix'
 
+# The tests for a real display of a build folder: under a virtual X server of 1024x768, one at a
+# time (a test that grabs the screen must see its own windows only).
+xserver_tests() {
+  local folder=$1
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+    ctest --test-dir "$folder" --output-on-failure -L xserver
+}
+
 normal_suite() {
   bash scripts/build.sh
-  ctest --test-dir build --output-on-failure -j "$jobs"
+  ctest --test-dir build --output-on-failure -j "$jobs" -LE xserver
+  xserver_tests build
 }
 
 # A build with the given sanitizer in its own folder, of the given targets (all when none).
@@ -58,7 +69,8 @@ sanitize_suite() {
   export ASAN_OPTIONS=$symbolizer
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$symbolizer
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE xserver
+  xserver_tests build-asan
 }
 
 tsan_suite() {
@@ -66,7 +78,7 @@ tsan_suite() {
   # Qt is not instrumented: tests/tsan.supp leaves out what its libraries do through the C
   # library, so every report left is about our code.
   export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:$symbolizer"
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "$tsan_labels"
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "$tsan_labels" -LE xserver
 }
 
 case "$mode" in

@@ -354,7 +354,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     std::lock_guard lock(m_peer.m_mutex);
     const SPeerFixtures& fixtures = m_peer.m_options.fixtures;
     const auto [today, now] = PeerDateTime(fixtures.serverTime);
-    const SBookContext book{m_peer.m_answersGbk, fixtures.quotes, today, now};
+    const SBookContext book{m_peer.m_answersGbk, fixtures.quotes, today, now, &m_peer.m_parsedAnswers};
     answerCode = code;
     if (code == kCodeVerification)
         return EncodeVerificationRecord(fixtures.verification);
@@ -406,7 +406,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             body = WithDate(body, book.date, book.time);
             if (IsDatedQuery(function))
                 body = RowsInRange(body, text);
-            return AnswerPage(body, text);
+            return AnswerPage(body, text, &m_peer.m_parsedAnswers);
         };
         // The OTC fund orders go to the fund order book, which takes their shares.
         if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))

@@ -103,12 +103,34 @@ std::map<std::string, std::string> TableRow(const std::string& requestText)
     return row;
 }
 
-std::string AnswerPage(const std::string& answerText, const std::string& requestText)
+namespace {
+
+// AnswerPage over a text read once.
+std::string PageOf(const CParsedAnswers::SParsed& read, const std::string& requestText, const std::string& count)
+{
+    if (read.rows.empty() || read.cursorColumn == static_cast<std::size_t>(-1))
+        return read.text;
+    const std::string cursor = TableValue(requestText, "poststr");
+    std::size_t first = 1;
+    if (const auto at = cursor.empty() ? read.cursors.end() : read.cursors.find(cursor); at != read.cursors.end())
+        first = at->second + 1;
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
+    std::string page = read.text.substr(0, read.rowsAt) + std::string(read.rows[0]) + ";";
+    for (std::size_t row = first; row < read.rows.size() && row - first < limit; ++row)
+        page += std::string(read.rows[row]) + ";";
+    return page;
+}
+
+}  // namespace
+
+std::string AnswerPage(const std::string& answerText, const std::string& requestText, CParsedAnswers* parsed)
 {
     const std::string count = TableValue(requestText, "count");
     const std::size_t tableAt = answerText.find("TBL_OUT=");
     if (count.empty() || tableAt == std::string::npos)
         return answerText;
+    if (const CParsedAnswers::SParsed* read = parsed != nullptr ? parsed->Find(answerText) : nullptr)
+        return PageOf(*read, requestText, count);
     const std::size_t rowsAt = tableAt + 8;
     std::string table = answerText.substr(rowsAt);
     while (!table.empty() && (table.back() == '\n' || table.back() == '\r'))
