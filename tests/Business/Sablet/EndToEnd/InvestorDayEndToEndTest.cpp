@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -166,7 +167,12 @@ TEST_F(InvestorDayAgainstThePeer, AfterADaysTradesTheFundsAndPositionsAddUp)
     // the assets, and the renminbi positions' shares make the whole.
     auto& funds = Open<CViewQueryFundGoods>(CViewQueryFundGoods::MakePrototype(kFundGoodsStockPath, true));
     ASSERT_TRUE(Await([&] { return funds.GetHoldTable() != nullptr && !funds.BandLines().empty(); }));
-    ASSERT_TRUE(Await([&] { return !funds.BandLines()[0][3].empty() && funds.List()->GetItemCount() >= 5; }));
+    // The maximum draw comes after the funds: every line's "可取：" has its amount.
+    ASSERT_TRUE(Await([&] {
+        const std::vector<FundBandTexts> lines = funds.BandLines();
+        return std::all_of(lines.begin(), lines.end(), [](const FundBandTexts& line) { return line[3] != "可取："; }) &&
+               funds.List()->GetItemCount() >= 5;
+    }));
     for (const FundBandTexts& line : funds.BandLines()) {
         SCOPED_TRACE(line[0]);
         EXPECT_NEAR(Amount(line[1]) + Amount(line[4]), Amount(line[5]), 0.005)
