@@ -7,7 +7,9 @@
 #include "Platform/Widgets/DialogPlacement.h"
 #include "Platform/WindowMessages.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -55,10 +57,20 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
+// Hands the keyboard back to the window that had it before a box or a dialog ran. A window
+// manager does so itself; without one (a bare X server) the keyboard stayed with nobody once the
+// box had gone, and the keys typed after a click into the form went nowhere.
+void GiveBackActivation(const QPointer<QWidget>& before)
+{
+    if (before != nullptr && before->isVisible() && QApplication::activeWindow() != before)
+        before->activateWindow();
+}
+
 }  // namespace
 
 int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
 {
+    const QPointer<QWidget> active = QApplication::activeWindow();
     // A box opens centred over its owner; one without a shown owner over the main window, so
     // that it never lands in a corner of the screen where no window manager places it.
     QWidget* owner = CWidgetWnd::WidgetOf(CWnd::FromHandle(call.owner));
@@ -73,6 +85,7 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
     if ((call.type & MB_TOPMOST) != 0)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    GiveBackActivation(active);
     for (int id : buttons)
         if (StandardButtonOf(id) == pressed)
             return id;
@@ -86,6 +99,7 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
 int QtPresenter::RunModal(CDialog& dialog)
 {
     const HWND hwnd = dialog.GetSafeHwnd();
+    const QPointer<QWidget> active = QApplication::activeWindow();
     if (QWidget* w = dialog.GetWidget()) {
         w->setWindowModality(Qt::ApplicationModal);
         PlaceDialogOnShow(w, CWidgetWnd::WidgetOf(dialog.GetOwner()));
@@ -93,6 +107,7 @@ int QtPresenter::RunModal(CDialog& dialog)
     }
     // A dialog destroyed while it runs ends as cancelled, as closing it would.
     const WaitOutcome outcome = plat::PumpUntil([&] { return !dialog.IsModalRunning(); }, plat::kWaitForever, hwnd);
+    GiveBackActivation(active);
     return outcome == WaitOutcome::Done ? dialog.GetModalResult() : IDCANCEL;
 }
 
