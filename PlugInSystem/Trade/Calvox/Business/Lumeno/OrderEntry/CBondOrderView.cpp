@@ -411,9 +411,10 @@ void CBondOrderView::LayoutParts()
     if (GetWidget() == nullptr)
         return;
     QWidget* panelWidget = m_panel != nullptr ? WidgetOf(CWnd::FromHandle(m_panel->GetHwnd())) : nullptr;
-    const SOrderViewPlacement placement =
-        PlaceOrderViewParts(GetWidget()->size(), m_shareholder->geometry().right() + 1,
-                            panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
+    QWidget* listWidget = m_list ? m_list->GetWidget() : nullptr;
+    const SOrderViewPlacement placement = PlaceOrderViewParts(
+        GetWidget()->size(), m_shareholder->geometry().right() + 1, FormBottom(*GetWidget(), {panelWidget, listWidget}),
+        panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
     if (panelWidget != nullptr)
         panelWidget->move(placement.panel.topLeft());
     if (m_list)
