@@ -1,6 +1,7 @@
 #include "peers/TradingServer/OtcFundOrders.h"
 
 #include "Platform/GbkCodec.h"
+#include "peers/TradingServer/TradingPeerBookCells.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
     for (const SFundOrder& order : m_orders) {
         const std::size_t row = table.AddRow();
         (void)table.Set(row, "orderdate", std::to_string(order.date));
-        (void)table.Set(row, "opertime", std::to_string(order.time));
+        (void)table.Set(row, "opertime", book_cells::TimeText(order.time));
         (void)table.Set(row, "ordersno", std::to_string(order.number));
         (void)table.Set(row, "tacode", order.tacode);
         (void)table.Set(row, "ofcode", order.code);

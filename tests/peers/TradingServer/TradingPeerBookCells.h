@@ -1,7 +1,7 @@
 #pragma once
 
 // The demo book's cells as its answers write them: money in cents, prices in thousandths,
-// times of the day as six digits, cells set by column name. Internal to the book's sources.
+// times of the day as six digits, cells set by column name. Internal to the peer's books.
 #include "peers/TradingServer/PeerAnswerTable.h"
 
 #include <cmath>
