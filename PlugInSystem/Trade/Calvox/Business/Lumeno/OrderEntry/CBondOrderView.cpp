@@ -88,7 +88,7 @@ bool IsBondSecurityType(std::string_view stktype)
 {
     if (stktype == "G" || stktype == "H" || stktype == "K" || stktype == "t")
         return true;
-    return stktype.size() == 1 && std::string_view("12368ABCDabcd").find(stktype[0]) != std::string_view::npos;
+    return stktype.size() == 1 && std::string_view("123689ABCDabcd").find(stktype[0]) != std::string_view::npos;
 }
 
 std::string Text(const QLineEdit* edit)
