@@ -166,30 +166,42 @@ TEST_P(ConditionalOrderViewOnTheDay, TheWindowTheServerAndTheFixturesAgreeOnTheD
             submit = AddDays(submit, 1);
         while (!weekday(static_cast<int>(submit)));
     EXPECT_EQ(data->Calendar().GetSubmitTradeDate(EGroupKind::Any), submit);
-    // The fixtures' dates: the book's group of the day, and the day's orders of the trading
-    // server, asked as the windows ask.
+    // The fixtures' dates: the book's group of the day, the day's orders of the trading server
+    // and the shareholders' meeting its voting reminder names, asked as the windows ask.
     int groupNo = 0;
     EXPECT_TRUE(PumpUntilOrCap(
         [&] { return CPolicyGroupManager::GetInstance().FindGroupNo(93000001, static_cast<DWORD>(date), groupNo); }));
-    CWnd reply;
-    ASSERT_TRUE(reply.CreateMessageWindow());
-    unsigned id = 0;
+    const auto ask = [&](const char* text, CTextTable& rows) {
+        CWnd reply;
+        unsigned id = 0;
+        if (!reply.CreateMessageWindow())
+            return;
+        reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM wParam, LPARAM) -> LRESULT {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+            std::string function;
+            if (record->requestId == id && object->Manager()->ParseAnswer(record->data, &function, &rows, FALSE))
+                id = 0;
+            return 0;
+        });
+        const std::vector<BYTE> request = MakeTextRequestBuffer(text);
+        if (object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
+                                                  reply.GetSafeHwnd()))
+            EXPECT_TRUE(PumpUntilOrCap([&] { return id == 0; })) << text;
+        reply.DestroyWindow();
+    };
     CTextTable orders;
-    reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM wParam, LPARAM) -> LRESULT {
-        const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
-        std::string function;
-        if (record->requestId == id && object->Manager()->ParseAnswer(record->data, &function, &orders, FALSE))
-            id = 0;
-        return 0;
-    });
-    const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;");
-    ASSERT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
-                                                      reply.GetSafeHwnd()));
-    ASSERT_TRUE(PumpUntilOrCap([&] { return id == 0; }));
-    reply.DestroyWindow();
+    ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;", orders);
     ASSERT_GE(orders.GetRowCount(), 2);
     for (int row = 1; row < orders.GetRowCount(); ++row)
         EXPECT_EQ(std::atoi(orders.GetValue(row, "orderdate")), date) << row;
+    // A meeting that ended before the day would remind the investor of a vote already closed.
+    CTextTable meetings;
+    ask("FUN=440001&TBL_IN=market,companycode,votecode;,,;", meetings);
+    ASSERT_GE(meetings.GetRowCount(), 2);
+    for (int row = 1; row < meetings.GetRowCount(); ++row) {
+        EXPECT_LE(std::atoi(meetings.GetValue(row, "meetingdatebegin")), date) << row;
+        EXPECT_GE(std::atoi(meetings.GetValue(row, "meetingdateend")), date) << row;
+    }
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 
