@@ -2,7 +2,9 @@
 
 // A console reporter that keeps the real time of every run by benchmark name and, after the
 // table, hands the two times a bench compares (the measured one and its baseline from the same
-// run: the medians with repetitions, else the single runs) to the bench's own summary line.
+// run: the medians with repetitions, else the single runs) to the bench's own summary line. A
+// pair may compare processor times instead (AlsoCompareCpu): of every thread of the process
+// where the benchmarks measure it (MeasureProcessCPUTime), else of the benchmark's thread.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -24,15 +26,22 @@ public:
     // Another pair of the same run, summarised after the first.
     void AlsoCompare(std::string measured, std::string baseline, Summary summary)
     {
-        m_pairs.push_back({std::move(measured), std::move(baseline), std::move(summary)});
+        m_pairs.push_back({std::move(measured), std::move(baseline), std::move(summary), false});
+    }
+    // Another pair, compared by their processor times.
+    void AlsoCompareCpu(std::string measured, std::string baseline, Summary summary)
+    {
+        m_pairs.push_back({std::move(measured), std::move(baseline), std::move(summary), true});
     }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
+            if (!run.error_occurred && run.iterations > 0) {
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
     }
 
     void Finalize() override
@@ -47,14 +56,16 @@ private:
         std::string measured;
         std::string baseline;
         Summary summary;
+        bool cpu;
     };
 
     void Summarise(const Pair& pair) const
     {
+        const std::map<std::string, double>& times = pair.cpu ? m_cpuTimes : m_times;
         for (const char* suffix : {"_median", ""}) {
-            const auto measured = m_times.find(pair.measured + suffix);
-            const auto baseline = m_times.find(pair.baseline + suffix);
-            if (measured != m_times.end() && baseline != m_times.end() && baseline->second > 0) {
+            const auto measured = times.find(pair.measured + suffix);
+            const auto baseline = times.find(pair.baseline + suffix);
+            if (measured != times.end() && baseline != times.end() && baseline->second > 0) {
                 pair.summary(measured->second, baseline->second, suffix);
                 return;
             }
@@ -62,5 +73,6 @@ private:
     }
 
     std::vector<Pair> m_pairs;
-    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_times;     // real
+    std::map<std::string, double> m_cpuTimes;  // processor
 };

@@ -46,21 +46,31 @@ void CHost::DestroyViews()
         view->Destroy();
 }
 
+CEnvironment::SProgramFolder::SProgramFolder()
+    : path(fs::temp_directory_path() / ("calvox-central-bench-" + std::to_string(::getpid())))
+{
+}
+
+CEnvironment::SProgramFolder::~SProgramFolder()
+{
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
 CEnvironment::CEnvironment(const std::function<void(peers::trading::STradingServerPeerOptions&)>& configure)
 {
-    m_program = fs::temp_directory_path() / ("calvox-central-bench-" + std::to_string(::getpid()));
-    fs::create_directories(m_program / "Settings");
-    fs::create_directories(m_program / "app");
-    fs::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini", m_program / "Settings/Deployment.ini");
-    fs::create_symlink(fs::path(BenchFolder()) / "../bin/Kyvern.so", m_program / "Kyvern.so");
-    plat::SetProgramFolder(m_program.string() + "/");
-    plat::SetUserFolders((m_program / "config/").string(), (m_program / "data/").string(),
-                         (m_program / "run/").string());
-    host.appDir = (m_program / "app/").string();
+    const fs::path& program = m_program.path;
+    fs::create_directories(program / "Settings");
+    fs::create_directories(program / "app");
+    fs::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini", program / "Settings/Deployment.ini");
+    fs::create_symlink(fs::path(BenchFolder()) / "../bin/Kyvern.so", program / "Kyvern.so");
+    plat::SetProgramFolder(program.string() + "/");
+    plat::SetUserFolders((program / "config/").string(), (program / "data/").string(), (program / "run/").string());
+    host.appDir = (program / "app/").string();
 
     peers::trading::STradingServerPeerOptions options;
     std::string error;
-    ok = peers::trading::LoadPeerDeployment((m_program / "Settings/Deployment.ini").string(), options, error);
+    ok = peers::trading::LoadPeerDeployment((program / "Settings/Deployment.ini").string(), options, error);
     auto fixtures =
         peers::trading::LoadPeerFixtures(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo", error);
     ok = ok && fixtures.has_value();
@@ -84,8 +94,6 @@ CEnvironment::~CEnvironment()
         peer->Stop();
     plat::SetProgramFolder("");
     plat::SetUserFolders("", "", "");
-    std::error_code ec;
-    fs::remove_all(m_program, ec);
 }
 
 IKyvernHelper* CEnvironment::LogIn(CCorvanaObject& object, HWND eventWindow, bool adopt)

@@ -54,6 +54,16 @@ private:
 };
 
 class CEnvironment {
+    // The program folder, removed when the environment goes: declared first, so that it goes
+    // after every member that writes into it (the settings write Login.dat as they go).
+    struct SProgramFolder {
+        std::filesystem::path path;
+        SProgramFolder();
+        ~SProgramFolder();
+        SProgramFolder(const SProgramFolder&) = delete;
+        SProgramFolder& operator=(const SProgramFolder&) = delete;
+    } m_program;
+
 public:
     // configure: what the bench adds to the peer's demo fixtures and options.
     explicit CEnvironment(const std::function<void(peers::trading::STradingServerPeerOptions&)>& configure);
@@ -68,9 +78,6 @@ public:
     CHost host;
     CSettings settings;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
-
-private:
-    std::filesystem::path m_program;
 };
 
 // A fresh object, initialised, with the demo account logged in.

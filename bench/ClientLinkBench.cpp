@@ -1,7 +1,9 @@
 // The market-data client's requests: building the today's-trades transfer (8080) of 10,000
 // trades from the download's answer table, each linked to its conditional order, beside copying
 // the same bytes (a list that long is built by the calling thread and the plug-in's split worker
-// at once: run it on two cores, as `taskset -c 0,1` does); and 10,000 packets posted from another
+// at once: run it on two cores, as `taskset -c 0,1` does). Both report the processor time of
+// every thread of the process as their CPU time, and the two are compared by it as well as by
+// real time: the split must not buy its real time with more work. And 10,000 packets posted from another
 // thread and worked off one at a time through the request queue, beside a deque under a mutex, in
 // the same run. A run where a packet is lost fails.
 #include "BaselineReporter.h"
@@ -67,7 +69,7 @@ void BM_DealTransfer(benchmark::State& state)
         benchmark::DoNotOptimize(batch.data());
     }
 }
-BENCHMARK(BM_DealTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DealTransfer)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_DealCopy(benchmark::State& state)
 {
@@ -78,7 +80,7 @@ void BM_DealCopy(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_DealCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DealCopy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 std::vector<BYTE> Notice(DWORD number)
 {
@@ -162,8 +164,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CBaselineReporter reporter("BM_DealTransfer/real_time", "BM_DealCopy/real_time",
+    CBaselineReporter reporter("BM_DealTransfer/process_time/real_time", "BM_DealCopy/process_time/real_time",
                                Summary("8080 transfer of 10,000 trades", "copying its bytes", 8));
+    reporter.AlsoCompareCpu("BM_DealTransfer/process_time/real_time", "BM_DealCopy/process_time/real_time",
+                            Summary("8080 transfer of 10,000 trades, CPU of all threads", "copying its bytes", 8));
     reporter.AlsoCompare("BM_QueuePostAndWorkOff/real_time", "BM_DequeUnderMutex/real_time",
                          Summary("10,000 packets through the request queue", "a deque under a mutex", 0));
     benchmark::RunSpecifiedBenchmarks(&reporter);

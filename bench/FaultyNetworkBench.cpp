@@ -7,18 +7,23 @@
 //   channel closes as for a broken checksum;
 // - a changed plain length that no longer fits the body: the packet is ignored after login and
 //   its request ends dropped at once.
-// What is left ends by a request's time-out (120), 30 s after it went out:
+// What is left would end by a request's time-out (120), 30 s after it went out:
 // - a request id changed into another one sent on the same connection: the answer looks late;
 // - a body length made longer but still within the limit: the answers that follow are read as
 //   the rest of that body until it is full, and the keep-alive answers keep the connection from
-//   falling silent. Such a connection would stay useless for minutes, so when a request times
-//   out and no answer at all has come for a while the session gives the connection up: it
-//   cancels what it still has in flight (counted as abandoned) and logs in again.
-// A run in which one request times out has its rate at 1% corruption set by that 30-second wait
-// rather than by the traffic, so the time-outs are counted beside it.
+//   falling silent.
+// And a connection or login can wait out its own limit (10 s for the key agreement, 30 s for
+// the login) where a packet of it was changed so that the other side waits for bytes that never
+// come (a longer body length, the login's code changed, which the server ignores); keep-alives
+// are not sent before the login. A loopback session knows better: answers come within
+// milliseconds, so a session here gives up a connection that has had requests in flight and no
+// answer for kStuckAfter (its requests counted as abandoned) and a connect and login that has
+// not finished within kLoginPatience (counted as given up), and logs in again. Without that, one
+// run in three spent about 30 s in one login and counted nothing. The channel's own limits are
+// unchanged: a time-out still ends a request the session did not give up (counted as timed out).
 // Beside it the same requests on a sound network, measured in the same run. Counters: answered
-// requests, those that ended by time-out, dropped or abandoned, logins, and the corruptions the
-// relay injected.
+// requests, those that ended by time-out, dropped or abandoned, logins and the logins given up,
+// the longest login, and the corruptions the relay injected.
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
@@ -34,6 +39,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -47,9 +53,12 @@ constexpr int kInFlight = 16;
 constexpr int kRequestsPerIteration = 1'000;
 constexpr std::uint64_t kSeed = 20'260'302;
 constexpr int kTimeoutSeconds = 30;
-// A time-out after this long without any answer means the connection is stuck: on loopback
-// answers come within microseconds of each other.
-constexpr auto kStuckAfter = std::chrono::seconds(10);
+// Requests in flight and no answer for this long means the connection is stuck: on loopback
+// answers come within microseconds of each other, a loaded machine's within milliseconds.
+constexpr auto kStuckAfter = std::chrono::milliseconds(250);
+// A connect and login not done within this long is stuck: on loopback both take a few
+// milliseconds.
+constexpr int kLoginPatienceMs = 250;
 // A cap on each iteration's wait, so that a broken channel ends the run instead of hanging it:
 // room for several 30-second time-outs one after the other.
 constexpr int kWaitCapMs = 300'000;
@@ -78,7 +87,6 @@ public:
             const auto now = std::chrono::steady_clock::now();
             if (record->event == KyvernEventTimeout) {
                 ++timedOut;
-                m_stuck = m_stuck || now - m_lastAnswer >= kStuckAfter;
             } else if (record->event == KyvernEventAnswer) {
                 ++answered;
                 m_lastAnswer = now;
@@ -115,13 +123,19 @@ public:
         cap.setSingleShot(true);
         QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
         cap.start(kWaitCapMs);
+        // Looks at the connection while the loop waits for the next request to end.
+        m_lastAnswer = std::chrono::steady_clock::now();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            m_stuck =
+                m_stuck || (!m_inFlight.empty() && std::chrono::steady_clock::now() - m_lastAnswer >= kStuckAfter);
+        });
+        watch.start(static_cast<int>(std::chrono::milliseconds(kStuckAfter).count() / 5));
         while (Ended() < target && !expired) {
             if (m_stuck)
                 GiveUpTheConnection();
             if (m_helper->State() == 0) {
-                ++logins;
-                if ((m_helper->Connect() & 1) != 0)
-                    (void)m_helper->Login(nullptr, nullptr);
+                LogIn();
                 continue;
             }
             while (sent < target && sent - Ended() < kInFlight && m_helper->IsLoggedIn()) {
@@ -132,7 +146,7 @@ public:
                 ++sent;
             }
             const std::size_t ended = Ended();
-            (void)plat::PumpUntil([&] { return expired || Ended() != ended || m_helper->State() == 0; },
+            (void)plat::PumpUntil([&] { return expired || m_stuck || Ended() != ended || m_helper->State() == 0; },
                                   plat::kWaitForever);
         }
         return !expired;
@@ -144,9 +158,35 @@ public:
     std::size_t dropped = 0;
     std::size_t abandoned = 0;
     std::size_t logins = 0;
+    std::size_t loginsGivenUp = 0;
+    double longestLoginMs = 0;
 
 private:
     [[nodiscard]] std::size_t Ended() const { return answered + timedOut + dropped + abandoned; }
+
+    // Connects and logs in, giving up after kLoginPatienceMs: the wait inside runs this thread's
+    // messages, so the patience's timer can close the channel, which ends the wait at once.
+    void LogIn()
+    {
+        ++logins;
+        const auto start = std::chrono::steady_clock::now();
+        bool gaveUp = false;
+        QTimer patience;
+        patience.setSingleShot(true);
+        QObject::connect(&patience, &QTimer::timeout, [&] {
+            gaveUp = true;
+            m_helper->Disconnect();
+        });
+        patience.start(kLoginPatienceMs);
+        if ((m_helper->Connect() & 1) != 0 && !gaveUp)
+            (void)m_helper->Login(nullptr, nullptr);
+        patience.stop();
+        loginsGivenUp += gaveUp ? 1 : 0;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        longestLoginMs = std::max(longestLoginMs, took.count());
+        // The answers of the new connection are measured from its start.
+        m_lastAnswer = std::chrono::steady_clock::now();
+    }
 
     // The requests still in flight are cancelled (no event comes for them) and the channel is
     // closed, so that the next pass logs in on a fresh connection.
@@ -184,6 +224,8 @@ void RequestsThrough(benchmark::State& state, double corruption)
     state.counters["dropped"] = static_cast<double>(session.dropped);
     state.counters["abandoned"] = static_cast<double>(session.abandoned);
     state.counters["logins"] = static_cast<double>(session.logins);
+    state.counters["loginsGivenUp"] = static_cast<double>(session.loginsGivenUp);
+    state.counters["longestLoginMs"] = session.longestLoginMs;
     state.counters["corruptions"] = static_cast<double>(faults.corruptions);
 }
 

@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -268,6 +269,8 @@ BENCHMARK(BM_PlainWriteOfTheTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The list paints into a pixmap; no display is needed, nor used when there is one.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,6 +1,9 @@
 // The list export of 10,000 rows × 20 columns as the export dialog writes it (a batch of rows
-// a step, cells from the caller's callback, code page and padding), beside writing the same
-// bytes with one plain buffered write. Memory: the most heap the export holds at once.
+// a step, cells from the caller's callback, code page and padding, into a file beside the target
+// that is flushed and renamed over it), beside the same bytes given the same duty with plain
+// system calls: one write beside the target, flushed, renamed. Also beside one plain buffered
+// write of the bytes, which does not flush: that floor is mostly the disk's. Memory: the most
+// heap the export holds at once.
 #include "Business/Corvana/Output/CExportFileWriter.h"
 #include "Business/Corvana/Output/COutPutDataDlg.h"
 #include "PlainWrite.h"
@@ -79,12 +82,32 @@ void BM_ExportText(benchmark::State& state)
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
 }
 
-// The same bytes, made beforehand, in one fwrite.
-void BM_PlainBufferedWrite(benchmark::State& state)
+std::string ExportBytes()
 {
     const SExportSource source = Source();
     std::string bytes = ExportHead(source, ExportKind::Text);
     AppendExportRows(source, ExportKind::Text, 0, kRows, bytes);
+    return bytes;
+}
+
+// The baseline: the same bytes, made beforehand, written beside the target, flushed and renamed
+// over it, as the export's safe replace must.
+void BM_SafeReplaceWrite(benchmark::State& state)
+{
+    const std::string bytes = ExportBytes();
+    const std::string path = TempPath("replaced.txt");
+    for (auto _ : state) {
+        if (!ReplaceScratchFileSafely(path, bytes))
+            state.SkipWithError("cannot write");
+    }
+    std::remove(path.c_str());
+    state.counters["file_KiB"] = static_cast<double>(bytes.size()) / 1024.0;
+}
+
+// The same bytes, made beforehand, in one fwrite, not flushed.
+void BM_PlainBufferedWrite(benchmark::State& state)
+{
+    const std::string bytes = ExportBytes();
     const std::string path = TempPath("plain.txt");
     for (auto _ : state) {
         if (!WritePlainScratchFile(path, bytes))
@@ -125,6 +148,7 @@ void operator delete(void* p, std::size_t) noexcept
 }
 
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SafeReplaceWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -133,9 +157,13 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CBaselineReporter reporter(
-        "BM_ExportText", "BM_PlainBufferedWrite", [](double measured, double baseline, const char*) {
-            std::printf("export / plain buffered write of the same bytes: %.2f\n", measured / baseline);
+        "BM_ExportText", "BM_SafeReplaceWrite", [](double measured, double baseline, const char*) {
+            std::printf("export / the same bytes written beside, flushed and renamed: %.2f (at most 2 required)\n",
+                        measured / baseline);
         });
+    reporter.AlsoCompare("BM_ExportText", "BM_PlainBufferedWrite", [](double measured, double baseline, const char*) {
+        std::printf("export / plain buffered write of the same bytes, not flushed: %.2f\n", measured / baseline);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

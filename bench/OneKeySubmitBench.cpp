@@ -1,11 +1,15 @@
 // The one-key submit of 100 prepared buy groups through the dialog against the trading-server
 // peer answering at once, beside bare 6112 round trips of the same request through the same
 // logged-in channel in the same run: what the dialog adds per group. Each wait ends on its
-// group's answer, so the two should differ by the dialog's own work, not by a poll period.
+// group's answer, so the two should differ by the dialog's own work, not by a poll period. The
+// submit is timed from the click on a dialog already on screen; opening the dialog until it is
+// shown and painted is a benchmark of its own. Beside the bare round trips, the same run of them
+// with the one save the submit run must make, given to a plain flushed replace of the same bytes.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesOrderManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
@@ -13,6 +17,8 @@
 #include "Business/Pentrix/EndToEnd/PolicyChannelManager.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "CountingWindow.h"
+#include "PlainWrite.h"
+#include "Platform/FileIo.h"
 #include "Platform/Wait.h"
 #include "support/ScriptedPresenter.h"
 
@@ -24,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +95,8 @@ struct SOneKeyRig {
         store->SetDataManager(&calendar, &clock);
         store->SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
         (void)store->LoadForAccount(AccountFolderScope::kFund);
+        // The groups are written once, when they are all in.
+        const CPolicyGroupManager::CHeldSaves held(*store);
         std::string error;
         for (int no = 1; no <= kGroups; ++no) {
             SPolicyGroup group = ShanghaiGroup(nextGroupId++, kTue, 100);
@@ -105,8 +114,17 @@ struct SOneKeyRig {
         return store;
     }
 
+    // What the dialog works with, over store.
+    SOneKeyParts Parts(CPolicyGroupManager& store)
+    {
+        return SOneKeyParts{&store, &lookups, &calendar, &settings, &host, manager.get(), {}};
+    }
+
     // Ids go on from one run to the next: the server keeps the groups of every run.
     std::int32_t nextGroupId = 1;
+    // The group file the last submit run saved, and where its baseline writes the same bytes.
+    std::string savedFile;
+    std::string baselineFile;
     AccountFolderScope folders;
     kyvern_test::CKyvernChannelRig rig;
     std::unique_ptr<CRecordingManager> manager;
@@ -127,6 +145,24 @@ SOneKeyRig& Rig()
     if (!g_rig)
         g_rig = std::make_unique<SOneKeyRig>();
     return *g_rig;
+}
+
+// A fresh store of the prepared groups; none, and the run told why, when they could not be made.
+std::unique_ptr<CPolicyGroupManager> PreparedStoreOrStop(SOneKeyRig& r, benchmark::State& state)
+{
+    std::unique_ptr<CPolicyGroupManager> store = r.PreparedStore();
+    if (!store)
+        state.SkipWithError("the groups could not be prepared");
+    return store;
+}
+
+// Removes the group file the store saved its groups to, so that the next iteration's store starts
+// from its own groups alone, as the first did: it would read these, list them beside its own when
+// they were not submitted, and save them with its own (a file growing by 100 groups an iteration).
+void ForgetSavedGroups(const CPolicyGroupManager& store)
+{
+    std::error_code ignored;
+    std::filesystem::remove(GroupFilePath(store.AccountFolder(), kTue), ignored);
 }
 
 // Runs the event loop until the window is on screen and everything it was asked to paint is
@@ -154,14 +190,10 @@ void BM_OneKeySubmit(benchmark::State& state)
     std::string why;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CPolicyGroupManager> store = r.PreparedStore();
-        if (!store) {
-            state.SkipWithError("the groups could not be prepared");
+        std::unique_ptr<CPolicyGroupManager> store = PreparedStoreOrStop(r, state);
+        if (!store)
             break;
-        }
-        COneKeyCommitDlg dialog(
-            0, &r.parent,
-            SOneKeyParts{store.get(), &r.lookups, &r.calendar, &r.settings, &r.host, r.manager.get(), {}});
+        COneKeyCommitDlg dialog(0, &r.parent, r.Parts(*store));
         const bool created = dialog.Create();
         const std::vector<SPolicyGroup*> listed = dialog.Listed();
         dialog.ClickCheckBox(0);
@@ -187,6 +219,11 @@ void BM_OneKeySubmit(benchmark::State& state)
                 first = result.empty() ? "(no result)" : result;
         }
         dialog.DestroyWindow();
+        const std::string saved = GroupFilePath(store->AccountFolder(), kTue);
+        if (!plat::ReadWholeFile(saved, r.savedFile))
+            r.savedFile.clear();
+        r.baselineFile = saved + ".baseline";
+        ForgetSavedGroups(*store);
         state.ResumeTiming();
         if (completed != static_cast<std::size_t>(kGroups)) {
             why = "not every group was submitted: " + std::to_string(completed) + " of " +
@@ -200,6 +237,54 @@ void BM_OneKeySubmit(benchmark::State& state)
 }
 BENCHMARK(BM_OneKeySubmit)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The dialog opened over the store of 100 prepared groups until it is on screen with its list
+// painted: what the investor waits for before the click the submit is timed from.
+void BM_OneKeyDialogShown(benchmark::State& state)
+{
+    SOneKeyRig& r = Rig();
+    if (!r.ok) {
+        state.SkipWithError("the login failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CPolicyGroupManager> store = PreparedStoreOrStop(r, state);
+        if (!store)
+            break;
+        state.ResumeTiming();
+        std::optional<COneKeyCommitDlg> dialog;
+        dialog.emplace(0, &r.parent, r.Parts(*store));
+        const bool shown = dialog->Create() && ShownAndPainted(*dialog->GetWidget());
+        state.PauseTiming();
+        const std::size_t listed = dialog->Listed().size();
+        dialog->DestroyWindow();
+        dialog.reset();
+        ForgetSavedGroups(*store);
+        state.ResumeTiming();
+        if (!shown || listed != static_cast<std::size_t>(kGroups)) {
+            state.SkipWithError(shown ? "the dialog did not list every group" : "the dialog did not come on screen");
+            break;
+        }
+    }
+    state.counters["groups"] = kGroups;
+}
+BENCHMARK(BM_OneKeyDialogShown)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The dialog's own 6112 sent again, under a new group id (so that the server adds a group as it
+// did for the dialog rather than refusing a copy), and waited for; false when it was not answered.
+bool BareRoundTrip(SOneKeyRig& r, CCountingWindow& window, std::vector<BYTE>& body, std::uint32_t groupId)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        body[kGroupIdOffset + i] = static_cast<BYTE>(groupId >> (8 * i));
+    const std::size_t start = window.answers + window.failures;
+    unsigned id = 0;
+    r.rig.helper->SendRequest(&id, policy_request::kAddGroup, body.data(), static_cast<unsigned>(body.size()),
+                              window.GetSafeHwnd(), 30);
+    return plat::PumpUntil([&] { return window.answers + window.failures > start; }, kWaitCapMs) ==
+               plat::WaitOutcome::Done &&
+           window.failures == 0;
+}
+
 // The dialog's own 6112 sent again and again, each waited for before the next: a bare round trip.
 void BM_Bare6112RoundTrip(benchmark::State& state)
 {
@@ -211,26 +296,43 @@ void BM_Bare6112RoundTrip(benchmark::State& state)
     CCountingWindow window;
     std::vector<BYTE> body = r.manager->addGroup;
     std::uint32_t groupId = kBareGroupIds;
-    for (auto _ : state) {
-        // A new group id each time, so the server adds a group as it did for the dialog rather
-        // than refusing a copy.
-        ++groupId;
-        for (std::size_t i = 0; i < 4; ++i)
-            body[kGroupIdOffset + i] = static_cast<BYTE>(groupId >> (8 * i));
-        const std::size_t start = window.answers + window.failures;
-        unsigned id = 0;
-        r.rig.helper->SendRequest(&id, policy_request::kAddGroup, body.data(), static_cast<unsigned>(body.size()),
-                                  window.GetSafeHwnd(), 30);
-        if (plat::PumpUntil([&] { return window.answers + window.failures > start; }, kWaitCapMs) !=
-                plat::WaitOutcome::Done ||
-            window.failures != 0) {
+    for (auto _ : state)
+        if (!BareRoundTrip(r, window, body, ++groupId)) {
             state.SkipWithError("a round trip was not answered");
             break;
         }
-    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Bare6112RoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The submit's baseline with the same duty: a run of 100 bare round trips, then the one save the
+// run must make, as the same bytes (the group file the last submit run saved) written beside a
+// scratch file in the same folder with plain system calls, flushed and renamed over it.
+void BM_BareRunAndSave(benchmark::State& state)
+{
+    SOneKeyRig& r = Rig();
+    if (!r.ok || r.manager->addGroup.empty() || r.savedFile.empty()) {
+        state.SkipWithError("no 6112 or saved file recorded (run with the one-key submit)");
+        return;
+    }
+    CCountingWindow window;
+    std::vector<BYTE> body = r.manager->addGroup;
+    std::uint32_t groupId = kBareGroupIds + 1'000'000;
+    for (auto _ : state) {
+        bool answered = true;
+        for (int group = 0; group < kGroups && answered; ++group)
+            answered = BareRoundTrip(r, window, body, ++groupId);
+        if (!answered || !ReplaceScratchFileSafely(r.baselineFile, r.savedFile)) {
+            state.SkipWithError(answered ? "the save's baseline could not write" : "a round trip was not answered");
+            break;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(r.baselineFile, ignored);
+    state.counters["groups"] = kGroups;
+    state.counters["file_KiB"] = static_cast<double>(r.savedFile.size()) / 1024.0;
+}
+BENCHMARK(BM_BareRunAndSave)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -248,6 +350,18 @@ int main(int argc, char** argv)
                                                "round trip %.1f us (%.2f x, at most 2 required)\n",
                                                kGroups, submit, perGroup, bare, bare > 0 ? perGroup / bare : 0.0);
                                });
+    reporter.AlsoCompare("BM_OneKeySubmit/iterations:5/real_time", "BM_BareRunAndSave/iterations:5/real_time",
+                         [](double submit, double bare, const char*) {
+                             std::printf("one-key submit of %d groups: %.2f ms; %d bare round trips and the run's one "
+                                         "save as a plain flushed replace %.2f ms (%.2f x)\n",
+                                         kGroups, submit, kGroups, bare, bare > 0 ? submit / bare : 0.0);
+                         });
+    reporter.AlsoCompare("BM_OneKeyDialogShown/iterations:20/real_time", "BM_Bare6112RoundTrip/real_time",
+                         [](double opened, double bare, const char*) {
+                             std::printf("the dialog of %d groups opened until shown and painted: %.2f ms (%.0f bare "
+                                         "round trips)\n",
+                                         kGroups, opened, bare > 0 ? opened * 1000.0 / bare : 0.0);
+                         });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_rig.reset();

@@ -3,14 +3,16 @@
 // and the heap the loaded store holds per group, which follows the orders a group holds.
 //
 // The store's save is a crash-safe write (a temporary file, flushed to disk, renamed over the
-// old one); the plain write is not flushed, so their difference is mostly the price of the
-// flush.
+// old one): its baseline is the same bytes given the same duty with plain system calls (written
+// beside, flushed, renamed). The plain buffered write beside it is not flushed, so the save's
+// distance to it is mostly the price of the flush.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Common/Utility/FileSystemHelpers.h"
+#include "PlainWrite.h"
 #include "Platform/Folders.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +134,21 @@ void BM_StoreSave(benchmark::State& state)
 }
 BENCHMARK(BM_StoreSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The baseline of the save: the same bytes written beside a scratch file, flushed and renamed
+// over it.
+void BM_SafeReplaceWrite(benchmark::State& state)
+{
+    const std::vector<BYTE>& bytes = Environment().FileBytes(static_cast<std::size_t>(state.range(0)));
+    const std::string path = Environment().PlainFile();
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (auto _ : state)
+        if (!ReplaceScratchFileSafely(path, view))
+            state.SkipWithError("the write failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SafeReplaceWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Not flushed.
 void BM_PlainWrite(benchmark::State& state)
 {
     const std::vector<BYTE>& bytes = Environment().FileBytes(static_cast<std::size_t>(state.range(0)));
@@ -190,7 +207,7 @@ std::string Name(const char* bench, int count)
 CBaselineReporter::Summary Summary(const char* what, int count, double bar = 0)
 {
     return [what, count, bar](double store, double plain, const char*) {
-        std::printf("%s of %d groups: store %.2f ms, plain file %.2f ms (%.1fx", what, count, store, plain,
+        std::printf("%s of %d groups: store %.2f ms, baseline %.2f ms (%.1fx", what, count, store, plain,
                     store / plain);
         if (bar > 0)
             std::printf(", bar %.1fx: %s", bar, store / plain <= bar ? "met" : "NOT met");
@@ -205,8 +222,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CBaselineReporter reporter(Name("BM_StoreSave", 1000), Name("BM_PlainWrite", 1000), Summary("save", 1000));
-    reporter.AlsoCompare(Name("BM_StoreSave", 10000), Name("BM_PlainWrite", 10000), Summary("save", 10000));
+    CBaselineReporter reporter(Name("BM_StoreSave", 1000), Name("BM_SafeReplaceWrite", 1000),
+                               Summary("save beside a safe replace", 1000));
+    reporter.AlsoCompare(Name("BM_StoreSave", 10000), Name("BM_SafeReplaceWrite", 10000),
+                         Summary("save beside a safe replace", 10000, 3.0));
+    reporter.AlsoCompare(Name("BM_StoreSave", 10000), Name("BM_PlainWrite", 10000),
+                         Summary("save beside a plain write, not flushed", 10000));
     reporter.AlsoCompare(Name("BM_StoreLoad", 1000), Name("BM_PlainRead", 1000), Summary("load", 1000));
     reporter.AlsoCompare(Name("BM_StoreLoad", 10000), Name("BM_PlainRead", 10000), Summary("load", 10000, 2.0));
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -354,7 +354,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     std::lock_guard lock(m_peer.m_mutex);
     const SPeerFixtures& fixtures = m_peer.m_options.fixtures;
     const auto [today, now] = PeerDateTime(fixtures.serverTime);
-    const SBookContext book{m_peer.m_answersGbk, fixtures.quotes, today, now};
+    const SBookContext book{m_peer.m_answersGbk, fixtures.quotes, today, now, &m_peer.m_parsedAnswers};
     answerCode = code;
     if (code == kCodeVerification)
         return EncodeVerificationRecord(fixtures.verification);
@@ -405,7 +405,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
                 body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
             body = m_peer.m_fundOrders.Apply(m_account, function, body);
             body = m_peer.m_fundCustomers.Apply(m_account, function, body);  // the customer's kept changes
-            return WithDate(AnswerPage(body, text, fixtures.datedPages), book.date);
+            return WithDate(AnswerPage(body, text, fixtures.datedPages, &m_peer.m_parsedAnswers), book.date);
         };
         // The OTC fund orders go to the fund order book, which takes their shares.
         if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))

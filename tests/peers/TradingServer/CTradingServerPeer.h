@@ -15,6 +15,7 @@
 #include "peers/TradingServer/FundOrderBook.h"
 #include "peers/TradingServer/FundSigningSerial.h"
 #include "peers/TradingServer/HoldingsServerBook.h"
+#include "peers/TradingServer/PeerAnswerTable.h"
 #include "peers/TradingServer/PolicyServerBook.h"
 #include "peers/TradingServer/PolicyStaticData.h"
 #include "peers/TradingServer/TradingPeerCounter.h"
@@ -187,6 +188,7 @@ private:
     CHoldingsServerBook m_holdingsBook;
     RightScript m_policyRight = RightScript::Granted;
     std::map<std::string, std::string> m_answersGbk;  // answer texts in the code page, by function
+    CParsedAnswers m_parsedAnswers;                   // long answer texts read once
     CPaperCounter m_counter;
     CFundSigningSerial m_fundSigning;
     CBankTransferBook m_bankBook;

@@ -36,10 +36,13 @@ std::optional<std::string> CFundCustomerBook::Accept(const std::string& account,
 std::string CFundCustomerBook::Apply(const std::string& account, const std::string& function,
                                      const std::string& answerGbk) const
 {
-    CPeerAnswerTable table(answerGbk);
+    // Only the two functions' answers are read: every other answer passes as it came, unparsed.
     if (function == "410321") {
         const auto record = m_records.find(account);
-        if (record == m_records.end() || table.RowCount() == 0)
+        if (record == m_records.end())
+            return answerGbk;
+        CPeerAnswerTable table(answerGbk);
+        if (table.RowCount() == 0)
             return answerGbk;
         for (const auto& [column, value] : record->second)
             (void)table.Set(0, column, value);
@@ -49,6 +52,7 @@ std::string CFundCustomerBook::Apply(const std::string& account, const std::stri
         const auto signedCodes = m_signed.find(account);
         if (signedCodes == m_signed.end())
             return answerGbk;
+        CPeerAnswerTable table(answerGbk);
         for (const std::string& code : signedCodes->second) {
             std::size_t row = table.Find("fundcode", code);
             if (row == CPeerAnswerTable::npos) {

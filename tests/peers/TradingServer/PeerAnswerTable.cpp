@@ -104,4 +104,47 @@ std::string CPeerAnswerTable::Text() const
     return text;
 }
 
+const CParsedAnswers::SParsed* CParsedAnswers::Find(const std::string& text)
+{
+    if (text.size() < kLongText)
+        return nullptr;
+    for (const SParsed& kept : m_kept)
+        if (kept.text == text)
+            return &kept;
+    if (m_kept.size() == kKept)
+        m_kept.pop_front();
+    SParsed& parsed = m_kept.emplace_back();
+    parsed.text = text;
+    parsed.table = CPeerAnswerTable(text);
+    parsed.written = parsed.table.Text();
+    const std::size_t table = parsed.text.find(kTableKey);
+    if (table == std::string::npos)
+        return &parsed;
+    parsed.rowsAt = table + std::char_traits<char>::length(kTableKey);
+    std::string_view body = std::string_view(parsed.text).substr(parsed.rowsAt);
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+        body.remove_suffix(1);
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find(';', start), body.size());
+        parsed.rows.push_back(body.substr(start, end - start));
+        start = end + 1;
+    }
+    if (parsed.rows.empty())
+        return &parsed;
+    const std::vector<std::string> names = SplitTableText(std::string(parsed.rows[0]), ',');
+    const auto column = std::find(names.begin(), names.end(), "poststr");
+    if (column == names.end())
+        return &parsed;
+    parsed.cursorColumn = static_cast<std::size_t>(column - names.begin());
+    for (std::size_t row = 1; row < parsed.rows.size(); ++row) {
+        std::string_view cells = parsed.rows[row];
+        for (std::size_t i = 0; i < parsed.cursorColumn && !cells.empty(); ++i) {
+            const std::size_t comma = cells.find(',');
+            cells = comma == std::string_view::npos ? std::string_view() : cells.substr(comma + 1);
+        }
+        parsed.cursors.try_emplace(cells.substr(0, cells.find(',')), row);
+    }
+    return &parsed;
+}
+
 }  // namespace peers::trading

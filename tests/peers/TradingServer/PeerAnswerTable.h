@@ -4,7 +4,10 @@
 // table whose cells are read and written by column name, in the code page as it travels. The
 // peer's books read the fixture answers through it and write their own rows into them.
 #include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace peers::trading {
@@ -42,6 +45,34 @@ private:
     bool m_table = false;
     std::vector<std::string> m_columns;
     std::vector<std::vector<std::string>> m_rows;
+};
+
+// Long answer texts read once: a text's table, the text as that table writes it, and its rows
+// (split at ';', the column names first), kept while the same text is asked for again, since
+// the peer answers every page of a paged query from the same fixture text. Holds the last few
+// texts of kLongText bytes or more; shorter ones are read each time. Not thread-safe: the peer's
+// lock guards it.
+class CParsedAnswers {
+public:
+    static constexpr std::size_t kLongText = 16 * 1024;
+    static constexpr std::size_t kKept = 4;
+
+    struct SParsed {
+        std::string text;
+        CPeerAnswerTable table{std::string()};
+        std::string written;                 // table.Text()
+        std::size_t rowsAt = 0;              // where the rows of text start (after "TBL_OUT=")
+        std::vector<std::string_view> rows;  // of text, the column names first
+        // The first data row (index into rows) of each value of the "poststr" column.
+        std::unordered_map<std::string_view, std::size_t> cursors;
+        std::size_t cursorColumn = static_cast<std::size_t>(-1);
+    };
+
+    // The text read, or null when it is short.
+    const SParsed* Find(const std::string& text);
+
+private:
+    std::deque<SParsed> m_kept;  // the newest last
 };
 
 }  // namespace peers::trading

@@ -583,11 +583,16 @@ std::string CDemoBook::TodaysOrders(const SBookContext& context) const
 std::string CDemoBook::Trades(const SBookContext& context) const
 {
     const std::string fixture = Fixture("410512", context);
+    // A long fixture (a paged query's) is read once; without trades of the book it is the answer.
+    const CParsedAnswers::SParsed* read = context.parsed != nullptr ? context.parsed->Find(fixture) : nullptr;
+    if (read != nullptr && m_trades.empty())
+        return read->written;
     CPeerAnswerTable table =
-        fixture.empty() ? CPeerAnswerTable("410512", {"trddate", "fundid", "market", "secuid", "stkcode", "stkname",
-                                                      "stkfullname", "bsflag", "matchtime", "matchqty", "matchprice",
-                                                      "matchamt", "matchtype", "ordersno", "poststr"})
-                        : CPeerAnswerTable(fixture);
+        fixture.empty()   ? CPeerAnswerTable("410512", {"trddate", "fundid", "market", "secuid", "stkcode", "stkname",
+                                                        "stkfullname", "bsflag", "matchtime", "matchqty", "matchprice",
+                                                        "matchamt", "matchtype", "ordersno", "poststr"})
+        : read != nullptr ? read->table
+                          : CPeerAnswerTable(fixture);
     for (const STrade& trade : m_trades) {
         const SOrder* order = FindOrder(trade.order);
         if (order == nullptr)

@@ -78,8 +78,9 @@ struct SMatch {
 struct SBookContext {
     const std::map<std::string, std::string>& answers;
     const std::map<std::string, SPeerQuote>& quotes;
-    std::int32_t date = 0;  // yyyymmdd
-    std::int32_t time = 0;  // hhmmss
+    std::int32_t date = 0;             // yyyymmdd
+    std::int32_t time = 0;             // hhmmss
+    CParsedAnswers* parsed = nullptr;  // long fixture texts read once; null: read each time
 };
 
 // One order as the request gives it.

@@ -99,12 +99,71 @@ std::map<std::string, std::string> TableRow(const std::string& requestText)
     return row;
 }
 
-std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate)
+namespace {
+
+// Whether a row lies in a dated request's window ("strdate" to "enddate" over "bizdate"); every
+// row does without byDate, without the dates or without the column.
+class CDateWindow {
+public:
+    CDateWindow(const std::string& requestText, const std::vector<std::string>& names, bool byDate)
+        : m_from(TableValue(requestText, "strdate")), m_to(TableValue(requestText, "enddate"))
+    {
+        const auto column = std::find(names.begin(), names.end(), "bizdate");
+        m_all = !byDate || m_from.empty() || m_to.empty() || column == names.end();
+        m_column = static_cast<std::size_t>(column - names.begin());
+    }
+    bool Holds(const std::string& row) const
+    {
+        if (m_all)
+            return true;
+        const std::vector<std::string> values = SplitTableText(row, ',');
+        const long date = m_column < values.size() ? std::atol(values[m_column].c_str()) : 0;
+        return date >= std::atol(m_from.c_str()) && date <= std::atol(m_to.c_str());
+    }
+
+private:
+    std::string m_from;
+    std::string m_to;
+    bool m_all = true;
+    std::size_t m_column = 0;
+};
+
+// AnswerPage over a text read once.
+std::string PageOf(const CParsedAnswers::SParsed& read, const std::string& requestText, const std::string& count,
+                   bool byDate)
+{
+    if (read.rows.empty() || read.cursorColumn == static_cast<std::size_t>(-1))
+        return read.text;
+    const std::string cursor = TableValue(requestText, "poststr");
+    std::size_t first = 1;
+    if (const auto at = cursor.empty() ? read.cursors.end() : read.cursors.find(cursor); at != read.cursors.end())
+        first = at->second + 1;
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
+    const std::string names(read.rows[0]);
+    const CDateWindow window(requestText, SplitTableText(names, ','), byDate);
+    std::string page = read.text.substr(0, read.rowsAt) + names + ";";
+    std::size_t taken = 0;
+    for (std::size_t row = first; row < read.rows.size() && taken < limit; ++row) {
+        const std::string text(read.rows[row]);
+        if (window.Holds(text)) {
+            page += text + ";";
+            ++taken;
+        }
+    }
+    return page;
+}
+
+}  // namespace
+
+std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate,
+                       CParsedAnswers* parsed)
 {
     const std::string count = TableValue(requestText, "count");
     const std::size_t tableAt = answerText.find("TBL_OUT=");
     if (count.empty() || tableAt == std::string::npos)
         return answerText;
+    if (const CParsedAnswers::SParsed* read = parsed != nullptr ? parsed->Find(answerText) : nullptr)
+        return PageOf(*read, requestText, count, byDate);
     const std::size_t rowsAt = tableAt + 8;
     std::string table = answerText.substr(rowsAt);
     while (!table.empty() && (table.back() == '\n' || table.back() == '\r'))
@@ -128,21 +187,11 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
     // A dated query ("strdate", "enddate") sees only the rows whose "bizdate" lies inside.
-    const std::string from = TableValue(requestText, "strdate");
-    const std::string to = TableValue(requestText, "enddate");
-    const auto dateColumn = std::find(names.begin(), names.end(), "bizdate");
-    const auto inWindow = [&](const std::string& row) {
-        if (!byDate || from.empty() || to.empty() || dateColumn == names.end())
-            return true;
-        const std::vector<std::string> values = SplitTableText(row, ',');
-        const auto at = static_cast<std::size_t>(dateColumn - names.begin());
-        const long date = at < values.size() ? std::atol(values[at].c_str()) : 0;
-        return date >= std::atol(from.c_str()) && date <= std::atol(to.c_str());
-    };
+    const CDateWindow window(requestText, names, byDate);
     std::string page = answerText.substr(0, rowsAt) + rows[0] + ";";
     std::size_t taken = 0;
     for (std::size_t row = first; row < rows.size() && taken < limit; ++row)
-        if (inWindow(rows[row])) {
+        if (window.Holds(rows[row])) {
             page += rows[row] + ";";
             ++taken;
         }

@@ -10,6 +10,8 @@
 
 namespace peers::trading {
 
+class CParsedAnswers;
+
 // 503 request: market word at 0 (4), u16 kind at 4, five u32 values from 6; 42 bytes.
 // 503 answer: market word at 0, u16 kind at 4, byte 6 = 1 with a table, u32 count at 9, the five
 // u32 values from 13, the 56-byte entries from 45 (key text "<market><code>" at 4, i32 value at
@@ -36,9 +38,10 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 // that many rows, starting after the row whose "poststr" is the request's "poststr" (from the
 // first row when it is empty or no row has it). With byDate, a request with "strdate" and
 // "enddate" gets only the rows whose "bizdate" lies in between. An answer without a "poststr"
-// column, or a request without "count", gets the whole table.
-[[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText,
-                                     bool byDate = false);
+// column, or a request without "count", gets the whole table. With parsed, a long text is read
+// once and its later pages are cut from what was read.
+[[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate = false,
+                                     CParsedAnswers* parsed = nullptr);
 // The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
 [[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
 // The peer clock: the fixed date and time (yyyymmdd, hhmmss), or the local clock's now.

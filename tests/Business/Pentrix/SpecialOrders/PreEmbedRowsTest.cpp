@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace pre_embed;
@@ -28,6 +30,43 @@ TEST(PreEmbedRows, FilterShowsOneCodeOrAllAndCodesComeOnce)
     EXPECT_EQ(FilterRows(book, kShowAll), (std::vector<std::uint64_t>{a, b, c}));
     EXPECT_TRUE(FilterRows(book, "300001").empty());
     EXPECT_EQ(FilterCodes(book), (std::vector<std::string>{"600000", "000001"}));
+}
+
+// Codes as a book file may hold them: bytes left after the terminating zero, a field filled to
+// its last byte without one, a code in Chinese characters. Each counts once, by the text it shows,
+// in the order the book first holds it, and the filter finds its records.
+TEST(PreEmbedRows, CodesOfEveryStoredFormComeOnceAndFilter)
+{
+    TempFolder temp;
+    CPreEmbedBook book(temp.Path());
+    SPreEmbedRecord trailing = Order("600000");
+    trailing.stkcode[7] = 'x';  // after the zero: not part of the code
+    SPreEmbedRecord full = Order("");
+    std::memcpy(full.stkcode, "123456789", sizeof full.stkcode);  // nine bytes, no zero
+    const auto a = book.Append(Order("600000"));
+    const auto b = book.Append(Order("浦发"));
+    const auto c = book.Append(trailing);
+    const auto d = book.Append(full);
+    const auto e = book.Append(Order("12345678"));
+    const auto f = book.Append(Order("浦发"));
+    const auto g = book.Append(Order(""));
+    (void)book.Append(Order(""));
+    EXPECT_EQ(FilterCodes(book), (std::vector<std::string>{"600000", "浦发", "123456789", "12345678", ""}));
+    EXPECT_EQ(FilterRows(book, "600000"), (std::vector<std::uint64_t>{a, c}));
+    EXPECT_EQ(FilterRows(book, "浦发"), (std::vector<std::uint64_t>{b, f}));
+    EXPECT_EQ(FilterRows(book, "123456789"), (std::vector<std::uint64_t>{d}));
+    EXPECT_EQ(FilterRows(book, "12345678"), (std::vector<std::uint64_t>{e}));
+    EXPECT_EQ(FilterRows(book, "").front(), g);
+
+    // Thousands of codes, each twice: every one once, in the book's order.
+    CPreEmbedBook many(temp.Path());
+    std::vector<std::string> codes;
+    for (int i = 0; i < 3'000; ++i)
+        codes.push_back(std::to_string(100000 + i * 7));
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& code : codes)
+            (void)many.Append(Order(code.c_str()));
+    EXPECT_EQ(FilterCodes(many), codes);
 }
 
 TEST(PreEmbedRows, CellTexts)

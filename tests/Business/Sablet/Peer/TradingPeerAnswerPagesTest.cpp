@@ -1,8 +1,11 @@
 // The trading-server peer's paging of the query lists' answers: the rows after the request's
 // cursor, at most its count, always with the titles.
+#include "peers/TradingServer/PeerAnswerTable.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,33 @@ TEST(TradingPeerAnswerPages, LeavesAnswersWithoutCountOrCursorWhole)
     EXPECT_EQ(AnswerPage(kAnswer, "FUN=410516&TBL_IN=market,fundid;,;"), kAnswer);
     const std::string noCursor = "FUN=410512&TBL_OUT=stkcode;1;2;3;";
     EXPECT_EQ(AnswerPage(noCursor, Request("2", "")), noCursor);
+}
+
+// A long answer (a query list's fixture) is read once and its pages cut from what was read: every
+// page is the one the text read afresh gives, also for a cursor that is missing or repeated, a
+// row whose cursor cell is empty, a dated request, after the text changes, and for a text without
+// a cursor column (handed out whole).
+TEST(TradingPeerAnswerPages, ALongAnswerReadOnceGivesTheSamePages)
+{
+    std::string answer = "FUN=410512&TBL_OUT=stkcode,bizdate,poststr;";
+    for (int row = 0; row < 2'000; ++row)
+        answer += std::to_string(600000 + row) + "," + std::to_string(20261201 + row % 20) + "," +
+                  (row == 7 ? std::string() : "c" + std::to_string(row % 1'500)) + ";";
+    answer += "\r\n";
+    ASSERT_GE(answer.size(), peers::trading::CParsedAnswers::kLongText);
+    const std::string dated = "FUN=410512&TBL_IN=count,poststr,strdate,enddate;50,c3,20261205,20261206;";
+    const std::vector<std::string> requests = {
+        Request("100", ""),      Request("100", "c99"), Request("7", "c1499"), Request("100", "c1"),
+        Request("3", "nowhere"), Request("100", "c6"),  Request("5000", "c0"), dated};
+    std::string noCursor = "FUN=410512&TBL_OUT=stkcode,bizdate;";
+    for (int row = 0; row < 2'000; ++row)
+        noCursor += std::to_string(600000 + row) + ",20261201;";
+    peers::trading::CParsedAnswers parsed;
+    for (const std::string& text : {answer, answer + "600000,20261201,c1;", noCursor})
+        for (const std::string& request : requests) {
+            EXPECT_EQ(AnswerPage(text, request, true, &parsed), AnswerPage(text, request, true)) << request;
+            EXPECT_NE(parsed.Find(text), nullptr);
+        }
 }
 
 }  // namespace

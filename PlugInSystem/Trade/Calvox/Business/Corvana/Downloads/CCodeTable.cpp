@@ -22,7 +22,7 @@ const char* MarketWord(std::string_view market)
 
 }  // namespace
 
-CCodeTable::CCodeTable() : m_entries(kBuckets)
+CCodeTable::CCodeTable() : m_slots(kInitialSlots, 0)
 {
     m_items[0].market = "SHHQ";
     m_items[1].market = "SZHQ";
@@ -52,24 +52,48 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
         std::memcpy(entry.data(), answer.entries.data() + offset, kCodeEntrySize);
         if (CodeEntryValue(entry) < kMinListedValue)
             continue;
-        // A set's entries are fixed: a changed entry of a known key goes in anew.
-        if (const auto known = m_entries.find(CodeEntryKey(entry)); known != m_entries.end()) {
-            if (*known == entry) {
-                ++stored;
-                continue;
-            }
-            m_entries.erase(known);
-        }
-        m_entries.insert(entry);
         ++stored;
+        std::uint32_t& slot = m_slots[SlotOf(CodeEntryKey(entry))];
+        if (slot != 0) {
+            // A changed entry of a known key takes the known one's place.
+            m_entries[slot - 1] = entry;
+            continue;
+        }
+        m_entries.push_back(entry);
+        slot = static_cast<std::uint32_t>(m_entries.size());
+        if (m_entries.size() * 2 > m_slots.size())
+            Grow();
     }
     return stored;
 }
 
+std::size_t CCodeTable::SlotOf(std::string_view key) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(key)&mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = m_slots[at];
+        if (slot == 0 || CodeEntryKey(m_entries[slot - 1]) == key)
+            return at;
+    }
+}
+
+void CCodeTable::Grow()
+{
+    std::vector<std::uint32_t> slots(m_slots.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t place = 1; place <= m_entries.size(); ++place) {
+        std::size_t at = std::hash<std::string_view>{}(CodeEntryKey(m_entries[place - 1])) & mask;
+        while (slots[at] != 0)
+            at = (at + 1) & mask;
+        slots[at] = place;
+    }
+    m_slots = std::move(slots);
+}
+
 const CodeEntry* CCodeTable::Find(std::string_view key) const
 {
-    const auto it = m_entries.find(key);
-    return it != m_entries.end() ? &*it : nullptr;
+    const std::uint32_t slot = m_slots[SlotOf(key)];
+    return slot != 0 ? &m_entries[slot - 1] : nullptr;
 }
 
 const char* CCodeTable::NameSuffix(const char* code, std::string_view market) const

@@ -3,22 +3,27 @@
 // The stock code table of the three markets, filled by the code-table answers of every login
 // and kept until the plug-in goes (entries are added or replaced, never removed). Keys are the
 // market word followed by the code ("BJHQ430047"). Every order to the Beijing market and every
-// stock name shown with a suffix looks a key up, so the table is hashed with room for every
-// listed security from the start. The entries are kept as they came, each under the key text
-// inside it (no second copy of the key). Also the three requests, one per market, with the
-// values the server asks to be sent back next time. UI thread only.
+// stock name shown with a suffix looks a key up. The entries are kept as they came, one after
+// another in blocks (an entry never moves), and found through an open-addressed index of their
+// positions hashed by the key text inside them (no second copy of the key): a login's 20,000
+// entries are stored without an allocation each, and each is hashed once. Also the three
+// requests, one per market, with the values the server asks to be sent back next time. UI
+// thread only.
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 class CCodeTable {
 public:
-    // Room for every listed security of the three markets without rehashing.
-    static constexpr std::size_t kBuckets = 100'003;
+    // Index slots at the start: room for every listed security of the three markets at half
+    // load; the index doubles when it is half full.
+    static constexpr std::size_t kInitialSlots = std::size_t{1} << 18;
 
     // One market's request: its id while outstanding, and what the last answer said.
     struct SRequestItem {
@@ -40,7 +45,7 @@ public:
     // were stored.
     std::size_t TakeAnswer(unsigned requestId, std::span<const BYTE> body);
 
-    [[nodiscard]] bool Contains(std::string_view key) const { return m_entries.contains(key); }
+    [[nodiscard]] bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     [[nodiscard]] const CodeEntry* Find(std::string_view key) const;
     [[nodiscard]] std::size_t Size() const { return m_entries.size(); }
 
@@ -49,19 +54,11 @@ public:
     [[nodiscard]] const char* NameSuffix(const char* code, std::string_view market) const;
 
 private:
-    // Entries hash and compare by their key text; a key text alone finds its entry.
-    struct SHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-        std::size_t operator()(const CodeEntry& entry) const noexcept { return (*this)(CodeEntryKey(entry)); }
-    };
-    struct SSameKey {
-        using is_transparent = void;
-        static std::string_view Key(std::string_view key) { return key; }
-        static std::string_view Key(const CodeEntry& entry) { return CodeEntryKey(entry); }
-        template <class A, class B> bool operator()(const A& a, const B& b) const { return Key(a) == Key(b); }
-    };
+    // The slot of the key: the one holding its entry, or the empty one where it would go.
+    [[nodiscard]] std::size_t SlotOf(std::string_view key) const;
+    void Grow();
 
     std::array<SRequestItem, 3> m_items;
-    std::unordered_set<CodeEntry, SHash, SSameKey> m_entries;
+    std::deque<CodeEntry> m_entries;
+    std::vector<std::uint32_t> m_slots;  // 0 empty, else 1 + the entry's place; a power of two long
 };

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace pre_embed {
 
@@ -25,6 +28,60 @@ std::string AccountKind(char market)
     default: return "";
     }
 }
+
+// A security code field as it is stored, up to its terminating zero.
+std::string_view StoredCode(const SPreEmbedRecord& record)
+{
+    return {record.stkcode, strnlen(record.stkcode, sizeof record.stkcode)};
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The short codes seen, each as the number of its bytes (zero the empty code): an open-addressed
+// table kept at most half full, so a lookup is a multiplication and a probe or two.
+class CShortCodeSet {
+public:
+    // True when the key was not in the set yet.
+    bool Insert(std::uint64_t key)
+    {
+        if (key == 0)
+            return !std::exchange(m_empty, true);
+        std::size_t at = Home(key, m_slots.size());
+        for (; m_slots[at] != 0; at = (at + 1) & (m_slots.size() - 1))
+            if (m_slots[at] == key)
+                return false;
+        m_slots[at] = key;
+        if (++m_count * 2 > m_slots.size())
+            Grow();
+        return true;
+    }
+
+private:
+    static std::size_t Home(std::uint64_t key, std::size_t size)
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (size - 1);
+    }
+    void Grow()
+    {
+        std::vector<std::uint64_t> grown(m_slots.size() * 2, 0);
+        for (const std::uint64_t key : m_slots) {
+            if (key == 0)
+                continue;
+            std::size_t at = Home(key, grown.size());
+            while (grown[at] != 0)
+                at = (at + 1) & (grown.size() - 1);
+            grown[at] = key;
+        }
+        m_slots = std::move(grown);
+    }
+
+    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(1024, 0);
+    std::size_t m_count = 0;
+    bool m_empty = false;
+};
 
 std::string Formatted(const std::string& format, double value)
 {
@@ -66,21 +123,36 @@ std::string OrderTypeName(std::string_view code)
 std::vector<std::uint64_t> FilterRows(const CPreEmbedBook& book, const std::string& filter)
 {
     const bool all = QString::fromStdString(filter).compare(QString::fromUtf8(kShowAll), Qt::CaseInsensitive) == 0;
+    // An ASCII code is stored as it is shown, and a stored code with any other byte never shows
+    // as ASCII: such a filter is compared with the stored bytes, without converting each record.
+    const bool ascii = IsAscii(filter);
     std::vector<std::uint64_t> rows;
+    rows.reserve(all ? book.Entries().size() : 0);
     for (const CPreEmbedBook::Entry& entry : book.Entries())
-        if (all || Text(entry.record.stkcode) == filter)
+        if (all || (ascii ? StoredCode(entry.record) == filter : Text(entry.record.stkcode) == filter))
             rows.push_back(entry.id);
     return rows;
 }
 
 std::vector<std::string> FilterCodes(const CPreEmbedBook& book)
 {
-    // A book holds thousands of records of a few hundred codes: look each up once in a set.
+    // A book holds thousands of records of a few hundred codes: each is looked up once in a set.
+    // An ASCII code of up to eight bytes (every listed code) is its own text and is looked up as
+    // one number; any other is converted first. The two kinds never show the same text.
     std::vector<std::string> codes;
-    std::unordered_set<std::string> seen;
+    CShortCodeSet seenShort;
+    std::unordered_set<std::string> seenOther;
     for (const CPreEmbedBook::Entry& entry : book.Entries()) {
+        const std::string_view stored = StoredCode(entry.record);
+        if (stored.size() <= sizeof(std::uint64_t) && IsAscii(stored)) {
+            std::uint64_t key = 0;
+            std::memcpy(&key, stored.data(), stored.size());
+            if (seenShort.Insert(key))
+                codes.emplace_back(stored);
+            continue;
+        }
         std::string code = Text(entry.record.stkcode);
-        if (seen.insert(code).second)
+        if (seenOther.insert(code).second)
             codes.push_back(std::move(code));
     }
     return codes;

@@ -1,30 +1,19 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CSplitWorker.h"
 
-#include <chrono>
 #include <system_error>
 
 namespace {
 
-// How long a thread watches for the other's step before it sleeps: the worker for the next part
-// (an account data batch builds its lists one after another), the caller for the worker's end.
-constexpr std::chrono::microseconds kWatch{1'000};
-
-// Returns once stillWaiting(value) is false: the value is read in a loop for kWatch, then this
-// thread sleeps until it changes. Waking a sleeping thread took 50 to 90 µs on a virtual machine,
-// a watching one about 1.
-template <typename StillWaiting> void WatchThenWait(const std::atomic<unsigned>& value, StillWaiting stillWaiting)
+// Returns once stillWaiting(value) is false, sleeping on the value between its changes. Neither
+// side watches in a loop: a watching thread burned its core for up to a millisecond after every
+// job (the worker waiting for the next one) and before it (the caller waiting for the worker's
+// end), which cost more processor time than the split saves; waking a sleeping thread takes
+// 50 to 90 µs on a virtual machine.
+template <typename StillWaiting> void WaitWhile(const std::atomic<unsigned>& value, StillWaiting stillWaiting)
 {
-    const auto until = std::chrono::steady_clock::now() + kWatch;
-    for (unsigned round = 1;; ++round) {
-        const unsigned now = value.load(std::memory_order_acquire);
-        if (!stillWaiting(now))
-            return;
-        if (round % 64 != 0 || std::chrono::steady_clock::now() < until) {
-            _mm_pause();
-            continue;
-        }
+    for (unsigned now = value.load(std::memory_order_acquire); stillWaiting(now);
+         now = value.load(std::memory_order_acquire))
         value.wait(now, std::memory_order_acquire);
-    }
 }
 
 }  // namespace
@@ -85,8 +74,7 @@ void CSplitWorker::Run(const std::function<void()>& besideCaller, const std::fun
         thrown = std::current_exception();
     }
     // The worker's part reads what the caller's frame holds: it must end before this returns.
-    // Its part ends about when this one does, so it is watched for before this thread sleeps.
-    WatchThenWait(m_done, [job](unsigned done) { return done != job; });
+    WaitWhile(m_done, [job](unsigned done) { return done != job; });
     if (!thrown)
         thrown = m_thrown;
     m_busy.store(false, std::memory_order_release);
@@ -99,7 +87,7 @@ void CSplitWorker::Serve()
 {
     unsigned seen = 0;
     for (;;) {
-        WatchThenWait(m_job, [&seen](unsigned job) { return job == seen; });
+        WaitWhile(m_job, [&seen](unsigned job) { return job == seen; });
         const unsigned job = m_job.load(std::memory_order_acquire);
         if (job == kEnd)
             return;

@@ -3,8 +3,8 @@
 // A second thread for work that splits in two: it runs one part while the calling thread runs
 // the other, and stays up between jobs, since starting a thread costs more than the part it
 // would run (a list of 10,000 account records is built in a few tenths of a millisecond; a
-// thread's start and join took 55 to 60 µs). Each side watches for the other's next step for a
-// millisecond before it sleeps: waking a sleeping thread took 50 to 90 µs on a virtual machine.
+// thread's start and join took 55 to 60 µs). Between jobs, and while the caller waits for the
+// worker's part to end, a side sleeps: it never spins on the other.
 //
 // A part run here shares with the caller's part only what both read, or what they hand over
 // through atomics of their own; the caller waits for it before it returns, and so before it
