@@ -17,9 +17,9 @@
 // come (a longer body length, the login's code changed, which the server ignores); keep-alives
 // are not sent before the login. A loopback session knows better: answers come within
 // milliseconds, so a session here gives up a connection that has had requests in flight and no
-// answer for kStuckAfter (its requests counted as abandoned) and a connect and login that has
-// not finished within kLoginPatience (counted as given up), and logs in again. Without that, one
-// run in three spent about 30 s in one login and counted nothing. The channel's own limits are
+// answer for 50 ms (its requests counted as abandoned) and a connect and login that has not
+// finished within 100 ms (counted as given up), and logs in again. Without that, one run in three
+// spent about 30 s in one login and counted nothing. The channel's own limits are
 // unchanged: a time-out still ends a request the session did not give up (counted as timed out).
 // Beside it the same requests on a sound network, measured in the same run. Counters: answered
 // requests, those that ended by time-out, dropped or abandoned, logins and the logins given up,
@@ -55,10 +55,12 @@ constexpr std::uint64_t kSeed = 20'260'302;
 constexpr int kTimeoutSeconds = 30;
 // Requests in flight and no answer for this long means the connection is stuck: on loopback
 // answers come within microseconds of each other, a loaded machine's within milliseconds.
-constexpr auto kStuckAfter = std::chrono::milliseconds(250);
+// Giving a sound connection up costs a login (a few milliseconds) and the requests in flight;
+// waiting on a stuck one costs all of this wait, so it is short.
+constexpr auto kStuckAfter = std::chrono::milliseconds(50);
 // A connect and login not done within this long is stuck: on loopback both take a few
 // milliseconds.
-constexpr int kLoginPatienceMs = 250;
+constexpr int kLoginPatienceMs = 100;
 // A cap on each iteration's wait, so that a broken channel ends the run instead of hanging it:
 // room for several 30-second time-outs one after the other.
 constexpr int kWaitCapMs = 300'000;

@@ -1,7 +1,8 @@
 // The OTC fund list of 10,000 rows: one screen of the list painted through the fund cell texts,
 // beside the same rows painted by the same list from a plain table of strings, in the same run;
-// and the list's export of the 10,000 rows as the export dialog writes it, beside one plain
-// write of the same texts.
+// and the list's export of the 10,000 rows as the export dialog writes it (beside the target,
+// flushed, renamed), beside the same texts given the same duty with plain system calls, and
+// beside one plain write of them that is not flushed.
 #include "BaselineReporter.h"
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
 #include "Business/Corvana/Output/CExportFileWriter.h"
@@ -238,8 +239,8 @@ void BM_ExportThroughFundCellTexts(benchmark::State& state)
     state.counters["rows"] = kRows;
 }
 
-// The same file's bytes, made beforehand, in one fwrite.
-void BM_PlainWriteOfTheTexts(benchmark::State& state)
+// The export's file, made beforehand from the plain strings.
+std::string TextBytes()
 {
     SRig& rig = Rig();
     SPlainList& plain = Plain();
@@ -252,7 +253,27 @@ void BM_PlainWriteOfTheTexts(benchmark::State& state)
     };
     std::string bytes = ExportHead(source, ExportKind::Text);
     AppendExportRows(source, ExportKind::Text, 0, kRows + 1, bytes);
-    const std::string path = rig.manager.exportPath + ".plain";
+    return bytes;
+}
+
+// The export's baseline with its duty: the same file's bytes written beside, flushed and renamed
+// over the target, as the export's safe replace must.
+void BM_SafeReplaceOfTheTexts(benchmark::State& state)
+{
+    const std::string bytes = TextBytes();
+    const std::string path = Rig().manager.exportPath + ".replaced";
+    for (auto _ : state) {
+        if (!ReplaceScratchFileSafely(path, bytes))
+            state.SkipWithError("cannot write");
+    }
+    std::remove(path.c_str());
+}
+
+// The same file's bytes in one fwrite, not flushed.
+void BM_PlainWriteOfTheTexts(benchmark::State& state)
+{
+    const std::string bytes = TextBytes();
+    const std::string path = Rig().manager.exportPath + ".plain";
     for (auto _ : state) {
         if (!WritePlainScratchFile(path, bytes))
             state.SkipWithError("cannot write");
@@ -265,6 +286,7 @@ void BM_PlainWriteOfTheTexts(benchmark::State& state)
 BENCHMARK(BM_PaintThroughFundCellTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintFromPlainStrings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExportThroughFundCellTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SafeReplaceOfTheTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -280,8 +302,14 @@ int main(int argc, char** argv)
             std::printf("paint through the fund cell texts / from plain strings: %.2f\n", measured / baseline);
         });
     reporter.AlsoCompare(
+        "BM_ExportThroughFundCellTexts", "BM_SafeReplaceOfTheTexts", [](double measured, double baseline, const char*) {
+            std::printf("export through the fund cell texts / the same bytes written beside, flushed and renamed: "
+                        "%.2f\n",
+                        measured / baseline);
+        });
+    reporter.AlsoCompare(
         "BM_ExportThroughFundCellTexts", "BM_PlainWriteOfTheTexts", [](double measured, double baseline, const char*) {
-            std::printf("export through the fund cell texts / plain write: %.2f\n", measured / baseline);
+            std::printf("export through the fund cell texts / plain write, not flushed: %.2f\n", measured / baseline);
         });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -131,6 +131,27 @@ TEST_P(QtPresenterBox, AnswersTheKeyTheUserPresses)
 INSTANTIATE_TEST_SUITE_P(QtPresenter, QtPresenterBox, ::testing::ValuesIn(kBoxes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Once the box has gone, the window that had the keyboard has it again (a window manager would
+// hand it back; without one nobody did), so the next keys reach the field clicked into.
+TEST(QtPresenterBoxFocus, TheKeyboardGoesBackToTheWindowThatHadIt)
+{
+    CWidgetWnd owner;
+    ASSERT_TRUE(owner.CreateWidgetWindow(nullptr));
+    auto* field = new QLineEdit(owner.GetWidget());
+    owner.GetWidget()->show();
+    owner.GetWidget()->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner.GetWidget()));
+    WhenShown press([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                    [](QWidget* shown) { QTest::keyClick(shown, Qt::Key_Return); });
+    (void)plat::MessageBox(owner.GetSafeHwnd(), "请输入回购代码！", "提示", MB_ICONINFORMATION);
+    // The activation is a request the window system answers through the event loop.
+    for (int turn = 0; turn < 10 && QApplication::activeWindow() != owner.GetWidget(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), owner.GetWidget());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 struct DialogCase {
     const char* name;
     std::function<void(QWidget* shown, CDialog& dialog)> act;

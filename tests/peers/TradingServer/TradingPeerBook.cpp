@@ -14,6 +14,8 @@ namespace {
 // Every level of a fixture quote holds this many shares until fills use them.
 constexpr std::int64_t kLevelVolume = 1000;
 constexpr std::size_t kFiveLevels = 5;
+// A repo's 张 is 100 yuan.
+constexpr std::int64_t kCentsPerRepoUnit = 10000;
 
 std::int64_t Scaled(const std::string& text, double scale)
 {
@@ -629,7 +631,9 @@ std::string CDemoBook::MaxQuantity(const std::string& function, const std::strin
     const std::size_t row = table.RowCount() > 0 ? 0 : table.AddRow();
     const std::int64_t funds = AvailableFunds(context);
     std::int64_t maximum = 0;
-    if (AsksHolding(bsflag)) {
+    if (bsflag == "0R" || bsflag == "0Q") {
+        maximum = RepoMaximum(code, bsflag, funds, context);
+    } else if (AsksHolding(bsflag)) {
         maximum = std::max<std::int64_t>(0, AvailableHolding(code, context));
     } else {
         std::int64_t at = Thousandths(price);
@@ -642,6 +646,28 @@ std::string CDemoBook::MaxQuantity(const std::string& function, const std::strin
     (void)table.Set(row, "maxstkqty", std::to_string(maximum));
     (void)table.Set(row, "fundavl", MoneyText(funds));
     return table.Text();
+}
+
+std::int64_t CDemoBook::RepoMaximum(const std::string& code, const std::string& bsflag, std::int64_t funds,
+                                    const SBookContext& context) const
+{
+    // A repo counts 张 of 100 yuan in lots of the code's unit: lending ("0Q") is bounded by the
+    // funds, financing ("0R") by the standard bonds of the code's market pledged as collateral.
+    const std::int64_t unit = Security(code, context).unit;
+    std::int64_t units = 0;
+    if (bsflag == "0Q") {
+        units = std::max<std::int64_t>(0, funds) / kCentsPerRepoUnit;
+    } else {
+        const auto security = context.answers.find("410203@" + code);
+        const std::string market = security != context.answers.end() ? Parsed(security->second).Get(0, "market") : "";
+        const CPeerAnswerTable& bonds = Parsed(Fixture("410574", context));
+        double standard = 0;
+        for (std::size_t row = 0; row < bonds.RowCount(); ++row)
+            if (bonds.Get(row, "market") == market)
+                standard += std::atof(bonds.Get(row, "stdqty").c_str());
+        units = static_cast<std::int64_t>(standard);
+    }
+    return units / unit * unit;
 }
 
 std::optional<SPeerQuote> CDemoBook::Quote(const std::string& code, const SBookContext& context) const

@@ -121,6 +121,10 @@ public:
                                           const SBookContext& context) const;
     // The quote of a code as the book's levels stand; nothing without a fixture quote.
     [[nodiscard]] std::optional<SPeerQuote> Quote(const std::string& code, const SBookContext& context) const;
+    // A repo's "maxstkqty" in 张 of 100 yuan, whole lots of the code's unit: lending ("0Q") what
+    // the funds lend, financing ("0R") what the standard bonds of the code's market back.
+    [[nodiscard]] std::int64_t RepoMaximum(const std::string& code, const std::string& bsflag, std::int64_t funds,
+                                           const SBookContext& context) const;
 
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
     // The account's OTC fund orders.

@@ -280,4 +280,56 @@ TEST_F(BatchSubscribe, CloseCancelsTheOrdersStillOut)
     EXPECT_EQ(manager.cancelled, std::vector<unsigned>{ids[1]});
 }
 
+// A checked row's cell holds what the list's editor let through (digits, a point, a minus) or
+// what was written into it whole: a text that is no whole quantity stops the batch with its box
+// before anything is confirmed; zero drops the row.
+TEST_F(BatchSubscribe, ACellOfNoQuantityStopsTheBatch)
+{
+    struct SCase {
+        const char* text;
+        bool typed;       // through the editor, else written into the cell whole
+        const char* box;  // null: the batch goes with the cell's number
+        const char* qty;
+    };
+    const char* kInvalid = "申购数量无效：732001 沪市新股甲，请重新设定申购数量！";
+    const SCase cases[] = {
+        {"12abc", true, nullptr, "12"},
+        {"12abc", false, kInvalid, nullptr},
+        {"1e3", true, nullptr, "13"},
+        {"1e3", false, kInvalid, nullptr},
+        {"5,000", true, nullptr, "5000"},
+        {"5,000", false, kInvalid, nullptr},
+        {"-5", true, kInvalid, nullptr},
+        {"1.5", true, kInvalid, nullptr},
+        {"3000000000", true, kInvalid, nullptr},
+        // Above the row's largest goes as read: the counter refuses that row in the summary.
+        {"10001", true, nullptr, "10001"},
+        {"0", true, CViewNewGoodsBatchBuy::kNoQuantity, nullptr},
+        {"010000", false, nullptr, "10000"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.typed ? " typed" : " whole"));
+        manager.sent.clear();
+        manager.confirms.clear();
+        OpenBatch();
+        if (c.typed)
+            Type(0, c.text);
+        else
+            ASSERT_TRUE(List().SetItemText(0, kQty, c.text));
+        Check({0});
+        presenter.AnswerNextBox(IDOK);
+        Batch().SubmitBatchSubscription();
+        if (c.box == nullptr) {
+            ASSERT_EQ(CountSent("410411"), 1);
+            EXPECT_EQ(SentFieldOf(Sent("410411"), "qty"), c.qty);
+        } else {
+            EXPECT_EQ(CountSent("410411"), 0);
+            EXPECT_TRUE(manager.confirms.empty());
+            EXPECT_EQ(LastBox().first, c.box);
+        }
+        view->Close();
+        view = nullptr;
+    }
+}
+
 }  // namespace

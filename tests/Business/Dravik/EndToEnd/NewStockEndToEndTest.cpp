@@ -96,23 +96,24 @@ TEST_F(NewStockAgainstThePeer, ASubscriptionOfAProposedQuantityReachesTheCounter
     EXPECT_STREQ(orders->Table()->GetValue(row, "orderqty"), "10000");
 }
 
-TEST_F(NewStockAgainstThePeer, TheCounterRefusesAQuantityAboveTheQuotaWithItsReason)
+TEST_F(NewStockAgainstThePeer, AQuantityAboveTheLargestIsRefusedBeforeItReachesTheCounter)
 {
     V* view = Open<V>(V::kForm.path);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(AllAnswered(*view));
     ASSERT_TRUE(PickListed(*view, "787001", "25.30"));
     EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "6000");
-    // The view leaves the quantity to the counter: 9000 is above the STAR quota of 8000.
+    // 9000 is above the largest (the STAR quota of 8000 and the 6000): a subscription the
+    // exchange would void is refused with the view's box, and nothing goes to the counter.
     QTest::keyClicks(Edit(*view, V::kQuantity), "9000");
-    presenter.RunNextDialog([](CDialog&) { return IDOK; });
     presenter.AnswerNextBox(IDOK);
     qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
-    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
-    EXPECT_EQ(presenter.Boxes().back().text, "委托已提交，证券系统返回的原因：\r\n申购数量9000超过可申购额度8000");
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text, "申购数量不能大于最大可申数量！");
     EXPECT_EQ(presenter.Boxes().back().caption, "提示");
     EXPECT_EQ(peer->AcceptedOrderCount(), 0u);
     EXPECT_EQ(view->RequestIds()[3], 0u);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->isEnabled());
 }
 
 TEST_F(NewStockAgainstThePeer, TheBeijingViewOpensAnsweredAndSubscribesWith8B)

@@ -4,6 +4,7 @@
 #include "Business/Dravik/Subscribe/SubscribeFixture.h"
 
 #include "Platform/VirtualKeys.h"
+#include "support/OrderFieldInput.h"
 
 #include <QApplication>
 
@@ -461,6 +462,112 @@ TEST_F(BeijingView, ThePriceMustLieInsideTheRangeAndTheOrderGoesAs410611With8B)
     TypeQuantity("200");
     QTest::keyClicks(Edit(V::kPrice), "99.00");
     view->OnSubscribe();
+    EXPECT_EQ(CountSent("410611"), 2);
+}
+
+// The quantity and the price of a chosen issue (732001 at 9.88, largest 10000), typed, pasted
+// and set with the bad inputs: what each field keeps, then the submit's box with nothing sent,
+// or the exact text the order carries.
+TEST_F(SubscribeView, TheFieldsTakeOnlyNumbersAndTheOrderCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    struct SCase {
+        int field;
+        SInputCase input;
+        const char* typed;  // outcomes: "box:<text>" or "<order field>:<value>"
+        const char* whole;
+    };
+    const char* kNoQuantity = "box:请输入申购数量！";
+    const char* kBadQuantity = "box:请输入合理的申购数量！";
+    const char* kNoPrice = "box:请输入交易价格！";
+    const char* kBadPrice = "box:输入的交易价格无效！";
+    const SCase cases[] = {
+        {V::kQuantity, kQuantityInputs[0], "qty:12", kNoQuantity},
+        {V::kQuantity, kQuantityInputs[1], "qty:13", kNoQuantity},
+        {V::kQuantity, kQuantityInputs[2], "qty:5000", kNoQuantity},
+        {V::kQuantity, kQuantityInputs[3], "qty:5", kNoQuantity},
+        {V::kQuantity, kQuantityInputs[4], "qty:15", kNoQuantity},
+        {V::kQuantity, kQuantityInputs[5], kBadQuantity, kBadQuantity},
+        {V::kQuantity, kQuantityInputs[6], kBadQuantity, kBadQuantity},
+        {V::kQuantity,
+         {"aboveLargest", "11000", "11000", "11000"},
+         "box:申购数量不能大于最大可申数量！",
+         "box:申购数量不能大于最大可申数量！"},
+        // The price edit (8 characters, 2 decimals here) takes a minus, which the submit refuses.
+        {V::kPrice, {"letters", "9.88abc", "9.88", ""}, "price:9.88", kNoPrice},
+        {V::kPrice, {"exponent", "1e3", "13", ""}, "price:13", kNoPrice},
+        {V::kPrice, {"thousandsComma", "1,000", "1000", ""}, "price:1000", kNoPrice},
+        {V::kPrice, {"sign", "-9.88", "-9.88", "-9.88"}, kBadPrice, kBadPrice},
+        {V::kPrice, {"decimals", "9.885", "9.88", ""}, "price:9.88", kNoPrice},
+        {V::kPrice, {"pastRange", "123456789", "12345678", ""}, "price:12345678", kNoPrice},
+        {V::kPrice, {"zero", "0", "0", "0"}, kBadPrice, kBadPrice},
+    };
+    for (const SCase& c : cases) {
+        for (const EInputWay way : kWays) {
+            manager.sent.clear();
+            manager.confirms.clear();
+            Open();
+            Pick("732001");
+            TypeQuantity("1000");
+            Enter(Edit(c.field), way, c.input.text);
+            const bool typed = way == EInputWay::Typed;
+            const std::string where = std::to_string(c.field) + " " + c.input.kind + " " + WayName(way);
+            EXPECT_EQ(Text(c.field), typed ? c.input.typed : c.input.whole) << where;
+            presenter.AnswerNextBox(IDOK);
+            const std::size_t boxes = presenter.Boxes().size();
+            Click(V::kSubmit);
+            std::string outcome = "nothing";
+            if (CountSent("410411") == 1) {
+                const char* field = c.field == V::kPrice ? "price" : "qty";
+                outcome = std::string(field) + ":" + SentFieldOf(Sent("410411"), field);
+                ASSERT_EQ(manager.confirms.size(), 1u) << where;
+                EXPECT_NE(manager.confirms[0].text.find(SentFieldOf(Sent("410411"), field)), std::string::npos);
+            } else if (presenter.Boxes().size() > boxes) {
+                outcome = "box:" + presenter.Boxes().back().text;
+            }
+            EXPECT_EQ(outcome, typed ? c.typed : c.whole) << where;
+            view->Close();
+            view = nullptr;
+        }
+    }
+}
+
+// Two presses (clicks, or a click and Enter) before the answer send one order, in both views;
+// the refusal, the time-out or the answer lets the next press send.
+TEST_F(SubscribeView, TwoPressesBeforeTheAnswerSendOneOrder)
+{
+    Open();
+    Pick("732001");
+    TypeQuantity("1000");
+    Click(V::kSubmit);
+    Click(V::kSubmit);
+    view->OnSubscribe();
+    ASSERT_EQ(CountSent("410411"), 1);
+    EXPECT_FALSE(view->GetDlgItem(V::kSubmit)->isEnabled());
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(Sent("410411").id, view->GetSafeHwnd(), "超过申购上限"));
+    EXPECT_TRUE(view->GetDlgItem(V::kSubmit)->isEnabled());
+    Click(V::kSubmit);
+    ASSERT_EQ(CountSent("410411"), 2);
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::Timeout(Sent("410411").id, view->GetSafeHwnd()));
+    Click(V::kSubmit);
+    EXPECT_EQ(CountSent("410411"), 3);
+}
+
+TEST_F(BeijingView, TwoPressesBeforeTheAnswerSendOneOrder)
+{
+    Open<CViewNewGoodsBuyBJ>();
+    Pick("920001");
+    TypeQuantity("200");
+    Shareholders()->setCurrentIndex(0);
+    QTest::keyClicks(Edit(V::kPrice), "11.00");
+    Click(V::kSubmit);
+    Click(V::kSubmit);
+    ASSERT_EQ(CountSent("410611"), 1);
+    presenter.AnswerNextBox(IDOK);
+    Answer("410611", "ordersno,orderid,ordergroup;8,P000008,0;");
+    Click(V::kSubmit);
     EXPECT_EQ(CountSent("410611"), 2);
 }
 

@@ -28,13 +28,8 @@ protected:
         LumenoPeerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ITradeBusiWnd* prototype = CBondTradeView::MakePrototype("\\债券\\债券买入", true);
-        ASSERT_NE(prototype, nullptr);
-        bond = static_cast<CBondTradeView*>(static_cast<CWnd*>(prototype->NewInstance()->QueryInterface(0)));
-        prototype->Close();
-        ASSERT_TRUE(bond->CreateUnder(&parent));
-        bond->MoveWindow(0, 0, 1000, 460);
-        bond->ShowWindow(SW_SHOW);
+        bond = OpenOrderWindow<CBondTradeView>("\\债券\\债券买入");
+        ASSERT_NE(bond, nullptr);
     }
     void CloseWindows() override
     {

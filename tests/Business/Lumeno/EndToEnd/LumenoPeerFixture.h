@@ -6,6 +6,7 @@
 // a wait on a condition.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CWidgetWnd.h"
@@ -51,6 +52,22 @@ protected:
     [[nodiscard]] bool Await(const std::function<bool()>& done)
     {
         return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
+    }
+    // An order window of the path made from its registered prototype, shown in the parent.
+    template <class Window> [[nodiscard]] Window* OpenOrderWindow(const char* path)
+    {
+        ITradeBusiWnd* prototype = Window::MakePrototype(path, true);
+        if (prototype == nullptr)
+            return nullptr;
+        auto* window = static_cast<Window*>(static_cast<CWnd*>(prototype->NewInstance()->QueryInterface(0)));
+        prototype->Close();
+        if (!window->CreateUnder(&parent)) {
+            window->Close();
+            return nullptr;
+        }
+        window->MoveWindow(0, 0, 1000, 460);
+        window->ShowWindow(SW_SHOW);
+        return window;
     }
 
     ScriptedPresenter presenter;

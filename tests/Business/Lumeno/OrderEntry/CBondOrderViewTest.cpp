@@ -127,9 +127,10 @@ TEST(BondOrderView, EachModeProposesItsPriceAndSendsItsFlag)
     }
 }
 
-TEST(BondOrderView, AnEmptiedOrNonPositivePriceStopsEvenAPledgeOrder)
+// A sign never reaches the field (OrderFieldsTest); an emptied or zero price stops the order.
+TEST(BondOrderView, AnEmptiedOrZeroPriceStopsEvenAPledgeOrder)
 {
-    for (const char* price : {"", "0", "-1"}) {
+    for (const char* price : {"", "0", "0.000"}) {
         BondViewScope scope(kPledgeIn);
         scope.Choose(SBond{});
         scope.Item(1113)->setText(price);

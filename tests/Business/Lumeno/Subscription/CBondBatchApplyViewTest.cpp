@@ -107,7 +107,7 @@ TEST(BondBatchApplyView, NothingCheckedOrNothingToSubscribeIsSaidAndNotSent)
     scope.presenter.AnswerNextBox(IDOK);
     scope.Click(View::kSubmit);
     scope.Toggle(0);
-    ASSERT_TRUE(scope.List()->SetItemText(0, kQuantityColumn, "-5"));
+    ASSERT_TRUE(scope.List()->SetItemText(0, kQuantityColumn, "0"));
     scope.presenter.AnswerNextBox(IDOK);
     scope.Click(View::kSubmit);
     ASSERT_EQ(scope.presenter.Boxes().size(), 2u);

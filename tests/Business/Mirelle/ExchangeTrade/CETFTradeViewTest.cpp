@@ -7,6 +7,7 @@
 #include "Common/ReqData/SentRequestText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/VirtualKeys.h"
+#include "support/OrderFieldInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -310,6 +311,17 @@ TEST_F(ETFView, ClosingDuringAStepEndsTheSubmission)
     EXPECT_EQ(view, nullptr);
     EXPECT_EQ(manager.Last("410411"), nullptr);
     EXPECT_TRUE(manager.confirmations.empty());
+}
+
+// The quantity of a redemption (no first trade, no documents) typed, pasted and set with the bad
+// inputs: what the field keeps, then the submit's box with nothing sent, or the exact "qty".
+TEST_F(ETFView, TheQuantityTakesOnlyWholeNumbersAndTheOrderCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    Open(kMoneyRedeemPath);
+    Enter("511990");
+    ExpectQuantityTable(kQuantityInputs, QuantityOutcomes("qty", "请输入赎回份额！", "委托数量超出允许范围！"),
+                        "赎回份额：", "份", false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CViewList.h"
 #include "Common/ReqData/SentRequestText.h"
+#include "support/OrderFieldInput.h"
 
 #include <QTest>
 
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1,A123456789,880001,150001,86,1000,,0,,,,,,,,,,,,,,,,,,,,,,;",
                                 "操作类型：基金合并\r\n基金代码：150001 上证基金\r\n合并份额：1000 份\r\n"
                                 "股东代码：A123456789\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）"},
-                      // The split's amount is yuan in the confirmation only; a fraction is dropped.
-                      OrderCase{"SplitOfTwelveAndAHalf", kSplitPath, "拆分份额：", "12.5",
+                      // The split's amount is yuan in the confirmation only.
+                      OrderCase{"SplitOfTwelve", kSplitPath, "拆分份额：", "12",
                                 "1,A123456789,880001,150001,85,12,,0,,,,,,,,,,,,,,,,,,,,,,;",
                                 "操作类型：基金分拆\r\n基金代码：150001 上证基金\r\n分拆份额：12 元\r\n"
                                 "股东代码：A123456789\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）"}),
@@ -188,6 +189,35 @@ TEST(StructuredListsPlacement, SplitsTheAreaAtSixtyPercentRounded)
     const auto lists = exchange_order::PlaceStructuredLists(QRect(300, 2, 500, 101));
     EXPECT_EQ(lists.holdings, QRect(300, 2, 500, 61));
     EXPECT_EQ(lists.second, QRect(300, 63, 500, 40));
+}
+
+// The quantity typed, pasted and set with the bad inputs: what the field keeps, then the
+// submit's box with nothing sent, or the exact "qty" of the one order.
+TEST_F(StructuredView, TheQuantityTakesOnlyWholeNumbersAndTheOrderCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    Open(kMergePath);
+    Enter("150001");
+    ExpectQuantityTable(kQuantityInputs, QuantityOutcomes("qty", "请输入合并份额！", "委托数量超出允许范围！"),
+                        "合并份额：", "份", false);
+}
+
+TEST_F(StructuredView, TwoPressesBeforeTheAnswerSendOneOrder)
+{
+    const auto orders = [this] {
+        const std::vector<std::string> sent = manager.FunctionsFrom(0);
+        return std::count(sent.begin(), sent.end(), "410411");
+    };
+    Open(kMergePath);
+    Enter("150001");
+    Edit(S::kQuantity)->setText("1000");
+    view->OnSubmit();
+    view->OnSubmit();
+    ASSERT_EQ(orders(), 1);
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(manager.Last("410411")->id, view->GetSafeHwnd(), "份额不足"));
+    view->OnSubmit();
+    EXPECT_EQ(orders(), 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
 
 #include "PlanApplicationFixture.h"
+#include "support/OrderFieldInput.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -152,4 +153,62 @@ TEST_F(PlanDialog, ADeclinedConfirmationKeepsTheDialogOpenWithEveryEntry)
 }
 
 }  // namespace
+// The amount (whole yuan) typed, pasted and set with the bad inputs: what the field keeps, then
+// the dialog's box with no plan prepared, or the exact "orderamt" of the prepared plan.
+TEST_F(PlanDialog, TheAmountTakesOnlyWholeYuanAndThePlanCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    struct SCase {
+        const char* kind;
+        const char* text;
+        const char* typed;
+        const char* whole;
+        const char* typedOutcome;  // "box:<text>" or "orderamt:<value>"
+        const char* wholeOutcome;
+    };
+    const char* kEmpty = "box:请输入每期投资金额！";
+    const char* kInvalid = "box:输入的每期投资金额无效！";
+    const SCase cases[] = {
+        {"letters", "12abc", "12", "", "orderamt:12.00", kEmpty},
+        {"exponent", "1e3", "13", "", "orderamt:13.00", kEmpty},
+        {"thousandsComma", "5,000", "5000", "", "orderamt:5000.00", kEmpty},
+        {"sign", "-500", "500", "", "orderamt:500.00", kEmpty},
+        {"decimals", "500.5", "5005", "", "orderamt:5005.00", kEmpty},
+        {"pastRange", "9999999999999", "999999999999", "", "orderamt:999999999999.00", kEmpty},
+        {"zero", "0", "0", "0", kInvalid, kInvalid},
+    };
+    for (const SCase& c : cases) {
+        for (const EInputWay way : kWays) {
+            const bool typed = way == EInputWay::Typed;
+            SCOPED_TRACE(std::string(c.kind) + " " + WayName(way));
+            const std::string expected = typed ? c.typedOutcome : c.wholeOutcome;
+            const bool accepted = expected.rfind("orderamt:", 0) == 0;
+            CPeriodicPurchasePlanDlg dialog(nullptr);
+            presenter.RunNextDialog([&](CDialog& d) {
+                FillPlan(d, "960002", "");
+                Enter(static_cast<QLineEdit*>(d.GetDlgItem(CPeriodicPurchasePlanDlg::kAmount)), way, c.text);
+                EXPECT_EQ(FieldText(d, CPeriodicPurchasePlanDlg::kAmount), typed ? c.typed : c.whole);
+                if (accepted) {
+                    ApplyIn(d);
+                } else {
+                    presenter.AnswerNextBox(IDOK);
+                    static_cast<QAbstractButton*>(d.GetDlgItem(IDOK))->click();
+                }
+                return IDCANCEL;
+            });
+            (void)dialog.DoModal();
+            if (accepted) {
+                const std::string text = RequestText(dialog);
+                EXPECT_NE(text.find(",240059," + expected.substr(9) + ","), std::string::npos) << text;
+                ASSERT_FALSE(manager.confirms.empty());
+                EXPECT_NE(manager.confirms.back().text.find("每期投资金额：" + expected.substr(9) + "元"),
+                          std::string::npos);
+            } else {
+                EXPECT_EQ(dialog.PreparedRequest(), nullptr);
+                EXPECT_EQ("box:" + presenter.Boxes().back().text, expected);
+            }
+        }
+    }
+}
+
 }  // namespace plan_test

@@ -4,7 +4,9 @@
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CViewList.h"
+#include "Common/ReqData/SentRequestText.h"
 #include "Platform/VirtualKeys.h"
+#include "support/OrderFieldInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 namespace {
 
 using namespace market_fund_test;
+using reqdata_test::SentFieldOf;
 
 using FundView = MarketFundViewTest;
 
@@ -492,6 +495,17 @@ TEST_F(FundView, WatchedListIsPrunedOnlyAfterTheLastHoldingsPage)
     Deliver(Event(KyvernEventAnswer, listRequest->id, list->GetSafeHwnd(), RequestKindStockInterestList, body));
     ASSERT_EQ(manager.sent.size(), beforePrune + 1);
     EXPECT_EQ(manager.sent.back().code, RequestKindStockInterestUpdate);
+}
+
+// The purchase amount (yuan and fen) typed, pasted and set with the bad inputs: what the field
+// keeps, then the submit's box with nothing sent, or the exact "qty" the order and the
+// confirmation carry.
+TEST_F(FundView, TheAmountTakesOnlyNumbersAndTheOrderCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    Open(kPurchasePath);
+    Enter("510050");
+    ExpectQuantityTable(kAmountInputs, AmountOutcomes("qty", "请输入申购金额！"), "：", "元", true);
 }
 
 }  // namespace

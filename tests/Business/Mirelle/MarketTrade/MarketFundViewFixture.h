@@ -9,10 +9,12 @@
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/CTOConfirmDlg.h"
 #include "Common/ReqData/ReqDataTestKit.h"
+#include "Common/ReqData/SentRequestText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Folders.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Settings/SListColCfg.h"
+#include "support/OrderFieldInput.h"
 #include "support/RecordingPricePanel.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempFolder.h"
@@ -256,6 +258,51 @@ protected:
         SOrderViewLinks{"", "https://sz.example/reits", "https://sh.example/reits", "95500"},
         "https://risk.example/",
         "投资有风险"};
+    // Enters each input each way into the quantity field of the shown security and submits: the
+    // field keeps what the input's row says, then the submit does what outcomes says; an order
+    // sent is the one its confirmation showed as "<label><qty> <unit>" (the order dialog's text
+    // when byDialog, else the manager's) and is refused at once, so the next press may send.
+    void ExpectQuantityTable(const std::vector<order_field_test::SInputCase>& inputs,
+                             const order_field_test::SOutcomes& outcomes, const std::string& label,
+                             const std::string& unit, bool byDialog)
+    {
+        using namespace order_field_test;
+        for (const SInputCase& input : inputs) {
+            for (const EInputWay way : kWays) {
+                const bool typed = way == EInputWay::Typed;
+                SCOPED_TRACE(std::string(input.kind) + " " + WayName(way));
+                order_field_test::Enter(Edit(View::kQuantity), way, input.text);
+                EXPECT_EQ(Text(View::kQuantity), typed ? input.typed : input.whole);
+                const std::string& expected = typed ? outcomes.at(input.kind).first : outcomes.at(input.kind).second;
+                const bool sends = expected.rfind("qty:", 0) == 0;
+                const std::size_t boxes = presenter.Boxes().size();
+                manager.sent.clear();
+                manager.confirmations.clear();
+                confirmText.clear();
+                if (sends && byDialog)
+                    Dialog(IDOK);
+                else if (!sends)
+                    presenter.AnswerNextBox(IDOK);
+                view->OnSubmit();
+                const SentRequest* order = manager.Last("410411");
+                if (!sends) {
+                    EXPECT_EQ(order, nullptr);
+                    ASSERT_GT(presenter.Boxes().size(), boxes);
+                    EXPECT_EQ("box:" + presenter.Boxes()[boxes].text, expected);
+                    continue;
+                }
+                ASSERT_NE(order, nullptr);
+                EXPECT_EQ("qty:" + reqdata_test::SentFieldOf(*order, "qty"), expected);
+                const std::string shown = byDialog                        ? confirmText
+                                          : manager.confirmations.empty() ? std::string()
+                                                                          : manager.confirmations[0].text;
+                EXPECT_NE(shown.find(label + expected.substr(4) + " " + unit), std::string::npos) << shown;
+                presenter.AnswerNextBox(IDOK);
+                Deliver(*reqdata_test::ErrorAnswer(order->id, view->GetSafeHwnd(), "资金不足"));
+            }
+        }
+    }
+
     TempFolder folder;
     ScriptedPresenter presenter;
     FundViewManager manager;

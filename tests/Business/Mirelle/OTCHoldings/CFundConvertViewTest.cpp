@@ -8,6 +8,7 @@
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Platform/Folders.h"
+#include "support/OrderFieldInput.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -293,6 +294,44 @@ TEST_F(FundConvert, AWindowClosedInALaterWaitEndsTheSequenceAndSendsNothing)
         EXPECT_EQ(manager.confirms.size(), std::string(moment) == "notice" ? 0u : 1u);
         EXPECT_EQ(presenter.Boxes().size(), boxes);
         EXPECT_EQ(presenter.PendingAnswers(), 0u);
+    }
+}
+
+// The shares typed, pasted and set with the bad inputs: what the field keeps, then the submit's
+// box with nothing asked or sent, or the exact "orderqty" of the one order.
+TEST_F(FundConvert, TheSharesTakeOnlyNumbersAndTheOrderCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    const SOutcomes outcomes = AmountOutcomes("orderqty", "请输入正确的转换份额！");
+    OpenWithHoldings();
+    for (const SInputCase& input : kAmountInputs) {
+        for (const EInputWay way : kWays) {
+            const bool typed = way == EInputWay::Typed;
+            SCOPED_TRACE(std::string(input.kind) + " " + WayName(way));
+            Fill("1");
+            Enter(static_cast<QLineEdit*>(view->GetDlgItem(C::kShares)), way, input.text);
+            EXPECT_EQ(view->FieldText(C::kShares), typed ? input.typed : input.whole);
+            const std::string& expected = typed ? outcomes.at(input.kind).first : outcomes.at(input.kind).second;
+            const std::size_t orders = Sent("410805");
+            if (expected.rfind("orderqty:", 0) == 0) {
+                Pages({IDOK, IDOK, IDOK});
+                view->Submit();
+                ASSERT_EQ(Sent("410805"), orders + 1);
+                EXPECT_NE(Request("410805")->text.find(",240036,," + expected.substr(9) + ",960002,"),
+                          std::string::npos);
+                EXPECT_NE(manager.confirms.back().text.find("转换份额： " + expected.substr(9) + "\r\n"),
+                          std::string::npos);
+                presenter.AnswerNextBox(IDOK);
+                Answer("410805", "sno;9;");
+            } else {
+                const std::size_t lookups = Sent("410810");
+                presenter.AnswerNextBox(IDOK);
+                view->Submit();
+                EXPECT_EQ(Sent("410805"), orders);
+                EXPECT_EQ(Sent("410810"), lookups);
+                EXPECT_EQ("box:" + presenter.Boxes().back().text, expected);
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Business/Mirelle/OTCHoldings/OTCHoldingsFixture.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Platform/VirtualKeys.h"
+#include "support/OrderFieldInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -326,6 +327,57 @@ TEST_F(FundRedeem, TabAndEnterWalkCodeSharesHandlingAndEnterThereSubmits)
     view->GetDlgItem(W::kAll)->setFocus();
     press(VK_TAB);
     EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(W::kCode));
+}
+
+// The shares typed, pasted and set with the bad inputs: what the field keeps, then the submit's
+// box with nothing sent, or the exact "orderqty" of the one order, as the confirmation showed it.
+TEST_F(FundRedeem, TheSharesTakeOnlyNumbersAndTheOrderCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    const SOutcomes outcomes = AmountOutcomes("orderqty", "输入的赎回份数无效！");
+    OpenWithHoldings();
+    for (const SInputCase& input : kAmountInputs) {
+        for (const EInputWay way : kWays) {
+            const bool typed = way == EInputWay::Typed;
+            SCOPED_TRACE(std::string(input.kind) + " " + WayName(way));
+            DoubleClick(0);
+            Enter(static_cast<QLineEdit*>(view->GetDlgItem(W::kShares)), way, input.text);
+            EXPECT_EQ(view->FieldText(W::kShares), typed ? input.typed : input.whole);
+            const std::string& expected = typed ? outcomes.at(input.kind).first : outcomes.at(input.kind).second;
+            const std::size_t orders = Sent("410803");
+            manager.confirms.clear();
+            presenter.AnswerNextBox(IDOK);
+            view->Submit();
+            if (expected.rfind("orderqty:", 0) == 0) {
+                ASSERT_EQ(Sent("410803"), orders + 1);
+                const std::string text = Request("410803")->text;
+                const std::string qty = expected.substr(9);
+                EXPECT_NE(text.find(",240024,," + qty + ",0,"), std::string::npos) << text;
+                ASSERT_EQ(manager.confirms.size(), 1u);
+                EXPECT_NE(manager.confirms[0].text.find("赎回份额：" + qty + "\r\n"), std::string::npos);
+                Answer("410803", "sno;1;");  // shows its box, which the scripted OK answered
+            } else {
+                EXPECT_EQ(Sent("410803"), orders);
+                EXPECT_EQ("box:" + presenter.Boxes().back().text, expected);
+            }
+        }
+    }
+}
+
+// Two presses before the answer send one order; the answer lets the next press send.
+TEST_F(FundRedeem, TwoPressesBeforeTheAnswerSendOneOrder)
+{
+    OpenWithHoldings();
+    Ready("100");
+    view->Submit();
+    view->Submit();
+    ASSERT_EQ(Sent("410803"), 1u);
+    EXPECT_FALSE(view->GetDlgItem(W::kSubmit)->isEnabled());
+    presenter.AnswerNextBox(IDOK);
+    Answer("410803", "sno;1;");
+    EXPECT_TRUE(view->GetDlgItem(W::kSubmit)->isEnabled());
+    view->Submit();
+    EXPECT_EQ(Sent("410803"), 2u);
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ TEST_F(SetSharesType, EachModeIsSentWithTheHoldingsOwnFundCompany)
                   std::string("FUN=410806&TBL_IN=fundid,tacode,taacc,transacc,ofcode,shareclass,trdid,dividmethod,"
                               "dividratio,bankcode,remark;880001,99,TA02,,110011,0,240029,") +
                       c.method + ",,,;");
+        // The setting's answer is the base's "提交成功！"; it lets the next setting go.
+        presenter.AnswerNextBox(IDOK);
+        Answer("410806", "sno;77;");
     }
-    // The setting's answer is the base's "提交成功！".
-    presenter.AnswerNextBox(IDOK);
-    Answer("410806", "sno;77;");
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"提交成功！"});
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提交成功！", "提交成功！"}));
 }
 
 TEST_F(SetSharesType, RefusalsAndTheConfirmationsAnswers)

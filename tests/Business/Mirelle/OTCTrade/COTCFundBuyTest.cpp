@@ -2,6 +2,7 @@
 // their order, the amount spin, the confirmation text, the confirmation's answers, the order's
 // fields and the submit button around the order's answer, refusal and time-out.
 #include "Business/Mirelle/OTCTrade/OTCFundBuyFixture.h"
+#include "support/OrderFieldInput.h"
 
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Platform/VirtualKeys.h"
@@ -392,6 +393,9 @@ TEST_F(OTCFundBuy, ARefusedOrderEnablesTheButtonAgain)
     Submit()->click();
     const SentRequest* order = Last("410801");
     ASSERT_NE(order, nullptr);
+    // A second press (an Enter reaches the submit with the button disabled) sends nothing.
+    view->OnSubmit();
+    EXPECT_EQ(Count("410801"), 1u);
     presenter.AnswerNextBox(IDOK);
     const auto refusal = ErrorAnswer(order->id, view->GetSafeHwnd(), "资金不足");
     (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, refusal->Param(), 0);
@@ -433,23 +437,49 @@ TEST_F(OTCFundBuy, ClosingTheWindowDuringTheSequenceEndsItAndSendsNothing)
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 
-}  // namespace
-
-// A signing whose serial is no number failed: the sequence ends there with its box, and no
-// order goes out (with a serial of 0 or any other).
-TEST_F(OTCFundBuy, ASigningWithoutANumberSendsNoOrder)
+// The amount typed, pasted and set with the bad inputs: what the field keeps, then the submit's
+// box with nothing sent, or the exact "orderamt" of the one order (printed from the number read,
+// as the confirmation showed it).
+TEST_F(OTCFundBuy, TheAmountTakesOnlyNumbersAndTheOrderCarriesWhatWasRead)
 {
-    badSerial = "abc";
-    Open(false);
-    Fill("970001", "1000.00", 1);
-    manager.sent.clear();
-    PassTheDialogs(4);
-    presenter.AnswerNextBox(IDOK);
-    Submit()->click();
-    Settle();
-    EXPECT_EQ(Count("411018"), 1u);
-    EXPECT_EQ(Count("410801"), 0u);
-    EXPECT_TRUE(manager.confirms.empty());
-    EXPECT_EQ(presenter.Boxes().size(), 1u);
-    EXPECT_TRUE(Submit()->isEnabled());
+    using namespace order_field_test;
+    firstTrade = "0";
+    const SOutcomes outcomes = AmountOutcomes("orderamt", "输入的认购金额无效！");
+    for (const SInputCase& input : kAmountInputs) {
+        for (const EInputWay way : kWays) {
+            const bool typed = way == EInputWay::Typed;
+            SCOPED_TRACE(std::string(input.kind) + " " + WayName(way));
+            Open(true);
+            Fill("970002", "");
+            Enter(Amount(), way, input.text);
+            EXPECT_EQ(Text(COTCFundBuy::kAmount), typed ? input.typed : input.whole);
+            const std::string& expected = typed ? outcomes.at(input.kind).first : outcomes.at(input.kind).second;
+            const bool accepted = expected.rfind("orderamt:", 0) == 0;
+            if (accepted)
+                PassTheDialogs(1);
+            // The refusal's box, or the order answer's.
+            presenter.AnswerNextBox(IDOK);
+            manager.sent.clear();
+            manager.confirms.clear();
+            Mark();
+            Submit()->click();
+            Settle();
+            if (accepted) {
+                const SentRequest* order = Last("410801");
+                ASSERT_NE(order, nullptr);
+                EXPECT_EQ("orderamt:" + Field(order->text, "orderamt"), expected);
+                ASSERT_EQ(manager.confirms.size(), 1u);
+                EXPECT_NE(manager.confirms[0].text.find("申购金额： " + Field(order->text, "orderamt") + "\r\n"),
+                          std::string::npos);
+            } else {
+                EXPECT_EQ(Count("410801"), 0u);
+                ASSERT_FALSE(Boxes().empty());
+                EXPECT_EQ("box:" + Boxes()[0].text, expected);
+            }
+            view->Close();
+            view = nullptr;
+        }
+    }
 }
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
 #include "Platform/VirtualKeys.h"
+#include "support/OrderFieldInput.h"
 
 #include <QApplication>
 #include <QTest>
@@ -280,6 +281,56 @@ TEST_F(TransferFormKeys, EnterWalksTheShownStopsAndOntoTheButtonTransfers)
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].caption, CViewTransAccount::kConfirmCaption);
     EXPECT_EQ(QApplication::focusWidget(), view->DirectionBox());
+}
+
+// The amount typed, pasted and set with the bad inputs: what the edit keeps (it takes a minus,
+// which the check refuses), then the form's box with nothing sent, or the exact "tranamt" that
+// the question showed.
+TEST_F(TransferForm, TheAmountTakesOnlyNumbersAndTheRequestCarriesWhatWasRead)
+{
+    using namespace order_field_test;
+    struct SCase {
+        const char* kind;
+        const char* text;
+        const char* typed;
+        const char* whole;
+        const char* typedAmount;  // null: refused
+        const char* wholeAmount;
+    };
+    const SCase cases[] = {
+        {"letters", "12abc", "12", "", "12", nullptr},
+        {"exponent", "1e9", "19", "", "19", nullptr},
+        {"thousandsComma", "5,000", "5000", "", "5000", nullptr},
+        {"sign", "-500", "-500", "-500", nullptr, nullptr},
+        {"decimals", "0.001", "0.00", "", nullptr, nullptr},
+        {"pastRange", "9999999999999", "999999999999", "", "999999999999", nullptr},
+        {"zero", "0", "0", "0", nullptr, nullptr},
+    };
+    Open();
+    view->BankPassword()->SetText("111111");
+    for (const SCase& c : cases) {
+        for (const EInputWay way : kWays) {
+            const bool typed = way == EInputWay::Typed;
+            SCOPED_TRACE(std::string(c.kind) + " " + WayName(way));
+            Enter(view->AmountEdit(), way, c.text);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Text(V::kAmount), typed ? c.typed : c.whole);
+            const char* amount = typed ? c.typedAmount : c.wholeAmount;
+            const std::size_t sent = RequestsOf("410605").size();
+            presenter.AnswerNextBox(amount != nullptr ? IDYES : IDOK);
+            Click(V::kSubmit);
+            if (amount == nullptr) {
+                EXPECT_EQ(RequestsOf("410605").size(), sent);
+                EXPECT_EQ(presenter.Boxes().back().text, kAmountRefusal);
+                continue;
+            }
+            ASSERT_EQ(RequestsOf("410605").size(), sent + 1);
+            EXPECT_EQ(SentFieldOf(Sent("410605"), "tranamt"), amount);
+            EXPECT_EQ(presenter.Boxes().back().text, std::string("您确定要转入资金") + amount + "人民币吗？");
+            presenter.AnswerNextBox(IDOK);
+            Answer("410605", "sno,syserrid,errmsg;20001,,;");
+        }
+    }
 }
 
 }  // namespace

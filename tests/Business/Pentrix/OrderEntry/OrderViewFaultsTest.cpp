@@ -1,9 +1,11 @@
 // Faults the order views once had, one row each: what a user did and what the view must do.
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
+#include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/Plugin/CFundDocumentClient.h"
 #include "Business/Pentrix/SpecialOrders/CTransferSharesOrSaleBackView.h"
+#include "Common/Controls/CTOConfirmDlg.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Messages/ControlMessages.h"
 
@@ -132,8 +134,66 @@ public:
         EXPECT_EQ(Text(CTransferSharesOrSaleBackView::kName), "某某转债");
     }
 
+    // Ten digits fit the quantity edits but not the order's field: the limit, market-price and
+    // paired views refuse them with their box, where the quantity wrapped round (market, paired)
+    // or was cut to the largest int (limit) before.
+    void QuantityPastAnIntIsRefusedNeverWrappedOrCut()
+    {
+        for (const char* quantity : {"3000000000", "4294967306", "9999999999"}) {
+            SCOPED_TRACE(quantity);
+            if (dynamic_cast<CViewBuySell*>(view) != nullptr) {
+                LoadPaired(SSecurity{});
+                Edit(Ids(0).price)->setText("10.5");
+                Type(Ids(0).quantity, quantity);
+                presenter.AnswerNextBox(IDOK);
+                As<CViewBuySell>()->OnSubmitColumn(0);
+                EXPECT_EQ(presenter.Boxes().back().text, "请输入合理的买入数量！");
+            } else if (dynamic_cast<CViewMarketPriceBuy*>(view) != nullptr) {
+                Enter({});
+                AnswerQuote(10.6f, 10.5f, 10.55f, 10.4f);  // the protection price: the limit-up price
+                Type(CViewMarketPriceBuy::kQuantity, quantity);
+                presenter.AnswerNextBox(IDOK);
+                As<CMarketOrderView>()->OnSubmit();
+                EXPECT_EQ(presenter.Boxes().back().text, "请输入合理的交易数量！");
+            } else {
+                Enter({});
+                Edit(CViewLimitedBuy::kPrice)->setText("10.5");
+                Type(CViewLimitedBuy::kQuantity, quantity);
+                presenter.AnswerNextBox(IDOK);
+                As<CLimitOrderView>()->OnSubmit();
+                EXPECT_EQ(presenter.Boxes().back().text, "请输入合理的买入数量！");
+            }
+            EXPECT_EQ(M().Last("410411"), nullptr);
+            EXPECT_TRUE(M().confirmTexts.empty());
+        }
+    }
+
+    // The limit view's price goes as the number read ("10." is 10), the text the confirmation
+    // showed, and never as an edit's leftover such as a trailing point.
+    void LimitPriceGoesAsTheNumberRead()
+    {
+        Enter({});
+        Edit(CViewLimitedBuy::kPrice)->setText("10.");
+        Type(CViewLimitedBuy::kQuantity, "100");
+        std::string confirmation;
+        presenter.RunNextDialog([&confirmation](CDialog& dialog) {
+            if (auto* confirm = dynamic_cast<CTOConfirmDlg*>(&dialog))
+                confirmation = confirm->Text();
+            return IDOK;
+        });
+        As<CLimitOrderView>()->OnSubmit();
+        ASSERT_NE(M().Last("410411"), nullptr);
+        EXPECT_NE(M().Last("410411")->text.find(",0B,10,100,"), std::string::npos) << M().Last("410411")->text;
+        EXPECT_NE(confirmation.find("委托价格：10\r\n"), std::string::npos) << confirmation;
+    }
+
 protected:
     COrderViewBase* MakeView() const override { return GetParam().make(); }
+    int CodeId() const override
+    {
+        return dynamic_cast<CViewMarketPriceBuy*>(view) != nullptr ? static_cast<int>(CViewMarketPriceBuy::kCode)
+                                                                   : OrderViewTest::CodeId();
+    }
     std::string RiskTipFile() const override
     {
         return std::string("[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=") +
@@ -215,6 +275,10 @@ COrderViewBase* MakeLimitSell()
 {
     return new CViewLimitedSell;
 }
+COrderViewBase* MakeMarketBuy()
+{
+    return new CViewMarketPriceBuy;
+}
 COrderViewBase* MakeConversion()
 {
     return new CTransferSharesOrSaleBackView;
@@ -230,6 +294,10 @@ const SFaultCase kFaults[] = {
      &OrderViewFaults::PairedListWithoutTheRememberedPositionSelectsNothing},
     {"conversionQuotesTheBond", MakeConversion, false,
      &OrderViewFaults::ConversionKeepsQuotingTheBondAfterTheStocksAnswer},
+    {"limitQuantityPastAnInt", MakeLimitBuy, false, &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
+    {"marketQuantityPastAnInt", MakeMarketBuy, false, &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
+    {"pairedQuantityPastAnInt", MakePaired, false, &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
+    {"limitPriceAsRead", MakeLimitBuy, false, &OrderViewFaults::LimitPriceGoesAsTheNumberRead},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OrderViewFaults, ::testing::ValuesIn(kFaults),

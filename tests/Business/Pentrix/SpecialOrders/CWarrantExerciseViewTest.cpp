@@ -102,6 +102,19 @@ TEST_F(Warrant, ExerciseConfirmsAndSendsFlagTenWithThePriceAsTyped)
     ASSERT_EQ(order->body.size(), order->text.size() + 728);
 }
 
+// The price goes as the number read, as the confirmation shows it.
+TEST_F(Warrant, ThePriceGoesAsTheNumberRead)
+{
+    EnterWarrant();
+    Type(V::kPrice, "01.");
+    Type(V::kQuantity, "300");
+    Item<QPushButton>(V::kSubmit)->click();
+    ASSERT_EQ(M().confirmTexts.size(), 1u);
+    EXPECT_NE(M().confirmTexts[0].find(" 价格：1\r\n"), std::string::npos) << M().confirmTexts[0];
+    ASSERT_NE(M().Last("410411"), nullptr);
+    EXPECT_NE(M().Last("410411")->text.find(",580001,10,1,300,"), std::string::npos) << M().Last("410411")->text;
+}
+
 TEST_F(Warrant, ExerciseRefusalsInTheirOrder)
 {
     struct Case {
@@ -112,8 +125,11 @@ TEST_F(Warrant, ExerciseRefusalsInTheirOrder)
     const Case cases[] = {
         {"", "100", "请输入交易价格！"},
         {"0", "100", "输入的交易价格无效！"},
+        {".", "100", "输入的交易价格无效！"},
+        {"1.2345", "100", "输入的交易价格无效！"},
         {"1.2", "", "请输入行权数量！"},
         {"1.2", "12345678901", "请输入合理的行权数量！"},
+        {"1.2", "3000000000", "请输入合理的行权数量！"},
     };
     EnterWarrant();
     for (const Case& c : cases) {

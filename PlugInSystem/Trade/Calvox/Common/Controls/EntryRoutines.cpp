@@ -66,7 +66,9 @@ std::string StepSpinValue(std::string_view text, double step, int delta, int kin
         value = 0;
     char buffer[64];
     if (kind == 1)
-        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
+        // A field of ten digits holds more than an int: the step stops at the largest.
+        std::snprintf(buffer, sizeof buffer, "%d",
+                      static_cast<int>(std::min(static_cast<double>(value), 2147483647.0)));
     else
         std::snprintf(buffer, sizeof buffer, priceFormat != nullptr ? priceFormat : "%.2f", static_cast<double>(value));
     return buffer;

@@ -1,33 +1,10 @@
 #include "Common/Controls/NumberEditRules.h"
 
+#include "Common/TradeHelpers/OrderNumbers.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Digits and at most one '.', with at most decimals digits after it.
-bool IsDecimalBody(std::string_view body, int decimals)
-{
-    const std::size_t point = body.find('.');
-    if (point != std::string_view::npos) {
-        if (body.find('.', point + 1) != std::string_view::npos)
-            return false;
-        if (static_cast<int>(body.size() - point - 1) > decimals)
-            return false;
-    }
-    for (std::size_t i = 0; i < body.size(); ++i)
-        if (i != point && !IsDigit(body[i]))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool IsValidPriceText(std::string_view text, int maxLength, int decimals, bool allowMinus)
 {
@@ -35,7 +12,7 @@ bool IsValidPriceText(std::string_view text, int maxLength, int decimals, bool a
         return false;
     if (allowMinus && !text.empty() && text[0] == '-')
         text.remove_prefix(1);
-    return IsDecimalBody(text, decimals);
+    return order_numbers::IsDecimalText(text, decimals);
 }
 
 bool IsValidFloatText(std::string_view text, int maxLength, int decimals)
@@ -44,7 +21,7 @@ bool IsValidFloatText(std::string_view text, int maxLength, int decimals)
         text.remove_prefix(1);
     if (static_cast<int>(text.size()) > maxLength)
         return false;
-    return IsDecimalBody(text, decimals);
+    return order_numbers::IsDecimalText(text, decimals);
 }
 
 std::string FormatEditValue(double value, int decimals, int maxLength)

@@ -1,6 +1,5 @@
 #include "Business/Dravik/Subscribe/BatchSubscribeRules.h"
 
-#include "Common/Utility/AtoiClamped.h"
 #include "Platform/GbkCodec.h"
 
 namespace batch_subscribe {
@@ -17,14 +16,6 @@ std::string ConfirmLine(const std::string& code, const std::string& name, const 
     const std::size_t width = plat::Utf8ToGbk(name).size();
     const std::string padding(width < kNameWidth ? kNameWidth - width : 0, ' ');
     return code + "\t" + name + padding + "\t" + price + "\t" + std::to_string(quantity) + "\t" + secuid;
-}
-
-std::optional<int> TypedQuantity(std::string_view text)
-{
-    const int quantity = AtoiClamped(text);
-    if (text.empty() || quantity <= 0)
-        return std::nullopt;
-    return quantity;
 }
 
 }  // namespace batch_subscribe

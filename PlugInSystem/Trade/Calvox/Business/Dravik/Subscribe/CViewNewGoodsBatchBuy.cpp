@@ -9,6 +9,7 @@
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/MessageText.h"
@@ -325,21 +326,29 @@ void CViewNewGoodsBatchBuy::SubmitBatchSubscription()
         if (list->GetRowCheck(item) == 0)
             continue;
         anyChecked = true;
-        const std::optional<int> quantity = batch_subscribe::TypedQuantity(list->GetItemText(item, *quantityColumn));
-        if (!quantity) {
+        const int row = rows[static_cast<std::size_t>(item)];
+        std::string name = Value(row, "stkfullname");
+        if (name.empty())
+            name = Value(row, "stkname");
+        // A cell holds what was typed or pasted: a text that is no quantity stops the whole batch
+        // before anything is confirmed.
+        const order_numbers::SCellQuantity cell =
+            order_numbers::ReadCellQuantity(list->GetItemText(item, *quantityColumn), Value(row, "stkcode"), name);
+        if (!cell.refusal.empty()) {
+            list->viewport()->update();
+            return ShowBox(cell.refusal, kRefusalCaption, MB_ICONINFORMATION);
+        }
+        const auto quantity = static_cast<int>(cell.quantity);
+        if (quantity == 0) {
             list->SetRowCheck(item, false);
             continue;
         }
         if (chosen.empty())
             text = batch_subscribe::kConfirmHead;
-        chosen.emplace_back(item, *quantity);
-        const int row = rows[static_cast<std::size_t>(item)];
+        chosen.emplace_back(item, quantity);
         if (!isIssue(row))
             continue;
-        std::string name = Value(row, "stkfullname");
-        if (name.empty())
-            name = Value(row, "stkname");
-        text += "\r\n" + batch_subscribe::ConfirmLine(Value(row, "stkcode"), name, Value(row, "fixprice"), *quantity,
+        text += "\r\n" + batch_subscribe::ConfirmLine(Value(row, "stkcode"), name, Value(row, "fixprice"), quantity,
                                                       GetRowShareholderCode(Value(row, "market")));
     }
     list->viewport()->update();

@@ -2,6 +2,7 @@
 
 #include "Business/Dravik/Plugin/NewStockTexts.h"
 #include "Business/Dravik/Views/NewStockQueries.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DpiScale.h"
@@ -53,6 +54,8 @@ namespace {
 constexpr const char* kQueryRefusal = "查询新股信息已提交，证券系统返回的原因：\r\n";
 constexpr const char* kOrderRefusal = "委托已提交，证券系统返回的原因：\r\n";
 constexpr std::size_t kCodeLength = 6;
+// The quantity edit takes ten digits: past a billion the submit refuses it.
+constexpr int kQuantityLength = 10;
 constexpr int kListFontHeight = 12;     // pixels at 96 dpi
 constexpr int kPlaceholderWidth = 160;  // the placeholder's column at 96 dpi
 constexpr int kFieldWidth = 110;        // an edit of the form at 96 dpi
@@ -130,6 +133,7 @@ void CViewNewGoodsBuy::MakeControls()
     m_name = MakeLabel("");
     m_price = new CPriceEdit(view);
     m_quantity = new QLineEdit(view);
+    (void)new CNumberFieldGuard(m_quantity, kQuantityLength, 0);
     m_spin = new COrderSpin(view);
     m_shareholder = new QComboBox(view);
     m_fundsEdit = new QLineEdit(view);
@@ -146,6 +150,7 @@ void CViewNewGoodsBuy::MakeControls()
         MakeTransparent(m_fractions[i]);
     }
     m_submit = new QPushButton("申购", view);
+    m_orderHold.SetControls({m_submit});
     m_clear = new QPushButton("重填", view);
     m_listCaption = MakeLabel("今日可申购的新股列表:");
     m_count = MakeLabel("共 0 条", kBlue);
@@ -494,6 +499,9 @@ void CViewNewGoodsBuy::SelectIssue(int issueRow)
     m_quantity->clear();
     // The member follows, so that a later write of the members shows the same figure.
     m_maximumValue = ClampToInt(largest);
+    // The quotas govern the exchanges' markets and the range a Beijing issue; another market's
+    // largest quantity of 0 says nothing, and the counter decides.
+    m_largest = m_form.beijing || market == "0" || market == "1" ? std::optional(largest) : std::nullopt;
     m_maximum->setText(Q(std::to_string(largest)));
     FillShareholderComboByMarket(market);
 }
@@ -581,6 +589,7 @@ void CViewNewGoodsBuy::ClearOrderFields()
     m_fraction = -1;
     m_quantityValue = 0;
     m_maximumValue = 0;
+    m_largest.reset();
     // The name of an issue chosen before would else stand beside a new code.
     m_name->clear();
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_price), m_minimum, m_limit, m_upperPrice})
@@ -602,11 +611,16 @@ void CViewNewGoodsBuy::OnAccountSwitchAfter()
 
 void CViewNewGoodsBuy::OnSubscribe()
 {
-    const std::optional<std::string> refusal = subscribe_rules::SubmitRefusal(
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
+    const subscribe_rules::SSubmitCheck check = subscribe_rules::CheckSubmit(
         {m_quantity->text().toStdString(), m_code->text().toStdString(), m_price->text().toStdString(), m_form.beijing,
-         m_limit->text().toStdString(), m_upperPrice->text().toStdString()});
-    if (refusal)
-        return ShowBox(*refusal, kRefusalCaption, MB_ICONINFORMATION);
+         m_limit->text().toStdString(), m_upperPrice->text().toStdString(), m_price->Decimals(), m_largest});
+    if (check.refusal)
+        return ShowBox(*check.refusal, kRefusalCaption, MB_ICONINFORMATION);
+    // The order carries the numbers read, and the confirmation shows them.
+    m_quantityValue = check.quantity;
     if (m_quantityValue == 0)
         return ShowBox("请输入买入数量！", kRefusalCaption, MB_ICONINFORMATION);
     SAccountInfo* account = CurrentAccount();
@@ -619,24 +633,25 @@ void CViewNewGoodsBuy::OnSubscribe()
         return ShowBox("未找到对应的股东项！", "错误", MB_ICONINFORMATION);
     const SKyvernAccountRecord login = account->LoginRecord(record);
     const std::string code = m_code->text().toStdString();
-    const std::string price = m_price->text().toStdString();
+    const std::string& price = check.price;
     const std::string text = "操作类型：买入\r\n股票代码：" + code + " " + m_name->text().toStdString() +
                              "\r\n委托价格：" + price + "\r\n委托数量：" + std::to_string(m_quantityValue) +
                              "股\r\n委托方式：限价委托\r\n股东代码：" + login.shareholderAccount +
                              "\r\n\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）";
     if (Manager()->ShowConfirmDialog(text.c_str(), "买入交易确认", kConfirmColour, "买入确认") != kConfirmed)
         return;
-    (void)SendOrder(m_form.orderFunction, record,
-                    {login.marketCode,
-                     login.shareholderAccount,
-                     account->FundAccount(record),
-                     code,
-                     m_form.orderFlag,
-                     price,
-                     m_quantityValue,
-                     {},
-                     {}},
-                    &m_orderId);
+    if (SendOrder(m_form.orderFunction, record,
+                  {login.marketCode,
+                   login.shareholderAccount,
+                   account->FundAccount(record),
+                   code,
+                   m_form.orderFlag,
+                   price,
+                   m_quantityValue,
+                   {},
+                   {}},
+                  &m_orderId))
+        press.Sent(m_orderId);
 }
 
 void CViewNewGoodsBuy::OnAnswer(const TradeEventRecord& record)

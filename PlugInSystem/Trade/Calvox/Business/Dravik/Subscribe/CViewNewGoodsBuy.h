@@ -13,7 +13,9 @@
 #include "Common/Request/CTextTable.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CMgListCtrlBase;
@@ -123,6 +125,8 @@ private:
     int m_quantityValue = 0;
     int m_fraction = -1;
     int m_maximumValue = 0;
+    // The largest quantity of the chosen issue, which the submit holds the quantity to.
+    std::optional<std::int64_t> m_largest;
     subscribe_rules::SQuotas m_quotas;
     unsigned m_fundsId = 0;
     unsigned m_quotaId = 0;

@@ -3,6 +3,7 @@
 #include "Business/Dravik/Plugin/NewStockTexts.h"
 #include "Business/Dravik/Views/CNewStockView.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 
 #include <cstdlib>
 
@@ -78,30 +79,41 @@ int FractionQuantity(int maximum, int unit, int k)
     return quantity < unit ? unit : quantity;
 }
 
-std::optional<std::string> SubmitRefusal(const SSubmitFields& fields)
+SSubmitCheck CheckSubmit(const SSubmitFields& fields)
 {
+    SSubmitCheck check;
+    const auto refuse = [&check](const char* text) {
+        check.refusal = text;
+        return check;
+    };
     if (fields.quantity.empty())
-        return "请输入申购数量！";
-    // Read whole, so that a text beyond an int's range is refused rather than wrapped.
-    const std::int64_t quantity = ToInt64(fields.quantity);
-    if (quantity < 1 || quantity > kLargestQuantity)
-        return "请输入合理的申购数量！";
+        return refuse("请输入申购数量！");
+    // Read whole, so that a text beyond the field's range is refused rather than wrapped.
+    const std::optional<std::int64_t> quantity = order_numbers::ParseWholeNumber(fields.quantity, kLargestQuantity);
+    if (!quantity || *quantity < 1)
+        return refuse("请输入合理的申购数量！");
     if (fields.code.empty())
-        return "请输入证券代码！";
+        return refuse("请输入证券代码！");
     if (fields.code.size() <= 5)
-        return "请输入完整的股票代码！";
+        return refuse("请输入完整的股票代码！");
     if (fields.price.empty())
-        return "请输入交易价格！";
-    const double price = ToDouble(fields.price);
-    if (!(price > kSmallestPrice))
-        return "输入的交易价格无效！";
+        return refuse("请输入交易价格！");
+    const std::optional<order_numbers::SOrderNumber> price =
+        order_numbers::ParseNumber(fields.price, fields.priceDecimals, order_numbers::kLargestPrice);
+    if (!price || !(price->Value() > kSmallestPrice))
+        return refuse("输入的交易价格无效！");
     if (fields.priceRange) {
-        if (!fields.lowerLimit.empty() && price < ToDouble(fields.lowerLimit))
-            return "交易价格小于下限价格！";
-        if (!fields.upperLimit.empty() && price > ToDouble(fields.upperLimit))
-            return "交易价格大于上限价格！";
+        if (!fields.lowerLimit.empty() && price->Value() < ToDouble(fields.lowerLimit))
+            return refuse("交易价格小于下限价格！");
+        if (!fields.upperLimit.empty() && price->Value() > ToDouble(fields.upperLimit))
+            return refuse("交易价格大于上限价格！");
     }
-    return std::nullopt;
+    // A subscription above what the investor may subscribe is void at the exchange.
+    if (fields.largest && *quantity > *fields.largest)
+        return refuse(order_numbers::kAboveLargestSubscription);
+    check.quantity = static_cast<int>(*quantity);
+    check.price = price->Text();
+    return check;
 }
 
 }  // namespace subscribe_rules

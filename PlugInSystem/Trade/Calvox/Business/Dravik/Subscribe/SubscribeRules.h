@@ -47,9 +47,17 @@ struct SSubmitFields {
     bool priceRange = false;  // a Beijing issue: the price must lie inside the limits
     std::string lowerLimit;   // empty: no lower limit to check
     std::string upperLimit;   // empty: no upper limit to check
+    int priceDecimals = 3;    // the price edit's
+    // The largest quantity of the chosen issue; none while no issue is chosen.
+    std::optional<std::int64_t> largest;
 };
-// The first refusal of the submit's checks in their order (quantity, code, price, the price
-// range), or none when all pass.
-[[nodiscard]] std::optional<std::string> SubmitRefusal(const SSubmitFields& fields);
+// The outcome of the checks: the first refusal in their order (quantity, code, price, the price
+// range, the largest quantity), or the numbers the order carries, read once and printed afresh.
+struct SSubmitCheck {
+    std::optional<std::string> refusal;
+    int quantity = 0;
+    std::string price;
+};
+[[nodiscard]] SSubmitCheck CheckSubmit(const SSubmitFields& fields);
 
 }  // namespace subscribe_rules

@@ -206,12 +206,15 @@ LRESULT CNewStockView::OnTradeEvent(const TradeEventRecord* record)
         return 0;
     if (TakeTrackedEvent(*record))
         return 0;
+    const unsigned requestId = record->requestId;
     if (record->event == KyvernEventAnswer && record->functionCode == RequestKindErrorText)
         OnRefusal(*record);
     else if (record->event == KyvernEventAnswer && record->functionCode == RequestKindTextTable)
         OnAnswer(*record);
     else if (record->event == KyvernEventTimeout)
         OnTimeout(*record);
+    // Whatever the event said of the order, its outcome has been shown: the next may go.
+    m_orderHold.TakeEvent(requestId);
     return 0;
 }
 

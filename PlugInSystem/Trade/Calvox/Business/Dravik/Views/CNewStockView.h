@@ -8,6 +8,7 @@
 // "信息" with the text of that request; both clear the id, so the request can go again. Text
 // answers go to the window's own OnAnswer. The list's pop-up menu offers export, sum and
 // refresh; labels and option buttons paint no ground and use the plug-in font. UI thread.
+#include "Common/Controls/COrderPressHold.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Records/SListColItem.h"
@@ -109,6 +110,10 @@ protected:
     // the event (a request of a batch the window tracks), which then goes no further.
     virtual bool TakeTrackedEvent(const TradeEventRecord&) { return false; }
     virtual void Export() {}
+
+    // One order per press: the order window's submit, held from its press until the channel
+    // names the order it sent; every event addressed to the window is shown to it.
+    COrderPressHold m_orderHold;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

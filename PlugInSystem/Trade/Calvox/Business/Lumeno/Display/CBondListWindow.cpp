@@ -5,6 +5,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
@@ -55,7 +56,7 @@ BOOL CBondListWindow::CreateUnder(CWnd* parent)
         const auto* record = reinterpret_cast<const TradeEventRecord*>(w);
         if (record == nullptr || !TakeTrackedEvent(*record))
             (void)OnTradeEvent(record);
-        AfterEvent();
+        AfterEvent(record != nullptr ? record->requestId : 0);
         return LRESULT{0};
     });
     BuildForm();

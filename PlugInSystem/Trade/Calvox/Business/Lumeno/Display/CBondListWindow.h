@@ -47,8 +47,8 @@ protected:
     [[nodiscard]] virtual std::string FormatCell(int row, const SListColItem& column, const std::string& value) const;
     // A channel event the window takes before its request part does (a batch's order).
     virtual bool TakeTrackedEvent(const TradeEventRecord&) { return false; }
-    // After each event the request part saw.
-    virtual void AfterEvent() {}
+    // After each event the request part saw, with the request it named.
+    virtual void AfterEvent(unsigned /*requestId*/) {}
 
     void OnSize(UINT type, int cx, int cy) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

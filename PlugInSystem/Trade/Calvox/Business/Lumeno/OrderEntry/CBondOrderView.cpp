@@ -6,6 +6,7 @@
 #include "Business/Lumeno/Display/LabelFont.h"
 #include "Business/Lumeno/Display/ShareholderChoice.h"
 #include "Business/Lumeno/Holdings/CBondHoldingsList.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/EntryRoutines.h"
@@ -15,6 +16,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SAccountInfo.h"
@@ -23,6 +25,8 @@
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/BondPriceExtra.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
+#include "Common/Utility/AtoiClamped.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 #include "Platform/VirtualKeys.h"
@@ -35,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstdlib>
@@ -49,6 +54,19 @@ constexpr double kSmallestOrderPrice = 0.00001;
 constexpr double kSmallestRate = 0.000001;
 // A repo's quantity counts 张 of 100 yuan.
 constexpr double kRepoYuanPerUnit = 100.0;
+// What the fields take whatever the market: the price or rate at the widest of the price
+// edit's two formats (the typed filter holds the market's own), the quantity as ten digits,
+// the amount in yuan and fen.
+constexpr int kPriceLength = 9;
+constexpr int kPriceDecimals = 3;
+constexpr int kQuantityLength = 10;
+constexpr std::int64_t kLargestTyped = 9999999999;
+using order_numbers::kAmountDecimals;
+using order_numbers::kAmountLength;
+using order_numbers::kLargestAmount;
+using order_numbers::kLargestPrice;
+// A quantity past what the order's "%d" field carries: shown as too many, refused when sent.
+constexpr std::int64_t kPastLargestQuantity = order_numbers::kLargestQuantity + 1;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -166,10 +184,14 @@ void CBondOrderView::MakeControls()
     m_quantityEdit = new QLineEdit(view);
     m_quantitySpin = new COrderSpin(view);
     m_amount = new QLineEdit(view);
+    (void)new CNumberFieldGuard(m_price, kPriceLength, kPriceDecimals);
+    (void)new CNumberFieldGuard(m_quantityEdit, kQuantityLength, 0);
+    (void)new CNumberFieldGuard(m_amount, kAmountLength, kAmountDecimals);
     m_quantityMode = new CStaticBtn(view);
     m_quantityUnit = order_form::Caption(view, "张");
     m_all = new QPushButton("全部", view);
     m_submit = order_form::MakeSubmitButton(view, m_form.submitCaption, m_form.confirmColour == kRed);
+    m_orderHold.SetControls({m_submit});
     m_clear = new QPushButton("清空", view);
     m_hint = order_form::Caption(view, "", m_form.hintColour != 0 ? std::optional(m_form.hintColour) : std::nullopt);
     QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
@@ -301,12 +323,19 @@ void CBondOrderView::BindMessages()
 
 void CBondOrderView::HandleTradeAnswerEvent(WPARAM record)
 {
-    (void)OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(record));
-    // The order's answer, refusal or time-out has cleared the order's id: the next may go.
-    if (m_orderOutstanding && m_orderId == 0) {
-        m_orderOutstanding = false;
-        m_submit->setEnabled(true);
-    }
+    const auto* event = reinterpret_cast<const TradeEventRecord*>(record);
+    (void)OnTradeEvent(event);
+    // The order's answer, refusal or time-out has been shown: the next may go.
+    if (event != nullptr)
+        m_orderHold.TakeEvent(event->requestId);
+    KeepRepoSubmitRule();
+}
+
+void CBondOrderView::KeepRepoSubmitRule()
+{
+    // The repo view's submit waits for its code's security answer as well as for the order.
+    if (m_form.repo && m_securityRow <= 0)
+        m_submit->setEnabled(false);
 }
 
 void CBondOrderView::SetUpQuantityToggle()
@@ -544,7 +573,7 @@ void CBondOrderView::ApplyRepoSecurity(int row)
     const std::string name = Field("stkfullname");
     m_name->setText(QString::fromStdString(name.empty() ? Field("stkname") : name));
     m_priceFormat = m_manager->GetPriceFormat(std::atoi(Field("priceunit").c_str()));
-    m_submit->setEnabled(!m_orderOutstanding);
+    m_submit->setEnabled(!m_orderHold.Held());
     ShowQuantityEdits();
     SelectShareholderForCode(Field("market"));
     RequestQuote(m_currentCode.c_str(), Field("market").c_str());
@@ -629,7 +658,7 @@ void CBondOrderView::RequestRepoMaximumAndDays()
 void CBondOrderView::OnMaxQuantityAnswer()
 {
     const char* value = m_maxQuantityTable.GetRowCount() > 1 ? m_maxQuantityTable.GetValue(1, "maxstkqty") : nullptr;
-    m_maximum = value != nullptr ? std::atoi(value) : 0;
+    m_maximum = value != nullptr ? AtoiClamped(value) : 0;
     m_maximumEdit->setText(value != nullptr ? QString::fromStdString(value) : QString("0"));
     if (m_fraction >= 0)
         OnFraction(m_fraction);
@@ -736,27 +765,44 @@ void CBondOrderView::UncheckFractions()
 
 void CBondOrderView::OnQuantityChange(bool amountField)
 {
-    QLineEdit* field = amountField ? m_amount : m_quantityEdit;
-    (void)entry_routines::StripNonDigitChar(field);
-    const std::string text = Text(field);
+    // The fields take digits (and the amount its point) only: what is left to read is a number
+    // or nothing, and a quantity past its field is held just above the largest, which the hint
+    // shows as too many and the submit refuses.
+    const std::string text = Text(amountField ? m_amount : m_quantityEdit);
     if (!amountField) {
         if (!text.empty())
-            m_quantity = std::atoi(text.c_str());
+            m_quantity = order_numbers::ParseWholeNumber(text).value_or(kPastLargestQuantity);
     } else {
-        const double amount = std::atof(text.c_str());
-        const int unit = BuyUnit();
-        if (m_form.repo) {
-            m_quantity = static_cast<int>(std::floor(amount * 0.01 / unit)) * unit;
-        } else {
-            const std::string priceText = Text(m_price);
-            if (priceText.empty())
-                return;
-            const double price = std::atof(priceText.c_str());
-            m_quantity = price > 0 ? static_cast<int>(std::floor(amount / price / unit)) * unit : 0;
-        }
+        const std::optional<double> quantity = AmountQuantity(text);
+        if (!quantity)
+            return;
+        m_quantity = *quantity;
     }
     UncheckFractions();
     UpdateHint();
+}
+
+std::optional<std::int64_t> CBondOrderView::AmountQuantity(const std::string& amountText) const
+{
+    const double amount = amountText.empty() ? 0.0
+                                             : order_numbers::ParseNumber(amountText, kAmountDecimals, kLargestAmount)
+                                                   .value_or(order_numbers::SOrderNumber{})
+                                                   .Value();
+    const int unit = BuyUnit();
+    double quantity = 0;
+    if (m_form.repo) {
+        quantity = std::floor(amount * 0.01 / unit) * unit;
+    } else {
+        const std::string priceText = Text(m_price);
+        if (priceText.empty())
+            return std::nullopt;
+        const std::optional<order_numbers::SOrderNumber> price =
+            order_numbers::ParseNumber(priceText, kPriceDecimals, kLargestPrice);
+        if (price && price->units > 0)
+            quantity = std::floor(amount / price->Value() / unit) * unit;
+    }
+    return quantity > static_cast<double>(order_numbers::kLargestQuantity) ? kPastLargestQuantity
+                                                                           : static_cast<std::int64_t>(quantity);
 }
 
 void CBondOrderView::OnQuantityModeChanged(bool quantityMode)
@@ -786,7 +832,7 @@ void CBondOrderView::SyncQuantityText()
         return;
     }
     const double perUnit = m_form.repo ? kRepoYuanPerUnit : std::atof(Text(m_price).c_str());
-    m_amount->setText(QString::fromStdString(order_form::Format("%.02f", perUnit * m_quantity)));
+    m_amount->setText(QString::fromStdString(order_form::Format("%.02f", perUnit * static_cast<double>(m_quantity))));
 }
 
 void CBondOrderView::UpdateHint()
@@ -798,7 +844,7 @@ void CBondOrderView::UpdateHint()
     const std::string unitText = Field("buyunit");
     const int unit = unitText.empty() ? 10 : std::atoi(unitText.c_str());
     std::string text;
-    if (!lumeno::FormatOrderAmountText(m_quantity, std::atof(Text(m_price).c_str()), &text, unit))
+    if (!lumeno::FormatOrderAmountText(static_cast<int>(m_quantity), std::atof(Text(m_price).c_str()), &text, unit))
         text.clear();
     m_hint->setText(QString::fromStdString(text));
 }
@@ -821,7 +867,7 @@ void CBondOrderView::StepQuantity(int direction)
         return;
     m_quantityEdit->setText(QString::fromStdString(entry_routines::StepSpinValue(
         Text(m_quantityEdit), std::atoi(buyUnit.c_str()), direction, 1, nullptr, std::nullopt)));
-    m_quantity = std::atoi(Text(m_quantityEdit).c_str());
+    m_quantity = order_numbers::ParseWholeNumber(Text(m_quantityEdit)).value_or(0);
     UpdateHint();
 }
 
@@ -832,34 +878,46 @@ void CBondOrderView::ShowBox(const char* text, const char* caption)
 
 void CBondOrderView::SubmitOrder()
 {
-    if (m_orderOutstanding)
+    // Declared first, so that it runs after the press has let go.
+    const auto repoRule = qScopeGuard([this] { KeepRepoSubmitRule(); });
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
         return;
     const std::string code = Text(m_code);
     if (code.empty())
         return ShowBox("请输入债券代码！", "提示");
     if (code.size() < 6)
         return ShowBox("请输入完整的债券代码！", "提示");
-    std::string price = Text(m_price);
-    const double value = std::atof(price.c_str());
-    // A bond's price must be above 0; a repo's rate only not 0.
+    // The price and the quantity are read once, with their ranges, and the order and its
+    // confirmation carry the numbers read, printed afresh.
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(Text(m_price), kPriceDecimals, kLargestPrice);
+    const double value = priceNumber ? priceNumber->Value() : 0.0;
+    // A bond's price must be above 0; a repo's rate only not 0 (the field takes no sign).
     const bool noPrice =
-        price.empty() || (m_form.repo ? std::fabs(value) < kSmallestRate : !(value >= kSmallestOrderPrice));
+        !priceNumber || (m_form.repo ? std::fabs(value) < kSmallestRate : !(value >= kSmallestOrderPrice));
     if (noPrice)
         return ShowBox(m_form.noPriceText, "提示");
-    if (m_form.fixedPrice)
-        price = "1.00";
+    const std::string price = m_form.fixedPrice ? std::string("1.00") : priceNumber->Text();
     const std::string name = m_name->text().toStdString();
     if (name.empty())
         return ShowBox("请输入正确的债券代码！", "");
     const bool quantityMode = m_quantityModeFlag || m_form.amountLabel == nullptr;
+    std::optional<std::int64_t> quantity = m_quantity;
     if (quantityMode) {
-        const std::string quantity = Text(m_quantityEdit);
-        if (!order_form::IsAllDigits(quantity) || quantity.size() > 10 || std::atoi(quantity.c_str()) == 0)
-            return ShowBox(m_form.noQuantityText, "提示");
-        m_quantity = std::atoi(quantity.c_str());
-    } else if (m_quantity <= 0) {
-        return ShowBox(m_form.noQuantityText, "提示");
+        // Read at the field's ten digits, so that what lies past the order's field is told apart.
+        quantity = order_numbers::ParseWholeNumber(Text(m_quantityEdit), kLargestTyped);
+    } else if (const std::string amount = Text(m_amount);
+               !order_numbers::ParseNumber(amount, kAmountDecimals, kLargestAmount)) {
+        quantity.reset();
+    } else {
+        quantity = AmountQuantity(amount);
     }
+    if (quantity && *quantity > order_numbers::kLargestQuantity)
+        return ShowBox(order_numbers::kQuantityPastRange, "提示");
+    if (!quantity || *quantity <= 0)
+        return ShowBox(m_form.noQuantityText, "提示");
+    m_quantity = *quantity;
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
     const std::optional<int> record = lumeno::ChosenShareholderRecord(*m_shareholder, account, GetSafeHwnd());
     if (!record)
@@ -892,8 +950,6 @@ void CBondOrderView::SubmitOrder()
     if (m_manager->ShowConfirmDialog(text.c_str(), caption.c_str(), static_cast<int>(m_form.confirmColour),
                                      button.c_str()) != 1)
         return;
-    if (SendBondRequest(&table, &m_orderId, account, GetSafeHwnd()) && m_orderId != 0) {
-        m_orderOutstanding = true;
-        m_submit->setEnabled(false);
-    }
+    if (SendBondRequest(&table, &m_orderId, account, GetSafeHwnd()))
+        press.Sent(m_orderId);
 }

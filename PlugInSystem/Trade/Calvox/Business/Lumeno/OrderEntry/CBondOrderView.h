@@ -12,12 +12,15 @@
 // so no order is cancelled by the next one and every outcome is shown. UI thread.
 #include "Business/Lumeno/BondRequest/CBondDataReq.h"
 #include "Business/Lumeno/OrderEntry/BondOrderForm.h"
+#include "Common/Controls/COrderPressHold.h"
 #include "Common/Controls/CWidgetOwnerItems.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -57,7 +60,7 @@ public:
     BOOL CreateUnder(CWnd* parent);
 
     [[nodiscard]] const SBondOrderForm& Form() const { return m_form; }
-    [[nodiscard]] int Quantity() const { return m_quantity; }
+    [[nodiscard]] std::int64_t Quantity() const { return m_quantity; }
     [[nodiscard]] int Maximum() const { return m_maximum; }
     [[nodiscard]] int SecurityRow() const { return m_securityRow; }
     [[nodiscard]] CBondHoldingsList* HoldingsList() const { return m_list.get(); }
@@ -91,6 +94,7 @@ private:
     void LayoutParts();
     void FillShareholderCombo();
     void HandleTradeAnswerEvent(WPARAM record);
+    void KeepRepoSubmitRule();
 
     void SetStockCode(const std::string& code);
     void ClearOrderFields();
@@ -114,6 +118,9 @@ private:
     void UpdateHint();
     void StepPrice(int direction);
     void StepQuantity(int direction);
+    // The quantity an amount buys (lends, for the repo) at the price: nothing while a bond has no
+    // price; past the largest quantity it is held just above it.
+    [[nodiscard]] std::optional<std::int64_t> AmountQuantity(const std::string& amountText) const;
     void ShowBox(const char* text, const char* caption);
 
     const SBondOrderForm& m_form;
@@ -151,9 +158,9 @@ private:
     std::string m_preferredSecuid;
     std::string m_unitWord = "张";
     bool m_quantityModeFlag = true;
-    int m_quantity = 0;
+    std::int64_t m_quantity = 0;
     int m_maximum = 0;
     int m_fraction = -1;
     bool m_timerRunning = false;
-    bool m_orderOutstanding = false;
+    COrderPressHold m_orderHold;
 };

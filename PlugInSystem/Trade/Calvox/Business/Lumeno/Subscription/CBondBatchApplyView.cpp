@@ -7,8 +7,8 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/TradeHelpers/OrderRequest.h"
-#include "Common/Utility/AtoiClamped.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
@@ -221,20 +221,28 @@ void CBondBatchApplyView::Submit()
         if (list->GetRowCheck(item) == 0)
             continue;
         anyChecked = true;
-        const int quantity = AtoiClamped(list->GetItemText(item, *quantityColumn));
-        if (quantity <= 0) {
+        const int row = rows[static_cast<std::size_t>(item)];
+        std::string name = IssueValue(row, "stkfullname");
+        if (name.empty())
+            name = IssueValue(row, "stkname");
+        // A cell holds what was typed or pasted: a text that is no quantity stops the whole batch
+        // before anything is confirmed.
+        const order_numbers::SCellQuantity cell =
+            order_numbers::ReadCellQuantity(list->GetItemText(item, *quantityColumn), IssueValue(row, "stkcode"), name);
+        if (!cell.refusal.empty()) {
+            list->viewport()->update();
+            return ShowBox(cell.refusal, "提示");
+        }
+        const auto quantity = static_cast<int>(cell.quantity);
+        if (quantity == 0) {
             list->SetRowCheck(item, false);
             continue;
         }
         if (chosen.empty())
             text = "申购代码\t  申购价格\t申购数量\t股东代码\r\n";
-        const int row = rows[static_cast<std::size_t>(item)];
         chosen.emplace_back(row, quantity);
         if (!IsIssueRow(row))
             continue;
-        std::string name = IssueValue(row, "stkfullname");
-        if (name.empty())
-            name = IssueValue(row, "stkname");
         const std::optional<int> record = ShareholderRecord(IssueValue(row, "market"));
         const std::string secuid = record ? CurrentAccount()->LoginRecord(*record).shareholderAccount : std::string();
         text += "\r\n" + IssueValue(row, "stkcode") + " " + name + "\t  " + IssueValue(row, "fixprice") + "\t" +

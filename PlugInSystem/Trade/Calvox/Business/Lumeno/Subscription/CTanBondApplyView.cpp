@@ -3,6 +3,7 @@
 #include "Business/Lumeno/Display/BondPriceEdit.h"
 #include "Business/Lumeno/Display/FormButtonRow.h"
 #include "Business/Lumeno/Display/ShareholderChoice.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -12,7 +13,9 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/IssueTypeText.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/TradeHelpers/OrderRow.h"
+#include "Common/Utility/AtoiClamped.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 
@@ -36,6 +39,10 @@ constexpr int kCodeLength = 6;
 constexpr int kGap = 5;  // pixels at 96 dpi between the form's buttons and the list
 // Below this a typed price counts as none.
 constexpr double kSmallestPrice = 0.000001;
+// The edits' formats: the price in 9 characters with 3 decimals, the quantity in 9 digits.
+constexpr int kPriceLength = 9;
+constexpr int kPriceDecimals = 3;
+constexpr int kQuantityLength = 9;
 
 QString Q(const std::string& text)
 {
@@ -66,7 +73,8 @@ void CTanBondApplyView::BuildForm()
     m_code = new QLineEdit(view);
     m_name = order_form::Caption(view, "");
     m_price = new lumeno::CPriceEdit(view);
-    m_price->SetFormat(9, 3);
+    m_price->SetFormat(kPriceLength, kPriceDecimals);
+    (void)new CNumberFieldGuard(m_price, kPriceLength, kPriceDecimals);
     const auto shown = [view] {
         auto* edit = new QLineEdit(view);
         edit->setEnabled(false);
@@ -80,10 +88,12 @@ void CTanBondApplyView::BuildForm()
     QHBoxLayout* fractions = order_form::MakeFractionRadios(view, m_fractions);
     fractions->addWidget(m_all);
     m_quantity = new lumeno::CPriceEdit(view);
-    m_quantity->SetFormat(9, 0);
+    m_quantity->SetFormat(kQuantityLength, 0);
+    (void)new CNumberFieldGuard(m_quantity, kQuantityLength, 0);
     m_spin = new COrderSpin(view);
     m_clear = new QPushButton("重填", view);
     m_submit = order_form::MakeSubmitButton(view, "申购", true);
+    m_orderHold.SetControls({m_submit});
     m_refresh = new QPushButton("刷新", view);
 
     int row = 0;
@@ -281,18 +291,16 @@ void CTanBondApplyView::StepQuantity(int direction)
                                                         direction, 1, nullptr, std::nullopt)));
 }
 
-void CTanBondApplyView::AfterEvent()
+void CTanBondApplyView::AfterEvent(unsigned requestId)
 {
-    // The order's answer, refusal or time-out has cleared the order's id: the next may go.
-    if (m_orderOutstanding && m_orderId == 0) {
-        m_orderOutstanding = false;
-        m_submit->setEnabled(true);
-    }
+    // The order's answer, refusal or time-out has been shown: the next may go.
+    m_orderHold.TakeEvent(requestId);
 }
 
 void CTanBondApplyView::Submit()
 {
-    if (m_orderOutstanding)
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
         return;
     const std::string code = Text(m_code);
     if (code.empty())
@@ -304,20 +312,29 @@ void CTanBondApplyView::Submit()
     const int row = AnyIssueRow(code);
     if (row == 0)
         return ShowBox(code + "不是今日申购的可转/交换债券，请使用“买入”菜单下单！", "提示", MB_OK);
-    const std::string price = Text(m_price);
-    if (price.empty())
+    // The price and the quantity are read once, with their ranges; the confirmation and the
+    // order carry the numbers read, printed afresh.
+    const std::string priceText = Text(m_price);
+    if (priceText.empty())
         return ShowBox("请输入申购价格！", "提示", MB_OK);
-    if (std::atof(price.c_str()) < kSmallestPrice)
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(priceText, kPriceDecimals, order_numbers::kLargestPrice);
+    if (!priceNumber || priceNumber->Value() < kSmallestPrice)
         return ShowBox("请输入正确遥申购价格！", "提示", MB_OK);
+    const std::string price = priceNumber->Text();
     const std::string quantityText = Text(m_quantity);
     if (quantityText.empty())
         return ShowBox("请输入申购数量！", "提示", MB_OK);
-    const int quantity = std::atoi(quantityText.c_str());
-    if (quantity <= 0)
+    const std::optional<std::int64_t> typed = order_numbers::ParseWholeNumber(quantityText);
+    if (!typed || *typed <= 0)
         return ShowBox("请输入正确输入申购数量！", "提示", MB_OK);
+    const int quantity = static_cast<int>(*typed);
     const int lower = std::atoi(IssueValue(row, "minqty").c_str());
     if (lower < 1 || quantity % lower != 0)
         return ShowBox("申购数量是申购下限的整数倍，请重新输入！", "提示", MB_OK);
+    // More than the issue allows is void at the exchange.
+    if (const std::string maxqty = IssueValue(row, "maxqty"); !maxqty.empty() && quantity > AtoiClamped(maxqty))
+        return ShowBox(order_numbers::kAboveLargestSubscription, "提示", MB_OK);
     SAccountInfo* account = CurrentAccount();
     const std::optional<int> record = lumeno::ChosenShareholderRecord(*m_shareholder, account, GetSafeHwnd());
     if (!record)
@@ -339,8 +356,6 @@ void CTanBondApplyView::Submit()
                                      quantity,
                                      {},
                                      {}});
-    if (SendBondRequest(&table, &m_orderId, account, GetSafeHwnd()) && m_orderId != 0) {
-        m_orderOutstanding = true;
-        m_submit->setEnabled(false);
-    }
+    if (SendBondRequest(&table, &m_orderId, account, GetSafeHwnd()))
+        press.Sent(m_orderId);
 }

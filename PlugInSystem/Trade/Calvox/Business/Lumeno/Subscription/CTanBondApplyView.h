@@ -9,6 +9,7 @@
 // confirmed confirmation one 410411 "0D" goes out behind a zero head, and the request part shows
 // its outcome. The submit stays disabled until then. UI thread.
 #include "Business/Lumeno/Display/CBondListWindow.h"
+#include "Common/Controls/COrderPressHold.h"
 
 #include <array>
 
@@ -67,7 +68,7 @@ protected:
     void BuildForm() override;
     void PlaceControls(int cx, int cy) override;
     [[nodiscard]] std::string FormatCell(int row, const SListColItem& column, const std::string& value) const override;
-    void AfterEvent() override;
+    void AfterEvent(unsigned requestId) override;
     void OnTodayIssuesAnswer() override;
 
 private:
@@ -93,5 +94,5 @@ private:
     QPushButton* m_submit = nullptr;
     QPushButton* m_refresh = nullptr;
     int m_issueRow = 0;
-    bool m_orderOutstanding = false;
+    COrderPressHold m_orderHold;
 };

@@ -1,11 +1,13 @@
 #include "Business/Mirelle/ExchangeTrade/CETFTradeView.h"
 
 #include "Business/Mirelle/ExchangeTrade/ExchangeOrderRules.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -16,6 +18,13 @@
 #include <QPushButton>
 
 #include <cstdlib>
+
+namespace {
+
+// The quantity field takes ten digits, whole shares.
+constexpr int kQuantityLength = 10;
+
+}  // namespace
 
 CETFTradeView::CETFTradeView(std::string menuPath)
     : CExchangeFundView(menuPath, false), m_form(ETFTradeFormOf(menuPath))
@@ -58,6 +67,7 @@ void CETFTradeView::MakeControls()
     m_maximumCaption = order_form::Caption(view, m_form != nullptr ? m_form->maximumCaption : "");
     m_all = new QPushButton("全部", view);
     m_quantity = new QLineEdit(view);
+    (void)new CNumberFieldGuard(m_quantity, kQuantityLength, 0);
     m_quantityCaption = order_form::Caption(view, m_form != nullptr ? m_form->quantityCaption : "");
     m_spin = new COrderSpin(view);
     m_submit = new QPushButton("下单", view);
@@ -133,6 +143,9 @@ void CETFTradeView::OnMaxQuantityAnswer(CTextTable* table)
 bool CETFTradeView::CheckForm()
 {
     const std::string code = m_code->text().toStdString();
+    const std::string quantityText = m_quantity->text().toStdString();
+    // A whole number from 1 to the order field's largest, read once; the order carries it.
+    const std::optional<std::int64_t> quantity = order_numbers::ParseWholeNumber(quantityText);
     const char* refusal = nullptr;
     if (code.empty())
         refusal = "请输入ETF代码！";
@@ -142,7 +155,9 @@ bool CETFTradeView::CheckForm()
         refusal = "请输入正确的ETF代码！";
     else if (m_securityType.empty())
         refusal = "未能获取到证券类型！";
-    else if (std::atoi(m_quantity->text().toStdString().c_str()) == 0)
+    else if (!quantity && !quantityText.empty())
+        refusal = order_numbers::kQuantityPastRange;
+    else if (quantity.value_or(0) == 0)
         // An unknown path has no text: it ends below without one.
         refusal = m_form != nullptr ? m_form->zeroQuantityText : "";
     if (refusal == nullptr)
@@ -162,7 +177,9 @@ void CETFTradeView::OnSubmit()
     if (!chosen || m_form == nullptr)
         return;
     const auto& [record, login] = *chosen;
-    const int quantity = std::atoi(m_quantity->text().toStdString().c_str());
+    // Checked above: a whole number from 1 to the order field's largest.
+    const auto quantity =
+        static_cast<int>(order_numbers::ParseWholeNumber(m_quantity->text().toStdString()).value_or(0));
 
     if (!RunCounterSteps(m_maximumFlag.c_str(), m_firstTrade))
         return;

@@ -1,6 +1,7 @@
 #include "Business/Mirelle/ExchangeTrade/CStructuredFundView.h"
 
 #include "Business/Mirelle/ExchangeTrade/ExchangeOrderRules.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
@@ -12,6 +13,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 
@@ -25,6 +27,9 @@
 #include <cstdlib>
 
 namespace {
+
+// The quantity field takes ten digits, whole shares.
+constexpr int kQuantityLength = 10;
 
 constexpr int kListFontHeight = 12;  // at 96 dpi, as the holdings list above it
 
@@ -63,6 +68,7 @@ void CStructuredFundView::MakeControls()
     m_name = new QLineEdit(view);
     m_name->setEnabled(false);
     m_quantity = new QLineEdit(view);
+    (void)new CNumberFieldGuard(m_quantity, kQuantityLength, 0);
     m_quantityCaption = order_form::Caption(view, m_form != nullptr ? m_form->quantityCaption : "");
     // The unit stays "份" in both modes; the confirmation names the mode's own.
     QLabel* unit = order_form::Caption(view, "份");
@@ -157,13 +163,17 @@ void CStructuredFundView::OnSubmit()
                                "提示", MB_OK);
         return;
     }
-    // A quantity such as "12.5" goes out as 12; text that is no number counts as 0.
-    const int quantity = std::atoi(m_quantity->text().toStdString().c_str());
-    if (quantity == 0) {
-        if (m_form != nullptr)
+    // A whole number from 1 to the order field's largest, read once; the order carries it.
+    const std::string quantityText = m_quantity->text().toStdString();
+    const std::optional<std::int64_t> typed = order_numbers::ParseWholeNumber(quantityText);
+    if (!typed || *typed == 0) {
+        if (!typed && !quantityText.empty())
+            (void)plat::MessageBox(self, order_numbers::kQuantityPastRange, "提示", MB_OK);
+        else if (m_form != nullptr)
             (void)plat::MessageBox(self, m_form->zeroQuantityText, "提示", MB_OK);
         return;
     }
+    const auto quantity = static_cast<int>(*typed);
     // Without a current account this ends without a message.
     const auto chosen = ChosenShareholder("请选择股东", "错误");
     if (!chosen || m_form == nullptr)

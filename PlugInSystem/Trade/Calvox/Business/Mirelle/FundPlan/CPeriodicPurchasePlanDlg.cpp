@@ -2,6 +2,7 @@
 
 #include "Business/Mirelle/Plugin/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -15,6 +16,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
@@ -29,7 +31,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -133,7 +134,8 @@ void CPeriodicPurchasePlanDlg::BuildForm()
     for (int day = 1; day <= kLastDebitDay; ++day)
         m_debitDay->addItem(QString::number(day));
     m_amount = new QLineEdit(widget);
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_amount));
+    // Whole yuan only, however the text comes.
+    (void)new CNumberFieldGuard(m_amount, order_numbers::kAmountLength, 0);
     m_expiry = new QComboBox(widget);
     m_expiry->addItem(QStringLiteral("日期区间"));
     m_begin = new QDateEdit(widget);
@@ -412,12 +414,17 @@ bool CPeriodicPurchasePlanDlg::RunApplication()
     const std::string amountText = m_amount->text().toStdString();
     if (amountText.empty())
         return tip("请输入每期投资金额！");
+    // Read once with its range and sent as printed here: what the confirmation shows.
+    const std::optional<order_numbers::SOrderNumber> amountNumber =
+        order_numbers::ParseNumber(amountText, order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+    if (!amountNumber || amountNumber->units <= 0)
+        return tip("输入的每期投资金额无效！");
     ITradeBusiWndManager* manager = PluginManager();
     SAccountInfo* account = manager != nullptr ? manager->GetCurrentAccount() : nullptr;
     if (account == nullptr || account->RecordCount() < 1)
         return false;
     const int row = fund->second;
-    const std::string amount = order_form::Format("%.2f", std::atof(amountText.c_str()));
+    const std::string amount = amountNumber->Text(order_numbers::kAmountDecimals);
     const std::string debitDay = m_debitDay->currentText().toStdString();
     const std::string text =
         "操作类别：新版定时定额申请\r\n基金代码：" + code + "\r\n基金名称：" + m_name->text().toStdString() +

@@ -8,6 +8,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -26,13 +27,13 @@ constexpr double kSmallestPrice = 1.1920929e-7;
 
 }  // namespace
 
-bool CMarketFundTradeView::CheckForm()
+std::optional<std::string> CMarketFundTradeView::CheckForm()
 {
     const std::string code = m_code->text().toStdString();
     const HWND self = GetSafeHwnd();
     auto refuse = [self](const std::string& text, const char* caption, UINT type) {
         (void)plat::MessageBox(self, text, caption, type);
-        return false;
+        return std::optional<std::string>();
     };
     if (code.empty())
         return refuse("请输入基金代码！", "提示", MB_OK);
@@ -43,15 +44,22 @@ bool CMarketFundTradeView::CheckForm()
     if (Field("stktype").empty())
         return refuse("未能获取到证券类型！", "提示", MB_OK);
     const int operation = SelectedOperation();
-    if (std::atof(m_quantity->text().toStdString().c_str()) < kSmallestQuantity)
+    // Read once with the field's hundredths and range; what the confirmation shows and the order
+    // carries is this number printed afresh.
+    const std::optional<order_numbers::SOrderNumber> quantity = order_numbers::ParseNumber(
+        m_quantity->text().toStdString(), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+    if (!quantity || quantity->Value() < kSmallestQuantity)
         return refuse(AmountWordingOf(operation, AmountInYuan(operation)).refusal, "提示", MB_OK);
-    return true;
+    return quantity->Text();
 }
 
 void CMarketFundTradeView::OnSubmit()
 {
     // One order at a time: its answer, refusal or time-out frees the button again.
-    if (OrderOutstanding() || !CheckForm())
+    if (OrderOutstanding())
+        return;
+    const std::optional<std::string> quantity = CheckForm();
+    if (!quantity)
         return;
     // Without a current account this ends without a message.
     const auto chosen = ChosenShareholder("请选择股东", "错误");
@@ -102,17 +110,18 @@ void CMarketFundTradeView::OnSubmit()
     const std::string text =
         ConfirmText({m_operation->currentText().toStdString(), m_mode && m_mode->reits, m_code->text().toStdString(),
                      m_name->text().toStdString(), reits180 ? m_price->text().toStdString() : std::string(),
-                     wording.label, m_quantity->text().toStdString(), wording.unit, login.shareholderAccount},
+                     wording.label, *quantity, wording.unit, login.shareholderAccount},
                     reitsNote);
     CTOConfirmDlg dialog(kConfirmDialogId, page, this);
     dialog.SetContent(text, "提示", 0, stktype == "u" ? "确定" : "确认", nullptr);
     const std::shared_ptr<bool> alive = AliveFlag();
     if (dialog.DoModal() != IDOK || !*alive)
         return;
-    SendOrder(record, flag->bsflag, risksignsno);
+    SendOrder(record, flag->bsflag, *quantity, risksignsno);
 }
 
-void CMarketFundTradeView::SendOrder(int record, const char* bsflag, const std::string& risksignsno)
+void CMarketFundTradeView::SendOrder(int record, const char* bsflag, const std::string& quantity,
+                                     const std::string& risksignsno)
 {
     SAccountInfo* account = AccountWithRecord(record);
     if (account == nullptr)
@@ -126,7 +135,7 @@ void CMarketFundTradeView::SendOrder(int record, const char* bsflag, const std::
     table.AddField("stkcode", m_code->text().toStdString());
     table.AddField("bsflag", bsflag);
     table.AddField("price", Field("fixprice"));
-    table.AddField("qty", m_quantity->text().toStdString());
+    table.AddField("qty", quantity);
     table.AddField("ordergroup", "0");
     table.AddField("bankcode", "");
     table.AddField("remark", "");

@@ -1,5 +1,6 @@
 #include "Business/Mirelle/MarketTrade/CMarketFundTradeView.h"
 
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/List/CViewList.h"
@@ -8,6 +9,7 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/TradeHelpers/MarketTests.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,6 +84,8 @@ void CMarketFundTradeView::MakeControls()
     m_maximumUnit = order_form::Caption(view, "份");
     m_all = new QPushButton("全部", view);
     m_quantity = new QLineEdit(view);
+    // Shares and yuan alike to the hundredth, the smallest quantity the submit takes.
+    (void)new CNumberFieldGuard(m_quantity, order_numbers::kAmountLength, order_numbers::kAmountDecimals);
     m_quantityCaption = order_form::Caption(view, "认购份额：");
     m_quantityUnit = order_form::Caption(view, "份");
     m_spin = new COrderSpin(view);

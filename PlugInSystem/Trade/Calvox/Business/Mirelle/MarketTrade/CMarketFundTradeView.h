@@ -92,8 +92,10 @@ private:
     [[nodiscard]] bool AmountInYuan(int operation) const;
     [[nodiscard]] bool Is180() const;
     [[nodiscard]] bool Is508() const;
-    [[nodiscard]] bool CheckForm();
-    void SendOrder(int record, const char* bsflag, const std::string& risksignsno);
+    // The form's checks; the quantity or amount the order carries, read with its range and
+    // printed afresh, or none after the refusal's box.
+    [[nodiscard]] std::optional<std::string> CheckForm();
+    void SendOrder(int record, const char* bsflag, const std::string& quantity, const std::string& risksignsno);
 
     std::optional<market_fund::SMode> m_mode;
     QComboBox* m_operation = nullptr;

@@ -4,10 +4,12 @@
 #include "Business/Mirelle/Plugin/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/WindowMessages.h"
 
 #include <QGridLayout>
@@ -37,6 +39,7 @@ void CFundConvertView::BuildFields(QGridLayout* grid)
     auto* maximum = new QLineEdit(form);
     maximum->setEnabled(false);
     m_shares = new QLineEdit(form);
+    (void)new CNumberFieldGuard(m_shares, order_numbers::kAmountLength, order_numbers::kAmountDecimals);
     m_spin = new COrderSpin(form);
     m_spin->SetStepHandler([this](int direction) {
         m_shares->setText(QString::fromStdString(StepShares(m_shares->text().toStdString(), direction)));
@@ -103,65 +106,50 @@ void CFundConvertView::OnCodeIncomplete()
         SetFieldText(id, "");
 }
 
-void CFundConvertView::OnChannelEvent(const TradeEventRecord& record)
+unsigned CFundConvertView::SubmitForm()
 {
-    COTCHoldingsView::OnChannelEvent(record);
-    // The order's answer (or its time-out) ends the submission.
-    if (m_submitId == 0 && !m_submit->isEnabled() && !m_submitting)
-        m_submit->setEnabled(true);
-}
-
-void CFundConvertView::SubmitForm()
-{
-    if (!m_submit->isEnabled())
-        return;
     const std::string source = FieldText(kCode);
     const std::string target = FieldText(kTarget);
-    const std::string shares = FieldText(kShares);
     if (source.size() <= 5) {
         Tip("请输入完整的基金代码！");
-        return;
+        return 0;
     }
     if (source.size() != 6) {
         Tip("请输入正确的基金代码！");
-        return;
+        return 0;
     }
     if (target.size() != 6) {
         Tip("请输入正确的转入基金代码！");
-        return;
+        return 0;
     }
-    if (shares.empty() || !(std::atof(shares.c_str()) > 0)) {
+    // The shares are read once with their range; the confirmation and the order carry them.
+    const std::optional<order_numbers::SOrderNumber> shares =
+        order_numbers::ParseNumber(FieldText(kShares), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+    if (!shares || shares->units <= 0) {
         Tip("请输入正确的转换份额！");
-        return;
+        return 0;
     }
-    m_submit->setEnabled(false);
-    m_submitting = true;
-    const bool sent = RunConversion(source, target, shares);
-    // A window closed during a wait has no form left to enable.
-    if (Closed())
-        return;
-    m_submitting = false;
-    if (!sent || m_submitId == 0)
-        m_submit->setEnabled(true);
+    return RunConversion(source, target, shares->Text());
 }
 
-bool CFundConvertView::RunConversion(const std::string& source, const std::string& target, const std::string& shares)
+unsigned CFundConvertView::RunConversion(const std::string& source, const std::string& target,
+                                         const std::string& shares)
 {
     const int holding = HoldingRow(source);
     if (holding < 0) {
         Tip("没有持仓此基金，不能赎回！");
-        return false;
+        return 0;
     }
     const std::string tacode = HoldingValue(holding, "tacode");
     const std::string taacc = HoldingValue(holding, "taacc");
     const std::optional<std::string> fundId = FundIdText();
     if (!fundId)
-        return false;
+        return 0;
     std::string error;
     if (!QueryOtcFundInfo(tacode.c_str(), target.c_str(), &error) || Closed()) {
         if (!Closed())
             Tip(error);
-        return false;
+        return 0;
     }
     const CTextTable& info = OtcFundInfoTable();
     int targetRow = -1;
@@ -173,7 +161,7 @@ bool CFundConvertView::RunConversion(const std::string& source, const std::strin
     }
     if (targetRow < 0) {
         Tip("在基金公司 [" + GetFundCompanyName(tacode.c_str()) + "] 中未查到基金代码 " + target + " 。");
-        return false;
+        return 0;
     }
     const CTextTable& profile = Table(EFundKind::RiskProfile);
     std::string signtype;
@@ -181,15 +169,15 @@ bool CFundConvertView::RunConversion(const std::string& source, const std::strin
     if (!steps.RunConversionSuitability(MakeSuitabilityMatchRecord(target.c_str(), profile, info, targetRow), profile,
                                         &signtype) ||
         Closed())
-        return false;
+        return 0;
     if (!Confirm(std::string("确认以下数据前，请仔细核对基金账号与基金代码是否匹配！\r\n\r\n操作类别：基金转换") +
                  "\r\n转换基金：" + source + " \r\n目标基金：" + target + "\r\n转换份额： " + shares +
                  "\r\n赎回方式：赎回取消 \r\n转换基金账户：" + taacc + "\r\n"))
-        return false;
+        return 0;
     if (!SignFundRiskDisclosure(signtype.c_str(), "1.0", tacode.c_str(), source.c_str(), &error) || Closed()) {
         if (!Closed())
             Tip(error);
-        return false;
+        return 0;
     }
     CRequestTable order("410805");
     order.BeginRow();
@@ -208,5 +196,5 @@ bool CFundConvertView::RunConversion(const std::string& source, const std::strin
                               "backenloaddiscount", "risksignsno"})
         order.AddField(field, "");
     order.EndRow();
-    return SendTableRequest(&order, &m_submitId, CurrentAccountInfo(), GetSafeHwnd()) != FALSE;
+    return SendTableRequest(&order, &m_submitId, CurrentAccountInfo(), GetSafeHwnd()) != FALSE ? m_submitId : 0;
 }

@@ -33,20 +33,18 @@ public:
     [[nodiscard]] COrderSpin* SharesSpin() const { return m_spin; }
 
 protected:
-    void SubmitForm() override;
+    unsigned SubmitForm() override;
     void BuildFields(QGridLayout* grid) override;
     void OnCreated() override;
     void TakeRow(int tableRow) override;
     void OnCodeComplete(const std::string& code, int listedRow) override;
     void OnCodeIncomplete() override;
-    void OnChannelEvent(const TradeEventRecord& record) override;
 
 private:
-    // The steps after the checks of the typed fields; false when nothing went out.
-    bool RunConversion(const std::string& source, const std::string& target, const std::string& shares);
+    // The steps after the checks of the typed fields; the order's id, 0 when nothing went out.
+    unsigned RunConversion(const std::string& source, const std::string& target, const std::string& shares);
 
     QLineEdit* m_shares = nullptr;
     COrderSpin* m_spin = nullptr;
     QPushButton* m_submit = nullptr;
-    bool m_submitting = false;  // the submit's steps are running
 };

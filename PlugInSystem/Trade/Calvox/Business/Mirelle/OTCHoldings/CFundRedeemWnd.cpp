@@ -2,12 +2,14 @@
 
 #include "Business/Mirelle/FundList/FundListPaths.h"
 #include "Business/Mirelle/OTCHoldings/CMoreRedeemInfoDlg.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/OrderFormWidgets.h"
 #include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -81,6 +83,7 @@ void CFundRedeemWnd::BuildFields(QGridLayout* grid)
     QLineEdit* money = disabledEdit(kMoney);
     QLineEdit* redeemable = disabledEdit(kRedeemable);
     m_shares = new QLineEdit(form);
+    (void)new CNumberFieldGuard(m_shares, order_numbers::kAmountLength, order_numbers::kAmountDecimals);
     m_spin = new COrderSpin(form);
     m_spin->SetStepHandler([this](int direction) {
         m_shares->setText(QString::fromStdString(StepShares(m_shares->text().toStdString(), direction)));
@@ -277,43 +280,46 @@ void CFundRedeemWnd::ShowMore()
     (void)dialog.DoModal();
 }
 
-void CFundRedeemWnd::SubmitForm()
+unsigned CFundRedeemWnd::SubmitForm()
 {
     const std::string code = FieldText(kCode);
     const std::string name = FieldText(kName);
     if (code.size() <= 5) {
         Tip("请输入完整的基金代码！");
-        return;
+        return 0;
     }
     if (code.size() != 6 || name.empty()) {
         Tip("请输入正确的基金代码！");
-        return;
+        return 0;
     }
     const int holding = HoldingRow(code);
     if (holding < 0) {
         Tip("没有持仓此基金，不能赎回！");
-        return;
+        return 0;
     }
-    const std::string shares = m_shares->text().toStdString();
-    if (!(std::atof(shares.c_str()) > 0)) {
+    // The shares are read once with their range; the confirmation and the order carry them.
+    const std::optional<order_numbers::SOrderNumber> number = order_numbers::ParseNumber(
+        m_shares->text().toStdString(), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+    if (!number || number->units <= 0) {
         Tip("输入的赎回份数无效！");
-        return;
+        return 0;
     }
+    const std::string shares = number->Text();
     if (m_handling->currentIndex() < 0) {
         Tip("请选择巨额方式！");
-        return;
+        return 0;
     }
     const unsigned handling = m_handling->currentData().toUInt();
     const std::optional<std::string> fundId = FundIdText();
     if (!fundId)
-        return;
+        return 0;
     const std::string taacc = HoldingValue(holding, "taacc");
     const std::string text =
         std::string("确认以下数据前，请仔细核对基金账号与基金代码是否匹配！\r\n\r\n操作类别：基金赎回") +
         "\r\n基金代码：" + code + " \r\n基金名称：" + name + "\r\n赎回份额：" + shares + "\r\n赎回方式：" +
         (handling == 1 ? "赎回顺延" : "赎回取消") + "\r\n基金账户：" + taacc;
     if (!Confirm(text))
-        return;
+        return 0;
     CRequestTable order("410803");
     order.BeginRow();
     order.AddField("fundid", *fundId);
@@ -329,7 +335,7 @@ void CFundRedeemWnd::SubmitForm()
     for (const char* field : {"oldoperdate", "oldsn", "chargetype", "bankcode", "remark"})
         order.AddField(field, "");
     order.EndRow();
-    (void)SendTableRequest(&order, &m_orderId, CurrentAccountInfo(), GetSafeHwnd());
+    return SendTableRequest(&order, &m_orderId, CurrentAccountInfo(), GetSafeHwnd()) != FALSE ? m_orderId : 0;
 }
 
 void CFundRedeemWnd::OnOrderAnswer(CTextTable* table)

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] COrderSpin* SharesSpin() const { return m_spin; }
 
 protected:
-    void SubmitForm() override;
+    unsigned SubmitForm() override;
     [[nodiscard]] const std::vector<SListColItem>& HeaderColumns() const override { return FixedColumns(); }
     void BuildFields(QGridLayout* grid) override;
     void OnCreated() override;

@@ -6,6 +6,7 @@
 #include "Common/Controls/Plugin/FormLabels.h"
 #include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/PluginGlobals.h"
@@ -72,6 +73,7 @@ void COTCHoldingsView::BuildOwnControls()
             TakeRow(rows[static_cast<std::size_t>(row)]);
     });
     OnClicked(m_form.submitId, [this] { Submit(); });
+    m_orderHold.SetControls({GetDlgItem(m_form.submitId)});
     m_fields->adjustSize();
 }
 
@@ -263,7 +265,22 @@ bool COTCHoldingsView::Confirm(const std::string& text) const
 
 void COTCHoldingsView::Submit()
 {
-    RunKeptAlive([this] { SubmitForm(); });
+    // One order per press: a press (or an Enter) while the last order waits for its outcome, or
+    // while this submit's own steps wait, sends nothing.
+    RunKeptAlive([this] {
+        const COrderPressHold::CPress press = m_orderHold.Press();
+        if (!press)
+            return;
+        const unsigned sent = SubmitForm();
+        if (!Closed())
+            press.Sent(sent);
+    });
+}
+
+void COTCHoldingsView::OnChannelEvent(const TradeEventRecord& record)
+{
+    CFundListFrame::OnChannelEvent(record);
+    m_orderHold.TakeEvent(record.requestId);
 }
 
 SAccountInfo* COTCHoldingsView::CurrentAccountInfo() const

@@ -8,6 +8,7 @@
 // view builds its fields, reacts to a taken row and a complete code, and submits. UI thread.
 #include "Business/Mirelle/FundList/CFundListFrame.h"
 #include "Business/Mirelle/OTCHoldings/OTCHoldingsForm.h"
+#include "Common/Controls/COrderPressHold.h"
 
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ protected:
     virtual void OnCodeComplete(const std::string& code, int listedRow) = 0;
     // The code is shorter than six characters.
     virtual void OnCodeIncomplete() = 0;
-    // The view's submit steps, run kept alive (CFundListFrame::RunKeptAlive).
-    virtual void SubmitForm() = 0;
+    // The view's submit steps, run kept alive (CFundListFrame::RunKeptAlive): the id of the
+    // request it sent, 0 when nothing went out. The submit is held until the channel names it.
+    virtual unsigned SubmitForm() = 0;
 
     // Writes the code of a taken row, which is then not looked up again.
     void WriteTakenCode(const std::string& code);
@@ -89,6 +91,7 @@ protected:
     [[nodiscard]] QWidget* MakeGround() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnFundSharesAnswer() override;
+    void OnChannelEvent(const TradeEventRecord& record) override;
 
 private:
     void OnCodeChanged();
@@ -98,5 +101,6 @@ private:
     QLineEdit* m_code = nullptr;
     QLabel* m_pickHint = nullptr;
     QWidget* m_fields = nullptr;
+    COrderPressHold m_orderHold;
     bool m_codeByTake = false;
 };

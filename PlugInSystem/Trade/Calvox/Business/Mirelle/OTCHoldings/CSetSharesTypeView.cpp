@@ -76,17 +76,17 @@ void CSetSharesTypeView::OnCodeIncomplete()
     SetFieldText(kNetValue, "");
 }
 
-void CSetSharesTypeView::SubmitForm()
+unsigned CSetSharesTypeView::SubmitForm()
 {
     const std::string code = FieldText(kCode);
     const std::string name = FieldText(kName);
     if (code.size() != 6) {
         Tip("请输入完整的基金代码！");
-        return;
+        return 0;
     }
     if (m_mode->currentIndex() < 0) {
         Tip("请选择分红方式！");
-        return;
+        return 0;
     }
     const std::string modeText = m_mode->currentText().toStdString();
     const unsigned mode = m_mode->currentData().toUInt();
@@ -94,16 +94,16 @@ void CSetSharesTypeView::SubmitForm()
     const int holding = HoldingRow(code);
     if (holding < 0) {
         Tip("没有持仓此基金，不能设置分红方式！");
-        return;
+        return 0;
     }
     const std::optional<std::string> fundId = FundIdText();
     if (!fundId)
-        return;
+        return 0;
     const std::string taacc = HoldingValue(holding, "taacc");
     if (!Confirm(std::string("确认以下数据前，请仔细核对基金账号与基金代码是否匹配！\r\n\r\n操作类别：基金分红设置") +
                  "\r\n基金代码：" + code + " \r\n基金名称：" + name + "\r\n分红方式：" + modeText + "\r\n基金账户：" +
                  taacc + "\r\n"))
-        return;
+        return 0;
     CRequestTable setting("410806");
     setting.BeginRow();
     setting.AddField("fundid", *fundId);
@@ -118,5 +118,5 @@ void CSetSharesTypeView::SubmitForm()
     for (const char* field : {"dividratio", "bankcode", "remark"})
         setting.AddField(field, "");
     setting.EndRow();
-    (void)SendTableRequest(&setting, &m_submitId, CurrentAccountInfo(), GetSafeHwnd());
+    return SendTableRequest(&setting, &m_submitId, CurrentAccountInfo(), GetSafeHwnd()) != FALSE ? m_submitId : 0;
 }

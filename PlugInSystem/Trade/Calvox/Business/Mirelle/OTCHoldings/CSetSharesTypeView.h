@@ -23,7 +23,7 @@ public:
     static ITradeBusiWnd* MakePrototype(const char*, bool) { return new CSetSharesTypeView; }
 
 protected:
-    void SubmitForm() override;
+    unsigned SubmitForm() override;
     void BuildFields(QGridLayout* grid) override;
     void OnCreated() override;
     void TakeRow(int tableRow) override;

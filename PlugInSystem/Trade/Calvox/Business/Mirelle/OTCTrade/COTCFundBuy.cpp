@@ -2,6 +2,7 @@
 
 #include "Business/Mirelle/Plugin/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
+#include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -18,6 +19,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
@@ -97,9 +99,10 @@ COTCFundBuy::COTCFundBuy(const SOTCFundBuyForm& form)
         if (const auto* record = reinterpret_cast<const TradeEventRecord*>(w)) {
             // A box of the answer may outlive the window: nothing is touched then.
             const HWND hwnd = GetSafeHwnd();
+            const unsigned requestId = record->requestId;
             (void)OnTradeEvent(record);
             if (CWnd::FromHandle(hwnd) == this)
-                AfterChannelEvent();
+                AfterChannelEvent(requestId);
         }
         return LRESULT{0};
     });
@@ -160,11 +163,13 @@ void COTCFundBuy::BuildForm()
         shown->setEnabled(false);
     m_amountLabel = order_form::Caption(view, m_form.amountLabel);
     m_amount = new QLineEdit(view);
+    (void)new CNumberFieldGuard(m_amount, order_numbers::kAmountLength, order_numbers::kAmountDecimals);
     m_amountSpin = new COrderSpin(view);
     m_dividend = new QComboBox(view);
     m_dividend->addItems({QStringLiteral("红利转股"), QStringLiteral("现金分红")});
     m_dividend->setCurrentIndex(0);
     m_submit = new QPushButton(QStringLiteral("下单"), view);
+    m_orderHold.SetControls({m_submit});
     m_listCaption = order_form::Caption(view, "请输入基金代码，以查询基金信息");
 
     int row = 0;
@@ -473,19 +478,21 @@ bool COTCFundBuy::Refuse(const char* text)
 
 void COTCFundBuy::OnSubmit()
 {
-    if (m_submitting || m_submit == nullptr)
+    // One order per press: a press or an Enter while this submit's steps wait, or while its
+    // order waits for its answer, refusal or time-out, sends nothing.
+    if (m_submit == nullptr)
+        return;
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
         return;
     m_submitting = true;
-    m_submit->setEnabled(false);
     const bool sent = RunSubmit();
     m_submitting = false;
     if (m_closePending) {
         delete this;
         return;
     }
-    // A sent order keeps the button off until its answer, refusal or time-out.
-    if (!sent || m_orderId == 0)
-        m_submit->setEnabled(true);
+    press.Sent(sent ? m_orderId : 0);
 }
 
 bool COTCFundBuy::RunSubmit()
@@ -503,9 +510,13 @@ bool COTCFundBuy::RunSubmit()
         return Refuse("输入的基金代码无效！");
     if (code.size() != kCodeLength || name.empty())
         return Refuse("请输入正确的基金代码！");
-    const std::string amount = Text(m_amount);
-    if (!(std::atof(amount.c_str()) > 0.0))
+    // The amount is read once with its range; the confirmation and the order carry it printed
+    // afresh, so the counter reads the number the investor confirmed.
+    const std::optional<order_numbers::SOrderNumber> number =
+        order_numbers::ParseNumber(Text(m_amount), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+    if (!number || number->units <= 0)
         return Refuse("输入的认购金额无效！");
+    const std::string amount = number->Text();
     const int dividend = m_dividend->currentIndex();
     if (dividend < 0)
         return Refuse("请选择分红方式！");
@@ -546,11 +557,10 @@ bool COTCFundBuy::RunSubmit()
     return SendTableRequest(&order, &m_orderId, account, hwnd) != FALSE && m_orderId != 0;
 }
 
-void COTCFundBuy::AfterChannelEvent()
+void COTCFundBuy::AfterChannelEvent(unsigned requestId)
 {
-    // The order's wait is over once its id is cleared (answer, refusal or time-out).
-    if (!m_submitting && m_orderId == 0 && m_submit != nullptr && GetSafeHwnd() != kNullHwnd)
-        m_submit->setEnabled(true);
+    // The order's answer, refusal or time-out has been shown: the next may go.
+    m_orderHold.TakeEvent(requestId);
 }
 
 void COTCFundBuy::OnOrderAnswer(CTextTable* table)

@@ -10,6 +10,7 @@
 // out; the order's answer, refusal or time-out enables it again. UI thread.
 #include "Business/Mirelle/FundRequest/CFundDataReq.h"
 #include "Business/Mirelle/OTCTrade/OTCFundBuyForm.h"
+#include "Common/Controls/COrderPressHold.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
@@ -102,7 +103,7 @@ private:
     // A refusal of the form's checks.
     bool Refuse(const char* text);
     // After a channel event: the order's wait ended (answer, refusal or time-out).
-    void AfterChannelEvent();
+    void AfterChannelEvent(unsigned requestId);
     [[nodiscard]] bool ViewGone(HWND hwnd) const;
 
     const SOTCFundBuyForm& m_form;
@@ -110,6 +111,7 @@ private:
     std::string m_askedCode;                // the six characters last asked for
     std::unique_ptr<CTableRowsModel> m_model;
     double m_availableMoney = 0.0;
+    COrderPressHold m_orderHold;
     bool m_submitting = false;
     bool m_closePending = false;  // closed during the submit's waits: the submit deletes the view
 

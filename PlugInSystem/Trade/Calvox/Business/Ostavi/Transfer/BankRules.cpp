@@ -1,6 +1,7 @@
 #include "Business/Ostavi/Transfer/BankRules.h"
 
 #include "Common/Request/CTextTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/AsciiCase.h"
 
 #include <cstdlib>
@@ -99,11 +100,14 @@ SBankFormCheck CheckBankForm(const SBankFormInput& input)
         return check;
     }
     check.banktrantype = input.direction == 0 ? "1" : "2";
-    // The amount goes as typed, so it must read as a number above 0 as a whole: the edit
-    // takes a minus sign, and "-500" would otherwise go out as a transfer.
-    char* end = nullptr;
-    const double amount = std::strtod(input.amount.c_str(), &end);
-    if (input.amount.empty() || end == input.amount.c_str() || *end != '\0' || !(amount > 0))
+    // The amount must be a plain number of yuan and fen above 0 as a whole (the edit takes a
+    // minus sign, and "-500" would otherwise go out as a transfer); the request and the
+    // confirmation carry it printed from the number read.
+    const std::optional<order_numbers::SOrderNumber> amount =
+        order_numbers::ParseNumber(input.amount, order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+    if (!amount || amount->units <= 0)
         check.refusal = kAmountRefusal;
+    else
+        check.amount = amount->Text();
     return check;
 }

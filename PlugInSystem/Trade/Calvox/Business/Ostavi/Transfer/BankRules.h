@@ -64,6 +64,7 @@ struct SBankFormCheck {
     std::string moneytype;
     std::string bankcode;
     std::string banktrantype;  // transfers only
+    std::string amount;        // a transfer's amount as the request carries it, printed from the number read
 };
 
 [[nodiscard]] SBankFormCheck CheckBankForm(const SBankFormInput& input);

@@ -8,6 +8,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr COLORREF kBlue = 0xFF0000;
-constexpr int kAmountChars = 12;
-constexpr int kAmountDecimals = 2;
 
 }  // namespace
 
@@ -45,8 +44,8 @@ void CViewTransAccount::MakeFormControls()
     m_amountCaption = MakeLabel("转账金额:");
     m_amount = new CPriceEdit(view);
     m_amount->SetAllowMinus(true);
-    m_amount->SetMaxChars(kAmountChars);
-    m_amount->SetDecimals(kAmountDecimals);
+    m_amount->SetMaxChars(order_numbers::kAmountLength);
+    m_amount->SetDecimals(order_numbers::kAmountDecimals);
     m_capitals = MakeLabel("", kBlue);
     m_submit = new QPushButton("转账", view);
     for (QPushButton* button : {m_refreshBanks, m_submit})
@@ -95,14 +94,14 @@ bool CViewTransAccount::Confirm(const SBankFormCheck& check)
     ITradeBusiWndManager* manager = Manager();
     const std::string currency = manager != nullptr ? manager->GetCurrencyName(check.moneytype[0]) : std::string();
     const std::string question = std::string("您确定要") + (check.banktrantype == "1" ? "转入" : "转出") + "资金" +
-                                 m_amount->text().toStdString() + currency + "吗？";
+                                 check.amount + currency + "吗？";
     return plat::MessageBox(GetSafeHwnd(), question, kConfirmCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CViewTransAccount::AddSubmitFields(CRequestTable& table, const SBankFormCheck& check)
 {
     table.AddField("banktrantype", check.banktrantype);
-    table.AddField("tranamt", m_amount->text().toStdString());
+    table.AddField("tranamt", check.amount);
     table.AddField("pwdflag", "0");
     table.AddField("extsno", "");
 }

@@ -31,6 +31,7 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderAmountText.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/TradeHelpers/OrderViewLinks.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/MessageText.h"
@@ -546,17 +547,22 @@ void CLimitOrderView::OnSubmit()
         return refuse("请输入正确的股票代码！");
     if (price.empty())
         return refuse("请输入交易价格！");
-    if (!(std::atof(price.c_str()) > 0.000001))
+    // The price the order carries is the number read, printed afresh with the edit's decimals.
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(price, m_price->Decimals(), order_numbers::kLargestPrice);
+    if (!priceNumber || !(priceNumber->Value() > 0.000001))
         return refuse("输入的交易价格无效！");
+    const std::string sentPrice = priceNumber->Text();
     if (m_quantityModeFlag) {
-        const std::string quantity = m_quantity->text().toStdString();
-        if (std::atoi(quantity.c_str()) == 0)
+        // Read whole with its range: a quantity past it is refused, never cut to the largest.
+        const std::optional<int> quantity = order_rules::PlainQuantity(m_quantity->text().toStdString());
+        if (quantity == 0)
             return refuse("请输入交易数量！");
-        if (!order_form::IsAllDigits(quantity) || quantity.size() > 10) {
+        if (!quantity) {
             m_quantity->clear();
             return refuse(m_form.badQuantityText);
         }
-        m_quantityValue = static_cast<int>(std::min(std::atof(quantity.c_str()), 2147483647.0));
+        m_quantityValue = *quantity;
     }
     if (m_quantityValue <= 0)
         return refuse(m_form.zeroQuantityText);
@@ -578,7 +584,7 @@ void CLimitOrderView::OnSubmit()
     const auto& [record, login] = *chosen;
 
     std::string text = std::string("操作类型：") + m_form.operation + "\r\n股票代码：" + code + " " +
-                       m_name->text().toStdString() + "\r\n委托价格：" + price + "\r\n委托数量：" +
+                       m_name->text().toStdString() + "\r\n委托价格：" + sentPrice + "\r\n委托数量：" +
                        std::to_string(m_quantityValue) + m_unitText + "\r\n委托方式：限价委托\r\n股东代码：" +
                        login.shareholderAccount + "\r\n";
     if (const std::string rule = order_rules::PriceRuleText(buying, boardRule, stktype); !rule.empty())
@@ -594,7 +600,7 @@ void CLimitOrderView::OnSubmit()
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, m_form.orderFlag, price, m_quantityValue, risksignsno);
+    SendOrder(record, code, m_form.orderFlag, sentPrice, m_quantityValue, risksignsno);
 }
 
 bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& stktype, const std::string& market)

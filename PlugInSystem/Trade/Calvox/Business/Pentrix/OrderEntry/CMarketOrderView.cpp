@@ -397,14 +397,15 @@ void CMarketOrderView::OnSubmit()
             return refuse("请输入保护限价！", "");
         protection = order_form::Format(m_priceFormat.c_str(), value);
     }
-    const std::string quantityText = m_quantity->text().toStdString();
-    if (std::atoi(quantityText.c_str()) == 0)
+    // Read whole with its range: ten digits can lie past what the order's field carries.
+    const std::optional<int> typed = order_rules::PlainQuantity(m_quantity->text().toStdString());
+    if (typed == 0)
         return refuse("请输入交易数量！", "提示");
-    if (!order_form::IsAllDigits(quantityText) || quantityText.size() > 10) {
+    if (!typed) {
         m_quantity->clear();
         return refuse(m_form.badQuantityText, "提示");
     }
-    const int quantity = std::atoi(quantityText.c_str());
+    const int quantity = *typed;
     if (m_orderType->currentIndex() < 0)
         return refuse(m_form.noTypeText, "错误", MB_OK);
     const std::string letter(1, m_orderType->currentData().toChar().toLatin1());

@@ -18,6 +18,7 @@
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderAmountText.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
@@ -562,18 +563,23 @@ void CViewBuySell::OnSubmitColumn(int index)
         if (priceText.empty() || !(price > floor))
             return refuse("请输入交易价格！");
     }
-    if ((kind == 0 || c.protection) && !(price > 0.000001))
+    // The price the order carries is the number read, printed afresh with the edit's decimals.
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(priceText, c.price->Decimals(), order_numbers::kLargestPrice);
+    if ((kind == 0 || c.protection) && (!priceNumber || !(price > 0.000001)))
         return refuse("输入的交易价格无效！");
+    const std::string sentPrice = priceNumber ? priceNumber->Text() : std::string();
     int quantity = c.quantityValue;
     if (c.quantityMode) {
-        const std::string quantityText = c.quantity->text().toStdString();
-        if (std::atof(quantityText.c_str()) < 1)
+        // Read whole with its range: ten digits can lie past what the order's field carries.
+        const std::optional<int> typed = order_rules::PlainQuantity(c.quantity->text().toStdString());
+        if (typed == 0)
             return refuse(std::string("请输入正确的") + Side(buying) + "数量！");
-        if (!order_form::IsAllDigits(quantityText) || quantityText.size() > 10) {
+        if (!typed) {
             c.quantity->clear();
             return refuse(std::string("请输入合理的") + Side(buying) + "数量！");
         }
-        quantity = std::atoi(quantityText.c_str());
+        quantity = *typed;
     }
     if (quantity <= 0)
         return refuse(std::string(Side(buying)) + "数量必须大于0！");
@@ -594,7 +600,7 @@ void CViewBuySell::OnSubmitColumn(int index)
         text += "委托数量：" + std::to_string(quantity) + c.unit + "\r\n委托方式：" + typeName + "\r\n股东代码：" +
                 login.shareholderAccount + "\r\n\r\n\r\n" + kShareholderNote;
     } else {
-        text += "委托价格：" + priceText + "\r\n委托数量：" + std::to_string(quantity) + c.unit +
+        text += "委托价格：" + sentPrice + "\r\n委托数量：" + std::to_string(quantity) + c.unit +
                 "\r\n委托方式：限价委托\r\n股东代码：" + login.shareholderAccount + "\r\n";
         const bool boardRule = order_rules::HasBoardPriceRule(c.jysstktype, c.market, c.stktype, c.stklevel);
         if (const std::string rule = order_rules::PriceRuleText(buying, boardRule, c.stktype); !rule.empty())
@@ -610,7 +616,7 @@ void CViewBuySell::OnSubmitColumn(int index)
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
     // A market order without a protection price sends no price, never a stale limit price.
-    const std::string orderPrice = kind == 0 || c.protection ? priceText : std::string();
+    const std::string orderPrice = kind == 0 || c.protection ? sentPrice : std::string();
     m_orderGuard = true;
     SendOrder(record, code, std::string("0") + order_rules::PairedOrderLetter(kind, buying), orderPrice, quantity, {});
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/TradeHelpers/MarketTests.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -36,15 +37,11 @@ std::optional<std::string> StripFirstNonDigit(std::string_view text)
 
 std::optional<int> PlainQuantity(std::string_view text)
 {
-    // Leading zeros read as the number they spell; a text of only zeros is 0.
-    std::int64_t value = 0;
+    // More than the edits' ten digits is refused, unless it is only zeros.
     if (!entry_routines::IsPlainQuantityText(text))
         return text.find_first_not_of('0') == std::string_view::npos ? std::optional<int>(0) : std::nullopt;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
+    const std::optional<std::int64_t> quantity = order_numbers::ParseQuantity(text);
+    return quantity ? std::optional<int>(static_cast<int>(*quantity)) : std::nullopt;
 }
 
 bool IsBondLikeType(std::string_view stktype)

@@ -84,7 +84,9 @@ bool CFlashOrderDlg::ReadSubmitInput(SSubmitInput& input)
     input.quantity = m_quantityValue;
     if (input.quantity == 0)
         return ShowBoxText("请输入委托数量！"), false;
-    if (!entry_routines::IsPlainQuantityText(input.quantityText)) {
+    // The quantity read whole with its range: the typed number itself, or a refusal.
+    const std::optional<int> typed = order_rules::PlainQuantity(input.quantityText);
+    if (!typed || *typed != input.quantity) {
         m_quantity->clear();
         return ShowBoxText("请输入合理的委托数量！"), false;
     }

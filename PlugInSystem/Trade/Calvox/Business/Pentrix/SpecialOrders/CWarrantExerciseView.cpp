@@ -8,6 +8,7 @@
 #include "Common/Interfaces/IDlgPriceInterface.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,6 +21,9 @@
 #include <cstdlib>
 
 namespace {
+
+// A warrant is priced to the tenth of a fen.
+constexpr int kPriceDecimals = 3;
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr int kQuantityStep = 100;
@@ -247,11 +251,16 @@ void CWarrantExerciseView::OnExercise()
         return refuse("请输入完整的行权代码！");
     if (m_name->text().isEmpty())
         return refuse("请输入正确的行权代码！");
-    const std::string price = m_price->text().toStdString();
-    if (price.empty())
+    const std::string typedPrice = m_price->text().toStdString();
+    if (typedPrice.empty())
         return refuse("请输入交易价格！");
-    if (!(std::atof(price.c_str()) > 0.000001))
+    // The edit keeps digits and one point; the price is read with at most a tenth of a fen and
+    // the confirmation and the order carry the number read.
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(typedPrice, kPriceDecimals, order_numbers::kLargestPrice);
+    if (!priceNumber || !(priceNumber->Value() > 0.000001))
         return refuse("输入的交易价格无效！");
+    const std::string price = priceNumber->Text();
     const std::optional<int> quantity = order_rules::PlainQuantity(m_quantity->text().toStdString());
     if (quantity == 0)
         return refuse("请输入行权数量！");
