@@ -11,6 +11,7 @@
 #include "Platform/CDynamicLibrary.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
+#include "Platform/WaitProbe.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
@@ -19,9 +20,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace crawl {
@@ -35,6 +39,8 @@ constexpr const char* kPlugins[] = {"Pentrix", "Sablet", "Dravik", "Ostavi", "Lu
 // A settled round ends with only the marker's own request at the peer; a window that keeps
 // asking in answer to its answers is broken, and this many rounds end the wait for it.
 constexpr int kMostSettleRounds = 40;
+// How far the clock moves at a wait of RunWithClockMoving: past a minimum, far short of a time-out.
+constexpr std::uint64_t kClockStepMs = 1'000;
 
 }  // namespace
 
@@ -61,7 +67,7 @@ int CCrawlPresenter::ShowMessageBox(const MessageBoxCall& call)
 int CCrawlPresenter::RunModal(CDialog& dialog)
 {
     shown.push_back(SShown{step, true, dialog.GetWindowText(), {}});
-    return IDCANCEL;
+    return answerDialog ? answerDialog(dialog) : IDCANCEL;
 }
 
 void CrawlSession::StartAt(int dpi, QSize frameSize)
@@ -111,10 +117,15 @@ void CrawlSession::StartAt(int dpi, QSize frameSize)
     ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
     central_test::CStandInProgress progress;
     ASSERT_TRUE(object->PostLoginDownloads(&progress));
+    // The login's public file: the risk tips the buy windows read.
+    const std::string riskTips = "RiskTipInfo.ini";
+    (void)object->DownloadPublicFile(&riskTips, &progress);
+    ASSERT_TRUE(std::filesystem::exists(Program() + "Settings/" + riskTips));
 
     // The host loads every plug-in before the login makes the tree.
     pluginHost.manager = object->Manager();
-    pluginHost.appDir = temp.File("app/");
+    // The program folder, where the login brought the public files (the risk tips among them).
+    pluginHost.appDir = Program();
     pluginHost.CreateMainWindow();
     for (const char* name : kPlugins) {
         // Never unloaded: the windows' widgets are deleted later than the plug-ins end. Kept
@@ -182,6 +193,25 @@ bool CrawlSession::AskAsMarker(std::string_view text)
     return object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
                                                  m_marker.GetSafeHwnd()) &&
            PumpUntilOrCap([&] { return m_markerAnswers >= wanted; });
+}
+
+void CrawlSession::RunWithClockMoving(const std::function<void()>& step)
+{
+    std::atomic<bool> done{false};
+    // Read here: the step's first waits may start before the thread does.
+    std::thread mover([this, &done, seen = plat::PumpDeadlinesSet()]() mutable {
+        while (!done.load()) {
+            const std::uint64_t set = plat::PumpDeadlinesSet();
+            if (set != seen) {
+                seen = set;
+                clock.Advance(kClockStepMs);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    step();
+    done.store(true);
+    mover.join();
 }
 
 std::vector<std::string> CrawlSession::UnansweredFunctions()

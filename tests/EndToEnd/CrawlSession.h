@@ -13,6 +13,7 @@
 #include "support/PluginTestHost.h"
 
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ struct SShown {
     std::string text;
 };
 
-// Answers every box with its cancel or "no" and ends every dialog with IDCANCEL, keeping what
-// was shown under the step named last.
+// Answers every box with its cancel or "no" and ends every dialog with IDCANCEL, or with what
+// answerDialog answers while one is set (a flow the crawl goes through), keeping what was shown
+// under the step named last.
 class CCrawlPresenter final : public IPresenter {
 public:
     CCrawlPresenter();
@@ -41,6 +43,7 @@ public:
 
     std::string step;
     std::vector<SShown> shown;
+    std::function<int(CDialog& dialog)> answerDialog;
 };
 
 class CrawlSession : public central_test::CentralWithHost {
@@ -52,6 +55,9 @@ protected:
     // Runs the program's messages until the peer has answered everything the windows asked,
     // including what they asked on the way; false when that never came to an end.
     [[nodiscard]] bool Settle();
+    // Runs a step whose waits keep a minimum time (the fund documents' queries): a second thread
+    // moves the clock a second on at every wait with a deadline that starts meanwhile.
+    void RunWithClockMoving(const std::function<void()>& step);
     // The functions of the text requests the peer received that it has no answer for: each
     // function's first request is sent again and its answer looked at, since a window may keep
     // an error answer to itself.

@@ -1,8 +1,10 @@
 // The crawl: the demo account logged in, every entry of every page of the function tree opened
-// one after another in one session, then every button of the title bar. A window that does not
-// open, a box the demo should not cause (an unanswered request names its function in one), a
-// list left empty or without its columns, or a text its column cuts fails the crawl. Each
-// window is saved as a picture into the build folder for a person to look at.
+// one after another in one session, then every button of the title bar; an OTC fund is bought on
+// the way. A window that does not open, a box the demo should not cause (an unanswered request
+// names its function in one), a list left empty or without its columns, a text its column cuts,
+// or a tree label cut fails the crawl. Each window is saved as a picture into the build folder for
+// a person to look at.
+#include "Business/Corvana/Lookups/CManagerLookups.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CLockWnd.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
@@ -13,6 +15,7 @@
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "EndToEnd/CrawlSession.h"
+#include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 #include "support/WholeControls.h"
@@ -27,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -34,6 +39,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,11 +55,20 @@ constexpr const char* kFirstName = "浦发银行";
 // change that builds a plug-in takes its rows out.
 const std::set<std::string> kNotBuiltYet = {};
 
-// The fund page's title-bar buttons name OTC entries ("场外基金\\基金申购", "…\\基金认购",
-// "…\\基金赎回") that the fund tree does not hold: there 场外基金 is one entry, the OTC landing
-// page. The view answers them with kNoWindow; their windows are built and open by their paths
-// (the fund plug-in's flows against the peer).
-const std::set<std::string> kNotInTheTree = {"title bar 申购", "title bar 认购", "title bar 赎回"};
+// The OTC funds' entries: every path the fund plug-in registers below its landing page is an
+// entry of the fund page that the crawl opens.
+constexpr std::string_view kOtcFunds = "\\基金\\场外基金";
+
+// An OTC fund purchase, made as the investor makes it: the code and the amount typed, the
+// dialogs on the way accepted (for the demo's 960002: the suitability notice, whose acceptance is
+// signed, and the order's confirmation), and the order's answer. Its controls: code, amount,
+// submit.
+constexpr const char* kPurchasePath = "\\基金\\场外基金\\基金申购";
+const std::vector<std::string> kPurchaseDialogs = {"适当性确认", "基金交易确认"};
+constexpr const char* kPurchaseFund = "960002";
+constexpr int kPurchaseCode = 11000;
+constexpr int kPurchaseAmount = 11006;
+constexpr int kPurchaseSubmit = 11004;
 
 // What a window needs of the crawl beyond opening: the security code's edit, the lists that
 // stay empty until the investor adds to them, and those that stay blank. Windows not named here
@@ -81,6 +96,9 @@ const SWindowRow kWindows[] = {
     {"\\股票\\预埋单", 0, 1},                 // no order placed in advance yet
     // The balance query sends the bank's passwords, which the investor types first.
     {"\\股票\\银证业务\\银行余额", 0, 0, true},
+    // The fund's row comes with the fund code the investor types.
+    {"\\基金\\场外基金\\基金认购", 0, 1},
+    {"\\基金\\场外基金\\基金申购", 0, 1},
     {"\\基金\\场内基金\\货币ETF基金\\基金认购", 11000},
     {"\\基金\\场内基金\\货币ETF基金\\基金申购", 11000},
     {"\\基金\\场内基金\\货币ETF基金\\基金赎回", 11000},
@@ -131,6 +149,28 @@ QString ColumnTitle(QObject* list, int column)
     return title;
 }
 
+QString ColumnKey(QObject* list, int column)
+{
+    QString key;
+    (void)QMetaObject::invokeMethod(list, "ColumnKey", Q_RETURN_ARG(QString, key), Q_ARG(int, column));
+    return key;
+}
+
+// The width a text takes in the list's font, and the width a cell of a column leaves its text.
+int TextWidth(QObject* list, const QString& text)
+{
+    int width = 0;
+    (void)QMetaObject::invokeMethod(list, "TextWidth", Q_RETURN_ARG(int, width), Q_ARG(QString, text));
+    return width;
+}
+
+int TextRoom(QObject* list, int column)
+{
+    int room = 0;
+    (void)QMetaObject::invokeMethod(list, "TextRoom", Q_RETURN_ARG(int, room), Q_ARG(int, column));
+    return room;
+}
+
 std::string ColumnTitles(QObject* list, int count)
 {
     std::string titles;
@@ -175,6 +215,38 @@ protected:
         CheckBoxes(shownBefore);
     }
 
+    // Every label of the shown page, its groups opened, shows whole in the tree's column (never
+    // shortened) and, where the window is 1024 pixels wide or more, whole in view beside a
+    // vertical scroll bar; a narrower window shows the rest by the horizontal scroll bar.
+    void CheckTreeLabels()
+    {
+        CMyTreeCtrl* tree = Tree().Tree();
+        std::vector<QTreeWidgetItem*> closed;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            if ((*it)->childCount() > 0 && !(*it)->isExpanded())
+                closed.push_back(*it);
+        for (QTreeWidgetItem* group : closed)
+            group->setExpanded(true);
+        QApplication::processEvents();
+        const int room =
+            tree->viewport()->width() - (tree->verticalScrollBar()->isVisible()
+                                             ? 0
+                                             : tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree));
+        const bool inView = GetParam().frame.width() >= 1024;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            int depth = tree->rootIsDecorated() ? 1 : 0;
+            for (const QTreeWidgetItem* group = (*it)->parent(); group != nullptr; group = group->parent())
+                ++depth;
+            const int needed = depth * tree->indentation() + tree->sizeHintForIndex(tree->indexFromItem(*it)).width();
+            const int shown = inView ? std::min(room, tree->columnWidth(0)) : tree->columnWidth(0);
+            if (needed > shown)
+                Problem("the tree cuts \"" + (*it)->text(0).toStdString() + "\" (" + std::to_string(needed) + " > " +
+                        std::to_string(shown) + ")");
+        }
+        for (QTreeWidgetItem* group : closed)
+            group->setExpanded(false);
+    }
+
     // The box of an entry whose plug-in is not built yet, taken off the boxes shown since from.
     void ExpectNoWindowBox(std::size_t from)
     {
@@ -184,8 +256,9 @@ protected:
             Problem("a built window where none was expected yet");
     }
 
-    // The leaves of the shown page, by their path relative to it, in the tree's order.
-    std::vector<std::string> Leaves() const
+    // The entries of the shown page that open a window (its leaves and its groups with a
+    // landing page), by their path relative to it, in the tree's order.
+    std::vector<std::string> Entries() const
     {
         std::vector<std::string> paths;
         std::vector<QTreeWidgetItem*> open;
@@ -195,7 +268,7 @@ protected:
         while (!open.empty()) {
             QTreeWidgetItem* item = open.back();
             open.pop_back();
-            if (item->childCount() == 0)
+            if (CTabTreeWnd::Opens(item))
                 paths.push_back(CTabTreeWnd::RelativePath(item));
             for (int i = item->childCount() - 1; i >= 0; --i)
                 open.push_back(item->child(i));
@@ -212,8 +285,8 @@ protected:
         return nullptr;
     }
 
-    // Clicks the leaf as the investor does: its groups opened by a click each, then the leaf.
-    void ClickLeaf(const std::string& relative)
+    // Clicks the entry as the investor does: its groups opened by a click each, then the entry.
+    void ClickEntry(const std::string& relative)
     {
         QTreeWidgetItem* item = ItemOf(relative);
         ASSERT_NE(item, nullptr) << relative;
@@ -239,7 +312,7 @@ protected:
         const HWND before = ActiveWindow();
         // The entry a page opened itself was visited with the page.
         const bool current = Tree().Tree()->currentItem() == ItemOf(relative);
-        ClickLeaf(relative);
+        ClickEntry(relative);
         ASSERT_TRUE(Settle()) << path;
 
         if (kNotBuiltYet.count(path) != 0) {
@@ -300,6 +373,75 @@ protected:
         for (const std::string& cut : CutOrCoveredControls(*widget))
             Problem(cut);
         SaveScreen(path);
+        if (path == kPurchasePath)
+            Purchase(*dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active)));
+    }
+
+    void Purchase(CWidgetWnd& window)
+    {
+        const std::string step = presenter.step;
+        auto* code = qobject_cast<QLineEdit*>(window.GetDlgItem(kPurchaseCode));
+        auto* amount = qobject_cast<QLineEdit*>(window.GetDlgItem(kPurchaseAmount));
+        auto* submit = qobject_cast<QAbstractButton*>(window.GetDlgItem(kPurchaseSubmit));
+        if (code == nullptr || amount == nullptr || submit == nullptr) {
+            Problem("no purchase form");
+            return;
+        }
+        code->setFocus();
+        QTest::keyClicks(code, kPurchaseFund);
+        QTest::keyClicks(amount, "1000");
+        if (!Settle())
+            Problem("the answers to the fund code never ended");
+        const std::size_t shownBefore = presenter.shown.size();
+        std::vector<std::string> dialogs;
+        presenter.answerDialog = [&](CDialog& dialog) {
+            if (std::find(kPurchaseDialogs.begin(), kPurchaseDialogs.end(), dialog.GetWindowText()) ==
+                kPurchaseDialogs.end())
+                return IDCANCEL;
+            dialogs.push_back(dialog.GetWindowText());
+            CheckDialog(dialog);
+            return IDOK;
+        };
+        bool settled = false;
+        RunWithClockMoving([&] {
+            submit->click();
+            settled = Settle();
+        });
+        presenter.answerDialog = nullptr;
+        presenter.step = step;
+        if (!settled)
+            Problem("the purchase's answers never ended");
+        // Every dialog of the way was shown and accepted; the order's answer says it went out.
+        if (dialogs != kPurchaseDialogs)
+            Problem("the purchase did not pass its dialogs");
+        const auto from = presenter.shown.begin() + static_cast<std::ptrdiff_t>(shownBefore);
+        const auto answer = std::find_if(from, presenter.shown.end(), [](const SShown& shown) {
+            return !shown.dialog && shown.caption == "委托提示" && shown.text.starts_with("此次基金委托发送成功");
+        });
+        if (answer == presenter.shown.end())
+            Problem("the purchase was not answered");
+        else
+            presenter.shown.erase(answer);
+        presenter.shown.erase(
+            std::remove_if(presenter.shown.begin() + static_cast<std::ptrdiff_t>(shownBefore), presenter.shown.end(),
+                           [&](const SShown& shown) {
+                               return shown.dialog &&
+                                      std::find(dialogs.begin(), dialogs.end(), shown.caption) != dialogs.end();
+                           }),
+            presenter.shown.end());
+    }
+
+    // A dialog on the way of a flow, shown as it opens: every control whole, and its picture.
+    void CheckDialog(CDialog& dialog)
+    {
+        QWidget* widget = dialog.GetWidget();
+        if (widget == nullptr)
+            return;
+        widget->show();
+        for (const std::string& cut : CutOrCoveredControls(*widget))
+            Problem("dialog " + dialog.GetWindowText() + ": " + cut);
+        SaveScreen(presenter.step + " " + dialog.GetWindowText(), widget);
+        widget->hide();
     }
 
     static bool Shows(const QWidget& window, const QString& text)
@@ -336,19 +478,33 @@ protected:
                 if (empty > emptyByDesign)
                     Problem("an empty list: " + titles);
             }
-            // A cell keeps a few pixels beside its text; row -1 is the header's title.
+            // Every text whole in its column as the list opens it: the titles, the cells, and in a
+            // column of business flags every name the flags have.
             const int margin = 4 * GetParam().dpi / 96;
-            const QFontMetrics cells(list->font());
             const QFontMetrics titlesFont(header->font());
-            for (int row = -1; row < rows; ++row)
-                for (int column = 0; column < header->count(); ++column) {
-                    const QString text = row < 0 ? ColumnTitle(list, column) : ShownText(list, row, column);
-                    const int needed = (row < 0 ? titlesFont : cells).horizontalAdvance(text) + margin;
-                    if (!header->isSectionHidden(column) && needed > header->sectionSize(column))
-                        Problem("column " + ColumnTitle(list, column).toStdString() + " cuts \"" + text.toStdString() +
-                                "\" (" + std::to_string(needed) + " > " + std::to_string(header->sectionSize(column)) +
-                                ")");
-                }
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                const QString title = ColumnTitle(list, column);
+                const auto cut = [&](const QString& text, int needed, int room) {
+                    Problem("column " + title.toStdString() + " cuts \"" + text.toStdString() + "\" (" +
+                            std::to_string(needed) + " > " + std::to_string(room) + ")");
+                };
+                if (const int needed = titlesFont.horizontalAdvance(title) + margin;
+                    needed > header->sectionSize(column))
+                    cut(title, needed, header->sectionSize(column));
+                std::vector<QString> texts;
+                for (int row = 0; row < rows; ++row)
+                    texts.push_back(ShownText(list, row, column));
+                if (ColumnKey(list, column) == "bsflag")
+                    for (const auto& [flag, name] : object->Lookups().FlagNames())
+                        texts.push_back(QString::fromStdString(name));
+                const int room = TextRoom(list, column);
+                std::set<QString> reported;
+                for (const QString& text : texts)
+                    if (const int needed = TextWidth(list, text); needed > room && reported.insert(text).second)
+                        cut(text, needed, room);
+            }
         }
     }
 
@@ -362,14 +518,15 @@ protected:
         presenter.shown.resize(std::min(presenter.shown.size(), from));
     }
 
-    void SaveScreen(std::string name)
+    // The main window, or another window shown on its own.
+    void SaveScreen(std::string name, QWidget* shown = nullptr)
     {
         std::replace(name.begin(), name.end(), '\\', '_');
         const QString folder = QString(CRAWL_SCREEN_FOLDER) + GetParam().name;
         if (screens == 0)
             (void)QDir(folder).removeRecursively();
         (void)QDir().mkpath(folder);
-        QWidget* screen = CWidgetWnd::WidgetOf(CWnd::FromHandle(frame->GetHwnd()));
+        QWidget* screen = shown != nullptr ? shown : CWidgetWnd::WidgetOf(CWnd::FromHandle(frame->GetHwnd()));
         const QString file =
             folder + "/" + QString::number(++screens).rightJustified(2, '0') + QString::fromStdString(name) + ".png";
         if (!screen->grab().save(file))
@@ -396,8 +553,8 @@ protected:
             ClickBarButton(button);
             ASSERT_TRUE(Settle());
             const HWND active = ActiveWindow();
-            if (kNotBuiltYet.count(presenter.step) != 0 || kNotInTheTree.count(presenter.step) != 0) {
-                // Its entry is not in the tree, or its window not built: nothing opens, or the box says so.
+            if (kNotBuiltYet.count(presenter.step) != 0) {
+                // Its window is not built: nothing opens, or the box says so.
                 if (presenter.shown.size() == shownBefore + 1 && presenter.shown.back().text == kNoWindow)
                     presenter.shown.pop_back();
             } else if (active == kNullHwnd || !CWidgetWnd::WidgetOf(CWnd::FromHandle(active))->isVisible()) {
@@ -418,7 +575,9 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     for (std::size_t page = 0; page < Tree().Pages().size(); ++page) {
         ClickTab(page);
         const std::string name = Tree().Pages()[page].name;
-        for (const std::string& relative : Leaves())
+        presenter.step = "the tree of page " + name;
+        CheckTreeLabels();
+        for (const std::string& relative : Entries())
             Visit(name, relative);
     }
 
@@ -477,9 +636,11 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     ClickTab(2);
     PressPageButtons(tradeView->TitleBar()->Buttons().fund);
 
-    for (const auto* table : {&kNotBuiltYet, &kNotInTheTree})
-        for (const std::string& path : *table)
-            EXPECT_EQ(visited.count(path), 1u) << path << " is no longer there";
+    for (const std::string& path : kNotBuiltYet)
+        EXPECT_EQ(visited.count(path), 1u) << path << " is no longer there";
+    for (const std::string& path : object->BusinessWnds().Paths())
+        if (path.starts_with(kOtcFunds))
+            EXPECT_EQ(visited.count(path), 1u) << path << " is not an entry of the fund page";
     for (const SWindowRow& row : kWindows)
         EXPECT_EQ(visited.count(row.path), 1u) << row.path << " is no longer in the tree";
     // A window may keep an error answer to itself: every function asked on the way is answered.

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -119,6 +120,38 @@ TEST_F(PriceEdit, EveryAcceptedChangeTellsTheParentWithTheControlId)
 {
     Type("12");
     EXPECT_EQ(changes, (std::vector<int>{kEditId, kEditId}));
+}
+
+// A key the edit refuses after it went in: the text is put back, and the window hears of no
+// change, neither the posted notice nor EN_CHANGE.
+TEST_F(PriceEdit, ARefusedKeyPutsTheTextBackAndTellsNothing)
+{
+    struct SCase {
+        const char* text;
+        int cursor;  // -1: at the end
+        const char* key;
+    };
+    const SCase cases[] = {
+        {"5.25", -1, "1"},          // a third decimal
+        {"500", 1, "-"},            // a minus inside the number
+        {"123456789012", -1, "3"},  // a thirteenth character
+        {"1234", 0, "."},           // a point in front
+    };
+    for (const SCase& c : cases) {
+        edit->setText(c.text);
+        (void)TakeChanges();
+        window.enChanges = 0;
+        edit->setCursorPosition(c.cursor < 0 ? static_cast<int>(std::string(c.text).size()) : c.cursor);
+        Type(c.key);
+        EXPECT_EQ(edit->text().toStdString(), c.text) << c.text << " + " << c.key;
+        EXPECT_EQ(TakeChanges(), 0u) << c.text << " + " << c.key;
+        EXPECT_EQ(window.enChanges, 0) << c.text << " + " << c.key;
+    }
+    // A pasted text that is refused is no change either.
+    QApplication::clipboard()->setText("12a");
+    edit->paste();
+    EXPECT_EQ(TakeChanges(), 0u);
+    EXPECT_EQ(window.enChanges, 0);
 }
 
 TEST_F(PriceEdit, ASilentValueSuppressesExactlyOneNotice)

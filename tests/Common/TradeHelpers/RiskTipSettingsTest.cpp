@@ -60,7 +60,10 @@ struct SignParamCase {
 
 const SignParamCase kSignParams[] = {
     {"typeAndVersion", "a,b", "a", "b"},
-    {"blanksAroundEachHalf", " a , b ", "a", "b"},
+    {"blanksAroundTheWholeGo", " a,b ", "a", "b"},
+    {"blanksBesideTheCommaStay", "a , b", "a ", " b"},
+    {"blanksAroundAndInside", " a , b ", "a ", " b"},
+    {"onlyAComma", ",", "", ""},
     {"noCommaIsAllVersion", "ab", "", "ab"},
     {"onlyTheFirstCommaSplits", "a,b,c", "a", "b,c"},
     {"empty", "", "", ""},
@@ -130,7 +133,7 @@ TEST(RiskTipSettings, AMissingFileLeavesEveryValueEmpty)
     EXPECT_FALSE(settings.Complete());
 }
 
-TEST(RiskTipSettings, AMissingFolderIsReportedOnceAndAnEmptyOneNotAtAll)
+TEST(RiskTipSettings, AMissingFolderIsReportedOnceAndAnEmptyOneAsTheReaderSays)
 {
     ScriptedPresenter presenter;
     presenter.AnswerNextBox(IDOK);
@@ -141,6 +144,12 @@ TEST(RiskTipSettings, AMissingFolderIsReportedOnceAndAnEmptyOneNotAtAll)
 
     EXPECT_TRUE(LoadRiskTipSettings("").filePath.empty());
     EXPECT_EQ(presenter.Boxes().size(), 1u);
+    // The fund plug-in's reader reports the empty folder as missing, and reads nothing.
+    presenter.AnswerNextBox(IDOK);
+    EXPECT_TRUE(LoadRiskTipSettings("", EEmptyFolder::Reported).filePath.empty());
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_EQ(presenter.Boxes()[1].text, "不存在！");
+    EXPECT_EQ(presenter.Boxes()[1].type & 0xF, static_cast<UINT>(MB_OK));
 }
 
 TEST(FundRiskTipSettings, TakesTheBookFromTheSettingsFolderOrTheBuiltInPage)

@@ -23,6 +23,15 @@ public:
     std::vector<std::string> reports;
 };
 
+// A bridge that answers names beginning with "ab" with its one property.
+class PrefixBridge final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("ExternalNamePrefix", "ab=abc")
+    Q_PROPERTY(QString abc READ Abc CONSTANT)
+public:
+    [[nodiscard]] QString Abc() const { return QStringLiteral("值"); }
+};
+
 constexpr const char* kPage = R"(<html><body><p>概要</p><script>
 function Join(a, b) { return a + '|' + b; }
 function Fail() { throw new Error('no'); }
@@ -196,6 +205,30 @@ TEST_F(WebEngineBrowser, TheBridgeReachesOnlyTheProgramsOwnPages)
     ASSERT_TRUE(WaitForDocuments(4));
     EXPECT_EQ(Call("HasBridge", {}), "true");
     EXPECT_EQ(bridge.reports, (std::vector<std::string>{"读过", "读过"}));  // none from the page from an address
+}
+
+// The page reads the bridge's names as a host's external object answers them: its own members,
+// a name by its beginning (also written in full-width letters), and an error for any other.
+TEST_F(WebEngineBrowser, TheBridgeAnswersItsNamesAndRaisesAnErrorForOthers)
+{
+    PrefixBridge bridge;
+    browser->SetBridge(&bridge);
+    browser->SetHtml("<html><body><script>var read = 'waiting';"
+                     "function Read(name) { try { return String(window.external[name]); }"
+                     " catch (e) { return e.name; } }"
+                     "document.addEventListener('bridgeready', function () { read = 'ready'; });"
+                     "function State() { return read; }</script></body></html>");
+    ASSERT_TRUE(WaitForDocuments(1));
+    // Asked again, a tenth of a second apart, until the object has come.
+    for (int asked = 0; asked < 600 && Call("State", {}) != "ready"; ++asked)
+        (void)PumpUntilOrCap([] { return false; }, 100);
+    ASSERT_EQ(Call("State", {}), "ready");
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "值"},       {"abXYZ", "值"},    {"ab", "值"},           {"ａｂ9", "值"},
+        {"aB", "TypeError"}, {"a", "TypeError"}, {"other", "TypeError"}, {"", "TypeError"},
+    };
+    for (const auto& [name, read] : cases)
+        EXPECT_EQ(Call("Read", {name}), read) << name;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // with the demo account, its trading screen with the order and trade notices, and each row of
 // the table an order or a cancel sent as the order windows send them, followed by the funds,
 // the holding and both maximum quantities the counter answers after it. At the end the trading
-// screen's trade poll turns the last fill into the deal notice.
+// screen's trade poll turns the last fill into the deal notice; the session's first fill is
+// announced on the notice the day's earlier trade still holds.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CNoticePopups.h"
@@ -16,6 +17,7 @@
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/GbkCodec.h"
+#include "Platform/Widgets/CDialog.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +153,21 @@ protected:
                      "maxstkqty");
     }
 
+    // Moves the clock on a few seconds at a time with a round trip to the counter after each step,
+    // as a session's requests keep its channel from falling silent.
+    void Wait(std::uint64_t ms)
+    {
+        constexpr std::uint64_t kStepMs = 5'000;
+        for (std::uint64_t passed = 0; passed < ms; passed += kStepMs) {
+            clock.Advance(std::min(kStepMs, ms - passed));
+            (void)Ask("FUN=410502&TBL_IN=fundid,moneytype;100200300,0;");
+        }
+    }
+    [[nodiscard]] CMessageWnd* Deal() const
+    {
+        return dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
+    }
+
     FakeClockScope clock;
     ScriptedPresenter presenter;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
@@ -195,6 +214,43 @@ TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLast
     EXPECT_EQ(deal->Lines(),
               (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：卖出", "成交数量：200",
                                         "成交价格：10.51", "成交金额：2102.00", "成交时间：20260302 09:30:00"}));
+}
+
+// The session's first poll announces the day's trade from before the login; the first fill of the
+// session comes 50 seconds later, while that notice still shows: its lines replace the old ones
+// and it stays a whole minute from then.
+TEST_F(DemoCounterAgainstThePeer, TheSessionsFirstFillIsAnnouncedAndStaysItsMinute)
+{
+    // The voting reminder's first check falls into these two minutes; the demo may name a meeting.
+    presenter.RunNextDialog([](CDialog& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "网络投票提醒");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(tradeView->Notices().OnOrderScanTick());
+    ASSERT_TRUE(PumpUntilOrCap([&] { return object->OpenOrderQuantity() > 0; }));
+    tradeView->Notices().OnTradePollTick();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Deal() != nullptr; }));
+    CMessageWnd* deal = Deal();
+    ASSERT_GE(deal->Lines().size(), 3u);
+    EXPECT_EQ(deal->Lines()[2], "成交数量：400");
+    QWidget* widget = deal->GetWidget();
+
+    Wait(50'000);
+    ASSERT_TRUE(widget->isVisible());
+    std::string refusal;
+    (void)Ask(Order("0B", "10.53", "1500"), &refusal);
+    ASSERT_EQ(refusal, "");
+    tradeView->Notices().OnTradePollTick();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return deal->Lines().size() > 2 && deal->Lines()[2] != "成交数量：400"; }));
+    ASSERT_EQ(deal->Lines().size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(deal->Lines().begin(), deal->Lines().begin() + 5),
+              (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：买入", "成交数量：1000",
+                                        "成交价格：10.53", "成交金额：10530.00"}));
+    EXPECT_TRUE(widget->isVisible());
+    Wait(59'000);
+    EXPECT_TRUE(widget->isVisible());
+    Wait(1'000);
+    EXPECT_FALSE(widget->isVisible());
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(NoticeWindows, TheDealNoticeSitsAtTheViewsCornerWithItsCaptionCloseButton
     EXPECT_EQ(deal->Lines(), (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：买入"}));
 }
 
-TEST_F(NoticeWindows, HideAMinuteAfterTheyWereShownFromHiddenAndRepaintForNewText)
+TEST_F(NoticeWindows, HideAMinuteAfterTheirLastReportAndRepaintForNewText)
 {
     FakeClockScope clock;
     object->ShowMessageWnd("成交回报", "第一笔");
@@ -91,11 +91,14 @@ TEST_F(NoticeWindows, HideAMinuteAfterTheyWereShownFromHiddenAndRepaintForNewTex
     clock.Advance(30'000);
     plat::ProcessPendingMessages();
     paints = 0;
-    // A second report while shown: new lines at once, and no new minute.
+    // A second report while shown: new lines at once, and a minute of its own.
     object->ShowMessageWnd("成交回报", "第二笔");
     plat::ProcessPendingMessages();
     EXPECT_GT(paints, 0);
     EXPECT_EQ(Deal()->Lines(), std::vector<std::string>{"第二笔"});
+    clock.Advance(30'000);
+    plat::ProcessPendingMessages();
+    EXPECT_TRUE(widget->isVisible());
     clock.Advance(29'000);
     plat::ProcessPendingMessages();
     EXPECT_TRUE(widget->isVisible());

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tradeview_test {
 namespace {
@@ -274,9 +277,61 @@ TEST_F(FunctionTree, TitleBarCommandsSelectOnTheCurrentPage)
     EXPECT_EQ(buy->instances, 1);
     tradeView->OnCommand(TradeViewCommandRefresh);
     EXPECT_EQ(buy->events.back(), "refresh \\股票\\买入#1");
-    // The fund commands look for items the fund page does not have.
+    // The fund commands look for the OTC items on the current page: the stock page has none,
+    // and says nothing.
     tradeView->OnCommand(TradeViewCommandFundPurchase);
     EXPECT_EQ(fund->instances, 0);
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+// 场外基金 opens its landing page and holds the OTC functions below it; the fund commands of the
+// title bar open theirs, in view, and a click on the group brings the landing page back.
+TEST_F(FunctionTree, TheOtcFundsKeepTheirLandingPageAndHoldEveryOtcFunction)
+{
+    const auto otc = std::make_shared<SBusinessLog>();
+    for (const char* path : {"基金认购", "基金申购", "基金赎回"})
+        Register(std::string("\\基金\\场外基金\\") + path, otc);
+    LogIn();
+    ASSERT_TRUE(tradeView->OpenBusinessFunction("\\基金\\场外基金", 0));
+    EXPECT_EQ(fund->instances, 1);
+    QTreeWidgetItem* group = Tree().Tree()->currentItem();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(CTabTreeWnd::RelativePath(group), "场外基金");
+    std::vector<std::string> leaves;
+    const std::function<void(const QTreeWidgetItem*)> collect = [&](const QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->childCount() == 0)
+                leaves.push_back(CTabTreeWnd::RelativePath(item->child(i)));
+            else
+                collect(item->child(i));
+    };
+    collect(group);
+    EXPECT_EQ(leaves, (std::vector<std::string>{
+                          "场外基金\\基金认购", "场外基金\\基金申购", "场外基金\\基金赎回", "场外基金\\基金分红设置",
+                          "场外基金\\基金撤单", "场外基金\\基金冷静期撤单", "场外基金\\基金开户信息\\基金开户",
+                          "场外基金\\基金开户信息\\基金公司", "场外基金\\基金开户信息\\基金账号",
+                          "场外基金\\场外基金查询\\基金份额查询", "场外基金\\场外基金查询\\基金代码查询",
+                          "场外基金\\场外基金查询\\基金委托查询", "场外基金\\场外基金查询\\基金成交查询",
+                          "场外基金\\场外基金查询\\基金冷静期查询"}));
+
+    group->setExpanded(false);
+    for (const auto& [command, path] : {std::pair{TradeViewCommandFundPurchase, "场外基金\\基金申购"},
+                                        std::pair{TradeViewCommandFundSubscribe, "场外基金\\基金认购"},
+                                        std::pair{TradeViewCommandFundRedeem, "场外基金\\基金赎回"}}) {
+        tradeView->OnCommand(command);
+        EXPECT_EQ(tradeView->TitleBar()->Title(), path);
+        EXPECT_EQ(otc->events.back(), std::string("create \\基金\\") + path + "#" + std::to_string(otc->instances));
+    }
+    EXPECT_EQ(otc->instances, 3);
+    EXPECT_TRUE(group->isExpanded());
+
+    QTreeWidget* tree = Tree().Tree();
+    Mouse(tree->viewport(), MouseStep::Press, tree->visualItemRect(group).center());
+    Mouse(tree->viewport(), MouseStep::Release, tree->visualItemRect(group).center());
+    EXPECT_EQ(fund->instances, 2);
+    EXPECT_EQ(tradeView->TitleBar()->Title(), "场外基金");
+    EXPECT_FALSE(group->isExpanded());
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 }  // namespace

@@ -87,13 +87,13 @@ const SettingsCase kSettingsCases[] = {
     {"missingKeysGiveDefaults", nullptr, nullptr, 96, {170, 30}},
     {"defaultsScaleWithDpi", nullptr, nullptr, 120, {212, 30}},
     {"widthAtLowerBoundIsReplaced", "30", "1", 96, {170, 1}},
-    {"widthJustAboveLowerBoundStays", "31", "1440", 96, {31, 1440}},
-    {"widthAtUpperBoundStays", "10000", "30", 96, {10000, 30}},
+    {"widthJustAboveLowerBoundStays", "31", "1440", 96, {31, 1440, true}},
+    {"widthAtUpperBoundStays", "10000", "30", 96, {10000, 30, true}},
     {"widthAboveUpperBoundIsReplaced", "10001", "30", 96, {170, 30}},
     {"lowerBoundScalesAt120", "37", "30", 120, {212, 30}},
-    {"lockOfZeroBecomesThirty", "200", "0", 96, {200, 30}},
-    {"lockOf1441BecomesThirty", "200", "1441", 96, {200, 30}},
-    {"negativeLockBecomesThirty", "200", "-5", 96, {200, 30}},
+    {"lockOfZeroBecomesThirty", "200", "0", 96, {200, 30, true}},
+    {"lockOf1441BecomesThirty", "200", "1441", 96, {200, 30, true}},
+    {"negativeLockBecomesThirty", "200", "-5", 96, {200, 30, true}},
     {"negativeWidthIsReplaced", "-200", "5", 96, {170, 5}},
 };
 
@@ -114,6 +114,33 @@ TEST_P(TradeViewSettingsRead, ClampsToTheAcceptedRanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(View, TradeViewSettingsRead, ::testing::ValuesIn(kSettingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WidthCase {
+    const char* name;
+    int clientWidth;
+    int dpi;
+    int labelsWidth;
+    int expected;
+};
+
+// The default width 170 (212 at 120 dpi): the business area keeps 800 × dpi / 96 beside the
+// tree and its 3-pixel splitter.
+const WidthCase kWidthCases[] = {
+    {"labelsNarrowerThanTheDefault", 1024, 96, 150, 170}, {"widenedToTheLabels", 1024, 96, 204, 204},
+    {"asFarAsTheBusinessAreaAllows", 1000, 96, 250, 197}, {"aNarrowWindowKeepsTheDefault", 819, 96, 204, 170},
+    {"at120TheDefaultIsScaled", 1024, 120, 204, 212},
+};
+
+class TreeWidthByDefault : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(TreeWidthByDefault, FollowsTheLabelsAsFarAsTheBusinessAreaAllows)
+{
+    const WidthCase& c = GetParam();
+    EXPECT_EQ(WidenedTreeWidth(DefaultTreeWidth(c.dpi), c.clientWidth, c.dpi, c.labelsWidth), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(View, TreeWidthByDefault, ::testing::ValuesIn(kWidthCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TradeViewSettings, WritesTheValuesAsTheyAreAndReadsTheCursorBounded)

@@ -42,6 +42,10 @@ TEST_F(SubscribeView, AShowingAsksQuotasFundsAndIssuesAndListsTheSubscribableOne
     EXPECT_EQ(view->CellText(2, 4), "尚未盈利");
     EXPECT_EQ(view->CellText(1, 4), "--");
     EXPECT_EQ(view->CellText(0, 0), "T-stkcode");
+    // A row past the answer has no text in any column, the notes' "--" included.
+    for (int row : {5, 6, 100})
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(view->CellText(row, column), "") << row << "," << column;
 }
 
 TEST_F(SubscribeView, AnEmptyIssueListShowsThePlaceholderAndItsDoubleClickClearsTheForm)

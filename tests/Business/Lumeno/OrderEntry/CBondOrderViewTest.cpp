@@ -240,6 +240,40 @@ TEST(BondOrderView, ASecurityOfAnotherTypeShowsNothingAndCannotBeOrdered)
     EXPECT_EQ(scope.presenter.Boxes()[0].caption, "");
 }
 
+// The security types taken as bonds: the order view applies them (name, quote) and the repo view
+// shows their quote in the bond panel mode; every other type is left alone.
+TEST(BondOrderView, TakesExactlyTheBondSecurityTypes)
+{
+    struct SCase {
+        const char* stktype;
+        bool bond;
+    };
+    const SCase cases[] = {
+        {"1", true},   {"2", true},   {"3", true},   {"6", true},  {"8", true},  {"9", true},  {"A", true},
+        {"B", true},   {"C", true},   {"D", true},   {"a", true},  {"b", true},  {"c", true},  {"d", true},
+        {"G", true},   {"H", true},   {"K", true},   {"t", true},  {"0", false}, {"4", false}, {"5", false},
+        {"7", false},  {"E", false},  {"g", false},  {"h", false}, {"k", false}, {"T", false}, {"", false},
+        {"12", false}, {"GG", false}, {"9A", false},
+    };
+    for (const SCase& c : cases) {
+        SBond bond;
+        bond.stktype = c.stktype;
+        BondViewScope order(kBuy);
+        order.Item(1001)->setText(QString::fromStdString(bond.code));
+        order.Answer("410203", SBond::Header() + bond.Row());
+        EXPECT_EQ(order.Text(1108), c.bond ? bond.name : "") << "'" << c.stktype << "'";
+        EXPECT_EQ(order.manager.QuoteCount(), c.bond ? 1u : 0u) << "'" << c.stktype << "'";
+
+        BondViewScope repo(kFinancing);
+        repo.Item(1001)->setText(QString::fromStdString(bond.code));
+        repo.Answer("410203", SBond::Header() + bond.Row());
+        ASSERT_NE(repo.manager.panel, nullptr);
+        EXPECT_EQ(repo.manager.panel->calls.back(), "unit:10") << "'" << c.stktype << "'";
+        const auto& calls = repo.manager.panel->calls;
+        EXPECT_EQ(calls[calls.size() - 2], c.bond ? "mode:3" : "mode:1") << "'" << c.stktype << "'";
+    }
+}
+
 // The order view quotes again only in normal trading; the repo view always. A reset form's
 // timer never ticks again.
 TEST(BondOrderView, TheQuoteTimerFollowsTheSystemStatusOnlyInTheOrderView)

@@ -20,7 +20,7 @@ constexpr const char* kPlans = "agentid,fundid,tacode,ofcode,trdid,orderdate,sno
                                "0,880001,99,960002,240059,20240302,P002,1000.00,0,15,0,20240401,20290401,0;"
                                "0,880001,98,960003,240059,20240303,P003,300.00,0,28,0,20240501,20340501,0;";
 constexpr const char* kFunds = "tacode,ofcode,ofname;98,960001,演示债券型基金;99,960002,演示混合型基金;";
-constexpr const char* kAccounts = "tacode,taname,taacc;98,演示基金管理,98A01;99,示例资管,99A02;";
+constexpr const char* kAccounts = "tacode,djgsjc,taacc;98,演示基金管理,98A01;99,示例资管,99A02;";
 
 class FundAIPView : public BatchCancelFixture<CFundAIPView> {
 protected:
@@ -58,6 +58,30 @@ TEST_F(FundAIPView, AsksTheNamesThenThePlansOfTheLastWeekAndShowsThemBesideThePl
     Click(CFundAIPView::kOutput);
     EXPECT_EQ(manager.exported.name, "申购查询");
     EXPECT_EQ(manager.exported.rows.size(), 4u);
+}
+
+// The company cell is the fund account's "djgsjc"; an answer with only "taname" names none.
+TEST_F(FundAIPView, TheCompanyIsTheFundAccountsRegistrarName)
+{
+    struct SCase {
+        const char* accounts;
+        const char* company;
+    };
+    for (const SCase& c : {SCase{"tacode,djgsjc,taacc;98,登记简称,98A01;", "登记简称"},
+                           SCase{"tacode,taname,taacc;98,公司全称,98A01;", ""},
+                           SCase{"tacode,taname,djgsjc,taacc;98,公司全称,登记简称,98A01;", "登记简称"},
+                           SCase{"tacode,djgsjc,taacc;97,别家,97A01;", ""}}) {
+        GiveLayout(CFundAIPView::kPath, kPlanColumns);
+        Open(new CFundAIPView);
+        Answer("410812", c.accounts);
+        Answer("410849", kPlans);
+        EXPECT_EQ(Shown(0, 3), c.company) << c.accounts;
+        EXPECT_EQ(view->GetFundCompanyName("98"), c.company) << c.accounts;
+        EXPECT_EQ(view->GetFundCompanyName(nullptr), "");
+        view->Close();
+        view = nullptr;
+        manager.sent.clear();
+    }
 }
 
 TEST_F(FundAIPView, AnEmptyRangeShowsNoPlansAndTheRedLine)

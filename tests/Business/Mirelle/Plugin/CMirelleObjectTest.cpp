@@ -8,6 +8,7 @@
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "support/PluginTestHost.h"
+#include "support/ScriptedPresenter.h"
 #include "support/StubTradeBusiWndManager.h"
 #include "support/TempFolder.h"
 
@@ -138,8 +139,14 @@ TEST_F(MirellePlugin, RegistersTheRowsThatCanBeMadeInOrderOnlyWhenTheMainFrameEx
         {"\\基金\\失败", &MakeNothing, 3, false},
         {"\\基金\\乙", &MakeRow, 4, false},
     };
+    // A host that names no program folder: the folder is reported missing and nothing is read.
+    ScriptedPresenter presenter;
+    presenter.AnswerNextBox(IDOK);
     auto* object = new CMirelleObject;
     ASSERT_EQ(object->Initialize(&host), TRUE);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "不存在！");
+    EXPECT_EQ(object->GetRiskTipBookType(), "");
     EXPECT_TRUE(manager.registered.empty());  // nothing at Initialize
     object->OnHostEvent(12345);
     EXPECT_TRUE(manager.registered.empty());
@@ -204,8 +211,9 @@ TEST_F(MirellePlugin, InitializeReadsTheRiskTipSettingsOnce)
     EXPECT_EQ(object->GetRiskTipBookVersion(), "2.0");
     EXPECT_EQ(object->GetIsOpenRiskTipBook(), "1");
     EXPECT_EQ(object->GetRiskTips(), "请阅读\n风险提示\n");
-    EXPECT_EQ(object->GetSuitableSignType(), "11");
-    EXPECT_EQ(object->GetSuitableSignVersion(), "1.0");
+    // Trimmed as a whole, then split: the blanks beside the comma stay.
+    EXPECT_EQ(object->GetSuitableSignType(), "11 ");
+    EXPECT_EQ(object->GetSuitableSignVersion(), " 1.0");
     EXPECT_EQ(object->GetUnsuitableSignType(), "12");
     EXPECT_EQ(object->GetUnsuitableSignVersion(), "2.0");
     EXPECT_EQ(object->UseTestUrl(), 1);

@@ -124,6 +124,29 @@ TEST_F(RecordList, TheQueryAsksEveryCurrencyAndTheBoxFiltersTheRows)
     }
 }
 
+// The cell text of a row the list does not show is empty: a row the currency leaves out, a row
+// without a money type, a row past the answer; the titles and the shown rows keep theirs.
+TEST_F(RecordList, RowsTheListDoesNotShowHaveNoCellText)
+{
+    ChooseCurrency(0);
+    Answer(kRecords);
+    struct SCase {
+        int row;
+        const char* serial;
+    };
+    for (const SCase& c : {SCase{0, "T-sno"}, SCase{1, "10001"}, SCase{2, ""}, SCase{3, ""}, SCase{4, ""}, SCase{5, ""},
+                           SCase{-1, V::kPlaceholderText}}) {
+        EXPECT_EQ(view->CellText(c.row, 0), c.serial) << c.row;
+        if (c.row >= 2)
+            for (int column = 1; column < 4; ++column)
+                EXPECT_EQ(view->CellText(c.row, column), "") << c.row << "," << column;
+    }
+    ChooseCurrency(3);
+    Answer(kRecords);
+    EXPECT_EQ(view->CellText(3, 0), "10003");
+    EXPECT_EQ(view->CellText(4, 0), "");
+}
+
 TEST_F(RecordList, NoRecordOfTheCurrencyShowsTheRedRowAndCountsZero)
 {
     ChooseCurrency(1);

@@ -9,6 +9,7 @@
 #include "support/OrderFieldInput.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -240,6 +241,31 @@ TEST_F(TransferForm, TheCapitalsFollowTheAmountButNotZeroOrAnEmptyEdit)
     // Twelve characters, two decimals.
     TypeAmount("12.345");
     EXPECT_EQ(Text(V::kAmount), "12.34");
+}
+
+// A key the amount edit refuses puts its text back without a change notice: the capitals are not
+// written again (the test marks them to see it).
+TEST_F(TransferForm, ARefusedAmountKeyLeavesTheCapitalsAlone)
+{
+    struct SCase {
+        const char* amount;
+        int cursor;  // -1: at the end
+        const char* key;
+    };
+    Open();
+    for (const SCase& c :
+         {SCase{"5.25", -1, "1"}, SCase{"500", 1, "-"}, SCase{"123456789012", -1, "3"}, SCase{"1234", 0, "."}}) {
+        TypeAmount(c.amount);
+        auto* capitals = qobject_cast<QLabel*>(view->GetDlgItem(V::kCapitals));
+        ASSERT_NE(capitals, nullptr);
+        capitals->setText("mark");
+        CPriceEdit* edit = view->AmountEdit();
+        edit->setCursorPosition(c.cursor < 0 ? static_cast<int>(edit->text().size()) : c.cursor);
+        QTest::keyClicks(edit, c.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Text(V::kAmount), c.amount) << c.amount << " + " << c.key;
+        EXPECT_EQ(Text(V::kCapitals), "mark") << c.amount << " + " << c.key;
+    }
 }
 
 TEST_F(TransferForm, ClosingCancelsEveryRequestStillOut)

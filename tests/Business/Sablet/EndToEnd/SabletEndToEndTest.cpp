@@ -1,12 +1,15 @@
 // The query lists against the trading-server peer through the central plug-in as the program
 // runs it: log in with the demo account, open today's trades, let it page through 250 rows and
-// export them; a server error reaches the window as its box.
+// export them; a server error reaches the window as its box; the delivery notes and today's funds
+// flow show each column's own field.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Output/COutPutDataDlg.h"
 #include "Business/Corvana/Output/ExportFormat.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
 #include "Business/Sablet/QueryFixture.h"
+#include "Business/Sablet/QueryList/CViewQueryDelivery.h"
+#include "Business/Sablet/QueryList/CViewQueryFundsFlows.h"
 #include "Business/Sablet/QueryList/CViewQueryOrder.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Platform/FileIo.h"
@@ -17,10 +20,17 @@
 #include "support/ScriptedPresenter.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace central_test;
 
@@ -166,6 +176,48 @@ TEST_F(SabletAgainstThePeer, AServerErrorReachesTheWindowWithTheListsPrefix)
     EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
     EXPECT_EQ(presenter.Boxes()[0].text, "查询当日成交已提交，证券系统返回的原因：\r\n系统维护中");
     EXPECT_EQ(deal.OutstandingId(), 0u);
+}
+
+// 交割单 and 当日资金流水 as the demo answers them, neither layout with a full-name column: the demo's
+// buy of 600000 shows its date, its business name and its security name each in its own column,
+// and every other cell is the field its column names (a currency code by its name).
+TEST_F(SabletAgainstThePeer, DeliveryNotesAndTodaysFundsFlowShowEachColumnsOwnField)
+{
+    const std::set<std::string> currencies = {"人民币", "美元", "港币"};
+    for (const bool delivery : {true, false}) {
+        CQueryListView* made =
+            delivery ? static_cast<CQueryListView*>(new CViewQueryDelivery) : new CViewQueryFundsFlows;
+        list = made;
+        SCOPED_TRACE(made->Form().menuPath);
+        ASSERT_EQ(made->Create(&hostView), TRUE);
+        made->MoveWindow(0, 0, 880, 480);
+        made->Refresh();
+        ASSERT_TRUE(Await([&] { return made->OutstandingId() == 0 && made->List()->GetItemCount() > 0; }));
+        const std::vector<int> rows = made->ListedRows();
+        const auto buy = std::find_if(rows.begin(), rows.end(), [&](int row) {
+            return row > 0 && std::string(made->Table()->GetValue(row, "stkcode")) == "600000";
+        });
+        ASSERT_NE(buy, rows.end());
+        const int item = static_cast<int>(buy - rows.begin());
+        std::map<std::string, std::string> shown;
+        for (std::size_t column = 0; column < made->Columns().size(); ++column) {
+            const std::string& key = made->Columns()[column].key;
+            const std::string text = made->List()->GetItemText(item, static_cast<int>(column));
+            const char* field = made->Table()->GetValue(*buy, key.c_str());
+            shown[key] = text;
+            if (key == "moneytype")
+                EXPECT_EQ(currencies.count(text) + (field != nullptr && text == field), 1u) << key << ": " << text;
+            else
+                EXPECT_EQ(text, field != nullptr ? field : "") << key;
+        }
+        EXPECT_EQ(shown["digestname"], "证券买入");
+        EXPECT_EQ(shown["stkname"], "浦发银行");
+        if (shown.count("cleardate") != 0)
+            EXPECT_TRUE(QDate::fromString(QString::fromStdString(shown["cleardate"]), "yyyyMMdd").isValid() ||
+                        QDate::fromString(QString::fromStdString(shown["cleardate"]), "yyyy-MM-dd").isValid())
+                << shown["cleardate"];
+        std::exchange(list, nullptr)->Close();
+    }
 }
 
 }  // namespace

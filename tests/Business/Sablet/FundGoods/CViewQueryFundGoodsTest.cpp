@@ -536,7 +536,8 @@ TEST_F(FundGoodsView, WithoutAPinColumnColumnZeroKeepsItsData)
     AnswerHoldings();
     AnswerWatchList({STradeStockInterestItem("600000", "1")});
     const int pufa = 0;
-    EXPECT_EQ(view->List()->GetItemText(pufa, 0), "浦发银行");  // the name goes to column 0
+    // Without a full-name column the names go nowhere: column 0 shows its own field.
+    EXPECT_EQ(view->List()->GetItemText(pufa, 0), "600000");
     Click(pufa, 0);
     EXPECT_EQ(Count(RequestKindStockInterestUpdate), 0u);
 }

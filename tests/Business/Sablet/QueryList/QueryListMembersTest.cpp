@@ -249,7 +249,7 @@ TEST_F(QueryListFixture, TheStatementHidesAndExportsByTheCurrencyChosenNow)
     EXPECT_EQ(manager.exported, (std::vector<std::vector<std::string>>{{"T-moneytype"}, {"人民币"}}));
 }
 
-TEST_F(QueryListFixture, NamesGoIntoTheNameColumnWithTheirSuffixOrIntoTheFirstWithoutOne)
+TEST_F(QueryListFixture, NamesGoOnlyIntoTheNameColumnWithTheirSuffix)
 {
     OpenMember(EMember::DealHistory, {"stkcode", "stkfullname"});
     view->Refresh();
@@ -259,13 +259,13 @@ TEST_F(QueryListFixture, NamesGoIntoTheNameColumnWithTheirSuffixOrIntoTheFirstWi
     view->Close();
     view = nullptr;
 
-    // No name column: the first column shows the names; a row without a name keeps its code.
-    OpenMember(EMember::DealHistory, {"stkcode", "market"});
+    // No name column: every cell shows the answer's own field, the first one included.
+    OpenMember(EMember::DealHistory, {"bizdate", "stkcode", "market"});
     view->Refresh();
-    Answer("stkcode,stkname,market;600001,浦发,1;600002,,1;");
-    EXPECT_EQ(view->List()->GetItemText(0, 0), "浦发");
-    EXPECT_EQ(view->List()->GetItemText(0, 1), "1");
-    EXPECT_EQ(view->List()->GetItemText(1, 0), "600002");
+    Answer("bizdate,stkcode,stkname,market;20260401,600001,浦发,1;20260402,600002,,1;");
+    EXPECT_EQ(view->List()->GetItemText(0, 0), "20260401");
+    EXPECT_EQ(view->List()->GetItemText(0, 1), "600001");
+    EXPECT_EQ(view->List()->GetItemText(1, 0), "20260402");
 }
 
 // --- boxes ---

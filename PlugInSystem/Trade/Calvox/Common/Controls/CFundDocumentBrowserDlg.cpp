@@ -58,6 +58,8 @@ bool CFundDocumentBrowserDlg::OnInitDialog()
     auto* remaining = new QLabel(QString::fromUtf8(kRemaining), widget);
     remaining->hide();
     m_browser = plat::MakeWebBrowser(widget);
+    if (m_bridge != nullptr)
+        m_browser->SetBridge(m_bridge);
     AddControl(IDOK, m_ok);
     AddControl(IDCANCEL, cancel);
     AddControl(kBrowserId, m_browser->Widget());

@@ -11,6 +11,7 @@
 #include <string>
 
 class IWebBrowser;
+class QObject;
 class QPushButton;
 class QSize;
 
@@ -33,6 +34,9 @@ public:
 
     [[nodiscard]] IWebBrowser* Browser() const { return m_browser.get(); }
     [[nodiscard]] const SFundDocumentDlgForm& Form() const { return m_form; }
+    // Before DoModal: the object the control offers its pages as window.external (the plug-in
+    // that shows the dialog keeps it alive); none by default.
+    void SetPageBridge(QObject* bridge) { m_bridge = bridge; }
 
 protected:
     // rect: the window's size is its width and height.
@@ -53,5 +57,6 @@ private:
     RECT m_rect;
     int m_countdown = kCountdownStart;
     std::unique_ptr<IWebBrowser> m_browser;
+    QObject* m_bridge = nullptr;
     QPushButton* m_ok = nullptr;
 };

@@ -102,8 +102,12 @@ void CNumberEdit::OnTextChanged()
 {
     const bool outer = !m_inChange;
     m_inChange = true;
-    if (!IsValidText(Text()))
+    // The text put back is the one the window was last told of: nothing changed for it.
+    if (!IsValidText(Text())) {
         RestoreLastValid();
+        m_inChange = !outer;
+        return;
+    }
     m_lastValid = Text();
     if (m_limitEnabled != 0 && ExceedsLimitAfterChange(EditTextValue(m_lastValid))) {
         const std::string before = m_lastValid;

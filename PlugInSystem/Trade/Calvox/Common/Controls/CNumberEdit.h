@@ -4,7 +4,8 @@
 // that lets only digits, one point and a minus through, restores its last valid text when a
 // typed or pasted change would make the text invalid, can clamp to an upper limit, and tells
 // its parent window about every accepted change ("WM_PRICEEDIT_CHANGE", wParam the control
-// id). A value set with notify FALSE suppresses exactly the next notice. UI thread.
+// id, and EN_CHANGE); a text put back is no change and tells nothing. A value set with notify
+// FALSE suppresses exactly the next notice. UI thread.
 #include "Common/Controls/CParentNotifier.h"
 #include "Platform/Win32Types.h"
 

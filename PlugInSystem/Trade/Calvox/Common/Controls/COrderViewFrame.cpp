@@ -227,8 +227,10 @@ void COrderViewFrame::LayoutParts()
         return;
     QWidget* panelWidget = m_panel != nullptr ? WidgetOf(CWnd::FromHandle(m_panel->GetHwnd())) : nullptr;
     const int comboRight = combo->geometry().right() + 1;
-    const SOrderViewPlacement placement = PlaceOrderViewParts(
-        GetWidget()->size(), comboRight, panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
+    QWidget* listWidget = m_list ? m_list->GetWidget() : nullptr;
+    const SOrderViewPlacement placement =
+        PlaceOrderViewParts(GetWidget()->size(), comboRight, FormBottom(*GetWidget(), {panelWidget, listWidget}),
+                            panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
     if (panelWidget != nullptr)
         panelWidget->move(placement.panel.topLeft());
     if (m_list)

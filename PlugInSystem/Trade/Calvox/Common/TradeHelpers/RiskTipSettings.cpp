@@ -29,15 +29,16 @@ constexpr const char* kBuiltInFundRiskBook =
     "收益特征，根据自身的投资目的、投资期限、投资经验、资产状况等判断是否与自身风险承受能力相适应。</p>"
     "</body></html>";
 
-// The Settings folder's path of a file, or empty (the folder reported) when there is none.
-std::string SettingsFile(const std::string& programFolder, const char* name)
+// The Settings folder's path of a file, or empty when the host named no folder.
+std::string SettingsFile(const std::string& programFolder, const char* name, EEmptyFolder empty)
 {
-    // A host that names no folder has nothing to report.
+    std::error_code error;
+    const bool missing =
+        programFolder.empty() ? empty == EEmptyFolder::Reported : !std::filesystem::exists(programFolder, error);
+    if (missing)
+        (void)plat::AfxMessageBox(programFolder + "不存在！", MB_OK);
     if (programFolder.empty())
         return {};
-    std::error_code error;
-    if (!std::filesystem::exists(programFolder, error))
-        (void)plat::AfxMessageBox(programFolder + "不存在！", MB_OK);
     std::string folder = programFolder;
     if (folder.back() == '\\' || folder.back() == '/')
         folder.pop_back();
@@ -72,8 +73,8 @@ void SplitSignParam(std::string_view value, std::string& signType, std::string& 
         version.assign(value);
         return;
     }
-    signType.assign(TrimBlanks(value.substr(0, comma)));
-    version.assign(TrimBlanks(value.substr(comma + 1)));
+    signType.assign(value.substr(0, comma));
+    version.assign(value.substr(comma + 1));
 }
 
 bool ReadRawRiskTips(const std::string& filePath, std::string& out)
@@ -105,10 +106,10 @@ bool ReadRawRiskTips(const std::string& filePath, std::string& out)
     return true;
 }
 
-SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder)
+SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder, EEmptyFolder empty)
 {
     SRiskTipSettings settings;
-    settings.filePath = SettingsFile(programFolder, kRiskTipFile);
+    settings.filePath = SettingsFile(programFolder, kRiskTipFile, empty);
     if (settings.filePath.empty())
         return settings;
     const std::string& file = settings.filePath;
@@ -130,7 +131,7 @@ SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder)
 SFundRiskTipSettings LoadFundRiskTipSettings(const std::string& programFolder)
 {
     SFundRiskTipSettings settings;
-    settings.filePath = SettingsFile(programFolder, kRiskTipFile);
+    settings.filePath = SettingsFile(programFolder, kRiskTipFile, EEmptyFolder::Silent);
     if (settings.filePath.empty())
         return settings;
     const std::string& file = settings.filePath;

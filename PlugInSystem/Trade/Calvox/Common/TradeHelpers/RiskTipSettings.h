@@ -41,14 +41,20 @@ struct SFundRiskTipSettings {
     std::string tmpHtmlPath;
 };
 
+// What a reader does with a program folder named by the empty text: it reads nothing either way,
+// and tells the investor the folder is missing only when Reported (the fund plug-in's reader).
+enum class EEmptyFolder { Silent, Reported };
+
 // programFolder is the host's folder, with or without one trailing separator. A folder that
 // does not exist is reported in a message box and reading goes on; an empty one reads
-// nothing and reports nothing.
-[[nodiscard]] SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder);
+// nothing and is reported as empty says.
+[[nodiscard]] SRiskTipSettings LoadRiskTipSettings(const std::string& programFolder,
+                                                   EEmptyFolder empty = EEmptyFolder::Silent);
 [[nodiscard]] SFundRiskTipSettings LoadFundRiskTipSettings(const std::string& programFolder);
 
-// A "<sign type>,<version>" value, split at its first ',', each half without the blanks around
-// it; without ',' the sign type is empty and the whole text is the version.
+// A "<sign type>,<version>" value, trimmed of blanks as a whole and then split at its first ','
+// (the halves keep the blanks next to the comma); without ',' the sign type is empty and the
+// whole text is the version.
 void SplitSignParam(std::string_view value, std::string& signType, std::string& version);
 
 // The raw "RiskTips" text: from the first line containing "RiskTips=" to the end of the file,

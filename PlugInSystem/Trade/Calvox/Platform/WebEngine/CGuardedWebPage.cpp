@@ -1,6 +1,10 @@
 #include "Platform/WebEngine/CGuardedWebPage.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaClassInfo>
+#include <QMetaObject>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWebChannel>
@@ -12,21 +16,57 @@
 
 namespace {
 
+constexpr const char* kBridgeScriptName = "bridge";
+constexpr const char* kNamePrefixInfo = "ExternalNamePrefix";
+
+// The bridge's names by prefix, from its class information "<prefix>=<property>", as a JSON
+// array of pairs: data inside the script, never script of its own.
+QString NamePrefixRules(const QObject& bridge)
+{
+    QJsonArray rules;
+    const QMetaObject* meta = bridge.metaObject();
+    for (int i = 0; i < meta->classInfoCount(); ++i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (qstrcmp(info.name(), kNamePrefixInfo) != 0)
+            continue;
+        const QString rule = QString::fromUtf8(info.value());
+        const qsizetype equals = rule.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            rules.append(QJsonArray{rule.left(equals), rule.mid(equals + 1)});
+    }
+    return QString::fromUtf8(QJsonDocument(rules).toJson(QJsonDocument::Compact));
+}
+
 // The bridge appears once the channel has told the page what the object offers, which is
 // after the document was created; a page script that needs it early waits for "bridgeready".
-QString BridgeScript()
+// Like a host's external object, it answers only the names it knows: a member of the bridge, or
+// a name that begins with one of its prefixes (characters of full width read as their narrow
+// forms), which reads the prefix's property; any other name raises an error in the script.
+QString BridgeScript(const QString& rules)
 {
     QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!library.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(library.readAll()) +
-           QStringLiteral("\n(function () {"
+           QStringLiteral("\n(function (rules) {"
                           "  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;"
                           "  new QWebChannel(qt.webChannelTransport, function (channel) {"
-                          "    window.external = channel.objects.external;"
+                          "    window.external = new Proxy(channel.objects.external, {"
+                          "      get: function (target, name) {"
+                          "        if (typeof name !== 'string' || name in target) return target[name];"
+                          "        for (var i = 0; i < rules.length; ++i) {"
+                          "          var prefix = rules[i][0];"
+                          "          if (name.length >= prefix.length &&"
+                          "              name.slice(0, prefix.length).normalize('NFKC') === prefix)"
+                          "            return target[rules[i][1]];"
+                          "        }"
+                          "        throw new TypeError('unknown name: ' + name);"
+                          "      }"
+                          "    });"
                           "    document.dispatchEvent(new Event('bridgeready'));"
                           "  });"
-                          "})();");
+                          "})(%1);")
+               .arg(rules);
 }
 
 // Watches the top-level document's clicks from a world of its own, so the page's scripts can
@@ -61,19 +101,19 @@ void CGuardedWebPage::SetBridge(QObject* bridge)
         m_channel = new QWebChannel(this);
     for (QObject* registered : m_channel->registeredObjects())
         m_channel->deregisterObject(registered);
+    // The script carries the bridge's names by prefix: another bridge gets a script of its own.
+    for (const QWebEngineScript& old : scripts().find(QString::fromLatin1(kBridgeScriptName)))
+        scripts().remove(old);
     if (bridge == nullptr)
         return;
     m_channel->registerObject(QStringLiteral("external"), bridge);
-    if (!m_bridgeScriptAdded) {
-        QWebEngineScript script;
-        script.setName(QStringLiteral("bridge"));
-        script.setSourceCode(BridgeScript());
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(false);
-        scripts().insert(script);
-        m_bridgeScriptAdded = true;
-    }
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(kBridgeScriptName));
+    script.setSourceCode(BridgeScript(NamePrefixRules(*bridge)));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    scripts().insert(script);
 }
 
 void CGuardedWebPage::OnScriptAddress(std::function<void(const std::string&, const std::string&)> handler)

@@ -43,7 +43,6 @@ protected:
 
 private:
     QWebChannel* m_channel = nullptr;
-    bool m_bridgeScriptAdded = false;
     bool m_bridgeOffered = false;  // the transport is installed for the next documents
     QString m_location;
     bool m_silent = false;

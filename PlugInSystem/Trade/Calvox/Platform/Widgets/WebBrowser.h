@@ -58,6 +58,11 @@ public:
     // for pages shown by SetHtml only: a page from an address never sees it. Set it before
     // SetHtml (a document already shown keeps what it had); the bridge must outlive the
     // control. Only a window whose page calls back into it asks for one.
+    // As a host's external object does, it answers only the names it knows: any other name the
+    // page reads raises an error in its script. A bridge may answer names by their beginning:
+    // each class information "ExternalNamePrefix" of "<prefix>=<property>" lets a name whose
+    // first characters are the prefix (full-width characters read as narrow ones) read that
+    // property.
     virtual void SetBridge(QObject* bridge) { (void)bridge; }
 
     // The address of a "javascript:" link that the top-level document follows (clicked by hand

@@ -88,12 +88,13 @@ TEST_F(SellEditorSubmit, AGroupDeletedElsewhereIsOfferedForDeletion)
 
 TEST_F(SellEditorSubmit, TheServersAnswerMarksTheGroupSubmittedAndClosesWithOk)
 {
-    // The panels write a stop loss at 5 %.
+    // The panels write a stop loss at 5 %, numbered as its panel numbers it.
     area.onSave = [this] {
         STradeSignalItem& item = *group.Item(0);
         (void)item.SetCondCount(ESellCondition::StopLoss, 1);
         item.Entry(ESellCondition::StopLoss, 0).Set(cond_entry_field::kEnabled, DWORD{1});
         item.Entry(ESellCondition::StopLoss, 0).Set(stop_loss_field::kLine, std::int32_t{500});
+        item.Entry(ESellCondition::StopLoss, 0).SetPolicyId(SellPolicyId(ESellCondition::StopLoss, 0));
     };
     presenter.AnswerNextBox(IDOK);  // "条件单提交完成"
     const int result = RunSubmit([&](CDlgSellPolicy& d) {

@@ -650,6 +650,45 @@ TEST_F(SellEditor, ConfirmingACopyOrAReopenedGroupRecomputesTheRestrictLimits)
     }
 }
 
+// A stored order with a second stop-loss entry (a file's, or a copy of one the server rebuilt):
+// the modes that write it say that only the first is kept, and saving writes one; the view modes
+// and a group the server holds (whose entries are kept as they are) say nothing.
+TEST_F(SellEditor, ASecondEntryOfAOneEntryConditionIsToldOfAndNotWritten)
+{
+    struct SCase {
+        int mode;
+        bool serverMarked;
+        bool told;
+    };
+    for (const SCase& c : {SCase{0, false, true}, SCase{1, false, true}, SCase{5, false, true}, SCase{6, false, true},
+                           SCase{3, false, false}, SCase{9, false, false}, SCase{6, true, false}}) {
+        SPolicyGroup group = SellGroup("600000");
+        STradeSignalItem& item = *group.Item(0);
+        for (int index : {0, 1}) {
+            CSellConditionEntry entry = item.Entry(ESellCondition::StopLoss, index);
+            entry.Set(cond_entry_field::kEnabled, DWORD{1});
+            entry.Set(stop_loss_field::kLine, 500 + index);
+            entry.SetPolicyId(SellPolicyId(ESellCondition::StopLoss, index));
+        }
+        (void)item.SetCondCount(ESellCondition::StopLoss, 2);
+        if (c.serverMarked)
+            item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+        if (c.told)
+            presenter.AnswerNextBox(IDOK);
+        const std::size_t before = presenter.Boxes().size();
+        Run(group, c.mode, 1, [&](CDlgSellPolicy& d) {
+            ASSERT_EQ(presenter.Boxes().size(), before + (c.told ? 1 : 0)) << c.mode;
+            if (c.told)
+                EXPECT_EQ(presenter.Boxes().back().text, "止损条件只能有一个，只保留第一个，其余的不会保存或提交。");
+            if (c.mode == 1) {
+                ASSERT_TRUE(d.SaveToGroup());
+                EXPECT_EQ(group.Item(0)->CondCount(ESellCondition::StopLoss), 1);
+                EXPECT_EQ(group.Item(0)->Entry(ESellCondition::StopLoss, 0).Get(stop_loss_field::kLine), 500);
+            }
+        });
+    }
+}
+
 TEST_F(SellEditor, NewGroupsStartTheirProtectionAtTheLimitDownPrice)
 {
     for (const int mode : {0, 1}) {

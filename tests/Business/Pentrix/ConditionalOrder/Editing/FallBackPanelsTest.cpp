@@ -1,8 +1,12 @@
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyLoss.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDown.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownHigh.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownKZ.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitDownLow.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitOvertime.h"
+#include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyProfitSC.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPanelTestKit.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -461,6 +466,62 @@ TEST_F(FallBackPanels, SelectingWithoutARangeHighIsUndone)
         EXPECT_EQ(fall.IsSelected(), 0);
         EXPECT_FALSE(fall.GetWnd()->GetDlgItem(Down::kRatioId)->isEnabled());
     });
+}
+
+// The largest group the editor makes: one entry of each one-entry type (a second is never made),
+// five of two fall-backs and one of the third, fifteen conditions in all, each numbered inside its
+// own condition and no two alike.
+TEST_F(FallBackPanels, TheLargestGroupTheEditorMakesNamesEveryEntryApart)
+{
+    SPolicyGroup group = SellGroup("600000");
+    WithEditor(group, [&](CDlgSellPolicy& d, CSellConditionArea& area) {
+        Show(d);
+        for (int type : {1, 2, 6, 7}) {
+            d.AddRemoveCondition(true, type, 0);
+            d.AddRemoveCondition(true, type, 1);
+            area.Host().ShowConditionPanel(true, type, 1);
+            EXPECT_NE(area.Host().Panel(type, 0), nullptr) << type;
+            EXPECT_EQ(area.Host().Panel(type, 1), nullptr) << type;
+            EXPECT_EQ(area.Host().CountPanels(type), 1) << type;
+        }
+        for (int index = 0; index < 5; ++index) {
+            PutAll(*Fall(area, kDown1, index).GetWnd(), kDown1Passing);
+            PutAll(*Fall(area, kDown2, index).GetWnd(), kLowPassing);
+        }
+        PutAll(*Fall(area, kDown3, 0).GetWnd(), kHighPassing);
+        PutAll(*area.Host().Panel(kExtended, 0)->GetWnd(), kKzPassing);
+        Put(*area.Host().Panel(1, 0)->GetWnd(), CDlgSellPolicyLoss::kIds.percent, 5);
+        Put(*area.Host().Panel(2, 0)->GetWnd(), CDlgSellPolicyProfitSC::kIds.percent, 10);
+        Put(*area.Host().Panel(7, 0)->GetWnd(), CDlgSellPolicyProfitOvertime::kIds.percent, 10);
+        Control<QLineEdit>(*area.Host().Panel(7, 0)->GetWnd(), CDlgSellPolicyProfitOvertime::kPeriodId)->setText("3");
+        const std::pair<int, int> checks[] = {{1, CDlgSellPolicyLoss::kIds.check},
+                                              {2, CDlgSellPolicyProfitSC::kIds.check},
+                                              {kDown1, Down::kIds.check},
+                                              {kDown2, Low::kIds.check},
+                                              {kDown3, High::kIds.check},
+                                              {kExtended, Kz::kIds.check},
+                                              {7, CDlgSellPolicyProfitOvertime::kIds.check}};
+        for (const auto& [type, check] : checks)
+            for (int index = 0; index < area.Host().CountPanels(type); ++index)
+                Control<QCheckBox>(*area.Host().Panel(type, index)->GetWnd(), check)->click();
+        Settle();
+        ASSERT_TRUE(d.SaveToGroup());
+    });
+    const STradeSignalItem& item = *group.Item(0);
+    std::set<WORD> ids;
+    int entries = 0;
+    for (int number = 1; number <= kSellConditionKinds; ++number) {
+        const ESellCondition condition = *SellConditionFromNumber(number);
+        for (int i = 0; i < item.CondCount(condition); ++i, ++entries) {
+            const CConstSellConditionEntry entry = item.Entry(condition, i);
+            EXPECT_TRUE(entry.Enabled()) << number << "/" << i;
+            EXPECT_EQ(ConditionOfPolicyId(entry.PolicyId()), condition) << entry.PolicyId();
+            ids.insert(entry.PolicyId());
+        }
+    }
+    EXPECT_EQ(entries, 15);
+    EXPECT_EQ(ids.size(), 15u);
+    EXPECT_EQ(SellEntryRefusal(item, false), "");
 }
 
 TEST_F(FallBackPanels, SavingWritesSelectedEntriesInIndexOrderOverUnselectedOnes)

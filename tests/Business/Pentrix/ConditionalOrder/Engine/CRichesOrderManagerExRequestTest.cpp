@@ -284,6 +284,17 @@ TEST_F(PolicyRequest, GroupChecksInOrder)
          "卖出条件单-买入时间为0"},
         {"noCondition", false, [&](SPolicyGroup& g) { first(g).SetCondCount(ESellCondition::TakeProfit, 0); },
          "卖出条件单-请至少选择一个卖出条件单！"},
+        {"secondTakeProfit", false,
+         [&](SPolicyGroup& g) {
+             CSellConditionEntry second = first(g).Entry(ESellCondition::TakeProfit, 1);
+             second.Set(cond_entry_field::kEnabled, DWORD{1});
+             second.SetPolicyId(SellPolicyId(ESellCondition::TakeProfit, 1));
+             first(g).SetCondCount(ESellCondition::TakeProfit, 2);
+         },
+         "卖出条件单-止盈条件只能有一个"},
+        {"anotherConditionsId", false,
+         [&](SPolicyGroup& g) { first(g).Entry(ESellCondition::TakeProfit, 0).SetPolicyId(297); },
+         "卖出条件单-卖出条件的编号有误（重复或与条件不符）"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -300,6 +311,38 @@ TEST_F(PolicyRequest, GroupChecksInOrder)
     SPolicyGroup group = BuyGroup(1);
     EXPECT_FALSE(bare.CheckPolicyGroup(group, text));
     EXPECT_EQ(text, "RichesDataManager：接口为NULL");
+}
+
+// A stock sell order the server could not tell apart goes neither whole nor as added policies;
+// a withdrawal, which only asks the server to drop the group it holds, still goes.
+TEST_F(PolicyRequest, SellEntriesTheServerCouldNotTellApartAreNeverSent)
+{
+    SPolicyGroup group = SellGroup();
+    STradeSignalItem& item = group.Items()[0];
+    for (int index : {0, 1}) {
+        CSellConditionEntry entry = item.Entry(ESellCondition::ExtendedFallBack, index);
+        entry.Set(cond_entry_field::kEnabled, DWORD{1});
+        entry.SetPolicyId(static_cast<WORD>(396 + index));
+        entry.Set(ext_fall_back_field::kSecondSegment, 1);
+        entry.SetSecondPolicyId(static_cast<WORD>(400 + index));
+    }
+    item.SetCondCount(ESellCondition::ExtendedFallBack, 2);
+    manager.sent.clear();
+    EXPECT_FALSE(client.AddPolicyGroup(group, text));
+    EXPECT_EQ(text, "卖出条件单-扩展回落卖出条件只能有一个");
+    std::vector<STradeSignalItem> pending = {item};
+    EXPECT_FALSE(client.AddPolicies(kTue, 93003100, pending, text, false));
+    EXPECT_EQ(text, "卖出条件单-卖出条件的编号有误（重复或与条件不符）");
+    EXPECT_TRUE(manager.sent.empty());
+
+    // One of them pending goes as its added policy.
+    pending[0].Entry(ESellCondition::ExtendedFallBack, 1).Set(ext_fall_back_field::kSecondSegment, 0);
+    EXPECT_TRUE(client.AddPolicies(kTue, 93003100, pending, text, false)) << text;
+    ASSERT_EQ(manager.sent.size(), 1u);
+    EXPECT_EQ(Last().code, 6141);
+
+    group.Set(policy_group_field::kWithdrawRequest, BYTE{1});
+    EXPECT_TRUE(client.CheckPolicyGroup(group, text)) << text;
 }
 
 // A withdrawn group's orders without shareholder account go with twenty zeros.

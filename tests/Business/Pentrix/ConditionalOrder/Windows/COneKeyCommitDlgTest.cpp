@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -370,28 +371,55 @@ TEST_F(OneKeyDialog, SubmitStopsAtTheFirstRefusalAndLeavesTheSecondGroupUntouche
     EXPECT_TRUE(manager.sent.empty());
 }
 
-TEST_F(OneKeyDialog, SubmitOfAWarnedGroupNamesItAndSendsNothing)
+// A sell group the submit cannot send as it stands (number 3, beside buy group 1) is named in a
+// box before anything goes.
+class OneKeySubmitRefusal : public OneKeyDialog {
+protected:
+    void ExpectRefused(const std::function<void(SPolicyGroup&)>& spoil, const char* box)
+    {
+        STradeSignalItem item = SellItem("600000");
+        item.SetText(signal_item_field::kMarket, "1");
+        SPolicyGroup sell = Group(1, 3, kTue, {item});
+        sell.Set(head::kGroupNo, 3);
+        spoil(sell);
+        (void)Store(Listed(1));
+        (void)Store(sell);
+        Create(M::Submit);
+        ASSERT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 3}));
+        // Were anything sent, the wait would end at once.
+        manager.onSend = [this](const SentRequest&) {
+            later.Post([this] { fake.Advance(COneKeyCommitDlg::kAnswerWaitMs + 1); });
+        };
+        dialog->ClickCheckBox(0);
+        presenter.AnswerNextBox(IDOK);
+        Confirm()->click();
+        ASSERT_FALSE(presenter.Boxes().empty());
+        EXPECT_EQ(presenter.Boxes().back().text, box);
+        EXPECT_TRUE(manager.sent.empty());
+    }
+};
+
+TEST_F(OneKeySubmitRefusal, AWarnedGroup)
 {
     // The price-range mark lives on a sell group's first order.
-    STradeSignalItem item = SellItem("600000");
-    item.SetText(signal_item_field::kMarket, "1");
-    SPolicyGroup warned = Group(1, 3, kTue, {item});
-    warned.Set(head::kGroupNo, 3);
-    warned.SetWarningMark(1);
-    (void)Store(Listed(1));
-    (void)Store(warned);
-    Create(M::Submit);
-    ASSERT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 3}));
-    // Were anything sent, the wait would end at once.
-    manager.onSend = [this](const SentRequest&) {
-        later.Post([this] { fake.Advance(COneKeyCommitDlg::kAnswerWaitMs + 1); });
-    };
-    dialog->ClickCheckBox(0);
-    presenter.AnswerNextBox(IDOK);
-    Confirm()->click();
-    ASSERT_FALSE(presenter.Boxes().empty());
-    EXPECT_EQ(presenter.Boxes().back().text, "以下组号：3 的条件单暂不提供\"限制提交条件\"功能，请重新保存后再提交。");
-    EXPECT_TRUE(manager.sent.empty());
+    ExpectRefused([](SPolicyGroup& g) { g.SetWarningMark(1); },
+                  "以下组号：3 的条件单暂不提供\"限制提交条件\"功能，请重新保存后再提交。");
+}
+
+// A reopened group with a second stop-loss entry would reach the server with an id of the
+// take-profit's.
+TEST_F(OneKeySubmitRefusal, AGroupWithASecondOneEntryCondition)
+{
+    ExpectRefused(
+        [](SPolicyGroup& g) {
+            for (int index : {0, 1}) {
+                CSellConditionEntry entry = g.Item(0)->Entry(ESellCondition::StopLoss, index);
+                entry.Set(cond_entry_field::kEnabled, DWORD{1});
+                entry.SetPolicyId(SellPolicyId(ESellCondition::StopLoss, index));
+            }
+            (void)g.Item(0)->SetCondCount(ESellCondition::StopLoss, 2);
+        },
+        "以下条件单不能提交，请修改后重新保存再提交：\r\n组号3：止损条件只能有一个\r\n");
 }
 
 TEST_F(OneKeyDialog, SubmitSendsEachGroupAfterTheLastOneWasAnswered)

@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImporter.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
 #include "Common/Utility/LittleEndian.h"
 #include "ImportSignalFixture.h"
 #include "support/StockSellOrder.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -158,6 +160,79 @@ TEST_F(PolicyImporterTest, NewSellGroupGetsItsWindowAndEntryIds)
     EXPECT_EQ(stored.Entry(ESellCondition::FallBack3, 4).PolicyId(), 769);
 }
 
+// A sell order with every condition at its most entries (the fall-backs five, the others one),
+// each entry valid for import and numbered id.
+STradeSignalItem LargestSellSignal(std::int64_t signalId, const std::function<WORD(ESellCondition, int)>& id)
+{
+    STradeSignalItem item = Dated(import_fixture::SellSignal("000001"), signalId, 70);
+    item.Set(stock_sell_field::kBaseRangeHighPrice, std::int64_t{130000});
+    for (int number = 1; number <= kSellConditionKinds; ++number) {
+        const ESellCondition condition = *SellConditionFromNumber(number);
+        const int entries = HoldsOneEntry(condition) ? 1 : kCondEntriesPerTable;
+        for (int i = 0; i < entries; ++i) {
+            CSellConditionEntry entry = item.Entry(condition, i);
+            entry.Set(cond_entry_field::kEnabled, DWORD{1});
+            for (std::size_t at : {4u, 8u, 12u, 16u})
+                entry.Set(RecordField<std::int32_t>{at}, 100);
+            entry.SetPolicyId(id(condition, i));
+        }
+        (void)item.SetCondCount(condition, entries);
+    }
+    return item;
+}
+
+void AddSecondEntry(STradeSignalItem& item, ESellCondition condition)
+{
+    CSellConditionEntry entry = item.Entry(condition, 1);
+    entry.Set(cond_entry_field::kEnabled, DWORD{1});
+    for (std::size_t at : {4u, 8u, 12u, 16u})
+        entry.Set(RecordField<std::int32_t>{at}, 100);
+    entry.SetPolicyId(SellPolicyId(condition, 1));
+    (void)item.SetCondCount(condition, 2);
+}
+
+// Every entry of a stored order numbered inside its own condition and no two alike.
+void ExpectEntriesNamedApart(const STradeSignalItem& item, int entries)
+{
+    std::set<WORD> ids;
+    int seen = 0;
+    for (int number = 1; number <= kSellConditionKinds; ++number) {
+        const ESellCondition condition = *SellConditionFromNumber(number);
+        for (int i = 0; i < item.CondCount(condition); ++i, ++seen) {
+            const WORD id = item.Entry(condition, i).PolicyId();
+            EXPECT_EQ(ConditionOfPolicyId(id), condition) << id;
+            ids.insert(id);
+        }
+    }
+    EXPECT_EQ(seen, entries);
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(entries));
+}
+
+// The market-data client's sell orders: the largest one is stored with its entries numbered
+// apart, whatever ids it came with; one with a second stop-loss, take-profit, extended fall-back
+// or overtime entry is refused in the import's box and never offered.
+TEST_F(PolicyImporterTest, SellSignalsWithASecondOneEntryConditionAreRefused)
+{
+    std::vector<STradeSignalItem> orders = {LargestSellSignal(1, [](ESellCondition, int) { return WORD{7}; })};
+    std::string expected = "错误:";
+    std::int64_t signalId = 2;
+    for (const ESellCondition condition : {ESellCondition::StopLoss, ESellCondition::TakeProfit,
+                                           ESellCondition::ExtendedFallBack, ESellCondition::Overtime}) {
+        STradeSignalItem twice = LargestSellSignal(signalId++, SellPolicyId);
+        AddSecondEntry(twice, condition);
+        orders.push_back(twice);
+        expected += "卖出条件单-周期：小时线 000001 平安银行 " + SecondEntryText(condition) + "\r\n ";
+    }
+    CPolicyImporter importer(Parts());
+    importer.ImportTradeSignals(SignalPacket(orders));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], expected);
+    EXPECT_EQ(offered, std::vector<std::size_t>{1});
+    const auto groups = LiveGroups();
+    ASSERT_EQ(groups.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
+    ExpectEntriesNamedApart(*groups[0]->Item(0), 19);
+}
+
 // A sell order the store holds with another time limit on its one extended fall-back entry:
 // importing it again moves the limit into the stored group; a second buy order of a held
 // signal group joins that group with a growing order number.
@@ -275,6 +350,57 @@ TEST_F(PolicyImporterTest, ServerGroupsCheckedAndStoredWithTheirBodies)
     EXPECT_EQ(record->head.bodyLength, bodyLength);
     EXPECT_TRUE(std::equal(record->body.begin(), record->body.end(), packet.begin() + kImportPacketHeadSize));
     EXPECT_EQ(record->body.size(), bodyLength);
+}
+
+// A server-format sell group keeps the ids it came with: a second entry of a one-entry
+// condition, or two ids naming one entry, is refused in the import's box; the largest group
+// whose ids name its entries apart is stored with its body.
+TEST_F(PolicyImporterTest, ServerSellGroupsWhoseIdsClashAreRefused)
+{
+    const auto makeItem = [](const STavroPolicyItem& policy) {
+        STradeSignalItem item = LargestSellSignal(policy.groupId, SellPolicyId);
+        if (policy.groupId == 601)
+            AddSecondEntry(item, ESellCondition::StopLoss);
+        if (policy.groupId == 602)
+            item.Entry(ESellCondition::FallBack2, 2).SetPolicyId(SellPolicyId(ESellCondition::FallBack2, 1));
+        return item;
+    };
+    auto parts = Parts();
+    parts.server = import_fixture::FakeServer(makeItem);
+    CPolicyImporter importer(parts);
+    const std::vector<BYTE> packet = GroupPacket([](std::vector<BYTE>& p) {
+        for (const std::int32_t groupId : {601, 602, 603}) {
+            STavroPolicyGroupItem head;
+            head.groupId = groupId;
+            head.tradeDate = kTue;
+            head.signalType = 2;
+            head.timeBegin = 93000;
+            head.timeEnd = 150000;
+            head.recordCount = 1;
+            std::array<BYTE, kTavroPolicyGroupItemSize> bytes{};
+            WriteTavroPolicyGroupItem(head, bytes);
+            p.insert(p.end(), bytes.begin(), bytes.end());
+            STavroPolicyItem policy;
+            policy.groupId = groupId;
+            policy.tradeDate = kTue;
+            policy.policyId = 99;
+            policy.stockCode = "000001";
+            policy.qty = 500;
+            policy.blockCount = 1;
+            policy.options.assign(8, 1);
+            ASSERT_TRUE(AppendTavroPolicyItem(policy, p));
+        }
+    });
+    importer.ImportPolicyGroups(packet);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "错误:卖出条件单-周期：小时线 000001 平安银行 止损条件只能有一个\r\n \r\n"
+                           "卖出条件单-周期：小时线 000001 平安银行 卖出条件的编号有误（重复或与条件不符）\r\n \r\n");
+    EXPECT_EQ(offered, std::vector<std::size_t>{1});
+    const auto groups = LiveGroups();
+    ASSERT_EQ(groups.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(groups[0]->Get(policy_group_field::kGroupId), 603);
+    ExpectEntriesNamedApart(*groups[0]->Item(0), 19);
+    EXPECT_NE(store.FindImportRecord(603, kTue), nullptr);
 }
 
 TEST_F(PolicyImporterTest, MalformedGroupPacketChangesNothing)

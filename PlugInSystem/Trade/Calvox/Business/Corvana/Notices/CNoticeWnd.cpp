@@ -84,6 +84,10 @@ void CNoticeWnd::ShowOnTop()
     QWidget* widget = GetWidget();
     if (widget == nullptr)
         return;
+    // A report to a notice still shown is announced anew: it gets a minute of its own, else a
+    // report late in the minute would vanish as it comes.
+    if (widget->isVisible())
+        SetTimer(kHideTimer, kHideAfterMs);
     widget->show();
     widget->raise();
 }
@@ -103,8 +107,8 @@ void CNoticeWnd::MoveToCornerOf(HWND owner)
 void CNoticeWnd::OnShowWindow(BOOL show, UINT status)
 {
     CWidgetWnd::OnShowWindow(show, status);
-    // Every showing or hiding starts the minute again; a notice shown anew while visible does
-    // not, since it is not shown again.
+    // Every showing or hiding starts the minute again (a report while shown does so in
+    // ShowOnTop).
     SetTimer(kHideTimer, kHideAfterMs);
 }
 

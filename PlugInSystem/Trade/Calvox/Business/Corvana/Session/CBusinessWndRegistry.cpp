@@ -25,6 +25,16 @@ bool CBusinessWndRegistry::Contains(const char* menuPath) const
     return menuPath != nullptr && m_windows.contains(menuPath);
 }
 
+std::vector<std::string> CBusinessWndRegistry::Paths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(m_windows.size());
+    for (const auto& entry : m_windows)
+        paths.push_back(entry.first);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 void CBusinessWndRegistry::CloseAll()
 {
     // Every entry is cleared before any Close runs: a Close that registers or looks up again

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class ITradeBusiWnd;
 
@@ -21,6 +22,8 @@ public:
 
     [[nodiscard]] bool Contains(const char* menuPath) const;
     [[nodiscard]] std::size_t PathCount() const { return m_windows.size(); }
+    // Every registered path, in byte order.
+    [[nodiscard]] std::vector<std::string> Paths() const;
 
 private:
     std::unordered_map<std::string, ITradeBusiWnd*> m_windows;

@@ -1,6 +1,7 @@
 #include "Business/Corvana/TradeView/BusinessMenus.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -73,7 +74,16 @@ std::vector<SMenuEntry> FundMenu()
                                    Group("分级基金分拆合并", Leaves(kFunction, {"基金合并", "基金分拆"})),
                                    Group("场内基金查询", Leaves(kFunction, {"当日委托查询", "当日成交查询",
                                                                             "历史委托查询", "历史成交查询"}))}));
-    Append(m, Leaves(kFunction, {"场外基金", "基金定投", "基金转换"}));
+    // The OTC funds: a landing page that sends the investor to the functions below it.
+    SMenuEntry otc =
+        Group("场外基金",
+              Leaves(kFunction, {"基金认购", "基金申购", "基金赎回", "基金分红设置", "基金撤单", "基金冷静期撤单"}));
+    otc.children.push_back(Group("基金开户信息", Leaves(kFunction, {"基金开户", "基金公司", "基金账号"})));
+    otc.children.push_back(Group("场外基金查询", Leaves(kFunction, {"基金份额查询", "基金代码查询", "基金委托查询",
+                                                                    "基金成交查询", "基金冷静期查询"})));
+    otc.landing = true;
+    m.push_back(std::move(otc));
+    Append(m, Leaves(kFunction, {"基金定投", "基金转换"}));
     m.push_back(Group("资管产品电子合同", Leaves(kFunction, {"电子合同签署", "电子合同查询", "电子合同状态查询"})));
     Append(m, Leaves(kFunction, {"客户风险级别查询", "客户风险级别评测"}));
     return m;

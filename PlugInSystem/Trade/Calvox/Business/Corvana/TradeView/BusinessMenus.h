@@ -3,6 +3,8 @@
 // The fixed menus of the function tree: the stock, bond and fund pages of an ordinary login
 // and the single credit page of a margin login. Each entry is a text, the image of the tree's
 // image strip and its children; a menu path is "\" + page + "\" + the texts down to the leaf.
+// A group opens nothing of its own, but for a group with a landing page (the fund page's OTC
+// funds), which opens its own path as a leaf does.
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@ struct SMenuEntry {
     std::string text;
     int image = 0;
     std::vector<SMenuEntry> children;
+    bool landing = false;  // a group that opens its own path when chosen
 };
 
 // Images of the strip the menus use.

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPalette>
 
+#include <algorithm>
+
 CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
@@ -11,6 +13,7 @@ CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     setExpandsOnDoubleClick(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
+    header()->setStretchLastSection(false);
     // The selection keeps its colours when the focus is elsewhere (the business window).
     QPalette p = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -25,4 +28,12 @@ void CMyTreeCtrl::focusInEvent(QFocusEvent* event)
     m_takingFocus = true;
     QTreeWidget::focusInEvent(event);
     m_takingFocus = false;
+}
+
+void CMyTreeCtrl::updateGeometries()
+{
+    const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (columnWidth(0) != width)
+        setColumnWidth(0, width);
+    QTreeWidget::updateGeometries();
 }

@@ -2,7 +2,9 @@
 
 // The function tree's tree control: a tree with lines and root lines whose selected item is
 // drawn light text on blue, also while the tree has no focus; a double click neither expands
-// nor collapses. Images come from the tree's image strip (TreeImages). UI thread.
+// nor collapses. A label is never shortened: the column is as wide as the tree or as its widest
+// shown label, which a horizontal scroll bar then brings into view. Images come from the tree's
+// image strip (TreeImages). UI thread.
 #include <QTreeWidget>
 
 class CMyTreeCtrl final : public QTreeWidget {
@@ -19,6 +21,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void updateGeometries() override;
 
 private:
     bool m_takingFocus = false;

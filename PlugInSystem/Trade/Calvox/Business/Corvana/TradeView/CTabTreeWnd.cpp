@@ -12,7 +12,11 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,7 @@ constexpr QRgb kPlainBottom = qRgb(154, 152, 152);
 constexpr QRgb kSelectedName = qRgb(250, 250, 250);
 constexpr int kImageRole = Qt::UserRole;
 constexpr int kSelectedImageRole = Qt::UserRole + 1;
+constexpr int kLandingRole = Qt::UserRole + 2;
 constexpr char kSeparator = '\\';
 
 QTreeWidgetItem* NextSibling(const QTreeWidgetItem* item)
@@ -100,10 +105,12 @@ const STabPageItem* CTabTreeWnd::GetCurTabPage() const
 }
 
 QTreeWidgetItem* CTabTreeWnd::InsertTreeItem(const std::string& text, QTreeWidgetItem* parent, int image,
-                                             int selectedImage)
+                                             int selectedImage, bool landing)
 {
     auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(text)});
     SetImages(item, image, selectedImage);
+    if (landing)
+        item->setData(0, kLandingRole, true);
     if (parent != nullptr)
         parent->addChild(item);
     else
@@ -124,6 +131,9 @@ void CTabTreeWnd::SelectTreeItem(QTreeWidgetItem* item)
 {
     if (item == nullptr)
         return;
+    // The item chosen is in view: the groups above it open.
+    for (QTreeWidgetItem* group = item->parent(); group != nullptr; group = group->parent())
+        group->setExpanded(true);
     if (item == m_tree->currentItem() && item != m_chosen)
         Choose(item);
     else
@@ -164,6 +174,11 @@ bool CTabTreeWnd::SelectItemByPath(std::string path)
     return true;
 }
 
+bool CTabTreeWnd::Opens(const QTreeWidgetItem* item)
+{
+    return item != nullptr && (item->childCount() == 0 || item->data(0, kLandingRole).toBool());
+}
+
 std::string CTabTreeWnd::RelativePath(const QTreeWidgetItem* item)
 {
     std::string path;
@@ -186,13 +201,13 @@ void CTabTreeWnd::OnItemClicked(QTreeWidgetItem* item)
         return;
     if (item->childCount() > 0)
         item->setExpanded(!item->isExpanded());
-    else if (item != m_chosen)
+    if (Opens(item) && item != m_chosen)
         Choose(item);
 }
 
 void CTabTreeWnd::Choose(QTreeWidgetItem* item)
 {
-    if (item == nullptr || item->childCount() > 0)
+    if (!Opens(item))
         return;
     const STabPageItem* page = GetCurTabPage();
     if (page == nullptr || !m_itemChosen)
@@ -200,6 +215,20 @@ void CTabTreeWnd::Choose(QTreeWidgetItem* item)
     m_chosen = item;
     const std::string relative = RelativePath(item);
     m_itemChosen(relative, std::string(1, kSeparator) + page->name + kSeparator + relative);
+}
+
+int CTabTreeWnd::LabelsWidth()
+{
+    const int beside =
+        2 * m_tree->frameWidth() + m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+    for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it) {
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* group = (*it)->parent(); group != nullptr; group = group->parent())
+            ++depth;
+        const int label = m_tree->sizeHintForIndex(m_tree->indexFromItem(*it)).width();
+        m_labelsWidth = std::max(m_labelsWidth, depth * m_tree->indentation() + label + beside);
+    }
+    return m_labelsWidth;
 }
 
 void CTabTreeWnd::LayoutTabPages()

@@ -2,7 +2,8 @@
 
 // The function tree: a strip of tab pages above a tree of business functions. A tab click
 // selects the page and tells the view its page code, which rebuilds the tree; choosing a leaf
-// (by mouse or keyboard) tells the view its relative and full menu path. Paths are found item
+// or a group marked as a landing page (by mouse or keyboard) tells the view its relative and
+// full menu path. Paths are found item
 // by item with a depth-first search from the item found before. UI thread.
 #include <QFont>
 #include <QRect>
@@ -44,7 +45,11 @@ public:
     [[nodiscard]] QRect TabStripArea() const { return m_tabArea; }
     [[nodiscard]] QRect TreeArea() const { return m_treeArea; }
 
-    QTreeWidgetItem* InsertTreeItem(const std::string& text, QTreeWidgetItem* parent, int image, int selectedImage);
+    // landing: a group that opens its own path when chosen, as a leaf does.
+    QTreeWidgetItem* InsertTreeItem(const std::string& text, QTreeWidgetItem* parent, int image, int selectedImage,
+                                    bool landing = false);
+    // A leaf, or a group with a landing page: choosing it opens its path.
+    [[nodiscard]] static bool Opens(const QTreeWidgetItem* item);
     void DeleteAllTreeItems();
     void SelectTreeItem(QTreeWidgetItem* item);
     // path relative to the page ("查询\当日委托", a leading and a trailing "\" allowed); false,
@@ -56,6 +61,9 @@ public:
 
     void LayoutTabPages();
     [[nodiscard]] CMyTreeCtrl* Tree() const { return m_tree; }
+    // The width that shows every label of the pages built so far whole, beside a vertical
+    // scroll bar.
+    [[nodiscard]] int LabelsWidth();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,7 +73,7 @@ protected:
 private:
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void OnItemClicked(QTreeWidgetItem* item);
-    // Opens what a leaf item stands for.
+    // Opens what a leaf item, or a group's landing page, stands for.
     void Choose(QTreeWidgetItem* item);
     // A click at a point of the tab strip (client coordinates).
     void ClickAt(const QPoint& point);
@@ -78,6 +86,7 @@ private:
     CMyTreeCtrl* m_tree;
     // The item last opened; the current item differs when the focus alone made one current.
     const QTreeWidgetItem* m_chosen = nullptr;
+    int m_labelsWidth = 0;
     PageChangedSink m_pageChanged;
     ItemChosenSink m_itemChosen;
 };

@@ -374,8 +374,13 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
         return;
     if (m_lockWnd != nullptr)
         m_lockWnd->setGeometry(m_widget->rect());
-    m_areas = ComputeTradeViewLayout(m_widget->rect(), Dpi(), m_settings.leftWidth, dragX);
+    int leftWidth = m_settings.leftWidth;
+    if (!m_settings.leftWidthKept && !dragX && m_tree != nullptr)
+        leftWidth = WidenedTreeWidth(DefaultTreeWidth(Dpi()), m_widget->width(), Dpi(), m_tree->LabelsWidth());
+    m_areas = ComputeTradeViewLayout(m_widget->rect(), Dpi(), leftWidth, dragX);
     m_settings.leftWidth = m_areas.leftWidth;
+    if (dragX)
+        m_settings.leftWidthKept = true;
     m_widget->SetSplitter(m_areas.splitter);
     if (dragX)
         m_widget->update();
@@ -626,7 +631,7 @@ namespace {
 void InsertEntries(CTabTreeWnd& tree, const std::vector<SMenuEntry>& entries, QTreeWidgetItem* parent)
 {
     for (const SMenuEntry& entry : entries)
-        if (QTreeWidgetItem* item = tree.InsertTreeItem(entry.text, parent, entry.image, entry.image))
+        if (QTreeWidgetItem* item = tree.InsertTreeItem(entry.text, parent, entry.image, entry.image, entry.landing))
             InsertEntries(tree, entry.children, item);
 }
 
@@ -682,6 +687,9 @@ void CTradeView::FillTree(const std::vector<SMenuEntry>& menu, const char* selec
         return;
     m_tree->DeleteAllTreeItems();
     InsertEntries(*m_tree, menu, nullptr);
+    // A default tree width follows the labels.
+    if (!m_settings.leftWidthKept)
+        RecalcLayout();
     // Selecting opens the item's window, which only a shown screen does.
     if (selectFirst != nullptr && m_widget != nullptr && m_widget->isVisible())
         m_tree->SelectTreeItem(m_tree->FindTreeItem(m_tree->Tree()->topLevelItem(0), selectFirst));

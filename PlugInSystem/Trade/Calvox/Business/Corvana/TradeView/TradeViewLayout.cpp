@@ -3,6 +3,8 @@
 #include "Business/Corvana/TradeView/RectGeometry.h"
 #include "Common/Controls/DpiScale.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTitleHeightAt96 = 30;
@@ -12,8 +14,15 @@ constexpr int kMinimumBesideTree = 6;
 // A drag places the splitter 2 pixels left and 1 right of the mouse.
 constexpr int kDragLeft = 2;
 constexpr int kDragRight = 1;
+constexpr int kBusinessLeastAt96 = 800;
 
 }  // namespace
+
+int WidenedTreeWidth(int defaultWidth, int clientWidth, int dpi, int labelsWidth)
+{
+    const int most = clientWidth - kSplitterWidth - ScaleByDpi(kBusinessLeastAt96, dpi);
+    return std::max(defaultWidth, std::min(labelsWidth, most));
+}
 
 int TradeTitleBarHeight(int dpi)
 {

@@ -23,5 +23,10 @@ struct STradeViewAreas {
 [[nodiscard]] STradeViewAreas ComputeTradeViewLayout(const QRect& client, int dpi, int leftWidth,
                                                      std::optional<int> dragX = std::nullopt);
 
+// The tree's width while the user keeps none: the default width widened to labelsWidth (what the
+// tree's labels need) as far as the business area keeps 800 pixels at 96 dpi beside it and the
+// splitter, the room its title bar needs.
+[[nodiscard]] int WidenedTreeWidth(int defaultWidth, int clientWidth, int dpi, int labelsWidth);
+
 // The title bar's height: 30 pixels at 96 dpi.
 [[nodiscard]] int TradeTitleBarHeight(int dpi);

@@ -30,12 +30,20 @@ std::string TradeViewProfilePath()
     return plat::UserConfigFolder() + "win.ini";
 }
 
+int DefaultTreeWidth(int dpi)
+{
+    return ScaleByDpi(kDefaultLeftWidthAt96, dpi);
+}
+
 STradeViewSettings ReadTradeViewSettings(const std::string& profile, int dpi)
 {
     STradeViewSettings s;
-    const int defaultWidth = ScaleByDpi(kDefaultLeftWidthAt96, dpi);
-    s.leftWidth = plat::GetProfileInt(profile, kSection, kLeftWidthKey, defaultWidth);
-    if (s.leftWidth <= ScaleByDpi(kMinimumLeftWidthAt96, dpi) || s.leftWidth > ScaleByDpi(kMaximumLeftWidthAt96, dpi))
+    const int defaultWidth = DefaultTreeWidth(dpi);
+    // A missing key reads as -1, out of range like any other unusable value.
+    s.leftWidth = plat::GetProfileInt(profile, kSection, kLeftWidthKey, -1);
+    s.leftWidthKept =
+        s.leftWidth > ScaleByDpi(kMinimumLeftWidthAt96, dpi) && s.leftWidth <= ScaleByDpi(kMaximumLeftWidthAt96, dpi);
+    if (!s.leftWidthKept)
         s.leftWidth = defaultWidth;
     // Read as unsigned, as it is written: a negative text is a huge number, out of range.
     const auto minutes =

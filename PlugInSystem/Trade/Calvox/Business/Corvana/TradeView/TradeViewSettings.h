@@ -9,13 +9,19 @@
 struct STradeViewSettings {
     int leftWidth = 0;
     unsigned lockMinutes = 0;
+    // The user's tree width: read from the profile or dragged. Without one the view widens the
+    // default to show the tree's labels (WidenedTreeWidth).
+    bool leftWidthKept = false;
     bool operator==(const STradeViewSettings&) const = default;
 };
 
 // The user's profile file: "win.ini" in the user's configuration folder.
 [[nodiscard]] std::string TradeViewProfilePath();
 
-// leftWidth: default dpi × 170 / 96, accepted above dpi × 30 / 96 up to dpi × 10000 / 96.
+// The tree width of a profile without one: dpi × 170 / 96.
+[[nodiscard]] int DefaultTreeWidth(int dpi);
+
+// leftWidth: default DefaultTreeWidth, accepted above dpi × 30 / 96 up to dpi × 10000 / 96.
 // lockMinutes: default 30, accepted 1 to 1440.
 [[nodiscard]] STradeViewSettings ReadTradeViewSettings(const std::string& profile, int dpi);
 void WriteTradeViewSettings(const std::string& profile, const STradeViewSettings& settings);

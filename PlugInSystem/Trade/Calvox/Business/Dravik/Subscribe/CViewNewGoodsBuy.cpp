@@ -393,6 +393,8 @@ std::string CViewNewGoodsBuy::CellText(int tableRow, int column) const
     const SListColItem& item = columns[static_cast<std::size_t>(column)];
     if (tableRow == 0)
         return item.title;
+    if (tableRow >= m_issues.GetRowCount())
+        return {};
     std::string value = CellValue(m_issues, tableRow, item.key.c_str());
     if (column == m_nameColumn && value.empty())
         return CellValue(m_issues, tableRow, "stkname");

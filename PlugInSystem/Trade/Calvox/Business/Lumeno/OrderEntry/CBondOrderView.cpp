@@ -88,7 +88,7 @@ bool IsBondSecurityType(std::string_view stktype)
 {
     if (stktype == "G" || stktype == "H" || stktype == "K" || stktype == "t")
         return true;
-    return stktype.size() == 1 && std::string_view("12368ABCDabcd").find(stktype[0]) != std::string_view::npos;
+    return stktype.size() == 1 && std::string_view("123689ABCDabcd").find(stktype[0]) != std::string_view::npos;
 }
 
 std::string Text(const QLineEdit* edit)
@@ -411,9 +411,10 @@ void CBondOrderView::LayoutParts()
     if (GetWidget() == nullptr)
         return;
     QWidget* panelWidget = m_panel != nullptr ? WidgetOf(CWnd::FromHandle(m_panel->GetHwnd())) : nullptr;
-    const SOrderViewPlacement placement =
-        PlaceOrderViewParts(GetWidget()->size(), m_shareholder->geometry().right() + 1,
-                            panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
+    QWidget* listWidget = m_list ? m_list->GetWidget() : nullptr;
+    const SOrderViewPlacement placement = PlaceOrderViewParts(
+        GetWidget()->size(), m_shareholder->geometry().right() + 1, FormBottom(*GetWidget(), {panelWidget, listWidget}),
+        panelWidget != nullptr ? panelWidget->size() : QSize(), PluginDpi());
     if (panelWidget != nullptr)
         panelWidget->move(placement.panel.topLeft());
     if (m_list)

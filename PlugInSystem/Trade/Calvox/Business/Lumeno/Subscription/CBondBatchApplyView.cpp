@@ -27,7 +27,8 @@ constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kButtonFace = 0xF0F0F0;
 constexpr int kConfirmed = 1;
-constexpr int kGap = 5;  // pixels at 96 dpi right of the list
+constexpr int kGap = 5;       // pixels at 96 dpi right of the list
+constexpr int kHintGap = 16;  // pixels at 96 dpi between the funds and the hint
 constexpr int kFundsWidth = 120;
 // The layout's third and fourth columns (price and quantity) stand out in red.
 constexpr int kFirstMarkedColumn = 2;
@@ -71,11 +72,13 @@ void CBondBatchApplyView::BuildForm()
     funds->addWidget(order_form::Caption(view, "可用资金:"));
     funds->addWidget(m_funds);
     funds->addWidget(order_form::Caption(view, "元"));
+    // The hint beside the funds: the row of buttons has no room for it on a narrow window.
+    funds->addSpacing(ScaleByDpi(kHintGap, PluginDpi()));
+    funds->addWidget(m_hint);
     funds->addStretch(1);
     form->addLayout(funds);
     auto* buttons = new QHBoxLayout;
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{m_selectAll, m_selectNone, m_oneClick, m_submit, m_hint, m_rowCount})
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_selectAll, m_selectNone, m_oneClick, m_submit, m_rowCount})
         buttons->addWidget(widget);
     buttons->addStretch(1);
     form->addLayout(buttons);

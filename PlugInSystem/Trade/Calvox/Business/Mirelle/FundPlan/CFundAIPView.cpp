@@ -127,7 +127,8 @@ void CFundAIPView::OnOtcFundListAnswer()
 
 std::string CFundAIPView::GetFundCompanyName(const char* code) const
 {
-    return LookUpInTable(Table(EFundKind::FundAccounts), "tacode", code, "taname");
+    // The counter names the company of a fund account by its short registrar name.
+    return LookUpInTable(Table(EFundKind::FundAccounts), "tacode", code, "djgsjc");
 }
 
 std::string CFundAIPView::TaAccountOf(const char* tacode) const

@@ -2,8 +2,7 @@
 
 #include "Business/Mirelle/MarketTrade/MarketFundRules.h"
 #include "Business/Mirelle/Plugin/CMirelleObject.h"
-#include "Common/Controls/CFundInfoBrowserDlg.h"
-#include "Common/Controls/CFundRiskTipBrowserDlg.h"
+#include "Business/Mirelle/Suitability/FundDocumentDialogs.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/List/CViewList.h"
@@ -30,7 +29,6 @@
 
 namespace {
 
-constexpr RECT kDocumentRect{0, 0, 1024, 768};
 constexpr int kFirstRow = 1;
 constexpr int kConfirmed = 1;
 constexpr int kBlackText = 0;
@@ -247,8 +245,8 @@ bool CExchangeFundView::RunDocumentSteps(const SSubmitSettings& settings, const 
                                        "错误", MB_OK);
             return false;
         }
-        const int result = summary ? CFundInfoBrowserDlg(address, "基金概要信息", kDocumentRect, this).DoModal()
-                                   : CFundRiskTipBrowserDlg(address, "风险揭示书", kDocumentRect, this).DoModal();
+        const int result = mirelle::RunFundDocumentDialog(
+            summary ? mirelle::EFundDocument::Summary : mirelle::EFundDocument::RiskTip, address, this);
         return result == IDOK && *alive;
     };
     // Signs what was read; the serial is the order's.

@@ -1,5 +1,6 @@
 #include "Business/Mirelle/OTCTrade/COTCFundTips.h"
 
+#include "Business/Mirelle/Suitability/CImpIDispatch.h"
 #include "Common/Controls/WindowBrowser.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/IView.h"
@@ -44,6 +45,8 @@ BOOL COTCFundTips::Create(IView* host)
     if (parent == nullptr || GetSafeHwnd() != kNullHwnd || !CreateWidgetWindow(new QWidget, parent))
         return FALSE;
     m_browser = FillWindowWithBrowser(*this, kBrowserId);
+    if (m_browser != nullptr)
+        m_browser->SetBridge(&mirelle::PageScriptObject());
     std::array<char, 261> folder{};
     app->GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
     m_pagePath = PagePath(folder.data());

@@ -22,7 +22,7 @@ BOOL CMirelleObject::OnInitialize(IMainApp& host, ITradeBusiWndManager&)
 {
     std::array<char, 261> folder{};
     host.GetAppDir(folder.data(), static_cast<int>(folder.size() - 1));
-    m_settings = LoadRiskTipSettings(folder.data());
+    m_settings = LoadRiskTipSettings(folder.data(), EEmptyFolder::Reported);
     return TRUE;
 }
 

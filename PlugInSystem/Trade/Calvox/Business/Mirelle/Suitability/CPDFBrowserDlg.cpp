@@ -1,5 +1,6 @@
 #include "Business/Mirelle/Suitability/CPDFBrowserDlg.h"
 
+#include "Business/Mirelle/Suitability/CImpIDispatch.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -41,6 +42,7 @@ bool CPDFBrowserDlg::OnInitDialog()
     const int dpi = PluginDpi();
     widget->setFont(DialogTemplateFont(dpi));
     m_browser = plat::MakeWebBrowser(widget);
+    m_browser->SetBridge(&PageScriptObject());
     auto* ok = new QPushButton(QStringLiteral("确定"), widget);
     auto* cancel = new QPushButton(QStringLiteral("取消"), widget);
     auto* statement = new QCheckBox(QStringLiteral("本人已经阅读并理解上述内容并同意"), widget);

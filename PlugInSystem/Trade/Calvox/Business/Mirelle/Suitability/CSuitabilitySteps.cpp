@@ -5,9 +5,8 @@
 #include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
+#include "Business/Mirelle/Suitability/FundDocumentDialogs.h"
 #include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
-#include "Common/Controls/CFundInfoBrowserDlg.h"
-#include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/CWnd.h"
 #include "Platform/Presenter.h"
@@ -20,7 +19,6 @@ namespace mirelle {
 namespace {
 
 constexpr std::uint32_t kGateWaitMs = 30'000;
-constexpr RECT kDocumentRect{0, 0, 1024, 768};
 constexpr const char* kLowRiskText =
     "您好，由于您的风险承受能力为[保守型(最低类型)]，我们不能向您销售或提供高于您风险等级的金融产品及服务！";
 
@@ -118,8 +116,7 @@ bool CSuitabilitySteps::RunSummaryStep(const char* code, const char* tacode)
         Box("为了确保您的权益，该产品目前没有检索到产品概要，我们会尽快解决，还请见谅！", "提示", MB_OK);
         return false;
     }
-    CFundInfoBrowserDlg dialog(address, "基金概要信息", kDocumentRect, m_view);
-    if (dialog.DoModal() != IDOK || ViewGone())
+    if (RunFundDocumentDialog(EFundDocument::Summary, address, m_view) != IDOK || ViewGone())
         return false;
     std::string error;
     if (m_data.SignFundRiskDisclosure(m_settings.bookType.c_str(), m_settings.bookVersion.c_str(), tacode, code,
@@ -147,8 +144,7 @@ bool CSuitabilitySteps::RunFirstTradeStep(const char* code, const char* tacode, 
             "错误", MB_OK);
         return false;
     }
-    CFundRiskTipBrowserDlg dialog(address, "风险揭示书", kDocumentRect, m_view);
-    if (dialog.DoModal() != IDOK || ViewGone())
+    if (RunFundDocumentDialog(EFundDocument::RiskTip, address, m_view) != IDOK || ViewGone())
         return false;
     std::string error;
     if (m_data.SignFundRiskDisclosure("首次交易风险揭示书", m_data.GetRiskBookVersion().c_str(), tacode, code, &error))

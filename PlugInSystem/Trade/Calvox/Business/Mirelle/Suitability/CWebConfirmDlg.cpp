@@ -1,6 +1,7 @@
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 
 #include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Suitability/CImpIDispatch.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
@@ -57,6 +58,7 @@ bool CWebConfirmDlg::OnInitDialog()
     widget->setFont(DialogTemplateFont(dpi));
     widget->setWindowTitle(QStringLiteral("适当性确认"));
     m_browser = plat::MakeWebBrowser(widget);
+    m_browser->SetBridge(&PageScriptObject());
     auto* ok = new QPushButton(QStringLiteral("确定"), widget);
     auto* cancel = new QPushButton(QStringLiteral("取消"), widget);
     for (QPushButton* button : {ok, cancel})

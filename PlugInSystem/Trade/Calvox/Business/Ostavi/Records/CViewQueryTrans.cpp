@@ -182,7 +182,9 @@ std::string CViewQueryTrans::CellText(int tableRow, int column) const
     const SListColItem& item = m_columns[static_cast<std::size_t>(column)];
     if (tableRow == 0)
         return item.title;
-    if (tableRow >= m_records.GetRowCount())
+    // A row past the answer, or one the currency choice leaves out, has no text.
+    if (tableRow >= m_records.GetRowCount() ||
+        !RecordPassesCurrency(m_currency->currentIndex(), CellValue(m_records, tableRow, "moneytype")))
         return {};
     ITradeBusiWndManager* manager = Manager();
     return TransferCellValue(item.key, CellValue(m_records, tableRow, item.key.c_str()),

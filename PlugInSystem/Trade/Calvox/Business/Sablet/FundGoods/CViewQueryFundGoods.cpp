@@ -227,7 +227,7 @@ void CViewQueryFundGoods::SetupList()
     m_list->SetColumns(ColumnLayout::FromListColItems(m_columns));
     m_list->RemoveAllColumnTypes();
     m_pinColumn = -1;
-    m_nameColumn = 0;
+    m_nameColumn = -1;
     m_costColumn = -1;
     for (int column = 0; column < static_cast<int>(m_columns.size()); ++column) {
         const std::string& key = m_columns[static_cast<std::size_t>(column)].key;

@@ -161,7 +161,7 @@ private:
     std::vector<char> m_pinnedRows;
     int m_pinColumn = -1;  // none: no links are drawn
     int m_costColumn = -1;
-    int m_nameColumn = 0;
+    int m_nameColumn = -1;
     bool m_pinOnTop = false;
     std::map<int, std::string> m_names;      // by table row, with the name suffix
     std::map<int, std::string> m_costTexts;  // by table row: what the cost cell shows instead

@@ -201,8 +201,9 @@ void CQueryListView::BuildColumns()
 {
     m_list->SetListFont(ScaleByDpi(kListFontHeight, PluginDpi()), "宋体", true);
     m_list->SetSortable(true);
-    // Without a "stkfullname" column the names go into the first column.
-    m_nameColumn = 0;
+    // Names are written only into a "stkfullname" column: without one every cell shows what the
+    // answer gave it.
+    m_nameColumn = -1;
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].key == "stkfullname")
             m_nameColumn = static_cast<int>(i);
@@ -381,7 +382,7 @@ void CQueryListView::SetFirstColumnWidth(int widthAt96)
 
 void CQueryListView::WriteStockFullNames(const std::vector<int>& rows)
 {
-    if (m_table == nullptr || m_columns.empty())
+    if (m_table == nullptr || m_nameColumn < 0)
         return;
     ITradeBusiWndManager* manager = Manager();
     std::function<std::string(int)> suffix;

@@ -170,7 +170,7 @@ private:
 
     const SQueryListForm& m_form;
     std::vector<SListColItem> m_columns;
-    int m_nameColumn = 0;  // the "stkfullname" column, else the first
+    int m_nameColumn = -1;  // the "stkfullname" column; -1 without one
     std::map<int, std::string> m_names;
     std::unique_ptr<CTableRowsModel> m_model;
     CMgListCtrlBase* m_list = nullptr;

@@ -4,11 +4,13 @@
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CListCtrlEdit.h"
 #include "Common/Controls/List/IListCellText.h"
+#include "Common/Controls/List/ListGeometry.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/Fonts.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -248,6 +250,19 @@ void CMgListCtrlBase::SetRowHeight(int height)
 QFont CMgListCtrlBase::ListFont() const
 {
     return m_listFont.value_or(font());
+}
+
+int CMgListCtrlBase::TextWidth(const QString& text) const
+{
+    return QFontMetrics(ListFont()).horizontalAdvance(text);
+}
+
+int CMgListCtrlBase::TextRoom(int col) const
+{
+    if (col < 0 || col >= GetColumnCount())
+        return 0;
+    const QRect cell(0, 0, GetColumn(col).width, m_rowHeight);
+    return ListCellTextRoom(cell, ColumnFormat(col), m_checkBoxes && col == m_checkColumn);
 }
 
 void CMgListCtrlBase::SetItemColor(int row, COLORREF background, COLORREF text)

@@ -76,6 +76,14 @@ public:
     {
         return col >= 0 && col < GetColumnCount() ? QString::fromStdString(GetColumn(col).title) : QString();
     }
+    Q_INVOKABLE [[nodiscard]] QString ColumnKey(int col) const
+    {
+        return col >= 0 && col < GetColumnCount() ? QString::fromStdString(GetColumn(col).key) : QString();
+    }
+    // Whether a text shows whole in a column: the width it takes in the list's font, and the
+    // width a cell of the column leaves its text.
+    Q_INVOKABLE [[nodiscard]] int TextWidth(const QString& text) const;
+    Q_INVOKABLE [[nodiscard]] int TextRoom(int col) const;
     bool SetItemText(int row, int col, const std::string& text);
     [[nodiscard]] CHeaderCtrlCl* Header() const { return m_header; }
 

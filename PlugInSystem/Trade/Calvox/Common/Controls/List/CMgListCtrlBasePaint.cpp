@@ -3,6 +3,8 @@
 // their place on the left.
 #include "Common/Controls/List/CMgListCtrlBase.h"
 
+#include "Common/Controls/List/ListGeometry.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -13,7 +15,6 @@ namespace {
 // Row states as the painting steps see them.
 constexpr int kStateSelected = 1;
 constexpr int kStateFocused = 2;
-constexpr int kTextInset = 5;
 const QString kLineBreak = QStringLiteral("\r\n");
 
 QRect Deflated(const QRect& r)
@@ -178,7 +179,7 @@ int CMgListCtrlBase::DrawSubItem(QPainter& painter, int row, int col, const QRec
         QRect rect = content.text;
         switch (format) {
         case kListFormatLeft:
-            rect.setLeft(rect.left() + kTextInset);
+            rect.setLeft(rect.left() + kListTextInset);
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
             break;
         case kListFormatCentre:
@@ -196,7 +197,7 @@ int CMgListCtrlBase::DrawSubItem(QPainter& painter, int row, int col, const QRec
             break;
         }
         default:
-            rect.setRight(rect.right() - kTextInset);
+            rect.setRight(rect.right() - kListTextInset);
             painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
             break;
         }

@@ -106,6 +106,13 @@ SListCellContent ListCellContent(const QRect& cell, int format, bool checkColumn
     return content;
 }
 
+int ListCellTextRoom(const QRect& cell, int format, bool checkColumn)
+{
+    const int width = ListCellContent(cell, format, checkColumn).text.width();
+    const bool inset = format != kListFormatCentre && format != kListFormatMultiLine;
+    return std::max(0, width - (inset ? kListTextInset : 0));
+}
+
 std::vector<QRect> ListHyperlinkRects(const QRect& text, int format, int count)
 {
     std::vector<QRect> rects;

@@ -53,6 +53,11 @@ struct SListCellContent {
     QRect text;
 };
 [[nodiscard]] SListCellContent ListCellContent(const QRect& cell, int format, bool checkColumn);
+// A left-aligned text keeps this much from the text rectangle's left, a right-aligned one from
+// its right; centred texts and lines keep none.
+inline constexpr int kListTextInset = 5;
+// The width a cell's text has: the text rectangle less the inset of its alignment.
+[[nodiscard]] int ListCellTextRoom(const QRect& cell, int format, bool checkColumn);
 
 // The rectangles of a cell's hyperlinks, in order: each starts as the text rectangle; a
 // left-aligned one moves the next 5 pixels right, a right-aligned one 5 pixels left.

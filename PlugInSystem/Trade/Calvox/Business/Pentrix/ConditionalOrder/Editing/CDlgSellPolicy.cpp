@@ -10,7 +10,9 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorRules.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellPolicyControls.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CDlgDownloadProgress.h"
@@ -123,6 +125,7 @@ bool CDlgSellPolicy::OnInitDialog()
     if (m_area != nullptr && m_data != nullptr && IsPolicyGroupValid(m_group) && m_group->ItemCount() == 1)
         m_area->ShowPanelSummaries();
     UpdateControlsState();
+    TellOfSecondEntries();
 
     g_current = this;
     m_progress = std::make_unique<CDlgDownloadProgress>(this, CDlgDownloadProgress::kOwnerDataManager, nullptr,
@@ -141,6 +144,18 @@ bool CDlgSellPolicy::OnInitDialog()
     FitDialogToContents(GetWidget());
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
+}
+
+void CDlgSellPolicy::TellOfSecondEntries()
+{
+    // An order stored with a second stop-loss, take-profit, extended fall-back or overtime entry
+    // (a file's, or a copy of an order the server rebuilt) shows only the first, and a group the
+    // server never saw is written from what is shown: the investor hears that the rest goes.
+    const bool writes = SellModeTracksChanges(m_mode) || m_mode == sell_editor_mode::kConfirmSubmit;
+    if (!writes || !IsPolicyGroupValid(m_group) || CPolicyGroupManager::HasServerRestoredItem(*m_group))
+        return;
+    if (const std::optional<ESellCondition> repeated = FindSecondEntry(*m_group->Item(0)))
+        ShowTipMessage(GetSafeHwnd(), SecondEntryText(*repeated) + "，只保留第一个，其余的不会保存或提交。");
 }
 
 void CDlgSellPolicy::BuildSteps()

@@ -197,6 +197,8 @@ private:
     void BuildKeySection();
     void BuildQuoteSection();
     void BuildSteps();
+    // Tells the investor that a second entry of a one-entry condition of the loaded order goes.
+    void TellOfSecondEntries();
     void ConnectInputs();
     void InitDatePickers();
     void FillCombos();

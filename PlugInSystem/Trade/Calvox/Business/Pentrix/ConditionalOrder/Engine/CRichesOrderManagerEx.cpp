@@ -5,6 +5,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
@@ -496,6 +497,13 @@ bool CRichesOrderManagerEx::CheckPolicyGroup(SPolicyGroup& group, std::string& t
             text = failure;
             return false;
         }
+        // A withdrawal only asks the server to drop the group it holds.
+        if (stock && !withdraw) {
+            if (const std::string refusal = SellEntryRefusal(item, false); !refusal.empty()) {
+                text = "卖出条件单-" + refusal;
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -648,7 +656,12 @@ bool CRichesOrderManagerEx::BuildAddedPolicies(DWORD tradeDate, std::int32_t gro
         return true;
     }
     // One stock sell item: the pending second segments of its extended fall-back entries,
-    // carrying the previous close as the item holds it.
+    // carrying the previous close as the item holds it; never two that the server would take
+    // for one entry.
+    if (std::string refusal = SellEntryRefusal(items[0], true); !refusal.empty()) {
+        text = "卖出条件单-" + refusal;
+        return false;
+    }
     if (BuildSecondSegmentPolicies(items[0], records, error) < kTavroPolicyItemHeadSize + 1) {
         text = error.empty() ? "组织卖出条件单错误" : error;
         return false;

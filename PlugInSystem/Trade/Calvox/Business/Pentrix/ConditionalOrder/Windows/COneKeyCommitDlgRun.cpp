@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/IBuyItemLookups.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PreCloseCheck.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroGroupStatusItem.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/IPolicyManagerHost.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupChecks.h"
@@ -112,6 +113,20 @@ void COneKeyCommitDlg::RunSubmitRestartStop()
                 numbers += (numbers.empty() ? "" : "、") + std::to_string(group->Get(head::kGroupNo));
         if (!numbers.empty())
             return Tip("以下组号：" + numbers + " 的条件单暂不提供\"限制提交条件\"功能，请重新保存后再提交。");
+        // A stock sell order sent whole whose entries the server could not tell apart.
+        std::string refused;
+        for (const SPolicyGroup* group : m_list) {
+            if (!IsTicked(*group) || KindOf(*group) != EGroupKind::Stock || group->IsBuy() ||
+                group->Get(head::kWithdrawRequest) != 0 || FindUnsubmittedChange(group))
+                continue;
+            for (const STradeSignalItem& item : group->Items())
+                if (const std::string refusal = SellEntryRefusal(item, false); !refusal.empty()) {
+                    refused += "组号" + std::to_string(group->Get(head::kGroupNo)) + "：" + refusal + "\r\n";
+                    break;
+                }
+        }
+        if (!refused.empty())
+            return Tip("以下条件单不能提交，请修改后重新保存再提交：\r\n" + refused);
     }
     ShowProgress(ticked);
     int position = 0;

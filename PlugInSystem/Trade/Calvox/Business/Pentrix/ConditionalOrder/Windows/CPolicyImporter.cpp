@@ -205,7 +205,7 @@ void CPolicyImporter::ImportPolicyGroups(std::span<const BYTE> packet)
         }
         bool passed = true;
         for (const STradeSignalItem& item : group->Items()) {
-            if (!signal_import::CheckImportedSignal(item, m_deps.lookups, text)) {
+            if (!signal_import::CheckImportedSignal(item, m_deps.lookups, text, true)) {
                 errors += text + "\r\n";
                 passed = false;
                 break;

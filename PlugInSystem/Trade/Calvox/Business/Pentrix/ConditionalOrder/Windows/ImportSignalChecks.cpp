@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/ImportSignalChecks.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyNames.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 
 #include <array>
@@ -253,6 +254,8 @@ Refusal CheckSellConditions(const STradeSignalItem& item)
         any = any || item.RawCondCount(static_cast<ESellCondition>(c)) != 0;
     if (!any)
         return "请至少选择一个卖出条件！";
+    if (const std::optional<ESellCondition> repeated = FindSecondEntry(item))
+        return SecondEntryText(*repeated);
     for (const SConditionTable& table : ConditionTables()) {
         for (int i = 0; i < item.CondCount(table.condition); ++i) {
             const CConstSellConditionEntry entry = item.Entry(table.condition, i);
@@ -265,7 +268,8 @@ Refusal CheckSellConditions(const STradeSignalItem& item)
     return std::nullopt;
 }
 
-bool CheckImportedSignal(const STradeSignalItem& item, const SImportCheckLookups& lookups, std::string& text)
+bool CheckImportedSignal(const STradeSignalItem& item, const SImportCheckLookups& lookups, std::string& text,
+                         bool idsKept)
 {
     text.clear();
     if (item.IsBuy()) {
@@ -273,8 +277,12 @@ bool CheckImportedSignal(const STradeSignalItem& item, const SImportCheckLookups
             text = Line("买入条件单-", item, *refusal) + "\r\n";
         return text.empty();
     }
-    const std::array<Refusal, 3> refusals{CheckSellSignalBasics(item, lookups), CheckSellQuoteModes(item),
-                                          CheckSellConditions(item)};
+    // A second entry is refused by the conditions' check already, whatever its id.
+    const Refusal ids = idsKept && item.IsStockSell() && !FindSecondEntry(item) && SellEntryIdsClash(item, false)
+                            ? Refusal(kClashingSellIdsText)
+                            : std::nullopt;
+    const std::array<Refusal, 4> refusals{CheckSellSignalBasics(item, lookups), CheckSellQuoteModes(item),
+                                          CheckSellConditions(item), ids};
     for (const Refusal& refusal : refusals) {
         if (!refusal)
             continue;

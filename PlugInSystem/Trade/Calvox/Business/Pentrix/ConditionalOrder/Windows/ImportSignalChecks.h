@@ -32,8 +32,11 @@ using Refusal = std::optional<std::string>;
 // "周期：<name> " for the order's period.
 [[nodiscard]] std::string PeriodPrefix(const STradeSignalItem& item);
 
-// True when the order passes; otherwise text is its one line naming every problem.
-bool CheckImportedSignal(const STradeSignalItem& item, const SImportCheckLookups& lookups, std::string& text);
+// True when the order passes; otherwise text is its one line naming every problem. idsKept: the
+// order goes to the server with the policy ids it came with (a group in the server's form), which
+// must then name its entries apart; other orders are numbered afresh when they are stored.
+bool CheckImportedSignal(const STradeSignalItem& item, const SImportCheckLookups& lookups, std::string& text,
+                         bool idsKept = false);
 
 // Moves start to the beginning of its bar and end to the end of its bar (end 0: the bar of
 // start) for the period; start and end are hhmmss and are moved independently.
