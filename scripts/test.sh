@@ -40,6 +40,11 @@ tsan_labels='transport|channel|pentrix'
 # time (a test that grabs the screen must see its own windows only).
 xserver_tests() {
   local folder=$1
+  # ctest treats an empty selection as a failure to find tests: say so plainly and go on.
+  if ctest --test-dir "$folder" -N -L xserver | grep -q '^Total Tests: 0$'; then
+    echo "No test needs a real X display in $folder."
+    return 0
+  fi
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
     ctest --test-dir "$folder" --output-on-failure -L xserver
 }
