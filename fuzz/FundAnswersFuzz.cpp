@@ -9,8 +9,8 @@
 // well as the risk profile (411015) and the fund information (410810) a submit compares, and
 // every cell of the first as a signing serial.
 #include "Business/Mirelle/FundRequest/FundRequestRules.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/Plugin/CMirelleObject.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Common/Request/CTextTable.h"
 #include "FuzzPluginWindows.h"
 

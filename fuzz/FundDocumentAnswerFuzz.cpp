@@ -8,7 +8,7 @@
 // the test document host), then two length-prefixed pieces: the JSON answer and the 15001
 // answer's bytes.
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Pentrix/Shared/FundDocumentRequest.h"
 #include "Common/ReqData/DocumentQuery.h"
 #include "Common/Request/CTextTable.h"

@@ -2,11 +2,11 @@
 // investor's answers to every dialog scripted: what each step sends, which dialogs it shows,
 // and that a step cancelled sends nothing later.
 #include "Business/Mirelle/FundRequest/FundReqTestKit.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/Suitability/SuitabilityScript.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace fundreq_test;
 
@@ -32,7 +31,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(folder.File("Settings"));
-        std::ofstream(folder.File("Settings/Deployment.ini")) << kSuitabilityDeployment;
+        ASSERT_TRUE(WriteSuitabilityDeployment(folder.File("Settings/Deployment.ini")));
         plat::SetProgramFolder(folder.Path());
         GiveCustomer(manager);
         manager.onSend = [this](const SentRequest& r) { Answer(r); };

@@ -16,6 +16,7 @@
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderAmountText.h"
 #include "Common/TradeHelpers/OrderNumbers.h"
@@ -55,15 +56,6 @@ constexpr const char* kShareholderNote = "（如果股东代码有误，请选�
 const char* Side(bool buying)
 {
     return buying ? "买入" : "卖出";
-}
-
-std::string ErrorText(const TradeEventRecord& record)
-{
-    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const auto* text = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(text, ::strnlen(text, room)));
 }
 
 }  // namespace
@@ -370,7 +362,17 @@ void CViewBuySell::ApplyDirections(int source)
         return;
     SColumn& from = m_columns[static_cast<std::size_t>(source)];
     from.price->clear();
-    Other(source).code->setText(from.code->text());
+    SColumn& to = Other(source);
+    if (to.code->text() != from.code->text()) {
+        to.code->setText(from.code->text());
+        return;
+    }
+    // The copy is a change of the other column's code even when its text stays, as the code edit's
+    // change notice has it: the security is asked again and both columns take it for their new
+    // sides, with their maxima, instead of keeping the other side's maximum under the new caption.
+    const int active = m_active;
+    OnCodeChanged(1 - source);
+    m_active = active;
 }
 
 void CViewBuySell::OnCodeChanged(int index)
@@ -522,7 +524,7 @@ LRESULT CViewBuySell::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
     const std::uint32_t number =
         record->data != nullptr && record->dataLength >= 8 ? le::Get32(record->data + kErrorAnswerNumberOffset) : 0;
     const std::string text = std::string(order ? "委托已经提交，证券系统返回的原因： " : "请求错误： ") +
-                             std::to_string(number) + " " + ErrorText(*record) + " \r\n";
+                             std::to_string(number) + " " + ErrorReasonText(*record) + " \r\n";
     (void)plat::MessageBox(GetSafeHwnd(), text, "提示", MB_ICONERROR);
     return 0;
 }
