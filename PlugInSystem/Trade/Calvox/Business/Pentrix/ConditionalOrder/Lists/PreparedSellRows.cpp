@@ -12,6 +12,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace head = policy_group_field;
@@ -215,6 +216,52 @@ void PrefetchFirstOrder(const SPolicyGroup& group)
     __builtin_prefetch(order + table.offset + 63);
 }
 
+// The rows as single numbers that order as SortPart's comparison does, when they fit in 64 bits:
+// the rank, each part's word and the row's place, each less the smallest of its kind among the
+// rows and given the bits its spread needs, one after another from the highest bits. A column's
+// keys seldom need more than forty bits (a small count, a mode, a time, a group number), and a
+// sort of plain numbers moves an eighth of the bytes and compares once. Empty when they do not fit.
+std::vector<std::uint64_t> PackedRows(const std::vector<SSortRow>& order)
+{
+    if (order.size() < 2)
+        return {};
+    constexpr std::size_t kFields = SKeyParts::kCapacity + 1;  // the rank, then the parts
+    std::array<std::uint64_t, kFields> low{};
+    std::array<std::uint64_t, kFields> high{};
+    low.fill(UINT64_MAX);
+    const auto fieldOf = [](const SSortRow& row, std::size_t field) {
+        // The rank as an unsigned number that orders as the signed one does.
+        return field == 0 ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.rank) ^ 0x8000'0000u)
+                          : row.words[field - 1];
+    };
+    for (const SSortRow& row : order) {
+        for (std::size_t field = 0; field < kFields; ++field) {
+            const std::uint64_t value = fieldOf(row, field);
+            low[field] = std::min(low[field], value);
+            high[field] = std::max(high[field], value);
+        }
+    }
+    std::array<int, kFields> bits{};
+    int total = std::bit_width(order.size() - 1);
+    for (std::size_t field = 0; field < kFields; ++field) {
+        bits[field] = std::bit_width(high[field] - low[field]);
+        total += bits[field];
+    }
+    if (total > 64)
+        return {};
+    std::vector<std::uint64_t> packed;
+    packed.reserve(order.size());
+    const int rowBits = std::bit_width(order.size() - 1);
+    for (const SSortRow& row : order) {
+        std::uint64_t key = 0;
+        for (std::size_t field = 0; field < kFields; ++field)
+            if (bits[field] > 0)
+                key = key << bits[field] | (fieldOf(row, field) - low[field]);
+        packed.push_back(key << rowBits | row.row);
+    }
+    return packed;
+}
+
 void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
 {
     std::vector<SSortKey> keys;
@@ -231,6 +278,16 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
     for (std::uint32_t row = 0; row < keys.size(); ++row)
         order.push_back(SortRowOf(keys[row], row, sort.ascending));
     PlaceTexts(order, keys, sort.ascending);
+    std::vector<const SPolicyGroup*> sorted;
+    sorted.reserve(rows.size());
+    if (std::vector<std::uint64_t> packed = PackedRows(order); !packed.empty()) {
+        std::sort(packed.begin(), packed.end());
+        const std::uint64_t rowMask = (std::uint64_t{1} << std::bit_width(rows.size() - 1)) - 1;
+        for (const std::uint64_t key : packed)
+            sorted.push_back(rows[key & rowMask]);
+        rows = std::move(sorted);
+        return;
+    }
     // Rows of equal keys keep their order: the row's place decides last, which sorts as a stable
     // sort would, without its merge buffer. (Keys of one column share a shape; keys that did not
     // would still sort in one consistent order.)
@@ -242,8 +299,6 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
                 return a.words[i] < b.words[i];
         return a.row < b.row;
     });
-    std::vector<const SPolicyGroup*> sorted;
-    sorted.reserve(rows.size());
     for (const SSortRow& at : order)
         sorted.push_back(rows[at.row]);
     rows = std::move(sorted);
