@@ -217,46 +217,69 @@ void PrefetchFirstOrder(const SPolicyGroup& group)
 }
 
 // The rows as single numbers that order as SortPart's comparison does, when they fit in 64 bits:
-// the rank, each part's word and the row's place, each less the smallest of its kind among the
-// rows and given the bits its spread needs, one after another from the highest bits. A column's
-// keys seldom need more than forty bits (a small count, a mode, a time, a group number), and a
-// sort of plain numbers moves an eighth of the bytes and compares once. Empty when they do not fit.
+// the rank's place among the rows' ranks, each part's word less the smallest of that part among
+// the rows of the same rank (rows of two ranks never compare by their parts, and a part one rank
+// lacks has the smallest word there), and the row's place, each given the bits its spread needs,
+// one after another from the highest bits. A column's keys seldom need more than forty bits (a
+// small count, a mode, a time, a group number), and a sort of plain numbers moves a fifth of the
+// bytes and compares once. Empty when they do not fit, or for more than a few ranks.
 std::vector<std::uint64_t> PackedRows(const std::vector<SSortRow>& order)
 {
+    constexpr std::size_t kMostRanks = 4;
+    constexpr std::size_t kParts = SKeyParts::kCapacity;
+    struct SRank {
+        int rank = 0;
+        std::array<std::uint64_t, kParts> low{};
+        std::array<std::uint64_t, kParts> high{};
+    };
     if (order.size() < 2)
         return {};
-    constexpr std::size_t kFields = SKeyParts::kCapacity + 1;  // the rank, then the parts
-    std::array<std::uint64_t, kFields> low{};
-    std::array<std::uint64_t, kFields> high{};
-    low.fill(UINT64_MAX);
-    const auto fieldOf = [](const SSortRow& row, std::size_t field) {
-        // The rank as an unsigned number that orders as the signed one does.
-        return field == 0 ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.rank) ^ 0x8000'0000u)
-                          : row.words[field - 1];
+    std::array<SRank, kMostRanks> ranks{};
+    std::size_t rankCount = 0;
+    const auto rankOf = [&](int rank) -> std::size_t {
+        for (std::size_t i = 0; i < rankCount; ++i)
+            if (ranks[i].rank == rank)
+                return i;
+        return kMostRanks;
     };
     for (const SSortRow& row : order) {
-        for (std::size_t field = 0; field < kFields; ++field) {
-            const std::uint64_t value = fieldOf(row, field);
-            low[field] = std::min(low[field], value);
-            high[field] = std::max(high[field], value);
+        std::size_t at = rankOf(row.rank);
+        if (at == kMostRanks) {
+            if (rankCount == kMostRanks)
+                return {};
+            at = rankCount++;
+            ranks[at].rank = row.rank;
+            ranks[at].low = row.words;
+            ranks[at].high = row.words;
+        }
+        for (std::size_t part = 0; part < kParts; ++part) {
+            ranks[at].low[part] = std::min(ranks[at].low[part], row.words[part]);
+            ranks[at].high[part] = std::max(ranks[at].high[part], row.words[part]);
         }
     }
-    std::array<int, kFields> bits{};
-    int total = std::bit_width(order.size() - 1);
-    for (std::size_t field = 0; field < kFields; ++field) {
-        bits[field] = std::bit_width(high[field] - low[field]);
-        total += bits[field];
+    // The ranks in their order, so that a rank's place orders as the rank does.
+    std::sort(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(rankCount),
+              [](const SRank& a, const SRank& b) { return a.rank < b.rank; });
+    const int rowBits = std::bit_width(order.size() - 1);
+    const int rankBits = std::bit_width(rankCount - 1);
+    int total = rowBits + rankBits;
+    std::array<int, kParts> bits{};
+    for (std::size_t part = 0; part < kParts; ++part) {
+        for (std::size_t i = 0; i < rankCount; ++i)
+            bits[part] =
+                std::max(bits[part], static_cast<int>(std::bit_width(ranks[i].high[part] - ranks[i].low[part])));
+        total += bits[part];
     }
     if (total > 64)
         return {};
     std::vector<std::uint64_t> packed;
     packed.reserve(order.size());
-    const int rowBits = std::bit_width(order.size() - 1);
     for (const SSortRow& row : order) {
-        std::uint64_t key = 0;
-        for (std::size_t field = 0; field < kFields; ++field)
-            if (bits[field] > 0)
-                key = key << bits[field] | (fieldOf(row, field) - low[field]);
+        const std::size_t at = rankOf(row.rank);
+        std::uint64_t key = at;
+        for (std::size_t part = 0; part < kParts; ++part)
+            if (bits[part] > 0)
+                key = key << bits[part] | (row.words[part] - ranks[at].low[part]);
         packed.push_back(key << rowBits | row.row);
     }
     return packed;
