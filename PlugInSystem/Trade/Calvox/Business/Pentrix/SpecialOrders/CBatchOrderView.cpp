@@ -13,7 +13,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 
