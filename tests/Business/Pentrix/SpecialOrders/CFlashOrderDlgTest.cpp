@@ -464,22 +464,33 @@ TEST_F(FlashOrderDialog, ReitsOutsideTheTwoExchangesEndSilentlyAndALimitMoveIsAs
     EXPECT_NE(M().confirmTexts[0].find("您可登录上交所网站查询产品信息："), std::string::npos);
 }
 
-TEST_F(FlashOrderDialog, AnOrderTimeOutEndsTheWait)
+// The order's time-out or drop ends the wait as its answer does, and a press while the order is
+// out (the button held off, Enter on the quantity) sends nothing.
+TEST_F(FlashOrderDialog, AnOrderTimeOutOrDropEndsTheWaitAndAPressMeanwhileSendsNothing)
 {
     answerOrders = false;
-    Open("buy,600000,105000");
-    Ready(SSecurity{});
-    M().onSend = [this, inner = M().onSend](const reqdata_test::SentRequest& request) {
+    int outcome = KyvernEventTimeout;
+    M().onSend = [this, &outcome, inner = M().onSend](const reqdata_test::SentRequest& request) {
         inner(request);
         if (request.text.rfind("FUN=410411&", 0) == 0)
-            QTimer::singleShot(0, [id = request.id, reply = request.reply] {
-                reqdata_test::Event timeout(KyvernEventTimeout, id, reply, RequestKindTextTable, {});
-                (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, timeout.Param());
+            QTimer::singleShot(0, [this, &outcome, id = request.id, reply = request.reply] {
+                EXPECT_FALSE(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->isEnabled());
+                QTest::keyClick(Edit(D::kQuantity), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                reqdata_test::Event event(outcome, id, reply, RequestKindTextTable, {});
+                (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, event.Param());
             });
     };
-    EXPECT_EQ(Submit(IDOK), IDOK);
-    EXPECT_EQ(Orders(), 1u);
-    EXPECT_TRUE(MainEnabled());
+    for (const int event : {KyvernEventTimeout, KyvernEventDropped}) {
+        outcome = event;
+        const std::size_t before = Orders();
+        Open("buy,600000,105000");
+        Ready(SSecurity{});
+        EXPECT_EQ(Submit(IDOK), IDOK) << event;
+        EXPECT_EQ(Orders(), before + 1) << event;
+        EXPECT_TRUE(MainEnabled());
+        EXPECT_TRUE(dialog->IsIdle());
+    }
 }
 
 }  // namespace

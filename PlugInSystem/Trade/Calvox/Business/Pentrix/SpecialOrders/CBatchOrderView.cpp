@@ -153,6 +153,7 @@ void CBatchOrderView::MakeControls()
     AddControl(kPerOrderUnit, m_unitLabels[1]);
     AddControl(kTotalUnit, m_unitLabels[2]);
     AddControl(m_form.ids.submit, m_submit);
+    m_orderHold.SetControls({m_submit});
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         AddControl(kFirstFraction + static_cast<int>(i), m_fractions[i]);
 }
@@ -371,8 +372,9 @@ std::string CBatchOrderView::ConfirmationText(const std::string& code, const std
 
 void CBatchOrderView::OnSubmit()
 {
-    // The button is disabled while a batch is out; Enter and a picked price end here too.
-    if (m_batch.InFlight())
+    // Held from the press until the batch's summary: Enter and a picked price end here too.
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
         return;
     auto refuse = [this](const char* text, const char* caption = "提示") { ShowBoxText(text, caption); };
     const std::string code = m_securityCode;
@@ -428,6 +430,9 @@ void CBatchOrderView::OnSubmit()
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
     SendSlices(record, typedCode, price, totalValue, perOrder);
+    // Answers that came inside the sends may have finished the batch already.
+    if (m_batch.InFlight())
+        press.SentMany();
 }
 
 void CBatchOrderView::SendSlices(int record, const std::string& code, const std::string& price, std::uint32_t total,
@@ -439,7 +444,6 @@ void CBatchOrderView::SendSlices(int record, const std::string& code, const std:
         m_batch.Add(id);
     }
     if (m_batch.InFlight()) {
-        m_submit->setEnabled(false);
         SetTimer(kBatchTimerId, kBatchDeadlineMs);
     } else {
         // No send yielded an id: nothing will answer, the summary tells it now.
@@ -454,8 +458,8 @@ void CBatchOrderView::FinishBatchIfComplete(bool accepted)
     KillTimer(kBatchTimerId);
     const std::string text = m_batch.SummaryText();
     m_batch.Clear();
-    m_submit->setEnabled(true);
     ShowBoxText(text.c_str(), "提示");
+    m_orderHold.Release();
     if (!accepted)
         return;
     OnOrderAnswer();
@@ -469,8 +473,6 @@ void CBatchOrderView::CancelBatch()
         m_manager->CancelRequest(&id);
     m_batch.Clear();
     KillTimer(kBatchTimerId);
-    if (m_submit != nullptr)
-        m_submit->setEnabled(true);
 }
 
 void CBatchOrderView::Close()
@@ -494,7 +496,7 @@ void CBatchOrderView::OnTimer(UINT_PTR id)
     FinishBatchIfComplete(false);
 }
 
-LRESULT CBatchOrderView::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
+LRESULT CBatchOrderView::RouteTradeEvent(WPARAM recordParam, LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
     if (record == nullptr || record->requestId == 0 || record->window != GetSafeHwnd() || m_manager == nullptr)

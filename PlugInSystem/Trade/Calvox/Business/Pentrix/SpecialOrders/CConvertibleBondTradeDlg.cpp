@@ -135,6 +135,7 @@ void CConvertibleBondTradeDlg::MakeControls()
     m_quantity->SetAllowMinus(false);
     m_quantitySpin = new COrderSpin(widget);
     m_ok = new QPushButton(QString::fromUtf8("确定"), widget);
+    m_orderHold.SetControls({m_ok});
     m_cancel = new QPushButton(QString::fromUtf8("取消"), widget);
 
     auto* grid = new QGridLayout;
@@ -315,9 +316,12 @@ void CConvertibleBondTradeDlg::OnOK()
 {
     if (m_submitting)
         return;
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     m_submitting = true;
     const std::shared_ptr<bool> alive = m_alive;
-    const bool sent = SubmitChecked();
+    const bool sent = SubmitChecked(press);
     if (!*alive)
         return;
     m_submitting = false;
@@ -325,7 +329,7 @@ void CConvertibleBondTradeDlg::OnOK()
         EndDialog(IDOK);
 }
 
-bool CConvertibleBondTradeDlg::SubmitChecked()
+bool CConvertibleBondTradeDlg::SubmitChecked(const COrderPressHold::CPress& press)
 {
     const SBondOperationTexts& texts = kBondOperations[Conversion() ? 0 : 1];
     const std::string word = texts.word;
@@ -385,5 +389,5 @@ bool CConvertibleBondTradeDlg::SubmitChecked()
                              *quantity,
                              {},
                              {}},
-                            m_ok);
+                            press);
 }

@@ -175,6 +175,7 @@ void CFlashOrderDlg::MakeControls()
     m_settingsButton = new QPushButton(QString::fromUtf8("设置"), widget);
     m_submit = new QPushButton(widget);
     m_cancel = new QPushButton(QString::fromUtf8("取消"), widget);
+    m_orderHold.SetControls({m_submit});
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);

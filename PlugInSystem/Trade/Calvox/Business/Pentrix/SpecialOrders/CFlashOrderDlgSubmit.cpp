@@ -49,11 +49,14 @@ void CFlashOrderDlg::OnOK()
 {
     if (m_submitting)
         return;
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     m_submitting = true;
     const std::shared_ptr<bool> alive = m_alive;
     SSubmitInput input;
     const bool sent =
-        ReadSubmitInput(input) && RunPreTradeChecks(input) && AddReitsNotes(input) && ConfirmAndSend(input);
+        ReadSubmitInput(input) && RunPreTradeChecks(input) && AddReitsNotes(input) && ConfirmAndSend(input, press);
     if (!*alive)
         return;
     m_submitting = false;
@@ -140,20 +143,13 @@ bool CFlashOrderDlg::RunPreTradeChecks(SSubmitInput& input)
 {
     const std::shared_ptr<bool> alive = m_alive;
     m_firstTradeResult = -1;
-    m_submit->setEnabled(false);
     std::string error;
-    // A step that failed without a reason lets the submit go on, as the buy windows do.
-    if (!QueryCustomerProperty(&error) && (!*alive || !error.empty())) {
-        if (*alive)
-            m_submit->setEnabled(true);
+    // A step that failed without a reason lets the submit go on, as the buy windows do. The
+    // press's hold keeps the submit off meanwhile.
+    if (!QueryCustomerProperty(&error) && (!*alive || !error.empty()))
         return false;
-    }
-    if (input.fundDocuments && !CheckFirstTrade("0B", &error) && (!*alive || !error.empty())) {
-        if (*alive)
-            m_submit->setEnabled(true);
+    if (input.fundDocuments && !CheckFirstTrade("0B", &error) && (!*alive || !error.empty()))
         return false;
-    }
-    m_submit->setEnabled(true);
     const SRiskTipSettings& tips = input.riskTips;
     if (tips.bookType.empty() || tips.bookVersion.empty() || tips.isOpenRiskTipBook.empty() || tips.riskTips.empty())
         return ShowBoxText("RiskTipInfo风险配置文件不存在或者为空，请升级软件！"), false;
@@ -244,7 +240,7 @@ bool CFlashOrderDlg::AddReitsNotes(SSubmitInput& input)
     return true;
 }
 
-bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input)
+bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input, const COrderPressHold::CPress& press)
 {
     const bool buying = flash_order::IsBuySide(m_command.side);
     const std::optional<int> confirmed = AskWhileAlive([&] {
@@ -269,5 +265,5 @@ bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input)
                              input.quantity,
                              input.risksignsno,
                              {}},
-                            m_submit);
+                            press);
 }

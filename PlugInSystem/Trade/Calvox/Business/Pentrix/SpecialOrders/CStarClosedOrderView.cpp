@@ -156,6 +156,7 @@ void CStarClosedOrderView::MakeControls()
     AddControl(kHint, m_hint);
     AddControl(kClear, m_clear);
     AddControl(m_form.ids.submit, m_submit);
+    m_orderHold.SetControls({m_submit});
 }
 
 void CStarClosedOrderView::ConnectControls()
@@ -405,6 +406,9 @@ void CStarClosedOrderView::OnPriceSelected(WPARAM wParam, LPARAM lParam)
 
 void CStarClosedOrderView::OnSubmit()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     auto refuse = [this](const char* text, const char* caption = "提示") { ShowBoxText(text, caption); };
     const std::string storedCode = m_securityCode;
     if (storedCode.empty())
@@ -454,5 +458,5 @@ void CStarClosedOrderView::OnSubmit()
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, m_form.orderFlag, price, m_quantityValue, {});
+    press.Sent(SendOrder(record, code, m_form.orderFlag, price, m_quantityValue, {}));
 }
