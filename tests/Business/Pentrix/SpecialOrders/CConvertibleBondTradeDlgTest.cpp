@@ -136,6 +136,21 @@ TEST_F(ConvertibleBondDialog, ABeijingPutBackGoesAs410411AndTheDialogEndsWithThe
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
+// The order carries the price as the number read: "100." is 100.
+TEST_F(ConvertibleBondDialog, ThePriceGoesAsTheNumberRead)
+{
+    Open("SellBack,810001,1000000");
+    Answer("410203", kColumns + Bond("B", "810001"));
+    Answer("410614", "maxstkqty;50;");
+    Edit(D::kPrice)->setText("100.");
+    Edit(D::kQuantity)->setText("10");
+    M().confirmAnswer = IDOK;
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    ASSERT_NE(M().Last("410411"), nullptr);
+    EXPECT_NE(M().Last("410411")->text.find(",810001,0H,100,10,0,"), std::string::npos) << M().Last("410411")->text;
+}
+
 // One order per press: a press while the order is out (a posted OK) sends nothing, and the
 // order's drop ends the wait as its answer would.
 TEST_F(ConvertibleBondDialog, APressWhileTheOrderIsOutSendsNothingAndADropEndsTheWait)

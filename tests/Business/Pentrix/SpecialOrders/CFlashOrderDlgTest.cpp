@@ -217,6 +217,19 @@ TEST_F(FlashOrderDialog, ALimitBuyIsConfirmedSentAndTheDialogClosesOnTheAnswer)
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
+// The price goes as the number read, in the order and its confirmation: "10." is 10.
+TEST_F(FlashOrderDialog, ThePriceGoesAsTheNumberRead)
+{
+    Open("buy,600000,105000");
+    Ready(SSecurity{});
+    Edit(D::kPrice)->setText("10.");
+    EXPECT_EQ(Submit(IDOK, 1), IDOK);
+    ASSERT_EQ(M().confirmTexts.size(), 1u);
+    EXPECT_NE(M().confirmTexts[0].find("\r\n委托价格：10\r\n"), std::string::npos) << M().confirmTexts[0];
+    ASSERT_NE(M().Last("410411"), nullptr);
+    EXPECT_NE(M().Last("410411")->text.find(",600000,0B,10,100,0,"), std::string::npos) << M().Last("410411")->text;
+}
+
 TEST_F(FlashOrderDialog, TabWalksTheFieldsAndEnterOnTheQuantitySubmits)
 {
     Open("buy,600000,105000");

@@ -13,6 +13,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 
@@ -384,11 +385,15 @@ void CBatchOrderView::OnSubmit()
         return refuse("请输入完整的股票代码！");
     if (m_name->text().isEmpty())
         return refuse("请输入正确的股票代码！", "");
-    const std::string price = m_price->text().toStdString();
-    if (price.empty())
+    const std::string typedPrice = m_price->text().toStdString();
+    if (typedPrice.empty())
         return refuse("请输入交易价格！");
-    if (!(std::atof(price.c_str()) > 0.000001))
+    // The confirmation and every order carry the number read, printed afresh ("9." is 9).
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(typedPrice, m_price->Decimals(), order_numbers::kLargestPrice);
+    if (!priceNumber || !(priceNumber->Value() > 0.000001))
         return refuse("输入的交易价格无效！");
+    const std::string price = priceNumber->Text();
     const std::optional<int> total = order_rules::PlainQuantity(m_total->text().toStdString());
     if (total == 0)
         return refuse("请输入交易数量！");

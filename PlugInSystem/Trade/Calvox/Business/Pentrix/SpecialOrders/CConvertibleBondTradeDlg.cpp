@@ -12,6 +12,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/TradeHelpers/MarketTests.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -340,12 +341,16 @@ bool CConvertibleBondTradeDlg::SubmitChecked(const COrderPressHold::CPress& pres
         return ShowBoxText("请输入完整的" + word + "代码！"), false;
     if (m_name.empty())
         return ShowBoxText("请输入正确的" + word + "代码！"), false;
-    const std::string price = m_priceEdit->text().toStdString();
-    if (price.empty())
+    const std::string typedPrice = m_priceEdit->text().toStdString();
+    if (typedPrice.empty())
         return ShowBoxText("请输入交易价格！"), false;
-    m_price = static_cast<float>(std::atof(price.c_str()));
+    // The order carries the number read, printed afresh ("9." is 9).
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(typedPrice, m_priceEdit->Decimals(), order_numbers::kLargestPrice);
+    m_price = priceNumber ? static_cast<float>(priceNumber->Value()) : 0.0F;
     if (!(m_price > kLeastPrice))
         return ShowBoxText("输入的交易价格无效！"), false;
+    const std::string price = priceNumber->Text();
     const std::string quantityText = m_quantity->text().toStdString();
     if (!entry_routines::IsPlainQuantityText(quantityText)) {
         m_quantity->clear();

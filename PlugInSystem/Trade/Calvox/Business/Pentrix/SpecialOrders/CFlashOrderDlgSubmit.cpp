@@ -13,6 +13,7 @@
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/TradeHelpers/OrderViewLinks.h"
 #include "Platform/Presenter.h"
 
@@ -79,8 +80,16 @@ bool CFlashOrderDlg::ReadSubmitInput(SSubmitInput& input)
     input.type = SelectedType();
     if (input.type == nullptr)
         return ShowBoxText("获取委托类型数组位置失败！"), false;
-    input.price = m_price->text().toStdString();
+    const std::string typedPrice = m_price->text().toStdString();
     const bool protection = ProtectionExpected();
+    // A price goes as the number read, printed afresh ("9." is 9); a market order without one
+    // goes with the word its edit shows.
+    if (typedPrice == flash_order::kMarketOrderWord) {
+        input.price = typedPrice;
+    } else if (const std::optional<order_numbers::SOrderNumber> price =
+                   order_numbers::ParseNumber(typedPrice, m_price->Decimals(), order_numbers::kLargestPrice)) {
+        input.price = price->Text();
+    }
     if (input.price.empty())
         return ShowBoxText(protection ? "请输入保护限价！" : "请输入委托价格！"), false;
     input.quantityText = m_quantity->text().toStdString();
