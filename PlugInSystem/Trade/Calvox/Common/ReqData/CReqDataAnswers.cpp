@@ -5,6 +5,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/ReqData/CReqData.h"
 #include "Common/ReqData/DocumentQuery.h"
+#include "Common/ReqData/TextTableRequest.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -13,6 +14,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -145,13 +148,8 @@ void CReqData::DispatchAnswer(const TradeEventRecord& record)
 bool CReqData::ParseExpected(const TradeEventRecord& record, CTextTable& table,
                              std::initializer_list<const char*> functions, bool append)
 {
-    std::string parsed;
-    if (!m_manager->ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
-        return false;
-    for (const char* expected : functions)
-        if (plat::EqualsNoCase(parsed, expected))
-            return true;
-    return false;
+    const std::vector<std::string_view> names(functions.begin(), functions.end());
+    return ParseTextAnswerOf(*m_manager, record, table, names, append);
 }
 
 void CReqData::UpdateTotalMarketValue(const CTextTable& table)
