@@ -6,6 +6,7 @@
 #include "Common/ReqData/CReqData.h"
 #include "Common/ReqData/DocumentQuery.h"
 #include "Common/ReqData/TextTableRequest.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -29,16 +30,6 @@ constexpr std::size_t kRecordErrorProbeBytes = 49;
 const char* OrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
-}
-
-// The zero-terminated code-page text at offset of an answer, bounded by its length.
-std::string AnswerGbkText(const TradeEventRecord& record, std::size_t offset)
-{
-    if (record.data == nullptr || record.dataLength < 0 || static_cast<std::size_t>(record.dataLength) <= offset)
-        return {};
-    const auto* begin = reinterpret_cast<const char*>(record.data + offset);
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - offset;
-    return std::string(begin, ::strnlen(begin, room));
 }
 
 std::span<const BYTE> AnswerData(const TradeEventRecord& record)
@@ -291,7 +282,7 @@ void CReqData::DispatchErrorAnswer(const TradeEventRecord& record)
     if (record.data == nullptr)
         return;
     const unsigned id = record.requestId;
-    const std::string errorGbk = AnswerGbkText(record, kErrorAnswerTextOffset);
+    const std::string errorGbk = ErrorReasonGbk(record);
     std::string prefix;
     if (id == m_orderId) {
         m_orderId = 0;

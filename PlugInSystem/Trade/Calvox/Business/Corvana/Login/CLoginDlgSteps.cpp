@@ -11,7 +11,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/ExitUpdateMessages.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 #include "Platform/Presenter.h"

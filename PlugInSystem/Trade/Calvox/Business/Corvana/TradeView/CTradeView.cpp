@@ -32,7 +32,7 @@
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SChangeWndItemData.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"

@@ -9,8 +9,8 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/TradeHelpers/CMultiRequestList.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/TradeHelpers/OrderRequest.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Services/Settings/SListColCfg.h"
 
 #include <QMenu>

@@ -6,7 +6,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/ReqData/TextTableRequest.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"

@@ -8,7 +8,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/ReqData/TextTableRequest.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"

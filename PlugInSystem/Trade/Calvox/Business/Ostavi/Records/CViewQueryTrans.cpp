@@ -10,7 +10,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CellValue.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/VirtualKeys.h"
 #include "Services/Settings/SListColCfg.h"

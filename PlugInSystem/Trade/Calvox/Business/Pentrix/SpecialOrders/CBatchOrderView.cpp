@@ -13,8 +13,8 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/TradeHelpers/OrderNumbers.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 

@@ -23,7 +23,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"

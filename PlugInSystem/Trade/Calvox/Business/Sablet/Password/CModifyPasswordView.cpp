@@ -12,7 +12,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Common/Utility/SecretText.h"
 #include "Common/Utility/SecureWipe.h"

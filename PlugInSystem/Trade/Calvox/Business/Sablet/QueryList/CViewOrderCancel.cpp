@@ -10,7 +10,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Request/CTextTable.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 

@@ -1,4 +1,4 @@
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Utility/ErrorReasonText.h"
 
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Platform/GbkCodec.h"
