@@ -79,15 +79,15 @@ std::size_t CCodeTable::SlotOf(std::string_view key) const
 
 void CCodeTable::Grow()
 {
-    std::vector<std::uint32_t> slots(m_slots.size() * 2, 0);
-    const std::size_t mask = slots.size() - 1;
+    std::vector<std::uint32_t> grown(m_slots.size() * 2, 0);
+    const std::size_t mask = grown.size() - 1;
     for (std::uint32_t place = 1; place <= m_entries.size(); ++place) {
         std::size_t at = std::hash<std::string_view>{}(CodeEntryKey(m_entries[place - 1])) & mask;
-        while (slots[at] != 0)
+        while (grown[at] != 0)
             at = (at + 1) & mask;
-        slots[at] = place;
+        grown[at] = place;
     }
-    m_slots = std::move(slots);
+    m_slots = std::move(grown);
 }
 
 const CodeEntry* CCodeTable::Find(std::string_view key) const
