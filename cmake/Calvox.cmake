@@ -212,12 +212,23 @@ set(CALVOX_TEST_SHARDS 6 CACHE STRING "Processes per test program when CALVOX_TE
 set(CALVOX_TSAN_PROGRAMS TransportTests ChannelTests FaultyNetworkTests PentrixTests PentrixEndToEndTests
                          CentralTests LoginNetworkTests CommonTests PlatformTests)
 
-# The labels of a ctest entry that runs a test program: its area's, and tsan for a program of
-# the list above.
+# The threads' own tests, which CI runs under ThreadSanitizer (label threads, target
+# CalvoxThreadOwnTests): the programs of the transport, the channel, the login's network side,
+# the shared library and the platform whole, and the worker tests of the stock and central
+# plug-ins as programs of their own (PentrixThreadTests, CentralThreadTests in
+# tests/CMakeLists.txt). A program or source whose tests start a thread of ours joins here.
+set(CALVOX_THREAD_PROGRAMS TransportTests ChannelTests FaultyNetworkTests LoginNetworkTests CommonTests PlatformTests
+                           PentrixThreadTests CentralThreadTests)
+
+# The labels of a ctest entry that runs a test program: its area's, tsan for a program of
+# CALVOX_TSAN_PROGRAMS and threads for one of CALVOX_THREAD_PROGRAMS.
 function(calvox_test_labels program label out)
   set(labels ${label})
   if(program IN_LIST CALVOX_TSAN_PROGRAMS)
     list(APPEND labels tsan)
+  endif()
+  if(program IN_LIST CALVOX_THREAD_PROGRAMS)
+    list(APPEND labels threads)
   endif()
   set(${out} "${labels}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             what CI runs: --sanitize, then --tsan
+#   scripts/test.sh             what CI runs: --sanitize, then ThreadSanitizer over the threads'
+#                               own tests (CALVOX_THREAD_PROGRAMS, label threads)
 #   scripts/test.sh --sanitize  every target (program, tests, benchmarks, fuzz replays) built
 #                               with AddressSanitizer and UBSan (build-asan/), every test run
 #                               under them
@@ -76,20 +77,24 @@ sanitize_suite() {
   xserver_tests build-asan
 }
 
+# ThreadSanitizer over the test programs of a target, running the tests of a label.
 tsan_suite() {
-  sanitizer_build build-tsan thread -O1 CalvoxThreadTests
+  local target=$1 label=$2
+  sanitizer_build build-tsan thread -O1 "$target"
   # Qt is not instrumented: tests/tsan.supp leaves out what its libraries do through the C
   # library, so every report left is about our code.
   export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:$symbolizer"
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan -LE xserver
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "$label" -LE xserver
 }
 
 case "$mode" in
   --normal) normal_suite ;;
   --sanitize) sanitize_suite ;;
-  --tsan) tsan_suite ;;
+  --tsan) tsan_suite CalvoxThreadTests tsan ;;
   all)
     sanitize_suite
-    tsan_suite
+    # The whole --tsan set does not fit CI's 30 minutes on two cores beside the sanitizer suite:
+    # CI runs the threads' own tests (docs/architecture.md, "The build").
+    tsan_suite CalvoxThreadOwnTests threads
     ;;
 esac
