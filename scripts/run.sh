@@ -16,6 +16,5 @@ peer=$!
 build/bin/fund-document-peer --port 9080 &
 documents=$!
 trap 'kill "$peer" "$documents" 2>/dev/null || true' EXIT
-echo "run: trading-server peer on 127.0.0.1:18600; demo fund account 100200300, password 123456," \
-  "verification code 1234"
+echo "run: trading-server peer on 127.0.0.1:18600; $(bash scripts/demo-logins.sh tests/peers/TradingServer/fixtures/demo)"
 build/bin/Ostrel "$@"

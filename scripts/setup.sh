@@ -3,7 +3,8 @@
 # Does nothing when all of it is already there. Every build compiles with Debian's clang; its
 # runtimes serve the fuzz targets and the sanitizer runs, and llvm-symbolizer names the files and
 # lines of a sanitizer's report. The tests that need a real display run under Xvfb (xvfb-run,
-# which needs xauth), and xdotool types and clicks into the program there.
+# which needs xauth), and xdotool types and clicks into the program there; a small window manager
+# (openbox) frames the windows of the rows that run with one.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming qt6-translations-l10n
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
 )
 
 missing=()

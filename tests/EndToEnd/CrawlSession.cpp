@@ -83,7 +83,7 @@ void CrawlSession::StartAt(int dpi, QSize frameSize)
         return;
     // The deployment's e-contract products, which the fund plug-in's state list shows.
     settings.ReadEContract(CALVOX_SOURCE_DIR "deploy/Settings/EContract.ini");
-    peer = central_test::StartDemoPeer(Program());
+    peer = central_test::StartDemoPeer(Program(), {}, {}, central_test::kFakeClockDay);
     ASSERT_NE(peer, nullptr);
 
     frame = std::make_unique<tradeview_test::CStubFrame>();

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -30,9 +31,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTime>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
@@ -47,6 +50,8 @@ namespace {
 using namespace crawl;
 
 constexpr const char* kNoWindow = "没有找到此项业务对应的窗口！";
+// The one row a list shows without rows of its answer.
+const QString kNoRows = QStringLiteral("没有相应的查询信息！");
 // The demo's first security, and the name its answers give it.
 constexpr const char* kFirstCode = "600000";
 constexpr const char* kFirstName = "浦发银行";
@@ -177,6 +182,49 @@ std::string ColumnTitles(QObject* list, int count)
     for (int column = 0; column < count; ++column)
         titles += (column > 0 ? "," : "") + ColumnTitle(list, column).toStdString();
     return titles;
+}
+
+// What a column's title says its cells hold: names out of a dictionary (a currency, a state, a
+// direction), dates or times, or anything.
+enum class ECellKind { Any, Name, DateOrTime };
+
+ECellKind CellKindOf(const std::string& title)
+{
+    for (const char* named : {"币种", "状态", "方向", "买卖标志", "买卖类别"})
+        if (title.find(named) != std::string::npos)
+            return ECellKind::Name;
+    for (const char* dated : {"日期", "时间"})
+        if (title.find(dated) != std::string::npos)
+            return ECellKind::DateOrTime;
+    return ECellKind::Any;
+}
+
+bool IsDate(const QString& text)
+{
+    static const QRegularExpression forms(R"(^(\d{4})[-/]?(\d{2})[-/]?(\d{2})$)");
+    const QRegularExpressionMatch match = forms.match(text);
+    return match.hasMatch() &&
+           QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()).isValid();
+}
+
+bool IsTime(const QString& text)
+{
+    static const QRegularExpression forms(R"(^(\d{2}):?(\d{2})(:?(\d{2}))?$)");
+    const QRegularExpressionMatch match = forms.match(text);
+    return match.hasMatch() && QTime(match.captured(1).toInt(), match.captured(2).toInt(),
+                                     match.captured(4).isEmpty() ? 0 : match.captured(4).toInt())
+                                   .isValid();
+}
+
+bool CellFits(ECellKind kind, const QString& text)
+{
+    if (kind == ECellKind::Name) {
+        // A name is words; a code is a few letters or digits.
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    }
+    const QStringList parts = text.split(' ', Qt::SkipEmptyParts);
+    return (parts.size() == 1 && (IsDate(parts[0]) || IsTime(parts[0]))) ||
+           (parts.size() == 2 && IsDate(parts[0]) && IsTime(parts[1]));
 }
 
 // The screens the crawl runs on: the main window as the program opens it on a 1024×768 screen
@@ -473,6 +521,7 @@ protected:
             if (header->count() < 2)
                 Problem("a list without its columns: " + titles);
             const int rows = ItemCount(list);
+            CheckCellKinds(list, rows, header->count());
             if (rows == 0) {
                 ++empty;
                 if (empty > emptyByDesign)
@@ -504,6 +553,25 @@ protected:
                 for (const QString& text : texts)
                     if (const int needed = TextWidth(list, text); needed > room && reported.insert(text).second)
                         cut(text, needed, room);
+            }
+        }
+    }
+
+    // Every shown cell of a list says what it means: a column that names a dictionary
+    // (currency, state, direction) shows the names, never the bare codes, and a column of dates
+    // or times shows dates or times.
+    void CheckCellKinds(QObject* list, int rows, int columns)
+    {
+        for (int column = 0; column < columns; ++column) {
+            const std::string title = ColumnTitle(list, column).toStdString();
+            const ECellKind kind = CellKindOf(title);
+            if (kind == ECellKind::Any)
+                continue;
+            for (int row = 0; row < rows; ++row) {
+                const QString text = ShownText(list, row, column).trimmed();
+                if (!text.isEmpty() && text != kNoRows && !CellFits(kind, text))
+                    Problem("column " + title + " shows \"" + text.toStdString() + "\"" +
+                            (kind == ECellKind::Name ? ", a code without its name" : ", not a date or a time"));
             }
         }
     }
@@ -650,6 +718,30 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     for (const std::string& problem : problems)
         all += "\n  " + problem;
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
+}
+
+// The cell checks of the crawl: what fails a column of names, dates or times, and what passes.
+TEST(CrawlCellKinds, TellCodesFromNamesAndDatesAndTimesFromOtherNumbers)
+{
+    const struct {
+        const char* title;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"币种", "人民币", true},        {"币种", "0", false},
+        {"转账状态", "成功", true},      {"交收状态", "2", false},
+        {"买卖方向", "融资回购", true},  {"买卖标志", "0B", false},
+        {"委托日期", "20261215", true},  {"交收日期", "2026-12-15", true},
+        {"发生日期", "20261315", false}, {"发生日期", "0", false},
+        {"委托时间", "09:30:05", true},  {"委托时间", "093005", true},
+        {"委托时间", "93005", false},    {"成交时间", "20261215 09:30:05", true},
+        {"证券代码", "600000", true},    {"成交数量", "93005", true},
+    };
+    for (const auto& c : cases) {
+        const ECellKind kind = CellKindOf(c.title);
+        EXPECT_EQ(kind == ECellKind::Any || CellFits(kind, QString::fromUtf8(c.text)), c.fits)
+            << c.title << " " << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FunctionTreeCrawl,

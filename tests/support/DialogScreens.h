@@ -66,7 +66,7 @@ inline void ExpectFitsEveryScreen(const QSize& natural, int dpi, int minScreenWi
 inline QSize ShownDialogSize(QWidget& dialog)
 {
     if (!dialog.testAttribute(Qt::WA_Resized))
-        dialog.adjustSize();
+        FitDialogToContents(&dialog);
     return dialog.size();
 }
 

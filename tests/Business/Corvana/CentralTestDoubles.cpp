@@ -259,7 +259,7 @@ IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eve
 
 std::unique_ptr<peers::trading::CTradingServerPeer>
 StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies,
-              const std::string& morePolicies)
+              const std::string& morePolicies, std::optional<std::pair<std::int32_t, std::int32_t>> day)
 {
     peers::trading::STradingServerPeerOptions options;
     std::string error;
@@ -274,7 +274,7 @@ StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, st
         return nullptr;
     }
     options.fixtures = std::move(*fixtures);
-    options.fixtures.serverTime = std::pair(20260302, 93000);
+    options.fixtures.serverTime = day;
     options.fixtures.policyBook += morePolicies;
     for (const auto& [code, body] : rawBodies)
         options.fixtures.rawBodies[code] = peers::trading::Bytes(body.begin(), body.end());

@@ -1,7 +1,9 @@
 // Every dialog of the stock plug-in, at 96 and 120 dpi, built as its own tests build it: its
 // natural size fits the smallest screen the program supports (1024×768) and a large one
 // (1600×1000), with a window manager's frame and without one, and the presenter opens it
-// centred on its owner, inside the screen.
+// centred on its owner, inside the screen. On a real X display without a window manager, the
+// dialogs of the conditional-order window stay above the main window (ctest's
+// PentrixDialogsStackOnXServer).
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgPolicyDetail.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicyConfig.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgStkTypeChoose.h"
@@ -29,9 +31,15 @@
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CProcessDlg.h"
 #include "Common/Controls/CTOConfirmDlg.h"
+#include "Platform/Presenter.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/WindowActivation.h"
 #include "support/DialogScreens.h"
+#include "support/XServer.h"
+#include "support/XServerInput.h"
 
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,6 +79,8 @@ struct DialogCase {
     // A dialog larger than a 1024×768 screen at 120 dpi by design, whether the program lays it
     // out at 120 dpi or Qt scales it: the buttons that stay in view as it opens smaller there.
     std::vector<int> buttonsOnSmallScreens = {};
+    // A dialog of the conditional-order window: its stacking is checked on a real display.
+    bool overConditionalOrders = false;
 };
 
 void PrintTo(const DialogCase& dialogCase, std::ostream* out)
@@ -87,46 +97,65 @@ const DialogCase kDialogs[] = {
          dialog->SetLookups(&w.lookups);
          return dialog;
      },
-     {CCommitPolicyDlg::kSave, IDOK, IDCANCEL, CCommitPolicyDlg::kView}},
+     {CCommitPolicyDlg::kSave, IDOK, IDCANCEL, CCommitPolicyDlg::kView},
+     true},
     {"buyItemEditor",
      [](DialogWorld& w, CWnd* owner) {
          auto dialog = std::make_unique<CEditPolicyDlg>(&w.group, 0, CEditPolicyDlg::kAdd, owner);
          dialog->SetTradeDate(20261216);
          dialog->SetLookups(&w.lookups);
          return dialog;
-     }},
+     },
+     {},
+     true},
     {"oneKey",
      [](DialogWorld& w, CWnd* owner) {
          return std::make_unique<COneKeyCommitDlg>(
              4, owner, SOneKeyParts{&w.store, &w.lookups, &w.calendar, &w.settings, &w.view, &w.plugin.manager, {}});
      },
-     {IDOK, IDCANCEL}},
-    {"groupSettings", [](DialogWorld& w, CWnd* owner) { return std::make_unique<CDlgGroupSet>(owner, w.settings); }},
+     {IDOK, IDCANCEL},
+     true},
+    {"groupSettings",
+     [](DialogWorld& w, CWnd* owner) { return std::make_unique<CDlgGroupSet>(owner, w.settings); },
+     {},
+     true},
     {"groupStatus",
      [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgPolicyGroupStatus>(owner); },
-     {CDlgPolicyGroupStatus::kClose}},
-    {"rights", [](DialogWorld&, CWnd* owner) { return std::make_unique<CPGRightDlg>(owner); }},
+     {CDlgPolicyGroupStatus::kClose},
+     true},
+    {"rights", [](DialogWorld&, CWnd* owner) { return std::make_unique<CPGRightDlg>(owner); }, {}, true},
     {"clientQuestion",
      [](DialogWorld&, CWnd* owner) {
          auto dialog = std::make_unique<CDlgQORBRequestMsg>(owner);
          dialog->SetMessage(2, "  是否授权 行情客户端 查询您的信息\r\n\r\n      查询内容包括：成交、持仓等信息\r\n",
                             "查询信息");
          return dialog;
-     }},
+     },
+     {},
+     true},
     {"signalImport",
      [](DialogWorld& w, CWnd* owner) {
          auto dialog = std::make_unique<CDlgSignalImport>(owner, w.folders.Account() + "win.ini");
          dialog->SetClientName("行情客户端");
          return dialog;
-     }},
+     },
+     {},
+     true},
     // The sell-condition editor's own dialogs.
     {"sellConditionChooser",
-     [](DialogWorld& w, CWnd* owner) { return std::make_unique<CDlgSellPolicyConfig>(nullptr, &w.group, owner); }},
+     [](DialogWorld& w, CWnd* owner) { return std::make_unique<CDlgSellPolicyConfig>(nullptr, &w.group, owner); },
+     {},
+     true},
     {"priceProtection",
-     [](DialogWorld& w, CWnd* owner) { return std::make_unique<CPriceProtectSetting>(&w.group, true, owner); }},
-    {"productChoice", [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgStkTypeChoose>(owner); }},
-    {"conciseTips", [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgWXTSUseEasy>(owner); }},
-    {"conditionDetail", [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgPolicyDetail>(6, owner); }},
+     [](DialogWorld& w, CWnd* owner) { return std::make_unique<CPriceProtectSetting>(&w.group, true, owner); },
+     {},
+     true},
+    {"productChoice", [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgStkTypeChoose>(owner); }, {}, true},
+    {"conciseTips", [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgWXTSUseEasy>(owner); }, {}, true},
+    {"conditionDetail",
+     [](DialogWorld&, CWnd* owner) { return std::make_unique<CDlgPolicyDetail>(6, owner); },
+     {},
+     true},
     // The order views' own dialogs, from the shared controls.
     {"orderConfirmation",
      [](DialogWorld&, CWnd* owner) {
@@ -182,5 +211,64 @@ INSTANTIATE_TEST_SUITE_P(StockDialogs, StockDialogsOnScreen,
                              return std::string(std::get<0>(info.param).name) + "At" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+std::vector<DialogCase> ConditionalOrderDialogs()
+{
+    std::vector<DialogCase> rows;
+    for (const DialogCase& row : kDialogs)
+        if (row.overConditionalOrders)
+            rows.push_back(row);
+    return rows;
+}
+
+// Without a window manager nothing keeps a dialog above the window it belongs to: opened by the
+// program's presenter over the conditional-order window, it shows above the main window, and
+// stays there when the main window is brought forward (as the engine's data downloads and the
+// market-data client's requests bring it), not only under a window manager's care.
+class StockDialogsStacking : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(StockDialogsStacking, StayAboveTheMainWindow)
+{
+    CALVOX_SKIP_UNLESS_ON_X_SERVER();
+    DialogWorld world(96);
+    CWidgetWnd mainWindow;
+    ShowAsMainWindow(mainWindow);
+    // The conditional-order window: a business window in the main window, the dialogs' owner.
+    CWidgetWnd ordersWindow;
+    ASSERT_TRUE(ordersWindow.CreateWidgetWindow(nullptr, &mainWindow));
+    ordersWindow.GetWidget()->setGeometry(QRect(QPoint(0, 0), mainWindow.GetWidget()->size()));
+    ordersWindow.GetWidget()->show();
+    ASSERT_TRUE(xserver::SettleUntil([&] { return mainWindow.GetWidget()->windowHandle()->isExposed(); }));
+
+    std::unique_ptr<CDialog> dialog = GetParam().make(world, &ordersWindow);
+    bool shownAbove = false;
+    bool keptAbove = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* shown = dialog->GetWidget();
+        if (shown == nullptr || !shown->isVisible() || !shown->windowHandle()->isExposed())
+            return;
+        look.stop();
+        // The server has done every request before the ones the settling sends.
+        (void)xserver::SettleUntil([] { return true; });
+        shownAbove = xserver::StandsAbove(shown, mainWindow.GetWidget());
+        plat::BringWindowToForeground(mainWindow.GetSafeHwnd());
+        (void)xserver::SettleUntil([] { return true; });
+        keptAbove = xserver::StandsAbove(shown, mainWindow.GetWidget());
+        dialog->EndDialog(IDCANCEL);
+    });
+    look.start(10);
+    // The program's presenter, as it runs every dialog.
+    plat::SetPresenter(nullptr);
+    (void)dialog->DoModal();
+    EXPECT_TRUE(shownAbove);
+    EXPECT_TRUE(keptAbove);
+    dialog.reset();
+    ordersWindow.DestroyWindow();
+    mainWindow.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(StockDialogs, StockDialogsStacking, ::testing::ValuesIn(ConditionalOrderDialogs()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,7 +21,15 @@ TEST(DialogPlacement, CentresInsideTheBounds)
 }
 
 // The window a dialog belongs to, as the dialog finds it at the moment it is centred.
-enum class Over { Nothing, NothingBesideAShownWindow, HiddenWindow, WindowOffScreen, ShownWindow, ControlOfShownWindow };
+enum class Over {
+    Nothing,
+    NothingBesideAShownWindow,
+    HiddenWindow,
+    WindowOffScreen,
+    ShownWindow,
+    ControlOfShownWindow,
+    PaneReachingPastItsWindow
+};
 
 struct PlacementCase {
     const char* name;
@@ -37,8 +45,10 @@ const PlacementCase kPlacementCases[] = {
     // A dialog that names no owner belongs to the program's main window.
     {"noOwnerGivesTheShownMainWindow", Over::NothingBesideAShownWindow, false},
     {"shownWindow", Over::ShownWindow, false},
-    // A control's own rectangle counts on the screen, not the one inside its window.
+    // A dialog over a control belongs to the control's window: centred over the window, not over
+    // the control (a pane taller than what shows of it would put the dialog past the window).
     {"controlInsideAShownWindow", Over::ControlOfShownWindow, false},
+    {"paneReachingPastItsWindow", Over::PaneReachingPastItsWindow, false},
 };
 
 class CentreDialogOver : public ::testing::TestWithParam<PlacementCase> {};
@@ -55,6 +65,9 @@ TEST_P(CentreDialogOver, TakesTheMiddleOfWhatItBelongsTo)
     window.setGeometry(screen.x() + 20, screen.y() + 10, 300, 200);
     auto* control = new QWidget(&window);
     control->setGeometry(150, 100, 120, 80);
+    // The lower pane of a window, laid out taller than the window shows.
+    if (c.over == Over::PaneReachingPastItsWindow)
+        control->setGeometry(0, 120, 300, 400);
     if (c.over == Over::WindowOffScreen)
         window.move(screen.x() - 5000, screen.y() - 5000);
     if (c.over != Over::HiddenWindow && c.over != Over::Nothing)
@@ -62,15 +75,13 @@ TEST_P(CentreDialogOver, TakesTheMiddleOfWhatItBelongsTo)
 
     QWidget dialog;
     dialog.resize(100, 60);
+    const bool overControl = c.over == Over::ControlOfShownWindow || c.over == Over::PaneReachingPastItsWindow;
     const QWidget* over = c.over == Over::Nothing || c.over == Over::NothingBesideAShownWindow ? nullptr
-                          : c.over == Over::ControlOfShownWindow                            ? control
-                                                                                            : &window;
+                          : overControl                                                        ? control
+                                                                                               : &window;
     CentreDialog(&dialog, over);
 
-    QRect expectedArea = screen;
-    if (!c.onScreenCentre)
-        expectedArea = c.over == Over::ControlOfShownWindow ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size())
-                                                            : window.frameGeometry();
+    const QRect expectedArea = c.onScreenCentre ? screen : window.frameGeometry();
     // Placed before it is shown, a window takes its position as its frame's; shown, the frame
     // the platform adds lies around the client area.
     dialog.show();

@@ -5,7 +5,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <ctime>
 
 namespace peers::trading {
 
@@ -141,26 +140,19 @@ std::pair<bool, bool> Needs(const std::string* rulesGbk, const std::string& bank
     return {true, true};
 }
 
-std::string NowHhmmss()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    (void)localtime_r(&now, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
 }  // namespace
+
+void CBankTransferBook::SetBanks(const std::string& account, const std::vector<SPeerBank>& banks)
+{
+    auto& linked = m_banks[account];
+    linked.clear();
+    for (const SPeerBank& bank : banks)
+        linked[bank.code] = {bank.moneytype, bank.password, bank.cents};
+}
 
 std::map<std::string, CBankTransferBook::SBank>& CBankTransferBook::BanksOf(const std::string& account)
 {
-    auto [found, fresh] = m_banks.try_emplace(account);
-    if (fresh) {
-        found->second["1001"] = {"0", "111111", 10'000'000};
-        found->second["1002"] = {"2", "222222", 500'000};
-    }
-    return found->second;
+    return m_banks[account];
 }
 
 std::string CBankTransferBook::NextSerial()
@@ -170,19 +162,23 @@ std::string CBankTransferBook::NextSerial()
 
 std::optional<std::string> CBankTransferBook::Answer(const std::string& account, const std::string& function,
                                                      const std::string& requestGbk, const std::string* rulesGbk,
-                                                     const std::string* recordsGbk, const std::string& fundPassword)
+                                                     const std::string* recordsGbk, const std::string& fundPassword,
+                                                     std::int32_t time, SBankMove* moved)
 {
+    char hhmmss[16];
+    std::snprintf(hhmmss, sizeof hhmmss, "%06d", time);
     if (function == "410605")
-        return Transfer(account, requestGbk, rulesGbk, fundPassword);
+        return Transfer(account, requestGbk, rulesGbk, fundPassword, hhmmss, moved);
     if (function == "410606")
-        return Balance(account, requestGbk, rulesGbk, fundPassword);
+        return Balance(account, requestGbk, rulesGbk, fundPassword, hhmmss);
     if (function == "410608")
         return Records(account, recordsGbk);
     return std::nullopt;
 }
 
 std::string CBankTransferBook::Transfer(const std::string& account, const std::string& request,
-                                        const std::string* rulesGbk, const std::string& fundPassword)
+                                        const std::string* rulesGbk, const std::string& fundPassword,
+                                        const std::string& time, SBankMove* moved)
 {
     const std::string function = "410605";
     const std::string bankcode = TableValue(request, "bankcode");
@@ -201,23 +197,19 @@ std::string CBankTransferBook::Transfer(const std::string& account, const std::s
     const std::optional<std::int64_t> cents = Cents(TableValue(request, "tranamt"));
     if (!cents || *cents <= 0)
         return ErrorRow(function, "-5", "转账金额错误");
-    std::int64_t& moved = m_moved[account][bank->second.moneytype];
-    if (kind == "1") {
-        if (*cents > bank->second.cents)
-            return ErrorRow(function, "-6", "银行余额不足");
-        bank->second.cents -= *cents;
-        moved += *cents;
-    } else {
-        bank->second.cents += *cents;
-        moved -= *cents;
-    }
+    if (kind == "1" && *cents > bank->second.cents)
+        return ErrorRow(function, "-6", "银行余额不足");
+    bank->second.cents += kind == "1" ? -*cents : *cents;
+    if (moved != nullptr)
+        *moved = {bank->second.moneytype, kind == "1" ? *cents : -*cents};
     const std::string sno = NextSerial();
-    m_records.push_back({account, sno, NowHhmmss(), bankcode, bank->second.moneytype, kind, *cents, 0});
+    m_records.push_back({account, sno, time, bankcode, bank->second.moneytype, kind, *cents, 0, bank->second.cents});
     return "FUN=410605&TBL_OUT=sno,syserrid,errmsg;" + sno + ",,;";
 }
 
 std::string CBankTransferBook::Balance(const std::string& account, const std::string& request,
-                                       const std::string* rulesGbk, const std::string& fundPassword)
+                                       const std::string* rulesGbk, const std::string& fundPassword,
+                                       const std::string& time)
 {
     const std::string function = "410606";
     const std::string bankcode = TableValue(request, "bankcode");
@@ -231,7 +223,8 @@ std::string CBankTransferBook::Balance(const std::string& account, const std::st
     if (fundNeeded && plat::GbkToUtf8(TableValue(request, "fundpwd")) != fundPassword)
         return ErrorRow(function, "-4", "资金密码错误");
     const std::string sno = NextSerial();
-    m_records.push_back({account, sno, NowHhmmss(), bankcode, bank->second.moneytype, "4", 0, bank->second.cents});
+    m_records.push_back(
+        {account, sno, time, bankcode, bank->second.moneytype, "4", 0, bank->second.cents, bank->second.cents});
     return "FUN=410606&TBL_OUT=sno,fundeffect,syserrid,errmsg;" + sno + "," + Amount(bank->second.cents) + ",,;";
 }
 
@@ -240,7 +233,7 @@ std::string CBankTransferBook::Records(const std::string& account, const std::st
     SAnswerTable table = ReadAnswer(recordsGbk != nullptr ? *recordsGbk
                                                           : std::string("FUN=410608&TBL_OUT=sno,opertime,bankcode,"
                                                                         "moneytype,banktrantype,tranamt,fundeffect,"
-                                                                        "status;"));
+                                                                        "moneytypename,bankbal,status;"));
     for (const SRecord& record : m_records) {
         if (record.account != account)
             continue;
@@ -256,36 +249,14 @@ std::string CBankTransferBook::Records(const std::string& account, const std::st
             {"fundeffect", Amount(record.banktrantype == "4"   ? record.fundeffect
                                   : record.banktrantype == "1" ? record.cents
                                                                : -record.cents)},
+            {"moneytypename", CurrencyName(record.moneytype)},
+            {"bankbal", Amount(record.bankBalance)},
             {"status", "2"},
         };
         for (const auto& [name, value] : values)
             if (const int column = ColumnOf(table, name); column >= 0)
                 row[static_cast<std::size_t>(column)] = value;
         table.rows.push_back(std::move(row));
-    }
-    return WriteAnswer(table);
-}
-
-std::string CBankTransferBook::ApplyToFunds(const std::string& account, const std::string& fundsGbk) const
-{
-    const auto moved = m_moved.find(account);
-    if (moved == m_moved.end())
-        return fundsGbk;
-    SAnswerTable table = ReadAnswer(fundsGbk);
-    const int money = ColumnOf(table, "moneytype");
-    const int fundid = ColumnOf(table, "fundid");
-    if (money < 0)
-        return fundsGbk;
-    for (std::vector<std::string>& row : table.rows) {
-        if (fundid >= 0 && row[static_cast<std::size_t>(fundid)] != account)
-            continue;  // another fund account's row of the same answer
-        const auto delta = moved->second.find(row[static_cast<std::size_t>(money)]);
-        if (delta == moved->second.end())
-            continue;
-        for (const char* column : {"fundbal", "fundavl", "fund"})
-            if (const int at = ColumnOf(table, column); at >= 0)
-                if (const std::optional<std::int64_t> cents = Cents(row[static_cast<std::size_t>(at)]))
-                    row[static_cast<std::size_t>(at)] = Amount(*cents + delta->second);
     }
     return WriteAnswer(table);
 }

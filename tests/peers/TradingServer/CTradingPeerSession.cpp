@@ -401,11 +401,12 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         // then its page, dated.
         const auto booked = [&](const std::string& answerText) {
             std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answerText);
-            if (function == "410502")
-                body = m_peer.m_bankBook.ApplyToFunds(m_account, body);
             body = m_peer.m_fundOrders.Apply(m_account, function, body);
             body = m_peer.m_fundCustomers.Apply(m_account, function, body);  // the customer's kept changes
-            return WithDate(AnswerPage(body, text, fixtures.datedPages, &m_peer.m_parsedAnswers), book.date);
+            body = WithDate(body, book.date, book.time);
+            if (IsDatedQuery(function))
+                body = RowsInRange(body, text);
+            return AnswerPage(body, text, &m_peer.m_parsedAnswers);
         };
         // The OTC fund orders go to the fund order book, which takes their shares.
         if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))
@@ -431,10 +432,16 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
                 rules = m_peer.m_answersGbk.find("410211");
             const auto records = m_peer.m_answersGbk.find("410608");
             const auto account = fixtures.accounts.find(m_account);
-            return TextAnswer(*m_peer.m_bankBook.Answer(
+            SBankMove moved;
+            const std::string answer = *m_peer.m_bankBook.Answer(
                 m_account, function, text, rules != m_peer.m_answersGbk.end() ? &rules->second : nullptr,
                 records != m_peer.m_answersGbk.end() ? &records->second : nullptr,
-                account != fixtures.accounts.end() ? account->second.fundPassword : std::string()));
+                account != fixtures.accounts.end() ? account->second.fundPassword : std::string(), book.time, &moved);
+            // The money a transfer moved is the counter's book's, as every other movement is.
+            if (moved.cents != 0)
+                m_peer.m_counter.Book(m_account).MoveFunds(moved.moneytype, moved.cents,
+                                                           moved.cents > 0 ? "银行转证券" : "证券转银行", book);
+            return TextAnswer(WithDate(answer, book.date, book.time));
         }
         // An answer for the request's first value (a dictionary item, an account), for its
         // security, then for the logged-in account goes first.
@@ -513,7 +520,9 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
         SPolicyAnswer policy;
         {
             std::lock_guard lock(m_peer.m_mutex);
-            policy = m_peer.m_policyBook.Answer(m_account, header.code, body);
+            const auto [date, time] = PeerDateTime(m_peer.m_options.fixtures.serverTime);
+            policy = m_peer.m_policyBook.Answer(m_account, header.code, body,
+                                                {static_cast<std::uint32_t>(date), static_cast<std::uint32_t>(time)});
         }
         if (policy.silent)
             return true;

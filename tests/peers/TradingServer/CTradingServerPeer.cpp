@@ -1,6 +1,7 @@
 #include "peers/TradingServer/CTradingServerPeer.h"
 
 #include "peers/TradingServer/CTradingPeerSession.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 
 #include "Platform/GbkCodec.h"
 
@@ -23,6 +24,8 @@ CTradingServerPeer::CTradingServerPeer(STradingServerPeerOptions options)
 {
     for (const auto& [function, text] : m_options.fixtures.answers)
         m_answersGbk[function] = plat::Utf8ToGbk(text);
+    for (const auto& [account, value] : m_options.fixtures.accounts)
+        m_bankBook.SetBanks(account, value.banks);
 }
 
 CTradingServerPeer::~CTradingServerPeer()
@@ -36,7 +39,10 @@ bool CTradingServerPeer::Start(std::string& error)
         error = "the deployment's channel modulus is missing or unusable";
         return false;
     }
-    if (!m_policyBook.Load(m_options.fixtures.policyBook, error) ||
+    // The conditional-order book's dates are written relative to the peer clock's day, as every
+    // fixture date is.
+    const std::int32_t today = PeerDateTime(m_options.fixtures.serverTime).first;
+    if (!m_policyBook.Load(WithDate(m_options.fixtures.policyBook, today), error) ||
         !m_holdingsBook.Load(m_options.fixtures.watchedBook, error))
         return false;
     const bool ipv6 = m_options.bindAddress.find(':') != std::string::npos;

@@ -1,6 +1,7 @@
 #include "peers/TradingServer/FundOrderBook.h"
 
 #include "peers/TradingServer/PeerAnswerTable.h"
+#include "peers/TradingServer/TradingPeerBookCells.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include <cstdio>
@@ -55,7 +56,7 @@ std::string CFundOrderBook::Apply(const std::string& account, const std::string&
         }
         const std::size_t row = table.AddRow();
         (void)table.Set(row, "orderdate", std::to_string(order.date));
-        (void)table.Set(row, "opertime", std::to_string(order.time));
+        (void)table.Set(row, "opertime", book_cells::TimeText(order.time));
         (void)table.Set(row, "ordersno", order.sno);
         (void)table.Set(row, "ofcode", order.ofcode);
         (void)table.Set(row, "businesscode", BusinessCode(order.function));

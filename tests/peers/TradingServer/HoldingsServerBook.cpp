@@ -129,10 +129,14 @@ std::string CHoldingsServerBook::ApplyCosts(const std::string& account, const st
         const auto set = costs->second.find({table.Get(row, "market"), table.Get(row, "stkcode")});
         if (set == costs->second.end())
             continue;
+        const double cost = std::atof(set->second.c_str()) * std::atof(table.Get(row, "stkqty").c_str());
         char text[64];
-        std::snprintf(text, sizeof text, "%.2f",
-                      std::atof(set->second.c_str()) * std::atof(table.Get(row, "stkqty").c_str()));
+        std::snprintf(text, sizeof text, "%.2f", cost);
         (void)table.Set(row, "buycost", text);
+        // The profit follows the cost.
+        std::snprintf(text, sizeof text, "%.2f", std::atof(table.Get(row, "mktval").c_str()) - cost);
+        for (const char* column : {"income", "proincome"})
+            (void)table.Set(row, column, text);
     }
     return table.Text();
 }

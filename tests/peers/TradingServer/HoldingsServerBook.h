@@ -3,8 +3,8 @@
 // The trading-server peer's per-account holdings state beyond the fixture answers: the watched
 // stocks each fund account keeps (kind 7001 reads them, 7002 adds or removes), and the cost
 // prices set through function 410450, which the following 410503 answers report (buycost =
-// the set price × stkqty). Written from the wire layouts, independently of the client's codecs.
-// Not thread-safe: the peer calls it under its lock.
+// the set price × stkqty, the profit following it). Written from the wire layouts,
+// independently of the client's codecs. Not thread-safe: the peer calls it under its lock.
 //
 // Fixture lines (watched.txt), one watched stock each: <fund account>|<market>|<code>.
 #include "peers/TradingServer/TradingPeerWire.h"

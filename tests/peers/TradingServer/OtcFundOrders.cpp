@@ -1,6 +1,7 @@
 #include "peers/TradingServer/OtcFundOrders.h"
 
 #include "Platform/GbkCodec.h"
+#include "peers/TradingServer/TradingPeerBookCells.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
 #include <algorithm>
@@ -13,7 +14,13 @@ constexpr const char* kFundInfo = "410810";
 constexpr const char* kPlans = "410849";
 const std::vector<std::string> kPlanColumns = {"agentid",   "fundid",    "tacode",   "ofcode",     "trdid",
                                                "orderdate", "sno",       "orderamt", "actionmode", "sendday",
-                                               "dealflag",  "begindate", "enddate",  "status"};
+                                               "dealflag",  "begindate", "enddate",  "status",     "statusname"};
+
+// A plan's state by name, as the lists show it beside its code.
+std::string PlanStatusName(const std::string& status)
+{
+    return plat::Utf8ToGbk(status == "0" ? "正常" : status == "1" ? "暂停" : status == "2" ? "终止" : "");
+}
 
 // The counter's business codes of subscription and purchase, by the order's trdid.
 std::string BusinessCode(const std::string& trdid)
@@ -108,7 +115,7 @@ std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
     for (const SFundOrder& order : m_orders) {
         const std::size_t row = table.AddRow();
         (void)table.Set(row, "orderdate", std::to_string(order.date));
-        (void)table.Set(row, "opertime", std::to_string(order.time));
+        (void)table.Set(row, "opertime", book_cells::TimeText(order.time));
         (void)table.Set(row, "ordersno", std::to_string(order.number));
         (void)table.Set(row, "tacode", order.tacode);
         (void)table.Set(row, "ofcode", order.code);
@@ -219,6 +226,7 @@ std::string COtcFundOrders::Plans(const std::map<std::string, std::string>& answ
         const std::size_t added = listed.AddRow();
         for (const std::string& column : all.Columns())
             (void)listed.Set(added, column, all.Get(row, column));
+        (void)listed.Set(added, "statusname", PlanStatusName(all.Get(row, "status")));
     }
     return listed.Text();
 }

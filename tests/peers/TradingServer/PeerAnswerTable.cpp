@@ -80,6 +80,15 @@ std::size_t CPeerAnswerTable::AddRow()
     return m_rows.size() - 1;
 }
 
+void CPeerAnswerTable::KeepRows(const std::function<bool(std::size_t row)>& keep)
+{
+    std::vector<std::vector<std::string>> kept;
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (keep(row))
+            kept.push_back(std::move(m_rows[row]));
+    m_rows = std::move(kept);
+}
+
 std::size_t CPeerAnswerTable::Find(const std::string& column, const std::string& value) const
 {
     for (std::size_t row = 0; row < m_rows.size(); ++row)

@@ -5,6 +5,7 @@
 // peer's books read the fixture answers through it and write their own rows into them.
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,8 @@ public:
     bool Set(std::size_t row, const std::string& column, const std::string& value);
     // A new row of empty cells; its index.
     std::size_t AddRow();
+    // Drops every row the test refuses (it is given the row's index before any row goes).
+    void KeepRows(const std::function<bool(std::size_t row)>& keep);
     // The first data row whose cell in column is value, or npos.
     [[nodiscard]] std::size_t Find(const std::string& column, const std::string& value) const;
     [[nodiscard]] std::string Text() const;

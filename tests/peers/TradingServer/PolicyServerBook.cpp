@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kGroupHeadSize = 145;
 constexpr std::size_t kListedPart = 125;  // of the group head, in a group-list record
 constexpr std::size_t kListRecordSize = 300;
+constexpr std::size_t kGroupTimeBegin = 31;  // of the group head: its hours, begin and end (hhmmss)
+constexpr std::size_t kCreateDate = 89;      // of the group head: the date and time the server took it
 constexpr std::size_t kPolicyHeadSize = 120;
 constexpr std::size_t kStatusElementSize = 198;
 constexpr std::size_t kOrderSize = 136;
@@ -144,6 +146,11 @@ bool CPolicyServerBook::Load(const std::string& text, std::string& error)
                 PutU32(group.list.data() + 8, date);
                 PutU32(group.list.data() + 12, static_cast<std::uint32_t>(groupId));
                 group.list[30] = buy != 0 ? 1 : 0;
+                // It runs in the hours of its policies, and the server took it before the market opened.
+                PutU32(group.list.data() + kGroupTimeBegin, 93000);
+                PutU32(group.list.data() + kGroupTimeBegin + 4, 150000);
+                PutU32(group.list.data() + kCreateDate, date);
+                PutU32(group.list.data() + kCreateDate + 4, 90000);
                 PutU32(group.list.data() + kListedPart, date);
                 PutU32(group.list.data() + kListedPart + 4, static_cast<std::uint32_t>(groupId));
                 group.list[kGroupState] = kGroupRunning;
@@ -208,7 +215,7 @@ bool CPolicyServerBook::ReadPolicies(const Bytes& bytes, std::size_t at, std::ui
     return at == bytes.size();
 }
 
-SPolicyAnswer CPolicyServerBook::Answer(const std::string& account, std::uint16_t kind, const Bytes& request)
+SPolicyAnswer CPolicyServerBook::Answer(const std::string& account, std::uint16_t kind, const Bytes& request, SNow now)
 {
     const auto script = m_scripts.find(kind);
     const PolicyScript how = script != m_scripts.end() ? script->second : PolicyScript::Normal;
@@ -218,7 +225,7 @@ SPolicyAnswer CPolicyServerBook::Answer(const std::string& account, std::uint16_
     case PolicyScript::Reject: return {false, 6100, RejectBody(-1, "模拟条件单服务器拒绝")};
     default: break;
     }
-    SPolicyAnswer answer = Normal(m_books[account], kind, request);
+    SPolicyAnswer answer = Normal(m_books[account], kind, request, now);
     if ((kind == 6160 || kind == 6161) && answer.code == kind && answer.body.size() >= kPageHeadSize) {
         if (how == PolicyScript::WrongPageHead)
             PutU32(answer.body.data() + 9, GetU32(answer.body.data() + 9) + 1);
@@ -228,7 +235,7 @@ SPolicyAnswer CPolicyServerBook::Answer(const std::string& account, std::uint16_
     return answer;
 }
 
-SPolicyAnswer CPolicyServerBook::Normal(SAccountBook& book, std::uint16_t kind, const Bytes& request)
+SPolicyAnswer CPolicyServerBook::Normal(SAccountBook& book, std::uint16_t kind, const Bytes& request, SNow now)
 {
     const auto word = [&](std::size_t at) { return request.size() >= at + 4 ? GetU32(request.data() + at) : 0u; };
     const std::uint32_t date = word(0);
@@ -236,7 +243,7 @@ SPolicyAnswer CPolicyServerBook::Normal(SAccountBook& book, std::uint16_t kind, 
     const auto group = book.groups.find({date, groupId});
     const auto unknownGroup = [] { return SPolicyAnswer{false, 2009, ErrorBody("条件单组不存在")}; };
     switch (kind) {
-    case 6112: return AddGroup(book, request);
+    case 6112: return AddGroup(book, request, now);
     case 6141: return AddPolicies(book, request);
     case 6113:
     case 6145:
@@ -301,8 +308,8 @@ SPolicyAnswer CPolicyServerBook::Normal(SAccountBook& book, std::uint16_t kind, 
     case 6152: {
         Bytes body(16, 0);
         if (kind == 6152) {
-            PutU32(body.data(), 20261215);
-            PutU32(body.data() + 4, 100000);
+            PutU32(body.data(), now.date);
+            PutU32(body.data() + 4, now.time);
             return {false, kind, body};
         }
         AppendU32(body, static_cast<std::uint32_t>(m_holidays.size()));
@@ -317,7 +324,7 @@ SPolicyAnswer CPolicyServerBook::Normal(SAccountBook& book, std::uint16_t kind, 
     }
 }
 
-SPolicyAnswer CPolicyServerBook::AddGroup(SAccountBook& book, const Bytes& request)
+SPolicyAnswer CPolicyServerBook::AddGroup(SAccountBook& book, const Bytes& request, SNow now)
 {
     if (request.size() < kGroupHeadSize)
         return {false, 6100, RejectBody(-2, "条件单组数据长度错误")};
@@ -333,6 +340,9 @@ SPolicyAnswer CPolicyServerBook::AddGroup(SAccountBook& book, const Bytes& reque
         return {false, 6100, RejectBody(-4, "条件单组已存在")};
     group.list.assign(request.begin(), request.begin() + kListedPart);
     group.list.resize(kListRecordSize, 0);
+    // The server fills in when it took the group.
+    PutU32(group.list.data() + kCreateDate, now.date);
+    PutU32(group.list.data() + kCreateDate + 4, now.time);
     PutU32(group.list.data() + kListedPart, date);
     PutU32(group.list.data() + kListedPart + 4, static_cast<std::uint32_t>(groupId));
     group.list[kGroupState] = kGroupRunning;

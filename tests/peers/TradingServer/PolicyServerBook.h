@@ -37,8 +37,14 @@ public:
     [[nodiscard]] bool Load(const std::string& text, std::string& error);
 
     void Script(std::uint16_t kind, PolicyScript script) { m_scripts[kind] = script; }
+    // The peer clock's date and time (yyyymmdd, hhmmss), which answers the server time (6152) and
+    // dates the groups the book takes.
+    struct SNow {
+        std::uint32_t date = 0;
+        std::uint32_t time = 0;
+    };
     // Answers one request of the account (the login's fund account text).
-    [[nodiscard]] SPolicyAnswer Answer(const std::string& account, std::uint16_t kind, const Bytes& request);
+    [[nodiscard]] SPolicyAnswer Answer(const std::string& account, std::uint16_t kind, const Bytes& request, SNow now);
 
     // What the book holds (tests).
     [[nodiscard]] std::size_t GroupCount(const std::string& account) const;
@@ -59,8 +65,8 @@ private:
         std::vector<Bytes> orders;                                        // 136 bytes each
     };
 
-    [[nodiscard]] SPolicyAnswer Normal(SAccountBook& book, std::uint16_t kind, const Bytes& request);
-    [[nodiscard]] SPolicyAnswer AddGroup(SAccountBook& book, const Bytes& request);
+    [[nodiscard]] SPolicyAnswer Normal(SAccountBook& book, std::uint16_t kind, const Bytes& request, SNow now);
+    [[nodiscard]] SPolicyAnswer AddGroup(SAccountBook& book, const Bytes& request, SNow now);
     [[nodiscard]] SPolicyAnswer AddPolicies(SAccountBook& book, const Bytes& request);
     [[nodiscard]] Bytes ListPage(const SAccountBook& book, const Bytes& request, bool statusList) const;
     [[nodiscard]] Bytes HistoryPage(const SAccountBook& book, const Bytes& request) const;

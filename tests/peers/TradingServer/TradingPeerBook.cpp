@@ -1,6 +1,9 @@
 #include "peers/TradingServer/TradingPeerBook.h"
 
 #include "peers/TradingServer/PeerAnswerTable.h"
+#include "peers/TradingServer/TradingPeerBookCells.h"
+
+#include "Platform/GbkCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,29 +14,14 @@
 namespace peers::trading {
 namespace {
 
+using namespace book_cells;
+
 // Every level of a fixture quote holds this many shares until fills use them.
 constexpr std::int64_t kLevelVolume = 1000;
 constexpr std::size_t kFiveLevels = 5;
 // A repo's 张 is 100 yuan.
 constexpr std::int64_t kCentsPerRepoUnit = 10000;
 
-std::int64_t Scaled(const std::string& text, double scale)
-{
-    return static_cast<std::int64_t>(std::llround(std::atof(text.c_str()) * scale));
-}
-std::int64_t Cents(const std::string& text)
-{
-    return Scaled(text, 100);
-}
-std::int64_t Thousandths(const std::string& text)
-{
-    return Scaled(text, 1000);
-}
-std::int64_t Thousandths(float price)
-{
-    return static_cast<std::int64_t>(std::llround(static_cast<double>(price) * 1000));
-}
-// The cents a quantity costs at a price in thousandths.
 // The open rest of an order of the fixture's today's orders.
 std::int64_t FixtureOrderRest(const CPeerAnswerTable& orders, std::size_t row)
 {
@@ -41,48 +29,18 @@ std::int64_t FixtureOrderRest(const CPeerAnswerTable& orders, std::size_t row)
            std::atoll(orders.Get(row, "cancelqty").c_str());
 }
 
-std::int64_t AmountCents(std::int64_t price, std::int64_t quantity)
+// The rows of the funds table that are the account's: those naming its fund account, or every
+// row when none does (a fixture shared by the demo accounts).
+std::vector<std::size_t> AccountRows(const CPeerAnswerTable& table, const std::string& account)
 {
-    return (price * quantity + 5) / 10;
-}
-
-std::string MoneyText(std::int64_t cents)
-{
-    char text[32];
-    const std::int64_t whole = std::llabs(cents);
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(whole / 100),
-                  static_cast<long long>(whole % 100));
-    return text;
-}
-
-std::string PriceText(std::int64_t price)
-{
-    char text[32];
-    if (price % 10 == 0)
-        std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(price / 1000),
-                      static_cast<long long>(price % 1000 / 10));
-    else
-        std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(price / 1000),
-                      static_cast<long long>(price % 1000));
-    return text;
-}
-
-std::string Numbered(const char* prefix, int number)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%s%06d", prefix, number);
-    return text;
-}
-
-// The row of the account's own-currency funds: moneytype "0" and, where the table names fund
-// accounts, the account's; the first row otherwise.
-std::size_t FundsRow(const CPeerAnswerTable& table, const std::string& account)
-{
+    std::vector<std::size_t> rows;
     for (std::size_t row = 0; row < table.RowCount(); ++row)
-        if ((!table.Has("moneytype") || table.Get(row, "moneytype") == "0") &&
-            (!table.Has("fundid") || table.Get(row, "fundid") == account))
-            return row;
-    return table.RowCount() > 0 ? 0 : CPeerAnswerTable::npos;
+        if (table.Get(row, "fundid") == account)
+            rows.push_back(row);
+    if (rows.empty())
+        for (std::size_t row = 0; row < table.RowCount(); ++row)
+            rows.push_back(row);
+    return rows;
 }
 
 // The first of the columns the table has.
@@ -92,14 +50,6 @@ std::string FirstOf(const CPeerAnswerTable& table, std::size_t row, std::initial
         if (table.Has(column))
             return table.Get(row, column);
     return {};
-}
-
-// Set on each of the columns the table has.
-void SetEach(CPeerAnswerTable& table, std::size_t row, std::initializer_list<const char*> columns,
-             const std::string& value)
-{
-    for (const char* column : columns)
-        (void)table.Set(row, column, value);
 }
 
 }  // namespace
@@ -217,6 +167,8 @@ CDemoBook::SSecurity CDemoBook::Security(const std::string& code, const SBookCon
         security.name = table.Get(0, "stkname");
         security.fullName = table.Get(0, "stkfullname");
         security.type = table.Get(0, "stktype");
+        if (!table.Get(0, "moneytype").empty())
+            security.moneytype = table.Get(0, "moneytype");
         if (const std::int64_t unit = std::atoll(table.Get(0, "buyunit").c_str()); unit > 0)
             security.unit = unit;
     }
@@ -227,6 +179,7 @@ CDemoBook::SSecurity CDemoBook::Security(const std::string& code, const SBookCon
         if (row != CPeerAnswerTable::npos) {
             security.name = holdings.Get(row, "stkname");
             security.fullName = holdings.Get(row, "stkfullname");
+            security.moneytype = MoneytypeOf(holdings, row);
         }
     }
     if (security.name.empty()) {
@@ -270,11 +223,60 @@ CDemoBook::SMarket& CDemoBook::Market(const std::string& code, const SBookContex
     return market;
 }
 
-std::int64_t CDemoBook::AvailableFunds(const SBookContext& context) const
+std::vector<CDemoBook::SFixtureOrder> CDemoBook::FixtureOrders(const SBookContext& context) const
+{
+    std::vector<SFixtureOrder> orders;
+    const CPeerAnswerTable& table = Parsed(Fixture("410510", context));
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        SFixtureOrder order;
+        order.number = table.Get(row, "ordersno");
+        order.code = table.Get(row, "stkcode");
+        order.side = OrderKindOf(table.Get(row, "bsflag")).side;
+        order.price = Thousandths(table.Get(row, "orderprice"));
+        order.rest = m_cancelledFixtureOrders.count(order.number) != 0
+                         ? 0
+                         : std::max<std::int64_t>(0, FixtureOrderRest(table, row));
+        orders.push_back(std::move(order));
+    }
+    return orders;
+}
+
+std::optional<std::int64_t> CDemoBook::FixtureBalance(const std::string& moneytype, const SBookContext& context) const
 {
     const CPeerAnswerTable& table = Parsed(Fixture("410502", context));
-    const std::size_t row = FundsRow(table, m_account);
-    return (row == CPeerAnswerTable::npos ? 0 : Cents(table.Get(row, "fundavl"))) + m_availableCents;
+    for (const std::size_t row : AccountRows(table, m_account)) {
+        if (MoneytypeOf(table, row) != moneytype)
+            continue;
+        if (table.Has("fundbal"))
+            return Cents(table.Get(row, "fundbal"));
+        // A fixture that gives only the available funds: the balance is that and what its open
+        // orders hold.
+        std::int64_t held = 0;
+        for (const SFixtureOrder& order : FixtureOrders(context))
+            if (order.side == EOrderSide::Buy && Security(order.code, context).moneytype == moneytype)
+                held += AmountCents(order.price, order.rest);
+        return Cents(table.Get(row, "fundavl")) + held;
+    }
+    return std::nullopt;
+}
+
+std::int64_t CDemoBook::Frozen(const std::string& moneytype, const SBookContext& context) const
+{
+    std::int64_t frozen = 0;
+    for (const SOrder& order : m_orders)
+        if (order.moneytype == moneytype)
+            frozen += order.frozenCents;
+    for (const SFixtureOrder& order : FixtureOrders(context))
+        if (order.side == EOrderSide::Buy && Security(order.code, context).moneytype == moneytype)
+            frozen += AmountCents(order.price, order.rest);
+    return frozen;
+}
+
+std::int64_t CDemoBook::AvailableFunds(const SBookContext& context, const std::string& moneytype) const
+{
+    const auto change = m_balanceChanges.find(moneytype);
+    return FixtureBalance(moneytype, context).value_or(0) + (change != m_balanceChanges.end() ? change->second : 0) -
+           Frozen(moneytype, context);
 }
 
 std::int64_t CDemoBook::AvailableHolding(const std::string& code, const SBookContext& context) const
@@ -284,6 +286,10 @@ std::int64_t CDemoBook::AvailableHolding(const std::string& code, const SBookCon
     std::int64_t base = 0;
     if (row != CPeerAnswerTable::npos)
         base = std::atoll(FirstOf(table, row, {"stkavl", "stkbal", "stkqty"}).c_str());
+    // The fixture's open sells of the day hold their shares.
+    for (const SFixtureOrder& order : FixtureOrders(context))
+        if (order.side == EOrderSide::Sell && order.code == code)
+            base -= order.rest;
     const auto change = m_holdings.find(code);
     return base + (change != m_holdings.end() ? change->second.available : 0);
 }
@@ -295,11 +301,14 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
         return std::nullopt;
     }
     const SOrderKind kind = request.subscription ? SOrderKind{} : OrderKindOf(request.bsflag);
+    const SSecurity security = Security(request.code, context);
     SOrder order;
     order.number = static_cast<int>(m_orders.size()) + 1;
     order.request = request;
-    order.name = Security(request.code, context).name;
+    order.name = security.name;
+    order.moneytype = security.moneytype;
     order.side = kind.side;
+    order.date = context.date;
     order.time = context.time;
     if (kind.side == EOrderSide::Other) {
         order.restPrice = Thousandths(request.price);
@@ -327,7 +336,7 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
             if (match.restOpen)
                 needed += AmountCents(match.restPrice, match.rest);
         }
-        if (needed > AvailableFunds(context)) {
+        if (needed > AvailableFunds(context, order.moneytype)) {
             *refusal = "可用资金不足";
             return std::nullopt;
         }
@@ -348,13 +357,10 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     if (!buy)
         holding.available -= request.quantity;  // held for the order; freed again by a cancel
     order.restPrice = match.restPrice;
-    Settle(order, match.fills, context.time);
+    Settle(order, match.fills, context);
     if (match.restOpen) {
-        if (buy) {
+        if (buy)
             order.frozenCents = AmountCents(match.restPrice, match.rest);
-            m_availableCents -= order.frozenCents;
-            m_frozenCents += order.frozenCents;
-        }
     } else {
         order.cancelled = match.rest;
         if (!buy)
@@ -364,21 +370,37 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     return order.number;
 }
 
-void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, std::int32_t time)
+void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, const SBookContext& context)
 {
     const bool buy = order.side == EOrderSide::Buy;
     SHolding& holding = m_holdings[order.request.code];
     for (const SBookFill& fill : fills) {
         const std::int64_t amount = AmountCents(fill.price, fill.quantity);
-        m_availableCents += buy ? -amount : amount;
-        m_balanceCents += buy ? -amount : amount;
+        m_balanceChanges[order.moneytype] += buy ? -amount : amount;
         holding.balance += buy ? fill.quantity : -fill.quantity;
         if (buy)
             holding.available += fill.quantity;
         holding.costCents += buy ? amount : -amount;
         order.matched += fill.quantity;
-        m_trades.push_back({static_cast<int>(m_trades.size()) + 1, order.number, fill.price, fill.quantity, time});
+        m_trades.push_back({static_cast<int>(m_trades.size()) + 1, order.number, fill.price, fill.quantity,
+                            context.date, context.time});
+        m_flows.push_back({context.date, context.time, plat::Utf8ToGbk(buy ? "证券买入" : "证券卖出"), order.moneytype,
+                           buy ? -amount : amount, order.request.market, order.request.code, order.name, fill.quantity,
+                           fill.price, order.request.bsflag});
     }
+}
+
+void CDemoBook::MoveFunds(const std::string& moneytype, std::int64_t cents, const std::string& digest,
+                          const SBookContext& context)
+{
+    m_balanceChanges[moneytype] += cents;
+    SFlow flow;
+    flow.date = context.date;
+    flow.time = context.time;
+    flow.digest = plat::Utf8ToGbk(digest);
+    flow.moneytype = moneytype;
+    flow.cents = cents;
+    m_flows.push_back(std::move(flow));
 }
 
 const CDemoBook::SOrder* CDemoBook::FindOrder(int number) const
@@ -392,8 +414,26 @@ const CDemoBook::SOrder* CDemoBook::FindOrder(int number) const
 bool CDemoBook::Cancel(const std::string& number, const SBookContext& context, std::string* refusal)
 {
     const SOrder* found = number.empty() ? nullptr : FindOrder(std::atoi(number.c_str()));
-    if (found == nullptr || std::to_string(found->number) != number)
-        return CancelFixtureOrder(number, context, refusal);
+    if (found == nullptr || std::to_string(found->number) != number) {
+        // An order of the fixture's today's orders: while open it holds what FixtureOrders says.
+        const std::vector<SFixtureOrder> orders = FixtureOrders(context);
+        const auto order = std::find_if(orders.begin(), orders.end(),
+                                        [&](const SFixtureOrder& o) { return !number.empty() && o.number == number; });
+        if (order == orders.end()) {
+            *refusal = "没有委托" + number;
+            return false;
+        }
+        if (order->rest <= 0) {
+            const CPeerAnswerTable& table = Parsed(Fixture("410510", context));
+            const std::size_t row = table.Find("ordersno", number);
+            const bool cancelled =
+                m_cancelledFixtureOrders.count(number) != 0 || std::atoll(table.Get(row, "cancelqty").c_str()) > 0;
+            *refusal = "委托" + number + (cancelled ? "已撤单，不能再撤" : "已成交，不能撤单");
+            return false;
+        }
+        m_cancelledFixtureOrders.insert(number);
+        return true;
+    }
     SOrder& order = m_orders[static_cast<std::size_t>(found - m_orders.data())];
     const std::int64_t rest = order.request.quantity - order.matched - order.cancelled;
     if (rest <= 0) {
@@ -401,78 +441,13 @@ bool CDemoBook::Cancel(const std::string& number, const SBookContext& context, s
         return false;
     }
     order.cancelled += rest;
-    Release(order.side, order.request.code, std::exchange(order.frozenCents, 0), rest);
+    order.frozenCents = 0;
+    if (order.side == EOrderSide::Sell)
+        m_holdings[order.request.code].available += rest;
     return true;
 }
 
-void CDemoBook::Release(EOrderSide side, const std::string& code, std::int64_t frozenCents, std::int64_t shares)
-{
-    if (side == EOrderSide::Buy) {
-        m_availableCents += frozenCents;
-        m_frozenCents -= frozenCents;
-    } else if (side == EOrderSide::Sell) {
-        m_holdings[code].available += shares;
-    }
-}
-
-bool CDemoBook::CancelFixtureOrder(const std::string& number, const SBookContext& context, std::string* refusal)
-{
-    const std::string& fixture = Fixture("410510", context);
-    const CPeerAnswerTable orders(fixture);
-    const std::size_t row = number.empty() ? CPeerAnswerTable::npos : orders.Find("ordersno", number);
-    if (row == CPeerAnswerTable::npos) {
-        *refusal = "没有委托" + number;
-        return false;
-    }
-    const bool cancelledHere = m_cancelledFixtureOrders.count(number) != 0;
-    const std::int64_t rest = FixtureOrderRest(orders, row);
-    if (rest <= 0 || cancelledHere) {
-        const bool cancelled = cancelledHere || std::atoll(orders.Get(row, "cancelqty").c_str()) > 0;
-        *refusal = "委托" + number + (cancelled ? "已撤单，不能再撤" : "已成交，不能撤单");
-        return false;
-    }
-    m_cancelledFixtureOrders.insert(number);
-    const EOrderSide side = OrderKindOf(orders.Get(row, "bsflag")).side;
-    const std::int64_t frozen =
-        side == EOrderSide::Buy ? AmountCents(Thousandths(orders.Get(row, "orderprice")), rest) : 0;
-    Release(side, orders.Get(row, "stkcode"), frozen, rest);
-    return true;
-}
-
-std::string CDemoBook::Funds(const std::string& function, const SBookContext& context) const
-{
-    const std::string fixture = Fixture(function, context);
-    CPeerAnswerTable table = !fixture.empty() ? CPeerAnswerTable(fixture)
-                             : function == "410529"
-                                 ? CPeerAnswerTable(function, {"moneytype", "maxdraw"})
-                                 : CPeerAnswerTable(function, {"fundid", "moneytype", "fundbal", "fundavl", "fundfrz",
-                                                               "marketvalue", "stkvalue", "fund"});
-    std::size_t row = FundsRow(table, m_account);
-    if (row == CPeerAnswerTable::npos) {
-        row = table.AddRow();
-        (void)table.Set(row, "fundid", m_account);
-        (void)table.Set(row, "moneytype", "0");
-    }
-    // What the fills did to the value of the holdings, at the last prices.
-    std::int64_t valueCents = 0;
-    for (const auto& [code, holding] : m_holdings)
-        if (const SMarket* market = MarketOf(code, context))
-            valueCents += AmountCents(market->last, holding.balance);
-    const auto add = [&](const char* column, std::int64_t cents) {
-        if (table.Has(column))
-            (void)table.Set(row, column, MoneyText(Cents(table.Get(row, column)) + cents));
-    };
-    add("fundavl", m_availableCents);
-    add("maxdraw", m_availableCents);  // what may be drawn moves with the available funds
-    add("fundbal", m_balanceCents);
-    add("fundfrz", m_frozenCents);
-    add("marketvalue", valueCents);
-    add("stkvalue", valueCents);
-    add("fund", m_balanceCents + valueCents);
-    return table.Text();
-}
-
-std::string CDemoBook::Holdings(const std::string& function, const SBookContext& context) const
+CPeerAnswerTable CDemoBook::HoldingsTable(const std::string& function, const SBookContext& context) const
 {
     std::string fixture = Fixture(function, context);
     if (fixture.empty() && function != "410503") {
@@ -485,27 +460,37 @@ std::string CDemoBook::Holdings(const std::string& function, const SBookContext&
                                                       "stktype", "stkbal", "stkavl", "stkqty", "buycost", "mktval",
                                                       "lastprice", "income", "moneytype", "mtkcalflag", "poststr"})
                         : CPeerAnswerTable(fixture);
+    // The holdings the book made, after the fixture's.
     for (const auto& [code, holding] : m_holdings) {
-        std::size_t row = table.Find("stkcode", code);
-        if (row == CPeerAnswerTable::npos) {
-            if (holding.balance == 0 && holding.available == 0)
-                continue;
-            const SSecurity security = Security(code, context);
-            row = table.AddRow();
-            (void)table.Set(row, "market", holding.market);
-            (void)table.Set(row, "secuid", holding.secuid);
-            (void)table.Set(row, "fundid", m_account);
-            (void)table.Set(row, "stkcode", code);
-            (void)table.Set(row, "stkname", security.name);
-            (void)table.Set(row, "stkfullname", security.fullName);
-            (void)table.Set(row, "stktype", security.type);
-            (void)table.Set(row, "moneytype", "0");
-            (void)table.Set(row, "mtkcalflag", "1");
-            (void)table.Set(row, "poststr", "b" + code);
-        }
+        if (table.Find("stkcode", code) != CPeerAnswerTable::npos || (holding.balance == 0 && holding.available == 0))
+            continue;
+        const SSecurity security = Security(code, context);
+        const std::size_t row = table.AddRow();
+        (void)table.Set(row, "market", holding.market);
+        (void)table.Set(row, "secuid", holding.secuid);
+        (void)table.Set(row, "fundid", m_account);
+        (void)table.Set(row, "stkcode", code);
+        (void)table.Set(row, "stkname", security.name);
+        (void)table.Set(row, "stkfullname", security.fullName);
+        (void)table.Set(row, "stktype", security.type);
+        (void)table.Set(row, "moneytype", security.moneytype);
+        (void)table.Set(row, "mtkcalflag", "1");
+        (void)table.Set(row, "poststr", "b" + code);
+        SetEach(table, row, {"stkbal", "stkqty", "stkavl"}, "0");
+    }
+    const std::vector<SFixtureOrder> fixtureOrders = FixtureOrders(context);
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        const std::string code = table.Get(row, "stkcode");
+        const auto change = m_holdings.find(code);
+        const SHolding none;
+        const SHolding& holding = change != m_holdings.end() ? change->second : none;
+        std::int64_t held = 0;
+        for (const SFixtureOrder& order : fixtureOrders)
+            if (order.side == EOrderSide::Sell && order.code == code)
+                held += order.rest;
         const std::int64_t balance = std::atoll(FirstOf(table, row, {"stkbal", "stkqty"}).c_str()) + holding.balance;
         const std::int64_t available =
-            std::atoll(FirstOf(table, row, {"stkavl", "stkbal", "stkqty"}).c_str()) + holding.available;
+            std::atoll(FirstOf(table, row, {"stkavl", "stkbal", "stkqty"}).c_str()) - held + holding.available;
         const std::int64_t cost = Cents(table.Get(row, "buycost")) + holding.costCents;
         const SMarket* market = MarketOf(code, context);
         const std::int64_t last = market != nullptr ? market->last : Thousandths(table.Get(row, "lastprice"));
@@ -520,106 +505,73 @@ std::string CDemoBook::Holdings(const std::string& function, const SBookContext&
         (void)table.Set(row, "mktval", MoneyText(value));
         SetEach(table, row, {"income", "proincome"}, MoneyText(value - cost));
     }
-    return table.Text();
+    // Each holding's share of the market value its currency counts, in percent.
+    if (table.Has("assetspercent")) {
+        std::map<std::string, std::int64_t> totals;
+        for (std::size_t row = 0; row < table.RowCount(); ++row)
+            if (!table.Has("mtkcalflag") || table.Get(row, "mtkcalflag") == "1")
+                totals[MoneytypeOf(table, row)] += Cents(table.Get(row, "mktval"));
+        for (std::size_t row = 0; row < table.RowCount(); ++row) {
+            const std::int64_t total = totals[MoneytypeOf(table, row)];
+            char share[32];
+            std::snprintf(share, sizeof share, "%.2f",
+                          total > 0 ? static_cast<double>(Cents(table.Get(row, "mktval"))) * 100 / total : 0.0);
+            (void)table.Set(row, "assetspercent", share);
+        }
+    }
+    return table;
 }
 
-std::string CDemoBook::TodaysOrders(const SBookContext& context) const
+std::int64_t CDemoBook::MarketValue(const std::string& moneytype, const SBookContext& context) const
 {
-    const std::string fixture = Fixture("410510", context);
-    CPeerAnswerTable table =
-        fixture.empty()
-            ? CPeerAnswerTable("410510", {"orderdate", "ordersno", "orderid", "market", "secuid", "fundid", "stkcode",
-                                          "stkname", "bsflag", "orderprice", "orderqty", "matchqty", "matchamt",
-                                          "cancelqty", "orderstatus", "cancelflag", "opertime", "poststr"})
-            : CPeerAnswerTable(fixture);
-    for (const std::string& number : m_cancelledFixtureOrders) {
-        const std::size_t row = table.Find("ordersno", number);
-        if (row == CPeerAnswerTable::npos)
-            continue;
-        const std::int64_t rest = FixtureOrderRest(table, row);
-        const bool matched = std::atoll(table.Get(row, "matchqty").c_str()) > 0;
-        (void)table.Set(row, "cancelqty", std::to_string(std::atoll(table.Get(row, "cancelqty").c_str()) + rest));
-        (void)table.Set(row, "orderstatus", matched ? "5" : "6");  // part cancelled, or cancelled
-        (void)table.Set(row, "cancelflag", "T");
-    }
-    for (const SOrder& order : m_orders) {
+    const CPeerAnswerTable table = HoldingsTable("410503", context);
+    std::int64_t value = 0;
+    for (std::size_t row = 0; row < table.RowCount(); ++row)
+        if (MoneytypeOf(table, row) == moneytype && (!table.Has("mtkcalflag") || table.Get(row, "mtkcalflag") == "1"))
+            value += Cents(table.Get(row, "mktval"));
+    return value;
+}
+
+std::string CDemoBook::Funds(const std::string& function, const SBookContext& context) const
+{
+    const std::string fixture = Fixture(function, context);
+    CPeerAnswerTable table = !fixture.empty() ? CPeerAnswerTable(fixture)
+                             : function == "410529"
+                                 ? CPeerAnswerTable(function, {"moneytype", "maxdraw"})
+                                 : CPeerAnswerTable(function, {"fundid", "moneytype", "fundbal", "fundavl", "fundfrz",
+                                                               "marketvalue", "stkvalue", "fund"});
+    if (table.RowCount() == 0) {
         const std::size_t row = table.AddRow();
-        const SOrderRequest& r = order.request;
-        std::int64_t amount = 0;
-        for (const STrade& trade : m_trades)
-            if (trade.order == order.number)
-                amount += AmountCents(trade.price, trade.quantity);
-        const bool open = order.request.quantity > order.matched + order.cancelled;
-        std::string state = "8";  // filled
-        if (open)
-            state = order.matched > 0 ? "7" : "2";  // part filled, or reported and waiting
-        else if (order.cancelled > 0)
-            state = order.matched > 0 ? "5" : "6";  // part cancelled, or cancelled
-        std::string price = r.price;
-        if (price.empty())
-            price = PriceText(order.restPrice);
-        (void)table.Set(row, "orderdate", std::to_string(context.date));
-        (void)table.Set(row, "ordersno", std::to_string(order.number));
-        (void)table.Set(row, "orderid", Numbered("P", order.number));
-        (void)table.Set(row, "ordergroup", "0");
-        (void)table.Set(row, "market", r.market);
-        (void)table.Set(row, "secuid", r.secuid);
-        (void)table.Set(row, "fundid", r.fundid);
-        (void)table.Set(row, "stkcode", r.code);
-        (void)table.Set(row, "stkname", order.name);
-        (void)table.Set(row, "bsflag", r.bsflag);
-        SetEach(table, row, {"price", "orderprice"}, price);
-        SetEach(table, row, {"qty", "orderqty"}, std::to_string(r.quantity));
-        (void)table.Set(row, "matchqty", std::to_string(order.matched));
-        (void)table.Set(row, "matchamt", MoneyText(amount));
-        (void)table.Set(row, "cancelqty", std::to_string(order.cancelled));
-        (void)table.Set(row, "orderstatus", state);
-        (void)table.Set(row, "cancelflag", order.cancelled > 0 ? "T" : "F");
-        (void)table.Set(row, "opertime", std::to_string(order.time));
+        (void)table.Set(row, "fundid", m_account);
         (void)table.Set(row, "moneytype", "0");
-        (void)table.Set(row, "poststr", "P" + std::to_string(order.number));
+    }
+    for (const std::size_t row : AccountRows(table, m_account)) {
+        const std::string moneytype = MoneytypeOf(table, row);
+        const auto change = m_balanceChanges.find(moneytype);
+        const std::int64_t moved = change != m_balanceChanges.end() ? change->second : 0;
+        const std::optional<std::int64_t> base = FixtureBalance(moneytype, context);
+        if (!base) {
+            // A currency the funds do not list keeps its figures, moved by what the book moved.
+            for (const char* column : {"fundbal", "fundavl", "maxdraw", "fund"})
+                if (table.Has(column))
+                    (void)table.Set(row, column, MoneyText(Cents(table.Get(row, column)) + moved));
+            continue;
+        }
+        const std::int64_t balance = *base + moved;
+        const std::int64_t frozen = Frozen(moneytype, context);
+        const std::int64_t value = function == "410529" ? 0 : MarketValue(moneytype, context);
+        (void)table.Set(row, "fundbal", MoneyText(balance));
+        (void)table.Set(row, "fundfrz", MoneyText(frozen));
+        SetEach(table, row, {"fundavl", "maxdraw"}, MoneyText(balance - frozen));
+        SetEach(table, row, {"marketvalue", "fund"}, MoneyText(balance + value));
+        (void)table.Set(row, "stkvalue", MoneyText(value));
     }
     return table.Text();
 }
 
-std::string CDemoBook::Trades(const SBookContext& context) const
+std::string CDemoBook::Holdings(const std::string& function, const SBookContext& context) const
 {
-    const std::string fixture = Fixture("410512", context);
-    // A long fixture (a paged query's) is read once; without trades of the book it is the answer.
-    const CParsedAnswers::SParsed* read = context.parsed != nullptr ? context.parsed->Find(fixture) : nullptr;
-    if (read != nullptr && m_trades.empty())
-        return read->written;
-    CPeerAnswerTable table =
-        fixture.empty()   ? CPeerAnswerTable("410512", {"trddate", "fundid", "market", "secuid", "stkcode", "stkname",
-                                                        "stkfullname", "bsflag", "matchtime", "matchqty", "matchprice",
-                                                        "matchamt", "matchtype", "ordersno", "poststr"})
-        : read != nullptr ? read->table
-                          : CPeerAnswerTable(fixture);
-    for (const STrade& trade : m_trades) {
-        const SOrder* order = FindOrder(trade.order);
-        if (order == nullptr)
-            continue;
-        const SOrderRequest& r = order->request;
-        const SSecurity security = Security(r.code, context);
-        const std::size_t row = table.AddRow();
-        (void)table.Set(row, "trddate", std::to_string(context.date));
-        (void)table.Set(row, "fundid", r.fundid);
-        (void)table.Set(row, "market", r.market);
-        (void)table.Set(row, "secuid", r.secuid);
-        (void)table.Set(row, "stkcode", r.code);
-        (void)table.Set(row, "stkname", order->name);
-        (void)table.Set(row, "stkfullname", security.fullName);
-        (void)table.Set(row, "bsflag", r.bsflag);
-        (void)table.Set(row, "matchtime", std::to_string(trade.time));
-        (void)table.Set(row, "matchqty", std::to_string(trade.quantity));
-        (void)table.Set(row, "matchprice", PriceText(trade.price));
-        (void)table.Set(row, "matchamt", MoneyText(AmountCents(trade.price, trade.quantity)));
-        (void)table.Set(row, "matchtype", "0");
-        (void)table.Set(row, "ordersno", std::to_string(trade.order));
-        (void)table.Set(row, "orderid", Numbered("P", trade.order));
-        (void)table.Set(row, "poststr", std::to_string(context.date) + "|" + Numbered("T", trade.number));
-    }
-    return table.Text();
+    return HoldingsTable(function, context).Text();
 }
 
 std::string CDemoBook::MaxQuantity(const std::string& function, const std::string& code, const std::string& bsflag,
@@ -629,7 +581,7 @@ std::string CDemoBook::MaxQuantity(const std::string& function, const std::strin
     CPeerAnswerTable table =
         fixture.empty() ? CPeerAnswerTable(function, {"maxstkqty", "fundavl"}) : CPeerAnswerTable(fixture);
     const std::size_t row = table.RowCount() > 0 ? 0 : table.AddRow();
-    const std::int64_t funds = AvailableFunds(context);
+    std::int64_t funds = AvailableFunds(context);
     std::int64_t maximum = 0;
     if (bsflag == "0R" || bsflag == "0Q") {
         maximum = RepoMaximum(code, bsflag, funds, context);
@@ -640,6 +592,7 @@ std::string CDemoBook::MaxQuantity(const std::string& function, const std::strin
         if (const SMarket* market = at > 0 ? nullptr : MarketOf(code, context))
             at = !market->asks.empty() ? market->asks.front().price : market->last;
         const std::int64_t unit = Security(code, context).unit;
+        funds = AvailableFunds(context, Security(code, context).moneytype);
         if (at > 0 && funds > 0)
             maximum = funds * 10 / at / unit * unit;
     }

@@ -12,7 +12,11 @@
 // limit until cancelled. Market-price orders follow their type's rule (MarketRule). Fills settle
 // at once (the demo knows no settlement day): a buy's shares are available to sell at once.
 // Funds are frozen for the open rest of a buy at its price and shares for the open rest of a
-// sell; a cancel frees them.
+// sell; a cancel frees them. The fixture's answers give the state the day starts from (its
+// funds' balances, its holdings, its open orders of the day, which hold their funds and shares
+// as the book's do); every figure of the answers is the book's, so that they agree with each
+// other: the available funds are the balance less what the open buys hold, the assets the
+// balance and the market value of the holdings at the last prices.
 #include "peers/TradingServer/OtcFundOrders.h"
 #include "peers/TradingServer/PeerAnswerTable.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
@@ -105,15 +109,29 @@ public:
     // Cancels the open rest of one of the book's orders, or of an open order of the fixture's
     // today's orders (410510); false with the refusal.
     [[nodiscard]] bool Cancel(const std::string& number, const SBookContext& context, std::string* refusal);
+    // Money moved into (cents > 0) or out of the securities account in a currency ("0" renminbi,
+    // "1" Hong Kong dollars, "2" US dollars) by a bank transfer, listed among the day's flows
+    // under its digest (UTF-8).
+    void MoveFunds(const std::string& moneytype, std::int64_t cents, const std::string& digest,
+                   const SBookContext& context);
 
     // The answers, built on the fixture answer of the function (or, without one, on a table of
     // the book's own columns).
-    // Funds (410502) or the maximum draw (410529).
+    // Funds (410502) or the maximum draw (410529): in each currency the balance, what the open
+    // buys hold, the available funds (balance less held), what may be drawn (the available), the
+    // market value of the holdings counted in it ("mtkcalflag" 1) and the assets (balance and
+    // market value).
     [[nodiscard]] std::string Funds(const std::string& function, const SBookContext& context) const;
-    // Holdings (410503) or positions (410504, on its own fixture or else on the holdings').
+    // Holdings (410503) or positions (410504, on its own fixture or else on the holdings'): every
+    // row at the book's last price, with its cost, profit and share of its currency's market value.
     [[nodiscard]] std::string Holdings(const std::string& function, const SBookContext& context) const;
     [[nodiscard]] std::string TodaysOrders(const SBookContext& context) const;
     [[nodiscard]] std::string Trades(const SBookContext& context) const;
+    // Today's fund flows (410523): the fixture's trades of the day, then the book's fills and
+    // transfers, each with the balance it left.
+    [[nodiscard]] std::string FundFlows(const SBookContext& context) const;
+    // The trade summary (410516): today's trades by security and side.
+    [[nodiscard]] std::string TradeSummary(const SBookContext& context) const;
     // "maxstkqty": buy flags what the available funds buy at the price (or the best ask without
     // one) in whole lots of the security's unit; holding flags the available holding.
     [[nodiscard]] std::string MaxQuantity(const std::string& function, const std::string& code,
@@ -129,8 +147,8 @@ public:
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
     // The account's OTC fund orders.
     [[nodiscard]] COtcFundOrders& OtcFunds() { return m_otcFunds; }
-    // Cents and shares as the answers report them.
-    [[nodiscard]] std::int64_t AvailableFunds(const SBookContext& context) const;
+    // Cents and shares as the answers report them (funds in the currency given).
+    [[nodiscard]] std::int64_t AvailableFunds(const SBookContext& context, const std::string& moneytype = "0") const;
     [[nodiscard]] std::int64_t AvailableHolding(const std::string& code, const SBookContext& context) const;
 
 private:
@@ -138,6 +156,7 @@ private:
         std::string name;
         std::string fullName;
         std::string type;
+        std::string moneytype = "0";
         std::int64_t unit = 100;
     };
     struct SMarket {
@@ -151,11 +170,13 @@ private:
         int number = 0;
         SOrderRequest request;
         std::string name;
+        std::string moneytype = "0";
         EOrderSide side = EOrderSide::Other;
         std::int64_t matched = 0;
         std::int64_t cancelled = 0;
         std::int64_t restPrice = 0;
         std::int64_t frozenCents = 0;  // funds held for the open rest of a buy
+        std::int32_t date = 0;
         std::int32_t time = 0;
     };
     struct STrade {
@@ -163,6 +184,7 @@ private:
         int order = 0;
         std::int64_t price = 0;
         std::int64_t quantity = 0;
+        std::int32_t date = 0;
         std::int32_t time = 0;
     };
     // Changes to a holding the fixtures list, or a holding the book made.
@@ -172,6 +194,28 @@ private:
         std::int64_t balance = 0;
         std::int64_t available = 0;
         std::int64_t costCents = 0;
+    };
+    // Money that moved: a fill (its security, quantity and price) or a transfer.
+    struct SFlow {
+        std::int32_t date = 0;
+        std::int32_t time = 0;
+        std::string digest;
+        std::string moneytype = "0";
+        std::int64_t cents = 0;  // into the account when positive
+        std::string market;
+        std::string code;
+        std::string name;
+        std::int64_t quantity = 0;
+        std::int64_t price = 0;
+        std::string bsflag;
+    };
+    // An order of the fixture's today's orders, with what it holds while open.
+    struct SFixtureOrder {
+        std::string number;
+        std::string code;
+        EOrderSide side = EOrderSide::Other;
+        std::int64_t price = 0;
+        std::int64_t rest = 0;  // 0 once filled or cancelled
     };
 
     // The fixture answer of the function for the account, else the common one; empty without.
@@ -183,11 +227,23 @@ private:
     // The code's levels, seeded from its fixture quote when first asked for (empty without one).
     SMarket& Market(const std::string& code, const SBookContext& context) const;
     [[nodiscard]] const SMarket* MarketOf(const std::string& code, const SBookContext& context) const;
-    void Settle(SOrder& order, const std::vector<SBookFill>& fills, std::int32_t time);
+    void Settle(SOrder& order, const std::vector<SBookFill>& fills, const SBookContext& context);
     [[nodiscard]] const SOrder* FindOrder(int number) const;
-    // Gives back what an order held: a buy's frozen funds, a sell's shares.
-    void Release(EOrderSide side, const std::string& code, std::int64_t frozenCents, std::int64_t shares);
-    [[nodiscard]] bool CancelFixtureOrder(const std::string& number, const SBookContext& context, std::string* refusal);
+    [[nodiscard]] std::vector<SFixtureOrder> FixtureOrders(const SBookContext& context) const;
+
+    // The balance the fixture's funds give a currency (its "fundbal", else its "fundavl" and what
+    // the fixture's open orders hold), or nothing when it lists no such currency.
+    [[nodiscard]] std::optional<std::int64_t> FixtureBalance(const std::string& moneytype,
+                                                             const SBookContext& context) const;
+    // What the open buys of the currency hold.
+    [[nodiscard]] std::int64_t Frozen(const std::string& moneytype, const SBookContext& context) const;
+    // The holdings answer's table with every row at the book's figures.
+    [[nodiscard]] CPeerAnswerTable HoldingsTable(const std::string& function, const SBookContext& context) const;
+    // The value of the holdings a currency counts in its market value.
+    [[nodiscard]] std::int64_t MarketValue(const std::string& moneytype, const SBookContext& context) const;
+    // The day's flows: the fixture's trades of the day, then the book's, each with the balance
+    // of its currency after it.
+    [[nodiscard]] std::vector<std::pair<SFlow, std::int64_t>> DayFlows(const SBookContext& context) const;
 
     std::string m_account;
     mutable std::map<std::string, SMarket> m_markets;                    // by code, from the first use of the code on
@@ -195,10 +251,9 @@ private:
     mutable std::unordered_map<std::string, CPeerAnswerTable> m_parsed;  // by fixture text
     std::vector<SOrder> m_orders;
     std::vector<STrade> m_trades;
-    std::set<std::string> m_cancelledFixtureOrders;  // the fixture's orders cancelled since, by number
-    std::int64_t m_availableCents = 0;               // changes to the fixture's available funds
-    std::int64_t m_balanceCents = 0;
-    std::int64_t m_frozenCents = 0;
+    std::vector<SFlow> m_flows;
+    std::set<std::string> m_cancelledFixtureOrders;        // the fixture's orders cancelled since, by number
+    std::map<std::string, std::int64_t> m_balanceChanges;  // by currency: changes to the fixture's balance
     COtcFundOrders m_otcFunds;
 };
 

@@ -58,11 +58,9 @@ SCounterAnswer PlaceOrder(SCounterCall& call)
     const std::optional<int> number = call.book.Place(order, call.context, &refusal);
     if (!number)
         return {{}, refusal};
-    char orderId[16];
-    std::snprintf(orderId, sizeof orderId, "P%06d", *number);
-    return {"FUN=" + call.function + "&TBL_OUT=ordersno,orderid,ordergroup;" + std::to_string(*number) + "," + orderId +
-                ",0;",
-            {}};
+    // The serial is the contract number: the cancel names the order by it too.
+    const std::string serial = std::to_string(*number);
+    return {"FUN=" + call.function + "&TBL_OUT=ordersno,orderid,ordergroup;" + serial + "," + serial + ",0;", {}};
 }
 
 SCounterAnswer CancelOrder(SCounterCall& call)
@@ -92,6 +90,16 @@ SCounterAnswer TodaysOrders(SCounterCall& call)
 SCounterAnswer Trades(SCounterCall& call)
 {
     return {call.book.Trades(call.context), {}};
+}
+
+SCounterAnswer FundFlows(SCounterCall& call)
+{
+    return {call.book.FundFlows(call.context), {}};
+}
+
+SCounterAnswer TradeSummary(SCounterCall& call)
+{
+    return {call.book.TradeSummary(call.context), {}};
 }
 
 SCounterAnswer MaxQuantity(SCounterCall& call)
@@ -183,6 +191,8 @@ const SCounterRow kCounterRows[] = {
     {"410504", nullptr, Holdings},      // positions
     {"410510", nullptr, TodaysOrders},
     {"410512", nullptr, Trades},
+    {"410523", nullptr, FundFlows},     // today's fund flows
+    {"410516", nullptr, TradeSummary},
     {"410410", nullptr, MaxQuantity},
     {"410614", nullptr, MaxQuantity},
     {"411548", nullptr, SetPaymentOrder}, // payment numbers of winning lots

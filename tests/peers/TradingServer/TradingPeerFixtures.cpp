@@ -117,6 +117,19 @@ bool ParseAccounts(const std::string& text, SPeerFixtures& fixtures, std::string
             current->fundPassword = parts[2];
         } else if (parts[0] == "refuse" && parts.size() == 2 && current != nullptr) {
             current->refusal = parts[1];
+        } else if (parts[0] == "bank" && parts.size() == 5 && current != nullptr) {
+            SPeerBank bank{parts[1], parts[2], parts[3], 0};
+            const std::size_t point = parts[4].find('.');
+            std::int64_t whole = 0;
+            std::int64_t cents = 0;
+            if (!ParseInt64(parts[4].substr(0, point), whole) ||
+                (point != std::string::npos &&
+                 (parts[4].size() != point + 3 || !ParseInt64(parts[4].substr(point + 1), cents)))) {
+                error = "accounts.txt line " + std::to_string(number) + ": a balance is not \"yuan.fen\"";
+                return false;
+            }
+            bank.cents = whole * 100 + cents;
+            current->banks.push_back(std::move(bank));
         } else if (parts[0] == "record" && parts.size() == 9 && current != nullptr) {
             SPeerAccountRecord record;
             record.market = parts[1];

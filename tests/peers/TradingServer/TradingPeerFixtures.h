@@ -5,8 +5,10 @@
 //   accounts.txt        "account|<fund account>|<password>" lines, each followed by its
 //                       "record|<market>|<shareholder account>|<shareholder name>|<fund account>|
 //                       <customer id>|<customer name>|<branch>|<certificate>" lines, and
-//                       optionally "refuse|<reason>" (the login is refused with that reason);
-//                       '#' starts a comment line.
+//                       optionally "refuse|<reason>" (the login is refused with that reason)
+//                       and "bank|<bank code>|<money type>|<bank password>|<balance>" lines (the
+//                       banks linked to the account, for the bank transfers); '#' starts a
+//                       comment line.
 //   answers/<fun>.txt   the answer text of function <fun> ("FUN=…&TBL_OUT=…"), sent as 2015.
 //   answers/<fun>@<value>.txt
 //                       the answer of <fun> to a request whose first table value or whose
@@ -55,11 +57,21 @@ struct SPeerAccountRecord {
     std::string certificate;
 };
 
+// A bank linked to a fund account: its code, currency ("0" renminbi, "2" US dollars), password
+// and balance in cents.
+struct SPeerBank {
+    std::string code;
+    std::string moneytype;
+    std::string password;
+    std::int64_t cents = 0;
+};
+
 struct SPeerAccount {
     std::string password;
     std::string fundPassword;  // the login password until a change
     std::string refusal;       // non-empty: the login is refused with this reason
     std::vector<SPeerAccountRecord> records;
+    std::vector<SPeerBank> banks;
 };
 
 struct SPeerError {
@@ -109,7 +121,6 @@ struct SPeerFixtures {
     SPeerVerification verification;
     std::string policyBook;               // policies.txt: the conditional-order book's lines (PolicyServerBook.h)
     std::string watchedBook;              // watched.txt: the watched stocks per account (HoldingsServerBook.h)
-    bool datedPages = false;              // dated queries see only the rows of their dates (AnswerPage)
     std::uint32_t policyStaticCodes = 0;  // generated codes per market in the conditional-order static data
 };
 

@@ -5,9 +5,13 @@
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -101,36 +105,8 @@ std::map<std::string, std::string> TableRow(const std::string& requestText)
 
 namespace {
 
-// Whether a row lies in a dated request's window ("strdate" to "enddate" over "bizdate"); every
-// row does without byDate, without the dates or without the column.
-class CDateWindow {
-public:
-    CDateWindow(const std::string& requestText, const std::vector<std::string>& names, bool byDate)
-        : m_from(TableValue(requestText, "strdate")), m_to(TableValue(requestText, "enddate"))
-    {
-        const auto column = std::find(names.begin(), names.end(), "bizdate");
-        m_all = !byDate || m_from.empty() || m_to.empty() || column == names.end();
-        m_column = static_cast<std::size_t>(column - names.begin());
-    }
-    bool Holds(const std::string& row) const
-    {
-        if (m_all)
-            return true;
-        const std::vector<std::string> values = SplitTableText(row, ',');
-        const long date = m_column < values.size() ? std::atol(values[m_column].c_str()) : 0;
-        return date >= std::atol(m_from.c_str()) && date <= std::atol(m_to.c_str());
-    }
-
-private:
-    std::string m_from;
-    std::string m_to;
-    bool m_all = true;
-    std::size_t m_column = 0;
-};
-
 // AnswerPage over a text read once.
-std::string PageOf(const CParsedAnswers::SParsed& read, const std::string& requestText, const std::string& count,
-                   bool byDate)
+std::string PageOf(const CParsedAnswers::SParsed& read, const std::string& requestText, const std::string& count)
 {
     if (read.rows.empty() || read.cursorColumn == static_cast<std::size_t>(-1))
         return read.text;
@@ -139,31 +115,22 @@ std::string PageOf(const CParsedAnswers::SParsed& read, const std::string& reque
     if (const auto at = cursor.empty() ? read.cursors.end() : read.cursors.find(cursor); at != read.cursors.end())
         first = at->second + 1;
     const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
-    const std::string names(read.rows[0]);
-    const CDateWindow window(requestText, SplitTableText(names, ','), byDate);
-    std::string page = read.text.substr(0, read.rowsAt) + names + ";";
-    std::size_t taken = 0;
-    for (std::size_t row = first; row < read.rows.size() && taken < limit; ++row) {
-        const std::string text(read.rows[row]);
-        if (window.Holds(text)) {
-            page += text + ";";
-            ++taken;
-        }
-    }
+    std::string page = read.text.substr(0, read.rowsAt) + std::string(read.rows[0]) + ";";
+    for (std::size_t row = first; row < read.rows.size() && row - first < limit; ++row)
+        page += std::string(read.rows[row]) + ";";
     return page;
 }
 
 }  // namespace
 
-std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate,
-                       CParsedAnswers* parsed)
+std::string AnswerPage(const std::string& answerText, const std::string& requestText, CParsedAnswers* parsed)
 {
     const std::string count = TableValue(requestText, "count");
     const std::size_t tableAt = answerText.find("TBL_OUT=");
     if (count.empty() || tableAt == std::string::npos)
         return answerText;
     if (const CParsedAnswers::SParsed* read = parsed != nullptr ? parsed->Find(answerText) : nullptr)
-        return PageOf(*read, requestText, count, byDate);
+        return PageOf(*read, requestText, count);
     const std::size_t rowsAt = tableAt + 8;
     std::string table = answerText.substr(rowsAt);
     while (!table.empty() && (table.back() == '\n' || table.back() == '\r'))
@@ -186,16 +153,97 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
         }
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(0, std::atoi(count.c_str())));
-    // A dated query ("strdate", "enddate") sees only the rows whose "bizdate" lies inside.
-    const CDateWindow window(requestText, names, byDate);
     std::string page = answerText.substr(0, rowsAt) + rows[0] + ";";
-    std::size_t taken = 0;
-    for (std::size_t row = first; row < rows.size() && taken < limit; ++row)
-        if (window.Holds(rows[row])) {
-            page += rows[row] + ";";
-            ++taken;
-        }
+    for (std::size_t row = first; row < rows.size() && row - first < limit; ++row)
+        page += rows[row] + ";";
     return page;
+}
+
+namespace {
+
+// A request's range: "strdate" (or "begindate") to "enddate", both given.
+std::optional<std::pair<long, long>> RangeOf(const std::string& requestText)
+{
+    std::string from = TableValue(requestText, "strdate");
+    if (from.empty())
+        from = TableValue(requestText, "begindate");
+    const std::string to = TableValue(requestText, "enddate");
+    if (from.empty() || to.empty())
+        return std::nullopt;
+    return std::pair(std::atol(from.c_str()), std::atol(to.c_str()));
+}
+
+std::optional<std::chrono::sys_days> DaysOf(std::int32_t date)
+{
+    const std::chrono::year_month_day day{std::chrono::year{date / 10000},
+                                          std::chrono::month{static_cast<unsigned>(date / 100 % 100)},
+                                          std::chrono::day{static_cast<unsigned>(date % 100)}};
+    if (!day.ok())
+        return std::nullopt;
+    return std::chrono::sys_days(day);
+}
+
+std::int32_t DateOf(std::chrono::sys_days days)
+{
+    const std::chrono::year_month_day day(days);
+    return static_cast<std::int32_t>(int(day.year()) * 10000 + static_cast<int>(unsigned(day.month())) * 100 +
+                                     static_cast<int>(unsigned(day.day())));
+}
+
+bool IsWeekend(std::chrono::sys_days days)
+{
+    const std::chrono::weekday day(days);
+    return day == std::chrono::Saturday || day == std::chrono::Sunday;
+}
+
+}  // namespace
+
+std::int32_t AddCalendarDays(std::int32_t date, int days)
+{
+    const auto start = DaysOf(date);
+    return start ? DateOf(*start + std::chrono::days{days}) : 0;
+}
+
+std::int32_t AddTradingDays(std::int32_t date, int count)
+{
+    auto day = DaysOf(date);
+    if (!day)
+        return 0;
+    const int step = count < 0 ? -1 : 1;
+    for (int left = count < 0 ? -count : count; left > 0; --left) {
+        do
+            *day += std::chrono::days{step};
+        while (IsWeekend(*day));
+    }
+    return DateOf(*day);
+}
+
+bool IsDatedQuery(const std::string& function)
+{
+    static const char* const kDated[] = {"411511", "411513", "411518", "411520",
+                                         "411525", "411560", "411808", "411811"};
+    return std::any_of(std::begin(kDated), std::end(kDated), [&](const char* f) { return function == f; });
+}
+
+std::string RowsInRange(const std::string& answerText, const std::string& requestText)
+{
+    const auto range = RangeOf(requestText);
+    if (!range || answerText.find("TBL_OUT=") == std::string::npos)
+        return answerText;
+    CPeerAnswerTable table(answerText);
+    table.KeepRows([&](std::size_t row) {
+        long date = 0;
+        for (const char* column : {"bizdate", "orderdate", "cleardate", "matchdate", "trddate"})
+            if (date == 0)
+                date = std::atol(table.Get(row, column).c_str());
+        return date >= range->first && date <= range->second;
+    });
+    return table.Text();
+}
+
+std::string CurrencyName(const std::string& moneytype)
+{
+    return plat::Utf8ToGbk(moneytype == "0" ? "人民币" : moneytype == "1" ? "港币" : moneytype == "2" ? "美元" : "");
 }
 
 Bytes TextAnswer(const std::string& gbkText)
@@ -258,13 +306,45 @@ std::pair<std::int32_t, std::int32_t> PeerDateTime(const std::optional<std::pair
             local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec};
 }
 
-std::string WithDate(std::string text, std::int32_t date)
+std::string WithDate(std::string text, std::int32_t date, std::int32_t time)
 {
-    static constexpr std::string_view kToken = "{today}";
-    const std::string value = std::to_string(date);
-    for (std::size_t at = text.find(kToken); at != std::string::npos; at = text.find(kToken, at + value.size()))
-        text.replace(at, kToken.size(), value);
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', at)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos)
+            break;
+        out.append(text, at, open - at);
+        const std::string_view token(text.data() + open + 1, close - open - 1);
+        std::string value;
+        if (token == "today") {
+            value = std::to_string(date);
+        } else if (token == "now") {
+            char hhmmss[8];
+            std::snprintf(hhmmss, sizeof hhmmss, "%06d", time);
+            value = hhmmss;
+        } else {
+            const bool calendar = token.rfind("today", 0) == 0;
+            const bool trading = token.rfind("tday", 0) == 0;
+            const std::string_view offset = token.substr(calendar ? 5 : 4);
+            int days = 0;
+            const bool number = (calendar || trading) && offset.size() >= 2 && (offset[0] == '+' || offset[0] == '-') &&
+                                std::from_chars(offset.data() + 1, offset.data() + offset.size(), days).ptr ==
+                                    offset.data() + offset.size();
+            if (number) {
+                days = offset[0] == '-' ? -days : days;
+                value = std::to_string(calendar ? AddCalendarDays(date, days) : AddTradingDays(date, days));
+            }
+        }
+        if (value.empty())
+            out.append(text, open, close + 1 - open);  // not a date token: the text stays
+        else
+            out += value;
+        at = close + 1;
+    }
+    out.append(text, at, std::string::npos);
+    return out;
 }
 
 Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed)

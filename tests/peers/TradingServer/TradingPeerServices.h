@@ -28,6 +28,10 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 // The first value of the first row of the request's table ("TBL_IN"); empty without one.
 [[nodiscard]] std::string FirstTableValue(const std::string& text);
 
+// The name a counter writes beside a currency's code ("0" renminbi, "1" Hong Kong dollars, "2"
+// US dollars), in the code page; empty for another code.
+[[nodiscard]] std::string CurrencyName(const std::string& moneytype);
+
 // A text answer body: u32 text length at 0, the text from 20, terminated.
 [[nodiscard]] Bytes TextAnswer(const std::string& gbkText);
 // The value of column in the first row of a request's table; empty when it has none.
@@ -36,20 +40,34 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 [[nodiscard]] std::map<std::string, std::string> TableRow(const std::string& requestText);
 // One page of an answer table as the server pages it: a request that gives "count" gets at most
 // that many rows, starting after the row whose "poststr" is the request's "poststr" (from the
-// first row when it is empty or no row has it). With byDate, a request with "strdate" and
-// "enddate" gets only the rows whose "bizdate" lies in between. An answer without a "poststr"
-// column, or a request without "count", gets the whole table. With parsed, a long text is read
-// once and its later pages are cut from what was read.
-[[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText, bool byDate = false,
+// first row when it is empty or no row has it). An answer without a "poststr" column, or a
+// request without "count", gets the whole table. With parsed, a long text is read once and its
+// later pages are cut from what was read.
+[[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText,
                                      CParsedAnswers* parsed = nullptr);
 // The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
 [[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
-// The peer clock: the fixed date and time (yyyymmdd, hhmmss), or the local clock's now.
+// The peer clock: the fixed date and time (yyyymmdd, hhmmss), or the local clock's now. Every
+// service of the peer (the counter, the conditional-order book, the fixtures' dates, 601) reads
+// this one clock.
 [[nodiscard]] std::pair<std::int32_t, std::int32_t>
 PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
-// A fixture text with every "{today}" written as the date (yyyymmdd): the rows of the day carry
-// the peer clock's date.
-[[nodiscard]] std::string WithDate(std::string text, std::int32_t date);
+// The date (yyyymmdd) days calendar days later (earlier when negative); 0 for a value that names
+// no date.
+[[nodiscard]] std::int32_t AddCalendarDays(std::int32_t date, int days);
+// The date count trading days (Monday to Friday) later, or earlier when negative; from a weekend
+// day the first step goes to the weekday next to it.
+[[nodiscard]] std::int32_t AddTradingDays(std::int32_t date, int count);
+// A fixture text with its dates written relative to the peer clock: "{today}" the date
+// (yyyymmdd), "{today+N}" and "{today-N}" N calendar days from it, "{tday+N}" and "{tday-N}" N
+// trading days from it, "{now}" the time (hhmmss, six digits). A token it does not know stays.
+[[nodiscard]] std::string WithDate(std::string text, std::int32_t date, std::int32_t time = 0);
+// The dated queries (a range in "strdate" or "begindate" to "enddate") and the column that dates
+// their rows: the first of "bizdate", "orderdate", "cleardate", "matchdate", "trddate" that a
+// row has, not 0. Rows outside the range leave the answer; a request without a whole range
+// gets every row.
+[[nodiscard]] bool IsDatedQuery(const std::string& function);
+[[nodiscard]] std::string RowsInRange(const std::string& answerText, const std::string& requestText);
 // 601: i32 date and i32 time; the peer's local clock without a fixed time.
 [[nodiscard]] Bytes ServerTimeAnswer(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
 

@@ -3,6 +3,7 @@
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "Platform/RegistryStore.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/WindowActivation.h"
 #include "Platform/WindowMessages.h"
 
 #include <QWidget>
@@ -110,7 +111,7 @@ int CInstanceHandOff::ActivateMatchingWindows(const std::string& appName, const 
         if (QWidget* widget = CWidgetWnd::WidgetOf(window)) {
             if (widget->isMinimized())
                 widget->showNormal();
-            widget->raise();
+            plat::RaiseWithOwnedWindows(widget);
             widget->activateWindow();
         }
     }

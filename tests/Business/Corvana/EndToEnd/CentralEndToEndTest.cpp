@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program());
+        peer = StartDemoPeer(Program(), {}, {}, kFakeClockDay);
         ASSERT_NE(peer, nullptr);
         // The downloads wait on the fake clock, which only the tests move: a peer that does
         // not answer ends them through the dialog after ten real seconds instead of never.
@@ -131,7 +131,7 @@ TEST_F(AgainstThePeer, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParse
     CTextTable table;
     ASSERT_TRUE(object->Manager()->ParseAnswer(business.bodies[0].data(), &function, &table, FALSE));
     EXPECT_EQ(function, "410502");
-    ASSERT_EQ(table.GetRowCount(), 2);
+    ASSERT_EQ(table.GetRowCount(), 3) << "renminbi and Hong Kong dollars";
     EXPECT_STREQ(table.GetValue(1, "fundavl"), "185320.50");
 
     // The server got the head of login record 0 and the session's terminal text.
@@ -372,7 +372,7 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnn
     auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
     ASSERT_NE(deal, nullptr);
     ASSERT_EQ(deal->Lines().size(), 6u);
-    EXPECT_EQ(deal->Lines()[0], "证券名称：600000 上海浦东发展银行");
+    EXPECT_EQ(deal->Lines()[0], "证券名称：600000 浦发银行");
     EXPECT_EQ(deal->Lines()[5], "成交时间：20260302 09:30:05") << "the date of the peer's clock";
     EXPECT_EQ(object->OpenOrderQuantity(), 700);
     EXPECT_EQ(tradeView->Notices().TradeCursor(), "20260302|000001");

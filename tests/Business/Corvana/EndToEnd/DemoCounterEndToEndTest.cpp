@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ protected:
         CentralWithHost::SetUp();
         if (HasFatalFailure())
             return;
-        peer = StartDemoPeer(Program());
+        peer = StartDemoPeer(Program(), {}, {}, kFakeClockDay);
         ASSERT_NE(peer, nullptr);
         frame = std::make_unique<tradeview_test::CStubFrame>();
         tradeView = new CTradeView(*object, {}, temp.File("win.ini"));
@@ -214,6 +215,75 @@ TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLast
     EXPECT_EQ(deal->Lines(),
               (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：卖出", "成交数量：200",
                                         "成交价格：10.51", "成交金额：2102.00", "成交时间：20260302 09:30:00"}));
+}
+
+// The demo's dated queries and the field that starts their range.
+struct SDatedQuery {
+    const char* function;
+    const char* from;
+};
+const SDatedQuery kDatedQueries[] = {
+    {"411511", "strdate"}, {"411513", "strdate"},   {"411518", "strdate"}, {"411520", "strdate"},
+    {"411525", "strdate"}, {"411560", "begindate"}, {"411808", "strdate"}, {"411811", "strdate"},
+};
+
+// The date of a row as the demo dates it: the first of its date fields that is not 0.
+int RowDate(const CTextTable& table, int row)
+{
+    for (const char* column : {"bizdate", "orderdate", "cleardate", "matchdate", "trddate"})
+        if (const char* value = table.GetValue(row, column); value != nullptr && std::atoi(value) != 0)
+            return std::atoi(value);
+    return 0;
+}
+
+// Each dated query asked for a range before the demo's rows, one around them up to the day
+// (Monday 2 March 2026) and one after it: rows outside the range never come back. The day's own
+// order and trade are the day's lists' (today's orders and trades, the summary, the fund
+// flows), which the windows merge with the histories; the histories, settled at night, never
+// list them twice.
+TEST_F(DemoCounterAgainstThePeer, DatedQueriesAnswerTheRowsOfTheirRangeAndTheDaysListsTheDaysOwn)
+{
+    std::string refusal;
+    (void)Ask(Order("0B", "10.53", "100"), &refusal);  // fills at the best ask
+    ASSERT_EQ(refusal, "");
+    const struct {
+        const char* name;
+        int from;
+        int to;
+        bool rows;
+    } ranges[] = {{"before", 20250101, 20250301, false},
+                  {"around", 20260216, 20260302, true},
+                  {"after", 20260303, 20260402, false}};
+    for (const SDatedQuery& query : kDatedQueries)
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(std::string(query.function) + " " + range.name);
+            const auto table =
+                Ask(std::string("FUN=") + query.function + "&TBL_IN=" + query.from + ",enddate,fundid,count,poststr;" +
+                    std::to_string(range.from) + "," + std::to_string(range.to) + ",100200300,100,;");
+            EXPECT_EQ(table->GetRowCount() > 1, range.rows) << table->GetRowCount() - 1 << " rows";
+            for (int row = 1; row < table->GetRowCount(); ++row) {
+                EXPECT_GE(RowDate(*table, row), range.from) << row;
+                EXPECT_LE(RowDate(*table, row), range.to) << row;
+                EXPECT_STRNE(table->GetValue(row, "matchqty"), "100") << "the day's own trade, twice";
+            }
+        }
+
+    // The day's lists: the fixture's fill of the day (400) and the book's, dated the day, summed
+    // by security and side, and the flows each with the balance it left.
+    const auto trades = Ask("FUN=410512&TBL_IN=fundid,count,poststr;100200300,100,;");
+    ASSERT_EQ(trades->GetRowCount(), 3);
+    EXPECT_STREQ(trades->GetValue(2, "trddate"), "20260302");
+    EXPECT_STREQ(trades->GetValue(2, "matchqty"), "100");
+    const auto summary = Ask("FUN=410516&TBL_IN=market,fundid,stkcode,bankcode;,,,;");
+    ASSERT_EQ(summary->GetRowCount(), 2);
+    EXPECT_STREQ(summary->GetValue(1, "stkcode"), "600000");
+    EXPECT_STREQ(summary->GetValue(1, "matchqty"), "500");
+    EXPECT_STREQ(summary->GetValue(1, "matchamt"), "5133.00");
+    const auto flows = Ask("FUN=410523&TBL_IN=fundid,qryflag,count,poststr;100200300,1,100,;");
+    ASSERT_EQ(flows->GetRowCount(), 3);
+    EXPECT_STREQ(flows->GetValue(2, "fundeffect"), "-1053.00");
+    EXPECT_STREQ(flows->GetValue(2, "fundbal"),
+                 First("FUN=410502&TBL_IN=fundid,moneytype;100200300,0;", "fundbal").c_str());
 }
 
 // The session's first poll announces the day's trade from before the login; the first fill of the

@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program());
+        peer = StartDemoPeer(Program(), {}, {}, kFakeClockDay);
         ASSERT_NE(peer, nullptr);
         settings.SetServerList({SServerInfo{"peer", "127.0.0.1", peer->Port()}}, 0);
         settings.SetAutoChooseServer(false);

@@ -38,7 +38,7 @@ protected:
         TradeViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        peer = central_test::StartDemoPeer(Program());
+        peer = central_test::StartDemoPeer(Program(), {}, {}, central_test::kFakeClockDay);
         ASSERT_NE(peer, nullptr);
         LogIn("100200300");
     }
@@ -147,7 +147,8 @@ TEST_F(VoteReminderAgainstThePeer, RemindsEachAccountOfItsMeetingOnceInTheMornin
     EXPECT_EQ(shown[0].substr(0, shown[0].find('|')), "网络投票提醒");
     EXPECT_NE(shown[0].find("浦发银行股份有限公司"), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find("600000"), std::string::npos);
-    EXPECT_NE(shown[0].find("20260401"), std::string::npos);
+    // The meeting whose voting opens on the day.
+    EXPECT_NE(shown[0].find("20260302"), std::string::npos) << shown[0];
 
     // A second account logged in is reminded once too.
     LogIn("100200310");

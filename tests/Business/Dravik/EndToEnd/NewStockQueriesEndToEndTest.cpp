@@ -114,9 +114,19 @@ TEST_F(NewStockQueriesAgainstThePeer, ARefusedBeijingRequestKeepsTodaysLots)
     EXPECT_EQ(today->GetDlgItemText(CNewStockListView::kCount), "共 1 条");
 }
 
-TEST_F(NewStockQueriesAgainstThePeer, TheServersDateSetsTheHistoryWindow)
+// The peer on another day than the machine's: the window's history is the week up to the
+// server's date, and the demo's lots of that week fill it.
+class NewStockQueriesOnAnotherDay : public NewStockQueriesAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        peerDay = std::pair(20240315, 100000);
+        NewStockQueriesAgainstThePeer::SetUp();
+    }
+};
+
+TEST_F(NewStockQueriesOnAnotherDay, TheServersDateSetsTheHistoryWindow)
 {
-    peer->SetAnswer("410232", "FUN=410232&TBL_OUT=sysdate,orderdate;20240315,20240315;");
     CNewStockListView* history = OpenAnswered(CViewQueryHisSuccess::kHistoryPath);
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(qobject_cast<QDateEdit*>(history->GetDlgItem(CNewStockListView::kStartDate))->date(), QDate(2024, 3, 8));

@@ -36,7 +36,7 @@ const ListCase kLists[] = {
     {"stockRiskLevel", "\\股票\\客户风险级别查询", 2},
     {"exchangeOrders", "\\基金\\场内基金\\场内基金查询\\当日委托查询", 5},
     {"exchangeTrades", "\\基金\\场内基金\\场内基金查询\\当日成交查询", 1},
-    {"exchangeOrderHistory", "\\基金\\场内基金\\场内基金查询\\历史委托查询", 2},
+    {"exchangeOrderHistory", "\\基金\\场内基金\\场内基金查询\\历史委托查询", 3},
     {"exchangeTradeHistory", "\\基金\\场内基金\\场内基金查询\\历史成交查询", 2},
     {"shares", kFundSharesPath, 3},
 };

@@ -47,10 +47,10 @@ TEST(FundOrderBook, TodaysOrdersListTheAcceptedOrdersAfterTheFixtures)
     (void)book.Accept("A", "410806", Order("410806", "960001", ""), 20240315, 93200);
     EXPECT_EQ(book.Apply("A", "410815",
                          "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
-                         "20240315,90000,5001,960001,022,0,2,5001;"),
+                         "20240315,090000,5001,960001,022,0,2,5001;"),
               "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
-              "20240315,90000,5001,960001,022,0,2,5001;20240315,93000,6001,960005,024,100,0,6001;"
-              "20240315,93200,6002,960001,029,,0,6002;");
+              "20240315,090000,5001,960001,022,0,2,5001;20240315,093000,6001,960005,024,100,0,6001;"
+              "20240315,093200,6002,960001,029,,0,6002;");
 }
 
 TEST(OtcFundInfo, AFundIsLookedUpWithinTheCompanyAskedForWhereTheDemoListsIt)

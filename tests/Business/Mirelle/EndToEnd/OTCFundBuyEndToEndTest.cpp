@@ -1,7 +1,8 @@
 // The OTC fund subscription against the trading-server peer through the central plug-in as the
 // program runs it: the demo account logged in, "基金认购" opened, a code typed, 1,000.00 filled,
-// the document, suitability and high-risk dialogs passed and the order confirmed. The order's
-// answer arrives and the peer lists the order among today's fund orders.
+// the document, suitability and high-risk dialogs passed (the notice naming the brokerage of the
+// shipped deployment settings) and the order confirmed. The order's answer arrives and the peer
+// lists the order among today's fund orders.
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
@@ -97,14 +98,18 @@ TEST_F(OTCFundBuyAgainstThePeer, ASubscriptionGoesOutAndShowsInTodaysFundOrders)
 
     // The summary, the first-trade book, the suitability notice and the high-risk page.
     std::vector<std::string> shown;
+    std::string notice;
     for (int i = 0; i < 4; ++i)
-        presenter.RunNextDialog([&shown](CDialog& d) {
-            if (dynamic_cast<CFundInfoBrowserDlg*>(&d) != nullptr)
+        presenter.RunNextDialog([&shown, &notice](CDialog& d) {
+            if (dynamic_cast<CFundInfoBrowserDlg*>(&d) != nullptr) {
                 shown.push_back("summary");
-            else if (dynamic_cast<CFundRiskTipBrowserDlg*>(&d) != nullptr)
+            } else if (dynamic_cast<CFundRiskTipBrowserDlg*>(&d) != nullptr) {
                 shown.push_back("riskBook");
-            else if (auto* web = dynamic_cast<mirelle::CWebConfirmDlg*>(&d))
+            } else if (auto* web = dynamic_cast<mirelle::CWebConfirmDlg*>(&d)) {
                 shown.push_back(web->IsAddress() ? "page" : "notice");
+                if (!web->IsAddress())
+                    notice = web->PageText();
+            }
             return IDOK;
         });
     // The central plug-in's confirmation dialog, then the order's answer.
@@ -113,6 +118,8 @@ TEST_F(OTCFundBuyAgainstThePeer, ASubscriptionGoesOutAndShowsInTodaysFundOrders)
     auto* submit = static_cast<QPushButton*>(window->GetDlgItem(COTCFundBuy::kSubmit));
     submit->click();
     EXPECT_EQ(shown, (std::vector<std::string>{"summary", "riskBook", "notice", "page"}));
+    // The brokerage's name, from the deployment settings the program ships.
+    EXPECT_NE(notice.find("演示证券股份有限公司"), std::string::npos) << notice;
     ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
     EXPECT_EQ(presenter.Boxes().back().caption, "委托提示");
     EXPECT_EQ(presenter.Boxes().back().text, "此次基金委托发送成功，委托编号：8001\r\n");

@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(folder.File("Settings"));
-        std::ofstream(folder.File("Settings/Deployment.ini")) << kSuitabilityDeployment;
+        ASSERT_TRUE(WriteSuitabilityDeployment(folder.File("Settings/Deployment.ini")));
         plat::SetProgramFolder(folder.Path());
         StartPlugin(kRiskTips);
         GiveCustomer(manager);

@@ -9,6 +9,8 @@
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
+#include "Platform/FileIo.h"
+#include "Platform/GbkCodec.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +24,12 @@ inline constexpr const char* kSuitabilityDeployment =
     "DocumentPrefix=https://docs.example/path/path/\n"
     "[FundPlugin]\nCompanyName=演示证券\nWebSite=https://www.example\nOnlineBusinessName=网上营业厅\n"
     "OnlineBusinessSite=https://online.example\n[OrderViews]\nServicePhone=95500\n";
+
+// Writes it to the file given, in the code page the file is read in.
+inline bool WriteSuitabilityDeployment(const std::string& path)
+{
+    return plat::WriteFileAtomic(path, plat::Utf8ToGbk(kSuitabilityDeployment));
+}
 
 // "web:<address>" or "web:html", "noAgreement", "refused", "summary", "riskBook"; empty for
 // any other dialog.

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace fundreq_test;
 
@@ -32,7 +31,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(folder.File("Settings"));
-        std::ofstream(folder.File("Settings/Deployment.ini")) << kSuitabilityDeployment;
+        ASSERT_TRUE(WriteSuitabilityDeployment(folder.File("Settings/Deployment.ini")));
         plat::SetProgramFolder(folder.Path());
         GiveCustomer(manager);
         manager.onSend = [this](const SentRequest& r) { Answer(r); };

@@ -140,8 +140,11 @@ TEST_F(BankAgainstThePeer, ATransferFromTheBankRaisesTheFundsAndIsListedInTheRec
                 row = r;
         return row >= 0;
     }));
+    // The demo's layout: 流水号, 发生时间, 银行代码, 币种, 转账金额, 发生金额, 银行余额, 转账状态.
+    EXPECT_EQ(records->List()->GetItemText(row, 3), "人民币");
     EXPECT_EQ(records->List()->GetItemText(row, 4), "500.00");
-    EXPECT_EQ(records->List()->GetItemText(row, 6), "成功");
+    EXPECT_EQ(records->List()->GetItemText(row, 6), "99500.00") << "the bank's balance after it";
+    EXPECT_EQ(records->List()->GetItemText(row, 7), "成功");
 
     // A wrong password is the counter's error pair; nothing moves.
     view->BankPassword()->SetText("000000");

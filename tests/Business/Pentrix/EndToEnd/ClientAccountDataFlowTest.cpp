@@ -64,7 +64,6 @@ peers::trading::STradingServerPeerOptions AccountDataOptions()
     peers::trading::STradingServerPeerOptions options;
     options.fixtures = kyvern_test::RigFixtures();
     options.fixtures.policyBook = "holiday 20261225\n";
-    options.fixtures.datedPages = true;
     options.fixtures.answers["410502"] =
         "FUN=410502&TBL_OUT=custid,fundid,moneytype,fundbal;100200300,100200300,0,200000.29;100200300,100200300,1,5;";
     options.fixtures.answers["410503"] = "FUN=410503&TBL_OUT=custid,market,stkname,stkcode,moneytype,stkbal,stkavl,"

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CViewWealthManageEx.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/PolicyViewGlobals.h"
@@ -16,7 +17,10 @@
 #include "Business/Pentrix/Plugin/CPentrixObject.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CDlgDownloadProgress.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SBizRequestHead.h"
+#include "Common/Request/CTextTable.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubHostView.h"
@@ -24,7 +28,10 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 using namespace central_test;
@@ -36,7 +43,7 @@ protected:
     void SetUp() override
     {
         CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program(), {}, morePolicies);
+        peer = StartDemoPeer(Program(), {}, morePolicies, day);
         ASSERT_NE(peer, nullptr);
         ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
         stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
@@ -73,6 +80,8 @@ protected:
     StubHostView hostView{parent};
     CViewWealthManageEx* conditional = nullptr;
     std::string morePolicies;  // lines the peer's book takes after the demo's own
+    // The peer clock's day: Tuesday 15 December 2026 at 10:00, or none for the machine's clock.
+    std::optional<std::pair<std::int32_t, std::int32_t>> day = std::pair(20261215, 100000);
     int width = 1100;
     int height = 560;
 };
@@ -99,6 +108,105 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupL
     EXPECT_EQ(PolicyTransferManager(), nullptr);
     EXPECT_EQ(stock->ConditionalOrderView(), nullptr);
 }
+
+// One clock serves the demo's services, on the day the demo runs and on a day a test fixes: the
+// date the conditional-order window submits for, the trading server's date and the fixtures'
+// dates (the conditional-order book's group, today's orders) agree.
+class ConditionalOrderViewOnTheDay : public ConditionalOrderViewAgainstThePeer,
+                                     public ::testing::WithParamInterface<bool> {
+protected:
+    ConditionalOrderViewOnTheDay()
+    {
+        if (!GetParam())
+            day.reset();
+    }
+};
+
+TEST_P(ConditionalOrderViewOnTheDay, TheWindowTheServerAndTheFixturesAgreeOnTheDay)
+{
+    // The day as the machine's clock gives it, read before and after so that a test across
+    // midnight is seen.
+    const auto local = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        ::localtime_r(&now, &parts);
+        return std::pair((parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday,
+                         parts.tm_hour * 10000 + parts.tm_min * 100 + parts.tm_sec);
+    };
+    const auto before = local();
+    conditional = new CViewWealthManageEx;
+    conditional->InstallOwnWorker();
+    ASSERT_EQ(conditional->Create(&hostView), TRUE);
+    const int date = day ? day->first : before.first;
+    const int time = day ? day->second : before.second;
+    ASSERT_TRUE(day || local().first == before.first) << "the day changed during the test";
+
+    // The trading server's day, as the program keeps it from 601.
+    int serverDate = 0;
+    int serverTime = 0;
+    object->Manager()->GetServerDateTime(&serverDate, &serverTime);
+    EXPECT_EQ(serverDate, date);
+    // The conditional-order server's, and the date its window submits for: the day while it
+    // trades and before 15:30, else the next weekday (the demo's holidays lie ten days on).
+    CRichesDataManagerEx* data = PolicyDataManager();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Clock().Date(), static_cast<DWORD>(date));
+    const auto weekday = [](int yyyymmdd) {
+        std::tm parts{};
+        parts.tm_year = yyyymmdd / 10000 - 1900;
+        parts.tm_mon = yyyymmdd / 100 % 100 - 1;
+        parts.tm_mday = yyyymmdd % 100;
+        parts.tm_hour = 12;
+        (void)std::mktime(&parts);
+        return parts.tm_wday != 0 && parts.tm_wday != 6;
+    };
+    DWORD submit = static_cast<DWORD>(date);
+    if (!weekday(date) || time >= 153000)
+        do
+            submit = AddDays(submit, 1);
+        while (!weekday(static_cast<int>(submit)));
+    EXPECT_EQ(data->Calendar().GetSubmitTradeDate(EGroupKind::Any), submit);
+    // The fixtures' dates: the book's group of the day, the day's orders of the trading server
+    // and the shareholders' meeting its voting reminder names, asked as the windows ask.
+    int groupNo = 0;
+    EXPECT_TRUE(PumpUntilOrCap(
+        [&] { return CPolicyGroupManager::GetInstance().FindGroupNo(93000001, static_cast<DWORD>(date), groupNo); }));
+    const auto ask = [&](const char* text, CTextTable& rows) {
+        CWnd reply;
+        unsigned id = 0;
+        if (!reply.CreateMessageWindow())
+            return;
+        reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM wParam, LPARAM) -> LRESULT {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+            std::string function;
+            if (record->requestId == id && object->Manager()->ParseAnswer(record->data, &function, &rows, FALSE))
+                id = 0;
+            return 0;
+        });
+        const std::vector<BYTE> request = MakeTextRequestBuffer(text);
+        if (object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
+                                                  reply.GetSafeHwnd()))
+            EXPECT_TRUE(PumpUntilOrCap([&] { return id == 0; })) << text;
+        reply.DestroyWindow();
+    };
+    CTextTable orders;
+    ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;", orders);
+    ASSERT_GE(orders.GetRowCount(), 2);
+    for (int row = 1; row < orders.GetRowCount(); ++row)
+        EXPECT_EQ(std::atoi(orders.GetValue(row, "orderdate")), date) << row;
+    // A meeting that ended before the day would remind the investor of a vote already closed.
+    CTextTable meetings;
+    ask("FUN=440001&TBL_IN=market,companycode,votecode;,,;", meetings);
+    ASSERT_GE(meetings.GetRowCount(), 2);
+    for (int row = 1; row < meetings.GetRowCount(); ++row) {
+        EXPECT_LE(std::atoi(meetings.GetValue(row, "meetingdatebegin")), date) << row;
+        EXPECT_GE(std::atoi(meetings.GetValue(row, "meetingdateend")), date) << row;
+    }
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, ConditionalOrderViewOnTheDay, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "fixedDay" : "today"; });
 
 // The peer's book holds a buy group another client submitted today: opening the view rebuilds
 // it in the local store on the view's own worker.

@@ -31,7 +31,6 @@ peers::trading::STradingServerPeerOptions DownloadOptions()
                                   "group 100200300 20261215 93000001 1 2\n"
                                   "order 100200300 20261215 1 93000001 1\n";
     options.fixtures.policyStaticCodes = 3;
-    options.fixtures.datedPages = true;
     options.fixtures.answers["410503"] =
         "FUN=410503&TBL_OUT=stkcode,stkavl,lastprice,poststr;600000,1000,10.80,h1;000001,500,11.90,h2;";
     options.fixtures.answers["410512"] = "FUN=410512&TBL_OUT=stkcode,matchqty,poststr;600000,100,t1;";

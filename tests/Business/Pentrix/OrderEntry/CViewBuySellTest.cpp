@@ -86,6 +86,31 @@ TEST_F(Paired, LinkedColumnsShareTheSecurityWithOppositeDirections)
     EXPECT_EQ(MaximumRequests(before), (std::vector<std::string>{"B,,10.60", "S,,10.50"}));
 }
 
+// Turning the linked columns over asks the security again: each column then asks its maximum for
+// its new side and shows no number of the other side under its new caption meanwhile.
+TEST_F(Paired, TurningTheDirectionsAsksEachMaximumForTheNewSide)
+{
+    Load(SSecurity{});
+    AnswerQuote(10.6f, 10.5f, 10.55f, 10.4f);
+    for (const auto& request : M().sent)
+        if (request.text.rfind("FUN=410410&", 0) == 0)
+            Deliver(*reqdata_test::TextAnswer(request.id, view->GetSafeHwnd(), "410410", "maxstkqty;17500;"));
+    ASSERT_EQ(Text(Left().maximum), "17500");
+
+    const std::size_t before = M().sent.size();
+    auto* direction = Item<QComboBox>(Left().direction);
+    direction->setCurrentIndex(1);
+    emit direction->activated(1);
+    EXPECT_EQ(Text(Left().maximumCaption), "最大可卖：");
+    EXPECT_EQ(Text(Right().maximumCaption), "最大可买：");
+    EXPECT_EQ(Text(Left().maximum), "");
+    Answer("410203", SSecurity{}.Table());
+    AnswerQuote(10.6f, 10.5f, 10.55f, 10.4f);
+    EXPECT_EQ(MaximumRequests(before), (std::vector<std::string>{"S,,10.50", "B,,10.60"}));
+    EXPECT_EQ(Text(Left().maximumCaption) + Text(Left().submit), "最大可卖：卖出下单");
+    EXPECT_EQ(Text(Right().maximumCaption) + Text(Right().submit), "最大可买：买入下单");
+}
+
 TEST_F(Paired, ShenzhenMarketOrderSendsNoPriceAndItsMaximumGoesWithout)
 {
     Load(SSecurity{}.With(&SSecurity::market, "0").With(&SSecurity::code, "000001"));

@@ -4,9 +4,12 @@
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CTOConfirmDlg.h"
 #include "Common/Controls/DialogWidgets.h"
+#include "Common/Controls/DpiScale.h"
 #include "Common/Controls/OrderDialogLayout.h"
 #include "Platform/Widgets/WebBrowser.h"
+#include "support/DpiHostScope.h"
 #include "support/FakeClockScope.h"
+#include "support/InkBands.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QAbstractButton>
@@ -237,7 +240,8 @@ TEST(OrderConfirm, ALinkAddsALineUnderTheText)
     const ConfirmRun plain = RunConfirm("买入证券代码六十万\r\n卖出", "", false);
     const ConfirmRun linked = RunConfirm("买入证券代码六十万\r\n卖出", "https://b/n", false);
     EXPECT_TRUE(linked.linkShown);
-    EXPECT_EQ(linked.client.height() - plain.client.height(), line);
+    // A line and the gap under it.
+    EXPECT_EQ(linked.client.height() - plain.client.height(), line + 4);
     EXPECT_EQ(linked.client.width(), plain.client.width());
     EXPECT_GE(linked.link.y(), 20 + 2 * line);
     EXPECT_LT(linked.link.y() + line, linked.ok.top());
@@ -251,6 +255,40 @@ TEST(OrderConfirm, TabsMeasureAsEightBlanks)
     EXPECT_EQ(RunConfirm("a\tb", "", false).client.width(), RunConfirm("a        b", "", false).client.width());
 }
 
+// The order's lines stand apart as painted, every one a band of its own: laid out at 96 and 120
+// dpi, and (ctest's PentrixTextOnAScaledScreen) scaled by Qt at 120 dpi.
+class OrderConfirmLines : public ::testing::TestWithParam<int> {};
+
+TEST_P(OrderConfirmLines, StandApart)
+{
+    const int dpi = GetParam();
+    DpiHostScope host(dpi);
+    ScriptedPresenter presenter;
+    std::vector<SInkBand> bands;
+    int lineHeight = 0;
+    presenter.RunNextDialog([&](CDialog& dlg) {
+        QWidget* widget = dlg.GetWidget();
+        widget->show();
+        QCoreApplication::processEvents();
+        const QImage picture = PaintedPixels(*widget);
+        const qreal ratio = picture.devicePixelRatio();
+        const QRect aboveTheButtons(0, 0, widget->width(), Button(dlg, IDOK)->y());
+        bands = InkBands(picture, DevicePixels(aboveTheButtons, ratio), QColor(255, 0, 0));
+        lineHeight = static_cast<int>(QFontMetrics(MessageFont(ScaleByDpi(14, dpi))).height() * ratio) + 1;
+        return IDCANCEL;
+    });
+    CTOConfirmDlg dialog(CTOConfirmDlg::kTemplateId, "");
+    dialog.SetContent("操作类型：买入\r\n股票代码：600000 浦发银行\r\n委托价格：10.50\r\n委托数量：100股",
+                      "买入交易确认", 0x0000FF, "买入确认", nullptr);
+    (void)dialog.DoModal();
+    EXPECT_EQ(bands.size(), 4u);
+    for (const SInkBand& band : bands)
+        EXPECT_LE(band.Height(), lineHeight) << band.top;
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderConfirm, OrderConfirmLines, ::testing::Values(96, 120),
+                         [](const auto& info) { return "dpi" + std::to_string(info.param); });
+
 TEST(OrderConfirm, LayoutFollowsTheMeasuredText)
 {
     SOrderConfirmMetrics m;
@@ -260,17 +298,18 @@ TEST(OrderConfirm, LayoutFollowsTheMeasuredText)
     m.lineCount = 3;
     m.button = QSize(75, 23);
     const SOrderConfirmLayout two = LayOutOrderConfirmDlg(m);
-    EXPECT_EQ(two.textHeight, 48);
-    EXPECT_EQ(two.client, QSize(300 + 64 + 28, 48 + 69));
+    // Each line takes its height and a gap of 4.
+    EXPECT_EQ(two.textHeight, 60);
+    EXPECT_EQ(two.client, QSize(300 + 64 + 28, 60 + 69));
     const int middle = two.client.width() / 2;
-    EXPECT_EQ(two.buttons.ok, QRect(middle - 3 - 75, 48 + 32, 75, 23));
-    EXPECT_EQ(two.buttons.cancel, QRect(middle + 3, 48 + 32, 75, 23));
+    EXPECT_EQ(two.buttons.ok, QRect(middle - 3 - 75, 60 + 32, 75, 23));
+    EXPECT_EQ(two.buttons.cancel, QRect(middle + 3, 60 + 32, 75, 23));
 
     m.okOnly = true;
     m.hasLink = true;
     m.dpi = 120;
     const SOrderConfirmLayout one = LayOutOrderConfirmDlg(m);
-    EXPECT_EQ(one.textHeight, 64);
+    EXPECT_EQ(one.textHeight, (16 + 5) * 4);
     EXPECT_EQ(one.client.width(), 300 + 80 + 28);
     EXPECT_NEAR(one.buttons.ok.left() + one.buttons.ok.width() / 2.0, one.client.width() / 2.0, 1.0);
     EXPECT_TRUE(one.buttons.cancel.isEmpty());

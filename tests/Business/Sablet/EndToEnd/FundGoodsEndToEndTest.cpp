@@ -74,7 +74,7 @@ protected:
     [[nodiscard]] bool Loaded() const
     {
         return funds->GetHoldTable() != nullptr && funds->List()->GetItemCount() == 104 &&
-               funds->BandLines().size() == 3 && funds->BandLines()[0][3] == "可取：240000.00";
+               funds->BandLines().size() == 3 && funds->BandLines()[0][3] == "可取：300000.00";
     }
 
     // What a flow that did not arrive got to.

@@ -2,10 +2,7 @@
 // runs it: the central plug-in logged in with the demo account, two limit buys below the best
 // ask through the stock plug-in's buy view, both cancelled from the cancel list in one batch, and today's
 // orders showing them cancelled.
-#include "Business/Pentrix/EndToEnd/FreshProgramFolder.h"
-#include "Business/Pentrix/EndToEnd/StockPluginStart.h"
-#include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
-#include "Business/Sablet/EndToEnd/SabletPeerFixture.h"
+#include "Business/Sablet/EndToEnd/OrdersPeerFixture.h"
 #include "Business/Sablet/QueryFixture.h"
 #include "Business/Sablet/QueryList/CDataListView.h"
 #include "Business/Sablet/QueryList/CViewOrderCancel.h"
@@ -22,81 +19,10 @@
 
 namespace {
 
+// The orders' flows share their fixture with the investor's day.
+class OrdersAgainstThePeer : public OrdersPeerFixture {};
+
 using V = CViewLimitedBuy;
-
-class OrdersAgainstThePeer : public SabletPeerFixture {
-protected:
-    void SetUp() override
-    {
-        if (freshInstall)
-            LayOutProgramFolder(Program());
-        StartAndLogIn();
-        if (HasFailure())
-            return;
-        if (freshInstall) {
-            // Nothing in the program folder but the deployment's settings until the login's
-            // public file brings the risk tips.
-            stock = StartStockPlugin(Program(), stockHost, stockManager, object->Manager(), {}, false);
-            ASSERT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
-            ASSERT_TRUE(FetchRiskTipsAsTheLoginDoes(*object));
-        } else {
-            stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
-        }
-        ASSERT_NE(stock, nullptr);
-        // After the stock plug-in's start, which names its own host and manager in the globals
-        // the plug-ins share within one program.
-        SetPluginManager(object->Manager());
-    }
-    void TearDown() override
-    {
-        for (ITradeBusiWnd* window : windows)
-            window->Close();
-        if (stock != nullptr)
-            stock->Uninitialize();
-        SetPentrixHost(nullptr);
-        SetPentrixManager(nullptr);
-        SetPluginHost(nullptr);
-        SabletPeerFixture::TearDown();
-    }
-
-    template <typename View> View& Show(View* made)
-    {
-        windows.push_back(made);
-        EXPECT_EQ(made->Create(&hostView), TRUE);
-        made->MoveWindow(0, 0, 1100, 480);
-        made->ShowWindow(SW_SHOW);
-        return *made;
-    }
-
-    void Buy(V& buy)
-    {
-        const auto edit = [&](int id) { return qobject_cast<QLineEdit*>(buy.GetDlgItem(id)); };
-        QTest::keyClicks(edit(V::kCode), "600000");
-        ASSERT_TRUE(Await([&] { return buy.GetDlgItemText(V::kPrice) == "10.53"; }));
-        // Below the best ask the order rests at the counter, so it can be cancelled.
-        edit(V::kPrice)->setText("10.50");
-        QTest::keyClicks(edit(V::kQuantity), "100");
-        presenter.RunNextDialog([](CDialog&) { return IDOK; });
-        presenter.AnswerNextBox(IDOK);
-        qobject_cast<QPushButton*>(buy.GetDlgItem(V::kSubmit))->click();
-        ASSERT_TRUE(Await([&] { return presenter.PendingAnswers() == 0 && buy.GetDlgItemText(V::kCode).empty(); }));
-    }
-
-    // The table row of the order with this number, or 0.
-    static int RowOf(const CQueryListView& list, const std::string& number)
-    {
-        for (int row = 1; row < list.Table()->GetRowCount(); ++row)
-            if (const char* value = list.Table()->GetValue(row, "ordersno"); value != nullptr && value == number)
-                return row;
-        return 0;
-    }
-
-    PentrixTestManager stockManager;
-    PentrixTestHost stockHost;
-    CPentrixObject* stock = nullptr;
-    std::vector<ITradeBusiWnd*> windows;
-    bool freshInstall = false;
-};
 
 TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancelledInTodaysOrders)
 {
@@ -180,7 +106,7 @@ TEST_F(FreshInstallOrders, ALimitBuyOfAHundredIsAcceptedAndListedInTodaysOrdersA
     buy->ShowWindow(SW_SHOW);
     Buy(*buy);
     ASSERT_EQ(peer->AcceptedOrderCount(), 1u);
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：P000001 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
     buy->ShowWindow(SW_HIDE);
 
     CViewQueryOrder& orders = Show(new CViewQueryOrder);
@@ -200,8 +126,8 @@ TEST_F(OrdersAgainstThePeer, TheHistoryAndTheTenderOffersComeFromTheFixtures)
 {
     auto& history = Show(new CViewQueryOrderHistory);
     history.Refresh();
-    ASSERT_TRUE(Await([&] { return history.OutstandingId() == 0 && history.List()->GetItemCount() == 2; }));
-    EXPECT_EQ(history.CellTextCallback(1, 4), "09:30:15");  // opertime of eight digits
+    ASSERT_TRUE(Await([&] { return history.OutstandingId() == 0 && history.List()->GetItemCount() == 3; }));
+    EXPECT_EQ(history.CellTextCallback(1, 4), "09:30:12");  // opertime of eight digits
 
     auto& tender = Show(new CDataListView);
     ASSERT_TRUE(Await([&] { return tender.OutstandingId() == 0 && tender.List()->GetItemCount() == 2; }));

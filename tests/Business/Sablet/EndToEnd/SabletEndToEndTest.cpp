@@ -184,6 +184,11 @@ TEST_F(SabletAgainstThePeer, AServerErrorReachesTheWindowWithTheListsPrefix)
 TEST_F(SabletAgainstThePeer, DeliveryNotesAndTodaysFundsFlowShowEachColumnsOwnField)
 {
     const std::set<std::string> currencies = {"人民币", "美元", "港币"};
+    // Today's fund flows are the day's trades': the demo's own trade of the day, in place of the
+    // fixture's long list of stand-in trades.
+    peer->SetAnswer("410512", "FUN=410512&TBL_OUT=trddate,fundid,market,secuid,stkcode,stkname,stkfullname,bsflag,"
+                              "matchtime,matchqty,matchprice,matchamt,matchtype,ordersno,poststr;{today},100200300,1,"
+                              "A100200300,600000,浦发银行,浦发银行,B,093005,400,10.20,4080.00,0,1001,{today}|000001;");
     for (const bool delivery : {true, false}) {
         CQueryListView* made =
             delivery ? static_cast<CQueryListView*>(new CViewQueryDelivery) : new CViewQueryFundsFlows;

@@ -17,7 +17,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 class SabletPeerFixture : public central_test::CentralWithHost {
 protected:
@@ -29,7 +31,7 @@ protected:
     {
         CentralWithHost::SetUp();
         settings.LoadListLayouts(CALVOX_SOURCE_DIR "deploy/Settings/DataListCfg.xml");
-        peer = central_test::StartDemoPeer(Program());
+        peer = central_test::StartDemoPeer(Program(), {}, {}, peerDay);
         ASSERT_NE(peer, nullptr);
         ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), view.GetHwnd(), account), nullptr);
         SetPluginManager(object->Manager());
@@ -51,6 +53,8 @@ protected:
     }
 
     ScriptedPresenter presenter;
+    // The peer clock's fixed day (yyyymmdd, hhmmss), set before the start; none: the machine's.
+    std::optional<std::pair<std::int32_t, std::int32_t>> peerDay;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     CWidgetWnd parent;
     StubHostView hostView{parent};

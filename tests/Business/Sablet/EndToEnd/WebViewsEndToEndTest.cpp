@@ -7,6 +7,7 @@
 #include "Business/Sablet/Voting/CViewWLTP.h"
 #include "Platform/Folders.h"
 #include "Platform/ProfileFile.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -62,8 +63,10 @@ TEST_F(WebViewsAgainstThePeer, AnswersTheQuestionnaireAndSeesTheRating)
     presenter.AnswerNextBox(IDOK);
     browser->FollowLink("javascript:submit();Q1:B|Q2:AB|", "https://wsyyt.example.cn/risk/fxcp.html");
     ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
+    // The demo rated the investor thirty days before the day it runs on.
+    const std::int32_t rated = peers::trading::AddCalendarDays(peers::trading::PeerDateTime(std::nullopt).first, -30);
     EXPECT_EQ(presenter.Boxes()[0].text,
-              "测试分数：45\r\n 风险等级：C3\r\n 等级名称：稳健型\r\n 答题日期：20260411\r\n");
+              "测试分数：45\r\n 风险等级：C3\r\n 等级名称：稳健型\r\n 答题日期：" + std::to_string(rated) + "\r\n");
 }
 
 TEST_F(WebViewsAgainstThePeer, VotesOnTheMeetingAndSeesTheSummary)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -177,16 +178,18 @@ TEST_F(DemoBook, ASellFillsAtTheBidsAndTheSharesItHoldsAreFreedByTheCancel)
     EXPECT_EQ(refusal, "没有委托9");
 }
 
-// The orders the fixture lists as open are the book's too: their cancel frees what they hold
-// and lists them cancelled, once.
+// The orders the fixture lists as open are the book's too: they hold their funds until their
+// cancel frees them, and are listed cancelled, once.
 TEST_F(DemoBook, AnOpenOrderOfTheFixtureIsCancelledOnceAndFreesItsFunds)
 {
     answers["410510"] =
         "FUN=410510&TBL_OUT=ordersno,stkcode,bsflag,orderprice,orderqty,matchqty,cancelqty,"
         "orderstatus,cancelflag;1001,600000,0B,10.20,1000,400,0,7,F;1002,600000,0B,10.30,100,100,0,8,F;";
+    EXPECT_EQ(book.AvailableFunds(context), 2'000'000 - 612'000) << "600 left open at 10.20";
+    EXPECT_EQ(CPeerAnswerTable(book.Funds("410502", context)).Get(0, "fundfrz"), "6120.00");
     std::string refusal;
     ASSERT_TRUE(book.Cancel("1001", context, &refusal)) << refusal;
-    EXPECT_EQ(book.AvailableFunds(context), 2'000'000 + 612'000);
+    EXPECT_EQ(book.AvailableFunds(context), 2'000'000);
     const std::string orders = book.TodaysOrders(context);
     EXPECT_EQ(Cell(orders, "cancelqty"), "600");
     EXPECT_EQ(Cell(orders, "orderstatus"), "5");
@@ -195,7 +198,7 @@ TEST_F(DemoBook, AnOpenOrderOfTheFixtureIsCancelledOnceAndFreesItsFunds)
     EXPECT_EQ(refusal, "委托1001已撤单，不能再撤");
     EXPECT_FALSE(book.Cancel("1002", context, &refusal));
     EXPECT_EQ(refusal, "委托1002已成交，不能撤单");
-    EXPECT_EQ(book.AvailableFunds(context), 2'000'000 + 612'000);
+    EXPECT_EQ(book.AvailableFunds(context), 2'000'000);
 }
 
 TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
@@ -219,7 +222,7 @@ TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
     EXPECT_EQ(trades.Get(0, "stkname"), "PA");
     EXPECT_EQ(trades.Get(0, "stkfullname"), "PAYH");
     EXPECT_EQ(trades.Get(0, "trddate"), "20261215");
-    EXPECT_EQ(trades.Get(0, "matchtime"), "93000");
+    EXPECT_EQ(trades.Get(0, "matchtime"), "093000") << "six digits, as every time of the day";
     // The funds' maximum: what remains buys whole lots of 100.
     EXPECT_EQ(Cell(book.MaxQuantity("410410", "000001", "B", "11.21", context), "maxstkqty"), "1500");
     EXPECT_EQ(Cell(book.MaxQuantity("410410", "000001", "S", "", context), "maxstkqty"), "200");
@@ -228,6 +231,77 @@ TEST_F(DemoBook, ABoughtSecurityTheAccountDidNotHoldBecomesAHoldingWithItsName)
     const CPeerAnswerTable draw(book.Funds("410529", context));
     EXPECT_EQ(draw.Get(0, "maxdraw"), "17758.00");
     EXPECT_EQ(draw.Get(1, "maxdraw"), "700.00");
+}
+
+// After a buy that fills in part, a sell and a transfer, every figure of the funds and holdings
+// is the one book's: in each currency the balance less what the open buys hold is available
+// and may be drawn, the assets are the balance and the market value of the counted holdings at
+// the last prices, and the holdings' shares of it add up to 100%.
+TEST_F(DemoBook, TheFundsAndHoldingsAgreeInEachCurrency)
+{
+    answers["410502"] = "FUN=410502&TBL_OUT=fundid,moneytype,fundbal,fundavl,fundfrz,marketvalue,stkvalue,fund;"
+                        "100200300,0,20000.00,1.00,1.00,1.00,1.00,1.00;100200300,2,1000.00,1.00,0,1.00,1.00,1.00;";
+    answers["410503"] = "FUN=410503&TBL_OUT=market,stkcode,stkname,stkbal,stkavl,stkqty,buycost,profitprice,"
+                        "lastprice,mktval,proincome,moneytype,mtkcalflag,assetspercent;"
+                        "1,600000,PF,1000,1000,1000,10000.00,10.00,10.52,1.00,1.00,0,1,0;"
+                        "1,019547,GZ,100,100,100,10000.00,100.00,100.15,1.00,1.00,0,1,0;"
+                        "3,900901,BG,2000,2000,2000,900.00,0.45,0.50,1.00,1.00,2,1,0;"
+                        "3,900902,BX,100,100,100,100.00,1.00,1.00,1.00,1.00,2,0,0;";
+    answers["410529"] = "FUN=410529&TBL_OUT=moneytype,maxdraw;0,1.00;2,1.00;";
+    answers["410203@900901"] = "FUN=410203&TBL_OUT=market,stkcode,stkname,moneytype;3,900901,BG,2;";
+    std::string refusal;
+    // 1,500 at 10.53 takes the 1,000 asked there; 500 rest open at 10.53 and hold 5,265.00.
+    ASSERT_EQ(book.Place(Order("0B", "10.53", 1500), context, &refusal), 1) << refusal;
+    ASSERT_EQ(book.Place(Order("0S", "10.52", 300), context, &refusal), 2) << refusal;
+    book.MoveFunds("2", 10'000, "银行转证券", context);
+
+    const CPeerAnswerTable funds(book.Funds("410502", context));
+    const CPeerAnswerTable holdings(book.Holdings("410503", context));
+    const CPeerAnswerTable draw(book.Funds("410529", context));
+    const struct {
+        const char* moneytype;
+        const char* balance;
+        const char* frozen;
+        const char* value;
+    } expected[] = {
+        // 20,000.00 - 10,530.00 + 3,156.00; 1,700 shares at 10.52 and the bond.
+        {"0", "12626.00", "5265.00", "27899.00"},
+        // 1,000.00 + 100.00; 2,000 at 0.50, the holding the currency does not count left out.
+        {"2", "1100.00", "0.00", "1000.00"},
+    };
+    for (std::size_t row = 0; row < 2; ++row) {
+        const auto& e = expected[row];
+        SCOPED_TRACE(e.moneytype);
+        ASSERT_EQ(funds.Get(row, "moneytype"), e.moneytype);
+        EXPECT_EQ(funds.Get(row, "fundbal"), e.balance);
+        EXPECT_EQ(funds.Get(row, "fundfrz"), e.frozen);
+        EXPECT_EQ(funds.Get(row, "stkvalue"), e.value);
+        const double balance = std::atof(e.balance);
+        const double available = balance - std::atof(e.frozen);
+        EXPECT_DOUBLE_EQ(std::atof(funds.Get(row, "fundavl").c_str()), available);
+        EXPECT_DOUBLE_EQ(std::atof(draw.Get(row, "maxdraw").c_str()), available);
+        EXPECT_DOUBLE_EQ(std::atof(funds.Get(row, "marketvalue").c_str()), balance + std::atof(e.value));
+        EXPECT_EQ(funds.Get(row, "fund"), funds.Get(row, "marketvalue"));
+        double counted = 0;
+        double shares = 0;
+        for (std::size_t h = 0; h < holdings.RowCount(); ++h)
+            if (holdings.Get(h, "moneytype") == e.moneytype && holdings.Get(h, "mtkcalflag") == "1") {
+                counted += std::atof(holdings.Get(h, "mktval").c_str());
+                shares += std::atof(holdings.Get(h, "assetspercent").c_str());
+            }
+        EXPECT_NEAR(counted, std::atof(e.value), 0.005);
+        EXPECT_NEAR(shares, 100.0, 0.02);
+    }
+    // Each holding at the last price: 600000 last filled at 10.52, its profit against its cost.
+    EXPECT_EQ(holdings.Get(0, "stkbal"), "1700");
+    EXPECT_EQ(holdings.Get(0, "lastprice"), "10.52");
+    EXPECT_EQ(holdings.Get(0, "mktval"), "17884.00");
+    EXPECT_EQ(holdings.Get(0, "buycost"), "17374.00");
+    EXPECT_EQ(holdings.Get(0, "proincome"), "510.00");
+    // One number names an order in every answer.
+    const CPeerAnswerTable orders(book.TodaysOrders(context));
+    EXPECT_EQ(orders.Get(0, "orderid"), orders.Get(0, "ordersno"));
+    EXPECT_EQ(orders.Get(0, "opertime"), "093000");
 }
 
 // A subscription to a new issue is taken and kept open: nothing matched, no funds held.

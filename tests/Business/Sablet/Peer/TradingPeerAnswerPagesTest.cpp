@@ -61,7 +61,7 @@ TEST(TradingPeerAnswerPages, ALongAnswerReadOnceGivesTheSamePages)
     peers::trading::CParsedAnswers parsed;
     for (const std::string& text : {answer, answer + "600000,20261201,c1;", noCursor})
         for (const std::string& request : requests) {
-            EXPECT_EQ(AnswerPage(text, request, true, &parsed), AnswerPage(text, request, true)) << request;
+            EXPECT_EQ(AnswerPage(text, request, &parsed), AnswerPage(text, request)) << request;
             EXPECT_NE(parsed.Find(text), nullptr);
         }
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace kyvern_test {
 namespace {
@@ -94,6 +95,9 @@ peers::trading::SPeerFixtures RigFixtures()
     f.answers["410501"] = "FUN=410501&TBL_OUT=market,secuid,name;1,A100200300,测试客户;";
     f.errors["410999"] = peers::trading::SPeerError{410999, "不提供此功能"};
     f.verification = peers::trading::SPeerVerification{"VC-RIG-0001", kVerificationCode, 60'000};
+    // The rig's server stands on one day: Tuesday 15 December 2026 at 10:00, the day its
+    // conditional-order flows are written for.
+    f.serverTime = std::pair(20261215, 100000);
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "Common/Controls/CConfirmMessageView.h"
 
+#include "Common/Controls/SpacedText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -17,16 +19,20 @@ CConfirmMessageView::CConfirmMessageView(QWidget* parent, QString text, QColor c
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-int CConfirmMessageView::Flags() const
+CConfirmMessageView::~CConfirmMessageView() = default;
+
+std::unique_ptr<CSpacedText> CConfirmMessageView::LayOut() const
 {
-    return Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | (m_wrapWords ? Qt::TextWordWrap : 0);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(m_wrapWords ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setTabStopDistance(kTabStopChars * QFontMetrics(m_font).averageCharWidth());
+    return std::make_unique<CSpacedText>(m_text, m_font, option, m_textRect.width(), m_textRect.topLeft(), m_lineGap,
+                                         const_cast<CConfirmMessageView*>(this));
 }
 
 int CConfirmMessageView::TextHeight() const
 {
-    const QFontMetrics metrics(m_font);
-    const int tabStop = kTabStopChars * metrics.averageCharWidth();
-    return metrics.boundingRect(m_textRect, Flags(), m_text, tabStop).height();
+    return LayOut()->Height();
 }
 
 void CConfirmMessageView::SetLineGap(int pixels)
@@ -37,31 +43,13 @@ void CConfirmMessageView::SetLineGap(int pixels)
 
 std::vector<int> CConfirmMessageView::LineTops() const
 {
-    const int step = QFontMetrics(m_font).height() + m_lineGap;
-    std::vector<int> tops;
-    int top = m_textRect.top();
-    for (qsizetype i = 0, lines = m_text.count(QLatin1Char('\n')) + 1; i < lines; ++i, top += step)
-        tops.push_back(top);
-    return tops;
+    return LayOut()->LineTops();
 }
 
 void CConfirmMessageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(m_iconAt, m_icon);
-    painter.setFont(m_font);
     painter.setPen(m_colour);
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(m_wrapWords ? QTextOption::WordWrap : QTextOption::NoWrap);
-    option.setTabStopDistance(kTabStopChars * QFontMetrics(m_font).averageCharWidth());
-    if (m_wrapWords || m_lineGap == 0) {
-        painter.drawText(QRectF(m_textRect), m_text, option);
-        return;
-    }
-    const QStringList lines = m_text.split(QLatin1Char('\n'));
-    const std::vector<int> tops = LineTops();
-    const int height = QFontMetrics(m_font).height();
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        painter.drawText(QRectF(m_textRect.left(), tops[static_cast<std::size_t>(i)], m_textRect.width(), height),
-                         lines[i], option);
+    LayOut()->Draw(painter);
 }

@@ -2,33 +2,39 @@
 
 // The icon and the message of a confirmation dialog, painted under its buttons on the
 // dialog's own background: the text in its font and colour, tab stops every 16 average
-// characters, wrapped at words when asked, or line by line with a gap between the lines. It
+// characters, wrapped at words when asked, each line a fixed step below the one before (the
+// font's height and a gap), so that no two lines touch whatever the font's own line spacing. It
 // takes no mouse input.
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
+
+class CSpacedText;
 
 class CConfirmMessageView final : public QWidget {
 public:
     CConfirmMessageView(QWidget* parent, QString text, QColor colour, QFont font, QPixmap icon, QPoint iconAt,
                         QRect textRect, bool wrapWords);
+    ~CConfirmMessageView() override;
 
-    // The height the text takes in its rectangle's width.
+    // The height the text takes in its rectangle's width: its lines' steps.
     [[nodiscard]] int TextHeight() const;
-    // Unwrapped text: its lines stand this many pixels apart beyond the font's height, as the
-    // dialog's layout reserved them.
+    // The lines stand this many pixels apart beyond the font's height, as the dialog's layout
+    // reserved them.
     void SetLineGap(int pixels);
-    // Unwrapped text: the top of each of its lines as painted.
+    // The top of each line as painted, wrapped lines included.
     [[nodiscard]] std::vector<int> LineTops() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    [[nodiscard]] int Flags() const;
+    // The text laid out in its rectangle.
+    [[nodiscard]] std::unique_ptr<CSpacedText> LayOut() const;
 
     QString m_text;
     QColor m_colour;

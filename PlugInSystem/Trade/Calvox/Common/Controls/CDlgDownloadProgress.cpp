@@ -1,5 +1,6 @@
 #include "Common/Controls/CDlgDownloadProgress.h"
 
+#include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/IDownloadProgressOwner.h"
 #include "Common/Controls/WindowHelpers.h"
@@ -48,7 +49,7 @@ bool CDlgDownloadProgress::OnInitDialog()
     auto* layout = new QVBoxLayout(widget);
     layout->addWidget(m_progress);
     layout->addWidget(m_text);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     SetDlgItemText(kTextId, kDownloadingText);
     // Answers reach the waiting object through this window, whichever of them asked.
     OnMessage(::WM_KYVERN_EVENT, [this](WPARAM record, LPARAM lParam) -> LRESULT {

@@ -34,7 +34,7 @@ bool CMarketChooseDlg::OnInitDialog()
     auto* layout = new QVBoxLayout(widget);
     layout->addWidget(text);
     layout->addLayout(buttons);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

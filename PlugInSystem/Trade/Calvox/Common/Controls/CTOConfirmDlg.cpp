@@ -105,6 +105,7 @@ bool CTOConfirmDlg::OnInitDialog()
         new CConfirmMessageView(widget, drawn, ColourOf(m_textColour), font,
                                 IconPixmap(widget->style()->standardIcon(QStyle::SP_MessageBoxQuestion), iconPixels),
                                 QPoint(ScaleByDpi(5, dpi), ScaleByDpi(20, dpi)), textRect, true);
+    view->SetLineGap(ConfirmLineGap(dpi));
     view->setGeometry(QRect(QPoint(0, 0), m_layout.client));
     view->lower();
     if (hasLink)

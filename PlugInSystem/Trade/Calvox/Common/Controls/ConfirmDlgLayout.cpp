@@ -15,6 +15,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 
 }  // namespace
 
+int ConfirmLineGap(int dpi)
+{
+    return ScaleByDpi(4, dpi);
+}
+
 std::vector<std::string> ConfirmDlgLines(std::string_view message)
 {
     std::string text(message);
@@ -47,7 +52,7 @@ SConfirmButtons PlaceConfirmButtons(const QSize& client, const QSize& button, in
 SConfirmDlgLayout LayOutConfirmDlg(const SConfirmDlgMetrics& m)
 {
     SConfirmDlgLayout out;
-    out.textHeight = (m.charHeight + ScaleByDpi(4, m.dpi)) * m.lineCount;
+    out.textHeight = (m.charHeight + ConfirmLineGap(m.dpi)) * m.lineCount;
     const int h = m.button.height();
     out.client = QSize(m.widestLine + ScaleByDpi(200, m.dpi) + 2 * m.charWidth, out.textHeight + 3 * h);
     out.buttons =

@@ -34,6 +34,10 @@ struct SConfirmDlgLayout {
     SConfirmButtons buttons;
 };
 
+// The gap between two lines of a confirmation's message beyond the font's height: the Song face's
+// own line spacing lets Chinese lines touch at 96 dpi and overlap when Qt scales the window.
+[[nodiscard]] int ConfirmLineGap(int dpi);
+
 // The message's lines: a final line break is added, each tab becomes eight blanks, and the
 // text is cut at every CR LF; each piece before a break is a line, empty ones included.
 [[nodiscard]] std::vector<std::string> ConfirmDlgLines(std::string_view message);

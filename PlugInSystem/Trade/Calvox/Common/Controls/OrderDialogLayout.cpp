@@ -5,7 +5,8 @@
 SOrderConfirmLayout LayOutOrderConfirmDlg(const SOrderConfirmMetrics& m)
 {
     SOrderConfirmLayout layout;
-    layout.textHeight = m.lineHeight * (m.lineCount + (m.hasLink ? 1 : 0));
+    // Each line takes its gap below it, so that the lines drawn a step apart fit.
+    layout.textHeight = (m.lineHeight + ConfirmLineGap(m.dpi)) * (m.lineCount + (m.hasLink ? 1 : 0));
     layout.client =
         QSize(m.widestLine + ScaleByDpi(64, m.dpi) + 2 * m.charWidth, layout.textHeight + 3 * m.button.height());
     layout.buttons =

@@ -20,7 +20,7 @@ struct SOrderConfirmMetrics {
 };
 
 struct SOrderConfirmLayout {
-    int textHeight = 0;  // a line per text line, one more for the link
+    int textHeight = 0;  // a line and its gap per text line, one more for the link
     QSize client;        // widest line + 64 s + 2 characters wide, text height + 3 buttons high
     SConfirmButtons buttons;
 };

@@ -7,8 +7,9 @@ namespace plat {
 
 // Makes MakeWebBrowser give engine-backed controls. Call it before the QApplication is made:
 // the engine shares OpenGL contexts with the widgets, which Qt lets a program ask for only
-// then (later it still installs the factory, and the engine warns). Run as root, the engine's
-// sandbox is off: it refuses to start one for root.
+// then (later it still installs the factory, and the engine warns). A widget made native no
+// longer makes its siblings native, so the windows that hold pages keep their top-level window's
+// OpenGL surface. Run as root, the engine's sandbox is off: it refuses to start one for root.
 void UseWebEngineBrowser();
 
 }  // namespace plat

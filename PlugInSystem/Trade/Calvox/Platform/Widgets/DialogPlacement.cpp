@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -9,13 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The area over takes on the screen, in global coordinates: a window with its frame, a
-// control inside a window by its own rectangle.
-QRect GlobalArea(const QWidget& over)
-{
-    return over.isWindow() ? over.frameGeometry() : QRect(over.mapToGlobal(QPoint(0, 0)), over.size());
-}
 
 bool OnAnyScreen(const QRect& area)
 {
@@ -27,9 +21,13 @@ bool OnAnyScreen(const QRect& area)
 // What a window manager adds around the dialog. A platform that knows the frame of a window
 // before it is mapped tells it once the window exists; otherwise the frame of a shown window of
 // the program is the best guess of what the dialog will get, and without one there is none.
+// The platform window is made with createWinId, not winId: asking for the id marks the dialog a
+// native window, and Qt then gives every other child of the dialog's parent (the trading view,
+// its business windows) a native window of its own, in which the browser control's pages never
+// paint and the whole view stays black on a real display.
 QMargins FrameOf(QWidget* dialog, const QWidget* reference)
 {
-    (void)dialog->winId();  // the platform window, made now rather than at the show
+    dialog->createWinId();  // the platform window, made now rather than at the show
     if (const QWindow* handle = dialog->windowHandle(); handle != nullptr && !handle->frameMargins().isNull())
         return handle->frameMargins();
     if (reference == nullptr || !reference->isVisible())
@@ -41,12 +39,15 @@ QMargins FrameOf(QWidget* dialog, const QWidget* reference)
             frame.bottom() - client.bottom()};
 }
 
-// The shown window a dialog centres over: over when it is shown on a screen, else the main
-// window, else none.
+// The shown window a dialog centres over: the top-level window that over belongs to, when it is
+// shown on a screen, else the main window, else none. A dialog belongs to a window, not to a
+// control of it: a control lies anywhere in its window, and a pane larger than what shows of it
+// reaches past the window's edges.
 const QWidget* Reference(const QWidget* dialog, const QWidget* over)
 {
-    if (over != nullptr && over->isVisible() && OnAnyScreen(GlobalArea(*over)))
-        return over;
+    const QWidget* window = over != nullptr ? over->window() : nullptr;
+    if (window != nullptr && window != dialog && window->isVisible() && OnAnyScreen(window->frameGeometry()))
+        return window;
     return ShownMainWindow(dialog);
 }
 
@@ -101,9 +102,24 @@ void CentreDialog(QWidget* dialog, const QWidget* over)
     // the dialog in a corner of the screen.
     const QScreen* screen = reference != nullptr ? reference->screen() : QGuiApplication::primaryScreen();
     const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QRect area = reference != nullptr ? GlobalArea(*reference) : bounds;
+    const QRect area = reference != nullptr ? reference->frameGeometry() : bounds;
     const QMargins frame = FrameOf(dialog, reference);
     MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, area, bounds), frame);
+}
+
+void FitDialogToContents(QWidget* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    const QLayout* layout = dialog->layout();
+    QSize size = dialog->sizeHint();
+    if (layout == nullptr || !size.isValid()) {
+        dialog->adjustSize();
+        return;
+    }
+    if (layout->hasHeightForWidth())
+        size.setHeight(layout->totalHeightForWidth(size.width()));
+    dialog->resize(size.expandedTo(dialog->minimumSize()).boundedTo(dialog->maximumSize()));
 }
 
 void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner)
@@ -113,7 +129,7 @@ void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner)
     // Showing would size a dialog that was never sized to its layout; it must have that size
     // before it is placed.
     if (!dialog->testAttribute(Qt::WA_Resized))
-        dialog->adjustSize();
+        FitDialogToContents(dialog);
     if (!dialog->testAttribute(Qt::WA_Moved)) {
         CentreDialog(dialog, owner);
         return;

@@ -22,14 +22,21 @@ class QWidget;
 [[nodiscard]] PLATFORM_API QRect PlacedDialogRect(const QSize& size, const QMargins& frame, const QRect& area,
                                                   const QRect& bounds);
 
-// Moves the dialog to the middle of over, inside over's screen. Without over, or when over is
-// hidden or lies off every screen, the dialog takes the middle of the program's main window
-// when one is shown, else of the primary screen.
+// Moves the dialog to the middle of the top-level window over belongs to (over itself, or the
+// window a control of it lies in), inside that window's screen. Without over, or when that
+// window is hidden or lies off every screen, the dialog takes the middle of the program's main
+// window when one is shown, else of the primary screen.
 PLATFORM_API void CentreDialog(QWidget* dialog, const QWidget* over);
 
-// What the presenter does as it shows a dialog: a dialog that its own code did not place is
-// centred as CentreDialog centres it; every dialog is then kept inside its screen's available
-// area.
+// Sizes a dialog to what its layout asks (its height for that width where the layout has one).
+// Unlike QWidget::adjustSize, which cuts a window to two thirds of the screen and squeezes its
+// rows (a wrapped note then loses its second line on a small screen), it leaves the screen to
+// the placement, which makes only a dialog larger than the screen smaller.
+PLATFORM_API void FitDialogToContents(QWidget* dialog);
+
+// What the presenter does as it shows a dialog: a dialog that its own code did not size is fitted
+// to its contents, one it did not place is centred as CentreDialog centres it; every dialog is
+// then kept inside its screen's available area.
 PLATFORM_API void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner);
 
 // The program's main window as the platform finds it: the largest top-level window shown on a screen that

@@ -57,25 +57,54 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
-// Hands the keyboard back to the window that had it before a box or a dialog ran. A window
-// manager does so itself; without one (a bare X server) the keyboard stayed with nobody once the
-// box had gone, and the keys typed after a click into the form went nowhere.
-void GiveBackActivation(const QPointer<QWidget>& before)
+// Gives the keyboard back, as a box or dialog closes, to the window that had it when the box
+// opened (its owner, else the main window, when that one has gone meanwhile). Without a window
+// manager nobody else does: the closed window's keyboard falls back to the screen's root, where
+// every key is lost, and Qt, which still counts the window as active, does not ask for it again
+// when the investor clicks into the window.
+class CKeyboardReturn {
+public:
+    explicit CKeyboardReturn(QWidget* owner)
+        : m_focus(QApplication::focusWidget()), m_window(QApplication::activeWindow()), m_owner(owner)
+    {
+    }
+    CKeyboardReturn(const CKeyboardReturn&) = delete;
+    CKeyboardReturn& operator=(const CKeyboardReturn&) = delete;
+    ~CKeyboardReturn();
+
+private:
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_owner;
+};
+
+CKeyboardReturn::~CKeyboardReturn()
 {
-    if (before != nullptr && before->isVisible() && QApplication::activeWindow() != before)
-        before->activateWindow();
+    QWidget* window = m_focus != nullptr ? m_focus->window() : m_window.data();
+    if (window == nullptr && m_owner != nullptr)
+        window = m_owner->window();
+    if (window == nullptr || !window->isVisible())
+        window = ShownMainWindow();
+    if (window == nullptr)
+        return;
+    // A dialog that still runs under the closed box keeps the keyboard to itself.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window)
+        return;
+    window->activateWindow();
+    if (m_focus != nullptr && m_focus->window() == window && m_focus->isVisible() && m_focus->isEnabled())
+        m_focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace
 
 int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
 {
-    const QPointer<QWidget> active = QApplication::activeWindow();
     // A box opens centred over its owner; one without a shown owner over the main window, so
     // that it never lands in a corner of the screen where no window manager places it.
     QWidget* owner = CWidgetWnd::WidgetOf(CWnd::FromHandle(call.owner));
     if (owner == nullptr || !owner->isVisible())
         owner = ShownMainWindow();
+    const CKeyboardReturn keyboard(owner);
     QMessageBox box(IconOf(call.type), QString::fromStdString(call.caption), QString::fromStdString(call.text),
                     QMessageBox::NoButton, owner);
     const std::vector<int> buttons = MessageBoxButtons(call.type);
@@ -85,7 +114,6 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
     if ((call.type & MB_TOPMOST) != 0)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    GiveBackActivation(active);
     for (int id : buttons)
         if (StandardButtonOf(id) == pressed)
             return id;
@@ -99,7 +127,7 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
 int QtPresenter::RunModal(CDialog& dialog)
 {
     const HWND hwnd = dialog.GetSafeHwnd();
-    const QPointer<QWidget> active = QApplication::activeWindow();
+    const CKeyboardReturn keyboard(CWidgetWnd::WidgetOf(dialog.GetOwner()));
     if (QWidget* w = dialog.GetWidget()) {
         w->setWindowModality(Qt::ApplicationModal);
         PlaceDialogOnShow(w, CWidgetWnd::WidgetOf(dialog.GetOwner()));
@@ -107,7 +135,6 @@ int QtPresenter::RunModal(CDialog& dialog)
     }
     // A dialog destroyed while it runs ends as cancelled, as closing it would.
     const WaitOutcome outcome = plat::PumpUntil([&] { return !dialog.IsModalRunning(); }, plat::kWaitForever, hwnd);
-    GiveBackActivation(active);
     return outcome == WaitOutcome::Done ? dialog.GetModalResult() : IDCANCEL;
 }
 

@@ -15,7 +15,38 @@ QWidget* TopLevelWidget(HWND hwnd)
     return widget != nullptr ? widget->window() : nullptr;
 }
 
+// The top-level window a window belongs to: the window of its parent widget (a dialog made over
+// a business window belongs to the main window), none for a window of its own.
+QWidget* OwnerOf(const QWidget* window)
+{
+    return window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+}
+
+// Raises the shown windows owned by top, each with its own owned windows above it; the modal
+// dialog is left to the caller, which raises it last.
+void RaiseOwnedBy(const QWidget* top, const QWidget* modal)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == modal || !window->isVisible() || OwnerOf(window) != top)
+            continue;
+        window->raise();
+        RaiseOwnedBy(window, modal);
+    }
+}
+
 }  // namespace
+
+void RaiseWithOwnedWindows(QWidget* top)
+{
+    if (top == nullptr)
+        return;
+    top = top->window();
+    top->raise();
+    QWidget* modal = QApplication::activeModalWidget();
+    RaiseOwnedBy(top, modal);
+    if (modal != nullptr && modal != top && modal->isVisible())
+        modal->raise();
+}
 
 void BringWindowToForeground(HWND hwnd)
 {
@@ -26,8 +57,10 @@ void BringWindowToForeground(HWND hwnd)
         top->showNormal();
     else
         top->show();
-    top->raise();
-    top->activateWindow();
+    RaiseWithOwnedWindows(top);
+    // While a modal dialog runs, the keyboard belongs to it: the window under it takes none.
+    QWidget* modal = QApplication::activeModalWidget();
+    (modal != nullptr && modal->isVisible() ? modal : top)->activateWindow();
 }
 
 void CenterWindow(HWND hwnd, HWND over)
@@ -43,13 +76,13 @@ void CenterWindow(HWND hwnd, HWND over)
 
 void BringProcessWindowsToFront()
 {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
-        if (top->isMinimized())
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isMinimized())
             top->showNormal();
-        top->raise();
-    }
+    // Windows of their own first, each followed by the dialogs that belong to it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && OwnerOf(top) == nullptr)
+            RaiseWithOwnedWindows(top);
 }
 
 bool IsModalDialogShowing()

@@ -10,10 +10,13 @@
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "support/DpiHostScope.h"
+#include "support/InkBands.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -383,5 +386,37 @@ TEST_F(EditPolicy, TheIconOfAnAShareOpensTheHelpBalloon)
     Type(D::kCode, "6000");
     EXPECT_TRUE(dialog->IconRect().isEmpty());
 }
+
+// The red notes under the funds and the previous close wrap onto two lines each, and the lines
+// stand apart as painted: laid out at 96 and 120 dpi, and (ctest's PentrixTextOnAScaledScreen)
+// scaled by Qt at 120 dpi.
+class EditPolicyNotes : public EditPolicy, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditPolicyNotes, WrapOntoLinesThatStandApart)
+{
+    DpiHostScope dpi(GetParam());
+    Open(EGroupKind::Stock);
+    QWidget* widget = dialog->GetWidget();
+    widget->show();
+    QCoreApplication::processEvents();
+    const QImage picture = PaintedPixels(*widget);
+    const qreal ratio = picture.devicePixelRatio();
+    for (const int id : {D::kFundsNote, D::kPreCloseNote}) {
+        SCOPED_TRACE(id);
+        QWidget* note = dialog->GetDlgItem(id);
+        const QRect area = DevicePixels(QRect(note->mapTo(widget, QPoint(0, 0)), note->size()), ratio);
+        // The dialog gives the note the height of all its lines at the width it has.
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+        const std::vector<SInkBand> bands = InkBands(picture, area, QColor(255, 0, 0));
+        EXPECT_EQ(bands.size(), 2u);
+        // Two lines that touched would make one band of two lines' height.
+        const int lineHeight = static_cast<int>(QFontMetrics(note->font()).height() * ratio) + 1;
+        for (const SInkBand& band : bands)
+            EXPECT_LE(band.Height(), lineHeight) << band.top;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditPolicy, EditPolicyNotes, ::testing::Values(96, 120),
+                         [](const auto& info) { return "dpi" + std::to_string(info.param); });
 
 }  // namespace

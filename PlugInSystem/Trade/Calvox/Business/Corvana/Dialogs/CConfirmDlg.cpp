@@ -103,7 +103,7 @@ bool CConfirmDlg::OnInitDialog()
                                          QPoint(ScaleByDpi(5, m_dpi), ScaleByDpi(20, m_dpi)),
                                          ConfirmDlgTextRect(m_layout.client, iconPixels, m.charWidth, m_dpi), false);
     // The lines stand as far apart as the layout reserved them, not touching each other.
-    view->SetLineGap(ScaleByDpi(4, m_dpi));
+    view->SetLineGap(ConfirmLineGap(m_dpi));
     view->setGeometry(QRect(QPoint(0, 0), m_layout.client));
     view->lower();
 

@@ -150,7 +150,7 @@ bool CComunicationSetDlg::OnInitDialog()
     LoadProxyFields();
     m_autoChoose->setChecked(m_settings.AutoChooseServer());
     // The layout gives the size only once asked; centring needs it.
-    GetWidget()->adjustSize();
+    FitDialogToContents(GetWidget());
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
     return true;
 }

@@ -119,7 +119,7 @@ bool CCustInfoConfirmDlg::OnInitDialog()
     layout->addLayout(grid);
     layout->addWidget(note);
     layout->addLayout(buttons);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, widget->parentWidget());
     return true;
 }

@@ -370,7 +370,17 @@ void CViewBuySell::ApplyDirections(int source)
         return;
     SColumn& from = m_columns[static_cast<std::size_t>(source)];
     from.price->clear();
-    Other(source).code->setText(from.code->text());
+    SColumn& to = Other(source);
+    if (to.code->text() != from.code->text()) {
+        to.code->setText(from.code->text());
+        return;
+    }
+    // The copy is a change of the other column's code even when its text stays, as the code edit's
+    // change notice has it: the security is asked again and both columns take it for their new
+    // sides, with their maxima, instead of keeping the other side's maximum under the new caption.
+    const int active = m_active;
+    OnCodeChanged(1 - source);
+    m_active = active;
 }
 
 void CViewBuySell::OnCodeChanged(int index)

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/SpecialOrders/CFieldWalk.h"
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/OrderFormWidgets.h"
@@ -184,7 +185,7 @@ void CConvertibleBondTradeDlg::MakeControls()
     };
     for (const auto& [id, control] : controls)
         AddControl(id, control);
-    widget->adjustSize();
+    FitDialogToContents(widget);
 }
 
 void CConvertibleBondTradeDlg::ConnectControls()

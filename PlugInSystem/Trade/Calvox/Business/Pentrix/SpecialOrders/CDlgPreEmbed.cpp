@@ -231,7 +231,7 @@ void CDlgPreEmbed::MakeControls()
     QObject::connect(m_types, &QComboBox::currentIndexChanged, widget, [this] { OnOrderTypeChange(); });
     QObject::connect(m_buy, &QRadioButton::clicked, widget, [this] { OnDirectionClick(); });
     QObject::connect(m_sell, &QRadioButton::clicked, widget, [this] { OnDirectionClick(); });
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
 }
 

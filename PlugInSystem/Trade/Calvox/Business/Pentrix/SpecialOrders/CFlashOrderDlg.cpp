@@ -9,6 +9,7 @@
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CPriceEdit.h"
+#include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Controls/OrderFormWidgets.h"
@@ -239,7 +240,7 @@ void CFlashOrderDlg::MakeControls()
         for (QWidget* child : widget->findChildren<QWidget*>())
             if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QAbstractButton*>(child) != nullptr)
                 child->setFont(object->GetFont(EPentrixFont::Normal));
-    widget->adjustSize();
+    FitDialogToContents(widget);
 }
 
 void CFlashOrderDlg::ConnectControls()

@@ -118,7 +118,7 @@ bool CFlashOrderSetDlg::OnInitDialog()
         ReadControls();
         WriteNumber(m_ratio, StepFlashRatio(m_settings.ratio, direction));
     });
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

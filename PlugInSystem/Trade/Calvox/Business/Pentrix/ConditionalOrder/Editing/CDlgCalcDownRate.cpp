@@ -104,7 +104,7 @@ bool CDlgCalcDownRate::OnInitDialog()
     buttons->addStretch(1);
     layout->addLayout(buttons);
     AddControl(IDOK, ok);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

@@ -141,7 +141,7 @@ bool CDlgSellPolicy::OnInitDialog()
     m_tooltip->SetMaxTipWidth(kTooltipWidth);
     m_tooltip->AddTool(m_c->protect, ProtectTooltip());
 
-    GetWidget()->adjustSize();
+    FitDialogToContents(GetWidget());
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

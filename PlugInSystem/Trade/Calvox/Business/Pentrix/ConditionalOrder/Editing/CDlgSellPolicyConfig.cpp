@@ -73,7 +73,7 @@ bool CDlgSellPolicyConfig::OnInitDialog()
         layout->addWidget(note);
     }
     AddOkCancelRow(*this, layout, "确定", "取消", false);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

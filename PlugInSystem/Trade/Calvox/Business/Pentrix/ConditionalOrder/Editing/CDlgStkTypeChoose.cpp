@@ -29,7 +29,7 @@ bool CDlgStkTypeChoose::OnInitDialog()
     }
     layout->addLayout(radios);
     AddOkCancelRow(*this, layout, "继续", "取消", false);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

@@ -31,7 +31,7 @@ bool CDlgWXTSUseEasy::OnInitDialog()
     text(1389, "3、请在使用前认真阅读并理解本软件各项条件单的详细解释。");
     SetRedText(text(kQuestionId, "您是否出于满足自身使用习惯的愿望，同意使用简洁版条件单界面？"));
     AddOkCancelRow(*this, layout, "是，我确定", "否，我放弃", true);
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

@@ -9,6 +9,7 @@
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CDialogGround.h"
 #include "Common/Controls/CHelpView.h"
+#include "Common/Controls/CNoteLabel.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/DialogPlacement.h"
@@ -134,7 +135,7 @@ bool CEditPolicyDlg::OnInitDialog()
     UpdateEnables();
     ApplyRepoQuantityRule();
     UpdateOkButton();
-    GetWidget()->adjustSize();
+    FitDialogToContents(GetWidget());
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }
@@ -228,15 +229,19 @@ void CEditPolicyDlg::MakeControls()
     fundsTexts->addWidget(m_fundsLimit = label(kFundsLimit, "上限:"));
     fundsTexts->addWidget(m_fundsReference = label(kFundsReference, "参考:"));
     grid->addLayout(fundsTexts, row++, 3);
-    QLabel* fundsNote = label(kFundsNote, "系统假设千分之一的买入附加费用（佣金等），具体以实际交易发生的费用为准");
-    fundsNote->setWordWrap(true);
+    // The two notes wrap onto two lines, a step apart.
+    auto note = [this](int id, const char* text) {
+        auto* made = new CNoteLabel(Q(text), m_ground);
+        AddControl(id, made);
+        return made;
+    };
+    QLabel* fundsNote = note(kFundsNote, "系统假设千分之一的买入附加费用（佣金等），具体以实际交易发生的费用为准");
     grid->addWidget(fundsNote, row++, 0, 1, 4);
     grid->addWidget(label(kPreCloseLabel, "昨 收 价："), row, 0);
     grid->addWidget(m_preCloseEdit = edit(kPreClose), row, 1);
     grid->addWidget(label(kPreCloseUnit, "元"), row, 2);
     grid->addWidget(m_preCloseReference = label(kPreCloseReference, "参考:"), row++, 3);
-    grid->addWidget(m_preCloseNote = label(kPreCloseNote, ""), row++, 0, 1, 4);
-    m_preCloseNote->setWordWrap(true);
+    grid->addWidget(m_preCloseNote = note(kPreCloseNote, ""), row++, 0, 1, 4);
     grid->addWidget(m_repoHint = label(kRepoHint, ""), row++, 0, 1, 4);
 
     m_ok = new QPushButton(Q("确定"), m_ground);

@@ -123,7 +123,7 @@ bool CPriceProtectSetting::OnInitDialog()
         }
         ok->setEnabled(false);
     }
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

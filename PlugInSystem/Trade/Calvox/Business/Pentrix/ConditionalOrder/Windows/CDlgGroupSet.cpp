@@ -169,7 +169,7 @@ bool CDlgGroupSet::OnInitDialog()
     QObject::connect(m_boundBoth, &QRadioButton::clicked, widget, [this] { m_boundStyle = 0; });
     QObject::connect(m_boundLower, &QRadioButton::clicked, widget, [this] { m_boundStyle = 1; });
 
-    widget->adjustSize();
+    FitDialogToContents(widget);
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

@@ -1,0 +1,48 @@
+// What the demo's start prints and the README names is what the demo peer checks: the demo
+// account's password and the passwords of its linked banks, read from the fixtures the peer
+// loads.
+#include "peers/TradingServer/TradingPeerFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kDemo = CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo";
+
+std::string Read(const char* path)
+{
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+TEST(DemoLogins, TheStartPrintsAndTheReadmeNamesTheDemoAccountsPasswords)
+{
+    std::string error;
+    const auto fixtures = peers::trading::LoadPeerFixtures(kDemo, error);
+    ASSERT_TRUE(fixtures) << error;
+    const peers::trading::SPeerAccount& demo = fixtures->accounts.at("100200300");
+    ASSERT_FALSE(demo.banks.empty()) << "the demo account has banks to transfer with";
+
+    QProcess script;
+    script.start("bash", {CALVOX_SOURCE_DIR "scripts/demo-logins.sh", kDemo});
+    ASSERT_TRUE(script.waitForFinished(30'000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    const std::string printed = script.readAllStandardOutput().toStdString();
+    const std::string readme = Read(CALVOX_SOURCE_DIR "README.md");
+    EXPECT_NE(Read(CALVOX_SOURCE_DIR "scripts/run.sh").find("scripts/demo-logins.sh"), std::string::npos)
+        << "run.sh prints the logins";
+
+    EXPECT_NE(printed.find("demo fund account 100200300, password " + demo.password), std::string::npos) << printed;
+    for (const peers::trading::SPeerBank& bank : demo.banks) {
+        SCOPED_TRACE(bank.code);
+        EXPECT_NE(printed.find(bank.password + " (bank " + bank.code), std::string::npos) << printed;
+        EXPECT_NE(readme.find(bank.password + " for bank " + bank.code), std::string::npos);
+    }
+}
+
+}  // namespace

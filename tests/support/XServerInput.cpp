@@ -1,0 +1,154 @@
+#include "support/XServerInput.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+namespace xserver {
+namespace {
+
+Display* QtDisplay()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->display() : nullptr;
+}
+
+void SendKey(Display* display, KeySym symbol)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XKeyEvent key{};
+    key.display = display;
+    key.window = focus;
+    key.root = DefaultRootWindow(display);
+    key.subwindow = None;
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(display, symbol);
+    for (const int type : {KeyPress, KeyRelease}) {
+        key.type = type;
+        XEvent event{};
+        event.xkey = key;
+        // InputFocus: the server delivers it to the window that has the keyboard, as it does a
+        // key of the keyboard; without one of the program's windows there, the program hears
+        // nothing.
+        XSendEvent(display, InputFocus, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
+}  // namespace
+
+void Type(const QString& text)
+{
+    Display* display = QtDisplay();
+    if (display == nullptr)
+        return;
+    for (const QChar c : text)
+        SendKey(display, c == QLatin1Char('\n') ? XK_Return : static_cast<KeySym>(c.unicode()));
+}
+
+void Click(const QWidget* widget, QPoint at)
+{
+    Display* display = QtDisplay();
+    if (display == nullptr || widget == nullptr)
+        return;
+    const QWidget* top = widget->window();
+    const QPoint inTop = widget->mapTo(top, at);
+    const QPoint global = widget->mapToGlobal(at);
+    const qreal ratio = top->devicePixelRatioF();
+    XButtonEvent button{};
+    button.display = display;
+    button.window = WindowOf(top);
+    button.root = DefaultRootWindow(display);
+    button.subwindow = None;
+    button.time = CurrentTime;
+    button.x = static_cast<int>(inTop.x() * ratio);
+    button.y = static_cast<int>(inTop.y() * ratio);
+    button.x_root = static_cast<int>(global.x() * ratio);
+    button.y_root = static_cast<int>(global.y() * ratio);
+    button.button = Button1;
+    button.same_screen = True;
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        button.type = type;
+        button.state = type == ButtonRelease ? Button1Mask : 0;
+        XEvent event{};
+        event.xbutton = button;
+        // No mask: the event goes to the client that made the window, the program, which hears
+        // the pointer through the input extension and selects no core button events.
+        XSendEvent(display, button.window, False, NoEventMask, &event);
+    }
+    XFlush(display);
+}
+
+unsigned long WindowOf(const QWidget* window)
+{
+    return window != nullptr ? static_cast<unsigned long>(window->window()->winId()) : 0;
+}
+
+unsigned long FocusWindow()
+{
+    Display* display = QtDisplay();
+    if (display == nullptr)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+bool HasKeyboard(const QWidget* window)
+{
+    return window != nullptr && window->window()->internalWinId() != 0 && FocusWindow() == WindowOf(window);
+}
+
+std::vector<unsigned long> StackingOrder()
+{
+    Display* display = QtDisplay();
+    if (display == nullptr)
+        return {};
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<unsigned long> order;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        order.assign(children, children + count);
+        XFree(children);
+    }
+    return order;
+}
+
+bool StandsAbove(const QWidget* upper, const QWidget* lower)
+{
+    const std::vector<unsigned long> order = StackingOrder();
+    const auto up = std::find(order.begin(), order.end(), WindowOf(upper));
+    const auto down = std::find(order.begin(), order.end(), WindowOf(lower));
+    return up != order.end() && down != order.end() && up > down;
+}
+
+bool SettleUntil(const std::function<bool()>& condition, int capMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        if (Display* display = QtDisplay())
+            XSync(display, False);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (condition())
+            return true;
+        if (elapsed.elapsed() > capMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
+}  // namespace xserver

@@ -1,0 +1,38 @@
+#pragma once
+
+// What an investor does on a real X display, as the X server hands it to the program: keys go
+// to the window that has the server's keyboard focus (lost when no window of the program has
+// it, whatever Qt believes), a click goes to the top-level window under it. And how the server
+// stacks the top-level windows. For the tests of label xserver, on Qt's xcb platform only.
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace xserver {
+
+// Keys typed: ASCII digits and letters, '\n' for Return. Each goes to the window that has the
+// keyboard focus when it is typed.
+void Type(const QString& text);
+// A click of the left button at a point of a widget (its own coordinates).
+void Click(const QWidget* widget, QPoint at);
+// The X window of a top-level widget.
+[[nodiscard]] unsigned long WindowOf(const QWidget* window);
+// The X window that has the keyboard focus (0 for none, 1 for the pointer's root).
+[[nodiscard]] unsigned long FocusWindow();
+// True when the server's keyboard focus is in the widget's top-level window.
+[[nodiscard]] bool HasKeyboard(const QWidget* window);
+// The windows on the screen, bottom to top (a window manager's frames, where there is one).
+[[nodiscard]] std::vector<unsigned long> StackingOrder();
+// True when the top-level window of upper lies above that of lower on the screen, without a
+// window manager.
+[[nodiscard]] bool StandsAbove(const QWidget* upper, const QWidget* lower);
+// Runs the program's events, flushing its requests to the server, until condition holds or a cap
+// of real time passes: the server and the program answer each other asynchronously. The cap only
+// keeps a broken test from hanging.
+[[nodiscard]] bool SettleUntil(const std::function<bool()>& condition, int capMs = 10'000);
+
+}  // namespace xserver
