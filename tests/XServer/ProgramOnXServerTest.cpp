@@ -294,8 +294,10 @@ protected:
         }
     }
 
-    // The screen's part in rect, once two grabs a moment apart agree.
-    static QImage SettledGrab(const QRect& rect)
+    // The screen's part in rect, once two grabs a moment apart agree (and, when painted is set,
+    // show a painted window: a surface of the browser engine may stay black for a moment while
+    // it starts, on a loaded machine for longer than one poll).
+    static QImage SettledGrab(const QRect& rect, bool painted = false)
     {
         QImage last;
         QImage now;
@@ -303,7 +305,7 @@ protected:
             [&] {
                 last = now;
                 now = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(rect);
-                return !last.isNull() && ChangedShare(last, now) == 0.0;
+                return !last.isNull() && ChangedShare(last, now) == 0.0 && (!painted || Measure(now).Painted());
             },
             kStepCapMs);
         return now;
@@ -359,7 +361,7 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
 
     const std::optional<SWindow> frame = WaitForWindow(640, kStepCapMs);
     ASSERT_TRUE(frame) << "no main window after the login\n" << m_program.Output().toStdString();
-    QImage before = SettledGrab(frame->rect);
+    QImage before = SettledGrab(frame->rect, true);
     Save(before, "logged-in.png");
     EXPECT_TRUE(Measure(before).Painted());
     const QSet<QString> expected = NamesOf(ShownWindows(m_program.Pid()));
@@ -384,7 +386,7 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
             },
             kStepCapMs))
             << "the main window did not change";
-        after = SettledGrab(frame->rect);
+        after = SettledGrab(frame->rect, true);
         Save(after, step.picture);
         const SPaintedness seen = Measure(after);
         EXPECT_TRUE(seen.Painted()) << seen.colours << " colours, " << seen.blackShare * 100 << "% black";
