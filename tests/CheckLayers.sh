@@ -12,8 +12,8 @@
 #   Host                Platform (the browser control's library too), Common, Host
 #   Business/<name>     Platform, Common, Services, its own folder (other plug-ins and the
 #                       channel only through the interfaces in Common/Interfaces)
-# Inside a plug-in that has a table (below) each folder includes only the folders it allows, so
-# that no include cycle between its folders can come back.
+# Inside Common and inside a plug-in that has a table (below) each folder includes only the
+# folders it allows, so that no include cycle between its folders can come back.
 # An include is checked in every form that compiles: root-relative ("Platform/CWnd.h"),
 # relative to the including file ("../../Services/..."), and in angle brackets
 # (<Services/...>). A wrong include fails here; the channel library and the settings tool are
@@ -50,11 +50,11 @@ layer_of() {
     esac
 }
 
-# Inside a plug-in each folder includes its own and the folders its plug-in's table lists for it,
-# lowest first; every folder listed must stand above it in the table, so a table holds no
-# cycle. A folder is a table's longest entry that begins the path (entries may name a folder
-# inside a folder, "ConditionalOrder/Engine"); a folder missing from its plug-in's table may
-# include none of the others. A plug-in without a table is held to the layers alone.
+# Inside a plug-in, and inside Common, each folder includes its own and the folders its table
+# lists for it, lowest first; every folder listed must stand above it in the table, so a table
+# holds no cycle. A folder is a table's longest entry that begins the path (entries may name a
+# folder inside a folder, "ConditionalOrder/Engine"); a folder missing from its table may include
+# none of the others. A plug-in without a table is held to the layers alone.
 corvana_table=(
     "Base:"
     "Accounts:"
@@ -120,47 +120,125 @@ pentrix_table=(
     "Plugin: Shared ConditionalOrder/Engine ConditionalOrder/Windows OrderEntry SpecialOrders"
     "Export: Plugin"
 )
+# The new-stock plug-in: its requests, the readers of their answers and the subscription's rules
+# at the bottom; the window bases and the list rules above them; the subscription and query
+# windows above those; the object and window table on top.
+dravik_table=(
+    "Requests:"
+    "Views: Requests"
+    "Subscribe: Requests Views"
+    "Queries: Requests Views"
+    "Plugin: Requests Views Subscribe Queries"
+    "Export: Plugin"
+)
+# The bank plug-in: the texts and log its windows share at the bottom, the window base above
+# them, the transfer and record windows above that, the object and window table on top.
+ostavi_table=(
+    "Shared:"
+    "Views: Shared"
+    "Transfer: Shared Views"
+    "Records: Shared Views"
+    "Plugin: Shared Views Transfer Records"
+    "Export: Plugin"
+)
+# The fund plug-in: the deployment settings and the object as its windows see it
+# (IMirelleServices) at the bottom beside the requests and the readers of their answers; the list
+# frame and the suitability and signing steps above those, the cancel batch above the lists; the
+# windows above all; the object and window table on top.
+mirelle_table=(
+    "Shared:"
+    "FundRequest:"
+    "FundList: FundRequest"
+    "Suitability: Shared FundRequest"
+    "FundCancel: FundRequest FundList"
+    "Customer: Shared FundRequest Suitability"
+    "EContract: Shared FundRequest FundList Suitability"
+    "MarketTrade: Shared FundRequest Suitability"
+    "ExchangeTrade: Shared FundRequest Suitability MarketTrade"
+    "OTCTrade: Shared FundRequest Suitability"
+    "OTCHoldings: Shared FundRequest FundList Suitability"
+    "FundPlan: Shared FundRequest FundList FundCancel Suitability"
+    "Plugin: Shared FundRequest FundList Suitability FundCancel Customer EContract MarketTrade ExchangeTrade OTCTrade
+     OTCHoldings FundPlan"
+    "Export: Plugin"
+)
 declare -A plugin_tables=([Corvana]=corvana_table [Sablet]=sablet_table [Lumeno]=lumeno_table
-                          [Pentrix]=pentrix_table)
-declare -A plugin_below=()   # "plug-in:folder" -> " folders it may include "
-declare -A plugin_folders=() # plug-in -> " its folders "
+                          [Pentrix]=pentrix_table [Dravik]=dravik_table [Ostavi]=ostavi_table
+                          [Mirelle]=mirelle_table)
+# Common: the interfaces between the deliverables at the bottom (they name the records they carry
+# and include none), the small helpers above them, the records above those; the request tables,
+# the securities' rules and the shared request object above the records; the trade helpers above
+# all but the controls, which stand on top.
+common_table=(
+    "Interfaces:"
+    "Messages:"
+    "Utility: Interfaces"
+    "Records: Interfaces Utility"
+    "Request: Utility"
+    "Securities: Records"
+    "ReqData: Interfaces Records Request Utility"
+    "TradeHelpers: Interfaces Messages Utility Records Request Securities ReqData"
+    "Controls: Interfaces Messages Utility Records Request Securities ReqData TradeHelpers"
+)
+# Every table by the folder it holds ("Business/Pentrix", "Common").
+declare -A tables=([Common]=common_table)
 for plugin in "${!plugin_tables[@]}"; do
-    declare -n table=${plugin_tables[$plugin]}
+    tables[Business/$plugin]=${plugin_tables[$plugin]}
+done
+declare -A table_below=()   # "area:folder" -> " folders it may include "
+declare -A table_folders=() # area -> " its folders "
+for area in "${!tables[@]}"; do
+    declare -n table=${tables[$area]}
     for entry in "${table[@]}"; do
         folder=${entry%%:*}
         for below in ${entry#*:}; do
-            [[ -v plugin_below[$plugin:$below] ]] ||
-                fail "CheckLayers.sh: $plugin's $folder may include $below, which is not above it"
+            [[ -v table_below[$area:$below] ]] ||
+                fail "CheckLayers.sh: $area's $folder may include $below, which is not above it"
         done
-        plugin_below[$plugin:$folder]=" ${entry#*:} "
-        plugin_folders[$plugin]+=" $folder "
+        table_below[$area:$folder]=" ${entry#*:} "
+        table_folders[$area]+=" $folder "
     done
     unset -n table
 done
 
-# The folder of a path inside a plug-in (PATH relative to the plug-in's folder), in REPLY.
-folder_in() {  # folder_in PLUGIN PATH
+# The folder of a path inside an area (PATH relative to the area's folder), in REPLY.
+folder_in() {  # folder_in AREA PATH
     local best=${2%%/*} folder
-    for folder in ${plugin_folders[$1]}; do
+    for folder in ${table_folders[$1]}; do
         [[ $2 == "$folder"/* && ${#folder} -gt ${#best} ]] && best=$folder
     done
     REPLY=$best
 }
 
+# The area with a table that holds a path ("Business/Pentrix", "Common"), in REPLY; empty when
+# the path lies in none.
+area_of() {  # area_of PATH
+    REPLY=
+    local rest
+    case $1 in
+        Business/*/*)
+            rest=${1#Business/}
+            REPLY=Business/${rest%%/*}
+            ;;
+        Common/*) REPLY=Common ;;
+    esac
+    [[ -n $REPLY && -v tables[$REPLY] ]] || REPLY=
+    return 0
+}
+
 folder_allowed() {  # folder_allowed FROM_PATH TO_PATH
-    [[ $1 == Business/*/* && $2 == Business/*/* ]] || return 0
-    local rest=${1#Business/}
-    local plugin=${rest%%/*}
-    [[ $2 == Business/$plugin/* && -v plugin_tables[$plugin] ]] || return 0
-    local from=${1#Business/"$plugin"/} to=${2#Business/"$plugin"/}
+    area_of "$1"
+    local area=$REPLY
+    [[ -n $area && $2 == "$area"/* ]] || return 0
+    local from=${1#"$area"/} to=${2#"$area"/}
     [[ $from == */* && $to == */* ]] || return 0
-    folder_in "$plugin" "$from"
+    folder_in "$area" "$from"
     from=$REPLY
-    folder_in "$plugin" "$to"
+    folder_in "$area" "$to"
     to=$REPLY
     [[ $from == "$to" ]] && return 0
-    [[ -v plugin_below[$plugin:$from] ]] || return 1
-    [[ ${plugin_below[$plugin:$from]//$'\n'/ } == *" $to "* ]]
+    [[ -v table_below[$area:$from] ]] || return 1
+    [[ ${table_below[$area:$from]//$'\n'/ } == *" $to "* ]]
 }
 
 allowed() {  # allowed FROM TO
@@ -217,7 +295,7 @@ check_include() {  # check_include FILE FROM_LAYER TARGET WRITTEN
     local to=$REPLY
     if ! allowed "$from" "$to"; then
         fail "$file: $from may not include $written ($to)"
-    elif [[ $from == Business/* ]] && ! folder_allowed "$file" "$target"; then
+    elif ! folder_allowed "$file" "$target"; then
         fail "$file: this folder of ${from#Business/} may not include $written"
     fi
 }

@@ -7,16 +7,24 @@ check=$1  # tests/CheckLayers.sh
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{Platform,Common/Utility,Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
+mkdir -p "$tree"/{Platform,Common/{Utility,Records,Interfaces},Services/Parser,Business/Corvana/{Requests,Base,Session,Extra}} \
          "$tree"/Business/Sablet/{Shared,Plugin,Voting,QueryList} \
-         "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows}
+         "$tree"/Business/Pentrix/{Shared,ConditionalOrder/Engine,ConditionalOrder/Windows} \
+         "$tree"/Business/Dravik/{Requests,Views} "$tree"/Business/Ostavi/{Shared,Transfer,Plugin} \
+         "$tree"/Business/Mirelle/{Shared,Suitability,MarketTrade,Plugin}
 touch "$tree/Platform/CWnd.h" "$tree/Services/Parser/Split.h" "$tree/Common/Utility/Text.h" \
+      "$tree/Common/Records/SRecord.h" "$tree/Common/Interfaces/IThing.h" \
       "$tree/Business/Corvana/Base/CentralLog.h" "$tree/Business/Corvana/Session/Object.h" \
       "$tree/Business/Corvana/Requests/Beside.h" "$tree/Business/Sablet/Shared/State.h" \
       "$tree/Business/Sablet/Plugin/Object.h" "$tree/Business/Sablet/QueryList/List.h" \
       "$tree/Business/Sablet/Voting/View.h" "$tree/Business/Pentrix/Shared/State.h" \
       "$tree/Business/Pentrix/ConditionalOrder/Engine/Store.h" \
-      "$tree/Business/Pentrix/ConditionalOrder/Windows/Progress.h"
+      "$tree/Business/Pentrix/ConditionalOrder/Windows/Progress.h" \
+      "$tree/Business/Dravik/Requests/Queries.h" "$tree/Business/Dravik/Views/CView.h" \
+      "$tree/Business/Ostavi/Shared/Texts.h" "$tree/Business/Ostavi/Transfer/CView.h" \
+      "$tree/Business/Ostavi/Plugin/Object.h" "$tree/Business/Mirelle/Shared/IServices.h" \
+      "$tree/Business/Mirelle/Suitability/Steps.h" "$tree/Business/Mirelle/MarketTrade/CView.h" \
+      "$tree/Business/Mirelle/Plugin/Object.h"
 allowed_source='#include "Platform/CWnd.h"
 #include "../Utility/Text.h"
 #include <string>'
@@ -76,4 +84,32 @@ expect FAIL "conditional-order engine including a window, relative" Business/Pen
     '#include "../Windows/Progress.h"'
 expect FAIL "stock plug-in's shared state including the engine" Business/Pentrix/Shared/State.cpp \
     '#include "Business/Pentrix/ConditionalOrder/Engine/Store.h"'
+# The new-stock and bank plug-ins: requests and texts below the windows, the object above them.
+expect PASS "new-stock window base including its requests" Business/Dravik/Views/CView.cpp \
+    '#include "Business/Dravik/Requests/Queries.h"'
+expect FAIL "new-stock requests including a window base" Business/Dravik/Requests/Queries.cpp \
+    '#include "Business/Dravik/Views/CView.h"'
+expect PASS "bank window including the shared texts" Business/Ostavi/Transfer/CView.cpp '#include "../Shared/Texts.h"'
+expect FAIL "bank window including its plug-in object" Business/Ostavi/Transfer/CView.cpp \
+    '#include "Business/Ostavi/Plugin/Object.h"'
+expect FAIL "bank texts including a window, in angle brackets" Business/Ostavi/Shared/Texts.cpp \
+    '#include <Business/Ostavi/Transfer/CView.h>'
+# The fund plug-in: its windows see the object through the interface below them, never its header.
+expect PASS "fund window including the services interface and the steps" Business/Mirelle/MarketTrade/CView.cpp \
+    '#include "Business/Mirelle/Shared/IServices.h"
+#include "../Suitability/Steps.h"'
+expect FAIL "fund window including its plug-in object" Business/Mirelle/MarketTrade/CView.cpp \
+    '#include "Business/Mirelle/Plugin/Object.h"'
+expect FAIL "fund steps including its plug-in object, relative" Business/Mirelle/Suitability/Steps.cpp \
+    '#include "../Plugin/Object.h"'
+expect FAIL "fund steps including a window" Business/Mirelle/Suitability/Steps.cpp \
+    '#include "Business/Mirelle/MarketTrade/CView.h"'
+# Common's folders have a table too: the interfaces stand below the records they name.
+expect PASS "Common record including a helper and an interface" Common/Records/SRecord.cpp \
+    '#include "Common/Utility/Text.h"
+#include "../Interfaces/IThing.h"'
+expect FAIL "Common interface including a record" Common/Interfaces/IThing.cpp '#include "Common/Records/SRecord.h"'
+expect FAIL "Common interface including a record, relative" Common/Interfaces/IThing.cpp '#include "../Records/SRecord.h"'
+expect FAIL "Common helper including a record, in angle brackets" Common/Utility/Text.cpp \
+    '#include <Common/Records/SRecord.h>'
 exit $status

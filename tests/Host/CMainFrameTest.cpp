@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,35 @@ TEST_F(MainFrame, FixedPositionsKeepTheirResultsAndNoExtensionAnswers)
     EXPECT_EQ(app->CallExtensionWithRect(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11), nullptr);
     EXPECT_GT(app->GetDpi(), 0);
     EXPECT_NE(app->GetAppIcon(0), nullptr);
+}
+
+// ---- the keyboard ---------------------------------------------------------------------------
+
+// The frame activated again after another window had the keyboard (a box that closed): the
+// field inside the view that had the keyboard keeps it; a frame with nothing focused gives the
+// keyboard to the active view.
+TEST_F(MainFrame, ActivatedAgainTheFieldThatHadTheKeyboardKeepsIt)
+{
+    CMainFrame& frame = MakeFrame();
+    frame.ShowWindow(SW_SHOWNORMAL);
+    QWidget* view = CWidgetWnd::WidgetOf(CWnd::FromHandle(frame.Views().back()->GetHwnd()));
+    ASSERT_NE(view, nullptr);
+    view->setFocusPolicy(Qt::StrongFocus);
+    QWidget box(nullptr, Qt::Dialog);
+    box.setFocusPolicy(Qt::StrongFocus);
+    box.show();
+
+    QApplication::setActiveWindow(frame.GetWidget());
+    EXPECT_EQ(QApplication::focusWidget(), view);
+
+    QLineEdit field(view);
+    field.show();
+    field.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    QApplication::setActiveWindow(&box);
+    ASSERT_NE(QApplication::focusWidget(), &field);
+    QApplication::setActiveWindow(frame.GetWidget());
+    EXPECT_EQ(QApplication::focusWidget(), &field);
 }
 
 // ---- creation, views, destruction ----------------------------------------------------------

@@ -65,8 +65,15 @@ bool CFrameEventFilter::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Move) {
             const QPoint pos = static_cast<QMoveEvent*>(event)->pos();
             m_frame.OnMoved(pos.x(), pos.y());
-        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::WindowActivate) {
+        } else if (event->type() == QEvent::FocusIn) {
             m_frame.OnSetFocus();
+        } else if (event->type() == QEvent::WindowActivate) {
+            // The frame activated again (a box or dialog closed, the user came back) gives the
+            // keyboard to the field inside it that had it; only a frame without one hands it to
+            // the active view.
+            const QWidget* focus = m_frameWidget->focusWidget();
+            if (focus == nullptr || focus == m_frameWidget)
+                m_frame.OnSetFocus();
         }
     }
     switch (event->type()) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// Watches the application's events for the main frame: the frame's moves and focus, and the
-// keyboard and mouse input of every widget inside it, which the frame offers its views before
-// it is handled (the views note activity for the screen lock). Alt+F4 inside the frame is a
-// system close from the keyboard. UI thread.
+// Watches the application's events for the main frame: the frame's moves and focus (activated
+// again, it leaves the keyboard with the field inside it that had it), and the keyboard and
+// mouse input of every widget inside it, which the frame offers its views before it is handled
+// (the views note activity for the screen lock). Alt+F4 inside the frame is a system close from
+// the keyboard. UI thread.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

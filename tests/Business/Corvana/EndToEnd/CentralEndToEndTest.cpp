@@ -238,6 +238,8 @@ TEST_F(AgainstThePeer, AStatusThatNeverAnswersEndsTheLoginThirtySecondsAfterTheI
     WhenDownloadsWaitFor(*object, progress, "系统状态", [this] { clock.Advance(30'001); });
     EXPECT_FALSE(object->PostLoginDownloads(&progress));
     EXPECT_EQ(progress.texts.back(), "系统状态下载超时。");
+    // The peer reads the request on its own thread, possibly after the downloads gave up.
+    EXPECT_TRUE(peer->WaitFor([this] { return TextRequests("410232") >= 1; }));
     EXPECT_EQ(TextRequests("410232"), 1u);
 }
 

@@ -1,6 +1,6 @@
 // The single subscription views' rules: the largest quantity, the fractions, the submit's
 // checks in their order and the Beijing price range.
-#include "Business/Dravik/Subscribe/SubscribeRules.h"
+#include "Business/Dravik/Requests/SubscribeRules.h"
 #include "Common/TradeHelpers/OrderNumbers.h"
 
 #include <gtest/gtest.h>

@@ -138,6 +138,48 @@ TEST_F(OTCFundBuyAgainstThePeer, ASubscriptionGoesOutAndShowsInTodaysFundOrders)
     EXPECT_STREQ(orders.GetValue(3, "businesscode"), "020");
 }
 
+// The purchase window lists the open fund typed, with its name and net value beside it; a code
+// typed over that one (a digit replaced, so the field never gets shorter) shows only what the
+// counter answers for the new code: for a fund in its offering period, nothing.
+TEST_F(OTCFundBuyAgainstThePeer, APurchaseListsTheOpenFundTypedAndNothingOfTheCodeBefore)
+{
+    window = static_cast<COTCFundBuy*>(COTCFundBuy::MakePrototype("", true));
+    ASSERT_EQ(window->Create(&hostView), TRUE);
+    window->GetWidget()->show();
+    ASSERT_TRUE(Await([&] { return window->AvailableMoney() > 0.0; }));
+    auto* code = static_cast<QLineEdit*>(window->GetDlgItem(COTCFundBuy::kCode));
+    const auto text = [&](int id) { return static_cast<QLineEdit*>(window->GetDlgItem(id))->text().toStdString(); };
+    code->setFocus();
+    QTest::keyClicks(code, "960002");
+    ASSERT_TRUE(Await([&] { return window->List()->GetItemCount() == 1; }));
+    EXPECT_EQ(window->List()->GetItemText(0, 0), "960002");
+    EXPECT_EQ(window->List()->GetItemText(0, 1), "演示混合型基金0002");
+    EXPECT_EQ(text(COTCFundBuy::kName), "演示混合型基金0002");
+    EXPECT_EQ(text(COTCFundBuy::kNav), "1.0020");
+
+    // A digit typed over another: 970002, another open fund, then 970001, in its offering period.
+    const auto typeOver = [&](int position, const char* digit) {
+        const std::size_t asked = peers::trading::TextRequestsOf(*peer, "410810");
+        code->setFocus();
+        code->setSelection(position, 1);
+        QTest::keyClicks(code, digit);
+        return Await([&] {
+            return peers::trading::TextRequestsOf(*peer, "410810") > asked &&
+                   window->RequestId(EFundKind::OtcFundList) == 0;
+        });
+    };
+    ASSERT_TRUE(typeOver(1, "7"));
+    ASSERT_EQ(window->List()->GetItemCount(), 1);
+    EXPECT_EQ(window->List()->GetItemText(0, 0), "970002");
+    EXPECT_EQ(text(COTCFundBuy::kName), "演示稳健债券");
+    EXPECT_EQ(text(COTCFundBuy::kNav), "1.0236");
+    ASSERT_TRUE(typeOver(5, "1"));
+    ASSERT_EQ(code->text(), "970001");
+    EXPECT_EQ(window->List()->GetItemCount(), 0);
+    EXPECT_EQ(text(COTCFundBuy::kName), "");
+    EXPECT_EQ(text(COTCFundBuy::kNav), "");
+}
+
 TEST_F(OTCFundBuyAgainstThePeer, AnUnknownFundCodeIsRefusedByTheCounter)
 {
     window = static_cast<COTCFundBuy*>(COTCFundBuy::MakePrototype("", true));

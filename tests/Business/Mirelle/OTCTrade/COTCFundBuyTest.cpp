@@ -135,6 +135,45 @@ TEST_F(OTCFundBuy, EachModeListsOnlyItsStatusAndAnUnlistedCodeIsInvalid)
     EXPECT_TRUE(Submit()->isEnabled());
 }
 
+// The form shows only the fund of the code in the field: a code typed or pasted over a taken one
+// (the field never shorter than six) empties it until its own answer; a double-clicked row of
+// another code takes that code and its fund, asking for it again.
+TEST_F(OTCFundBuy, TheFormShowsOnlyTheFundOfTheCodeInTheField)
+{
+    funds["970003"] = std::string(kFundColumns) + "98,970003,甲,1,0,x,1,1,1,,1,1;98,970004,乙,1.5,0,x,1,1,1,,1,1;";
+    Open(true);
+    Fill("970002", "");
+    ASSERT_EQ(Text(COTCFundBuy::kName), "稳健债券");
+    // The last digit typed over: 970001 is not listed in purchase mode.
+    Code()->setSelection(5, 1);
+    QTest::keyClicks(Code(), "1");
+    EXPECT_EQ(Text(COTCFundBuy::kName), "");  // at once, before the answer
+    Settle();
+    EXPECT_EQ(view->List()->GetItemCount(), 0);
+    EXPECT_EQ(Text(COTCFundBuy::kName), "");
+    EXPECT_EQ(Text(COTCFundBuy::kNav), "");
+    EXPECT_EQ(Text(COTCFundBuy::kFunds), "");
+    // Pasted over it: 970002 fills again.
+    Code()->selectAll();
+    Code()->insert("970002");
+    Settle();
+    EXPECT_EQ(view->List()->GetItemCount(), 1);
+    EXPECT_EQ(Text(COTCFundBuy::kNav), "1.0236");
+
+    // 970003's answer lists 970004 too; its row double-clicked.
+    Fill("970003", "");
+    ASSERT_EQ(view->List()->GetItemCount(), 2);
+    const int other = view->List()->ShownText(0, 0) == "970004" ? 0 : 1;
+    manager.sent.clear();
+    CMgListCtrlBase* list = view->List();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       list->GetCellRect(list->RowAt(other), 0).center());
+    EXPECT_EQ(Code()->text().toStdString(), "970004");
+    EXPECT_EQ(Text(COTCFundBuy::kName), "乙");
+    EXPECT_EQ(Text(COTCFundBuy::kNav), "1.5");
+    EXPECT_EQ(Count("410810"), 1u);
+}
+
 // A form and the refusal it gets (empty: it ends without a box).
 struct CheckCase {
     const char* name;

@@ -2,9 +2,9 @@
 // rule, the two notices, the pieces of a list, and the addresses of fund documents.
 #include "Business/Mirelle/FundRequest/CFundDataReq.h"
 #include "Business/Mirelle/FundRequest/FundReqTestKit.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/FundRequest/SplitString.h"
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ void PrintTo(const MatchCase& c, std::ostream* os)
 SSuitabilityMatchRecord Record(std::string investorLevel, std::string fundLevel, std::string investorTypes,
                                std::string fundType, std::string investorPeriod = "1", std::string fundPeriod = "1")
 {
-    return {"000001",    investorLevel, fundLevel, std::move(investorPeriod), std::move(fundPeriod),
+    return {"000001",      investorLevel, fundLevel, std::move(investorPeriod), std::move(fundPeriod),
             investorTypes, fundType};
 }
 
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Mirelle, SuitabilityMatch, ::testing::ValuesIn(kMatches
 TEST(SuitabilityRecord, EachFieldIsCutToItsWidthAndTheInvestorTypesKeptWhole)
 {
     CTextTable profile;
-    ASSERT_TRUE(profile.Parse("risklevel,investmentperiod,investmenttype;4567,2,1#C2#C3#C4#C5#C6#C7#C8#C9#C10#C11#C12;"));
+    ASSERT_TRUE(
+        profile.Parse("risklevel,investmentperiod,investmenttype;4567,2,1#C2#C3#C4#C5#C6#C7#C8#C9#C10#C11#C12;"));
     CTextTable funds;
     ASSERT_TRUE(funds.Parse("ofcode,risklevel,investmentperiod,investmenttype;x,1,2,3;y,3,1234,7;"));
     const SSuitabilityMatchRecord record = MakeSuitabilityMatchRecord("00000123", profile, funds, 2);
@@ -161,8 +162,8 @@ TEST(FundDocumentAddress, IsThePrefixOfTheChosenHostAndASafePath)
     deployment.testDocumentPrefix = "https://test.example/filePath/upload/";
     EXPECT_EQ(FundDocumentAddress(deployment, 0, "a/b.pdf"), "https://docs.example/path/path/a/b.pdf");
     EXPECT_EQ(FundDocumentAddress(deployment, 1, "a/b.pdf"), "https://test.example/filePath/upload/a/b.pdf");
-    for (const char* refused : {"", "javascript:alert(1)", "file:///etc/passwd", "../x", "//host/x", "/x", "a\"b",
-                                "a\nb", "a\\b"})
+    for (const char* refused :
+         {"", "javascript:alert(1)", "file:///etc/passwd", "../x", "//host/x", "/x", "a\"b", "a\nb", "a\\b"})
         EXPECT_EQ(FundDocumentAddress(deployment, 0, refused), "") << refused;
     deployment.documentPrefix.clear();
     EXPECT_EQ(FundDocumentAddress(deployment, 0, "a.pdf"), "");

@@ -2,11 +2,11 @@
 // investor's answers to every dialog scripted: what each step sends, which dialogs it shows,
 // and that a step cancelled sends nothing later.
 #include "Business/Mirelle/FundRequest/FundReqTestKit.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/Suitability/SuitabilityScript.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"

@@ -2,8 +2,8 @@
 // the plug-in's text helpers (money types, amounts in capitals, transfer states).
 #include "Business/Ostavi/Plugin/COstaviObject.h"
 #include "Business/Ostavi/OstaviTestManager.h"
-#include "Business/Ostavi/Plugin/BankTexts.h"
 #include "Business/Ostavi/Plugin/OstaviWindowTable.h"
+#include "Business/Ostavi/Shared/BankTexts.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "support/PluginTestHost.h"

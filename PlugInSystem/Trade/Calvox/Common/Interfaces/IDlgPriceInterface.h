@@ -9,10 +9,11 @@
 // wParam = price × 10000 + 1 (truncated) and lParam 0 for a click, 1 for a double click.
 // UI thread only.
 #include "Common/Interfaces/IGeneric.h"
-#include "Common/Records/SQuoteRecord.h"
 #include "Platform/Win32Types.h"
 
 #include <cstdint>
+
+struct SQuoteRecord;
 
 class IDlgPriceInterface : public IGeneric {
 public:

@@ -5,6 +5,8 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/ReqData/CReqData.h"
 #include "Common/ReqData/DocumentQuery.h"
+#include "Common/ReqData/TextTableRequest.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -13,6 +15,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,16 +30,6 @@ constexpr std::size_t kRecordErrorProbeBytes = 49;
 const char* OrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
-}
-
-// The zero-terminated code-page text at offset of an answer, bounded by its length.
-std::string AnswerGbkText(const TradeEventRecord& record, std::size_t offset)
-{
-    if (record.data == nullptr || record.dataLength < 0 || static_cast<std::size_t>(record.dataLength) <= offset)
-        return {};
-    const auto* begin = reinterpret_cast<const char*>(record.data + offset);
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - offset;
-    return std::string(begin, ::strnlen(begin, room));
 }
 
 std::span<const BYTE> AnswerData(const TradeEventRecord& record)
@@ -145,13 +139,8 @@ void CReqData::DispatchAnswer(const TradeEventRecord& record)
 bool CReqData::ParseExpected(const TradeEventRecord& record, CTextTable& table,
                              std::initializer_list<const char*> functions, bool append)
 {
-    std::string parsed;
-    if (!m_manager->ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
-        return false;
-    for (const char* expected : functions)
-        if (plat::EqualsNoCase(parsed, expected))
-            return true;
-    return false;
+    const std::vector<std::string_view> names(functions.begin(), functions.end());
+    return ParseTextAnswerOf(*m_manager, record, table, names, append);
 }
 
 void CReqData::UpdateTotalMarketValue(const CTextTable& table)
@@ -293,7 +282,7 @@ void CReqData::DispatchErrorAnswer(const TradeEventRecord& record)
     if (record.data == nullptr)
         return;
     const unsigned id = record.requestId;
-    const std::string errorGbk = AnswerGbkText(record, kErrorAnswerTextOffset);
+    const std::string errorGbk = ErrorReasonGbk(record);
     std::string prefix;
     if (id == m_orderId) {
         m_orderId = 0;

@@ -2,10 +2,13 @@
 
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CRequestTable.h"
+#include "Platform/AsciiCase.h"
 
 #include <new>
+#include <string>
 
 BOOL SendTextTableRequest(ITradeBusiWndManager& manager, const CRequestTable& table, unsigned* idSlot, HWND replyWnd)
 {
@@ -37,4 +40,16 @@ void AddRepoDaysRow(CRequestTable& table, std::string_view code, std::string_vie
     table.AddField("stkcode", code);
     table.AddField("market", market);
     table.EndRow();
+}
+
+bool ParseTextAnswerOf(ITradeBusiWndManager& manager, const TradeEventRecord& record, CTextTable& table,
+                       std::span<const std::string_view> functions, bool append)
+{
+    std::string parsed;
+    if (record.data == nullptr || !manager.ParseAnswer(record.data, &parsed, &table, append ? TRUE : FALSE))
+        return false;
+    for (const std::string_view expected : functions)
+        if (plat::EqualsNoCase(parsed, expected))
+            return true;
+    return false;
 }

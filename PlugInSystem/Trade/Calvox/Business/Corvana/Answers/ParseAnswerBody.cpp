@@ -31,12 +31,3 @@ BOOL ParseAnswerBody(const void* body, std::string* function, CTextTable* table,
     const bool parsed = append ? table->ParseAppend(*text) : table->Parse(*text);
     return parsed ? TRUE : FALSE;
 }
-
-std::string ErrorAnswerText(const TradeEventRecord& record)
-{
-    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const char* text = reinterpret_cast<const char*>(record.data) + kErrorAnswerTextOffset;
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(text, ::strnlen(text, room)));
-}

@@ -15,7 +15,3 @@ struct TradeEventRecord;
 // parser's answer for the table, which append merges into the rows already there (paged
 // answers) instead of replacing them. The text must be terminated, as the channel delivers it.
 [[nodiscard]] BOOL ParseAnswerBody(const void* body, std::string* function, CTextTable* table, BOOL append);
-
-// The text of an error answer (function code 2009) from byte 8, bounded by the record's data,
-// as UTF-8; empty without text.
-[[nodiscard]] std::string ErrorAnswerText(const TradeEventRecord& record);

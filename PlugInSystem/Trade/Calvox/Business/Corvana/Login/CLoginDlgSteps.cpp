@@ -11,6 +11,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/ExitUpdateMessages.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 #include "Platform/Presenter.h"
@@ -184,7 +185,7 @@ void CLoginDlg::OnAnswer(const TradeEventRecord& record)
             m_shareholderRequestId = 0;
         }
         // Shown also for a request this dialog does not know: the server has something to say.
-        (void)plat::MessageBox(GetSafeHwnd(), ErrorAnswerText(record), "错误", MB_OK | MB_ICONERROR);
+        (void)plat::MessageBox(GetSafeHwnd(), ErrorReasonText(record), "错误", MB_OK | MB_ICONERROR);
         return;
     }
     if (verify) {

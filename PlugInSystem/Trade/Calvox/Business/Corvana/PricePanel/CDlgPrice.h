@@ -6,6 +6,7 @@
 // may take it down with itself, while this object lives until the owner calls Close. The
 // owner places the panel; the panel only sets its own size. UI thread only.
 #include "Common/Interfaces/IDlgPriceInterface.h"
+#include "Common/Records/SQuoteRecord.h"
 #include "Common/Securities/LimitPrices.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 

@@ -9,6 +9,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/Presenter.h"
 
 #include <span>
@@ -97,7 +98,7 @@ BOOL CCentralAnswerRouter::RouteOwn(const TradeEventRecord& record)
         if (m_publicFile.IsRequest(id))
             m_publicFile.OnFailed();
         IMainApp* host = m_host();
-        (void)plat::MessageBox(host != nullptr ? host->GetMainHwnd() : kNullHwnd, ErrorAnswerText(record), "错误",
+        (void)plat::MessageBox(host != nullptr ? host->GetMainHwnd() : kNullHwnd, ErrorReasonText(record), "错误",
                                MB_OK);
         return TRUE;
     }

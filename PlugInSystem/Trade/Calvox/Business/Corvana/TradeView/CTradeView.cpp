@@ -32,6 +32,7 @@
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SChangeWndItemData.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
@@ -579,7 +580,7 @@ void CTradeView::OnKyvernEvent(const TradeEventRecord* record)
             m_requests.tradePoll = 0;
             KillTimer(kTradePollTimer);
         }
-        (void)plat::MessageBox(GetSafeHwnd(), ErrorAnswerText(*record), "错误", MB_OK);
+        (void)plat::MessageBox(GetSafeHwnd(), ErrorReasonText(*record), "错误", MB_OK);
         return;
     }
     if (m_voteReminder->OnAnswer(*record))

@@ -1,6 +1,6 @@
 #include "Business/Dravik/Queries/CViewNewGoodsCanBuy.h"
 
-#include "Business/Dravik/Views/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockQueries.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/IssueTypeText.h"

@@ -6,7 +6,7 @@
 // "quota" column is no answer column: it is read from the quotas when its cell is drawn, so an
 // issue list that comes before the quotas shows the earlier quotas until the list is redrawn.
 // UI thread.
-#include "Business/Dravik/Subscribe/SubscribeRules.h"
+#include "Business/Dravik/Requests/SubscribeRules.h"
 #include "Business/Dravik/Views/CNewStockListView.h"
 
 #include <array>

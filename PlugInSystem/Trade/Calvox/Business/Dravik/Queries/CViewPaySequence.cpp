@@ -1,6 +1,6 @@
 #include "Business/Dravik/Queries/CViewPaySequence.h"
 
-#include "Business/Dravik/Views/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockQueries.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"

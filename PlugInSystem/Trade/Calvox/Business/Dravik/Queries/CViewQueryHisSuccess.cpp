@@ -1,7 +1,7 @@
 #include "Business/Dravik/Queries/CViewQueryHisSuccess.h"
 
-#include "Business/Dravik/Plugin/NewStockTexts.h"
-#include "Business/Dravik/Views/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockTexts.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/TradeHelpers/IssueTypeText.h"

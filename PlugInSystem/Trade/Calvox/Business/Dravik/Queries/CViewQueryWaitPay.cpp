@@ -1,8 +1,9 @@
 #include "Business/Dravik/Queries/CViewQueryWaitPay.h"
 
-#include "Business/Dravik/Views/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockQueries.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Request/CellValue.h"
 #include "Common/TradeHelpers/IssueTypeText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"

@@ -1,7 +1,7 @@
 #include "Business/Dravik/Subscribe/CViewNewGoodsBatchBuy.h"
 
+#include "Business/Dravik/Requests/NewStockQueries.h"
 #include "Business/Dravik/Subscribe/BatchSubscribeRules.h"
-#include "Business/Dravik/Views/NewStockQueries.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"

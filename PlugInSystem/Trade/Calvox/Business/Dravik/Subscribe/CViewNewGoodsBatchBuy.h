@@ -8,7 +8,7 @@
 // head of the account's record of the row's market, and shows one summary when the last order
 // is settled. While a batch is out the submit and "一键申购" stay disabled, so no batch is
 // forgotten before its summary; Close cancels what is still out. UI thread.
-#include "Business/Dravik/Subscribe/SubscribeRules.h"
+#include "Business/Dravik/Requests/SubscribeRules.h"
 #include "Business/Dravik/Views/CNewStockListView.h"
 #include "Common/TradeHelpers/CMultiRequestList.h"
 

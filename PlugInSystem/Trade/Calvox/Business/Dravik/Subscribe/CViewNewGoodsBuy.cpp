@@ -1,7 +1,7 @@
 #include "Business/Dravik/Subscribe/CViewNewGoodsBuy.h"
 
-#include "Business/Dravik/Plugin/NewStockTexts.h"
-#include "Business/Dravik/Views/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockTexts.h"
 #include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/CPriceEdit.h"
@@ -16,6 +16,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Request/CellValue.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/VirtualKeys.h"

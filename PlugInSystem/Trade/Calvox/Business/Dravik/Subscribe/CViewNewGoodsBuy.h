@@ -7,8 +7,8 @@
 // stepped in buy units, taken whole or as a fraction; the submit checks the form in order,
 // asks "买入交易确认" and sends a limit buy with "0B" for the chosen shareholder account. The
 // Beijing view is this view with its own form table (NewGoodsForm.h). UI thread.
+#include "Business/Dravik/Requests/SubscribeRules.h"
 #include "Business/Dravik/Subscribe/NewGoodsForm.h"
-#include "Business/Dravik/Subscribe/SubscribeRules.h"
 #include "Business/Dravik/Views/CNewStockView.h"
 #include "Common/Request/CTextTable.h"
 

@@ -11,6 +11,7 @@
 #include "Business/Dravik/Views/CNewStockView.h"
 #include "Business/Dravik/Views/NewStockListRules.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Request/CellValue.h"
 
 #include <QRect>
 

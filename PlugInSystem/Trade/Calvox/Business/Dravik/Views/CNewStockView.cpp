@@ -1,62 +1,25 @@
 #include "Business/Dravik/Views/CNewStockView.h"
 
 #include "Common/Controls/CGradientBackground.h"
-#include "Common/Controls/Plugin/FormLabels.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
-#include "Common/Interfaces/IView.h"
-#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
-#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/TradeHelpers/CMultiRequestList.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
 #include "Common/TradeHelpers/OrderRequest.h"
-#include "Common/Utility/PluginGlobals.h"
-#include "Platform/AsciiCase.h"
-#include "Platform/Presenter.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Services/Settings/SListColCfg.h"
 
-#include <QLabel>
 #include <QMenu>
 
 #include <algorithm>
 
-CNewStockView::CNewStockView(std::string menuPath) : m_menuPath(std::move(menuPath))
-{
-    OnMessage(::WM_KYVERN_EVENT,
-              [this](WPARAM w, LPARAM) { return OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(w)); });
-}
+CNewStockView::CNewStockView(std::string menuPath) : CBusinessFormView(std::move(menuPath)) {}
 
 CNewStockView::~CNewStockView() = default;
-
-void* CNewStockView::QueryInterface(int id)
-{
-    if (id == InterfaceId::kTradeBusiWnd)
-        return static_cast<ITradeBusiWnd*>(this);
-    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
-}
-
-ITradeBusiWndManager* CNewStockView::Manager() const
-{
-    return PluginManager();
-}
-
-SAccountInfo* CNewStockView::CurrentAccount() const
-{
-    ITradeBusiWndManager* manager = Manager();
-    return manager != nullptr ? manager->GetCurrentAccount() : nullptr;
-}
-
-BOOL CNewStockView::Create(IView* host)
-{
-    if (host == nullptr)
-        return FALSE;
-    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
-}
 
 BOOL CNewStockView::CreateUnder(CWnd* parent)
 {
@@ -66,7 +29,7 @@ BOOL CNewStockView::CreateUnder(CWnd* parent)
     if (manager == nullptr)
         return FALSE;
     m_columns.clear();
-    if (const SListColCfg* config = manager->GetListColumnConfig(m_menuPath.c_str()))
+    if (const SListColCfg* config = manager->GetListColumnConfig(MenuPath().c_str()))
         m_columns = config->items;
     BuildForm();
     return TRUE;
@@ -135,36 +98,6 @@ void CNewStockView::CancelBatch(CMultiRequestList& batch)
         for (unsigned id : batch.PendingIds())
             manager->CancelRequest(&id);
     batch.Clear();
-}
-
-bool CNewStockView::ParseAnswer(const TradeEventRecord& record, CTextTable& table,
-                                std::initializer_list<std::string_view> functions, bool append) const
-{
-    ITradeBusiWndManager* manager = Manager();
-    std::string function;
-    if (manager == nullptr || record.data == nullptr ||
-        !manager->ParseAnswer(record.data, &function, &table, append ? TRUE : FALSE))
-        return false;
-    for (const std::string_view expected : functions)
-        if (plat::EqualsNoCase(function, expected))
-            return true;
-    return false;
-}
-
-QLabel* CNewStockView::MakeLabel(const char* text, std::optional<COLORREF> colour)
-{
-    return MakeFormLabel(GetWidget(), text, colour, PluginDpi());
-}
-
-void CNewStockView::MakeTransparent(QWidget* control) const
-{
-    // The form's gradient shows through: the control paints its text only.
-    MakeTransparentInPluginFont(control, PluginDpi());
-}
-
-void CNewStockView::ShowBox(const std::string& text, const char* caption, UINT type)
-{
-    (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
 }
 
 void CNewStockView::ShowListMenu(const QPoint& global)
@@ -242,10 +175,4 @@ void CNewStockView::OnTimeout(const TradeEventRecord& record)
                 ShowBox(kind.timeoutText, kTimeoutCaption, MB_ICONINFORMATION);
             return;
         }
-}
-
-std::string CellValue(const CTextTable& table, int row, const char* column)
-{
-    const char* value = table.GetValue(row, column);
-    return value != nullptr ? value : std::string();
 }

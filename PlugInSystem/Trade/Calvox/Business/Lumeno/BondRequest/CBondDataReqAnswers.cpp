@@ -5,6 +5,8 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/ReqData/TextTableRequest.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -24,16 +26,6 @@ std::span<const BYTE> AnswerData(const TradeEventRecord& record)
     if (record.data == nullptr || record.dataLength <= 0)
         return {};
     return {record.data, static_cast<std::size_t>(record.dataLength)};
-}
-
-// The error text of a 2009 answer (code page, from byte 8 to its terminator or the end).
-std::string ErrorText(const TradeEventRecord& record)
-{
-    if (record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(start, ::strnlen(start, room)));
 }
 
 }  // namespace
@@ -125,9 +117,7 @@ void CBondDataReq::DispatchAnswer(const TradeEventRecord* record)
 
 bool CBondDataReq::ParseExpected(const TradeEventRecord& record, const char* function, CTextTable& table, bool append)
 {
-    std::string answered;
-    return record.data != nullptr && m_manager->ParseAnswer(record.data, &answered, &table, append ? TRUE : FALSE) &&
-           plat::EqualsNoCase(answered, function);
+    return ParseTextAnswerOf(*m_manager, record, table, {function}, append);
 }
 
 void CBondDataReq::DispatchTextAnswer(const TradeEventRecord& record)
@@ -220,7 +210,7 @@ void CBondDataReq::DispatchErrorAnswer(const TradeEventRecord& record)
         *slot = 0;
         // Only the order's refusal is the investor's to read; the queries' errors are silent.
         if (slot == &m_orderId)
-            ShowBox(kOrderErrorPrefix + ErrorText(record), kPromptCaption, MB_ICONWARNING);
+            ShowBox(kOrderErrorPrefix + ErrorReasonText(record), kPromptCaption, MB_ICONWARNING);
         return;
     }
 }

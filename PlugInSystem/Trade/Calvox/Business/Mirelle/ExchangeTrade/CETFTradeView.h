@@ -14,8 +14,6 @@
 
 #include <string>
 
-class COrderSpin;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,11 +51,6 @@ public:
 protected:
     void BuildForm() override;
     void FinishCreate() override;
-    [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
-    [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
-    [[nodiscard]] QLineEdit* NameEdit() const override { return m_name; }
-    [[nodiscard]] QLineEdit* QuantityEdit() const override { return m_quantity; }
-    [[nodiscard]] QPushButton* SubmitButton() const override { return m_submit; }
     void Submit() override { OnSubmit(); }
     void ClearOrderFields() override;
 
@@ -76,15 +69,8 @@ private:
     std::string m_maximumFlag;
     bool m_firstTrade = false;
 
-    QComboBox* m_shareholder = nullptr;
-    QLineEdit* m_code = nullptr;
-    QLineEdit* m_name = nullptr;
     QLineEdit* m_funds = nullptr;
     QLineEdit* m_maximum = nullptr;
     QLabel* m_maximumCaption = nullptr;
     QPushButton* m_all = nullptr;
-    QLineEdit* m_quantity = nullptr;
-    QLabel* m_quantityCaption = nullptr;
-    COrderSpin* m_spin = nullptr;
-    QPushButton* m_submit = nullptr;
 };

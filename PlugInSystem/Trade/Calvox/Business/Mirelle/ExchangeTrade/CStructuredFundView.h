@@ -12,11 +12,6 @@
 #include <string>
 
 class CMgListCtrlBase;
-class COrderSpin;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class CStructuredFundView final : public CExchangeFundView {
 public:
@@ -49,11 +44,6 @@ public:
 protected:
     void BuildForm() override;
     void FinishCreate() override;
-    [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
-    [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
-    [[nodiscard]] QLineEdit* NameEdit() const override { return m_name; }
-    [[nodiscard]] QLineEdit* QuantityEdit() const override { return m_quantity; }
-    [[nodiscard]] QPushButton* SubmitButton() const override { return m_submit; }
     void Submit() override { OnSubmit(); }
     void ClearOrderFields() override;
     void LayoutParts() override;
@@ -65,12 +55,5 @@ private:
     void MakeSecondList();
 
     const SStructuredFundForm* m_form;
-    QComboBox* m_shareholder = nullptr;
-    QLineEdit* m_code = nullptr;
-    QLineEdit* m_name = nullptr;
-    QLineEdit* m_quantity = nullptr;
-    QLabel* m_quantityCaption = nullptr;
-    COrderSpin* m_spin = nullptr;
-    QPushButton* m_submit = nullptr;
     CMgListCtrlBase* m_secondList = nullptr;
 };

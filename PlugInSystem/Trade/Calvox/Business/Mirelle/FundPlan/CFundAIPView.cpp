@@ -1,7 +1,7 @@
 #include "Business/Mirelle/FundPlan/CFundAIPView.h"
 
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"

@@ -1,6 +1,6 @@
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
 
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/DialogPlacement.h"

@@ -7,6 +7,8 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/ReqData/TextTableRequest.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -32,14 +34,6 @@ constexpr const char* kBadSerialText = "风险揭示书签署流水号无效："
 // The time-out texts of the document queries, by kind 1, 2, 3.
 constexpr const char* kDocumentTimeoutTexts[] = {"请求基金概要信息超时！", "请求基金首次风险提示信息超时！",
                                                  "请求基金产品附件信息超时！"};
-
-// The error text of a 2009 answer (code page, from byte 8 to its terminator or the end).
-std::string ErrorText(const TradeEventRecord& record)
-{
-    const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(start, ::strnlen(start, room)));
-}
 
 }  // namespace
 
@@ -110,7 +104,7 @@ void CFundDataReq::DispatchErrorAnswer(const TradeEventRecord& record)
     // The error number sits at byte 4 and the text from byte 8: a shorter body says nothing.
     if (record.data == nullptr || record.dataLength < static_cast<std::int32_t>(kErrorAnswerTextOffset))
         return;
-    const std::string error = ErrorText(record);
+    const std::string error = ErrorReasonText(record);
     const unsigned id = record.requestId;
     if (id == m_orderId) {
         m_orderId = 0;
@@ -170,9 +164,7 @@ void CFundDataReq::DispatchTextAnswer(const TradeEventRecord& record)
 
 bool CFundDataReq::ParseExpected(const TradeEventRecord& record, const char* function, CTextTable& table, bool append)
 {
-    std::string answered;
-    return record.data != nullptr && m_manager->ParseAnswer(record.data, &answered, &table, append ? TRUE : FALSE) &&
-           plat::EqualsNoCase(answered, function);
+    return ParseTextAnswerOf(*m_manager, record, table, {function}, append);
 }
 
 void CFundDataReq::HandleOrderAnswer(const TradeEventRecord& record)

@@ -3,8 +3,8 @@
 // investor's confirmation below it.
 #include "Business/Mirelle/FundRequest/CFundDataReq.h"
 
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
 #include "Business/Mirelle/FundRequest/SplitString.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 
 #include <QString>

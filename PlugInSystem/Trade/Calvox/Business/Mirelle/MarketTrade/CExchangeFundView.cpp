@@ -1,7 +1,7 @@
 #include "Business/Mirelle/MarketTrade/CExchangeFundView.h"
 
 #include "Business/Mirelle/MarketTrade/MarketFundRules.h"
-#include "Business/Mirelle/Plugin/CMirelleObject.h"
+#include "Business/Mirelle/Shared/IMirelleServices.h"
 #include "Business/Mirelle/Suitability/FundDocumentDialogs.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/EntryRoutines.h"
@@ -186,13 +186,14 @@ CExchangeFundView::SSubmitSettings CExchangeFundView::CurrentSettings() const
     if (m_settings)
         return *m_settings;
     SSubmitSettings settings;
-    if (const CMirelleObject* object = CMirelleObject::Current()) {
-        settings.bookType = object->GetRiskTipBookType();
-        settings.bookVersion = object->GetRiskTipBookVersion();
-        settings.isOpenRiskTipBook = object->GetIsOpenRiskTipBook();
-        settings.useTestUrl = object->UseTestUrl();
-        settings.url = object->GetRiskTipUrl();
-        settings.riskTips = object->GetRiskTips();
+    if (const IMirelleServices* object = MirelleServices()) {
+        const SRiskTipSettings& tips = object->GetRiskTipSettings();
+        settings.bookType = tips.bookType;
+        settings.bookVersion = tips.bookVersion;
+        settings.isOpenRiskTipBook = tips.isOpenRiskTipBook;
+        settings.useTestUrl = tips.useTestUrl;
+        settings.url = tips.url;
+        settings.riskTips = tips.riskTips;
     }
     settings.deployment = ReadMirelleDeployment();
     settings.links = ProgramOrderViewLinks();

@@ -5,7 +5,7 @@
 // quantity spin, the counter's customer-property and first-trade steps, the fund documents
 // with their signing, and one order at a time (the submit stays disabled until the order is
 // answered, refused or timed out). The views keep their forms, checks and orders. UI thread.
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Common/Controls/COrderViewFrame.h"
 #include "Common/TradeHelpers/OrderViewLinks.h"
 
@@ -15,6 +15,8 @@
 
 class COrderSpin;
 class CRequestTable;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class SAccountInfo;
@@ -57,9 +59,11 @@ protected:
     // The new account's shareholders, an empty form and its funds and holdings.
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM, LPARAM) override {}
-    [[nodiscard]] virtual QLineEdit* NameEdit() const = 0;
-    [[nodiscard]] virtual QLineEdit* QuantityEdit() const = 0;
-    [[nodiscard]] virtual QPushButton* SubmitButton() const = 0;
+    [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
+    [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
+    [[nodiscard]] QLineEdit* NameEdit() const { return m_name; }
+    [[nodiscard]] QLineEdit* QuantityEdit() const { return m_quantity; }
+    [[nodiscard]] QPushButton* SubmitButton() const { return m_submit; }
 
     // A whole code different from the shown one (case-insensitive) is looked up.
     void LookUpCode(const std::string& code) override;
@@ -102,6 +106,16 @@ protected:
     [[nodiscard]] bool OrderOutstanding() const { return m_orderOutstanding; }
     // Goes false when the view is destroyed: a modal step checks it before touching the view.
     [[nodiscard]] std::shared_ptr<bool> AliveFlag() const { return m_alive; }
+
+    // The fields every on-exchange form has, made by the view in its own order (the order the
+    // focus moves in).
+    QComboBox* m_shareholder = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_quantity = nullptr;
+    QLabel* m_quantityCaption = nullptr;
+    COrderSpin* m_spin = nullptr;
+    QPushButton* m_submit = nullptr;
 
 private:
     std::string m_path;

@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 
-class COrderSpin;
 class CPriceEdit;
 class QComboBox;
 class QLabel;
@@ -65,11 +64,6 @@ public:
 protected:
     void BuildForm() override;
     void FinishCreate() override;
-    [[nodiscard]] QComboBox* ShareholderCombo() const override { return m_shareholder; }
-    [[nodiscard]] QLineEdit* CodeEdit() const override { return m_code; }
-    [[nodiscard]] QLineEdit* NameEdit() const override { return m_name; }
-    [[nodiscard]] QLineEdit* QuantityEdit() const override { return m_quantity; }
-    [[nodiscard]] QPushButton* SubmitButton() const override { return m_submit; }
     [[nodiscard]] QWidget* NextField(QWidget* focus) const override;
     void Submit() override { OnSubmit(); }
     void ClearOrderFields() override;
@@ -99,9 +93,6 @@ private:
 
     std::optional<market_fund::SMode> m_mode;
     QComboBox* m_operation = nullptr;
-    QComboBox* m_shareholder = nullptr;
-    QLineEdit* m_code = nullptr;
-    QLineEdit* m_name = nullptr;
     QLineEdit* m_funds = nullptr;
     CPriceEdit* m_price = nullptr;
     QLabel* m_priceCaption = nullptr;
@@ -110,11 +101,7 @@ private:
     QLabel* m_maximumCaption = nullptr;
     QLabel* m_maximumUnit = nullptr;
     QPushButton* m_all = nullptr;
-    QLineEdit* m_quantity = nullptr;
-    QLabel* m_quantityCaption = nullptr;
     QLabel* m_quantityUnit = nullptr;
-    COrderSpin* m_spin = nullptr;
-    QPushButton* m_submit = nullptr;
 
     std::map<std::string, std::string> m_reitsPrices;  // aoaptype -> minprice
     bool m_reitsUsable = false;

@@ -1,9 +1,9 @@
 #include "Business/Mirelle/OTCHoldings/CFundConvertView.h"
 
 #include "Business/Mirelle/FundList/FundListPaths.h"
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Controls/OrderFormWidgets.h"

@@ -1,6 +1,6 @@
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
 
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Common/Controls/CNumberFieldGuard.h"
 #include "Common/Controls/COrderSpin.h"
@@ -298,6 +298,10 @@ void COTCFundBuy::OnCodeChanged()
         const std::string code = text.toStdString();
         if (code != m_askedCode) {
             m_askedCode = code;
+            // A code typed over another (a digit replaced, a code pasted) never passes below six
+            // characters: the fund taken for the last one goes here, so that only this code's
+            // answer fills the form and the list.
+            ForgetTakenFund();
             RequestOtcFundList(nullptr, code.c_str());
         }
         return;
@@ -315,6 +319,14 @@ void COTCFundBuy::ClearFundFields()
     for (QLineEdit* edit : {m_name, m_nav, m_funds, m_amount})
         edit->clear();
     m_dividend->setCurrentIndex(0);
+}
+
+void COTCFundBuy::ForgetTakenFund()
+{
+    for (QLineEdit* edit : {m_name, m_nav, m_funds})
+        edit->clear();
+    m_codeRows.clear();
+    m_model->Reset({}, kColumnCount);
 }
 
 void COTCFundBuy::OnFundsAnswer()
@@ -359,11 +371,15 @@ void COTCFundBuy::TakeRow(int tableRow)
     const CTextTable& table = Table(EFundKind::OtcFundList);
     if (tableRow < 1 || tableRow >= table.GetRowCount())
         return;
+    // Read first: a code that differs runs the code entry again, which asks afresh and so
+    // replaces the answer table.
     const QString code = QString::fromStdString(Value(table, tableRow, "ofcode"));
+    const QString name = QString::fromStdString(Value(table, tableRow, "ofname"));
+    const QString nav = QString::fromStdString(Value(table, tableRow, "nav"));
     if (m_code->text() != code)
-        m_code->setText(code);  // the code entry runs again
-    m_name->setText(QString::fromStdString(Value(table, tableRow, "ofname")));
-    m_nav->setText(QString::fromStdString(Value(table, tableRow, "nav")));
+        m_code->setText(code);
+    m_name->setText(name);
+    m_nav->setText(nav);
     m_funds->setText(QString::fromStdString(order_form::Format("%.2f", m_availableMoney)));
 }
 

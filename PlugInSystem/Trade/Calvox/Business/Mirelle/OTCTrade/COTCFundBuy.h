@@ -95,6 +95,8 @@ private:
     void ConnectControls();
     void OnCodeChanged();
     void ClearFundFields();
+    // Empties what taking a row filled (name, net value, available money) and the list.
+    void ForgetTakenFund();
     void FillList();
     void ShowContextMenu(const QPoint& point);
     void Layout(int cx, int cy);

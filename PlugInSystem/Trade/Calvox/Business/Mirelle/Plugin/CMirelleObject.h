@@ -4,15 +4,16 @@
 // its IPlugin (ids 0 and 1). At Initialize it reads the risk-tip settings of the program's
 // "Settings/RiskTipInfo.ini" once; when the host reports the main frame (event 80000) it
 // registers the plug-in's business windows with the central plug-in. The windows read the
-// settings through the getters. UI thread.
+// settings through IMirelleServices. UI thread.
 #include "Business/Mirelle/Plugin/MirelleWindowTable.h"
+#include "Business/Mirelle/Shared/IMirelleServices.h"
 #include "Common/Controls/Plugin/CPluginObjectBase.h"
 #include "Common/TradeHelpers/RiskTipSettings.h"
 
 #include <span>
 #include <string>
 
-class CMirelleObject final : public CPluginObjectBase {
+class CMirelleObject final : public CPluginObjectBase, public IMirelleServices {
 public:
     // The library's object between Initialize and its destruction; null otherwise.
     [[nodiscard]] static CMirelleObject* Current();
@@ -22,6 +23,9 @@ public:
 
     // Registers each window of the table that can be made, in order; nothing without the manager.
     void RegisterBusinessWindows(std::span<const SBusinessWindowEntry> table = MirelleWindowTable());
+
+    // IMirelleServices
+    [[nodiscard]] const SRiskTipSettings& GetRiskTipSettings() const override { return m_settings; }
 
     [[nodiscard]] std::string GetRiskTipUrl() const { return m_settings.url; }
     [[nodiscard]] std::string GetRiskTipBookType() const { return m_settings.bookType; }

@@ -1,12 +1,12 @@
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 
 #include "Business/Mirelle/FundRequest/CFundDataReq.h"
-#include "Business/Mirelle/Plugin/CMirelleObject.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
+#include "Business/Mirelle/Shared/IMirelleServices.h"
 #include "Business/Mirelle/Suitability/CAdequacyConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CConfirmDlg.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 #include "Business/Mirelle/Suitability/FundDocumentDialogs.h"
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/CWnd.h"
 #include "Platform/Presenter.h"
@@ -41,22 +41,19 @@ std::string Value(const CTextTable& table, int row, const char* column)
 SSigningSettings PluginSigningSettings()
 {
     SSigningSettings settings;
-    if (const CMirelleObject* plugin = CMirelleObject::Current()) {
-        settings = {plugin->GetRiskTipBookType(),
-                    plugin->GetRiskTipBookVersion(),
-                    plugin->GetSuitableSignType(),
-                    plugin->GetSuitableSignVersion(),
-                    plugin->GetUnsuitableSignType(),
-                    plugin->GetUnsuitableSignVersion(),
-                    plugin->UseTestUrl()};
+    if (const IMirelleServices* plugin = MirelleServices()) {
+        const SRiskTipSettings& tips = plugin->GetRiskTipSettings();
+        settings = {
+            tips.bookType,           tips.bookVersion,           tips.suitableSignType, tips.suitableSignVersion,
+            tips.unsuitableSignType, tips.unsuitableSignVersion, tips.useTestUrl};
     }
     return settings;
 }
 
 std::string PluginOpenRiskTipBook()
 {
-    const CMirelleObject* plugin = CMirelleObject::Current();
-    return plugin != nullptr ? plugin->GetIsOpenRiskTipBook() : std::string();
+    const IMirelleServices* plugin = MirelleServices();
+    return plugin != nullptr ? plugin->GetRiskTipSettings().isOpenRiskTipBook : std::string();
 }
 
 CSuitabilitySteps::CSuitabilitySteps(CFundDataReq& data, CWnd* view, SSigningSettings settings,

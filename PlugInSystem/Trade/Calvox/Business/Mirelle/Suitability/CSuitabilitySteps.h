@@ -7,7 +7,7 @@
 // later is sent. Every reading the investor acknowledges is recorded at the counter as a
 // signing whose serial the request base keeps. When the view is closed while a step waits, the
 // step answers false and touches nothing. UI thread.
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Platform/Win32Types.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
 
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CImpIDispatch.h"
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"

@@ -9,7 +9,8 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Request/CellValue.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/VirtualKeys.h"
 #include "Services/Settings/SListColCfg.h"
@@ -130,7 +131,7 @@ void CViewQueryTrans::OnAnswer(const TradeEventRecord& record)
     if (record.requestId == 0 || record.requestId != m_queryId)
         return;
     m_queryId = 0;
-    if (ParseAnswer(record, m_records, "410608"))
+    if (ParseAnswer(record, m_records, {"410608"}))
         FillList();
 }
 

@@ -1,6 +1,6 @@
 #include "Business/Ostavi/Records/TransferRecordRules.h"
 
-#include "Business/Ostavi/Plugin/BankTexts.h"
+#include "Business/Ostavi/Shared/BankTexts.h"
 #include "Common/TradeHelpers/QueryRowRules.h"
 
 bool RecordPassesCurrency(int currencyItem, std::string_view moneytype)

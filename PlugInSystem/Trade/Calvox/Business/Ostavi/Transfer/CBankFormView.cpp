@@ -1,6 +1,6 @@
 #include "Business/Ostavi/Transfer/CBankFormView.h"
 
-#include "Business/Ostavi/Plugin/BankTexts.h"
+#include "Business/Ostavi/Shared/BankTexts.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/Plugin/CPluginObjectBase.h"
@@ -8,7 +8,8 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
-#include "Common/TradeHelpers/ErrorReasonText.h"
+#include "Common/Request/CellValue.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Common/Utility/SecretText.h"
 #include "Platform/VirtualKeys.h"
@@ -176,9 +177,9 @@ void CBankFormView::OnBankListAnswer(const TradeEventRecord& record)
     m_bankListId = 0;
     CTextTable table(10);
     // A list of the titles alone leaves the banks and their rules as they were.
-    if (!ParseAnswer(record, table, "410601") || table.GetRowCount() <= 1)
+    if (!ParseAnswer(record, table, {"410601"}) || table.GetRowCount() <= 1)
         return;
-    (void)ParseAnswer(record, m_bankTable, "410601");
+    (void)ParseAnswer(record, m_bankTable, {"410601"});
     m_bank->clear();
     for (int row = 1; row < m_bankTable.GetRowCount(); ++row) {
         const std::string item = CellValue(m_bankTable, row, "bankcode") + " " +
@@ -196,7 +197,7 @@ void CBankFormView::OnRuleAnswer(const TradeEventRecord& record, unsigned& id)
 {
     id = 0;
     CTextTable table(10);
-    if (ParseAnswer(record, table, "410211") && table.GetRowCount() > 1) {
+    if (ParseAnswer(record, table, {"410211"}) && table.GetRowCount() > 1) {
         std::vector<STransferBankInfo> rules = ReadBankRules(table);
         m_rules.insert(m_rules.end(), rules.begin(), rules.end());
     }
@@ -208,7 +209,7 @@ void CBankFormView::OnSubmitAnswer(const TradeEventRecord& record)
 {
     EndSubmit();
     CTextTable table(10);
-    if (!ParseAnswer(record, table, SubmitFunction()) || table.GetRowCount() <= 1)
+    if (!ParseAnswer(record, table, {SubmitFunction()}) || table.GetRowCount() <= 1)
         return;
     const std::string code = CellValue(table, 1, "syserrid");
     const std::string message = CellValue(table, 1, "errmsg");

@@ -1,6 +1,7 @@
 #include "Business/Ostavi/Transfer/CViewQueryBalance.h"
 
 #include "Common/Controls/CPasswordEdit.h"
+#include "Common/Request/CellValue.h"
 
 #include <QComboBox>
 #include <QLabel>

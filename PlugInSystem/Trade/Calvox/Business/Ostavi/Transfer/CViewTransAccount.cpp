@@ -1,6 +1,6 @@
 #include "Business/Ostavi/Transfer/CViewTransAccount.h"
 
-#include "Business/Ostavi/Plugin/BankTexts.h"
+#include "Business/Ostavi/Shared/BankTexts.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/ColorRef.h"
@@ -8,6 +8,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Request/CellValue.h"
 #include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/Presenter.h"
 

@@ -1,66 +1,29 @@
 #include "Business/Ostavi/Views/COstaviView.h"
 
-#include "Common/Controls/Plugin/FormLabels.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
-#include "Common/Interfaces/IView.h"
-#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
-#include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
-#include "Common/Utility/PluginGlobals.h"
 #include "Common/Utility/SecureWipe.h"
-#include "Platform/AsciiCase.h"
-#include "Platform/Presenter.h"
 
-#include <QLabel>
 #include <QWidget>
 
 #include <new>
 
-COstaviView::COstaviView(std::string menuPath) : m_menuPath(std::move(menuPath))
-{
-    OnMessage(::WM_KYVERN_EVENT,
-              [this](WPARAM w, LPARAM) { return OnTradeEvent(reinterpret_cast<const TradeEventRecord*>(w)); });
-}
+COstaviView::COstaviView(std::string menuPath) : CBusinessFormView(std::move(menuPath)) {}
 
 COstaviView::~COstaviView()
 {
     SecureWipe(m_buffer->data(), m_buffer->size());
 }
 
-void* COstaviView::QueryInterface(int id)
-{
-    if (id == InterfaceId::kTradeBusiWnd)
-        return static_cast<ITradeBusiWnd*>(this);
-    return id == 0 ? static_cast<CWnd*>(this) : nullptr;
-}
-
-ITradeBusiWndManager* COstaviView::Manager() const
-{
-    return PluginManager();
-}
-
-SAccountInfo* COstaviView::CurrentAccount() const
-{
-    ITradeBusiWndManager* manager = Manager();
-    return manager != nullptr ? manager->GetCurrentAccount() : nullptr;
-}
-
 std::string COstaviView::FundId() const
 {
     const SAccountInfo* account = CurrentAccount();
     return account != nullptr ? std::to_string(account->FundAccount(0)) : std::string();
-}
-
-BOOL COstaviView::Create(IView* host)
-{
-    if (host == nullptr)
-        return FALSE;
-    return CreateUnder(CWnd::FromHandle(host->GetHwnd()));
 }
 
 BOOL COstaviView::CreateUnder(CWnd* parent)
@@ -115,31 +78,6 @@ bool COstaviView::SendRequest(const CRequestTable& table, unsigned* id)
     return sent != FALSE;
 }
 
-bool COstaviView::ParseAnswer(const TradeEventRecord& record, CTextTable& table, std::string_view function) const
-{
-    ITradeBusiWndManager* manager = Manager();
-    std::string answered;
-    if (manager == nullptr || record.data == nullptr || !manager->ParseAnswer(record.data, &answered, &table, FALSE))
-        return false;
-    return plat::EqualsNoCase(answered, function);
-}
-
-QLabel* COstaviView::MakeLabel(const char* text, std::optional<unsigned> colour)
-{
-    return MakeFormLabel(GetWidget(), text, colour, PluginDpi());
-}
-
-void COstaviView::MakeTransparent(QWidget* control) const
-{
-    // The form's ground shows through: the control paints its text only.
-    MakeTransparentInPluginFont(control, PluginDpi());
-}
-
-void COstaviView::ShowBox(const std::string& text, const char* caption, UINT type)
-{
-    (void)plat::MessageBox(GetSafeHwnd(), text, caption, type);
-}
-
 LRESULT COstaviView::OnTradeEvent(const TradeEventRecord* record)
 {
     if (record == nullptr || record->window != GetSafeHwnd() || Manager() == nullptr)
@@ -151,10 +89,4 @@ LRESULT COstaviView::OnTradeEvent(const TradeEventRecord* record)
     else if (record->event == KyvernEventTimeout)
         OnTimeout(*record);
     return 0;
-}
-
-std::string CellValue(const CTextTable& table, int row, const char* column)
-{
-    const char* value = table.GetValue(row, column);
-    return value != nullptr ? value : std::string();
 }

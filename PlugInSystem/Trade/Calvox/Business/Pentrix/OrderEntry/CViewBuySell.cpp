@@ -19,6 +19,7 @@
 #include "Common/TradeHelpers/MarketTests.h"
 #include "Common/TradeHelpers/OrderAmountText.h"
 #include "Common/TradeHelpers/OrderNumbers.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
@@ -55,15 +56,6 @@ constexpr const char* kShareholderNote = "（如果股东代码有误，请选�
 const char* Side(bool buying)
 {
     return buying ? "买入" : "卖出";
-}
-
-std::string ErrorText(const TradeEventRecord& record)
-{
-    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const auto* text = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-    return plat::GbkToUtf8(std::string_view(text, ::strnlen(text, room)));
 }
 
 }  // namespace
@@ -532,7 +524,7 @@ LRESULT CViewBuySell::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
     const std::uint32_t number =
         record->data != nullptr && record->dataLength >= 8 ? le::Get32(record->data + kErrorAnswerNumberOffset) : 0;
     const std::string text = std::string(order ? "委托已经提交，证券系统返回的原因： " : "请求错误： ") +
-                             std::to_string(number) + " " + ErrorText(*record) + " \r\n";
+                             std::to_string(number) + " " + ErrorReasonText(*record) + " \r\n";
     (void)plat::MessageBox(GetSafeHwnd(), text, "提示", MB_ICONERROR);
     return 0;
 }

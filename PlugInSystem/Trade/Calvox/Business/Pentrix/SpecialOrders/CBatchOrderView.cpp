@@ -13,6 +13,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
 
@@ -35,16 +36,6 @@ SMultiRequestTexts BatchTexts(const std::string& operation)
 {
     const std::string counts = "批量" + operation + "交易已提交，总共交易次数%d，已提交成功次数%d\r\n";
     return {"委托请求超时！", counts + "证券系统返回的可能原因：%s \r\n", counts};
-}
-
-// The error text of an error answer (code page), bounded by the answer's length.
-std::string ErrorAnswerGbk(const TradeEventRecord& record)
-{
-    if (record.data == nullptr || record.dataLength < 0 ||
-        static_cast<std::size_t>(record.dataLength) <= kErrorAnswerTextOffset)
-        return {};
-    const auto* text = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    return std::string(text, ::strnlen(text, static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset));
 }
 
 // A digits-only field's value, held at the top of an order quantity's range.
@@ -546,7 +537,7 @@ void CBatchOrderView::HandleErrorAnswer(const TradeEventRecord& record)
     if (record.data == nullptr)
         return;
     const unsigned id = record.requestId;
-    const std::string errorGbk = ErrorAnswerGbk(record);
+    const std::string errorGbk = ErrorReasonGbk(record);
     if (id == m_maxQuantityId) {
         m_maxQuantityId = 0;
         return;

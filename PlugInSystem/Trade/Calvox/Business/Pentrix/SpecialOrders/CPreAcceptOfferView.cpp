@@ -23,6 +23,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -51,15 +52,6 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 bool IsStockMarket(const char* market)
 {
     return market != nullptr && market[0] != '\0' && entry_routines::IsStockAccountMarket(market[0]);
-}
-
-std::string ErrorTextOf(const TradeEventRecord& record)
-{
-    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const auto* text = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    const std::size_t length = strnlen(text, static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset);
-    return plat::GbkToUtf8(std::string_view(text, length));
 }
 
 }  // namespace
@@ -598,7 +590,7 @@ void CPreAcceptOfferView::AfterOffers()
 
 void CPreAcceptOfferView::OnErrorAnswer(const TradeEventRecord& record)
 {
-    const std::string text = ErrorTextOf(record);
+    const std::string text = ErrorReasonText(record);
     if (record.requestId == m_maximumId) {
         m_maximumId = 0;
         return;

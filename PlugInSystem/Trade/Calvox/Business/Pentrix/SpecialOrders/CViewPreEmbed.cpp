@@ -24,6 +24,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Utility/CSafeLogLineCanWithoutSeparator.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Folders.h"
 #include "Platform/GbkCodec.h"
@@ -514,11 +515,7 @@ LRESULT CViewPreEmbed::OnBatchEvent(const TradeEventRecord& record)
     if (record.event == KyvernEventTimeout) {
         item = m_batch.TimeOut(record.requestId);
     } else if (record.event == KyvernEventAnswer && record.functionCode == RequestKindErrorText) {
-        std::string text;
-        if (record.data != nullptr && record.dataLength > static_cast<std::int32_t>(kErrorAnswerTextOffset)) {
-            const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-            text.assign(start, strnlen(start, static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset));
-        }
+        const std::string text = ErrorReasonGbk(record);
         item = m_batch.Refuse(record.requestId, text);
         if (item == nullptr)
             ShowBox(plat::GbkToUtf8(pre_embed::CutErrorText(text)), "错误", MB_ICONINFORMATION);

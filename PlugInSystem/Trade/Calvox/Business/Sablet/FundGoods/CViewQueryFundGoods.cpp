@@ -24,6 +24,7 @@
 #include "Common/Request/CTextTable.h"
 #include "Common/TradeHelpers/HoldingCellText.h"
 #include "Common/TradeHelpers/WatchedStocks.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/GbkCodec.h"
@@ -315,13 +316,7 @@ void CViewQueryFundGoods::OnOwnAnswer(const TradeEventRecord& record)
     if (record.functionCode == RequestKindErrorText) {
         if (record.data == nullptr)
             return;
-        std::string text;
-        if (record.dataLength > static_cast<std::int32_t>(kErrorAnswerTextOffset)) {
-            const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-            const std::size_t room = static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset;
-            text = plat::GbkToUtf8(std::string_view(start, ::strnlen(start, room)));
-        }
-        (void)plat::MessageBox(GetSafeHwnd(), text, "错误", MB_OK);
+        (void)plat::MessageBox(GetSafeHwnd(), ErrorReasonText(record), "错误", MB_OK);
         return;
     }
     if (record.functionCode != RequestKindTextTable || record.requestId == 0)

@@ -12,6 +12,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Common/Utility/SecretText.h"
 #include "Common/Utility/SecureWipe.h"
@@ -335,7 +336,7 @@ void CModifyPasswordView::OnAnswer(const TradeEventRecord& record)
             text = "修改资金密码请求已提交，证券系统返回的原因：\r\n";
             m_fundId = 0;
         }
-        text += ErrorAnswerText(record);
+        text += ErrorReasonText(record);
         (void)plat::MessageBox(GetSafeHwnd(), text, kPromptCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

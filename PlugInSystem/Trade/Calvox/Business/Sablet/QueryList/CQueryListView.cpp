@@ -18,6 +18,7 @@
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/TradeHelpers/StockNameColumn.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
@@ -298,7 +299,7 @@ void CQueryListView::ShowError(const TradeEventRecord& record)
         text = std::string(m_form.errorPrefix) + "\r\n";
         m_requestId = 0;
     }
-    text += ErrorAnswerText(record);
+    text += ErrorReasonText(record);
     (void)plat::MessageBox(GetSafeHwnd(), text, kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 

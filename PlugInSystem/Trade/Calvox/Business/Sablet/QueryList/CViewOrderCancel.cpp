@@ -10,6 +10,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 
@@ -237,7 +238,7 @@ bool CViewOrderCancel::OnOwnEvent(const TradeEventRecord& record)
         item->reason.clear();
     } else if (record.functionCode == RequestKindErrorText) {
         item->result = 0;
-        item->reason = ErrorAnswerText(record, SBatchSubmitItem::kMaxReasonBytes);
+        item->reason = ErrorReasonText(record, SBatchSubmitItem::kMaxReasonBytes);
     } else {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Presenter.h"
 
@@ -108,7 +109,7 @@ bool CViewQueryOrder::OnOwnEvent(const TradeEventRecord& record)
         return true;
     if (record.functionCode == RequestKindErrorText) {
         m_cancelId = 0;
-        (void)plat::MessageBox(GetSafeHwnd(), std::string(kCancelErrorPrefix) + "\r\n" + ErrorAnswerText(record),
+        (void)plat::MessageBox(GetSafeHwnd(), std::string(kCancelErrorPrefix) + "\r\n" + ErrorReasonText(record),
                                "提示", MB_OK | MB_ICONEXCLAMATION);
         return true;
     }

@@ -63,12 +63,3 @@ std::string_view TableText(const CTextTable& table, int row, std::string_view co
     const char* value = table.GetValue(row, column);
     return value != nullptr ? std::string_view(value) : std::string_view();
 }
-
-std::string ErrorAnswerText(const TradeEventRecord& record, std::size_t maxBytes)
-{
-    if (record.data == nullptr || record.dataLength <= static_cast<std::int32_t>(kErrorAnswerTextOffset))
-        return {};
-    const auto* start = reinterpret_cast<const char*>(record.data + kErrorAnswerTextOffset);
-    const std::size_t room = std::min(static_cast<std::size_t>(record.dataLength) - kErrorAnswerTextOffset, maxBytes);
-    return plat::GbkToUtf8(std::string_view(start, ::strnlen(start, room)));
-}

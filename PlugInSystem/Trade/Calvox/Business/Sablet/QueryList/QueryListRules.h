@@ -52,7 +52,3 @@ inline constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A cell of the answer table as text: empty for a missing column or row.
 [[nodiscard]] std::string_view TableText(const CTextTable& table, int row, std::string_view column);
-
-// The server's message of an error answer (code page, from byte 8, up to its terminator and
-// at most maxBytes long) in UTF-8; empty without data.
-[[nodiscard]] std::string ErrorAnswerText(const TradeEventRecord& record, std::size_t maxBytes = std::string::npos);

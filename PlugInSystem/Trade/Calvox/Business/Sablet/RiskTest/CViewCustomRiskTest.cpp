@@ -10,6 +10,7 @@
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Folders.h"
@@ -150,7 +151,7 @@ void CViewCustomRiskTest::OnAnswer(const TradeEventRecord& record)
             text = "提交风险评测试题答案，证券系统返回的原因：\r\n";
             m_submitId = 0;
         }
-        (void)plat::MessageBox(GetSafeHwnd(), text + ErrorAnswerText(record), kTipCaption, MB_OK | MB_ICONEXCLAMATION);
+        (void)plat::MessageBox(GetSafeHwnd(), text + ErrorReasonText(record), kTipCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (record.functionCode != RequestKindTextTable || record.requestId == 0)

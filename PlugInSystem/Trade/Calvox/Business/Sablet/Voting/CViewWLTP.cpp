@@ -11,6 +11,7 @@
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Folders.h"
@@ -335,11 +336,11 @@ void CViewWLTP::OnAnswer(const TradeEventRecord& record)
             prefix = "请求网络投票议案信息已提交，证券系统返回的原因：\r\n";
             m_motionId = 0;
         } else if (SBatchSubmitItem* item = VoteItem(record.requestId)) {
-            *item = {0, 0, ErrorAnswerText(record, SBatchSubmitItem::kMaxReasonBytes), item->key};
+            *item = {0, 0, ErrorReasonText(record, SBatchSubmitItem::kMaxReasonBytes), item->key};
             CheckVotesDone();
         }
         if (prefix != nullptr)
-            (void)plat::MessageBox(GetSafeHwnd(), prefix + ErrorAnswerText(record), kTipCaption,
+            (void)plat::MessageBox(GetSafeHwnd(), prefix + ErrorReasonText(record), kTipCaption,
                                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -11,6 +11,7 @@
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
@@ -148,7 +149,7 @@ void CViewWLTPCX::OnAnswer(const TradeEventRecord& record)
             text = "请求网络投票结果信息已提交，证券系统返回的原因：\r\n";
             m_resultId = 0;
         }
-        (void)plat::MessageBox(GetSafeHwnd(), text + ErrorAnswerText(record), kTipCaption, MB_OK | MB_ICONEXCLAMATION);
+        (void)plat::MessageBox(GetSafeHwnd(), text + ErrorReasonText(record), kTipCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (record.functionCode != RequestKindTextTable || record.requestId == 0 || record.requestId != m_resultId)

@@ -1,4 +1,4 @@
-#include "Business/Mirelle/Suitability/SSuitabilityMatchRecord.h"
+#include "Business/Mirelle/FundRequest/SSuitabilityMatchRecord.h"
 
 #include "Common/Request/CTextTable.h"
 #include "Common/TradeHelpers/NumberInList.h"

@@ -1,4 +1,4 @@
-#include "Business/Dravik/Views/NewStockQueries.h"
+#include "Business/Dravik/Requests/NewStockQueries.h"
 
 #include "Common/Request/CRequestTable.h"
 

@@ -1,4 +1,4 @@
-#include "Business/Mirelle/Plugin/SMirelleDeployment.h"
+#include "Business/Mirelle/Shared/SMirelleDeployment.h"
 
 #include "Common/TradeHelpers/DocumentPath.h"
 #include "Common/Utility/CDeploymentSettings.h"

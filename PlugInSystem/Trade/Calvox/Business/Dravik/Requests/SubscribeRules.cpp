@@ -1,8 +1,8 @@
-#include "Business/Dravik/Subscribe/SubscribeRules.h"
+#include "Business/Dravik/Requests/SubscribeRules.h"
 
-#include "Business/Dravik/Plugin/NewStockTexts.h"
-#include "Business/Dravik/Views/CNewStockView.h"
+#include "Business/Dravik/Requests/NewStockTexts.h"
 #include "Common/Request/CTextTable.h"
+#include "Common/Request/CellValue.h"
 #include "Common/TradeHelpers/OrderNumbers.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Business/Dravik/Plugin/NewStockTexts.h"
+#include "Business/Dravik/Requests/NewStockTexts.h"
 
 #include <cstring>
 

@@ -1,3 +1,3 @@
-#include "Business/Ostavi/Plugin/OstaviLog.h"
+#include "Business/Ostavi/Shared/OstaviLog.h"
 
 Q_LOGGING_CATEGORY(lcOstavi, "calvox.ostavi")

@@ -1,6 +1,6 @@
-#include "Business/Ostavi/Plugin/BankTexts.h"
+#include "Business/Ostavi/Shared/BankTexts.h"
 
-#include "Business/Ostavi/Plugin/OstaviLog.h"
+#include "Business/Ostavi/Shared/OstaviLog.h"
 
 #include <cstdio>
 #include <string>
