@@ -78,11 +78,12 @@ TEST(CodeTable, KeepsOnlyEntriesFromTheListedValueOnAndReplacesByKey)
 }
 
 // More entries than the index holds at the start: it grows, every entry is still found under its
-// key, an entry found before stays where it was, and a replaced one keeps its place.
+// key, an entry found before stays where it was, and a replaced one keeps its place, also when
+// the same key comes twice in one answer (the later one holds).
 TEST(CodeTable, GrowsPastItsFirstIndexAndFindsEveryEntry)
 {
     CCodeTable table;
-    const std::size_t count = CCodeTable::kInitialSlots / 2 + 1000;
+    const std::size_t count = CCodeTable::kInitialSlots * 4 + 1000;
     std::vector<SCodeRow> rows;
     for (std::size_t i = 0; i < count; ++i)
         rows.push_back({std::to_string(1'000'000 + i)});
@@ -90,16 +91,20 @@ TEST(CodeTable, GrowsPastItsFirstIndexAndFindsEveryEntry)
               10u);
     const CodeEntry* first = table.Find("SZHQ1000000");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(table.TakeAnswer(0, CodeTableAnswerBody("SZHQ", rows)), count);
+    rows.push_back({"1000000", 99'999'999, true});
+    EXPECT_EQ(table.TakeAnswer(0, CodeTableAnswerBody("SZHQ", rows)), count + 1);
     EXPECT_EQ(table.Size(), count);
     for (std::size_t i = 0; i < count; ++i)
         ASSERT_TRUE(table.Contains("SZHQ" + std::to_string(1'000'000 + i))) << i;
     EXPECT_FALSE(table.Contains("SZHQ" + std::to_string(1'000'000 + count)));
     EXPECT_FALSE(table.Contains("SHHQ1000000"));
-    EXPECT_EQ(table.Find("SZHQ1000000"), first);
-    EXPECT_EQ(table.TakeAnswer(0, CodeTableAnswerBody("SZHQ", {{"1000000", 99'999'999, true}})), 1u);
+    EXPECT_FALSE(table.Contains("SZHQ100000"));  // a key's beginning is no key
+    EXPECT_FALSE(table.Contains(std::string("SZHQ1000000\0", 12)));
     EXPECT_EQ(table.Find("SZHQ1000000"), first);
     EXPECT_TRUE(CodeEntryHasSuffixFlags(*first));
+    EXPECT_EQ(table.TakeAnswer(0, CodeTableAnswerBody("SZHQ", {{"1000000", 99'999'999, false}})), 1u);
+    EXPECT_EQ(table.Find("SZHQ1000000"), first);
+    EXPECT_FALSE(CodeEntryHasSuffixFlags(*first));
     EXPECT_EQ(table.Size(), count);
 }
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,5 +174,63 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"numberAgainstText", {Number(5)}, {Text("")}, 1},
         KeyCase{"fewerPartsFirst", {Number(1)}, {Number(1), Number(2)}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Many rows of a few distinct keys, of both ranks: the sort orders them as their keys do, rank
+// first in both directions, and rows of equal keys keep their order. Small spreads (the sort packs
+// each row into one number) and a part spread over every bit (it compares the rows part by part)
+// must agree.
+TEST(SellRowManyKeys, SortLikeAStableSortOfTheirKeys)
+{
+    constexpr int kRows = 300;
+    struct SRowKey {
+        int rank;
+        std::array<std::int64_t, 3> parts;
+    };
+    for (const bool wideSpread : {false, true}) {
+        std::vector<SPolicyGroup> groups(kRows);
+        std::vector<SRowKey> given;
+        std::uint32_t seed = 7;
+        const auto next = [&seed](std::uint32_t range) {
+            seed = seed * 1'103'515'245u + 12'345u;
+            return static_cast<std::int64_t>(seed >> 16) % range;
+        };
+        for (int i = 0; i < kRows; ++i) {
+            const std::int64_t wide = wideSpread && i % 7 == 0 ? std::numeric_limits<std::int64_t>::min() : 0;
+            given.push_back({static_cast<int>(next(2)), {next(3) - 1, next(4) * 1000 + wide, next(5)}});
+        }
+        const auto keyOf = [](const SPolicyGroup& group, int, const void* context) {
+            const auto& table =
+                *static_cast<const std::pair<const std::vector<SPolicyGroup>*, std::vector<SRowKey>>*>(context);
+            const SRowKey& key = table.second[static_cast<std::size_t>(&group - table.first->data())];
+            return sell_rows::SSortKey{
+                key.rank,
+                {sell_rows::Number(key.parts[0]), sell_rows::Number(key.parts[1]), sell_rows::Number(key.parts[2])}};
+        };
+        const std::pair<const std::vector<SPolicyGroup>*, std::vector<SRowKey>> context{&groups, given};
+        for (const bool ascending : {true, false}) {
+            std::vector<const SPolicyGroup*> rows;
+            std::vector<int> expected;
+            for (int i = 0; i < kRows; ++i) {
+                rows.push_back(&groups[static_cast<std::size_t>(i)]);
+                expected.push_back(i);
+            }
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const SRowKey& ka = given[static_cast<std::size_t>(a)];
+                const SRowKey& kb = given[static_cast<std::size_t>(b)];
+                if (ka.rank != kb.rank)
+                    return ka.rank < kb.rank;
+                return ascending ? ka.parts < kb.parts : kb.parts < ka.parts;
+            });
+            std::vector<bool> selected;
+            SGroupGridSort sort{0, ascending};
+            ASSERT_TRUE(sell_rows::SortByKeys(rows, selected, sort, 0, 1, false, keyOf, &context));
+            std::vector<int> sorted;
+            for (const SPolicyGroup* group : rows)
+                sorted.push_back(static_cast<int>(group - groups.data()));
+            EXPECT_EQ(sorted, expected) << (wideSpread ? "wide spread, " : "")
+                                        << (ascending ? "ascending" : "descending");
+        }
+    }
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Business/Corvana/Downloads/CCodeTable.h"
 
+#include "Common/Utility/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,54 +48,129 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
         item->values = answer.values;
     if (answer.kind != kCodeTableKind)
         return 0;
+    Reserve(m_size + answer.count);
+    // Each listed entry's key and hash, a few entries ahead of the one stored, its index slot
+    // asked for meanwhile.
+    constexpr std::size_t kAhead = 8;
+    struct SAhead {
+        const BYTE* bytes = nullptr;
+        std::string_view key;
+        std::uint32_t hash = 0;
+    };
+    std::array<SAhead, kAhead> ahead{};
+    std::size_t read = 0;
     std::size_t stored = 0;
-    CodeEntry entry;
-    for (std::size_t offset = 0; offset < answer.entries.size(); offset += kCodeEntrySize) {
-        std::memcpy(entry.data(), answer.entries.data() + offset, kCodeEntrySize);
-        if (CodeEntryValue(entry) < kMinListedValue)
+    const std::size_t count = answer.count;
+    const auto look = [&](std::size_t at) {
+        const BYTE* bytes = answer.entries.data() + at * kCodeEntrySize;
+        const auto* key = reinterpret_cast<const char*>(bytes + code_entry::kKeyOffset);
+        SAhead& next = ahead[at % kAhead];
+        next.bytes = bytes;
+        next.key = std::string_view(key, ::strnlen(key, code_entry::kKeyBytes));
+        next.hash = HashOf(next.key);
+        __builtin_prefetch(&m_slots[next.hash & (m_slots.size() - 1)]);
+    };
+    for (; read < count && read < kAhead; ++read)
+        look(read);
+    for (std::size_t at = 0; at < count; ++at) {
+        const SAhead current = ahead[at % kAhead];
+        if (read < count)
+            look(read++);
+        if (static_cast<std::int32_t>(le::Get32(current.bytes + code_entry::kValueOffset)) < kMinListedValue)
             continue;
         ++stored;
-        std::uint32_t& slot = m_slots[SlotOf(CodeEntryKey(entry))];
-        if (slot != 0) {
-            // A changed entry of a known key takes the known one's place.
-            m_entries[slot - 1] = entry;
-            continue;
-        }
-        m_entries.push_back(entry);
-        slot = static_cast<std::uint32_t>(m_entries.size());
-        if (m_entries.size() * 2 > m_slots.size())
-            Grow();
+        Store(current.bytes, current.key, current.hash);
     }
     return stored;
 }
 
-std::size_t CCodeTable::SlotOf(std::string_view key) const
+std::uint32_t CCodeTable::HashOf(std::string_view key)
+{
+    // Keys are a dozen bytes: eight at a time, multiplied and folded, and mixed at the end so
+    // that the low bits the index uses depend on every byte.
+    std::uint64_t h = 0x9E37'79B9'7F4A'7C15ULL ^ key.size();
+    const char* p = key.data();
+    std::size_t left = key.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51'AFD7'ED55'8CCDULL;
+        h ^= h >> 32;
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, left);
+        h = (h ^ word) * 0xC4CE'B9FE'1A85'EC53ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51'AFD7'ED55'8CCDULL;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
+
+std::size_t CCodeTable::SlotOf(std::string_view key, std::uint32_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = std::hash<std::string_view>{}(key)&mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const std::uint32_t slot = m_slots[at];
-        if (slot == 0 || CodeEntryKey(m_entries[slot - 1]) == key)
+        if (slot == 0)
+            return at;
+        if (m_hashes[slot - 1] != hash)
+            continue;
+        // The stored key equals key when its first bytes do and its text ends there.
+        const BYTE* stored = EntryAt(slot - 1).data() + code_entry::kKeyOffset;
+        if (std::memcmp(stored, key.data(), key.size()) == 0 &&
+            (key.size() == code_entry::kKeyBytes || stored[key.size()] == 0))
             return at;
     }
 }
 
-void CCodeTable::Grow()
+void CCodeTable::Store(const BYTE* bytes, std::string_view key, std::uint32_t hash)
 {
-    std::vector<std::uint32_t> grown(m_slots.size() * 2, 0);
-    const std::size_t mask = grown.size() - 1;
-    for (std::uint32_t place = 1; place <= m_entries.size(); ++place) {
-        std::size_t at = std::hash<std::string_view>{}(CodeEntryKey(m_entries[place - 1])) & mask;
-        while (grown[at] != 0)
-            at = (at + 1) & mask;
-        grown[at] = place;
+    std::uint32_t& slot = m_slots[SlotOf(key, hash)];
+    if (slot != 0) {
+        // A changed entry of a known key takes the known one's place.
+        std::memcpy(EntryAt(slot - 1).data(), bytes, kCodeEntrySize);
+        return;
     }
-    m_slots = std::move(grown);
+    if (m_size % kBlockEntries == 0)
+        m_blocks.push_back(std::make_unique_for_overwrite<CodeEntry[]>(kBlockEntries));
+    std::memcpy(EntryAt(static_cast<std::uint32_t>(m_size)).data(), bytes, kCodeEntrySize);
+    m_hashes.push_back(hash);
+    slot = static_cast<std::uint32_t>(++m_size);
+    if (m_size * 2 > m_slots.size())
+        Rebuild(m_slots.size() * 2);
+}
+
+void CCodeTable::Reserve(std::size_t entries)
+{
+    std::size_t size = m_slots.size();
+    while (entries * 2 > size)
+        size *= 2;
+    if (size != m_slots.size())
+        Rebuild(size);
+    m_hashes.reserve(entries);
+}
+
+void CCodeTable::Rebuild(std::size_t size)
+{
+    std::vector<std::uint32_t> index(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::uint32_t place = 0; place < m_size; ++place) {
+        std::size_t at = m_hashes[place] & mask;
+        while (index[at] != 0)
+            at = (at + 1) & mask;
+        index[at] = place + 1;
+    }
+    m_slots = std::move(index);
 }
 
 const CodeEntry* CCodeTable::Find(std::string_view key) const
 {
-    const std::uint32_t slot = m_slots[SlotOf(key)];
-    return slot != 0 ? &m_entries[slot - 1] : nullptr;
+    if (key.size() > code_entry::kKeyBytes || key.find('\0') != std::string_view::npos)
+        return nullptr;
+    const std::uint32_t slot = m_slots[SlotOf(key, HashOf(key))];
+    return slot != 0 ? &EntryAt(slot - 1) : nullptr;
 }
 
 const char* CCodeTable::NameSuffix(const char* code, std::string_view market) const

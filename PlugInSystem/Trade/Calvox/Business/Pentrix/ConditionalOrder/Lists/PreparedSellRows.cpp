@@ -12,6 +12,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace head = policy_group_field;
@@ -215,6 +216,75 @@ void PrefetchFirstOrder(const SPolicyGroup& group)
     __builtin_prefetch(order + table.offset + 63);
 }
 
+// The rows as single numbers that order as SortPart's comparison does, when they fit in 64 bits:
+// the rank's place among the rows' ranks, each part's word less the smallest of that part among
+// the rows of the same rank (rows of two ranks never compare by their parts, and a part one rank
+// lacks has the smallest word there), and the row's place, each given the bits its spread needs,
+// one after another from the highest bits. A column's keys seldom need more than forty bits (a
+// small count, a mode, a time, a group number), and a sort of plain numbers moves a fifth of the
+// bytes and compares once. Empty when they do not fit, or for more than a few ranks.
+std::vector<std::uint64_t> PackedRows(const std::vector<SSortRow>& order)
+{
+    constexpr std::size_t kMostRanks = 4;
+    constexpr std::size_t kParts = SKeyParts::kCapacity;
+    struct SRank {
+        int rank = 0;
+        std::array<std::uint64_t, kParts> low{};
+        std::array<std::uint64_t, kParts> high{};
+    };
+    if (order.size() < 2)
+        return {};
+    std::array<SRank, kMostRanks> ranks{};
+    std::size_t rankCount = 0;
+    const auto rankOf = [&](int rank) -> std::size_t {
+        for (std::size_t i = 0; i < rankCount; ++i)
+            if (ranks[i].rank == rank)
+                return i;
+        return kMostRanks;
+    };
+    for (const SSortRow& row : order) {
+        std::size_t at = rankOf(row.rank);
+        if (at == kMostRanks) {
+            if (rankCount == kMostRanks)
+                return {};
+            at = rankCount++;
+            ranks[at].rank = row.rank;
+            ranks[at].low = row.words;
+            ranks[at].high = row.words;
+        }
+        for (std::size_t part = 0; part < kParts; ++part) {
+            ranks[at].low[part] = std::min(ranks[at].low[part], row.words[part]);
+            ranks[at].high[part] = std::max(ranks[at].high[part], row.words[part]);
+        }
+    }
+    // The ranks in their order, so that a rank's place orders as the rank does.
+    std::sort(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(rankCount),
+              [](const SRank& a, const SRank& b) { return a.rank < b.rank; });
+    const int rowBits = std::bit_width(order.size() - 1);
+    const int rankBits = std::bit_width(rankCount - 1);
+    int total = rowBits + rankBits;
+    std::array<int, kParts> bits{};
+    for (std::size_t part = 0; part < kParts; ++part) {
+        for (std::size_t i = 0; i < rankCount; ++i)
+            bits[part] =
+                std::max(bits[part], static_cast<int>(std::bit_width(ranks[i].high[part] - ranks[i].low[part])));
+        total += bits[part];
+    }
+    if (total > 64)
+        return {};
+    std::vector<std::uint64_t> packed;
+    packed.reserve(order.size());
+    for (const SSortRow& row : order) {
+        const std::size_t at = rankOf(row.rank);
+        std::uint64_t key = at;
+        for (std::size_t part = 0; part < kParts; ++part)
+            if (bits[part] > 0)
+                key = key << bits[part] | (row.words[part] - ranks[at].low[part]);
+        packed.push_back(key << rowBits | row.row);
+    }
+    return packed;
+}
+
 void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort, KeyMaker key, const void* context)
 {
     std::vector<SSortKey> keys;
@@ -231,6 +301,16 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
     for (std::uint32_t row = 0; row < keys.size(); ++row)
         order.push_back(SortRowOf(keys[row], row, sort.ascending));
     PlaceTexts(order, keys, sort.ascending);
+    std::vector<const SPolicyGroup*> sorted;
+    sorted.reserve(rows.size());
+    if (std::vector<std::uint64_t> packed = PackedRows(order); !packed.empty()) {
+        std::sort(packed.begin(), packed.end());
+        const std::uint64_t rowMask = (std::uint64_t{1} << std::bit_width(rows.size() - 1)) - 1;
+        for (const std::uint64_t key : packed)
+            sorted.push_back(rows[key & rowMask]);
+        rows = std::move(sorted);
+        return;
+    }
     // Rows of equal keys keep their order: the row's place decides last, which sorts as a stable
     // sort would, without its merge buffer. (Keys of one column share a shape; keys that did not
     // would still sort in one consistent order.)
@@ -242,8 +322,6 @@ void SortPart(std::vector<const SPolicyGroup*>& rows, const SGroupGridSort& sort
                 return a.words[i] < b.words[i];
         return a.row < b.row;
     });
-    std::vector<const SPolicyGroup*> sorted;
-    sorted.reserve(rows.size());
     for (const SSortRow& at : order)
         sorted.push_back(rows[at.row]);
     rows = std::move(sorted);
