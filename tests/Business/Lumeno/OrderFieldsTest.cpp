@@ -5,6 +5,8 @@
 #include "Business/Lumeno/Subscription/BondListViewTestKit.h"
 #include "Business/Lumeno/Subscription/CBondBatchApplyView.h"
 #include "Business/Lumeno/Subscription/CTanBondApplyView.h"
+#include "Common/Controls/List/CListCtrlEdit.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "support/OrderFieldInput.h"
 
@@ -283,6 +285,29 @@ TEST(BondOrderFields, ABatchRowOfNoQuantityStopsTheBatch)
         ASSERT_EQ(scope.presenter.Boxes().size(), 1u) << c.cell;
         EXPECT_EQ(scope.presenter.Boxes()[0].text, "申购数量无效：123001 测试转债A，请重新设定申购数量！");
     }
+}
+
+// The quantity cell's editor holds to the quantity field's rule however the text comes: a key at
+// a time keeps the digits, a paste or a program's write goes whole or not at all.
+TEST(BondOrderFields, TheBatchQuantityCellTakesOnlyAWholeQuantity)
+{
+    using V = CBondBatchApplyView;
+    constexpr int kQuantityColumn = 2;
+    BondListScope<V> scope(V::kPath, {Column("stkcode", "代码"), Column("fixprice", "价格"), Column("fixnum", "数量")},
+                           std::make_unique<V>());
+    scope.AnswerFunds("fundid,moneytype,fundavl;880001,0,5000.5;");
+    scope.AnswerIssues();
+    scope.List()->SetRowCheck(0, true);
+    (void)plat::SendMessage(scope.Hwnd(), ::WM_CHECKROW_CHANGED, 0, 1);
+    CMgListCtrlBase* list = scope.List();
+    for (const order_field_test::SInputCase& c : order_field_test::kQuantityInputs)
+        for (const order_field_test::EInputWay way : order_field_test::kWays) {
+            list->ShowCellEdit(true, 0, kQuantityColumn, list->GetCellRect(0, kQuantityColumn));
+            order_field_test::Enter(list->Edit(), way, c.text);
+            EXPECT_EQ(list->Edit()->text().toStdString(), way == order_field_test::EInputWay::Typed ? c.typed : c.whole)
+                << c.kind << " " << order_field_test::WayName(way);
+            QTest::keyClick(list->Edit(), Qt::Key_Return);
+        }
 }
 
 // Two presses (a click and an Enter, or two clicks) before the answer send one order; the answer,

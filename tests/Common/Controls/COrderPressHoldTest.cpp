@@ -36,6 +36,25 @@ TEST(OrderPressHold, HoldsFromThePressUntilTheOrdersEventAndLetsGoOfAPressThatSe
     EXPECT_TRUE(hold.Press());
 }
 
+// A batch's orders are followed by its window: their events hold on until it lets go.
+TEST(OrderPressHold, SeveralOrdersAreHeldUntilTheWindowLetsGo)
+{
+    QPushButton submit;
+    COrderPressHold hold({&submit});
+    {
+        const COrderPressHold::CPress press = hold.Press();
+        hold.TakeEvent(3);  // the first order's answer inside the sends
+        press.SentMany();
+    }
+    hold.TakeEvent(4);
+    EXPECT_TRUE(hold.Held());
+    EXPECT_FALSE(submit.isEnabled());
+    EXPECT_FALSE(hold.Press());
+    hold.Release();
+    EXPECT_TRUE(submit.isEnabled());
+    EXPECT_TRUE(hold.Press());
+}
+
 TEST(OrderPressHold, AnAnswerBeforeTheSendReturnedAndAWindowGoneDuringThePressAreSafe)
 {
     QPushButton submit;

@@ -5,6 +5,8 @@
 #include "Business/Dravik/Queries/QueryListFixture.h"
 #include "Common/Controls/List/CListCtrlEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 
@@ -280,42 +282,59 @@ TEST_F(BatchSubscribe, CloseCancelsTheOrdersStillOut)
     EXPECT_EQ(manager.cancelled, std::vector<unsigned>{ids[1]});
 }
 
-// A checked row's cell holds what the list's editor let through (digits, a point, a minus) or
-// what was written into it whole: a text that is no whole quantity stops the batch with its box
-// before anything is confirmed; zero drops the row.
+// A checked row's cell holds what the list's editor let through, typed (digits only) or pasted
+// over "100" (a whole quantity only, else nothing changes), or what was written into it whole: a
+// text that is no whole quantity stops the batch with its box before anything is confirmed; zero
+// drops the row.
 TEST_F(BatchSubscribe, ACellOfNoQuantityStopsTheBatch)
 {
+    enum EHow { kTyped, kPasted, kWhole };
     struct SCase {
         const char* text;
-        bool typed;       // through the editor, else written into the cell whole
+        EHow how;
         const char* box;  // null: the batch goes with the cell's number
         const char* qty;
     };
     const char* kInvalid = "申购数量无效：732001 沪市新股甲，请重新设定申购数量！";
     const SCase cases[] = {
-        {"12abc", true, nullptr, "12"},
-        {"12abc", false, kInvalid, nullptr},
-        {"1e3", true, nullptr, "13"},
-        {"1e3", false, kInvalid, nullptr},
-        {"5,000", true, nullptr, "5000"},
-        {"5,000", false, kInvalid, nullptr},
-        {"-5", true, kInvalid, nullptr},
-        {"1.5", true, kInvalid, nullptr},
-        {"3000000000", true, kInvalid, nullptr},
+        {"12abc", kTyped, nullptr, "12"},
+        {"12abc", kPasted, nullptr, "100"},
+        {"12abc", kWhole, kInvalid, nullptr},
+        {"1e3", kTyped, nullptr, "13"},
+        {"1e3", kPasted, nullptr, "100"},
+        {"1e3", kWhole, kInvalid, nullptr},
+        {"5,000", kTyped, nullptr, "5000"},
+        {"5,000", kPasted, nullptr, "100"},
+        {"5,000", kWhole, kInvalid, nullptr},
+        {"-5", kTyped, nullptr, "5"},
+        {"-5", kPasted, nullptr, "100"},
+        {"-5", kWhole, kInvalid, nullptr},
+        {"1.5", kTyped, nullptr, "15"},
+        {"1.5", kWhole, kInvalid, nullptr},
+        {"3000000000", kTyped, kInvalid, nullptr},
+        {"0500", kPasted, nullptr, "500"},
         // Above the row's largest goes as read: the counter refuses that row in the summary.
-        {"10001", true, nullptr, "10001"},
-        {"0", true, CViewNewGoodsBatchBuy::kNoQuantity, nullptr},
-        {"010000", false, nullptr, "10000"},
+        {"10001", kTyped, nullptr, "10001"},
+        {"0", kTyped, CViewNewGoodsBatchBuy::kNoQuantity, nullptr},
+        {"010000", kWhole, nullptr, "10000"},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + (c.typed ? " typed" : " whole"));
+        SCOPED_TRACE(std::string(c.text) + (c.how == kTyped ? " typed" : c.how == kPasted ? " pasted" : " whole"));
         manager.sent.clear();
         manager.confirms.clear();
         OpenBatch();
-        if (c.typed)
+        if (c.how == kTyped) {
             Type(0, c.text);
-        else
+        } else if (c.how == kPasted) {
+            Type(0, "100");
+            List().ShowCellEdit(true, 0, kQty, QRect(0, 0, 60, 18));
+            List().Edit()->selectAll();
+            QApplication::clipboard()->setText(c.text);
+            List().Edit()->paste();
+            QTest::keyClick(List().Edit(), Qt::Key_Return);
+        } else {
             ASSERT_TRUE(List().SetItemText(0, kQty, c.text));
+        }
         Check({0});
         presenter.AnswerNextBox(IDOK);
         Batch().SubmitBatchSubscription();

@@ -263,41 +263,26 @@ TEST_P(OrderViewFaults, AreMended)
     (this->*GetParam().run)();
 }
 
-COrderViewBase* MakePaired()
-{
-    return new CViewBuySell;
-}
-COrderViewBase* MakeLimitBuy()
-{
-    return new CViewLimitedBuy;
-}
-COrderViewBase* MakeLimitSell()
-{
-    return new CViewLimitedSell;
-}
-COrderViewBase* MakeMarketBuy()
-{
-    return new CViewMarketPriceBuy;
-}
-COrderViewBase* MakeConversion()
-{
-    return new CTransferSharesOrSaleBackView;
-}
-
 const SFaultCase kFaults[] = {
-    {"pairedProtectionPrice", MakePaired, false, &OrderViewFaults::PairedColumnsRefuseAProtectionPriceThatIsNoPrice},
-    {"disclosureSerial", MakeLimitBuy, false, &OrderViewFaults::OrderSignedThroughTheDisclosureCarriesItsSerial},
-    {"lastSerialSigned", MakeLimitBuy, true, &OrderViewFaults::OrderSignedTwiceCarriesTheLastSerial},
-    {"sellAmountAtZeroPrice", MakeLimitSell, false, &OrderViewFaults::LimitSellKeepsItsQuantityForAnAmountAtAZeroPrice},
-    {"pairedListPositions", MakePaired, false, &OrderViewFaults::PairedListGetsBackThePositionOfItsExchange},
-    {"pairedListMissingPosition", MakePaired, false,
+    {"pairedProtectionPrice", NewView<CViewBuySell>, false,
+     &OrderViewFaults::PairedColumnsRefuseAProtectionPriceThatIsNoPrice},
+    {"disclosureSerial", NewView<CViewLimitedBuy>, false,
+     &OrderViewFaults::OrderSignedThroughTheDisclosureCarriesItsSerial},
+    {"lastSerialSigned", NewView<CViewLimitedBuy>, true, &OrderViewFaults::OrderSignedTwiceCarriesTheLastSerial},
+    {"sellAmountAtZeroPrice", NewView<CViewLimitedSell>, false,
+     &OrderViewFaults::LimitSellKeepsItsQuantityForAnAmountAtAZeroPrice},
+    {"pairedListPositions", NewView<CViewBuySell>, false, &OrderViewFaults::PairedListGetsBackThePositionOfItsExchange},
+    {"pairedListMissingPosition", NewView<CViewBuySell>, false,
      &OrderViewFaults::PairedListWithoutTheRememberedPositionSelectsNothing},
-    {"conversionQuotesTheBond", MakeConversion, false,
+    {"conversionQuotesTheBond", NewView<CTransferSharesOrSaleBackView>, false,
      &OrderViewFaults::ConversionKeepsQuotingTheBondAfterTheStocksAnswer},
-    {"limitQuantityPastAnInt", MakeLimitBuy, false, &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
-    {"marketQuantityPastAnInt", MakeMarketBuy, false, &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
-    {"pairedQuantityPastAnInt", MakePaired, false, &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
-    {"limitPriceAsRead", MakeLimitBuy, false, &OrderViewFaults::LimitPriceGoesAsTheNumberRead},
+    {"limitQuantityPastAnInt", NewView<CViewLimitedBuy>, false,
+     &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
+    {"marketQuantityPastAnInt", NewView<CViewMarketPriceBuy>, false,
+     &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
+    {"pairedQuantityPastAnInt", NewView<CViewBuySell>, false,
+     &OrderViewFaults::QuantityPastAnIntIsRefusedNeverWrappedOrCut},
+    {"limitPriceAsRead", NewView<CViewLimitedBuy>, false, &OrderViewFaults::LimitPriceGoesAsTheNumberRead},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OrderViewFaults, ::testing::ValuesIn(kFaults),

@@ -44,6 +44,12 @@ inline void AnswerStepLater(const reqdata_test::SentRequest& request, const std:
         (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, TextAnswer(id, reply, function, table)->Param());
     });
 }
+// A view of one kind, for a table of cases over several views.
+template <class View> COrderViewBase* NewView()
+{
+    return new View;
+}
+
 // An order view made under a shown window, with the plug-in's object and a manager that
 // records every request; the buy view unless a test makes another.
 class OrderViewTest : public ::testing::Test {

@@ -211,6 +211,21 @@ TEST_F(BatchView, OrdersCarryTheFormsFieldsAndTheConfirmationItsNotesAndWarnings
     EXPECT_EQ(orders[0]->code, RequestKindTextTable);
 }
 
+// The price goes as the number read, in the confirmation and in every order: "10." is 10.
+TEST_F(BatchView, ThePriceGoesAsTheNumberRead)
+{
+    EnterSecurity(SSecurity{});
+    Edit(B::kPrice)->setText("10.");
+    const std::size_t before = M().sent.size();
+    SubmitBatch("200", "100");
+    ASSERT_EQ(M().confirmTexts.size(), 1u);
+    EXPECT_NE(M().confirmTexts[0].find("\r\n委托价格：10\r\n"), std::string::npos) << M().confirmTexts[0];
+    const std::vector<const SentRequest*> orders = OrdersFrom(before);
+    ASSERT_EQ(orders.size(), 2u);
+    for (const SentRequest* order : orders)
+        EXPECT_NE(order->text.find(",600000,0B,10,100,0,"), std::string::npos) << order->text;
+}
+
 TEST_F(BatchView, SummaryGivesTheRefusalsReasonAndAnAcceptedEndRefreshesTheForm)
 {
     EnterSecurity(SSecurity{});

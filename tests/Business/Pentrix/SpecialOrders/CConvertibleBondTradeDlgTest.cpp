@@ -136,6 +136,49 @@ TEST_F(ConvertibleBondDialog, ABeijingPutBackGoesAs410411AndTheDialogEndsWithThe
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
+// The order carries the price as the number read: "100." is 100.
+TEST_F(ConvertibleBondDialog, ThePriceGoesAsTheNumberRead)
+{
+    Open("SellBack,810001,1000000");
+    Answer("410203", kColumns + Bond("B", "810001"));
+    Answer("410614", "maxstkqty;50;");
+    Edit(D::kPrice)->setText("100.");
+    Edit(D::kQuantity)->setText("10");
+    M().confirmAnswer = IDOK;
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    ASSERT_NE(M().Last("410411"), nullptr);
+    EXPECT_NE(M().Last("410411")->text.find(",810001,0H,100,10,0,"), std::string::npos) << M().Last("410411")->text;
+}
+
+// One order per press: a press while the order is out (a posted OK) sends nothing, and the
+// order's drop ends the wait as its answer would.
+TEST_F(ConvertibleBondDialog, APressWhileTheOrderIsOutSendsNothingAndADropEndsTheWait)
+{
+    M().onSend = [](const reqdata_test::SentRequest& request) {
+        if (request.text.rfind("FUN=410411&", 0) != 0)
+            return;
+        QTimer::singleShot(0, [id = request.id, reply = request.reply] {
+            (void)plat::SendMessage(reply, WM_COMMAND, IDOK, 0);
+            reqdata_test::Event dropped(KyvernEventDropped, id, reply, RequestKindTextTable, {});
+            (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, dropped.Param());
+        });
+    };
+    Open("SellBack,810001,1000000");
+    Answer("410203", kColumns + Bond("B", "810001"));
+    Answer("410614", "maxstkqty;50;");
+    Edit(D::kQuantity)->setText("10");
+    M().confirmAnswer = IDOK;
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    EXPECT_EQ(M().confirmTexts.size(), 1u);
+    std::size_t orders = 0;
+    for (const reqdata_test::SentRequest& request : M().sent)
+        orders += request.text.rfind("FUN=410411&", 0) == 0;
+    EXPECT_EQ(orders, 1u);
+    EXPECT_EQ(dialog->GetModalResult(), IDOK);
+    EXPECT_TRUE(dialog->IsIdle());
+}
+
 TEST_F(ConvertibleBondDialog, AnAccountSwitchEmptiesTheBondAndListsTheNewAccounts)
 {
     Open("ConvertToStock,123042,1050000");

@@ -217,6 +217,19 @@ TEST_F(FlashOrderDialog, ALimitBuyIsConfirmedSentAndTheDialogClosesOnTheAnswer)
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
+// The price goes as the number read, in the order and its confirmation: "10." is 10.
+TEST_F(FlashOrderDialog, ThePriceGoesAsTheNumberRead)
+{
+    Open("buy,600000,105000");
+    Ready(SSecurity{});
+    Edit(D::kPrice)->setText("10.");
+    EXPECT_EQ(Submit(IDOK, 1), IDOK);
+    ASSERT_EQ(M().confirmTexts.size(), 1u);
+    EXPECT_NE(M().confirmTexts[0].find("\r\n委托价格：10\r\n"), std::string::npos) << M().confirmTexts[0];
+    ASSERT_NE(M().Last("410411"), nullptr);
+    EXPECT_NE(M().Last("410411")->text.find(",600000,0B,10,100,0,"), std::string::npos) << M().Last("410411")->text;
+}
+
 TEST_F(FlashOrderDialog, TabWalksTheFieldsAndEnterOnTheQuantitySubmits)
 {
     Open("buy,600000,105000");
@@ -464,22 +477,33 @@ TEST_F(FlashOrderDialog, ReitsOutsideTheTwoExchangesEndSilentlyAndALimitMoveIsAs
     EXPECT_NE(M().confirmTexts[0].find("您可登录上交所网站查询产品信息："), std::string::npos);
 }
 
-TEST_F(FlashOrderDialog, AnOrderTimeOutEndsTheWait)
+// The order's time-out or drop ends the wait as its answer does, and a press while the order is
+// out (the button held off, Enter on the quantity) sends nothing.
+TEST_F(FlashOrderDialog, AnOrderTimeOutOrDropEndsTheWaitAndAPressMeanwhileSendsNothing)
 {
     answerOrders = false;
-    Open("buy,600000,105000");
-    Ready(SSecurity{});
-    M().onSend = [this, inner = M().onSend](const reqdata_test::SentRequest& request) {
+    int outcome = KyvernEventTimeout;
+    M().onSend = [this, &outcome, inner = M().onSend](const reqdata_test::SentRequest& request) {
         inner(request);
         if (request.text.rfind("FUN=410411&", 0) == 0)
-            QTimer::singleShot(0, [id = request.id, reply = request.reply] {
-                reqdata_test::Event timeout(KyvernEventTimeout, id, reply, RequestKindTextTable, {});
-                (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, timeout.Param());
+            QTimer::singleShot(0, [this, &outcome, id = request.id, reply = request.reply] {
+                EXPECT_FALSE(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->isEnabled());
+                QTest::keyClick(Edit(D::kQuantity), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                reqdata_test::Event event(outcome, id, reply, RequestKindTextTable, {});
+                (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, event.Param());
             });
     };
-    EXPECT_EQ(Submit(IDOK), IDOK);
-    EXPECT_EQ(Orders(), 1u);
-    EXPECT_TRUE(MainEnabled());
+    for (const int event : {KyvernEventTimeout, KyvernEventDropped}) {
+        outcome = event;
+        const std::size_t before = Orders();
+        Open("buy,600000,105000");
+        Ready(SSecurity{});
+        EXPECT_EQ(Submit(IDOK), IDOK) << event;
+        EXPECT_EQ(Orders(), before + 1) << event;
+        EXPECT_TRUE(MainEnabled());
+        EXPECT_TRUE(dialog->IsIdle());
+    }
 }
 
 }  // namespace

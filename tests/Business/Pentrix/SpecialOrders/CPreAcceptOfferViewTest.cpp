@@ -226,6 +226,32 @@ TEST_F(TenderOffer, SubmitRefusalsAndAnswersInTheViewsOwnWords)
     EXPECT_EQ(view->RequestIds()[0], 0u);
 }
 
+// One order per press: a press before the order's outcome sends nothing; the refusal lets the
+// next press send.
+TEST_F(TenderOffer, TwoPressesBeforeTheOutcomeSendOneOrder)
+{
+    Make(false);
+    EnterCode("600100", kShanghaiStock);
+    auto orders = [this] {
+        std::size_t count = 0;
+        for (const reqdata_test::SentRequest& request : manager.sent)
+            count += request.text.rfind("FUN=410411&", 0) == 0;
+        return count;
+    };
+    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(V::kSubmit));
+    presenter.AnswerNextBox(IDYES);
+    submit->click();
+    view->OnSubmit();  // the button is held off; the press's own path still runs (its box fails)
+    ASSERT_EQ(orders(), 1u);
+    EXPECT_FALSE(submit->isEnabled());
+    presenter.AnswerNextBox(IDOK);
+    Deliver(*reqdata_test::ErrorAnswer(view->RequestIds()[0], view->GetSafeHwnd(), "股份不足"));
+    EXPECT_TRUE(submit->isEnabled());
+    presenter.AnswerNextBox(IDYES);
+    view->OnSubmit();
+    EXPECT_EQ(orders(), 2u);
+}
+
 TEST_F(TenderOffer, TypedNonDigitsAreCutWithANoticeAndShortCodesClearTheFields)
 {
     Make(true);

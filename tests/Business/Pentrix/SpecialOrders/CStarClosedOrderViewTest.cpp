@@ -157,6 +157,26 @@ TEST_F(StarClosed, BuyListsOnlyTheAfterHoursMarketsAndSendsThreeM)
     EXPECT_EQ(Text(V::kCode), "");
 }
 
+// The price goes as the number read, in the order and its confirmation: "10." is 10, leading
+// zeros go, the decimals written stay.
+TEST_F(StarClosed, ThePriceGoesAsTheNumberRead)
+{
+    EnterStar(StarSecurity());
+    M().confirmAnswer = IDOK;
+    for (const auto& [typed, sent] : {std::pair{"10.", "10"}, std::pair{"012.50", "12.50"}}) {
+        Edit(B::kPrice)->setText(typed);
+        Type(B::kQuantity, "200");
+        Item<QPushButton>(B::kSubmit)->click();
+        ASSERT_FALSE(M().confirmTexts.empty()) << typed;
+        EXPECT_NE(M().confirmTexts.back().find(std::string("\r\n委托价格：") + sent + "\r\n"), std::string::npos)
+            << M().confirmTexts.back();
+        const SentRequest* order = M().Last("410411");
+        ASSERT_NE(order, nullptr);
+        EXPECT_NE(order->text.find(std::string(",688001,3m,") + sent + ",200,0,"), std::string::npos) << order->text;
+        Deliver(*reqdata_test::Timeout(order->id, view->GetSafeHwnd()));
+    }
+}
+
 TEST_F(StarClosed, BuyRefusalsInTheirOrder)
 {
     struct Case {

@@ -257,6 +257,30 @@ TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAcce
     EXPECT_EQ(presenter.Boxes().size(), 2u);
 }
 
+// One batch per press: a press while its answers come sends nothing (the rows still checked
+// would go twice); its summary lets the next batch go.
+TEST_F(PreEmbedView, TwoPressesBeforeTheOutcomeSendOneBatch)
+{
+    V* view = Make();
+    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(V::kSubmit));
+    Click(view, V::kSelectAll);
+    Click(view, V::kSubmit);
+    ASSERT_EQ(manager.sent.size(), 2u);
+    EXPECT_FALSE(submit->isEnabled());
+    view->SubmitPreEmbedOrders();  // the button is held off; the press's own path still runs
+    Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
+    view->SubmitPreEmbedOrders();
+    EXPECT_EQ(manager.sent.size(), 2u);
+    EXPECT_EQ(manager.confirmations.size(), 1u);
+    presenter.AnswerNextBox(IDCANCEL);  // the summary: the book stays as it is
+    Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
+    EXPECT_TRUE(submit->isEnabled());
+    Click(view, V::kSelectAll);
+    Click(view, V::kSubmit);
+    EXPECT_EQ(manager.sent.size(), 4u);
+}
+
 TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
 {
     V* view = Make();

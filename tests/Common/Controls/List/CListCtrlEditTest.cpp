@@ -23,7 +23,8 @@ const TypingCase kTypingCases[] = {
     {"numberRefusesLetters", CListCtrlEdit::kFilterNumber, "", "a1b2", "12"},
     {"bidPriceAsNumber", CListCtrlEdit::kFilterBidPrice, "", "-.9.5", "-.95"},
     {"textTakesEverything", CListCtrlEdit::kFilterText, "", "备注 a.-.", "备注 a.-."},
-    {"otherKindRefusesAll", 3, "", "12", ""},
+    {"quantityTakesDigitsOnly", CListCtrlEdit::kFilterQuantity, "1", "0.5-e,0", "1050"},
+    {"otherKindRefusesAll", 7, "", "12", ""},
 };
 
 // Each character as the keyboard delivers it (also characters no key of a Latin layout has).
@@ -58,7 +59,7 @@ TEST(ListEdit, BackspaceFollowsTheKindToo)
     edit.end(false);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "1");
-    edit.SetFilterKind(3);
+    edit.SetFilterKind(7);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "1");
 }

@@ -12,6 +12,7 @@
 #include "support/DpiHostScope.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -244,6 +245,36 @@ TEST_F(ReportList, EscCommitsLikeEnterAndTheEndMessageFollowsTheEditKind)
     EXPECT_EQ(notices, (std::vector<Notice>{{::WM_LISTCTRL_EDITEND, 0, 0, "450"},
                                             {::WM_LISTCTRL_EDITEND_STRINGTYPE, 3, 0, "300750"},
                                             {::WM_LISTCTRL_EDITEND_BIDPRICE, 2, 0, "35.1"}}));
+}
+
+// A quantity cell holds to an order quantity's rule however its text comes: a paste that is no
+// whole quantity of the field changes nothing; another column's editor still takes a paste as
+// it comes, and a cell text the quantity field does not take opens the editor empty.
+TEST_F(ReportList, AQuantityCellRefusesAPasteThatIsNoQuantityWhole)
+{
+    list->SetColumnEditable(kQuantity, true, CMgListCtrlBase::kEditQuantity);
+    list->SetColumnEditable(kPrice, true, CMgListCtrlBase::kEditPlain);
+    auto paste = [this](const char* text) {
+        list->Edit()->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        list->Edit()->paste();
+        return list->Edit()->text().toStdString();
+    };
+    Click(1, kQuantity);
+    for (const char* refused : {"1e3", "5,000", "-5", "10.5", " 100", "12345678901"})
+        EXPECT_EQ(paste(refused), "1200") << refused;
+    EXPECT_EQ(paste("0500"), "0500");
+    QTest::keyClick(list->Edit(), Qt::Key_Return);
+    Click(2, kPrice);
+    EXPECT_EQ(paste("1e3"), "1e3");
+    QTest::keyClick(list->Edit(), Qt::Key_Return);
+    list->SetItemText(3, kQuantity, "8e2");
+    Click(3, kQuantity);
+    EXPECT_EQ(list->Edit()->text(), "");
+    QTest::keyClick(list->Edit(), Qt::Key_Return);
+    EXPECT_EQ(notices, (std::vector<Notice>{{::WM_LISTCTRL_EDITEND, 1, 0, "0500"},
+                                            {::WM_LISTCTRL_EDITEND, 2, 0, "1e3"},
+                                            {::WM_LISTCTRL_EDITEND, 3, 0, ""}}));
 }
 
 TEST_F(ReportList, TheDropDownWritesItsChoiceAndReportsEvenAnEmptyOne)

@@ -3,6 +3,7 @@
 struct COrderPressHold::CPress::SState {
     bool pressed = false;  // a press is running its checks and waits
     unsigned heldId = 0;   // an order went out and waits for its event
+    bool many = false;     // several orders went out: the window lets go when they are done
     unsigned early = 0;    // an event that came while the press ran (a peer that answers at once)
     std::vector<QPointer<QWidget>> controls;
 
@@ -16,6 +17,7 @@ struct COrderPressHold::CPress::SState {
     {
         pressed = false;
         heldId = 0;
+        many = false;
         early = 0;
         Enable(true);
     }
@@ -41,7 +43,8 @@ COrderPressHold::CPress::CPress(CPress&& other) noexcept : m_state(std::move(oth
 COrderPressHold::CPress::~CPress()
 {
     // A press that sent nothing lets go; the window may have gone meanwhile.
-    if (const std::shared_ptr<SState> state = m_state.lock(); state && state->pressed && state->heldId == 0)
+    if (const std::shared_ptr<SState> state = m_state.lock();
+        state && state->pressed && state->heldId == 0 && !state->many)
         state->LetGo();
 }
 
@@ -55,9 +58,15 @@ void COrderPressHold::CPress::Sent(unsigned id) const
         state->LetGo();
 }
 
+void COrderPressHold::CPress::SentMany() const
+{
+    if (const std::shared_ptr<SState> state = m_state.lock())
+        state->many = true;
+}
+
 COrderPressHold::CPress COrderPressHold::Press()
 {
-    if (m_state->pressed || m_state->heldId != 0)
+    if (m_state->pressed || m_state->heldId != 0 || m_state->many)
         return CPress(nullptr);
     m_state->pressed = true;
     m_state->Enable(false);
@@ -68,7 +77,7 @@ void COrderPressHold::TakeEvent(unsigned requestId)
 {
     if (m_state->heldId != 0 && requestId == m_state->heldId)
         m_state->LetGo();
-    else if (m_state->pressed && m_state->heldId == 0)
+    else if (m_state->pressed && m_state->heldId == 0 && !m_state->many)
         m_state->early = requestId;
 }
 
@@ -79,7 +88,7 @@ void COrderPressHold::Release()
 
 bool COrderPressHold::Held() const
 {
-    return m_state->pressed || m_state->heldId != 0;
+    return m_state->pressed || m_state->heldId != 0 || m_state->many;
 }
 
 unsigned COrderPressHold::HeldId() const

@@ -14,6 +14,9 @@
 //
 //     // in the window's "WM_KYVERN_EVENT" handler, after the answer was taken:
 //     m_hold.TakeEvent(record->requestId);
+//
+// A press that sends several orders (a batch) follows them itself: press.SentMany() holds the
+// submit until the window calls Release() once the last of them has its outcome.
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +40,8 @@ public:
         explicit operator bool() const { return !m_state.expired(); }
         // The order went out under id: held until an event names it (0: nothing went out).
         void Sent(unsigned id) const;
+        // Several orders went out, which the window follows itself: held until Release().
+        void SentMany() const;
 
     private:
         friend class COrderPressHold;

@@ -134,7 +134,7 @@ void CViewNewGoodsBatchBuy::BuildForm()
         quota->setText(QStringLiteral("0"));
     List()->SetCheckMode(true, 0);
     if (const std::optional<int> quantity = ColumnOf("qty"))
-        List()->SetColumnEditable(*quantity, true, CMgListCtrlBase::kEditPlain);
+        List()->SetColumnEditable(*quantity, true, CMgListCtrlBase::kEditQuantity);
 }
 
 void CViewNewGoodsBatchBuy::OnShowWindow(BOOL show, UINT status)

@@ -168,7 +168,7 @@ void CBondBatchApplyView::SetQuantityEditable(bool editable)
 {
     m_quantityEditable = editable;
     if (const std::optional<int> column = AnswerList().ColumnOf(kQuantityField, true))
-        AnswerList().List()->SetColumnEditable(*column, editable, CMgListCtrlBase::kEditPlain);
+        AnswerList().List()->SetColumnEditable(*column, editable, CMgListCtrlBase::kEditQuantity);
 }
 
 void CBondBatchApplyView::OnCheckChanged(int row, bool checked)

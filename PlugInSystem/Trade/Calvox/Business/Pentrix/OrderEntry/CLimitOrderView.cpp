@@ -186,6 +186,7 @@ void CLimitOrderView::MakeControls()
     AddControl(m_form.ids.amountHint, m_amountHint);
     AddControl(m_form.ids.all, m_all);
     AddControl(m_form.ids.submit, m_submit);
+    m_orderHold.SetControls({m_submit});
     AddControl(m_form.ids.clear, m_clear);
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         AddControl(m_form.ids.firstFraction + static_cast<int>(i), m_fractions[i]);
@@ -534,6 +535,9 @@ void CLimitOrderView::OnRepoDaysAnswer()
 
 void CLimitOrderView::OnSubmit()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     auto refuse = [this](const char* text, const char* caption = "提示") {
         (void)plat::MessageBox(GetSafeHwnd(), text, caption, MB_ICONINFORMATION);
     };
@@ -594,13 +598,13 @@ void CLimitOrderView::OnSubmit()
         text += std::string("\r\n\r\n") + m_form.exceedsConfirmLine;
 
     std::string risksignsno;
-    if (buying && !RunBuyChecks(stktype, code, login.marketCode, "0B", true, m_submit, &risksignsno))
+    if (buying && !RunBuyChecks(stktype, code, login.marketCode, "0B", true, &risksignsno))
         return;
     if (!ConfirmOrder(text, stktype, login.marketCode))
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, m_form.orderFlag, sentPrice, m_quantityValue, risksignsno);
+    press.Sent(SendOrder(record, code, m_form.orderFlag, sentPrice, m_quantityValue, risksignsno));
 }
 
 bool CLimitOrderView::ConfirmOrder(const std::string& text, const std::string& stktype, const std::string& market)

@@ -130,6 +130,7 @@ void CMarketOrderView::MakeControls()
     AddControl(ids.quantity, m_quantity);
     AddControl(ids.quantitySpin, m_quantitySpin);
     AddControl(ids.submit, m_submit);
+    m_orderHold.SetControls({m_submit});
 }
 
 void CMarketOrderView::ConnectControls()
@@ -379,6 +380,9 @@ void CMarketOrderView::OnPriceSelected(WPARAM wParam, LPARAM lParam)
 
 void CMarketOrderView::OnSubmit()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     const HWND self = GetSafeHwnd();
     auto refuse = [self](const char* text, const char* caption, UINT type = MB_ICONINFORMATION) {
         (void)plat::MessageBox(self, text, caption, type);
@@ -430,7 +434,7 @@ void CMarketOrderView::OnSubmit()
     std::string risksignsno;
     if (Buying()) {
         const std::string stktype = Field("stktype");
-        if (!RunBuyChecks(stktype, code, login.marketCode, letter.c_str(), false, m_submit, &risksignsno))
+        if (!RunBuyChecks(stktype, code, login.marketCode, letter.c_str(), false, &risksignsno))
             return;
         if (!m_priceLimitStatus.empty() && (m_priceLimitStatus.front() == '1' || m_priceLimitStatus.back() == '1') &&
             plat::MessageBox(self, "特殊风险：该REITs基金近20日涨跌幅超20%或当日涨跌幅超5%，注意风险；是否继续该委托？",
@@ -442,5 +446,5 @@ void CMarketOrderView::OnSubmit()
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!", "提示");
-    SendOrder(record, code, "0" + letter, protection, quantity, risksignsno);
+    press.Sent(SendOrder(record, code, "0" + letter, protection, quantity, risksignsno));
 }

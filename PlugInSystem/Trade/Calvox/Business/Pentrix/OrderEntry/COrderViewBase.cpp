@@ -17,6 +17,7 @@
 #include "Common/Interfaces/IView.h"
 #include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
@@ -186,22 +187,15 @@ void COrderViewBase::ShowReitsExpansionNotice()
 }
 
 bool COrderViewBase::RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,
-                                  const char* bsflag, bool riskTipsNeeded, QPushButton* submit,
-                                  std::string* risksignsno)
+                                  const char* bsflag, bool riskTipsNeeded, std::string* risksignsno)
 {
-    submit->setEnabled(false);
     m_firstTradeResult = -1;
     std::string error;
     // The part has shown what failed with a text; a failure without one goes on.
-    if (!QueryCustomerProperty(&error) && !error.empty()) {
-        submit->setEnabled(true);
+    if (!QueryCustomerProperty(&error) && !error.empty())
         return false;
-    }
-    if (order_rules::IsFundDocumentType(stktype) && !CheckFirstTrade(bsflag, &error) && !error.empty()) {
-        submit->setEnabled(true);
+    if (order_rules::IsFundDocumentType(stktype) && !CheckFirstTrade(bsflag, &error) && !error.empty())
         return false;
-    }
-    submit->setEnabled(true);
 
     IPentrixServices* object = PentrixObject();
     const SRiskTipSettings riskTips = object != nullptr ? object->GetRiskTipSettings() : SRiskTipSettings{};
@@ -279,25 +273,40 @@ bool COrderViewBase::RunDocumentSteps(const std::string& stktype, const std::str
     return true;
 }
 
-void COrderViewBase::SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
-                               int quantity, const std::string& risksignsno, unsigned* idSlot)
+unsigned COrderViewBase::SendOrder(int record, const std::string& code, const std::string& bsflag,
+                                   const std::string& price, int quantity, const std::string& risksignsno,
+                                   unsigned* idSlot)
 {
     SAccountInfo* account = m_manager->GetCurrentAccount();
     if (account == nullptr || record < 0 || record >= account->RecordCount())
-        return;
+        return 0;
     const SKyvernAccountRecord login = account->LoginRecord(record);
     const std::optional<std::string> function = order_rules::OrderFunctionOfMarket(login.marketCode);
     if (!function)
-        return;
-    (void)SendOrderRequest(*m_manager, *account, record, *function,
-                           {login.marketCode,
-                            login.shareholderAccount,
-                            account->FundAccount(record),
-                            code,
-                            bsflag,
-                            price,
-                            quantity,
-                            risksignsno,
-                            {}},
-                           idSlot != nullptr ? idSlot : &m_orderId, GetSafeHwnd());
+        return 0;
+    unsigned* slot = idSlot != nullptr ? idSlot : &m_orderId;
+    if (!SendOrderRequest(*m_manager, *account, record, *function,
+                          {login.marketCode,
+                           login.shareholderAccount,
+                           account->FundAccount(record),
+                           code,
+                           bsflag,
+                           price,
+                           quantity,
+                           risksignsno,
+                           {}},
+                          slot, GetSafeHwnd()))
+        return 0;
+    return *slot;
+}
+
+LRESULT COrderViewBase::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
+{
+    const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
+    const unsigned requestId = record != nullptr && record->window == GetSafeHwnd() ? record->requestId : 0;
+    const LRESULT result = RouteTradeEvent(recordParam, lParam);
+    // Whatever the event said of the order, its outcome has been shown: the next may go.
+    if (requestId != 0)
+        m_orderHold.TakeEvent(requestId);
+    return result;
 }

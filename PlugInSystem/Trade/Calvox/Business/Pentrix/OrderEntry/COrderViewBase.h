@@ -3,8 +3,10 @@
 // What every stock order view is besides its form and the shared order-view frame: its side,
 // the security's name, unit and panel mode, the REITs expansion notice, the buy side's customer
 // property, first-trade check and fund documents with their signing, and the order request
-// itself. The limit and the market-price views build their forms on it. UI thread.
+// itself, held to one order per press. The limit and the market-price views build their forms
+// on it. UI thread.
 #include "Business/Pentrix/OrderEntry/LimitOrderForm.h"
+#include "Common/Controls/COrderPressHold.h"
 #include "Common/Controls/COrderViewFrame.h"
 
 #include <string>
@@ -48,22 +50,29 @@ protected:
     // The buy side's steps before the confirmation: customer property, first-trade check, the
     // risk-tip settings (riskTipsNeeded: whether "RiskTips" must be there too) and the fund
     // documents; bsflag goes with each step. False ends the submit; the serial of the last
-    // signing in *risksignsno.
+    // signing in *risksignsno. The press's hold keeps the submit off meanwhile.
     bool RunBuyChecks(const std::string& stktype, const std::string& code, const std::string& market,
-                      const char* bsflag, bool riskTipsNeeded, QPushButton* submit, std::string* risksignsno);
+                      const char* bsflag, bool riskTipsNeeded, std::string* risksignsno);
     // Sends the order of login record record into idSlot (the request part's order slot
     // without one); nothing when the record or its market has no order function (the caller
-    // refuses those first).
-    void SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
-                   int quantity, const std::string& risksignsno, unsigned* idSlot = nullptr);
+    // refuses those first). The id it went under, 0 when none went out.
+    unsigned SendOrder(int record, const std::string& code, const std::string& bsflag, const std::string& price,
+                       int quantity, const std::string& risksignsno, unsigned* idSlot = nullptr);
+    // The channel's events, after the views that take some themselves (their order's outcome
+    // among them) had them: each event lets go of the press hold it names.
+    virtual LRESULT RouteTradeEvent(WPARAM record, LPARAM lParam) { return OnTradeEvent(record, lParam); }
 
     [[nodiscard]] bool Buying() const { return m_side == EOrderSide::Buy; }
 
     BOOL m_securityApplied = FALSE;
     std::string m_unitText = "股";
+    // One order per press: the view's submit buttons (set by the view), held from a press until
+    // the channel names the order it sent: its answer, refusal, time-out or drop.
+    COrderPressHold m_orderHold;
     std::string m_rememberedSecuid;  // the sell side preselects the holding's shareholder
 
 private:
+    LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) final;
     bool RunDocumentSteps(const std::string& stktype, const std::string& code, const std::string& market,
                           const char* bsflag, std::string* risksignsno);
     void ShowReitsExpansionNotice();

@@ -339,6 +339,8 @@ void CViewBuySell::FinishCreate()
         c.price->SetMaxChars(8);
         c.price->SetDecimals(2);
     }
+    // The columns share the view's order slot: one order of either column at a time.
+    m_orderHold.SetControls({m_columns[0].submit, m_columns[1].submit});
     ApplyDirections(0);
 }
 
@@ -495,7 +497,7 @@ void CViewBuySell::ApplySecurityTo(int index, bool withCode)
     }
 }
 
-LRESULT CViewBuySell::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
+LRESULT CViewBuySell::RouteTradeEvent(WPARAM recordParam, LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
     if (record == nullptr || record->event != KyvernEventAnswer || record->window != GetSafeHwnd() ||
@@ -531,6 +533,9 @@ LRESULT CViewBuySell::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
 
 void CViewBuySell::OnSubmitColumn(int index)
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     m_active = index;
     SColumn& c = m_columns[static_cast<std::size_t>(index)];
     auto refuse = [this](const std::string& text, const char* caption = "提示") { ShowBoxText(text.c_str(), caption); };
@@ -610,7 +615,8 @@ void CViewBuySell::OnSubmitColumn(int index)
     // A market order without a protection price sends no price, never a stale limit price.
     const std::string orderPrice = kind == 0 || c.protection ? sentPrice : std::string();
     m_orderGuard = true;
-    SendOrder(record, code, std::string("0") + order_rules::PairedOrderLetter(kind, buying), orderPrice, quantity, {});
+    press.Sent(SendOrder(record, code, std::string("0") + order_rules::PairedOrderLetter(kind, buying), orderPrice,
+                         quantity, {}));
 }
 
 void CViewBuySell::OnOrderAnswer()

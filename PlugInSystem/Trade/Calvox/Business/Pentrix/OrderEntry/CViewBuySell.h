@@ -62,7 +62,7 @@ protected:
     [[nodiscard]] QWidget* NextField(QWidget* focus) const override;
     void Submit() override { OnSubmitColumn(m_active); }
     void LayoutParts() override;
-    LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) override;
+    LRESULT RouteTradeEvent(WPARAM record, LPARAM lParam) override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;

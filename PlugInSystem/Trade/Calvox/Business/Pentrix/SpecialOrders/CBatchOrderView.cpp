@@ -13,6 +13,7 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/ErrorReasonText.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -144,6 +145,7 @@ void CBatchOrderView::MakeControls()
     AddControl(kPerOrderUnit, m_unitLabels[1]);
     AddControl(kTotalUnit, m_unitLabels[2]);
     AddControl(m_form.ids.submit, m_submit);
+    m_orderHold.SetControls({m_submit});
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         AddControl(kFirstFraction + static_cast<int>(i), m_fractions[i]);
 }
@@ -362,8 +364,9 @@ std::string CBatchOrderView::ConfirmationText(const std::string& code, const std
 
 void CBatchOrderView::OnSubmit()
 {
-    // The button is disabled while a batch is out; Enter and a picked price end here too.
-    if (m_batch.InFlight())
+    // Held from the press until the batch's summary: Enter and a picked price end here too.
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
         return;
     auto refuse = [this](const char* text, const char* caption = "提示") { ShowBoxText(text, caption); };
     const std::string code = m_securityCode;
@@ -373,11 +376,15 @@ void CBatchOrderView::OnSubmit()
         return refuse("请输入完整的股票代码！");
     if (m_name->text().isEmpty())
         return refuse("请输入正确的股票代码！", "");
-    const std::string price = m_price->text().toStdString();
-    if (price.empty())
+    const std::string typedPrice = m_price->text().toStdString();
+    if (typedPrice.empty())
         return refuse("请输入交易价格！");
-    if (!(std::atof(price.c_str()) > 0.000001))
+    // The confirmation and every order carry the number read, printed afresh ("9." is 9).
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(typedPrice, m_price->Decimals(), order_numbers::kLargestPrice);
+    if (!priceNumber || !(priceNumber->Value() > 0.000001))
         return refuse("输入的交易价格无效！");
+    const std::string price = priceNumber->Text();
     const std::optional<int> total = order_rules::PlainQuantity(m_total->text().toStdString());
     if (total == 0)
         return refuse("请输入交易数量！");
@@ -419,6 +426,9 @@ void CBatchOrderView::OnSubmit()
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
     SendSlices(record, typedCode, price, totalValue, perOrder);
+    // Answers that came inside the sends may have finished the batch already.
+    if (m_batch.InFlight())
+        press.SentMany();
 }
 
 void CBatchOrderView::SendSlices(int record, const std::string& code, const std::string& price, std::uint32_t total,
@@ -430,7 +440,6 @@ void CBatchOrderView::SendSlices(int record, const std::string& code, const std:
         m_batch.Add(id);
     }
     if (m_batch.InFlight()) {
-        m_submit->setEnabled(false);
         SetTimer(kBatchTimerId, kBatchDeadlineMs);
     } else {
         // No send yielded an id: nothing will answer, the summary tells it now.
@@ -445,8 +454,8 @@ void CBatchOrderView::FinishBatchIfComplete(bool accepted)
     KillTimer(kBatchTimerId);
     const std::string text = m_batch.SummaryText();
     m_batch.Clear();
-    m_submit->setEnabled(true);
     ShowBoxText(text.c_str(), "提示");
+    m_orderHold.Release();
     if (!accepted)
         return;
     OnOrderAnswer();
@@ -460,8 +469,6 @@ void CBatchOrderView::CancelBatch()
         m_manager->CancelRequest(&id);
     m_batch.Clear();
     KillTimer(kBatchTimerId);
-    if (m_submit != nullptr)
-        m_submit->setEnabled(true);
 }
 
 void CBatchOrderView::Close()
@@ -485,7 +492,7 @@ void CBatchOrderView::OnTimer(UINT_PTR id)
     FinishBatchIfComplete(false);
 }
 
-LRESULT CBatchOrderView::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
+LRESULT CBatchOrderView::RouteTradeEvent(WPARAM recordParam, LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
     if (record == nullptr || record->requestId == 0 || record->window != GetSafeHwnd() || m_manager == nullptr)

@@ -60,7 +60,7 @@ protected:
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
     void ClearOrderFields() override;
     void OnTimer(UINT_PTR id) override;
-    LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) override;
+    LRESULT RouteTradeEvent(WPARAM record, LPARAM lParam) override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;

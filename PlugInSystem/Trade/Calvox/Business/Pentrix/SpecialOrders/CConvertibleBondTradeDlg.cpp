@@ -13,6 +13,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/TradeHelpers/MarketTests.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Presenter.h"
@@ -136,6 +137,7 @@ void CConvertibleBondTradeDlg::MakeControls()
     m_quantity->SetAllowMinus(false);
     m_quantitySpin = new COrderSpin(widget);
     m_ok = new QPushButton(QString::fromUtf8("确定"), widget);
+    m_orderHold.SetControls({m_ok});
     m_cancel = new QPushButton(QString::fromUtf8("取消"), widget);
 
     auto* grid = new QGridLayout;
@@ -316,9 +318,12 @@ void CConvertibleBondTradeDlg::OnOK()
 {
     if (m_submitting)
         return;
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     m_submitting = true;
     const std::shared_ptr<bool> alive = m_alive;
-    const bool sent = SubmitChecked();
+    const bool sent = SubmitChecked(press);
     if (!*alive)
         return;
     m_submitting = false;
@@ -326,7 +331,7 @@ void CConvertibleBondTradeDlg::OnOK()
         EndDialog(IDOK);
 }
 
-bool CConvertibleBondTradeDlg::SubmitChecked()
+bool CConvertibleBondTradeDlg::SubmitChecked(const COrderPressHold::CPress& press)
 {
     const SBondOperationTexts& texts = kBondOperations[Conversion() ? 0 : 1];
     const std::string word = texts.word;
@@ -337,12 +342,16 @@ bool CConvertibleBondTradeDlg::SubmitChecked()
         return ShowBoxText("请输入完整的" + word + "代码！"), false;
     if (m_name.empty())
         return ShowBoxText("请输入正确的" + word + "代码！"), false;
-    const std::string price = m_priceEdit->text().toStdString();
-    if (price.empty())
+    const std::string typedPrice = m_priceEdit->text().toStdString();
+    if (typedPrice.empty())
         return ShowBoxText("请输入交易价格！"), false;
-    m_price = static_cast<float>(std::atof(price.c_str()));
+    // The order carries the number read, printed afresh ("9." is 9).
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(typedPrice, m_priceEdit->Decimals(), order_numbers::kLargestPrice);
+    m_price = priceNumber ? static_cast<float>(priceNumber->Value()) : 0.0F;
     if (!(m_price > kLeastPrice))
         return ShowBoxText("输入的交易价格无效！"), false;
+    const std::string price = priceNumber->Text();
     const std::string quantityText = m_quantity->text().toStdString();
     if (!entry_routines::IsPlainQuantityText(quantityText)) {
         m_quantity->clear();
@@ -386,5 +395,5 @@ bool CConvertibleBondTradeDlg::SubmitChecked()
                              *quantity,
                              {},
                              {}},
-                            m_ok);
+                            press);
 }

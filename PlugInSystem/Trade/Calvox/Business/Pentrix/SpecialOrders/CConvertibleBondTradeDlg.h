@@ -61,7 +61,7 @@ private:
     void RequestMaximum();
     [[nodiscard]] bool Conversion() const;
     [[nodiscard]] std::string RowField(const char* column) const;
-    bool SubmitChecked();
+    bool SubmitChecked(const COrderPressHold::CPress& press);
 
     SConvertibleBondCommand m_command;
     std::string m_name;

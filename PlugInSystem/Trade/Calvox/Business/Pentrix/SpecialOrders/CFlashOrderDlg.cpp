@@ -45,7 +45,7 @@ constexpr int kPriceCharacters = 8;
 constexpr int kPriceDecimals = 3;
 
 const char* const kTitles[] = {"闪电买入", "闪电卖出", "市价买入", "市价卖出"};
-constexpr const char* kMarketOrderWord = "市价委托";
+using flash_order::kMarketOrderWord;
 
 // The price edit also holds the word a market order without a price shows in it.
 class CFlashPriceEdit final : public CPriceEdit {
@@ -176,6 +176,7 @@ void CFlashOrderDlg::MakeControls()
     m_settingsButton = new QPushButton(QString::fromUtf8("设置"), widget);
     m_submit = new QPushButton(widget);
     m_cancel = new QPushButton(QString::fromUtf8("取消"), widget);
+    m_orderHold.SetControls({m_submit});
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);

@@ -97,7 +97,7 @@ private:
     bool RunPreTradeChecks(SSubmitInput& input);
     bool RunDocumentSteps(SSubmitInput& input);
     bool AddReitsNotes(SSubmitInput& input);
-    bool ConfirmAndSend(const SSubmitInput& input);
+    bool ConfirmAndSend(const SSubmitInput& input, const COrderPressHold::CPress& press);
 
     SFlashOrderCommand m_command;
     FlashOrderSettings m_settings;

@@ -13,6 +13,7 @@
 #include "Common/Controls/EntryRoutines.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Common/TradeHelpers/OrderViewLinks.h"
 #include "Platform/Presenter.h"
 
@@ -49,11 +50,14 @@ void CFlashOrderDlg::OnOK()
 {
     if (m_submitting)
         return;
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     m_submitting = true;
     const std::shared_ptr<bool> alive = m_alive;
     SSubmitInput input;
     const bool sent =
-        ReadSubmitInput(input) && RunPreTradeChecks(input) && AddReitsNotes(input) && ConfirmAndSend(input);
+        ReadSubmitInput(input) && RunPreTradeChecks(input) && AddReitsNotes(input) && ConfirmAndSend(input, press);
     if (!*alive)
         return;
     m_submitting = false;
@@ -76,8 +80,16 @@ bool CFlashOrderDlg::ReadSubmitInput(SSubmitInput& input)
     input.type = SelectedType();
     if (input.type == nullptr)
         return ShowBoxText("获取委托类型数组位置失败！"), false;
-    input.price = m_price->text().toStdString();
+    const std::string typedPrice = m_price->text().toStdString();
     const bool protection = ProtectionExpected();
+    // A price goes as the number read, printed afresh ("9." is 9); a market order without one
+    // goes with the word its edit shows.
+    if (typedPrice == flash_order::kMarketOrderWord) {
+        input.price = typedPrice;
+    } else if (const std::optional<order_numbers::SOrderNumber> price =
+                   order_numbers::ParseNumber(typedPrice, m_price->Decimals(), order_numbers::kLargestPrice)) {
+        input.price = price->Text();
+    }
     if (input.price.empty())
         return ShowBoxText(protection ? "请输入保护限价！" : "请输入委托价格！"), false;
     input.quantityText = m_quantity->text().toStdString();
@@ -140,20 +152,13 @@ bool CFlashOrderDlg::RunPreTradeChecks(SSubmitInput& input)
 {
     const std::shared_ptr<bool> alive = m_alive;
     m_firstTradeResult = -1;
-    m_submit->setEnabled(false);
     std::string error;
-    // A step that failed without a reason lets the submit go on, as the buy windows do.
-    if (!QueryCustomerProperty(&error) && (!*alive || !error.empty())) {
-        if (*alive)
-            m_submit->setEnabled(true);
+    // A step that failed without a reason lets the submit go on, as the buy windows do. The
+    // press's hold keeps the submit off meanwhile.
+    if (!QueryCustomerProperty(&error) && (!*alive || !error.empty()))
         return false;
-    }
-    if (input.fundDocuments && !CheckFirstTrade("0B", &error) && (!*alive || !error.empty())) {
-        if (*alive)
-            m_submit->setEnabled(true);
+    if (input.fundDocuments && !CheckFirstTrade("0B", &error) && (!*alive || !error.empty()))
         return false;
-    }
-    m_submit->setEnabled(true);
     const SRiskTipSettings& tips = input.riskTips;
     if (tips.bookType.empty() || tips.bookVersion.empty() || tips.isOpenRiskTipBook.empty() || tips.riskTips.empty())
         return ShowBoxText("RiskTipInfo风险配置文件不存在或者为空，请升级软件！"), false;
@@ -244,7 +249,7 @@ bool CFlashOrderDlg::AddReitsNotes(SSubmitInput& input)
     return true;
 }
 
-bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input)
+bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input, const COrderPressHold::CPress& press)
 {
     const bool buying = flash_order::IsBuySide(m_command.side);
     const std::optional<int> confirmed = AskWhileAlive([&] {
@@ -269,5 +274,5 @@ bool CFlashOrderDlg::ConfirmAndSend(const SSubmitInput& input)
                              input.quantity,
                              input.risksignsno,
                              {}},
-                            m_submit);
+                            press);
 }

@@ -11,7 +11,6 @@
 #include "Platform/Wait.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 namespace {
 
@@ -34,6 +33,9 @@ COrderCommandDialog::COrderCommandDialog(CWnd* parent) : CDialog(parent), CReqDa
         const LRESULT result = OnTradeEvent(w, l);
         if (orderTimeout)
             m_orderId = 0;
+        // Whatever the event said of the order, its outcome has been shown: the wait ends.
+        if (record != nullptr && record->window == GetSafeHwnd())
+            m_orderHold.TakeEvent(record->requestId);
         return result;
     });
 }
@@ -73,7 +75,8 @@ std::optional<int> COrderCommandDialog::AskWhileAlive(const std::function<int()>
 }
 
 bool COrderCommandDialog::SendOrderAndWait(int record, const std::string& function,
-                                           const order_rules::SOrderFields& fields, QPushButton* submit)
+                                           const order_rules::SOrderFields& fields,
+                                           const COrderPressHold::CPress& press)
 {
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
     if (account == nullptr ||
@@ -82,11 +85,13 @@ bool COrderCommandDialog::SendOrderAndWait(int record, const std::string& functi
         ShowBoxText("委托请求发送失败！", "错误", MB_ICONERROR);
         return false;
     }
-    submit->setEnabled(false);
+    press.Sent(m_orderId);
     const std::shared_ptr<bool> alive = m_alive;
-    const plat::WaitOutcome outcome = plat::PumpUntil([this] { return m_orderId == 0; }, kOrderWaitMs, GetSafeHwnd());
+    const plat::WaitOutcome outcome =
+        plat::PumpUntil([this] { return !m_orderHold.Held(); }, kOrderWaitMs, GetSafeHwnd());
     if (outcome == plat::WaitOutcome::WindowGone || !*alive)
         return false;
-    submit->setEnabled(true);
+    // A wait that outlasted every report ends as the order's outcome would.
+    m_orderHold.Release();
     return true;
 }

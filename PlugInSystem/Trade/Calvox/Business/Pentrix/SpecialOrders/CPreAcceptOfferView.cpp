@@ -173,6 +173,7 @@ void CPreAcceptOfferView::MakeControls()
     AddControl(kUnit, m_unit);
     AddControl(kAll, m_all);
     AddControl(kSubmit, m_submit);
+    m_orderHold.SetControls({m_submit});
     AddControl(kList, m_list);
 }
 
@@ -477,6 +478,9 @@ void CPreAcceptOfferView::ShowBox(const std::string& text, const char* caption, 
 
 void CPreAcceptOfferView::OnSubmit()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     const std::string code = m_code->text().toStdString();
     if (code.size() < 6)
         return ShowBox("请输入完整的股票代码！", "错误", MB_ICONINFORMATION);
@@ -523,7 +527,8 @@ void CPreAcceptOfferView::OnSubmit()
                                      *quantity,
                                      {},
                                      acquirer});
-    (void)Send(table, &m_orderId, record);
+    if (Send(table, &m_orderId, record))
+        press.Sent(m_orderId);
 }
 
 LRESULT CPreAcceptOfferView::OnTradeEvent(const TradeEventRecord& record)
@@ -537,6 +542,8 @@ LRESULT CPreAcceptOfferView::OnTradeEvent(const TradeEventRecord& record)
     } else if (record.event == KyvernEventAnswer && record.functionCode == RequestKindTextTable) {
         OnAnswer(record);
     }
+    // Whatever the event said of the order, its outcome has been shown: the next may go.
+    m_orderHold.TakeEvent(record.requestId);
     return 0;
 }
 

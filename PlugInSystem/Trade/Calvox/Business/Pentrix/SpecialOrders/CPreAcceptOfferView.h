@@ -4,7 +4,9 @@
 // in force (411553, markets "B" then "0") and takes the acquirer code from the list; the release
 // ("0E") hides the list and lets the investor type it. The view sends its requests itself under
 // four ids (order, security, maximum, offers) and answers their results, errors and time-outs in
-// its own words; Close cancels all four, so no late answer reaches a closed view. UI thread.
+// its own words; Close cancels all four, so no late answer reaches a closed view. Its submit is
+// held from a press until the outcome of the order it sent. UI thread.
+#include "Common/Controls/COrderPressHold.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Records/SListColItem.h"
 #include "Common/Request/CTextTable.h"
@@ -129,6 +131,7 @@ private:
     unsigned m_securityId = 0;
     unsigned m_maximumId = 0;
     unsigned m_offersId = 0;
+    COrderPressHold m_orderHold;
     std::vector<SListColItem> m_columns;
     std::unique_ptr<CTableRowsModel> m_model;
 

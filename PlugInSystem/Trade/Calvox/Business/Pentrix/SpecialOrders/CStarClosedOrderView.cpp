@@ -16,6 +16,7 @@
 #include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/TradeHelpers/OrderAmountText.h"
+#include "Common/TradeHelpers/OrderNumbers.h"
 #include "Platform/Presenter.h"
 
 #include <QComboBox>
@@ -156,6 +157,7 @@ void CStarClosedOrderView::MakeControls()
     AddControl(kHint, m_hint);
     AddControl(kClear, m_clear);
     AddControl(m_form.ids.submit, m_submit);
+    m_orderHold.SetControls({m_submit});
 }
 
 void CStarClosedOrderView::ConnectControls()
@@ -405,6 +407,9 @@ void CStarClosedOrderView::OnPriceSelected(WPARAM wParam, LPARAM lParam)
 
 void CStarClosedOrderView::OnSubmit()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     auto refuse = [this](const char* text, const char* caption = "提示") { ShowBoxText(text, caption); };
     const std::string storedCode = m_securityCode;
     if (storedCode.empty())
@@ -415,11 +420,15 @@ void CStarClosedOrderView::OnSubmit()
         return refuse("请输入正确的股票代码！", m_form.badCodeCaption);
     if (m_securityTable.GetRowCount() < 2)
         return refuse("获取证券信息失败！");
-    const std::string price = m_price->text().toStdString();
-    if (price.empty())
+    const std::string typedPrice = m_price->text().toStdString();
+    if (typedPrice.empty())
         return refuse("请输入交易价格！");
-    if (!(std::atof(price.c_str()) > 0.000001))
+    // The confirmation and the order carry the number read, printed afresh ("9." is 9).
+    const std::optional<order_numbers::SOrderNumber> priceNumber =
+        order_numbers::ParseNumber(typedPrice, m_price->Decimals(), order_numbers::kLargestPrice);
+    if (!priceNumber || !(priceNumber->Value() > 0.000001))
         return refuse("输入的交易价格无效！");
+    const std::string price = priceNumber->Text();
     if (m_quantityMode) {
         const std::string text = m_quantity->text().toStdString();
         const std::optional<int> quantity = order_rules::PlainQuantity(text);
@@ -454,5 +463,5 @@ void CStarClosedOrderView::OnSubmit()
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, m_form.orderFlag, price, m_quantityValue, {});
+    press.Sent(SendOrder(record, code, m_form.orderFlag, price, m_quantityValue, {}));
 }

@@ -138,6 +138,7 @@ void CTransferSharesOrSaleBackView::MakeControls()
     AddControl(kQuantitySpin, m_quantitySpin);
     AddControl(kAll, m_all);
     AddControl(kSubmit, m_submit);
+    m_orderHold.SetControls({m_submit});
 }
 
 void CTransferSharesOrSaleBackView::ConnectControls()
@@ -207,13 +208,13 @@ void CTransferSharesOrSaleBackView::ClearOrderFields()
         Panel()->ClearQuote();
 }
 
-LRESULT CTransferSharesOrSaleBackView::HandleTradeEvent(WPARAM recordParam, LPARAM lParam)
+LRESULT CTransferSharesOrSaleBackView::RouteTradeEvent(WPARAM recordParam, LPARAM lParam)
 {
     // The underlying stock is asked under its own id: only its tier counts, and the bond's row
     // stays the one the panel, the quotes and the maximum read.
     const auto* record = reinterpret_cast<const TradeEventRecord*>(recordParam);
     if (record == nullptr || m_linkedId == 0 || record->requestId != m_linkedId || record->window != GetSafeHwnd())
-        return COrderViewBase::HandleTradeEvent(recordParam, lParam);
+        return COrderViewBase::RouteTradeEvent(recordParam, lParam);
     m_linkedId = 0;
     std::string function;
     CTextTable stock(10);
@@ -304,6 +305,9 @@ void CTransferSharesOrSaleBackView::OnPriceSelected(WPARAM wParam, LPARAM lParam
 
 void CTransferSharesOrSaleBackView::OnSubmit()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     const bool conversion = Operation() == EOperation::Conversion;
     const std::string word = Word();
     auto refuse = [this](const std::string& text, const char* caption = "提示") { ShowBoxText(text.c_str(), caption); };
@@ -342,5 +346,5 @@ void CTransferSharesOrSaleBackView::OnSubmit()
     m_manager->CancelRequest(&m_orderId);
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, kBondOperations[static_cast<int>(Operation())].orderFlag, {}, quantity, {});
+    press.Sent(SendOrder(record, code, kBondOperations[static_cast<int>(Operation())].orderFlag, {}, quantity, {}));
 }

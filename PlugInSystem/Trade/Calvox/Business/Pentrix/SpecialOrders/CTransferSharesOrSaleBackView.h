@@ -68,7 +68,7 @@ protected:
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
     void OnMaxQuantityAnswer(CTextTable* table) override;
-    LRESULT HandleTradeEvent(WPARAM record, LPARAM lParam) override;
+    LRESULT RouteTradeEvent(WPARAM record, LPARAM lParam) override;
 
 private:
     void MakeControls();

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -162,6 +163,7 @@ void CViewPreEmbed::MakeControls()
         AddControl(buttonTexts[i].first, button);
         QObject::connect(button, &QPushButton::clicked, view, actions[i]);
     }
+    m_orderHold.SetControls({GetDlgItem(kSubmit)});
     m_filterBox = new QComboBox(view);
     // As tall as the buttons, so the list's top follows them.
     m_filterBox->setFixedHeight(GetDlgItem(kAdd)->sizeHint().height());
@@ -447,8 +449,15 @@ void CViewPreEmbed::RemoveRecords(const std::set<std::uint64_t>& ids)
 
 void CViewPreEmbed::SubmitPreEmbedOrders()
 {
-    if (m_manager == nullptr || !m_book)
+    // Held from the press until the summary of the orders it sent: a second press while their
+    // answers come would send the rows still checked once more.
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press || m_manager == nullptr || !m_book)
         return;
+    const auto heldWhileOut = qScopeGuard([this, &press] {
+        if (!m_batch.PendingIds().empty())
+            press.SentMany();
+    });
     std::vector<pre_embed::SCheckedRow> checked;
     std::string confirm;
     CSafeLogLineCanWithoutSeparator line(false);
@@ -539,6 +548,8 @@ LRESULT CViewPreEmbed::OnBatchEvent(const TradeEventRecord& record)
 
 void CViewPreEmbed::ShowSubmitSummary()
 {
+    // Once the investor has read it, the next batch may go.
+    const auto letGo = qScopeGuard([this] { m_orderHold.Release(); });
     if (plat::MessageBox(GetSafeHwnd(), m_batch.SummaryText(), "提示", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
     if (m_batchBook == m_book)

@@ -4,9 +4,11 @@
 // with check boxes, a filter by security code, add, copy, modify and delete, and the batch
 // submit of the checked orders with a summary of their answers. The book is shared by every
 // window of the account (CPreEmbedBook); the window sends the batch itself and tracks each
-// order by its record, not its row. UI thread.
+// order by its record, not its row; the batch submit is held from its press until the batch's
+// summary. UI thread.
 #include "Business/Pentrix/SpecialOrders/CPreEmbedBatch.h"
 #include "Business/Pentrix/SpecialOrders/CPreEmbedBook.h"
+#include "Common/Controls/COrderPressHold.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
@@ -94,6 +96,7 @@ private:
     std::shared_ptr<CPreEmbedBook> m_book;
     int m_bookToken = 0;
     CPreEmbedBatch m_batch;
+    COrderPressHold m_orderHold;
     std::shared_ptr<CPreEmbedBook> m_batchBook;  // the book the running batch was sent from
     Editor m_editor;
     CDialog* m_openDialog = nullptr;

@@ -111,6 +111,7 @@ void CWarrantExerciseView::MakeControls()
     AddControl(kQuantitySpin, m_quantitySpin);
     AddControl(kFunds, m_funds);
     AddControl(kSubmit, m_submit);
+    m_orderHold.SetControls({m_submit});
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         AddControl(kFirstFraction + static_cast<int>(i), m_fractions[i]);
 }
@@ -243,6 +244,9 @@ void CWarrantExerciseView::ClearFraction()
 
 void CWarrantExerciseView::OnExercise()
 {
+    const COrderPressHold::CPress press = m_orderHold.Press();
+    if (!press)
+        return;
     auto refuse = [this](const char* text, const char* caption = "提示") { ShowBoxText(text, caption); };
     const std::string code = m_code->text().toStdString();
     if (code.empty())
@@ -279,5 +283,5 @@ void CWarrantExerciseView::OnExercise()
         return;
     if (!order_rules::OrderFunctionOfMarket(login.marketCode))
         return refuse("该功能不支持当前市场!");
-    SendOrder(record, code, "10", price, *quantity, {});
+    press.Sent(SendOrder(record, code, "10", price, *quantity, {}));
 }

@@ -23,6 +23,9 @@ struct SFlashOrderType {
 
 namespace flash_order {
 
+// What the price edit shows in place of a price for a market order that takes none.
+inline constexpr const char* kMarketOrderWord = "市价委托";
+
 // The 46 types in the order the list shows them.
 [[nodiscard]] std::span<const SFlashOrderType> OrderTypeTable();
 [[nodiscard]] bool IsAfterHoursType(const SFlashOrderType& type);

@@ -1,5 +1,7 @@
 #include "Common/Controls/List/CListCtrlEdit.h"
 
+#include "Common/Controls/CNumberFieldGuard.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -10,10 +12,28 @@ CListCtrlEdit::CListCtrlEdit(QWidget* parent) : QLineEdit(parent)
 
 CListCtrlEdit::~CListCtrlEdit() = default;
 
+void CListCtrlEdit::SetFilterKind(int kind)
+{
+    m_kind = kind;
+    if (kind == kFilterQuantity && m_quantityGuard == nullptr) {
+        // Emptied first, so that the text the cell's own brings is checked alone and a text
+        // the field does not take gives an empty edit, never the last cell's.
+        clear();
+        m_quantityGuard = new CNumberFieldGuard(this, kQuantityDigits, 0);
+    } else if (kind == kFilterQuantity) {
+        clear();
+    } else if (m_quantityGuard != nullptr) {
+        setValidator(nullptr);
+        delete m_quantityGuard;
+        m_quantityGuard = nullptr;
+    }
+}
+
 bool CListCtrlEdit::AcceptsChar(int kind, const QString& text, QChar c)
 {
     switch (kind) {
     case kFilterText: return true;
+    case kFilterQuantity: return (c >= u'0' && c <= u'9') || c == QChar(kBackspace);
     case kFilterNumber:
     case kFilterBidPrice:
         if ((c >= u'0' && c <= u'9') || c == QChar(kBackspace))

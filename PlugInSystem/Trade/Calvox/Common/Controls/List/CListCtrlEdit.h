@@ -2,9 +2,12 @@
 
 // The single-line editor a report list places over a cell. It does not change the cell: Enter,
 // Esc and the focus leaving it end the editing (EditEnded), and the list reads the text. Esc
-// commits like Enter. Typed characters pass its filter kind; pasted text is not filtered.
-// UI thread.
+// commits like Enter. Typed characters pass its filter kind; pasted text is not filtered, but
+// in a quantity cell, which holds to an order quantity field's rule however its text comes
+// (typed, pasted or the cell's own text set on opening). UI thread.
 #include <QLineEdit>
+
+class CNumberFieldGuard;
 
 class CListCtrlEdit : public QLineEdit {
     Q_OBJECT
@@ -14,13 +17,17 @@ public:
         kFilterNumber = 0,    // digits, backspace, one '.' after something, one '-'
         kFilterText = 1,      // everything
         kFilterBidPrice = 2,  // as a number
+        kFilterQuantity = 3,  // a whole quantity: at most kQuantityDigits digits, nothing else
     };
+    // As many digits as an order's quantity field takes.
+    static constexpr int kQuantityDigits = 10;
     static constexpr char16_t kBackspace = 0x08;
 
     explicit CListCtrlEdit(QWidget* parent = nullptr);
     ~CListCtrlEdit() override;
 
-    void SetFilterKind(int kind) { m_kind = kind; }
+    // Set before the cell's text: a quantity cell's text the field does not take opens empty.
+    void SetFilterKind(int kind);
     [[nodiscard]] int GetFilterKind() const { return m_kind; }
 
     // Whether a typed character (kBackspace for the backspace key) reaches the text. Any kind
@@ -36,4 +43,5 @@ protected:
 
 private:
     int m_kind = kFilterNumber;
+    CNumberFieldGuard* m_quantityGuard = nullptr;  // while the kind is kFilterQuantity
 };

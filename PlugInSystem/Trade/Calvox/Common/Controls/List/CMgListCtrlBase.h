@@ -46,7 +46,9 @@ public:
     static constexpr int kComboId = 10112;
     static constexpr int kColumnOrderCommand = 10113;  // "调整栏目顺序"
     enum GridLineMode : int { kLinesVertical = 1, kLinesHorizontal = 2, kLinesBoth = 3 };
-    enum EditKind : int { kEditPlain = 0, kEditText = 1, kEditBidPrice = 2 };
+    // The editor's filter kinds (CListCtrlEdit): a quantity cell holds to an order quantity's rule
+    // whether its text is typed or pasted, and ends as a plain one does.
+    enum EditKind : int { kEditPlain = 0, kEditText = 1, kEditBidPrice = 2, kEditQuantity = 3 };
     enum ColumnType : int { kColumnText = 0, kColumnHyperlink = 1 };
 
     explicit CMgListCtrlBase(QWidget* parent = nullptr);
