@@ -92,16 +92,11 @@ endfunction()
 # type's. Chosen by measuring compile time against the suite's run time (docs/architecture.md).
 set(CALVOX_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation level of the test programs' own code")
 
-# How every test program compiles, and the owner of their precompiled header too: a compiler
-# takes a precompiled header only where the flags that shape it are the same.
-function(calvox_test_compile_settings target)
-  calvox_target_defaults(${target})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE CalvoxTestSupport)
+# A target whose sources take a precompiled header, made so that ccache still caches them.
+function(calvox_cacheable_precompiled_header target)
   # clang stamps a precompiled header with its inputs' times unless told not to, and ccache
   # will not cache one that is stamped.
-  target_compile_options(${target} PRIVATE ${CALVOX_TEST_OPTIMIZATION}
-                                           "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   # ccache caches a compile that takes a precompiled header only when told that the header's
   # defines and a header written moments before (the .gch of this very build) are safe.
   if(CCACHE_PROGRAM)
@@ -110,14 +105,138 @@ function(calvox_test_compile_settings target)
   endif()
 endfunction()
 
+# How every test program compiles, and the owner of their precompiled header too: a compiler
+# takes a precompiled header only where the flags that shape it are the same.
+function(calvox_test_compile_settings target)
+  calvox_target_defaults(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE CalvoxTestSupport)
+  target_compile_options(${target} PRIVATE ${CALVOX_TEST_OPTIMIZATION})
+  calvox_cacheable_precompiled_header(${target})
+endfunction()
+
+# The standard and Qt headers that most of our sources include, compiled once per target (the
+# test programs share one header of their own, CalvoxTestHeaders in tests/CMakeLists.txt): they
+# are most of what a source costs to compile. A target that sees Qt Widgets takes the widget
+# list, any other the core list. Only outside headers: a header of ours here would rebuild the
+# whole target on each change to it. Every source of the target sees these headers, so a name
+# Qt keeps as a keyword (signals, slots, emit) is not ours to use.
+set(CALVOX_CORE_HEADERS
+    <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
+    <mutex> <optional> <span> <string> <string_view> <utility> <vector> <QByteArray> <QString>)
+set(CALVOX_WIDGETS_HEADERS ${CALVOX_CORE_HEADERS}
+    <QApplication> <QCheckBox> <QComboBox> <QFont> <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit>
+    <QMouseEvent> <QPainter> <QPixmap> <QPushButton> <QRadioButton> <QVBoxLayout> <QWidget>)
+# Below this many sources a target's own precompiled header costs more than it saves.
+set(CALVOX_PRECOMPILE_MIN_SOURCES 3)
+
+# Whether a target sees a Qt module's headers: the module is among the libraries it links or
+# that those pass on to it.
+function(calvox_sees_qt_module target module out)
+  set(queue ${target})
+  set(seen)
+  set(found FALSE)
+  set(first TRUE)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item STREQUAL "Qt6::${module}")
+      set(found TRUE)
+      break()
+    endif()
+    if(item MATCHES "^Qt6::" OR NOT TARGET ${item})
+      continue()
+    endif()
+    # The target's own libraries, then what each of those passes on.
+    if(first)
+      get_target_property(libs ${item} LINK_LIBRARIES)
+      set(first FALSE)
+    else()
+      get_target_property(libs ${item} INTERFACE_LINK_LIBRARIES)
+    endif()
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "^\\$<LINK_ONLY:(.+)>$")
+        set(lib ${CMAKE_MATCH_1})
+      endif()
+      if(NOT lib MATCHES "^\\$<" AND NOT lib MATCHES "-NOTFOUND$")
+        list(APPEND queue ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Gives every target of ours without a precompiled header its list (above). Called once the
+# whole build is described, as the libraries a target links are only known then.
+function(calvox_precompile_outside_headers)
+  get_property(targets GLOBAL PROPERTY CALVOX_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(own OR reused)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    if(count LESS CALVOX_PRECOMPILE_MIN_SOURCES)
+      continue()
+    endif()
+    calvox_sees_qt_module(${target} Widgets widgets)
+    calvox_sees_qt_module(${target} Core core)
+    if(widgets)
+      target_precompile_headers(${target} PRIVATE ${CALVOX_WIDGETS_HEADERS})
+    elseif(core)
+      target_precompile_headers(${target} PRIVATE ${CALVOX_CORE_HEADERS})
+    else()
+      continue()
+    endif()
+    calvox_cacheable_precompiled_header(${target})
+  endforeach()
+endfunction()
+
 # Each test of a program is a ctest test of its own (run in a process of its own) unless the
 # whole run wants speed: scripts/test.sh turns this on.
 option(CALVOX_TESTS_PER_PROGRAM "Register each test program as a few shards instead of one test per test" OFF)
 set(CALVOX_TEST_SHARDS 6 CACHE STRING "Processes per test program when CALVOX_TESTS_PER_PROGRAM is on")
 
+# The test programs that also run under ThreadSanitizer (scripts/test.sh --tsan, and CI): the
+# transport and the channel, the stock plug-in's engine and windows, and every program that
+# tests a thread of ours (the central plug-in's workers, the shared library's worker thread, the
+# platform's messages between threads). Each ctest entry they make carries the label tsan as
+# well, and the target CalvoxThreadTests builds them. A program whose tests start a thread of
+# ours joins here.
+set(CALVOX_TSAN_PROGRAMS TransportTests ChannelTests FaultyNetworkTests PentrixTests PentrixEndToEndTests
+                         CentralTests LoginNetworkTests CommonTests PlatformTests)
+
+# The threads' own tests, which CI runs under ThreadSanitizer (label threads, target
+# CalvoxThreadOwnTests): the programs of the transport, the channel, the login's network side,
+# the shared library and the platform whole, and the worker tests of the stock and central
+# plug-ins as programs of their own (PentrixThreadTests, CentralThreadTests in
+# tests/CMakeLists.txt). A program or source whose tests start a thread of ours joins here.
+set(CALVOX_THREAD_PROGRAMS TransportTests ChannelTests FaultyNetworkTests LoginNetworkTests CommonTests PlatformTests
+                           PentrixThreadTests CentralThreadTests)
+
+# The labels of a ctest entry that runs a test program: its area's, tsan for a program of
+# CALVOX_TSAN_PROGRAMS and threads for one of CALVOX_THREAD_PROGRAMS.
+function(calvox_test_labels program label out)
+  set(labels ${label})
+  if(program IN_LIST CALVOX_TSAN_PROGRAMS)
+    list(APPEND labels tsan)
+  endif()
+  if(program IN_LIST CALVOX_THREAD_PROGRAMS)
+    list(APPEND labels threads)
+  endif()
+  set(${out} "${labels}" PARENT_SCOPE)
+endfunction()
+
 # A test binary: one per area, labelled with the area, run headless.
 function(calvox_add_test target)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
+  calvox_test_labels(${target} ${T_LABEL} T_LABEL)
   add_executable(${target} ${T_SOURCES})
   calvox_test_compile_settings(${target})
   target_precompile_headers(${target} REUSE_FROM CalvoxTestHeaders)
@@ -136,7 +255,7 @@ function(calvox_add_test target)
     set(others "")
     foreach(own IN LISTS T_OWN_PROCESS)
       add_test(NAME ${own} COMMAND ${target} --gtest_filter=${own})
-      set_tests_properties(${own} PROPERTIES LABELS ${T_LABEL} TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      set_tests_properties(${own} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
       string(APPEND others ":${own}")
     endforeach()
     set(filter "")
@@ -147,7 +266,7 @@ function(calvox_add_test target)
     foreach(shard RANGE 1 ${CALVOX_TEST_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${target}.shard${shard} COMMAND ${target})
-      set_tests_properties(${target}.shard${shard} PROPERTIES LABELS ${T_LABEL} TIMEOUT 1200
+      set_tests_properties(${target}.shard${shard} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 1200
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${CALVOX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}${filter}")
     endforeach()
     return()
@@ -156,5 +275,5 @@ function(calvox_add_test target)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential clang libclang-rt-14-dev llvm-14 cmake ninja-build pkg-config ccache
+  build-essential clang lld libclang-rt-14-dev llvm-14 cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-webengine-dev qt6-webchannel-dev
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             every target (program, tests, benchmarks, fuzz replays) built
+#   scripts/test.sh             what CI runs: --sanitize, then ThreadSanitizer over the threads'
+#                               own tests (CALVOX_THREAD_PROGRAMS, label threads)
+#   scripts/test.sh --sanitize  every target (program, tests, benchmarks, fuzz replays) built
 #                               with AddressSanitizer and UBSan (build-asan/), every test run
-#                               under them: what CI runs
-#   scripts/test.sh --sanitize  the same
+#                               under them
 #   scripts/test.sh --normal    the normal build (build/) and every test
-#   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/), the transport and channel tests
-#                               and the stock plug-in's (label pentrix)
+#   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/) over the test programs of
+#                               CALVOX_TSAN_PROGRAMS (cmake/Calvox.cmake, label tsan): the
+#                               transport, the channel, the stock plug-in, and every worker thread
 # In each suite the tests that need a real X display (label xserver) run after the others, one
 # at a time under a virtual X server (xvfb-run) on Qt's xcb platform; the others run headless.
-# One instrumented build serves CI: built with clang, as every build is, it takes about as long
-# as the normal build, and a second build would not fit CI's time on two cores.
+# Every build compiles with clang; what keeps both instrumented builds within CI's time on two
+# cores is told in "The build" of docs/architecture.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
@@ -31,11 +33,6 @@ jobs=$(nproc)
 # A sanitizer's report names files and lines through this program (setup.sh installs it).
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 
-# What --tsan builds and runs: the transport and the channel, and the stock plug-in with its
-# conditional-order engine and windows, whose worker shares the group store with the UI thread.
-tsan_targets=(TransportTests ChannelTests FaultyNetworkTests Kyvern Pentrix PentrixTests PentrixEndToEndTests)
-tsan_labels='transport|channel|pentrix'
-
 # The tests for a real display of a build folder: under a virtual X server of 1024x768, one at a
 # time (a test that grabs the screen must see its own windows only).
 xserver_tests() {
@@ -45,7 +42,7 @@ xserver_tests() {
     echo "No test needs a real X display in $folder."
     return 0
   fi
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+  QT_QPA_PLATFORM=xcb CALVOX_VIRTUAL_X=1 xvfb-run -a -s "-screen 0 1024x768x24" \
     ctest --test-dir "$folder" --output-on-failure -L xserver
 }
 
@@ -55,20 +52,22 @@ normal_suite() {
   xserver_tests build
 }
 
-# A build with the given sanitizer in its own folder, of the given targets (all when none).
-# -O1 and line tables keep the instrumented build fast to compile while stack traces still name
-# every line.
+# A build with the given sanitizer and optimisation in its own folder, of the given targets (all
+# when none). Line tables keep the instrumented build fast to compile while stack traces still
+# name every line. AddressSanitizer and UBSan build at -O0: their checks cost the optimiser most
+# of its time at -O1, and the suite runs in about the same time without it. ThreadSanitizer
+# builds at -O1: at -O0 it compiles hardly faster and runs much slower.
 sanitizer_build() {
-  local folder=$1 sanitizer=$2
-  shift 2
+  local folder=$1 sanitizer=$2 level=$3
+  shift 3
   bash scripts/build.sh --folder "$folder" "$@" -- \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$level -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$level -gline-tables-only -DNDEBUG" \
     -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=ON
 }
 
 sanitize_suite() {
-  sanitizer_build build-asan address
+  sanitizer_build build-asan address -O0
   # A finding ends the test it happens in (UBSan's too: -fno-sanitize-recover), with its stack;
   # leaks are reported when a test program ends, except system libraries' own (tests/lsan.supp).
   export ASAN_OPTIONS=$symbolizer
@@ -78,16 +77,24 @@ sanitize_suite() {
   xserver_tests build-asan
 }
 
+# ThreadSanitizer over the test programs of a target, running the tests of a label.
 tsan_suite() {
-  sanitizer_build build-tsan thread "${tsan_targets[@]}"
+  local target=$1 label=$2
+  sanitizer_build build-tsan thread -O1 "$target"
   # Qt is not instrumented: tests/tsan.supp leaves out what its libraries do through the C
   # library, so every report left is about our code.
   export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:$symbolizer"
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "$tsan_labels" -LE xserver
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "$label" -LE xserver
 }
 
 case "$mode" in
   --normal) normal_suite ;;
-  all | --sanitize) sanitize_suite ;;
-  --tsan) tsan_suite ;;
+  --sanitize) sanitize_suite ;;
+  --tsan) tsan_suite CalvoxThreadTests tsan ;;
+  all)
+    sanitize_suite
+    # The whole --tsan set does not fit CI's 30 minutes on two cores beside the sanitizer suite:
+    # CI runs the threads' own tests (docs/architecture.md, "The build").
+    tsan_suite CalvoxThreadOwnTests threads
+    ;;
 esac

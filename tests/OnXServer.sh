@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Runs a test that needs a real X display (label xserver), or skips it when there is none:
-# scripts/test.sh runs these under a virtual X server (xvfb-run).
+# Runs a test that needs a real X display (label xserver) on a virtual X server: the one
+# scripts/test.sh starts for these tests (CALVOX_VIRTUAL_X=1), else one of its own, so that a
+# test never types into or grabs a desktop it was started from. Skips without Xvfb.
 set -euo pipefail
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: this test runs under a virtual X server (scripts/test.sh, xvfb-run)"
+export QT_QPA_PLATFORM=xcb
+if [ -n "${DISPLAY:-}" ] && [ "${CALVOX_VIRTUAL_X:-}" = 1 ]; then
+    exec "$@"
+fi
+if ! command -v xvfb-run >/dev/null; then
+    echo "no virtual X server: this test runs under xvfb-run (scripts/setup.sh installs it)"
     exit 77
 fi
-export QT_QPA_PLATFORM=xcb
-exec "$@"
+CALVOX_VIRTUAL_X=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"

@@ -27,5 +27,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fund-document-peer: cannot serve %s on 127.0.0.1:%u\n", folder.c_str(), port);
         return 1;
     }
+    std::fprintf(stderr, "fund-document-peer: serving %s on 127.0.0.1:%u\n", folder.c_str(), port);
     return app.exec();
 }

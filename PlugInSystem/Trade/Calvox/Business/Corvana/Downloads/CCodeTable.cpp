@@ -144,18 +144,18 @@ void CCodeTable::Store(const BYTE* bytes, std::string_view key, std::uint32_t ha
 
 void CCodeTable::Reserve(std::size_t entries)
 {
-    std::size_t slots = m_slots.size();
-    while (entries * 2 > slots)
-        slots *= 2;
-    if (slots != m_slots.size())
-        Rebuild(slots);
+    std::size_t size = m_slots.size();
+    while (entries * 2 > size)
+        size *= 2;
+    if (size != m_slots.size())
+        Rebuild(size);
     m_hashes.reserve(entries);
 }
 
-void CCodeTable::Rebuild(std::size_t slots)
+void CCodeTable::Rebuild(std::size_t size)
 {
-    std::vector<std::uint32_t> index(slots, 0);
-    const std::size_t mask = slots - 1;
+    std::vector<std::uint32_t> index(size, 0);
+    const std::size_t mask = size - 1;
     for (std::uint32_t place = 0; place < m_size; ++place) {
         std::size_t at = m_hashes[place] & mask;
         while (index[at] != 0)

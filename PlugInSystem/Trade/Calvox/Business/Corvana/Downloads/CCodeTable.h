@@ -74,7 +74,7 @@ private:
     void Store(const BYTE* bytes, std::string_view key, std::uint32_t hash);
     // Makes the index hold entries entries at half load at most.
     void Reserve(std::size_t entries);
-    void Rebuild(std::size_t slots);
+    void Rebuild(std::size_t size);
 
     std::array<SRequestItem, 3> m_items;
     std::vector<std::unique_ptr<CodeEntry[]>> m_blocks;  // kBlockEntries entries each

@@ -75,12 +75,12 @@ std::optional<int> STradeSignalItem::FindEntryIndex(WORD policyId) const
         return std::nullopt;
     // One pass in entry order: an extended fall-back entry of the same slot matches as its own
     // id does, and the first match wins.
-    const bool slots = *condition == ESellCondition::ExtendedFallBack;
+    const bool bySlot = *condition == ESellCondition::ExtendedFallBack;
     const int number = static_cast<int>(*condition);
     for (int i = 0, count = CondCount(*condition); i < count; ++i) {
         const auto entry = Entry(*condition, i);
         if (entry.Enabled() &&
-            (entry.PolicyId() == policyId || (slots && IsSamePolicySlot(number, entry.PolicyId(), policyId))))
+            (entry.PolicyId() == policyId || (bySlot && IsSamePolicySlot(number, entry.PolicyId(), policyId))))
             return i;
     }
     return std::nullopt;
