@@ -262,10 +262,8 @@ std::optional<std::int64_t> CDemoBook::FixtureBalance(const std::string& moneyty
 
 std::int64_t CDemoBook::Frozen(const std::string& moneytype, const SBookContext& context) const
 {
-    std::int64_t frozen = 0;
-    for (const SOrder& order : m_orders)
-        if (order.moneytype == moneytype)
-            frozen += order.frozenCents;
+    const auto held = m_frozen.find(moneytype);
+    std::int64_t frozen = held != m_frozen.end() ? held->second : 0;
     for (const SFixtureOrder& order : FixtureOrders(context))
         if (order.side == EOrderSide::Buy && Security(order.code, context).moneytype == moneytype)
             frozen += AmountCents(order.price, order.rest);
@@ -359,8 +357,10 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     order.restPrice = match.restPrice;
     Settle(order, match.fills, context);
     if (match.restOpen) {
-        if (buy)
+        if (buy) {
             order.frozenCents = AmountCents(match.restPrice, match.rest);
+            m_frozen[order.moneytype] += order.frozenCents;
+        }
     } else {
         order.cancelled = match.rest;
         if (!buy)
@@ -441,6 +441,7 @@ bool CDemoBook::Cancel(const std::string& number, const SBookContext& context, s
         return false;
     }
     order.cancelled += rest;
+    m_frozen[order.moneytype] -= order.frozenCents;
     order.frozenCents = 0;
     if (order.side == EOrderSide::Sell)
         m_holdings[order.request.code].available += rest;

@@ -250,6 +250,9 @@ private:
     std::map<std::string, SHolding> m_holdings;                          // by code
     mutable std::unordered_map<std::string, CPeerAnswerTable> m_parsed;  // by fixture text
     std::vector<SOrder> m_orders;
+    // By currency: the sum of the open orders' frozenCents, kept as they change, so a funds
+    // figure does not walk every order of the day.
+    std::map<std::string, std::int64_t> m_frozen;
     std::vector<STrade> m_trades;
     std::vector<SFlow> m_flows;
     std::set<std::string> m_cancelledFixtureOrders;        // the fixture's orders cancelled since, by number
