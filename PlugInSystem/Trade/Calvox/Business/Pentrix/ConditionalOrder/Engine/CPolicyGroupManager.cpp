@@ -29,8 +29,6 @@ constexpr std::size_t kImportSecuidChars = 12;
 constexpr DWORD kSameDayCopyBefore = 152999;  // a repo group copied before 15:30 stays on today
 constexpr std::size_t kServerPartBegin = 111;
 constexpr std::size_t kServerPartEnd = 284;
-// Groups come from files of at most 10,000 groups; a larger file is damaged.
-constexpr std::size_t kMaxGroupFileBytes = 10000 * (kPolicyGroupHeadSize + kMaxGroupItems * kTradeSignalItemSize) + 19;
 constexpr std::size_t kMaxImportFileBytes = 256u * 1024u * 1024u;
 
 std::string Format(const char* pattern, long long value)
@@ -88,11 +86,6 @@ void TrimStockName(STradeSignalItem& item)
     std::string name = item.Text(signal_item_field::kStockName);
     name.erase(0, std::min(name.size(), name.find_first_not_of(" \t")));
     item.SetText(signal_item_field::kStockName, name);
-}
-
-std::span<const BYTE> AsBytes(const std::string& text)
-{
-    return {reinterpret_cast<const BYTE*>(text.data()), text.size()};
 }
 
 bool IsActive(const SPolicyGroup& group, std::int32_t groupId, DWORD tradeDate, WORD direction)
@@ -690,45 +683,4 @@ void CPolicyGroupManager::FillImportSecuid(STavroPolicyItem& policy, std::span<c
 bool CPolicyGroupManager::ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem)
 {
     return ReadLegacySignalItem(oldItem, newItem);
-}
-
-void CPolicyGroupManager::ConvertLegacyFile()
-{
-    std::string bytes;
-    const std::string path = LegacyGroupFilePath(m_accountFolder);
-    if (m_accountFolder.empty() || !FileExists(path) || !plat::ReadWholeFile(path, bytes, kMaxGroupFileBytes))
-        return;
-    std::vector<SPolicyGroup> legacy;
-    if (!ReadGroupFile(AsBytes(bytes), legacy, true) || legacy.empty())
-        return;
-    // Records cut short by the end of the file hold no date to file them under.
-    std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
-    for (const SPolicyGroup& group : legacy)
-        if (IsPolicyGroupValid(&group))
-            byDate[group.Get(policy_group_field::kTradeDate)].push_back(&group);
-    bool written = true;
-    for (auto& [date, groups] : byDate) {
-        // The date file's groups come first and win over the old file's copy of the same group.
-        std::vector<SPolicyGroup> stored;
-        const std::string datePath = GroupFilePath(m_accountFolder, date);
-        std::string dateBytes;
-        if (FileExists(datePath) && plat::ReadWholeFile(datePath, dateBytes, kMaxGroupFileBytes) &&
-            !ReadGroupFile(AsBytes(dateBytes), stored, true)) {
-            written = false;  // a damaged date file is left for the load to report
-            continue;
-        }
-        std::set<GroupKey> held;
-        std::vector<const SPolicyGroup*> merged;
-        for (const SPolicyGroup& group : stored) {
-            held.insert({group.Get(policy_group_field::kGroupId), date});
-            merged.push_back(&group);
-        }
-        for (const SPolicyGroup* group : groups)
-            if (!held.contains({group->Get(policy_group_field::kGroupId), date}))
-                merged.push_back(group);
-        written = CreateFolderTree(MonthFolder(m_accountFolder, date)) &&
-                  WriteBytes(datePath, GroupFileBytes(merged)) && written;
-    }
-    if (written)
-        m_settings.SetLegacyConverted(1);
 }

@@ -334,3 +334,44 @@ bool CPolicyGroupManager::WriteBytes(const std::string& path, std::span<const BY
     m_saveError = m_writeFailure.detail;
     return false;
 }
+
+void CPolicyGroupManager::ConvertLegacyFile()
+{
+    std::string bytes;
+    const std::string path = LegacyGroupFilePath(m_accountFolder);
+    if (m_accountFolder.empty() || !FileExists(path) || !plat::ReadWholeFile(path, bytes, kMaxGroupFileBytes))
+        return;
+    std::vector<SPolicyGroup> legacy;
+    if (!ReadGroupFile(AsBytes(bytes), legacy, true) || legacy.empty())
+        return;
+    // Records cut short by the end of the file hold no date to file them under.
+    std::map<DWORD, std::vector<const SPolicyGroup*>> byDate;
+    for (const SPolicyGroup& group : legacy)
+        if (IsPolicyGroupValid(&group))
+            byDate[group.Get(policy_group_field::kTradeDate)].push_back(&group);
+    bool written = true;
+    for (auto& [date, groups] : byDate) {
+        // The date file's groups come first and win over the old file's copy of the same group.
+        std::vector<SPolicyGroup> stored;
+        const std::string datePath = GroupFilePath(m_accountFolder, date);
+        std::string dateBytes;
+        if (FileExists(datePath) && plat::ReadWholeFile(datePath, dateBytes, kMaxGroupFileBytes) &&
+            !ReadGroupFile(AsBytes(dateBytes), stored, true)) {
+            written = false;  // a damaged date file is left for the load to report
+            continue;
+        }
+        std::set<GroupKey> held;
+        std::vector<const SPolicyGroup*> merged;
+        for (const SPolicyGroup& group : stored) {
+            held.insert({group.Get(policy_group_field::kGroupId), date});
+            merged.push_back(&group);
+        }
+        for (const SPolicyGroup* group : groups)
+            if (!held.contains({group->Get(policy_group_field::kGroupId), date}))
+                merged.push_back(group);
+        written = CreateFolderTree(MonthFolder(m_accountFolder, date)) &&
+                  WriteBytes(datePath, GroupFileBytes(merged)) && written;
+    }
+    if (written)
+        m_settings.SetLegacyConverted(1);
+}

@@ -17,6 +17,9 @@ class CFileWindow;
 }
 
 inline constexpr DWORD kMaxGroupsInFile = 10000;
+// A group file holds at most that many groups; a larger file is damaged.
+inline constexpr std::size_t kMaxGroupFileBytes =
+    kMaxGroupsInFile * (kPolicyGroupHeadSize + kMaxGroupItems * kTradeSignalItemSize) + 19;
 
 [[nodiscard]] std::string MonthFolder(const std::string& accountFolder, DWORD tradeDate);
 [[nodiscard]] std::string GroupFilePath(const std::string& accountFolder, DWORD tradeDate);
