@@ -441,6 +441,25 @@ void CTSSocket::Dispatch(CTSSocketMap* socketMap, const pollfd* fds, const int* 
     }
 }
 
+void CTSSocket::DispatchWaitAnswer(CTSSocketMap* socketMap, const pollfd* entries, int count)
+{
+    if (socketMap == nullptr || entries == nullptr)
+        return;
+    // The events waited for name the interest: a connecting socket's is not read, every other
+    // one's is reading for POLLIN and writing for POLLOUT.
+    int dummy = 1;
+    for (int first = 0; first < count; first += kTSPollBatchSize) {
+        const int n = std::min(kTSPollBatchSize, count - first);
+        int interests[kTSPollBatchSize];
+        for (int i = 0; i < n; ++i) {
+            const short events = entries[first + i].events;
+            interests[i] =
+                ((events & POLLIN) != 0 ? kTSInterestRead : 0) | ((events & POLLOUT) != 0 ? kTSInterestWrite : 0);
+        }
+        Dispatch(socketMap, entries + first, interests, n, &dummy);
+    }
+}
+
 void CTSSocket::AppendWaitSet(const CTSSocketMap* socketMap, std::vector<pollfd>& out)
 {
     if (socketMap == nullptr)

@@ -83,6 +83,9 @@ public:
     // Appends the sockets of the map that a pass would ask about, with the events to wait
     // for, so that a worker can sleep until one of them is ready.
     static void AppendWaitSet(const CTSSocketMap* socketMap, std::vector<pollfd>& out);
+    // Delivers what a wait on such a set found, as a pass would have: for entries of the map's
+    // sockets as AppendWaitSet made them, when no socket changed since.
+    static void DispatchWaitAnswer(CTSSocketMap* socketMap, const pollfd* entries, int count);
 
 private:
     [[nodiscard]] int Interest() const;

@@ -270,15 +270,24 @@ void CTSThreadBase::Run()
 void CTSThreadBase::RunPass()
 {
     m_idle = 1;
-    RunCallbacks(FALSE);
-    while (RunCommandBatch(FALSE)) {}
+    bool ranSomething = RunCallbacks(FALSE);
+    while (RunCommandBatch(FALSE))
+        ranSomething = true;
     // A pass that follows a wait in which no socket was ready has nothing to look for: the
-    // wait has just polled them, and a socket that becomes ready since ends the next wait.
+    // wait has just polled them, and a socket that becomes ready since ends the next wait. One
+    // that follows a wait which found sockets ready, with nothing run since that could have
+    // changed them, delivers the wait's own answer rather than asking the system again.
     // Notifications delivered here leave the worker free to wait: whatever their handlers
     // start shows in the sockets' interest or wakes the worker, and the wait ends at once.
-    if (m_strategy != nullptr && m_socketsMayBeReady)
-        (void)m_strategy->Poll(nullptr);
+    if (m_strategy != nullptr && m_socketsMayBeReady) {
+        const bool answered =
+            m_waitFoundSockets && !ranSomething &&
+            m_strategy->DispatchWaitAnswer(m_waitSet.data() + 1, static_cast<int>(m_waitSet.size()) - 1);
+        if (!answered)
+            (void)m_strategy->Poll(nullptr);
+    }
     m_socketsMayBeReady = true;
+    m_waitFoundSockets = false;
     DWORD now = plat::GetTickCount();
     if (now - m_lastSecondTick > kSecondTimerMs - 1) {
         const int previousDate = m_date;
@@ -303,19 +312,20 @@ void CTSThreadBase::RunPass()
     }
 }
 
-void CTSThreadBase::RunCallbacks(BOOL final)
+bool CTSThreadBase::RunCallbacks(BOOL final)
 {
     std::deque<SCommandItem> taken;
     {
         std::lock_guard lock(m_lock);
         if (m_callbacks.empty())
-            return;
+            return false;
         taken.swap(m_callbacks);
     }
     for (const SCommandItem& item : taken) {
         const auto function = reinterpret_cast<TSCallback>(item.arg1);
         function(m_socketMap, reinterpret_cast<void*>(item.arg2), final);
     }
+    return true;
 }
 
 bool CTSThreadBase::RunCommandBatch(BOOL final)
@@ -390,8 +400,9 @@ void CTSThreadBase::WaitForWork()
     m_waitSet.push_back(pollfd{m_wakeEvent, POLLIN, 0});
     CTSSocket::AppendWaitSet(m_socketMap, m_waitSet);
     const int ready = ::poll(m_waitSet.data(), static_cast<nfds_t>(m_waitSet.size()), timeout);
-    m_socketsMayBeReady = ready < 0 || std::any_of(m_waitSet.begin() + 1, m_waitSet.end(),
-                                                   [](const pollfd& entry) { return entry.revents != 0; });
+    m_waitFoundSockets = ready > 0 && std::any_of(m_waitSet.begin() + 1, m_waitSet.end(),
+                                                  [](const pollfd& entry) { return entry.revents != 0; });
+    m_socketsMayBeReady = ready < 0 || m_waitFoundSockets;
     TakeWake(m_waitSet[0].revents != 0);
     ++m_idleWakes;
 }

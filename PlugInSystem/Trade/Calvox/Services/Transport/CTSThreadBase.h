@@ -98,7 +98,8 @@ private:
     void Run();
     void RunPass();
     void JoinEndedWorker();
-    void RunCallbacks(BOOL final);
+    // True when there was a callback to run.
+    bool RunCallbacks(BOOL final);
     [[nodiscard]] bool RunCommandBatch(BOOL final);
     void DeliverRemaining();
     void HoldUntil(const BYTE& release);
@@ -137,5 +138,7 @@ private:
     std::vector<pollfd> m_waitSet;         // worker thread
     // False after a wait that found no socket of the map ready; worker thread.
     bool m_socketsMayBeReady = true;
+    // True after a wait that found a socket ready, until the pass that follows; worker thread.
+    bool m_waitFoundSockets = false;
     std::atomic<std::uint64_t> m_idleWakes{0};
 };

@@ -23,3 +23,12 @@ int CTSThreadSocketStrategy::Poll(int* idle)
         *idle = 0;
     return quiet;
 }
+
+bool CTSThreadSocketStrategy::DispatchWaitAnswer(const pollfd* entries, int count)
+{
+    // A pass asks about as many sockets as the buffer holds; a wait on more is left to passes.
+    if (m_socketMap.GetCount() * std::size_t{kTSPollEntrySize} > m_pollBufferCap)
+        return false;
+    CTSSocket::DispatchWaitAnswer(&m_socketMap, entries, count);
+    return true;
+}

@@ -20,6 +20,7 @@ public:
     // worker thread
     [[nodiscard]] CTSSocketMap* GetSocketMap() override { return &m_socketMap; }
     int Poll(int* idle) override;
+    bool DispatchWaitAnswer(const pollfd* entries, int count) override;
 
 private:
     std::size_t m_pollBufferCap;
