@@ -42,17 +42,21 @@ void AppendCsvCell(std::string& out, std::string_view utf8)
     out += '"';
 }
 
+void AppendCell(std::string& out, std::size_t column, std::string_view utf8, ExportKind kind)
+{
+    if (kind == ExportKind::Text) {
+        AppendPadded(out, utf8);
+        return;
+    }
+    if (column > 0)
+        out += ',';
+    AppendCsvCell(out, utf8);
+}
+
 void AppendLine(std::string& out, const std::vector<std::string>& cells, ExportKind kind)
 {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (kind == ExportKind::Text) {
-            AppendPadded(out, cells[i]);
-        } else {
-            if (i > 0)
-                out += ',';
-            AppendCsvCell(out, cells[i]);
-        }
-    }
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        AppendCell(out, i, cells[i], kind);
     out += kLineEnd;
 }
 
@@ -75,15 +79,20 @@ void AppendExportRows(const SExportSource& source, ExportKind kind, int from, in
 {
     if (!source.cell || source.columnCount <= 0)
         return;
-    std::vector<std::string> cells(static_cast<std::size_t>(source.columnCount));
+    // Each row is written straight into out as its cells come, and taken back when every cell
+    // was empty.
     for (int row = std::max(from, 0); row < to && row < source.rowCount; ++row) {
+        const std::size_t start = out.size();
         bool empty = true;
         for (int col = 0; col < source.columnCount; ++col) {
-            cells[static_cast<std::size_t>(col)] = source.cell(row, col);
-            empty = empty && cells[static_cast<std::size_t>(col)].empty();
+            const std::string cell = source.cell(row, col);
+            empty = empty && cell.empty();
+            AppendCell(out, static_cast<std::size_t>(col), cell, kind);
         }
-        if (!empty)
-            AppendLine(out, cells, kind);
+        if (empty)
+            out.resize(start);
+        else
+            out += kLineEnd;
     }
 }
 
