@@ -41,6 +41,8 @@ TEST(PreEmbedRows, CodesOfEveryStoredFormComeOnceAndFilter)
     CPreEmbedBook book(temp.Path());
     SPreEmbedRecord trailing = Order("600000");
     trailing.stkcode[7] = 'x';  // after the zero: not part of the code
+    SPreEmbedRecord trailingHigh = Order("600000");
+    trailingHigh.stkcode[7] = '\xD6';  // nor a byte of a Chinese character there
     SPreEmbedRecord full = Order("");
     std::memcpy(full.stkcode, "123456789", sizeof full.stkcode);  // nine bytes, no zero
     const auto a = book.Append(Order("600000"));
@@ -51,8 +53,9 @@ TEST(PreEmbedRows, CodesOfEveryStoredFormComeOnceAndFilter)
     const auto f = book.Append(Order("浦发"));
     const auto g = book.Append(Order(""));
     (void)book.Append(Order(""));
+    const auto h = book.Append(trailingHigh);
     EXPECT_EQ(FilterCodes(book), (std::vector<std::string>{"600000", "浦发", "123456789", "12345678", ""}));
-    EXPECT_EQ(FilterRows(book, "600000"), (std::vector<std::uint64_t>{a, c}));
+    EXPECT_EQ(FilterRows(book, "600000"), (std::vector<std::uint64_t>{a, c, h}));
     EXPECT_EQ(FilterRows(book, "浦发"), (std::vector<std::uint64_t>{b, f}));
     EXPECT_EQ(FilterRows(book, "123456789"), (std::vector<std::uint64_t>{d}));
     EXPECT_EQ(FilterRows(book, "12345678"), (std::vector<std::uint64_t>{e}));

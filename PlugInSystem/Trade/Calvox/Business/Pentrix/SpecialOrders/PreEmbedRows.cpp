@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -83,6 +84,30 @@ private:
     bool m_empty = false;
 };
 
+// The security code field as one short-code key: its bytes up to the terminating zero, when
+// they are at most eight ASCII bytes, read as one little-endian number (zero the empty code).
+// Nothing otherwise. One load of the field's first eight bytes: no length scan or copy per
+// record.
+std::optional<std::uint64_t> ShortCodeKey(const SPreEmbedRecord& record)
+{
+    static_assert(sizeof record.stkcode == 9, "eight bytes and the terminating zero");
+    std::uint64_t word = 0;
+    std::memcpy(&word, record.stkcode, sizeof word);
+    // The lowest zero byte of the word, exactly (the classic test can mark a byte above the
+    // first zero too, never one below it).
+    const std::uint64_t zeros = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+    if (zeros == 0) {
+        if (record.stkcode[8] != 0)
+            return std::nullopt;  // nine bytes: not a short code
+    } else {
+        const int length = std::countr_zero(zeros) / 8;
+        word = length == 0 ? 0 : word & (~0ULL >> (64 - 8 * length));
+    }
+    if ((word & 0x8080808080808080ULL) != 0)
+        return std::nullopt;
+    return word;
+}
+
 std::string Formatted(const std::string& format, double value)
 {
     std::array<char, 64> text{};
@@ -143,12 +168,9 @@ std::vector<std::string> FilterCodes(const CPreEmbedBook& book)
     CShortCodeSet seenShort;
     std::unordered_set<std::string> seenOther;
     for (const CPreEmbedBook::Entry& entry : book.Entries()) {
-        const std::string_view stored = StoredCode(entry.record);
-        if (stored.size() <= sizeof(std::uint64_t) && IsAscii(stored)) {
-            std::uint64_t key = 0;
-            std::memcpy(&key, stored.data(), stored.size());
-            if (seenShort.Insert(key))
-                codes.emplace_back(stored);
+        if (const std::optional<std::uint64_t> key = ShortCodeKey(entry.record)) {
+            if (seenShort.Insert(*key))
+                codes.emplace_back(StoredCode(entry.record));
             continue;
         }
         std::string code = Text(entry.record.stkcode);
