@@ -1,7 +1,12 @@
 #include "Business/Corvana/Output/ExportFormat.h"
 
+#include "Business/Corvana/Output/CExportFileWriter.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,27 @@ TEST(ExportBytes, WrittenInBatchesEqualWrittenAtOnce)
     for (int from = 0; from < source.rowCount; from += 7)
         AppendExportRows(source, ExportKind::Csv, from, from + 7, batched);
     EXPECT_EQ(batched, Export(source, ExportKind::Csv));
+}
+
+// Steps of many rows, each more than the writer sends at once, with empty rows among them: the
+// file holds the bytes made at once, in order.
+TEST(ExportBytes, WriterFileEqualsTheBytesMadeAtOnce)
+{
+    Rows rows;
+    for (int i = 0; i < 5'000; ++i)
+        rows.push_back(i % 9 == 0 ? std::vector<std::string>{"", "", ""}
+                                  : std::vector<std::string>{std::to_string(i), "浦发", std::string(i % 40, 'x')});
+    const SExportSource source = Source(rows, {"代码", "名称", "数量"}, true);
+    TempFolder temp;
+    const std::string path = temp.File("list.txt");
+    CExportFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, source, ExportKind::Text));
+    while (!writer.Done())
+        ASSERT_TRUE(writer.WriteRows(2'000));
+    ASSERT_TRUE(writer.Close());
+    std::ifstream file(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written, Export(source, ExportKind::Text));
 }
 
 struct PageCase {

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// The rows go to the file a few dozen kilobytes at a time: the buffer stays in the processor's
+// cache and keeps its size, where a whole batch would be fresh memory grown step by step.
+constexpr std::size_t kWriteBytes = 64 * 1024;
+
+}  // namespace
+
 CExportFileWriter::~CExportFileWriter()
 {
     Abandon();
@@ -26,9 +34,16 @@ bool CExportFileWriter::WriteRows(int count)
         return false;
     const int to = std::min(m_nextRow + std::max(count, 0), m_source->rowCount);
     m_batch.clear();
-    AppendExportRows(*m_source, m_kind, m_nextRow, to, m_batch);
-    m_nextRow = to;
-    return Put(m_batch);
+    while (m_nextRow < to) {
+        AppendExportRows(*m_source, m_kind, m_nextRow, m_nextRow + 1, m_batch);
+        ++m_nextRow;
+        if (m_batch.size() >= kWriteBytes || m_nextRow == to) {
+            if (!Put(m_batch))
+                return false;
+            m_batch.clear();
+        }
+    }
+    return true;
 }
 
 bool CExportFileWriter::Close()

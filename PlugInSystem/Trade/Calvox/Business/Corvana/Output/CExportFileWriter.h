@@ -1,7 +1,7 @@
 #pragma once
 
 // Writes an export file a batch of rows at a time, so the caller can keep its window
-// answering between batches. Only the current batch is held in memory. The rows go to a
+// answering between batches. Only a few dozen kilobytes of a batch are held in memory at once. The rows go to a
 // temporary file beside the target, which replaces the target only once the export is
 // complete: a cancelled or failed export leaves an existing file as it was. UI thread.
 #include "Business/Corvana/Output/ExportFormat.h"
