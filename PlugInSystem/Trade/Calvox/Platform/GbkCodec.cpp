@@ -1,6 +1,7 @@
 #include "Platform/GbkCodec.h"
 
 #include "Platform/GbkCellDecoder.h"
+#include "Platform/GbkCellEncoder.h"
 #include "Platform/GbkIconv.h"
 
 #include <iconv.h>
@@ -185,6 +186,17 @@ std::string Utf8ToGbk(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return std::string(utf8);
+    std::string fast(utf8.size(), '\0');
+    const std::size_t n = EncodeGbkCell(utf8, Utf8GbkTable(), fast.data());
+    if (n != kGbkCellNotEncoded) {
+        fast.resize(n);
+        return fast;
+    }
+    return detail::Utf8ToGbkIconv(utf8);
+}
+
+std::string detail::Utf8ToGbkIconv(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     Converter& converter = Utf8ToGbkConverter();

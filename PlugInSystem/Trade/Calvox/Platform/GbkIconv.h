@@ -1,12 +1,13 @@
 #pragma once
 
-// GBK → UTF-8 through iconv alone: the reference the fast table is built from, and the road
-// for texts the table cannot decode. Internal.
+// The two conversions through iconv alone: the references the fast tables are built from, and
+// the roads for texts the tables cannot convert. Internal.
 #include <string>
 #include <string_view>
 
 namespace plat::detail {
 
 [[nodiscard]] std::string GbkToUtf8Iconv(std::string_view gbk);
+[[nodiscard]] std::string Utf8ToGbkIconv(std::string_view utf8);
 
 }  // namespace plat::detail

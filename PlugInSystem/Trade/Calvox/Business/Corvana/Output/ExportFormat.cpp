@@ -1,5 +1,6 @@
 #include "Business/Corvana/Output/ExportFormat.h"
 
+#include "Platform/GbkCellEncoder.h"
 #include "Platform/GbkCodec.h"
 
 namespace {
@@ -13,12 +14,8 @@ std::string ToCodePage(std::string_view utf8)
 
 void AppendPadded(std::string& out, std::string_view utf8)
 {
-    // Most cells are ASCII, the same in both encodings: no converted copy for them.
     const std::size_t before = out.size();
-    if (plat::IsAscii(utf8))
-        out += utf8;
-    else
-        out += plat::Utf8ToGbk(utf8);
+    plat::AppendUtf8AsGbk(out, utf8);
     const std::size_t written = out.size() - before;
     if (written < kExportCellWidth)
         out.append(kExportCellWidth - written, ' ');
@@ -27,10 +24,7 @@ void AppendPadded(std::string& out, std::string_view utf8)
 void AppendCsvCell(std::string& out, std::string_view utf8)
 {
     if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-        if (plat::IsAscii(utf8))
-            out += utf8;
-        else
-            out += plat::Utf8ToGbk(utf8);
+        plat::AppendUtf8AsGbk(out, utf8);
         return;
     }
     out += '"';
