@@ -88,6 +88,25 @@ TEST(ExportBytes, PadByCodePageBytesNotCharacters)
     EXPECT_EQ(PaddedCellLine({"浦发"}), kPufaGbk + std::string(16, ' '));
 }
 
+// Cells at the width's edges, and cells with a character the code page cannot hold, which is
+// written as '?' and padded like any other.
+TEST(ExportBytes, PaddedCellsAtTheWidthAndWithoutACodePageCharacter)
+{
+    const struct {
+        std::string utf8;
+        std::string padded;
+    } cases[] = {
+        {"12345678901234567890", "12345678901234567890"},
+        {"1234567890123456789", "1234567890123456789 "},
+        {"浦发浦发浦发浦", kPufaGbk + kPufaGbk + kPufaGbk + "\xC6\xD6" + std::string(6, ' ')},  // 21 bytes in UTF-8
+        {"a😀b", "a?b" + std::string(17, ' ')},
+        {"浦\xEA\xB0\x80", "\xC6\xD6?" + std::string(17, ' ')},  // U+AC00 is not in the code page
+        {"x\xFF", "x?" + std::string(18, ' ')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PaddedCellLine({c.utf8}), c.padded) << c.utf8;
+}
+
 TEST(ExportBytes, WrittenInBatchesEqualWrittenAtOnce)
 {
     Rows rows;

@@ -12,9 +12,17 @@ std::string ToCodePage(std::string_view utf8)
     return plat::IsAscii(utf8) ? std::string(utf8) : plat::Utf8ToGbk(utf8);
 }
 
-void AppendPadded(std::string& out, std::string_view utf8)
+void AppendPadded(std::string& out, std::string_view utf8, const std::uint16_t* codeTable)
 {
     const std::size_t before = out.size();
+    // A cell no wider than the width in UTF-8 is no wider in GBK (no character grows): it is
+    // written over a cell of spaces, whatever it leaves of them is its padding.
+    if (utf8.size() <= kExportCellWidth) {
+        out.append(kExportCellWidth, ' ');
+        if (EncodeGbkCell(utf8, codeTable, out.data() + before) != kGbkCellNotEncoded)
+            return;
+        out.resize(before);
+    }
     plat::AppendUtf8AsGbk(out, utf8);
     const std::size_t written = out.size() - before;
     if (written < kExportCellWidth)
@@ -36,10 +44,11 @@ void AppendCsvCell(std::string& out, std::string_view utf8)
     out += '"';
 }
 
-void AppendCell(std::string& out, std::size_t column, std::string_view utf8, ExportKind kind)
+void AppendCell(std::string& out, std::size_t column, std::string_view utf8, ExportKind kind,
+                const std::uint16_t* codeTable)
 {
     if (kind == ExportKind::Text) {
-        AppendPadded(out, utf8);
+        AppendPadded(out, utf8, codeTable);
         return;
     }
     if (column > 0)
@@ -49,8 +58,9 @@ void AppendCell(std::string& out, std::size_t column, std::string_view utf8, Exp
 
 void AppendLine(std::string& out, const std::vector<std::string>& cells, ExportKind kind)
 {
+    const std::uint16_t* codeTable = Utf8GbkTable();
     for (std::size_t i = 0; i < cells.size(); ++i)
-        AppendCell(out, i, cells[i], kind);
+        AppendCell(out, i, cells[i], kind, codeTable);
     out += kLineEnd;
 }
 
@@ -75,13 +85,14 @@ void AppendExportRows(const SExportSource& source, ExportKind kind, int from, in
         return;
     // Each row is written straight into out as its cells come, and taken back when every cell
     // was empty.
+    const std::uint16_t* codeTable = Utf8GbkTable();
     for (int row = std::max(from, 0); row < to && row < source.rowCount; ++row) {
         const std::size_t start = out.size();
         bool empty = true;
         for (int col = 0; col < source.columnCount; ++col) {
             const std::string cell = source.cell(row, col);
             empty = empty && cell.empty();
-            AppendCell(out, static_cast<std::size_t>(col), cell, kind);
+            AppendCell(out, static_cast<std::size_t>(col), cell, kind, codeTable);
         }
         if (empty)
             out.resize(start);
@@ -93,8 +104,9 @@ void AppendExportRows(const SExportSource& source, ExportKind kind, int from, in
 std::string PaddedCellLine(const std::vector<std::string>& utf8Cells)
 {
     std::string out;
+    const std::uint16_t* codeTable = Utf8GbkTable();
     for (const std::string& cell : utf8Cells)
-        AppendPadded(out, cell);
+        AppendPadded(out, cell, codeTable);
     return out;
 }
 
