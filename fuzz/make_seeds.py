@@ -3,10 +3,11 @@
 fixtures and the demo deployment, in each target's script format (see the comment at the top
 of each target). Reproducers of findings (crash-*) are kept as they are.
 
-    python3 fuzz/make_seeds.py [--cipher build/bin/settings-cipher]
+    python3 fuzz/make_seeds.py [--cipher build/bin/settings-cipher] [TARGET...]
 """
 import argparse
 import base64
+import datetime
 import glob
 import os
 import re
@@ -294,8 +295,11 @@ def channel_receive():
     pair = sealed(110, 0, 0x40, 0, struct.pack("<ii", 7, 9))
     for i, text in enumerate(fixture_answers()):
         body = text_answer(text)
+        if len(body) > 0xFFFF:
+            continue  # more than a script's piece holds
+        # The gzip seeds go through the member counts and, from the fifth on, the faults.
         c.add("answer%d" % i, login + pair + sealed(2015, 1 + i, 0x01, 0, body))
-        c.add("answerGzip%d" % i, login + sealed(2015, 1 + i, 0x03 | (i << 2), 37, body, piece=5))
+        c.add("answerGzip%d" % i, login + sealed(2015, 1 + i, 0x03 | ((i << 2) & 0xFC), 37, body, piece=5))
     body = text_answer(fixture_answers()[1])
     for name, gzip in (("Extra", 0x04), ("Name", 0x08), ("Comment", 0x10), ("HeaderCrc", 0x02), ("AllFields", 0x1E),
                        ("BadCrc", 0x20), ("BadSize", 0x40), ("Padding", 0x80), ("ReservedFlag", 0x01)):
@@ -983,6 +987,156 @@ def import_packets():
     c.add("historyDigestWrong", b"\x02" + history([(801, 1)]))
 
 
+
+DEMO = os.path.join(ROOT, "tests/peers/TradingServer/fixtures/demo")
+
+
+def demo_text(name, date, time=100000):
+    """A demo fixture with its date tokens ({today}, {today+N}, {tday-N}, {now}) read on date, as
+    the trading-server peer reads them."""
+    day = datetime.date(date // 10000, date // 100 % 100, date % 100)
+
+    def token(match):
+        word, sign, number = match.group(1), match.group(2), match.group(3)
+        if word == "now":
+            return "%06d" % time
+        days = int(number or 0) * (-1 if sign == "-" else 1)
+        if word == "today":
+            moved = day + datetime.timedelta(days=days)
+        else:
+            moved, step = day, 1 if days > 0 else -1
+            for _ in range(abs(days)):
+                moved += datetime.timedelta(days=step)
+                while moved.weekday() >= 5:
+                    moved += datetime.timedelta(days=step)
+        return moved.strftime("%Y%m%d")
+
+    with open(os.path.join(DEMO, name), encoding="utf-8") as f:
+        return re.sub(r"\{(today|tday|now)(?:([+-])(\d+))?\}", token, f.read().strip())
+
+
+def policy_data_answers():
+    """The data manager's downloads answered as the demo deployment answers them: the server's
+    version, clock and holidays, the demo's funds, holdings, trades and delivery slips, the
+    market static data of the demo's code tables and quotes, the execution records of the demo's
+    conditional orders and the right query; then the same with pages, failures and time-outs."""
+    c = Corpus("policy_data_answers")
+    date, time = 20261215, 100000
+
+    def answer(how, data):
+        return bytes([how]) + chunk(data)
+
+    def texts(function):
+        return gbk(demo_text("answers/%s.txt" % function, date, time))
+
+    def header(text):
+        return text[:text.index(b";") + 1]
+
+    policies = demo_text("policies.txt", date).splitlines()
+    holidays = [int(line.split()[1]) for line in policies if line.startswith("holiday ")]
+    orders = [line.split()[1:] for line in policies if line.startswith("order ")]
+    quotes = {}
+    for line in demo_text("quotes.txt", date).splitlines():
+        if not line.startswith("#"):
+            parts = line.split("|")
+            quotes[parts[0]] = float(parts[1])
+
+    def static_answer(market, kind, changed=True, day=date):
+        """503: market word, kind, content flag, count, data date, tag, then the records (code
+        table: id, market word, code, name, value, risk bits; opening: id, previous close)."""
+        head = bytearray(45)
+        head[0:4] = market.encode()
+        struct.pack_into("<H", head, 4, kind)
+        struct.pack_into("<I", head, 13, day)
+        head[17:33] = b"DEMO-STATIC-TAG\0"
+        if not changed:
+            return bytes(head)
+        head[6] = 1
+        records = b""
+        codes = [line.split("|") for line in demo_text("codes/%s.txt" % market, date).splitlines()
+                 if not line.startswith(("#", "version|"))]
+        for number, parts in enumerate(codes, 1):
+            code = parts[0]
+            if kind == 6:
+                record = bytearray(48)
+                struct.pack_into("<I", record, 0, number)
+                record[4:8] = market.encode()
+                record[8:8 + len(code)] = code.encode()
+                named = os.path.join(DEMO, "answers/410203@%s.txt" % code)
+                if os.path.exists(named):
+                    name = gbk(demo_text("answers/410203@%s.txt" % code, date).split(";")[1].split(",")[2])[:20]
+                    record[21:21 + len(name)] = name
+                struct.pack_into("<I", record, 42, int(parts[1]))
+                record[47] = 0x10 if len(parts) > 2 else 0
+            else:
+                record = struct.pack("<If", number, quotes.get(code, 0.0)).ljust(20, b"\0")
+            records += bytes(record)
+        struct.pack_into("<I", head, 9, len(codes))
+        return bytes(head) + records
+
+    def exec_answer(done=True):
+        records = b""
+        for _, day, serial, group, policy in orders:
+            record = bytearray(136)
+            struct.pack_into("<IIIH", record, 0, int(day), int(serial), int(group), int(policy))
+            order_id = str(1000 + int(serial)).encode()
+            record[91:91 + len(order_id)] = order_id
+            records += bytes(record)
+        return struct.pack("<IB", len(orders), 1 if done else 0).ljust(21, b"\0") + records
+
+    def right_answer(error, text):
+        return struct.pack("<I", len(text)).ljust(20, b"\0") + struct.pack("<I", error) + text
+
+    version = answer(0, struct.pack("<4H", 1, 0, 0, 0))
+    clock = answer(0, struct.pack("<II", date, time))
+    holiday_table = answer(0, bytes(16) + struct.pack("<I", len(holidays)) +
+                           b"".join(struct.pack("<I", d) for d in holidays))
+    static = b"".join(answer(0, static_answer(market, kind)) for kind in (5, 6) for market in ("SHHQ", "SZHQ"))
+    full = version + clock + answer(0, texts("410502")) + answer(0, texts("410503")) + holiday_table + static
+
+    def dated(function):
+        # A page of the demo's rows and the page after it, then the two earlier 100-day windows.
+        text = texts(function)
+        return answer(0, text) + b"".join(answer(0, header(text)) for _ in range(3))
+
+    refresh = (answer(0, texts("410502")) + answer(0, texts("410503")) + answer(0, texts("410512")) +
+               dated("411513") + dated("411520") + answer(0, exec_answer()))
+    granted = answer(0, right_answer(0, b"FUN=KCRM.15420505&TBL_OUT=khbh,cpdm;880001,300094;"))
+    c.add("everythingAnswered", full + refresh + granted)
+
+    # Static data the manager holds already (the head alone), and a right the server refuses.
+    unchanged = b"".join(answer(0, static_answer(market, kind, False))
+                         for kind in (5, 6) for market in ("SHHQ", "SZHQ"))
+    c.add("staticUnchangedRightRefused", full[:-len(static)] + unchanged + refresh +
+          answer(0, right_answer(1, gbk("客户未开通条件单权限"))))
+
+    # A full holdings page asks for the next one from its last row's cursor (sent after the
+    # holidays' request, so answered after it); the opening information is the previous trading
+    # day's, so a previous close is the holding's last price; the execution records come in two
+    # answers.
+    holdings = texts("410503")
+    yesterday = b"".join(answer(0, static_answer(market, kind, day=date - 1))
+                         for kind in (5, 6) for market in ("SHHQ", "SZHQ"))
+    rows = holdings[len(header(holdings)):].split(b";")[:-1]
+    page = header(holdings) + b"".join(rows[i % len(rows)].rsplit(b",", 1)[0] + b",p%d;" % i for i in range(100))
+    c.add("holdingsPagesExecInTwo",
+          full[:len(version + clock + answer(0, texts("410502")))] + answer(0, page) + holiday_table +
+          answer(0, holdings) + yesterday + answer(0, texts("410502")) + answer(0, texts("410503")) +
+          answer(0, texts("410512")) + dated("411513") + dated("411520") + answer(0, exec_answer(False)) +
+          answer(0, exec_answer()) + granted)
+
+    # The demo's error answer, rejections and a time-out in place of the answers, and answers too
+    # short to read (the holdings cut inside a row, which ends the holdings as a foreign answer).
+    error = bytes(8) + gbk(demo_text("errors/410999.txt", date).replace("\n", " ")) + b"\0"
+    rejection = struct.pack("<i", -7).ljust(20, b"\0") + gbk("条件单服务器拒绝") + b"\0"
+    cut_static = b"".join(answer(0, static_answer(m, k)[:50]) for k in (5, 6) for m in ("SHHQ", "SZHQ"))
+    c.add("failures", answer(1, error) + answer(2, rejection) + answer(3, b"") + answer(0, texts("410503")[:300]) +
+          answer(0, bytes(19)) + cut_static + answer(1, error) + answer(2, rejection))
+    bad_clock = answer(0, struct.pack("<II", 20261399, 250000))
+    c.add("badClockShortExec", version + bad_clock + full[len(version + clock):] +
+          refresh[:-len(answer(0, exec_answer()))] + answer(0, exec_answer()[:100]) + answer(3, b""))
+
+
 # The functions each business plug-in's windows ask, their own and those of the shared order-view
 # request part (Common/ReqData) the on-exchange views run on.
 SHARED_ORDER_VIEW_FUNCTIONS = ["410203", "410205", "410214", "410409", "410410", "410411", "410453", "410462",
@@ -1099,31 +1253,26 @@ def fund_document_answer():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cipher", default=os.path.join(ROOT, "build/bin/settings-cipher"))
+    parser.add_argument("targets", nargs="*", help="the targets whose seeds are written (all when none)")
     args = parser.parse_args()
     cipher = args.cipher if os.path.exists(args.cipher) else None
-    answer_table()
-    profile_file()
-    settings_file(cipher)
-    channel_receive()
-    ntlm_challenge()
-    proxy_reply()
-    local_message()
-    zelt_link()
-    zelt_announcement()
-    copy_data_command()
-    policy_trace_answer()
-    ping_answer()
-    code_table()
-    secret_store()
-    policy_group_file()
-    order_settings_file()
-    policy_options()
-    policy_answers()
-    client_transfer()
-    import_packets()
+    writers = {"answer_table": answer_table, "profile_file": profile_file,
+               "settings_file": lambda: settings_file(cipher), "channel_receive": channel_receive,
+               "ntlm_challenge": ntlm_challenge, "proxy_reply": proxy_reply, "local_message": local_message,
+               "zelt_link": zelt_link, "zelt_announcement": zelt_announcement,
+               "copy_data_command": copy_data_command, "policy_trace_answer": policy_trace_answer,
+               "ping_answer": ping_answer, "code_table": code_table, "secret_store": secret_store,
+               "policy_group_file": policy_group_file, "order_settings_file": order_settings_file,
+               "policy_options": policy_options, "policy_answers": policy_answers,
+               "policy_data_answers": policy_data_answers, "client_transfer": client_transfer,
+               "import_packets": import_packets, "fund_document_answer": fund_document_answer}
     for target in PLUGIN_WINDOWS:
-        plugin_windows(target)
-    fund_document_answer()
+        writers[target] = lambda target=target: plugin_windows(target)
+    unknown = [target for target in args.targets if target not in writers]
+    if unknown:
+        parser.error("no seed writer for %s (targets: %s)" % (", ".join(unknown), " ".join(sorted(writers))))
+    for target in args.targets or writers:
+        writers[target]()
 
 
 if __name__ == "__main__":

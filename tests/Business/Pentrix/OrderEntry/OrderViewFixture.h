@@ -5,6 +5,8 @@
 // answers as the central plug-in parses, and the user's steps (typing, answering).
 #include "Business/Pentrix/OrderEntry/CViewLimitedBuy.h"
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Platform/FakeClock.h"
 #include "Platform/WindowMessages.h"
 
 #include <QLineEdit>
@@ -43,6 +45,19 @@ inline void AnswerStepLater(const reqdata_test::SentRequest& request, const std:
     QTimer::singleShot(0, [id = request.id, reply = request.reply, function, table] {
         (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, TextAnswer(id, reply, function, table)->Param());
     });
+}
+// Delivers an order's time-out or drop to the window that waits for the order's outcome (run
+// inside that wait) and says whether the wait ended at it: the submit given back there and
+// then. A wait the event left running is ended by moving the fake clock past every deadline,
+// so the test fails at once instead of waiting out the real one.
+inline bool OutcomeEndsTheWait(FakeClock& clock, int outcome, unsigned id, HWND window, const QWidget* submit)
+{
+    const Event event(outcome, id, window, RequestKindTextTable, {});
+    (void)plat::SendMessage(window, ::WM_KYVERN_EVENT, event.Param());
+    if (submit->isEnabled())
+        return true;
+    clock.Advance(24ull * 60 * 60 * 1000);
+    return false;
 }
 // A view of one kind, for a table of cases over several views.
 template <class View> COrderViewBase* NewView()

@@ -18,6 +18,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace order_view_test {
 
@@ -78,6 +80,8 @@ public:
     int ShowConfirmDialog(const char* text, const char*, int, const char*) override
     {
         confirmTexts.emplace_back(text);
+        if (const std::function<void()> during = std::exchange(onConfirm, nullptr))
+            during();
         return confirmAnswer;
     }
 
@@ -115,6 +119,8 @@ public:
     // Market names in place of the short ones below (the central plug-in gives "上海A股").
     std::map<char, std::string> marketNames;
     int confirmAnswer = 0;
+    // Runs once, inside the next confirmation, before its answer (a press while it is open).
+    std::function<void()> onConfirm;
     std::vector<HeadFill> headFills;
     std::vector<std::string> rightsAsked;
     std::vector<std::string> confirmTexts;

@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
+#include "support/FakeClockScope.h"
 
 #include <QPushButton>
 
@@ -152,16 +153,17 @@ TEST_F(ConvertibleBondDialog, ThePriceGoesAsTheNumberRead)
 }
 
 // One order per press: a press while the order is out (a posted OK) sends nothing, and the
-// order's drop ends the wait as its answer would.
+// order's drop ends the wait there and then, as its answer would.
 TEST_F(ConvertibleBondDialog, APressWhileTheOrderIsOutSendsNothingAndADropEndsTheWait)
 {
-    M().onSend = [](const reqdata_test::SentRequest& request) {
+    FakeClockScope clock;  // the wait's own deadline never passes unless the test moves it
+    bool ended = false;
+    M().onSend = [&](const reqdata_test::SentRequest& request) {
         if (request.text.rfind("FUN=410411&", 0) != 0)
             return;
-        QTimer::singleShot(0, [id = request.id, reply = request.reply] {
+        QTimer::singleShot(0, [&, id = request.id, reply = request.reply] {
             (void)plat::SendMessage(reply, WM_COMMAND, IDOK, 0);
-            reqdata_test::Event dropped(KyvernEventDropped, id, reply, RequestKindTextTable, {});
-            (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, dropped.Param());
+            ended = OutcomeEndsTheWait(clock.Clock(), KyvernEventDropped, id, reply, dialog->GetDlgItem(IDOK));
         });
     };
     Open("SellBack,810001,1000000");
@@ -170,6 +172,7 @@ TEST_F(ConvertibleBondDialog, APressWhileTheOrderIsOutSendsNothingAndADropEndsTh
     Edit(D::kQuantity)->setText("10");
     M().confirmAnswer = IDOK;
     qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
+    EXPECT_TRUE(ended);
     EXPECT_EQ(M().confirmTexts.size(), 1u);
     std::size_t orders = 0;
     for (const reqdata_test::SentRequest& request : M().sent)

@@ -5,6 +5,7 @@
 #include "Business/Pentrix/Plugin/FlashCommand.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderSetDlg.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderRules.h"
+#include "support/FakeClockScope.h"
 #include "support/Waits.h"
 
 #include <QComboBox>
@@ -481,25 +482,29 @@ TEST_F(FlashOrderDialog, ReitsOutsideTheTwoExchangesEndSilentlyAndALimitMoveIsAs
 // out (the button held off, Enter on the quantity) sends nothing.
 TEST_F(FlashOrderDialog, AnOrderTimeOutOrDropEndsTheWaitAndAPressMeanwhileSendsNothing)
 {
+    FakeClockScope clock;  // the wait's own deadline never passes unless the test moves it
     answerOrders = false;
     int outcome = KyvernEventTimeout;
-    M().onSend = [this, &outcome, inner = M().onSend](const reqdata_test::SentRequest& request) {
+    bool ended = false;
+    M().onSend = [&, inner = M().onSend](const reqdata_test::SentRequest& request) {
         inner(request);
         if (request.text.rfind("FUN=410411&", 0) == 0)
-            QTimer::singleShot(0, [this, &outcome, id = request.id, reply = request.reply] {
-                EXPECT_FALSE(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->isEnabled());
+            QTimer::singleShot(0, [&, id = request.id, reply = request.reply] {
+                auto* submit = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK));
+                EXPECT_FALSE(submit->isEnabled());
                 QTest::keyClick(Edit(D::kQuantity), Qt::Key_Return);
                 QCoreApplication::processEvents();
-                reqdata_test::Event event(outcome, id, reply, RequestKindTextTable, {});
-                (void)plat::SendMessage(reply, ::WM_KYVERN_EVENT, event.Param());
+                ended = OutcomeEndsTheWait(clock.Clock(), outcome, id, reply, submit);
             });
     };
     for (const int event : {KyvernEventTimeout, KyvernEventDropped}) {
         outcome = event;
+        ended = false;
         const std::size_t before = Orders();
         Open("buy,600000,105000");
         Ready(SSecurity{});
         EXPECT_EQ(Submit(IDOK), IDOK) << event;
+        EXPECT_TRUE(ended) << event;
         EXPECT_EQ(Orders(), before + 1) << event;
         EXPECT_TRUE(MainEnabled());
         EXPECT_TRUE(dialog->IsIdle());

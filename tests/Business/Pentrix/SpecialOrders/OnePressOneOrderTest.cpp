@@ -1,7 +1,7 @@
 // One order per press in every order view of the stock plug-in: a second press before the first
 // order's outcome (Enter on the form's last field, which reaches the submit while its button is
-// held off) sends nothing, and the outcome (answer, refusal, time-out or drop) lets the next
-// press send again.
+// held off; for a batch also one while the first press's confirmation is open) sends nothing,
+// and the outcome (answer, refusal, time-out or drop) lets the next press send again.
 #include "Business/Pentrix/OrderEntry/CViewBuySell.h"
 #include "Business/Pentrix/OrderEntry/CViewLimitedSell.h"
 #include "Business/Pentrix/OrderEntry/CViewMarketPriceBuy.h"
@@ -97,6 +97,9 @@ public:
         Answer("410410", "maxstkqty;100000;");
         Edit(GetParam().lastField)->setText("100");
         Edit(CBatchOrderView::kPerOrder)->setText("100");
+        // The batch's press is held from its start: a press while its confirmation is open
+        // sends no batch of its own either.
+        plugin->manager.onConfirm = [this] { PressEnter(); };
     }
     void FillConversion()
     {
