@@ -1,6 +1,7 @@
 // The program as an investor starts it, on a real X display: the host program from the build's
 // program folder, laid out as scripts/run.sh runs it, against the demo's trading-server and
-// document peers. The login is typed into the login dialog; the windows are opened through the
+// document peers. The login is typed into the login dialog once it shows the server's
+// verification picture, as an investor waits for it; the windows are opened through the
 // trading view's command interface, as the market-data client opens them; after each, the
 // screen is grabbed and the main window must be painted. Offscreen painting hides what only a
 // real display shows (the browser engine's OpenGL surfaces above all), so this runs under a
@@ -8,11 +9,13 @@
 #include "Platform/CLocalEndpoint.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/WindowMessages.h"
+#include "peers/TradingServer/TradingPeerFixtures.h"
 #include "support/TempFolder.h"
 #include "support/XServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -30,8 +33,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,10 +46,10 @@ const QString kDemoFixtures = QStringLiteral(CALVOX_SOURCE_DIR "tests/peers/Trad
 // The ports of the demo deployment's settings (scripts/run.sh).
 const QString kTradingPort = QStringLiteral("18600");
 const QString kDocumentPort = QStringLiteral("9080");
-// What scripts/run.sh tells the investor to type.
+// What scripts/run.sh tells the investor to type; the verification code is the one the demo
+// peer's picture shows.
 const char* const kAccount = "100200300";
 const char* const kPassword = "123456";
-const char* const kVerificationCode = "1234";
 // The endpoint the market-data client hands the trading view its commands through.
 const char* const kCommandEndpoint = "calvox-market-data-link";
 
@@ -53,6 +58,9 @@ const char* const kCommandEndpoint = "calvox-market-data-link";
 constexpr int kStartCapMs = 120'000;
 constexpr int kStepCapMs = 90'000;
 constexpr int kPollMs = 250;
+// Pixels of a window's content colour that show its text is there (a heading of a few
+// characters paints hundreds).
+constexpr qint64 kContentPixels = 30;
 
 // Polls condition until it holds or the cap passes.
 template <typename Condition> bool PollUntil(Condition condition, int capMs)
@@ -120,10 +128,12 @@ std::vector<SWindow> ShownWindows(qint64 pid)
     return shown;
 }
 
-// A process of the test, ended when the test ends.
+// A process of the test, ended when the test ends. Its output goes to a file, never to a pipe:
+// a pipe the test does not read while it waits would fill up over a long run (the peer writes
+// a line for each request) and stop the process in its next write.
 class CChild {
 public:
-    CChild() = default;
+    explicit CChild(std::string logFile) : m_logFile(std::move(logFile)) {}
     CChild(const CChild&) = delete;
     CChild& operator=(const CChild&) = delete;
     ~CChild()
@@ -136,9 +146,9 @@ public:
 
     bool Start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
     {
-        m_output.clear();
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(QString::fromStdString(m_logFile), QIODevice::Truncate);
         m_process.start(program, arguments);
         return m_process.waitForStarted(kStartCapMs);
     }
@@ -161,30 +171,28 @@ public:
         return false;
     }
 
-    // Waits until the output so far holds text.
+    // Waits until the output so far holds text, or the process has ended.
     bool WaitForOutput(const QString& text, int capMs)
     {
-        return PollUntil(
-                   [&] {
-                       (void)m_process.waitForReadyRead(0);
-                       m_output += QString::fromUtf8(m_process.readAll());
-                       return m_output.contains(text) || m_process.state() == QProcess::NotRunning;
-                   },
-                   capMs) &&
-               m_output.contains(text);
+        return PollUntil([&] { return Output().contains(text) || !Running(); }, capMs) && Output().contains(text);
     }
 
-    [[nodiscard]] bool Running() const { return m_process.state() == QProcess::Running; }
-    [[nodiscard]] qint64 Pid() const { return m_process.processId(); }
-    QString Output()
+    [[nodiscard]] bool Running()
     {
-        m_output += QString::fromUtf8(m_process.readAll());
-        return m_output;
+        // Notes an end that came while nobody waited for the process.
+        (void)m_process.waitForFinished(0);
+        return m_process.state() == QProcess::Running;
+    }
+    [[nodiscard]] qint64 Pid() const { return m_process.processId(); }
+    [[nodiscard]] QString Output() const
+    {
+        QFile file(QString::fromStdString(m_logFile));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
 private:
+    std::string m_logFile;
     QProcess m_process;
-    QString m_output;
 };
 
 // What a grab of the main window shows: enough colours and little black, as a painted window of
@@ -210,6 +218,41 @@ SPaintedness Measure(const QImage& image)
     }
     const qint64 pixels = qint64(image.width()) * image.height();
     return {static_cast<int>(colours.size()), pixels > 0 ? double(black) / double(pixels) : 1.0};
+}
+
+// The pixels of image in colour.
+qint64 PixelsOf(const QImage& image, QRgb colour)
+{
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return count;
+}
+
+// Whether picture shows in image pixel for pixel somewhere.
+bool Shows(const QImage& image, const QImage& picture)
+{
+    const QImage seen = image.convertToFormat(QImage::Format_RGB32);
+    const QImage wanted = picture.convertToFormat(QImage::Format_RGB32);
+    const auto rowBytes = static_cast<std::size_t>(wanted.width()) * 4;
+    const auto showsAt = [&](int left, int top) {
+        for (int y = 0; y < wanted.height(); ++y)
+            if (std::memcmp(seen.constScanLine(top + y) + std::size_t(left) * 4, wanted.constScanLine(y), rowBytes) !=
+                0)
+                return false;
+        return true;
+    };
+    for (int top = 0; top + wanted.height() <= seen.height(); ++top)
+        for (int left = 0; left + wanted.width() <= seen.width(); ++left)
+            if (showsAt(left, top))
+                return true;
+    return false;
+}
+
+QImage GrabScreen(const QRect& rect)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(rect);
 }
 
 // Share of the pixels that differ between two grabs of the same size.
@@ -282,36 +325,59 @@ protected:
         return window;
     }
 
-    static void TypeLogin(const QString& dialog)
+    // Logs in through the dialog once it takes the keyboard: it keeps its fields disabled until
+    // the server's verification picture has come, and keys typed before go nowhere. The picture
+    // shows in the same step that gives the fields back, so once it is on the screen the fields
+    // take the keys that follow.
+    void LogIn(const SWindow& dialog)
     {
-        // Without a window manager the dialog takes the keyboard only when asked to. Return
-        // walks from the account to the password and the code, and then logs in.
-        (void)XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-        for (const char* text : {kAccount, kPassword, kVerificationCode}) {
-            (void)XdoTool(
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QString::fromLatin1(text)});
+        // Without a window manager the dialog takes the keyboard only when asked to. Asked while
+        // it waits for the picture, it gives the account field the keyboard with its fields.
+        (void)XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog.id});
+        std::string error;
+        const std::optional<peers::trading::SPeerFixtures> fixtures =
+            peers::trading::LoadPeerFixtures(kDemoFixtures.toStdString(), error);
+        ASSERT_TRUE(fixtures) << error;
+        const std::string code = fixtures->verification.code;
+        const peers::trading::Bytes bitmap = peers::trading::VerificationPicture(code);
+        const QImage picture = QImage::fromData(bitmap.data(), static_cast<int>(bitmap.size()), "BMP");
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_TRUE(PollUntil(
+                        [&] {
+                            return !m_program.Running() ||
+                                   Shows(GrabScreen(QGuiApplication::primaryScreen()->geometry()), picture);
+                        },
+                        kStepCapMs) &&
+                    m_program.Running())
+            << "the dialog did not show the verification picture\n"
+            << m_tradingPeer.Output().toStdString() << m_program.Output().toStdString();
+        // Return walks from the account to the password and the code, and then logs in.
+        for (const std::string& text : {std::string(kAccount), std::string(kPassword), code}) {
+            (void)XdoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+                           QString::fromStdString(text)});
             (void)XdoTool({QStringLiteral("key"), QStringLiteral("Return")});
         }
     }
 
-    // The screen's part in rect, once two grabs a moment apart agree (and, when painted is set,
-    // show a painted window: a surface of the browser engine may stay black for a moment while
-    // it starts, on a loaded machine for longer than one poll).
-    static QImage SettledGrab(const QRect& rect, bool painted = false)
+    // The screen's part in rect, once two grabs a moment apart agree and show a painted window:
+    // a surface of the browser engine may stay black for a moment while it starts, on a loaded
+    // machine for longer than one poll.
+    static QImage SettledGrab(const QRect& rect)
     {
         QImage last;
         QImage now;
         (void)PollUntil(
             [&] {
                 last = now;
-                now = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(rect);
-                return !last.isNull() && ChangedShare(last, now) == 0.0 && (!painted || Measure(now).Painted());
+                now = GrabScreen(rect);
+                return !last.isNull() && ChangedShare(last, now) == 0.0 && Measure(now).Painted();
             },
             kStepCapMs);
         return now;
     }
 
-    // Opens a window by its menu path, as the market-data client asks the trading view to.
+    // Opens a window by its menu path, as the market-data client asks the trading view to. The
+    // view takes commands once its link runs, which may be a moment after the main window shows.
     static void Open(const std::string& menuPath)
     {
         plat::LocalMessage message;
@@ -319,7 +385,8 @@ protected:
         message.data = plat::Utf8ToGbk("/selwnd=" + menuPath);
         message.data.push_back('\0');
         std::string error;
-        ASSERT_TRUE(CLocalEndpoint::Send(kCommandEndpoint, message, &error)) << error;
+        ASSERT_TRUE(PollUntil([&] { return CLocalEndpoint::Send(kCommandEndpoint, message, &error); }, kStepCapMs))
+            << error;
     }
 
     void Save(const QImage& image, const char* name) const
@@ -331,16 +398,18 @@ protected:
     QString m_runtime;
     QProcessEnvironment m_environment;
     QDir m_screens;
-    CChild m_tradingPeer;
-    CChild m_documentPeer;
-    CChild m_program;
+    CChild m_tradingPeer{m_home.File("trading-server-peer.log")};
+    CChild m_documentPeer{m_home.File("fund-document-peer.log")};
+    CChild m_program{m_home.File("program.log")};
 };
 
 // The names of the windows that show once the program has logged in (its main window and the
-// main window's native parts), besides the demo's trade notice, which may come at any time.
+// main window's native parts), besides the demo's trade notice, which may come at any time, and
+// the voting reminder, which the trading view offers a minute after the login: on loaded cores
+// the steps below may take longer than that.
 QSet<QString> NamesOf(const std::vector<SWindow>& windows)
 {
-    QSet<QString> names{QStringLiteral("成交回报")};
+    QSet<QString> names{QStringLiteral("成交回报"), QStringLiteral("网络投票提醒")};
     for (const SWindow& window : windows)
         names.insert(window.name);
     return names;
@@ -353,15 +422,13 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
         return;
     const std::optional<SWindow> dialog = WaitForWindow(0, kStartCapMs);
     ASSERT_TRUE(dialog) << "no login dialog\n" << m_program.Output().toStdString();
-    // The dialog takes the fields once it shows the server's verification picture (request 112).
-    ASSERT_TRUE(m_tradingPeer.WaitForOutput(QStringLiteral("request 112 "), kStepCapMs))
-        << m_tradingPeer.Output().toStdString();
-    (void)SettledGrab(dialog->rect);
-    TypeLogin(dialog->id);
+    LogIn(*dialog);
+    if (HasFatalFailure())
+        return;
 
     const std::optional<SWindow> frame = WaitForWindow(640, kStepCapMs);
     ASSERT_TRUE(frame) << "no main window after the login\n" << m_program.Output().toStdString();
-    QImage before = SettledGrab(frame->rect, true);
+    QImage before = SettledGrab(frame->rect);
     Save(before, "logged-in.png");
     EXPECT_TRUE(Measure(before).Painted());
     const QSet<QString> expected = NamesOf(ShownWindows(m_program.Pid()));
@@ -369,10 +436,16 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
     struct SStep {
         const char* path;
         const char* picture;
+        // A colour the window's own content shows, when the rest of the main window may look
+        // painted without it (0: none).
+        QRgb content;
     };
-    // The web page is the OTC funds' landing page, a local page in the browser engine.
-    for (const SStep& step : {SStep{"\\股票\\买入", "buy-view.png"}, SStep{"\\基金\\场外基金", "web-page.png"},
-                              SStep{"\\基金\\基金转换", "fund-view.png"}}) {
+    // The web page is the OTC funds' landing page, a local page in the browser engine, whose
+    // heading is red (#c00): a page the engine never painted leaves the business area blank
+    // beside the painted tree.
+    for (const SStep& step :
+         {SStep{"\\股票\\买入", "buy-view.png", 0}, SStep{"\\基金\\场外基金", "web-page.png", qRgb(0xCC, 0, 0)},
+          SStep{"\\基金\\基金转换", "fund-view.png", 0}}) {
         SCOPED_TRACE(step.path);
         Open(step.path);
         if (HasFatalFailure())
@@ -381,12 +454,22 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
         QImage after;
         ASSERT_TRUE(PollUntil(
             [&] {
-                after = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(frame->rect);
+                after = GrabScreen(frame->rect);
                 return ChangedShare(before, after) > 0.02;
             },
             kStepCapMs))
             << "the main window did not change";
-        after = SettledGrab(frame->rect, true);
+        after = SettledGrab(frame->rect);
+        if (step.content != 0) {
+            const qint64 shownBefore = PixelsOf(before, step.content);
+            EXPECT_TRUE(PollUntil(
+                [&] {
+                    after = GrabScreen(frame->rect);
+                    return PixelsOf(after, step.content) > shownBefore + kContentPixels;
+                },
+                kStepCapMs))
+                << "the window's content did not show";
+        }
         Save(after, step.picture);
         const SPaintedness seen = Measure(after);
         EXPECT_TRUE(seen.Painted()) << seen.colours << " colours, " << seen.blackShare * 100 << "% black";
