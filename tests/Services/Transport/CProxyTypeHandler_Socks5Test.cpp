@@ -17,7 +17,7 @@ using peers::Bytes;
 
 namespace {
 
-Bytes Concat(std::initializer_list<Bytes> parts)
+Bytes Joined(std::initializer_list<Bytes> parts)
 {
     Bytes out;
     for (const Bytes& p : parts)
@@ -25,7 +25,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-Bytes PortBytes(std::uint16_t port)
+Bytes Socks5PortBytes(std::uint16_t port)
 {
     return {static_cast<BYTE>(port >> 8), static_cast<BYTE>(port)};
 }
@@ -90,7 +90,7 @@ TEST_P(Socks5Method, EndsAsTheProxysChoiceAllows)
     if (c.code == 0) {
         ASSERT_TRUE(socket.ready);
         EXPECT_TRUE(socket.errors.empty());
-        EXPECT_EQ(proxy.Records()[0].request, Concat({{5, 1, 0, 1, 127, 0, 0, 1}, PortBytes(echo.Port())}));
+        EXPECT_EQ(proxy.Records()[0].request, Joined({{5, 1, 0, 1, 127, 0, 0, 1}, Socks5PortBytes(echo.Port())}));
         EXPECT_TRUE(EchoThrough(map, socket, "through socks5"));
         return;
     }
@@ -124,7 +124,7 @@ TEST_F(Socks5, CredentialsGoOutWithTheSubNegotiationsOwnVersion)
     RecordingProxySocket socket(&map);
     Run(socket, settings);
     ASSERT_TRUE(socket.ready);
-    EXPECT_EQ(proxy.Records()[0].authentication, Concat({{1}, Field("trader"), Field("s3cret")}));
+    EXPECT_EQ(proxy.Records()[0].authentication, Joined({{1}, Field("trader"), Field("s3cret")}));
 }
 
 struct ReplyCase {
@@ -168,7 +168,7 @@ TEST_F(Socks5, AnUnresolvableDestinationIsNamedUpperCased)
     RecordingProxySocket socket(&map);
     Run(socket, settings, "quote.example");
     ASSERT_TRUE(socket.ready);
-    EXPECT_EQ(proxy.Records()[0].request, Concat({{5, 1, 0, 3}, Field("QUOTE.EXAMPLE"), PortBytes(echo.Port())}));
+    EXPECT_EQ(proxy.Records()[0].request, Joined({{5, 1, 0, 3}, Field("QUOTE.EXAMPLE"), Socks5PortBytes(echo.Port())}));
 }
 
 TEST_F(Socks5, TheMethodChoiceIsActedOnOnlyWhenBothBytesAreThere)
@@ -186,10 +186,10 @@ TEST_F(Socks5, TheMethodChoiceIsActedOnOnlyWhenBothBytesAreThere)
 
     ASSERT_TRUE(proxy.Write(Bytes{0}));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.negotiationReceives == 2; }));
-    EXPECT_EQ(proxy.Read(10), Concat({{5, 1, 0, 1, 127, 0, 0, 1}, PortBytes(4242)}));
+    EXPECT_EQ(proxy.Read(10), Joined({{5, 1, 0, 1, 127, 0, 0, 1}, Socks5PortBytes(4242)}));
 
     // A name reply of 10 bytes: nothing is finished until all 17 are in.
-    const Bytes reply = Concat({{5, 0, 0, 3}, Field("ABCDEFGHIJ"), PortBytes(4242)});
+    const Bytes reply = Joined({{5, 0, 0, 3}, Field("ABCDEFGHIJ"), Socks5PortBytes(4242)});
     ASSERT_EQ(reply.size(), 17u);
     ASSERT_TRUE(proxy.Write(Bytes(reply.begin(), reply.end() - 1)));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.negotiationReceives >= 3; }));
