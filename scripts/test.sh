@@ -53,8 +53,8 @@ normal_suite() {
 }
 
 # A build with the given sanitizer and optimisation in its own folder, of the given targets (all
-# when none), the program's own targets compiled in unity batches (CALVOX_UNITY in
-# cmake/Calvox.cmake). Line tables keep the instrumented build fast to compile while stack
+# when none), the program's own targets and the test programs compiled in unity batches
+# (CALVOX_UNITY in cmake/Calvox.cmake). Line tables keep the instrumented build fast to compile while stack
 # traces still name every line. AddressSanitizer and UBSan build at -O0: their checks cost the
 # optimiser most of its time at -O1, and the suite runs in about the same time without it.
 # ThreadSanitizer builds at -O1: at -O0 it compiles hardly faster and runs much slower.

@@ -26,7 +26,7 @@ using reqdata_test::ErrorAnswer;
 using reqdata_test::Event;
 using reqdata_test::TextAnswer;
 using reqdata_test::Timeout;
-using PreEmbedView = CViewPreEmbed;
+using PreEmbedWnd = CViewPreEmbed;
 
 SPreEmbedRecord PreEmbedOrder(char market, const char* code, const char* type = "B")
 {
@@ -83,12 +83,12 @@ protected:
     }
     void TearDown() override
     {
-        for (PreEmbedView* view : views)
+        for (PreEmbedWnd* view : views)
             view->Close();
     }
-    PreEmbedView* Make()
+    PreEmbedWnd* Make()
     {
-        auto* view = new PreEmbedView;
+        auto* view = new PreEmbedWnd;
         view->SetEditor([this](SPreEmbedRecord& record, bool modify) {
             edited.emplace_back(modify, record);
             if (edits.empty())
@@ -101,9 +101,9 @@ protected:
         views.push_back(view);
         return view;
     }
-    void Click(PreEmbedView* view, int id) { qobject_cast<QPushButton*>(view->GetDlgItem(id))->click(); }
-    QComboBox* Filter(PreEmbedView* view) { return qobject_cast<QComboBox*>(view->GetDlgItem(PreEmbedView::kFilter)); }
-    std::vector<std::string> Codes(PreEmbedView* view)
+    void Click(PreEmbedWnd* view, int id) { qobject_cast<QPushButton*>(view->GetDlgItem(id))->click(); }
+    QComboBox* Filter(PreEmbedWnd* view) { return qobject_cast<QComboBox*>(view->GetDlgItem(PreEmbedWnd::kFilter)); }
+    std::vector<std::string> Codes(PreEmbedWnd* view)
     {
         std::vector<std::string> codes;
         for (int row = 0; row < view->List()->GetItemCount(); ++row)
@@ -111,28 +111,28 @@ protected:
         return codes;
     }
     // The codes in the order the list shows its rows.
-    std::vector<std::string> ShownCodes(PreEmbedView* view)
+    std::vector<std::string> ShownCodes(PreEmbedWnd* view)
     {
         std::vector<std::string> codes;
         for (int shown = 0; shown < view->List()->GetItemCount(); ++shown)
             codes.push_back(view->ShownCell(view->List()->RowAt(shown), 2));
         return codes;
     }
-    std::vector<std::string> BookCodes(PreEmbedView* view)
+    std::vector<std::string> BookCodes(PreEmbedWnd* view)
     {
         std::vector<std::string> codes;
         for (const auto& entry : view->Book()->Entries())
             codes.push_back(pre_embed::Text(entry.record.stkcode));
         return codes;
     }
-    void AddOrders(PreEmbedView* view, std::vector<SPreEmbedRecord> records)
+    void AddOrders(PreEmbedWnd* view, std::vector<SPreEmbedRecord> records)
     {
         for (const SPreEmbedRecord& r : records) {
             edits.push_back(r);
-            Click(view, PreEmbedView::kAdd);
+            Click(view, PreEmbedWnd::kAdd);
         }
     }
-    void Deliver(PreEmbedView* view, const Event& event)
+    void Deliver(PreEmbedWnd* view, const Event& event)
     {
         (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
     }
@@ -140,7 +140,7 @@ protected:
     {
         return plugin->folder.Path() + "InfoCustom/" + account + "/YMD.dat";
     }
-    void SwitchAccount(PreEmbedView* view, const char* accountText)
+    void SwitchAccount(PreEmbedWnd* view, const char* accountText)
     {
         std::array<BYTE, 2> kind{'Z', 0};
         std::array<BYTE, 65> text{};
@@ -154,14 +154,14 @@ protected:
     BatchManager manager;
     ScriptedPresenter presenter;
     CWidgetWnd parent;
-    std::vector<PreEmbedView*> views;
+    std::vector<PreEmbedWnd*> views;
     std::vector<SPreEmbedRecord> edits;
     std::vector<std::pair<bool, SPreEmbedRecord>> edited;  // what the editor was given
 };
 
 TEST_F(PreEmbedView, OpeningLeavesAnEmptyFileAndAddShowsAllUnderTheFilter)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 0u);
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
@@ -178,7 +178,7 @@ TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
     // A folder where the file should be: it exists, yet neither reads nor takes a rename.
     std::filesystem::create_directories(FilePath() + "/kept");
     presenter.AnswerNextBox(IDOK);
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
     EXPECT_TRUE(view->Book()->ReadFailed());
@@ -193,11 +193,11 @@ TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
 
 TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600000", "S")});
     for (int row : {1, 2})
         view->List()->SetRowCheck(row, true);
-    Click(view, PreEmbedView::kCopy);
+    Click(view, PreEmbedWnd::kCopy);
     EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "600000", "000001"}));
     EXPECT_EQ(view->List()->GetRowCheck(1), 0);
 
@@ -205,7 +205,7 @@ TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
     ASSERT_EQ(Codes(view), (std::vector<std::string>{"600000", "600000"}));
     view->List()->SetRowCheck(1, true);
     presenter.AnswerNextBox(IDYES);
-    Click(view, PreEmbedView::kDelete);
+    Click(view, PreEmbedWnd::kDelete);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第2个预埋单吗?");
     EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "000001"}));
@@ -214,8 +214,8 @@ TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
 
 TEST_F(PreEmbedView, TwoWindowsOfTheAccountShareTheBook)
 {
-    PreEmbedView* first = Make();
-    PreEmbedView* second = Make();
+    PreEmbedWnd* first = Make();
+    PreEmbedWnd* second = Make();
     AddOrders(first, {PreEmbedOrder('1', "600000")});
     AddOrders(second, {PreEmbedOrder('0', "000001")});
     EXPECT_EQ(Codes(first), (std::vector<std::string>{"600000", "000001"}));
@@ -224,12 +224,12 @@ TEST_F(PreEmbedView, TwoWindowsOfTheAccountShareTheBook)
 
 TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAccepted)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('2', "200001"), PreEmbedOrder('0', "000001", "S"),
                      PreEmbedOrder('1', "600002", "r"), PreEmbedOrder('1', "600003")});
-    Click(view, PreEmbedView::kSelectAll);
+    Click(view, PreEmbedWnd::kSelectAll);
     presenter.AnswerNextBox(IDOK);  // no shareholder of market '2'
-    Click(view, PreEmbedView::kSubmit);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.confirmations.size(), 1u);
     EXPECT_NE(manager.confirmations[0].find("200001"), std::string::npos);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
@@ -239,7 +239,7 @@ TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAcce
     EXPECT_NE(manager.sent[1].text.find(";0,S0,880001,000001,0S,10.000,100,0,,"), std::string::npos);
 
     // The user unchecks and filters while the answers arrive; the batch goes by record.
-    Click(view, PreEmbedView::kSelectNone);
+    Click(view, PreEmbedWnd::kSelectNone);
     Filter(view)->setCurrentText("600003");
     Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
     Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
@@ -261,11 +261,11 @@ TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAcce
 // would go twice); its summary lets the next batch go.
 TEST_F(PreEmbedView, TwoPressesBeforeTheOutcomeSendOneBatch)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
-    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(PreEmbedView::kSubmit));
-    Click(view, PreEmbedView::kSelectAll);
-    Click(view, PreEmbedView::kSubmit);
+    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(PreEmbedWnd::kSubmit));
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.sent.size(), 2u);
     EXPECT_FALSE(submit->isEnabled());
     view->SubmitPreEmbedOrders();  // the button is held off; the press's own path still runs
@@ -276,15 +276,15 @@ TEST_F(PreEmbedView, TwoPressesBeforeTheOutcomeSendOneBatch)
     presenter.AnswerNextBox(IDCANCEL);  // the summary: the book stays as it is
     Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
     EXPECT_TRUE(submit->isEnabled());
-    Click(view, PreEmbedView::kSelectAll);
-    Click(view, PreEmbedView::kSubmit);
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     EXPECT_EQ(manager.sent.size(), 4u);
 }
 
 TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
 {
-    PreEmbedView* view = Make();
-    auto* fresh = new PreEmbedView;  // the order dialog as the window opens it by default
+    PreEmbedWnd* view = Make();
+    auto* fresh = new PreEmbedWnd;  // the order dialog as the window opens it by default
     ASSERT_EQ(fresh->CreateUnder(&parent), TRUE);
     views.push_back(fresh);
     bool ended = false;
@@ -293,7 +293,7 @@ TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
         ended = !dialog.IsModalRunning() && dialog.GetModalResult() == IDCANCEL;
         return IDOK;
     });
-    Click(fresh, PreEmbedView::kAdd);
+    Click(fresh, PreEmbedWnd::kAdd);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(fresh->Book()->Entries().empty());
     // The closed dialog took its date look-up with it.
@@ -303,10 +303,10 @@ TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
     manager.cancelled.clear();
 
     edits = {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")};
-    Click(view, PreEmbedView::kAdd);
-    Click(view, PreEmbedView::kAdd);
-    Click(view, PreEmbedView::kSelectAll);
-    Click(view, PreEmbedView::kSubmit);
+    Click(view, PreEmbedWnd::kAdd);
+    Click(view, PreEmbedWnd::kAdd);
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.sent.size(), 2u);
     Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
     views.erase(views.begin());
@@ -316,11 +316,11 @@ TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
 
 TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('C', "900001"), PreEmbedOrder('0', "000001")});
-    Click(view, PreEmbedView::kSelectAll);
+    Click(view, PreEmbedWnd::kSelectAll);
     presenter.AnswerNextBox(IDOK);
-    Click(view, PreEmbedView::kSubmit);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "该功能不支持当前市场!");
     EXPECT_EQ(manager.sent.size(), 1u);
@@ -328,7 +328,7 @@ TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
 
 TEST_F(PreEmbedView, DoubleClickModifiesTheClickedRecordAndKeepsItChecked)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600001")});
     Filter(view)->setCurrentText("600001");
     ASSERT_EQ(Codes(view), std::vector<std::string>{"600001"});
@@ -363,7 +363,7 @@ TEST_F(PreEmbedView, DoubleClickModifiesTheClickedRecordAndKeepsItChecked)
 
 TEST_F(PreEmbedView, AccountSwitchOpensTheNewAccountsBookAndLeavesTheOldOne)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
     Filter(view)->setCurrentText("000001");
     SwitchAccount(view, "1002");
@@ -378,13 +378,13 @@ TEST_F(PreEmbedView, AccountSwitchOpensTheNewAccountsBookAndLeavesTheOldOne)
 
 TEST_F(PreEmbedView, ChecksStayOnTheirRecordsWhenAnotherWindowRemovesOneBefore)
 {
-    PreEmbedView* first = Make();
-    PreEmbedView* second = Make();
+    PreEmbedWnd* first = Make();
+    PreEmbedWnd* second = Make();
     AddOrders(first, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600001")});
     first->List()->SetRowCheck(1, true);
     second->List()->SetRowCheck(0, true);
     presenter.AnswerNextBox(IDYES);
-    Click(second, PreEmbedView::kDelete);
+    Click(second, PreEmbedWnd::kDelete);
     ASSERT_EQ(Codes(first), (std::vector<std::string>{"000001", "600001"}));
     EXPECT_NE(first->List()->GetRowCheck(0), 0);
     EXPECT_EQ(first->List()->GetRowCheck(1), 0);
@@ -392,7 +392,7 @@ TEST_F(PreEmbedView, ChecksStayOnTheirRecordsWhenAnotherWindowRemovesOneBefore)
 
 TEST_F(PreEmbedView, SortedListStaysSortedAndQuestionsNameTheShownRow)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600001")});
     view->List()->OnColumnClick(2);  // the first click sorts descending
     EXPECT_EQ(ShownCodes(view), (std::vector<std::string>{"600001", "600000", "000001"}));
@@ -401,19 +401,19 @@ TEST_F(PreEmbedView, SortedListStaysSortedAndQuestionsNameTheShownRow)
     // The book's first record is shown third.
     view->List()->SetRowCheck(0, true);
     presenter.AnswerNextBox(IDNO);
-    Click(view, PreEmbedView::kDelete);
+    Click(view, PreEmbedWnd::kDelete);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第3个预埋单吗?");
 }
 
 TEST_F(PreEmbedView, TabWalksTheButtonsInsideTheWindow)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     parent.GetWidget()->show();
     QApplication::setActiveWindow(parent.GetWidget());
-    view->GetDlgItem(PreEmbedView::kAdd)->setFocus();
+    view->GetDlgItem(PreEmbedWnd::kAdd)->setFocus();
     MSG tab{view->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-    for (const int expected : {PreEmbedView::kCopy, PreEmbedView::kModify}) {
+    for (const int expected : {PreEmbedWnd::kCopy, PreEmbedWnd::kModify}) {
         EXPECT_EQ(view->PreTranslateMessage(&tab), TRUE);
         EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(expected)) << expected;
     }
@@ -423,7 +423,7 @@ TEST_F(PreEmbedView, TabWalksTheButtonsInsideTheWindow)
 TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
 {
     plugin->host.dpi = 120;
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     const std::pair<int, int> widths[] = {{0, 125}, {1, 75}, {3, 250}};
     for (const auto& [column, width] : widths)
         EXPECT_EQ(view->List()->GetColumn(column).width, width) << column;
@@ -436,7 +436,7 @@ TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
 // pin and the column sums are offered greyed; the header sorts with the lists' image list.
 TEST_F(PreEmbedView, ContextMenuOffersTheListsEntriesAndExportsTheBook)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     view->MoveWindow(0, 0, 700, 300);
     parent.GetWidget()->show();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
@@ -466,25 +466,25 @@ TEST_F(PreEmbedView, ContextMenuOffersTheListsEntriesAndExportsTheBook)
 
 TEST_F(PreEmbedView, ListFillsTheWindowBelowTheButtons)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     view->MoveWindow(0, 0, 700, 300);
     view->GetWidget()->layout()->activate();
     const QRect list = view->List()->geometry();
-    const QRect add = view->GetDlgItem(PreEmbedView::kAdd)->geometry();
+    const QRect add = view->GetDlgItem(PreEmbedWnd::kAdd)->geometry();
     EXPECT_EQ(list, QRect(2, add.bottom() + 1 + 5, 700 - 4, 300 - (add.bottom() + 1 + 5)));
 }
 
 TEST_F(PreEmbedView, ABatchAnsweredAfterAnAccountSwitchEmptiesTheBookItWasSentFrom)
 {
-    PreEmbedView* view = Make();
+    PreEmbedWnd* view = Make();
     AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
-    Click(view, PreEmbedView::kSelectAll);
-    Click(view, PreEmbedView::kSubmit);
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.sent.size(), 2u);
     SwitchAccount(view, "1002");
     // The new book's records carry the same identities as the ones sent.
     AddOrders(view, {PreEmbedOrder('1', "600009"), PreEmbedOrder('1', "600008")});
-    Click(view, PreEmbedView::kSelectAll);
+    Click(view, PreEmbedWnd::kSelectAll);
     presenter.AnswerNextBox(IDOK);
     for (const auto& sent : manager.sent)
         Deliver(view, *TextAnswer(sent.id, view->GetSafeHwnd(), "410411", "ordersno\n1"));

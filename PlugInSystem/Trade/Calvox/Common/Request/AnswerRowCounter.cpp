@@ -51,7 +51,7 @@ private:
     }
 #endif
 
-    template <bool answer_table::kPopcnt> [[gnu::always_inline]] bool Step(answer_table::SCountingMasks m) noexcept
+    template <bool kPopcnt> [[gnu::always_inline]] bool Step(answer_table::SCountingMasks m) noexcept
     {
         if (m.zero != 0) {
             const unsigned nul = static_cast<unsigned>(__builtin_ctzll(m.zero));
@@ -63,16 +63,16 @@ private:
             m_ended = true;
         }
         if (m.high != 0)
-            m_high += answer_table::CountBits<answer_table::kPopcnt>(m.high);
+            m_high += answer_table::CountBits<kPopcnt>(m.high);
         std::uint64_t comma = m.comma;
         for (std::uint64_t semicolon = m.semicolon; semicolon != 0; semicolon &= semicolon - 1) {
             const std::uint64_t before = answer_table::LowestBit(semicolon) - 1;
-            m_commas += answer_table::CountBits<answer_table::kPopcnt>(comma & before);
+            m_commas += answer_table::CountBits<kPopcnt>(comma & before);
             comma &= ~before;
             if (!EndRow())
                 return false;
         }
-        m_commas += answer_table::CountBits<answer_table::kPopcnt>(comma);
+        m_commas += answer_table::CountBits<kPopcnt>(comma);
         m_pos = m_ended ? m_n : m_pos + 64;
         return true;
     }

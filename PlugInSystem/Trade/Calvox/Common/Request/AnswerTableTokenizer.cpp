@@ -196,8 +196,7 @@ private:
     // The 64 bytes at c.s were stored at c.out with separators as terminators. Takes them, or,
     // when they hold an escape, the bytes up to it and the escaped character; an escape whose
     // letter lies beyond the 64 bytes is left to the field-by-field copy.
-    template <bool answer_table::kPopcnt>
-    [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
+    template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
         unsigned taken = 64;
         int escaped = -1;
@@ -218,7 +217,7 @@ private:
         // of the top means that the field running on holds some here.
         std::uint64_t sum = 0;
         c.fieldHigh = __builtin_add_overflow(~m.separators, m.high | (c.fieldHigh ? 1u : 0u), &sum);
-        WriteFields<answer_table::kPopcnt>(c, m.separators, sum & m.separators);
+        WriteFields<kPopcnt>(c, m.separators, sum & m.separators);
         c.s += taken;
         c.out += taken;
         if (escaped >= 0) {
@@ -230,7 +229,7 @@ private:
 
     // Records the next field's start after each separator (the first eight without a branch
     // per field) and lists the fields that end at one of highEnds.
-    template <bool answer_table::kPopcnt>
+    template <bool kPopcnt>
     [[gnu::always_inline]] void WriteFields(SCursor& c, std::uint64_t separators, std::uint64_t highEnds)
     {
         std::uint32_t* const cells = m_cells + c.slot + 1;
@@ -244,16 +243,15 @@ private:
         for (std::size_t k = kWriteAhead; bits != 0; bits &= bits - 1, ++k)
             cells[k] = next + static_cast<unsigned>(__builtin_ctzll(bits));
         const std::size_t firstSlot = c.slot;
-        c.slot += answer_table::CountBits<answer_table::kPopcnt>(separators);
+        c.slot += answer_table::CountBits<kPopcnt>(separators);
         if (highEnds == 0)
             return;
         ListRoom(64);
         std::uint32_t* const marks = m_highSlots.data();
         std::size_t count = m_highCount;
         for (bits = highEnds; bits != 0; bits &= bits - 1)
-            marks[count++] =
-                static_cast<std::uint32_t>(firstSlot + answer_table::CountBits<answer_table::kPopcnt>(
-                                                           separators & (answer_table::LowestBit(bits) - 1)));
+            marks[count++] = static_cast<std::uint32_t>(
+                firstSlot + answer_table::CountBits<kPopcnt>(separators & (answer_table::LowestBit(bits) - 1)));
         m_highCount = count;
     }
 

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace buy_group_items_test_names {
+
 using namespace signal_item_field;
 
 SEditPolicyValues EditRecord(const char* code, bool lower, bool addOn)
@@ -148,5 +152,7 @@ TEST(BuyGroupItems, RepoOrdersShareOneQuantity)
     ASSERT_TRUE(ReplaceSecurity(group, 0, edited));
     EXPECT_EQ(group.Item(1)->Get(repo_field::kSellQty), 30);
 }
+
+}  // namespace buy_group_items_test_names
 
 }  // namespace
