@@ -21,6 +21,28 @@ function(calvox_collect_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# CI's instrumented builds compile the program's own targets (its libraries, plug-ins and host)
+# and the test programs in unity batches: each compile takes this many of a target's sources as
+# one unit, so the headers they share are parsed and instantiated once per batch instead of once
+# per source. The normal build keeps one unit per source, so a change recompiles one file.
+# Sources of one target may share a unit: their file-local names (anonymous namespaces, statics,
+# macros) must differ, and a `using namespace` at file scope reaches the sources after it.
+option(CALVOX_UNITY "Compile the program's targets in unity batches (CI's sanitizer builds)" OFF)
+set(CALVOX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch when CALVOX_UNITY is on")
+
+# Turns unity batches on for the given targets that compile sources of their own.
+function(calvox_unity_batches)
+  if(NOT CALVOX_UNITY)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CALVOX_UNITY_BATCH_SIZE})
+    endif()
+  endforeach()
+endfunction()
+
 # Every target sees headers root-relative ("Platform/CWnd.h", "Common/Request/CTextTable.h").
 function(calvox_target_defaults target)
   target_include_directories(${target} PUBLIC ${CALVOX_SOURCE_ROOT})
@@ -245,6 +267,7 @@ function(calvox_add_test target)
   target_compile_definitions(${target} PRIVATE CALVOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}/")
   target_link_libraries(${target} PRIVATE ${T_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  calvox_unity_batches(${target})
   # A parameterised row is named by its name generator alone: the printed value gtest lists
   # beside it dumps a struct's bytes, pointers included, which would make the ctest name change
   # from build to build.

@@ -49,8 +49,9 @@ function(calvox_allow_deliberate_faults)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       string(APPEND checks ",function")
     endif()
-    # Nor can they take their program's precompiled header, which was made with the checks on.
+    # Nor can they take their program's precompiled header, which was made with the checks on,
+    # or share a unity batch with sources that keep the checks.
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=${checks}"
-                                                   SKIP_PRECOMPILE_HEADERS ON)
+                                                   SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()

@@ -53,17 +53,18 @@ normal_suite() {
 }
 
 # A build with the given sanitizer and optimisation in its own folder, of the given targets (all
-# when none). Line tables keep the instrumented build fast to compile while stack traces still
-# name every line. AddressSanitizer and UBSan build at -O0: their checks cost the optimiser most
-# of its time at -O1, and the suite runs in about the same time without it. ThreadSanitizer
-# builds at -O1: at -O0 it compiles hardly faster and runs much slower.
+# when none), the program's own targets and the test programs compiled in unity batches
+# (CALVOX_UNITY in cmake/Calvox.cmake). Line tables keep the instrumented build fast to compile while stack
+# traces still name every line. AddressSanitizer and UBSan build at -O0: their checks cost the
+# optimiser most of its time at -O1, and the suite runs in about the same time without it.
+# ThreadSanitizer builds at -O1: at -O0 it compiles hardly faster and runs much slower.
 sanitizer_build() {
   local folder=$1 sanitizer=$2 level=$3
   shift 3
   bash scripts/build.sh --folder "$folder" "$@" -- \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="$level -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$level -gline-tables-only -DNDEBUG" \
-    -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=ON
+    -DCALVOX_SANITIZE="$sanitizer" -DCALVOX_BENCH=ON -DCALVOX_UNITY=ON
 }
 
 sanitize_suite() {

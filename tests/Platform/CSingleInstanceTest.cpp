@@ -18,7 +18,7 @@ protected:
 };
 
 // The instance name of the program: commas and spaces must not matter.
-constexpr const char* kName = "0xbfad5f0a, 0xc2b6, 0x47f3, 0xbe, 0x35";
+constexpr const char* kInstanceName = "0xbfad5f0a, 0xc2b6, 0x47f3, 0xbe, 0x35";
 
 TEST_F(SingleInstance, LockHeldByAnotherProcessRefusesUs)
 {
@@ -30,7 +30,7 @@ TEST_F(SingleInstance, LockHeldByAnotherProcessRefusesUs)
     ASSERT_GE(child, 0);
     if (child == 0) {
         CSingleInstance lock;
-        const char held = lock.Acquire(kName) ? 'y' : 'n';
+        const char held = lock.Acquire(kInstanceName) ? 'y' : 'n';
         (void)::write(toParent[1], &held, 1);
         char done = 0;
         (void)::read(toChild[0], &done, 1);  // hold the lock until the parent has tried
@@ -41,7 +41,7 @@ TEST_F(SingleInstance, LockHeldByAnotherProcessRefusesUs)
     ASSERT_EQ(held, 'y');
 
     CSingleInstance second;
-    EXPECT_FALSE(second.Acquire(kName));
+    EXPECT_FALSE(second.Acquire(kInstanceName));
     EXPECT_TRUE(second.HeldElsewhere());
     EXPECT_FALSE(second.IsHeld());
 
@@ -50,7 +50,7 @@ TEST_F(SingleInstance, LockHeldByAnotherProcessRefusesUs)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     // The lock ends with its process.
-    EXPECT_TRUE(second.Acquire(kName));
+    EXPECT_TRUE(second.Acquire(kInstanceName));
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
         ::close(fd);
 }
@@ -58,20 +58,20 @@ TEST_F(SingleInstance, LockHeldByAnotherProcessRefusesUs)
 TEST_F(SingleInstance, ReleaseAndDestructionFreeTheLock)
 {
     CSingleInstance first;
-    ASSERT_TRUE(first.Acquire(kName));
+    ASSERT_TRUE(first.Acquire(kInstanceName));
     // flock locks belong to the open file, so a second lock in this process is refused too.
     {
         CSingleInstance second;
-        EXPECT_FALSE(second.Acquire(kName));
+        EXPECT_FALSE(second.Acquire(kInstanceName));
         EXPECT_TRUE(second.Acquire("another name"));
     }
     first.Release();
     EXPECT_FALSE(first.IsHeld());
     {
         CSingleInstance second;
-        EXPECT_TRUE(second.Acquire(kName));
+        EXPECT_TRUE(second.Acquire(kInstanceName));
     }
-    EXPECT_TRUE(first.Acquire(kName));
+    EXPECT_TRUE(first.Acquire(kInstanceName));
     // Names cannot leave the runtime folder.
     EXPECT_EQ(CSingleInstance::LockFilePath("../../x").rfind(plat::UserRuntimeFolder(), 0), 0u);
     EXPECT_EQ(CSingleInstance::LockFilePath("../../x").find("/.."), std::string::npos);

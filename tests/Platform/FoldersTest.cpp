@@ -13,7 +13,7 @@
 
 namespace {
 
-unsigned ModeOf(const std::string& path)
+unsigned FileModeOf(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
@@ -62,11 +62,11 @@ TEST(Folders, XdgFoldersAreUsedAndCreatedPrivate)
     ASSERT_EQ(::mkdir(temp.File("run").c_str(), 0700), 0);
 
     EXPECT_EQ(plat::UserConfigFolder(), temp.File("cfg/Calvox/"));
-    EXPECT_EQ(ModeOf(temp.File("cfg/Calvox")), 0700u);
+    EXPECT_EQ(FileModeOf(temp.File("cfg/Calvox")), 0700u);
     EXPECT_EQ(plat::UserDataFolder(), temp.File("share/"));
     const std::string own = temp.File("run/calvox-" + std::to_string(::getuid()) + "/");
     EXPECT_EQ(plat::UserRuntimeFolder(), own);
-    EXPECT_EQ(ModeOf(own), 0700u);
+    EXPECT_EQ(FileModeOf(own), 0700u);
 
     // A relative XDG value does not count.
     ScopedEnv relative("XDG_CONFIG_HOME", "relative/cfg");
@@ -89,7 +89,7 @@ TEST(Folders, RuntimeFolderThatOthersCouldWriteIsRefused)
     ASSERT_EQ(::mkdir(loose.c_str(), 0755), 0);
     plat::SetUserFolders("", "", loose);
     EXPECT_EQ(plat::UserRuntimeFolder(), loose);
-    EXPECT_EQ(ModeOf(loose), 0700u);
+    EXPECT_EQ(FileModeOf(loose), 0700u);
     std::ofstream(temp.File("file")) << "x";
     plat::SetUserFolders("", "", temp.File("file"));
     EXPECT_EQ(plat::UserRuntimeFolder(), "");

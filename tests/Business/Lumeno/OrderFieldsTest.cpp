@@ -23,8 +23,8 @@ namespace {
 using namespace bond_list_test;
 using namespace order_field_test;
 
-constexpr const char* kBuy = "\\债券\\债券买入";
-constexpr const char* kFinancing = "\\债券\\融资回购";
+constexpr const char* kBuyMenu = "\\债券\\债券买入";
+constexpr const char* kFinancingMenu = "\\债券\\融资回购";
 
 // What a press of the submit did: "box:<text>" with nothing sent, or "<field>:<value>" of the one
 // order sent.
@@ -67,7 +67,7 @@ const std::vector<SInputCase> kRateInputs = {
 const std::vector<SFieldTable>& Tables()
 {
     static const std::vector<SFieldTable> tables = {
-        {kBuy,
+        {kBuyMenu,
          1113,
          false,
          "price",
@@ -79,10 +79,10 @@ const std::vector<SFieldTable>& Tables()
           {"decimals", {"price:99.55", "box:请输入价格！"}},
           {"pastRange", {"price:12345678", "box:请输入价格！"}},
           {"zero", {"box:请输入价格！", "box:请输入价格！"}}}},
-        {kBuy, 1071, false, "qty", &kQuantityInputs,
+        {kBuyMenu, 1071, false, "qty", &kQuantityInputs,
          QuantityOutcomes("qty", "请输入委托数量！", "委托数量超出允许范围！")},
         // An amount at 99.5 in units of 10: 995 yuan a unit.
-        {kBuy,
+        {kBuyMenu,
          1072,
          true,
          "qty",
@@ -94,7 +94,7 @@ const std::vector<SFieldTable>& Tables()
           {"decimals", {"box:请输入委托数量！", "box:请输入委托数量！"}},
           {"pastRange", {"box:委托数量超出允许范围！", "box:请输入委托数量！"}},
           {"zero", {"box:请输入委托数量！", "box:请输入委托数量！"}}}},
-        {kFinancing,
+        {kFinancingMenu,
          1113,
          false,
          "price",
@@ -106,7 +106,7 @@ const std::vector<SFieldTable>& Tables()
           {"decimals", {"price:2.555", "box:请输入年化利率！"}},
           {"pastRange", {"price:123456789", "box:请输入年化利率！"}},
           {"zero", {"box:请输入年化利率！", "box:请输入年化利率！"}}}},
-        {kFinancing, 1071, false, "qty", &kQuantityInputs,
+        {kFinancingMenu, 1071, false, "qty", &kQuantityInputs,
          QuantityOutcomes("qty", "请输入交易数量！", "委托数量超出允许范围！")},
     };
     return tables;
@@ -115,7 +115,7 @@ const std::vector<SFieldTable>& Tables()
 SBond RepoOrBond(const char* path)
 {
     SBond security;
-    if (std::string(path) == kFinancing) {
+    if (std::string(path) == kFinancingMenu) {
         security.code = "204001";
         security.stktype = "G";
         security.name = "GC001";
@@ -131,7 +131,7 @@ TEST(BondOrderFields, TakeOnlyNumbersAndTheSubmitSendsWhatItReadOrItsOwnBox)
                 BondViewScope scope(table.path);
                 scope.Choose(RepoOrBond(table.path));
                 scope.AnswerMaximum(100000);
-                scope.Item(1113)->setText(table.path == std::string(kBuy) ? "99.5" : "2.5");
+                scope.Item(1113)->setText(table.path == std::string(kBuyMenu) ? "99.5" : "2.5");
                 if (table.amountMode)
                     (void)plat::SendMessage(scope.Hwnd(), ::WM_BTN_CHANGE, 1, 0);
                 else
@@ -164,7 +164,7 @@ TEST(BondOrderFields, TakeOnlyNumbersAndTheSubmitSendsWhatItReadOrItsOwnBox)
 TEST(BondOrderFields, AQuantityPastAnIntIsRefusedAndNeverWraps)
 {
     for (const char* quantity : {"3000000000", "2147483648", "4294967306"}) {
-        BondViewScope scope(kBuy);
+        BondViewScope scope(kBuyMenu);
         scope.Choose(SBond{});
         scope.Item(1071)->setText(quantity);
         scope.presenter.AnswerNextBox(IDOK);
@@ -173,7 +173,7 @@ TEST(BondOrderFields, AQuantityPastAnIntIsRefusedAndNeverWraps)
         ASSERT_EQ(scope.presenter.Boxes().size(), 1u);
         EXPECT_EQ(scope.presenter.Boxes()[0].text, "委托数量超出允许范围！");
     }
-    BondViewScope scope(kBuy);
+    BondViewScope scope(kBuyMenu);
     scope.Choose(SBond{});
     scope.Item(1071)->setText("2147483647");
     scope.Item<QAbstractButton>(1119)->click();
@@ -314,7 +314,7 @@ TEST(BondOrderFields, TheBatchQuantityCellTakesOnlyAWholeQuantity)
 // refusal or time-out lets the next press send again.
 TEST(BondOrderFields, TwoPressesBeforeTheAnswerSendOneOrder)
 {
-    for (const char* path : {kBuy, kFinancing}) {
+    for (const char* path : {kBuyMenu, kFinancingMenu}) {
         BondViewScope scope(path);
         scope.Choose(RepoOrBond(path));
         scope.Item(1071)->setText("10");

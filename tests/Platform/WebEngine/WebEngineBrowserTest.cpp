@@ -32,7 +32,7 @@ public:
     [[nodiscard]] QString Abc() const { return QStringLiteral("值"); }
 };
 
-constexpr const char* kPage = R"(<html><body><p>概要</p><script>
+constexpr const char* kBrowserPage = R"(<html><body><p>概要</p><script>
 function Join(a, b) { return a + '|' + b; }
 function Fail() { throw new Error('no'); }
 function HasBridge() { return typeof qt !== 'undefined' && !!qt.webChannelTransport; }
@@ -47,7 +47,7 @@ protected:
     {
         browser = plat::MakeWebBrowser(&window);
         browser->OnDocumentComplete([this](const std::string& url) { completed.push_back(url); });
-        peer.SetAnswer(200, kPage, "text/html; charset=utf-8");
+        peer.SetAnswer(200, kBrowserPage, "text/html; charset=utf-8");
     }
 
     [[nodiscard]] std::string PeerAddress(const std::string& path) const
@@ -179,8 +179,8 @@ TEST_F(WebEngineBrowser, TheBridgeReachesOnlyTheProgramsOwnPages)
 {
     RecordingBridge bridge;
     browser->SetBridge(&bridge);
-    browser->SetHtml(std::string(kPage) + "<script>document.addEventListener('bridgeready', function () {"
-                                          " window.external.Report('读过'); });</script>");
+    browser->SetHtml(std::string(kBrowserPage) + "<script>document.addEventListener('bridgeready', function () {"
+                                                 " window.external.Report('读过'); });</script>");
     ASSERT_TRUE(WaitForDocuments(1));
     EXPECT_EQ(completed[0], "");
     EXPECT_EQ(browser->Location(), "");
@@ -201,7 +201,7 @@ TEST_F(WebEngineBrowser, TheBridgeReachesOnlyTheProgramsOwnPages)
     EXPECT_EQ(Call("external.Report", {"remote"}), std::nullopt);
 
     // And back on its own page it has the bridge again.
-    browser->SetHtml(kPage);
+    browser->SetHtml(kBrowserPage);
     ASSERT_TRUE(WaitForDocuments(4));
     EXPECT_EQ(Call("HasBridge", {}), "true");
     EXPECT_EQ(bridge.reports, (std::vector<std::string>{"读过", "读过"}));  // none from the page from an address

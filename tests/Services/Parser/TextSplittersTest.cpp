@@ -9,7 +9,7 @@ namespace {
 
 using Parts = std::vector<std::string>;
 
-struct SplitCase {
+struct SplitterCase {
     const char* name;
     std::string text;
     bool skipEmpty;
@@ -17,7 +17,7 @@ struct SplitCase {
     Parts parts;
 };
 
-const SplitCase kSplitCases[] = {
+const SplitterCase kSplitterCases[] = {
     {"plain", "a&b&c", false, false, {"a", "b", "c"}},
     {"emptyInsideKept", "a&&b", false, false, {"a", "", "b"}},
     {"emptyInsideSkipped", "a&&b", true, false, {"a", "b"}},
@@ -33,11 +33,11 @@ const SplitCase kSplitCases[] = {
     {"separatorOnlySkipped", "&", true, false, {}},
 };
 
-class Split : public ::testing::TestWithParam<SplitCase> {};
+class Split : public ::testing::TestWithParam<SplitterCase> {};
 
 TEST_P(Split, CutsAtTheSeparator)
 {
-    const SplitCase& c = GetParam();
+    const SplitterCase& c = GetParam();
     Parts parts = {"kept"};  // splitters append
     SplitText(parts, c.text, '&', c.skipEmpty, c.dropTrailingEmpty);
     Parts expected = {"kept"};
@@ -45,7 +45,7 @@ TEST_P(Split, CutsAtTheSeparator)
     EXPECT_EQ(parts, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parser, Split, ::testing::ValuesIn(kSplitCases),
+INSTANTIATE_TEST_SUITE_P(Parser, Split, ::testing::ValuesIn(kSplitterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Parser, SplitTextAnyCutsAtEveryCharacterOfTheSet)

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::vector<BYTE> Bytes(std::string_view s)
+std::vector<BYTE> RawBytes(std::string_view s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -32,7 +32,7 @@ class Base64EncodeCase : public ::testing::TestWithParam<EncodeCase> {};
 TEST_P(Base64EncodeCase, EncodesAndDecodesBack)
 {
     std::string text;
-    const auto data = Bytes(GetParam().data);
+    const auto data = RawBytes(GetParam().data);
     EXPECT_EQ(Base64Encode(data.data(), data.size(), &text), 1);
     EXPECT_EQ(text, GetParam().text);
     std::vector<BYTE> back;
@@ -70,10 +70,10 @@ class Base64DecodeCase : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Base64DecodeCase, FollowsTheTable)
 {
-    std::vector<BYTE> out = Bytes("left over");
+    std::vector<BYTE> out = RawBytes("left over");
     const std::string_view text = GetParam().text;
     EXPECT_EQ(Base64Decode(text.data(), text.size(), &out), GetParam().result);
-    EXPECT_EQ(out, Bytes(GetParam().bytes));
+    EXPECT_EQ(out, RawBytes(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Base64DecodeCase, ::testing::ValuesIn(kDecodeCases),

@@ -8,26 +8,25 @@
 #include <gtest/gtest.h>
 
 using namespace transport_test;
-using peers::Bytes;
 
 namespace {
 
-Bytes PortBytes(std::uint16_t port)
+peers::Bytes PortBytes(std::uint16_t port)
 {
     return {static_cast<BYTE>(port >> 8), static_cast<BYTE>(port)};
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
+peers::Bytes Concat(std::initializer_list<peers::Bytes> parts)
 {
-    Bytes out;
-    for (const Bytes& p : parts)
+    peers::Bytes out;
+    for (const peers::Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-Bytes Text(const std::string& s, bool terminated)
+peers::Bytes Text(const std::string& s, bool terminated)
 {
-    Bytes out(s.begin(), s.end());
+    peers::Bytes out(s.begin(), s.end());
     if (terminated)
         out.push_back(0);
     return out;

@@ -13,26 +13,25 @@
 #include <algorithm>
 
 using namespace transport_test;
-using peers::Bytes;
 
 namespace {
 
-Bytes Concat(std::initializer_list<Bytes> parts)
+peers::Bytes Joined(std::initializer_list<peers::Bytes> parts)
 {
-    Bytes out;
-    for (const Bytes& p : parts)
+    peers::Bytes out;
+    for (const peers::Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-Bytes PortBytes(std::uint16_t port)
+peers::Bytes Socks5PortBytes(std::uint16_t port)
 {
     return {static_cast<BYTE>(port >> 8), static_cast<BYTE>(port)};
 }
 
-Bytes Field(const std::string& s)
+peers::Bytes Field(const std::string& s)
 {
-    Bytes out(1 + s.size());
+    peers::Bytes out(1 + s.size());
     out[0] = static_cast<BYTE>(s.size());
     std::copy(s.begin(), s.end(), out.begin() + 1);
     return out;
@@ -84,13 +83,13 @@ TEST_P(Socks5Method, EndsAsTheProxysChoiceAllows)
     settings.szPassword = c.password;
     RecordingProxySocket socket(&map);
     Run(socket, settings);
-    const Bytes greeting = c.auth != 0 ? Bytes{5, 2, 2, 0} : Bytes{5, 1, 0};
+    const peers::Bytes greeting = c.auth != 0 ? peers::Bytes{5, 2, 2, 0} : peers::Bytes{5, 1, 0};
     ASSERT_FALSE(proxy.Records().empty());
     EXPECT_EQ(proxy.Records()[0].greeting, greeting);
     if (c.code == 0) {
         ASSERT_TRUE(socket.ready);
         EXPECT_TRUE(socket.errors.empty());
-        EXPECT_EQ(proxy.Records()[0].request, Concat({{5, 1, 0, 1, 127, 0, 0, 1}, PortBytes(echo.Port())}));
+        EXPECT_EQ(proxy.Records()[0].request, Joined({{5, 1, 0, 1, 127, 0, 0, 1}, Socks5PortBytes(echo.Port())}));
         EXPECT_TRUE(EchoThrough(map, socket, "through socks5"));
         return;
     }
@@ -124,7 +123,7 @@ TEST_F(Socks5, CredentialsGoOutWithTheSubNegotiationsOwnVersion)
     RecordingProxySocket socket(&map);
     Run(socket, settings);
     ASSERT_TRUE(socket.ready);
-    EXPECT_EQ(proxy.Records()[0].authentication, Concat({{1}, Field("trader"), Field("s3cret")}));
+    EXPECT_EQ(proxy.Records()[0].authentication, Joined({{1}, Field("trader"), Field("s3cret")}));
 }
 
 struct ReplyCase {
@@ -168,7 +167,7 @@ TEST_F(Socks5, AnUnresolvableDestinationIsNamedUpperCased)
     RecordingProxySocket socket(&map);
     Run(socket, settings, "quote.example");
     ASSERT_TRUE(socket.ready);
-    EXPECT_EQ(proxy.Records()[0].request, Concat({{5, 1, 0, 3}, Field("QUOTE.EXAMPLE"), PortBytes(echo.Port())}));
+    EXPECT_EQ(proxy.Records()[0].request, Joined({{5, 1, 0, 3}, Field("QUOTE.EXAMPLE"), Socks5PortBytes(echo.Port())}));
 }
 
 TEST_F(Socks5, TheMethodChoiceIsActedOnOnlyWhenBothBytesAreThere)
@@ -177,24 +176,24 @@ TEST_F(Socks5, TheMethodChoiceIsActedOnOnlyWhenBothBytesAreThere)
     ASSERT_TRUE(n.started);
     auto& proxy = n.proxy;
     auto& socket = n.socket;
-    EXPECT_EQ(proxy.Read(3), (Bytes{5, 1, 0}));
+    EXPECT_EQ(proxy.Read(3), (peers::Bytes{5, 1, 0}));
 
-    ASSERT_TRUE(proxy.Write(Bytes{5}));
+    ASSERT_TRUE(proxy.Write(peers::Bytes{5}));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.negotiationReceives == 1; }));
     EXPECT_FALSE(proxy.HasPending(20));  // nothing sent on half a choice
     EXPECT_TRUE(socket.IsNegotiating());
 
-    ASSERT_TRUE(proxy.Write(Bytes{0}));
+    ASSERT_TRUE(proxy.Write(peers::Bytes{0}));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.negotiationReceives == 2; }));
-    EXPECT_EQ(proxy.Read(10), Concat({{5, 1, 0, 1, 127, 0, 0, 1}, PortBytes(4242)}));
+    EXPECT_EQ(proxy.Read(10), Joined({{5, 1, 0, 1, 127, 0, 0, 1}, Socks5PortBytes(4242)}));
 
     // A name reply of 10 bytes: nothing is finished until all 17 are in.
-    const Bytes reply = Concat({{5, 0, 0, 3}, Field("ABCDEFGHIJ"), PortBytes(4242)});
+    const peers::Bytes reply = Joined({{5, 0, 0, 3}, Field("ABCDEFGHIJ"), Socks5PortBytes(4242)});
     ASSERT_EQ(reply.size(), 17u);
-    ASSERT_TRUE(proxy.Write(Bytes(reply.begin(), reply.end() - 1)));
+    ASSERT_TRUE(proxy.Write(peers::Bytes(reply.begin(), reply.end() - 1)));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.negotiationReceives >= 3; }));
     EXPECT_FALSE(socket.ready);
-    ASSERT_TRUE(proxy.Write(Bytes{reply.back(), 'x'}));
+    ASSERT_TRUE(proxy.Write(peers::Bytes{reply.back(), 'x'}));
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.ready; }));
     EXPECT_TRUE(socket.errors.empty());
     // The byte after the reply belongs to the owner.
@@ -208,7 +207,7 @@ TEST_F(Socks5, AProxyThatClosesBeforeItsConnectReplyEndsTheNegotiation)
     auto& proxy = n.proxy;
     auto& socket = n.socket;
     ASSERT_TRUE(proxy.Read(3).size() == 3);
-    ASSERT_TRUE(proxy.Write(Bytes{5, 0}));
+    ASSERT_TRUE(proxy.Write(peers::Bytes{5, 0}));
     // The proxy closes after its choice: the connect reply never comes.
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.negotiationReceives >= 1 && proxy.HasPending(0); }));
     proxy.CloseConnection();

@@ -17,7 +17,7 @@ using namespace transport_test;
 
 namespace {
 
-constexpr const char* kRelayCredential = "qwertyu";
+constexpr const char* kProxyCredential = "qwertyu";
 
 struct MessageCase {
     const char* name;
@@ -75,13 +75,13 @@ TEST_F(ProxySocket, ARelayPortAloneGoesToTheRelayOnTheDestinationHost)
 {
     peers::SSocksProxyOptions options;
     options.method = 2;
-    options.user = options.password = kRelayCredential;
+    options.user = options.password = kProxyCredential;
     peers::CFakeSocksProxy relay(options);
     SProxySettings settings;
     settings.nRelayPort = relay.Port();
     RecordingProxySocket socket(&map);
     socket.SetProxySettings(&settings);
-    socket.SetRelayCredential(kRelayCredential);
+    socket.SetRelayCredential(kProxyCredential);
     ASSERT_TRUE(StartConnect(socket, "127.0.0.1", echo.Port()));
     EXPECT_EQ(socket.GetMode(), CTSProxySocket::kModeRelay);
     ASSERT_TRUE(PumpSockets(map, [&] { return socket.Finished(); }));
@@ -89,7 +89,7 @@ TEST_F(ProxySocket, ARelayPortAloneGoesToTheRelayOnTheDestinationHost)
     const peers::SSocksRecord record = relay.Records()[0];
     EXPECT_EQ(record.greeting, (peers::Bytes{5, 2, 2, 0}));
     // Version 5, then the word as user name and as password, each after its length.
-    const std::string word = kRelayCredential;
+    const std::string word = kProxyCredential;
     const std::string credential = std::string("\x05\x07") + word + "\x07" + word;
     EXPECT_EQ(record.authentication, peers::Bytes(credential.begin(), credential.end()));
     EXPECT_TRUE(EchoThrough(map, socket, "relay"));

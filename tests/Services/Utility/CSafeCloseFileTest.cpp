@@ -12,13 +12,13 @@
 
 namespace {
 
-using F = FileOpenFlags;
+using Flags = FileOpenFlags;
 
 TEST(SafeCloseFile, SixtyFourBitPositionsAndLength)
 {
     TempFolder temp;
     CSafeCloseFile file;
-    ASSERT_TRUE(file.Open(temp.File("f.bin").c_str(), F::modeReadWrite | F::modeCreate));
+    ASSERT_TRUE(file.Open(temp.File("f.bin").c_str(), Flags::modeReadWrite | Flags::modeCreate));
     file.Write("0123456789", 10);
     EXPECT_EQ(file.GetPosition64(), 10u);
     EXPECT_EQ(file.GetLength64(), 10u);
@@ -41,7 +41,7 @@ TEST(SafeCloseFile, FailuresThrowTheSystemErrorAndTheFileName)
     TempFolder temp;
     const std::string path = temp.File("f.bin");
     CSafeCloseFile file;
-    ASSERT_TRUE(file.Open(path.c_str(), F::modeReadWrite | F::modeCreate));
+    ASSERT_TRUE(file.Open(path.c_str(), Flags::modeReadWrite | Flags::modeCreate));
     try {
         file.Seek64(-1, -1, 0);
         FAIL() << "a seek before the start must throw";
@@ -68,9 +68,9 @@ TEST(SafeCloseFile, CloseNeverThrowsAndForgetsTheName)
     CSafeCloseFile file;
     EXPECT_NO_THROW(file.Close());
     int error = 0;
-    EXPECT_FALSE(file.Open(temp.File("missing").c_str(), F::modeRead, &error));
+    EXPECT_FALSE(file.Open(temp.File("missing").c_str(), Flags::modeRead, &error));
     EXPECT_EQ(error, ENOENT);
-    ASSERT_TRUE(file.Open(temp.File("f").c_str(), F::modeWrite | F::modeCreate));
+    ASSERT_TRUE(file.Open(temp.File("f").c_str(), Flags::modeWrite | Flags::modeCreate));
     EXPECT_EQ(file.GetFilePath(), temp.File("f"));
     EXPECT_NO_THROW(file.Close());
     EXPECT_NO_THROW(file.Close());
@@ -83,12 +83,12 @@ TEST(SafeCloseFile, DestructorClosesTheFile)
     const std::string path = temp.File("f");
     {
         CSafeCloseFile file;
-        ASSERT_TRUE(file.Open(path.c_str(), F::modeWrite | F::modeCreate | F::shareExclusive));
+        ASSERT_TRUE(file.Open(path.c_str(), Flags::modeWrite | Flags::modeCreate | Flags::shareExclusive));
         CRawFile other;
-        EXPECT_FALSE(other.Open(path.c_str(), F::modeRead | F::shareDenyNone));
+        EXPECT_FALSE(other.Open(path.c_str(), Flags::modeRead | Flags::shareDenyNone));
     }
     CRawFile other;
-    EXPECT_TRUE(other.Open(path.c_str(), F::modeRead | F::shareExclusive));
+    EXPECT_TRUE(other.Open(path.c_str(), Flags::modeRead | Flags::shareExclusive));
 }
 
 TEST(SafeCloseFile, LockedRangesRefuseOverlappingLocksOfOtherHandles)
@@ -97,8 +97,8 @@ TEST(SafeCloseFile, LockedRangesRefuseOverlappingLocksOfOtherHandles)
     const std::string path = temp.File("f");
     CSafeCloseFile first;
     CSafeCloseFile second;
-    ASSERT_TRUE(first.Open(path.c_str(), F::modeReadWrite | F::modeCreate | F::shareDenyNone));
-    ASSERT_TRUE(second.Open(path.c_str(), F::modeReadWrite | F::shareDenyNone));
+    ASSERT_TRUE(first.Open(path.c_str(), Flags::modeReadWrite | Flags::modeCreate | Flags::shareDenyNone));
+    ASSERT_TRUE(second.Open(path.c_str(), Flags::modeReadWrite | Flags::shareDenyNone));
     first.LockRange64(0, 0, 10, 0);
     EXPECT_THROW(second.LockRange64(5, 0, 10, 0), CFileException);
     EXPECT_NO_THROW(second.LockRange64(10, 0, 10, 0));

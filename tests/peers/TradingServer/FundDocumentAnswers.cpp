@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kTextAt = 20;
 
-std::string RequestText(const Bytes& request)
+std::string DocumentRequestText(const Bytes& request)
 {
     return request.size() > kTextAt ? FieldText({request.data() + kTextAt, request.size() - kTextAt}) : "";
 }
@@ -29,12 +29,12 @@ Bytes Answer(std::uint32_t error, const std::string& gbk)
 
 bool IsFundDocumentRequest(const Bytes& request)
 {
-    return RequestText(request).rfind("FUN=ZEZO.", 0) == 0;
+    return DocumentRequestText(request).rfind("FUN=ZEZO.", 0) == 0;
 }
 
 Bytes FundDocumentAnswer(const Bytes& request)
 {
-    const std::string text = RequestText(request);
+    const std::string text = DocumentRequestText(request);
     const std::string service = text.substr(4, text.find('&') - 4);
     const std::string code = TableValue(text, "PROD_CODE");
     if (code == kFundDocumentErrorCode)

@@ -57,7 +57,7 @@ bool AnswersAt(const sockaddr_un& address)
     return !refused;
 }
 
-void SetError(std::string* error, const std::string& text)
+void SetEndpointError(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
@@ -302,26 +302,26 @@ bool CLocalEndpoint::Send(const std::string& name, const plat::LocalMessage& mes
 {
     std::string frame;
     if (!plat::EncodeLocalFrame(message, frame)) {
-        SetError(error, "the message is larger than a frame may be");
+        SetEndpointError(error, "the message is larger than a frame may be");
         errno = EMSGSIZE;
         return false;
     }
     const std::string path = SocketPath(name);
     sockaddr_un address{};
     if (!MakeAddress(path, address)) {
-        SetError(error, "no endpoint path for '" + name + "'");
+        SetEndpointError(error, "no endpoint path for '" + name + "'");
         errno = ENAMETOOLONG;
         return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        SetError(error, std::string("cannot create a socket: ") + std::strerror(errno));
+        SetEndpointError(error, std::string("cannot create a socket: ") + std::strerror(errno));
         return false;
     }
     auto fail = [&](const std::string& text) {
         const int err = errno;
         ::close(fd);
-        SetError(error, text);
+        SetEndpointError(error, text);
         errno = err;
         return false;
     };

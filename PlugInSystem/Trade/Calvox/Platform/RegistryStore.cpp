@@ -84,7 +84,7 @@ std::string StorePath()
     return UserConfigFolder() + kStoreName;
 }
 
-std::vector<Key> Load()
+std::vector<Key> LoadKeys()
 {
     std::vector<Key> keys;
     std::string bytes;
@@ -109,7 +109,7 @@ std::vector<Key> Load()
     return keys;
 }
 
-bool Save(const std::vector<Key>& keys)
+bool SaveKeys(const std::vector<Key>& keys)
 {
     std::string out;
     for (const Key& key : keys) {
@@ -125,7 +125,7 @@ bool Save(const std::vector<Key>& keys)
     return WriteFileAtomic(StorePath(), out, nullptr, options);
 }
 
-Key* FindKey(std::vector<Key>& keys, std::string_view path)
+Key* FindStoredKey(std::vector<Key>& keys, std::string_view path)
 {
     for (Key& k : keys) {
         if (EqualsNoCase(k.path, path))
@@ -134,7 +134,7 @@ Key* FindKey(std::vector<Key>& keys, std::string_view path)
     return nullptr;
 }
 
-Value* FindValue(Key& key, std::string_view name)
+Value* FindStoredValue(Key& key, std::string_view name)
 {
     for (Value& v : key.values) {
         if (EqualsNoCase(v.name, name))
@@ -146,11 +146,11 @@ Value* FindValue(Key& key, std::string_view name)
 std::optional<std::string> GetData(std::string_view key, std::string_view name)
 {
     std::lock_guard lock(StoreMutex());
-    std::vector<Key> keys = Load();
-    Key* k = FindKey(keys, key);
+    std::vector<Key> keys = LoadKeys();
+    Key* k = FindStoredKey(keys, key);
     if (!k)
         return std::nullopt;
-    const Value* v = FindValue(*k, name);
+    const Value* v = FindStoredValue(*k, name);
     if (!v)
         return std::nullopt;
     return v->data;
@@ -161,17 +161,17 @@ bool SetData(std::string_view key, std::string_view name, std::string data)
     if (!ValidKeyPath(key) || !ValidValueName(name))
         return false;
     std::lock_guard lock(StoreMutex());
-    std::vector<Key> keys = Load();
-    Key* k = FindKey(keys, key);
+    std::vector<Key> keys = LoadKeys();
+    Key* k = FindStoredKey(keys, key);
     if (!k) {
         keys.push_back({std::string(key), {}});
         k = &keys.back();
     }
-    if (Value* v = FindValue(*k, name))
+    if (Value* v = FindStoredValue(*k, name))
         v->data = std::move(data);
     else
         k->values.push_back({std::string(name), std::move(data)});
-    return Save(keys);
+    return SaveKeys(keys);
 }
 
 }  // namespace
@@ -211,14 +211,14 @@ bool RegSetDword(std::string_view key, std::string_view name, std::uint32_t valu
 bool RegDeleteValue(std::string_view key, std::string_view name)
 {
     std::lock_guard lock(StoreMutex());
-    std::vector<Key> keys = Load();
-    Key* k = FindKey(keys, key);
+    std::vector<Key> keys = LoadKeys();
+    Key* k = FindStoredKey(keys, key);
     if (!k)
         return false;
     for (auto it = k->values.begin(); it != k->values.end(); ++it) {
         if (EqualsNoCase(it->name, name)) {
             k->values.erase(it);
-            return Save(keys);
+            return SaveKeys(keys);
         }
     }
     return false;  // as the registry: deleting a value that is not there fails
@@ -229,7 +229,7 @@ bool RegKeyExists(std::string_view key)
     if (!ValidKeyPath(key))
         return false;
     std::lock_guard lock(StoreMutex());
-    for (const Key& k : Load()) {
+    for (const Key& k : LoadKeys()) {
         if (k.values.empty() || k.path.size() < key.size())
             continue;
         const std::string_view head = std::string_view(k.path).substr(0, key.size());

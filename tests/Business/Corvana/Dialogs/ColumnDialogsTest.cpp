@@ -26,7 +26,7 @@ QListWidget* List(CDialog& dlg)
     return static_cast<QListWidget*>(dlg.GetDlgItem(CDlgChangeColumnSequence::kListId));
 }
 
-void Click(CDialog& dlg, int id)
+void ClickButton(CDialog& dlg, int id)
 {
     static_cast<QAbstractButton*>(dlg.GetDlgItem(id))->click();
 }
@@ -40,7 +40,7 @@ Step Select(int row)
 
 Step Press(int id)
 {
-    return [id](CDialog& dlg) { Click(dlg, id); };
+    return [id](CDialog& dlg) { ClickButton(dlg, id); };
 }
 
 Step Tick(int row)
@@ -82,7 +82,7 @@ protected:
         m_presenter.RunNextDialog([&](CDialog& dlg) {
             for (const Step& step : steps)
                 step(dlg);
-            Click(dlg, end);
+            ClickButton(dlg, end);
             return -1;
         });
         return sum ? m_config.ShowColumnSumDialog(kSellList) : m_config.ShowColumnOrderDialog(kSellList);
@@ -142,17 +142,17 @@ TEST_F(ColumnDialogs, TheMovedColumnStaysSelectedAndAnEdgeMoveKeepsTheList)
         EXPECT_TRUE(List(dlg)->selectedItems().isEmpty());
         EXPECT_EQ(List(dlg)->item(0)->text().toStdString(), "证券代码");
         List(dlg)->setCurrentRow(2);
-        Click(dlg, D::kUpId);
+        ClickButton(dlg, D::kUpId);
         EXPECT_EQ(List(dlg)->currentRow(), 1);
         EXPECT_EQ(List(dlg)->item(1)->text().toStdString(), "股份余额");
         QListWidgetItem* first = List(dlg)->item(0);
         List(dlg)->setCurrentRow(0);
-        Click(dlg, D::kUpId);
+        ClickButton(dlg, D::kUpId);
         EXPECT_EQ(List(dlg)->item(0), first);  // not refilled
         EXPECT_EQ(List(dlg)->currentRow(), 0);
-        Click(dlg, D::kRestoreId);
+        ClickButton(dlg, D::kRestoreId);
         EXPECT_TRUE(List(dlg)->selectedItems().isEmpty());
-        Click(dlg, IDCANCEL);
+        ClickButton(dlg, IDCANCEL);
         return -1;
     });
     EXPECT_EQ(m_config.ShowColumnOrderDialog(kSellList), FALSE);
@@ -198,7 +198,7 @@ TEST(ColumnSumChoice, FollowsTheTicksInListOrder)
         Tick(0)(dlg);
         List(dlg)->item(2)->setCheckState(Qt::Unchecked);
         Tick(1)(dlg);
-        Click(dlg, IDOK);
+        ClickButton(dlg, IDOK);
         return -1;
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

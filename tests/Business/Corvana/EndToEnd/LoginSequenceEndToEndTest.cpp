@@ -23,7 +23,7 @@ using namespace central_test;
 
 namespace {
 
-constexpr std::int64_t kDemoFundAccount = 100200300;
+constexpr std::int64_t kLoginFundAccount = 100200300;
 
 // The login dialog as the sequence sees it: its window gets the outcome, and its shareholder
 // step sends the list request and merges the answer.
@@ -179,14 +179,14 @@ TEST_F(LoginSequence, AWholeLoginWithItsPictureOverTheChannel)
     EXPECT_TRUE(dialog->errors.empty());
 
     EXPECT_EQ(object->Channels().Pending(), nullptr);
-    EXPECT_EQ(object->Channels().Find(kDemoFundAccount), pending);
+    EXPECT_EQ(object->Channels().Find(kLoginFundAccount), pending);
     EXPECT_EQ(object->GetCurrentChannel(), pending);
     ASSERT_NE(object->GetCurrentAccount(), nullptr);
-    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kDemoFundAccount);
+    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kLoginFundAccount);
     EXPECT_EQ(object->GetCurrentAccount()->RecordCount(), 2);  // the shareholder list merged
     // The market-data link hears of the fund account.
     ASSERT_EQ(view.fundIds.size(), 1u);
-    EXPECT_EQ(view.fundIds[0], (std::pair<DWORD, DWORD>(kDemoFundAccount, 0)));
+    EXPECT_EQ(view.fundIds[0], (std::pair<DWORD, DWORD>(kLoginFundAccount, 0)));
 }
 
 TEST_F(LoginSequence, ASecondLoginOfTheSameAccountReplacesItsChannel)
@@ -197,7 +197,7 @@ TEST_F(LoginSequence, ASecondLoginOfTheSameAccountReplacesItsChannel)
     EXPECT_NE(object->GetCurrentChannel(), first);
     EXPECT_EQ(object->Channels().Count(), 1u);
     EXPECT_EQ(object->Accounts().Count(), 1);
-    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kDemoFundAccount);
+    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kLoginFundAccount);
     EXPECT_EQ(peer->LoginCount(), 2);
 }
 
@@ -265,7 +265,7 @@ TEST_F(LoginSequence, AFailingShareholderListRestoresTheAccountLoggedInBefore)
     EXPECT_EQ(object->Channels().Find(100200400), nullptr);
     EXPECT_EQ(object->Accounts().Count(), 1);
     EXPECT_EQ(object->GetCurrentChannel(), first);
-    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kDemoFundAccount);
+    EXPECT_EQ(object->GetCurrentAccount()->FundAccount(0), kLoginFundAccount);
 }
 
 TEST_F(LoginSequence, ALoginWithoutAServerTellsTheDialogInsteadOfLeavingItWaiting)

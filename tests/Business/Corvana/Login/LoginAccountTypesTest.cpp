@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Bytes(std::span<const BYTE> field)
+std::string FieldBytes(std::span<const BYTE> field)
 {
     return std::string(field.begin(), field.end());
 }
@@ -25,12 +25,12 @@ TEST(LoginDlgParamFields, FillTheirWidthsAndNoMore)
     const std::optional<SLoginParam> param = MakeLoginParam(fields);
     ASSERT_TRUE(param.has_value());
     // An account of 65 characters or more fills its field without terminator.
-    EXPECT_EQ(Bytes(param->Account()), std::string(65, '8'));
-    EXPECT_EQ(Bytes(param->Password()), std::string(30, 'p') + '\0');
-    EXPECT_EQ(Bytes(param->VerificationCode()), std::string(10, 'c') + '\0');
-    EXPECT_EQ(Bytes(param->VerificationId()), std::string(20, 'i') + '\0');
-    EXPECT_EQ(Bytes(param->LoginKind()), std::string("7\0", 2));
-    EXPECT_EQ(Bytes(param->LoginMarket()), std::string("7\0", 2));
+    EXPECT_EQ(FieldBytes(param->Account()), std::string(65, '8'));
+    EXPECT_EQ(FieldBytes(param->Password()), std::string(30, 'p') + '\0');
+    EXPECT_EQ(FieldBytes(param->VerificationCode()), std::string(10, 'c') + '\0');
+    EXPECT_EQ(FieldBytes(param->VerificationId()), std::string(20, 'i') + '\0');
+    EXPECT_EQ(FieldBytes(param->LoginKind()), std::string("7\0", 2));
+    EXPECT_EQ(FieldBytes(param->LoginMarket()), std::string("7\0", 2));
 }
 
 TEST(LoginDlgParamFields, NoneWithoutAnAccountType)

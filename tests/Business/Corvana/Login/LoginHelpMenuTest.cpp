@@ -10,7 +10,7 @@
 
 namespace {
 
-void PressKey(QWidget* widget, int key)
+void PressKeyOn(QWidget* widget, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -35,11 +35,11 @@ TEST(LoginDlgHelpMenu, ShowsSixLinesNoneOfWhichCanBeChosen)
             enabledEntries += !action->isSeparator() && action->isEnabled() ? 1 : 0;
         }
         for (int i = 0; i < 6; ++i) {
-            PressKey(popup, Qt::Key_Down);
-            PressKey(popup, Qt::Key_Return);
+            PressKeyOn(popup, Qt::Key_Down);
+            PressKeyOn(popup, Qt::Key_Return);
         }
         if (QApplication::activePopupWidget() == popup)
-            PressKey(popup, Qt::Key_Escape);
+            PressKeyOn(popup, Qt::Key_Escape);
     });
     QWidget owner;
     EXPECT_EQ(menu.TrackPopupMenu(QPoint(10, 10), &owner), 0);

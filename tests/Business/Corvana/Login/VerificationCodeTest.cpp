@@ -33,7 +33,7 @@ Bytes ImageOf(std::size_t n)
 }
 
 // A 2 × 2 bitmap of 24-bit pixels (rows padded to 8 bytes): 54 bytes of headers and 16 of bits.
-Bytes TinyBitmap()
+Bytes TinyCodeBitmap()
 {
     Bytes bmp(70);
     auto put = [&bmp](std::size_t at, std::uint32_t v, int n) {
@@ -140,7 +140,7 @@ TEST(VerifyCodeRecord, RequestDiffersByDpiOnlyInItsSizeFields)
 
 TEST(VerifyCodeRecord, PictureIsDecodedOnlyWhenHeadersAndBitsLieInside)
 {
-    const Bytes bmp = TinyBitmap();
+    const Bytes bmp = TinyCodeBitmap();
     const QImage image = DecodeVerifyPicture(bmp.data(), bmp.size());
     EXPECT_EQ(image.size(), QSize(2, 2));
     // Bits cut short, a pixel offset past the end, a width that needs more rows than came, a
@@ -190,7 +190,7 @@ protected:
 
 TEST_F(FetchingTheCode, TakesTheRecordTheServerSends)
 {
-    const Bytes record = Peer::Record("VC-42", 30'000, TinyBitmap());
+    const Bytes record = Peer::Record("VC-42", 30'000, TinyCodeBitmap());
     peer.SetMode(Peer::Mode::AnswerSlowly, Peer::Answer(record));
     object.Login().StoreVerificationCode(record.data(), static_cast<int>(record.size()));
     std::string message;
@@ -276,7 +276,7 @@ TEST_F(FetchingTheCode, AnAbortBetweenArmingAndTheFetchIsKept)
     EXPECT_TRUE(peer.Requests().empty());
 
     // Armed again, the next fetch runs.
-    peer.SetMode(Peer::Mode::Answer, Peer::Answer(Peer::Record("VC-7", 0, TinyBitmap())));
+    peer.SetMode(Peer::Mode::Answer, Peer::Answer(Peer::Record("VC-7", 0, TinyCodeBitmap())));
     object.Login().ArmVerificationFetch();
     EXPECT_TRUE(Fetch(message, peer.Port())) << message;
 }

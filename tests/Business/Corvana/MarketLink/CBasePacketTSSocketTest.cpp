@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <vector>
 
-using peers::Bytes;
 using peers::CMarketDataClientPeer;
 
 namespace {
@@ -35,7 +34,7 @@ public:
         return true;
     }
 
-    std::vector<Bytes> packets;
+    std::vector<peers::Bytes> packets;
     std::vector<int> errors;
 };
 
@@ -56,7 +55,7 @@ protected:
             [&] { CTSSocket::PollSockets(&map, nullptr, pollBuffer.data(), static_cast<int>(pollBuffer.size())); },
             done);
     }
-    void Write(const Bytes& bytes)
+    void Write(const peers::Bytes& bytes)
     {
         written += bytes.size();
         ASSERT_TRUE(peer.Write(bytes));
@@ -73,47 +72,47 @@ protected:
 
 TEST_F(ZeltFraming, AnEightByteHeadIsAPacketWithoutBodyAndReadingGoesOn)
 {
-    const Bytes empty = CMarketDataClientPeer::Packet(8130);
-    const Bytes next = CMarketDataClientPeer::Packet(8050, {7, 0, 0, 0});
+    const peers::Bytes empty = CMarketDataClientPeer::Packet(8130);
+    const peers::Bytes next = CMarketDataClientPeer::Packet(8050, {7, 0, 0, 0});
     Write(empty);
     Write(next);
-    EXPECT_EQ(socket.packets, (std::vector<Bytes>{empty, next}));
+    EXPECT_EQ(socket.packets, (std::vector<peers::Bytes>{empty, next}));
     EXPECT_TRUE(socket.errors.empty());
 }
 
 TEST_F(ZeltFraming, TwoPacketsInOneReadAreDeliveredInOrder)
 {
-    const Bytes first = CMarketDataClientPeer::Packet(8040, Bytes(28, 0x11));
-    const Bytes second = CMarketDataClientPeer::Packet(8200, Bytes(3, 0x22));
-    Bytes both = first;
+    const peers::Bytes first = CMarketDataClientPeer::Packet(8040, peers::Bytes(28, 0x11));
+    const peers::Bytes second = CMarketDataClientPeer::Packet(8200, peers::Bytes(3, 0x22));
+    peers::Bytes both = first;
     both.insert(both.end(), second.begin(), second.end());
     Write(both);
-    EXPECT_EQ(socket.packets, (std::vector<Bytes>{first, second}));
+    EXPECT_EQ(socket.packets, (std::vector<peers::Bytes>{first, second}));
 }
 
 TEST_F(ZeltFraming, APacketOverThreeReadsIsDeliveredOnceWhenComplete)
 {
-    Bytes body(300);
+    peers::Bytes body(300);
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<std::uint8_t>(i);
-    const Bytes packet = CMarketDataClientPeer::Packet(8150, body);
-    Write(Bytes(packet.begin(), packet.begin() + 5));  // inside the head
-    Write(Bytes(packet.begin() + 5, packet.begin() + 100));
+    const peers::Bytes packet = CMarketDataClientPeer::Packet(8150, body);
+    Write(peers::Bytes(packet.begin(), packet.begin() + 5));  // inside the head
+    Write(peers::Bytes(packet.begin() + 5, packet.begin() + 100));
     EXPECT_TRUE(socket.packets.empty());
-    Write(Bytes(packet.begin() + 100, packet.end()));
-    EXPECT_EQ(socket.packets, std::vector<Bytes>{packet});
+    Write(peers::Bytes(packet.begin() + 100, packet.end()));
+    EXPECT_EQ(socket.packets, std::vector<peers::Bytes>{packet});
 }
 
 TEST_F(ZeltFraming, APacketLargerThanOneSendPieceArrivesWhole)
 {
-    Bytes body(200'000 - 8);
+    peers::Bytes body(200'000 - 8);
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-    const Bytes packet = CMarketDataClientPeer::Packet(8110, body);
+    const peers::Bytes packet = CMarketDataClientPeer::Packet(8110, body);
     ZeltPacket queued = AllocateZeltPacket(8110, static_cast<DWORD>(packet.size()));
     std::copy(packet.begin(), packet.end(), queued.get());
     ASSERT_TRUE(socket.SendPacket(std::move(queued)));
-    Bytes received;
+    peers::Bytes received;
     ASSERT_TRUE(PollUntil([&] {
         std::uint8_t buffer[65536];
         for (ssize_t n; (n = ::recv(peer.Handle(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
@@ -142,7 +141,7 @@ class ZeltFramingBadHead : public ZeltFraming, public ::testing::WithParamInterf
 
 TEST_P(ZeltFramingBadHead, EndsTheLinkWithoutAPacket)
 {
-    Bytes head = CMarketDataClientPeer::Packet(8040);
+    peers::Bytes head = CMarketDataClientPeer::Packet(8040);
     for (int i = 0; i < 4; ++i)
         head[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(GetParam().size >> (8 * i));
     Write(head);

@@ -11,13 +11,12 @@
 #include <algorithm>
 #include <memory>
 
-using peers::Bytes;
 using peers::CMarketDataClientPeer;
 using zelt_test::BridgeCall;
 
 namespace {
 
-std::uint32_t U32At(const Bytes& bytes, std::size_t at)
+std::uint32_t U32At(const peers::Bytes& bytes, std::size_t at)
 {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
@@ -84,13 +83,13 @@ TEST_F(ZeltLink, ConnectingSendsTheAccountThenTheVersion)
     Connect(0x11223344, 0x55);
     const auto packets = client.Packets();
     ASSERT_EQ(KindsOf(packets), (std::vector<std::uint32_t>{8020, 8030}));
-    const Bytes& account = packets[0].bytes;
+    const peers::Bytes& account = packets[0].bytes;
     ASSERT_EQ(account.size(), 40u);
     EXPECT_EQ(U32At(account, 8), 20261214u);
     EXPECT_EQ(U32At(account, 16), 0x11223344u);
     EXPECT_EQ(U32At(account, 20), 0x55u);
     EXPECT_TRUE(std::all_of(account.begin() + 24, account.end(), [](std::uint8_t b) { return b == 0; }));
-    const Bytes& version = packets[1].bytes;
+    const peers::Bytes& version = packets[1].bytes;
     ASSERT_EQ(version.size(), 126u);
     EXPECT_EQ(U32At(version, 110), 20230526u);
 }
@@ -128,13 +127,13 @@ TEST_F(ZeltLink, AMinuteWithoutAByteReceivedReconnectsToTheSameClient)
 TEST_F(ZeltLink, ArrivingPacketsGoToTheBridgeWithTheFundId)
 {
     Connect(7, 0);
-    Bytes clientBody(28, 0);
+    peers::Bytes clientBody(28, 0);
     clientBody[24] = 5;  // the u32 at 32 of the packet
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8040, clientBody)));
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8050, {0, 0, 0, 0})));  // value 0: dropped
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8050, {9, 0, 0, 0})));
-    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8030, Bytes(10, 0))));  // too short to copy
-    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8030, Bytes(118, 0))));
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8030, peers::Bytes(10, 0))));  // too short to copy
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8030, peers::Bytes(118, 0))));
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8130)));
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8150, clientBody)));
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8201)));
@@ -170,8 +169,8 @@ TEST_F(ZeltLink, WhileLoggedOutPacketsAreAnsweredWithANoticeAndNotPassedOn)
 {
     Connect();
     session.loggedIn = false;
-    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8040, Bytes(28, 0))));
-    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8020, Bytes(32, 0))));  // dropped silently
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8040, peers::Bytes(28, 0))));
+    ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8020, peers::Bytes(32, 0))));  // dropped silently
     ASSERT_TRUE(client.Send(CMarketDataClientPeer::Packet(8130)));
     ASSERT_TRUE(WaitUntil([&] { return session.Notices().size() >= 2; }));
     session.loggedIn = true;

@@ -23,10 +23,10 @@ namespace {
 
 using namespace price_panel;
 
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kGreen = qRgb(0, 128, 0);
-constexpr QRgb kBlue = qRgb(0, 0, 255);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kPriceRed = qRgb(255, 0, 0);
+constexpr QRgb kPriceGreen = qRgb(0, 128, 0);
+constexpr QRgb kPriceBlue = qRgb(0, 0, 255);
+constexpr QRgb kPriceBlack = qRgb(0, 0, 0);
 
 // The order view: a window with a widget that records the prices the panel hands it.
 struct Owner : CWidgetWnd {
@@ -160,35 +160,35 @@ TEST_F(PricePanel, OrderBookTextsAndColours)
     Panel().SetQuote(
         Quote("SHHQ", "600000", 10.0f, 10.0f, {{10.05f, 149}, {0, 0}, {9.99f, 150}}, {{10.0f, 12345.9f}, {9.5f, 0}}),
         "%.2f", 11.0f, 9.0f);
-    ExpectField(kAskPriceIds[0], "10.05", kRed, true, false);
-    ExpectField(kAskVolumeIds[0], "1", kBlue, false, true);
+    ExpectField(kAskPriceIds[0], "10.05", kPriceRed, true, false);
+    ExpectField(kAskVolumeIds[0], "1", kPriceBlue, false, true);
     // No such price: "-", below the close.
-    ExpectField(kAskPriceIds[1], "-", kGreen, true, false);
-    ExpectField(kAskVolumeIds[1], "-", kBlue, false, true);
-    ExpectField(kAskPriceIds[2], "9.99", kGreen, true, false);
-    ExpectField(kAskVolumeIds[2], "2", kBlue, false, true);
-    ExpectField(kBidPriceIds[0], "10.00", kBlack, true, false);
-    ExpectField(kBidVolumeIds[0], "123", kRed, false, true);
-    ExpectField(kBidVolumeIds[1], "-", kRed, false, true);
-    ExpectField(kBidPriceIds[4], "-", kGreen, true, false);
+    ExpectField(kAskPriceIds[1], "-", kPriceGreen, true, false);
+    ExpectField(kAskVolumeIds[1], "-", kPriceBlue, false, true);
+    ExpectField(kAskPriceIds[2], "9.99", kPriceGreen, true, false);
+    ExpectField(kAskVolumeIds[2], "2", kPriceBlue, false, true);
+    ExpectField(kBidPriceIds[0], "10.00", kPriceBlack, true, false);
+    ExpectField(kBidVolumeIds[0], "123", kPriceRed, false, true);
+    ExpectField(kBidVolumeIds[1], "-", kPriceRed, false, true);
+    ExpectField(kBidPriceIds[4], "-", kPriceGreen, true, false);
 }
 
 TEST_F(PricePanel, PriceRowsAndTheirBounds)
 {
     Panel().SetDisplayMode(1);
     Panel().SetQuote(Quote("SHHQ", "600000", 10.0f, 9.5f), "%.3f", 11.0f, 9.0f);
-    ExpectField(kLastPriceId, "9.500", kGreen, true, false);
-    ExpectField(kPreviousCloseId, "10.000", kBlack, true, false);
-    ExpectField(kPriceRowRightId, "11.000", kRed, true, true);
-    ExpectField(kCloseRowRightId, "9.000", kGreen, true, true);
+    ExpectField(kLastPriceId, "9.500", kPriceGreen, true, false);
+    ExpectField(kPreviousCloseId, "10.000", kPriceBlack, true, false);
+    ExpectField(kPriceRowRightId, "11.000", kPriceRed, true, true);
+    ExpectField(kCloseRowRightId, "9.000", kPriceGreen, true, true);
 
     // Without a previous close every positive price is above it.
     Panel().SetQuote(Quote("SHHQ", "600000", 0.0f, 5.0f, {{5.01f, 100}}), "%.2f", 99999.0f, 0.0f);
-    ExpectField(kPreviousCloseId, "-", kBlack, true, false);
-    ExpectField(kLastPriceId, "5.00", kRed, true, false);
-    ExpectField(kAskPriceIds[0], "5.01", kRed, true, false);
-    ExpectField(kPriceRowRightId, "-", kRed, true, true);
-    ExpectField(kCloseRowRightId, "-", kGreen, true, true);
+    ExpectField(kPreviousCloseId, "-", kPriceBlack, true, false);
+    ExpectField(kLastPriceId, "5.00", kPriceRed, true, false);
+    ExpectField(kAskPriceIds[0], "5.01", kPriceRed, true, false);
+    ExpectField(kPriceRowRightId, "-", kPriceRed, true, true);
+    ExpectField(kCloseRowRightId, "-", kPriceGreen, true, true);
 }
 
 TEST_F(PricePanel, BondModeWithoutBondValuesShowsDashesAndTheLimitsInTheLimitRow)
@@ -201,12 +201,12 @@ TEST_F(PricePanel, BondModeWithoutBondValuesShowsDashesAndTheLimitsInTheLimitRow
     EXPECT_EQ(Text(kLimitRowLabelId), "涨停");
     EXPECT_EQ(Text(kLimitRowMiddleId), "跌停");
     Panel().SetQuote(Quote("SHHQ", "019547", 100.0f, 100.5f), "%.2f", 110.0f, 90.0f);
-    ExpectField(kLastPriceId, "-", kRed, true, false);
-    ExpectField(kPreviousCloseId, "100.00", kBlack, true, false);
-    ExpectField(kPriceRowRightId, "-", kRed, true, true);
-    ExpectField(kCloseRowRightId, "-", kGreen, false, true);
-    ExpectField(kLimitRowLeftId, "110.00", kRed, true, false);
-    ExpectField(kLimitRowRightId, "90.00", kGreen, true, true);
+    ExpectField(kLastPriceId, "-", kPriceRed, true, false);
+    ExpectField(kPreviousCloseId, "100.00", kPriceBlack, true, false);
+    ExpectField(kPriceRowRightId, "-", kPriceRed, true, true);
+    ExpectField(kCloseRowRightId, "-", kPriceGreen, false, true);
+    ExpectField(kLimitRowLeftId, "110.00", kPriceRed, true, false);
+    ExpectField(kLimitRowRightId, "90.00", kPriceGreen, true, true);
 }
 
 TEST_F(PricePanel, BondModeShowsNetFullPriceAndInterestWithThreeDecimals)
@@ -214,16 +214,16 @@ TEST_F(PricePanel, BondModeShowsNetFullPriceAndInterestWithThreeDecimals)
     Panel().SetDisplayMode(3);
     Panel().SetQuoteEx(Quote("SHHQ", "019547", 100.0f, 100.5f), "%.2f", 99999.0f, 90.0f, 0, 100.5f, 100.25f, 101.5f,
                        1.25f);
-    ExpectField(kLastPriceId, "100.25", kRed, true, false);
-    ExpectField(kPreviousCloseId, "100.00", kBlack, true, false);
-    ExpectField(kPriceRowRightId, "101.50", kRed, true, true);
-    ExpectField(kCloseRowRightId, "1.250", kGreen, false, true);
-    ExpectField(kLimitRowLeftId, "-", kRed, true, false);
-    ExpectField(kLimitRowRightId, "90.00", kGreen, true, true);
+    ExpectField(kLastPriceId, "100.25", kPriceRed, true, false);
+    ExpectField(kPreviousCloseId, "100.00", kPriceBlack, true, false);
+    ExpectField(kPriceRowRightId, "101.50", kPriceRed, true, true);
+    ExpectField(kCloseRowRightId, "1.250", kPriceGreen, false, true);
+    ExpectField(kLimitRowLeftId, "-", kPriceRed, true, false);
+    ExpectField(kLimitRowRightId, "90.00", kPriceGreen, true, true);
     // A net price not above the close is blue; no interest is "-".
     Panel().SetQuoteEx(Quote("SHHQ", "019547", 100.0f, 100.5f), "%.2f", 110.0f, 90.0f, 0, 0, 100.0f, 101.0f, 0);
-    ExpectField(kLastPriceId, "100.00", kBlue, true, false);
-    ExpectField(kCloseRowRightId, "-", kGreen, false, true);
+    ExpectField(kLastPriceId, "100.00", kPriceBlue, true, false);
+    ExpectField(kCloseRowRightId, "-", kPriceGreen, false, true);
 }
 
 TEST_F(PricePanel, PriceOnlyModesStillWriteTheirHiddenFields)
@@ -315,8 +315,8 @@ TEST_F(PricePanel, BuyAndSellLimitsInStockMode)
     Panel().SetDisplayMode(1);
     Panel().ShowLimitRow(TRUE);
     Panel().SetQuote(Stock(10.0f, 10.0f), "%.2f", 11.0f, 9.0f);
-    ExpectField(kLimitRowLeftId, "10.20", kRed, true, false);
-    ExpectField(kLimitRowRightId, "9.80", kGreen, true, true);
+    ExpectField(kLimitRowLeftId, "10.20", kPriceRed, true, false);
+    ExpectField(kLimitRowRightId, "9.80", kPriceGreen, true, true);
     Panel().SetQuote(Stock(3.0f, 3.0f, 3.0f), "%.2f", 3.3f, 2.7f);
     EXPECT_EQ(Text(kLimitRowLeftId), "3.10");
     EXPECT_EQ(Text(kLimitRowRightId), "2.90");
@@ -418,7 +418,7 @@ TEST_F(PricePanel, ClearQuoteEmptiesEveryValueAndKeepsTheirLook)
     Panel().ClearQuote();
     for (int id = kFirstValueId; id < kFirstValueId + kValueCount; ++id)
         EXPECT_EQ(Text(id), "") << id;
-    EXPECT_EQ(Value(kAskVolumeIds[0]).Colour(), kBlue);
+    EXPECT_EQ(Value(kAskVolumeIds[0]).Colour(), kPriceBlue);
     EXPECT_FALSE(Value(kCloseRowRightId).IsClickable());
 }
 

@@ -44,13 +44,13 @@ INSTANTIATE_TEST_SUITE_P(PricePanel, PriceFieldText, ::testing::ValuesIn(kTextCa
 
 TEST(PriceFieldColour, ComparesWithThePreviousCloseAsFloats)
 {
-    EXPECT_EQ(PriceColour(10.05f, 10.0f), kRed);
-    EXPECT_EQ(PriceColour(10.0f, 10.0f), kBlack);
-    EXPECT_EQ(PriceColour(9.99f, 10.0f), kGreen);
+    EXPECT_EQ(PriceColour(10.05f, 10.0f), kPriceRed);
+    EXPECT_EQ(PriceColour(10.0f, 10.0f), kPriceBlack);
+    EXPECT_EQ(PriceColour(9.99f, 10.0f), kPriceGreen);
     // A missing price ("-") is below any positive close, and every price is above a close of 0.
-    EXPECT_EQ(PriceColour(0.0f, 10.0f), kGreen);
-    EXPECT_EQ(PriceColour(0.01f, 0.0f), kRed);
-    EXPECT_EQ(PriceColour(0.0f, 0.0f), kBlack);
+    EXPECT_EQ(PriceColour(0.0f, 10.0f), kPriceGreen);
+    EXPECT_EQ(PriceColour(0.01f, 0.0f), kPriceRed);
+    EXPECT_EQ(PriceColour(0.0f, 0.0f), kPriceBlack);
 }
 
 TEST(PriceFieldText, VolumesRoundHalfAwayFromZeroAfterTruncation)

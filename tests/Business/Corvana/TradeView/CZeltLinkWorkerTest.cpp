@@ -23,7 +23,6 @@
 
 #include <cstring>
 
-using peers::Bytes;
 using peers::CMarketDataClientPeer;
 
 namespace {
@@ -115,7 +114,7 @@ TEST_F(TradeViewMarketLink, APacketTheViewSendsReachesTheClient)
     ASSERT_TRUE(client.WaitForPackets(3));
     const auto packets = client.Packets();
     ASSERT_EQ(packets.size(), 3u);
-    EXPECT_EQ(packets[2].bytes, (Bytes{0x68, 0x1F, 0, 0, 16, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(packets[2].bytes, (peers::Bytes{0x68, 0x1F, 0, 0, 16, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 // The adapter on its own: Start settles the state at once; after a stop its end wakes the UI

@@ -17,13 +17,13 @@
 
 namespace {
 
-using V = CViewNewGoodsBuy;
+using BuyView = CViewNewGoodsBuy;
 
 class NewStockAgainstThePeer : public DravikPeerFixture {
 protected:
     // Every request of the showing answered (an unanswered one would have shown a box, which
     // the scripted presenter fails).
-    bool AllAnswered(const V& view)
+    bool AllAnswered(const BuyView& view)
     {
         return Await([&] {
             const auto ids = view.RequestIds();
@@ -31,43 +31,43 @@ protected:
         });
     }
 
-    QLineEdit* Edit(V& view, int id) { return qobject_cast<QLineEdit*>(view.GetDlgItem(id)); }
+    QLineEdit* Edit(BuyView& view, int id) { return qobject_cast<QLineEdit*>(view.GetDlgItem(id)); }
 
     // Picks the listed issue of code by a double click and waits for its lookup.
-    bool PickListed(V& view, const std::string& code, const std::string& shownPrice)
+    bool PickListed(BuyView& view, const std::string& code, const std::string& shownPrice)
     {
         for (int row = 0; row < view.IssueList()->GetItemCount(); ++row)
             if (view.IssueList()->GetItemText(row, 0) == code)
                 emit view.IssueList()->RowDoubleClicked(row, 0);
-        return Await([&] { return view.GetDlgItemText(V::kCode) == code && view.RequestIds()[4] == 0; }) &&
-               view.GetDlgItemText(V::kPrice) == shownPrice;
+        return Await([&] { return view.GetDlgItemText(BuyView::kCode) == code && view.RequestIds()[4] == 0; }) &&
+               view.GetDlgItemText(BuyView::kPrice) == shownPrice;
     }
 };
 
 TEST_F(NewStockAgainstThePeer, ASubscriptionOfAProposedQuantityReachesTheCounterAndTodaysOrders)
 {
-    V* view = Open<V>(V::kForm.path);
+    BuyView* view = Open<BuyView>(BuyView::kForm.path);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(AllAnswered(*view));
     // The demo's issues: the one that cannot be subscribed is not listed.
     EXPECT_EQ(view->IssueList()->GetItemCount(), 3);
-    EXPECT_EQ(view->GetDlgItemText(V::kCount), "共 3 条");
-    EXPECT_EQ(view->GetDlgItemText(V::kFunds), "185320.5");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kCount), "共 3 条");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kFunds), "185320.5");
     ASSERT_TRUE(PickListed(*view, "732001", "9.88"));
-    EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "10000");
-    EXPECT_EQ(qobject_cast<QComboBox*>(view->GetDlgItem(V::kShareholder))->currentText().toStdString(),
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kMaximum), "10000");
+    EXPECT_EQ(qobject_cast<QComboBox*>(view->GetDlgItem(BuyView::kShareholder))->currentText().toStdString(),
               "上海A股 A100200300");
 
     // The proposed quantity, the central plug-in's confirmation, the counter's order number.
-    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kAll))->click();
-    EXPECT_EQ(view->GetDlgItemText(V::kQuantity), "10000");
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(BuyView::kAll))->click();
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kQuantity), "10000");
     std::string caption;
     presenter.RunNextDialog([&](CDialog& dialog) {
         caption = dialog.GetWindowText();
         return IDOK;
     });
     presenter.AnswerNextBox(IDOK);
-    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(BuyView::kSubmit))->click();
     ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
     EXPECT_EQ(caption, "买入交易确认");
     const std::string& box = presenter.Boxes().back().text;
@@ -98,22 +98,22 @@ TEST_F(NewStockAgainstThePeer, ASubscriptionOfAProposedQuantityReachesTheCounter
 
 TEST_F(NewStockAgainstThePeer, AQuantityAboveTheLargestIsRefusedBeforeItReachesTheCounter)
 {
-    V* view = Open<V>(V::kForm.path);
+    BuyView* view = Open<BuyView>(BuyView::kForm.path);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(AllAnswered(*view));
     ASSERT_TRUE(PickListed(*view, "787001", "25.30"));
-    EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "6000");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kMaximum), "6000");
     // 9000 is above the largest (the STAR quota of 8000 and the issue's 6000): a subscription the
     // exchange would void is refused with the view's box, and nothing goes to the counter.
-    QTest::keyClicks(Edit(*view, V::kQuantity), "9000");
+    QTest::keyClicks(Edit(*view, BuyView::kQuantity), "9000");
     presenter.AnswerNextBox(IDOK);
-    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(BuyView::kSubmit))->click();
     ASSERT_FALSE(presenter.Boxes().empty());
     EXPECT_EQ(presenter.Boxes().back().text, "申购数量不能大于最大可申数量！");
     EXPECT_EQ(presenter.Boxes().back().caption, "提示");
     EXPECT_EQ(peer->AcceptedOrderCount(), 0u);
     EXPECT_EQ(view->RequestIds()[3], 0u);
-    EXPECT_TRUE(qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->isEnabled());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(view->GetDlgItem(BuyView::kSubmit))->isEnabled());
 }
 
 TEST_F(NewStockAgainstThePeer, TheBeijingViewOpensAnsweredAndSubscribesWith8B)
@@ -123,16 +123,16 @@ TEST_F(NewStockAgainstThePeer, TheBeijingViewOpensAnsweredAndSubscribesWith8B)
     ASSERT_TRUE(AllAnswered(*view));
     EXPECT_EQ(view->IssueList()->GetItemCount(), 2);
     ASSERT_TRUE(PickListed(*view, "920001", ""));
-    EXPECT_EQ(view->GetDlgItemText(V::kLimit), "10.00");
-    EXPECT_EQ(view->GetDlgItemText(V::kUpperPrice), "12.00");
-    EXPECT_EQ(view->GetDlgItemText(V::kMaximum), "500000");
-    QTest::keyClicks(Edit(*view, V::kPrice), "11.50");
-    QTest::keyClicks(Edit(*view, V::kQuantity), "300");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kLimit), "10.00");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kUpperPrice), "12.00");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kMaximum), "500000");
+    QTest::keyClicks(Edit(*view, BuyView::kPrice), "11.50");
+    QTest::keyClicks(Edit(*view, BuyView::kQuantity), "300");
     // The demo account has no Beijing record; the investor chooses the first one.
-    qobject_cast<QComboBox*>(view->GetDlgItem(V::kShareholder))->setCurrentIndex(0);
+    qobject_cast<QComboBox*>(view->GetDlgItem(BuyView::kShareholder))->setCurrentIndex(0);
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
     presenter.AnswerNextBox(IDOK);
-    qobject_cast<QAbstractButton*>(view->GetDlgItem(V::kSubmit))->click();
+    qobject_cast<QAbstractButton*>(view->GetDlgItem(BuyView::kSubmit))->click();
     ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
     EXPECT_EQ(presenter.Boxes().back().caption, "消息");
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
@@ -156,10 +156,10 @@ protected:
 TEST_F(NewStockViewScreens, BothSubscriptionViewsWithAnIssuePicked)
 {
     parent.GetWidget()->resize(900 * shots.dpi / 96, 480 * shots.dpi / 96);
-    V* single = Open<V>(V::kForm.path);
+    BuyView* single = Open<BuyView>(BuyView::kForm.path);
     ASSERT_TRUE(single != nullptr && AllAnswered(*single));
     ASSERT_TRUE(PickListed(*single, "787001", "25.30"));
-    qobject_cast<QAbstractButton*>(single->GetDlgItem(V::kFirstFraction))->click();
+    qobject_cast<QAbstractButton*>(single->GetDlgItem(BuyView::kFirstFraction))->click();
     EXPECT_TRUE(SaveShot(shots, "new-stock"));
     single->ShowWindow(SW_HIDE);
     auto* beijing = Open<CViewNewGoodsBuyBJ>(CViewNewGoodsBuyBJ::kForm.path);

@@ -23,7 +23,7 @@ using namespace lumeno_test;
 constexpr const char* kTradePath = "\\债券\\债券卖出";
 constexpr const char* kPledgePath = "\\债券\\债券买入";
 
-SListColItem Column(const char* title, const char* key)
+SListColItem HoldingsColumn(const char* title, const char* key)
 {
     SListColItem item;
     item.title = title;
@@ -80,11 +80,12 @@ protected:
         record.shareholderAccount = "A123456789";
         record.customerId = 3000000000LL;
         account.SetLoginRecord(1, record);
-        const std::vector<SListColItem> columns = {Column("代码", "stkcode"),       Column("名称", "stkfullname"),
-                                                   Column("成本价", "buycost"),     Column("盈亏比", "incomepercent"),
-                                                   Column("仓位", "assetspercent"), Column("股东", "secuid"),
-                                                   Column("市场", "market"),        Column("买卖", "bsflag"),
-                                                   Column("类别", "stktype"),       Column("币种", "moneytype")};
+        const std::vector<SListColItem> columns = {
+            HoldingsColumn("代码", "stkcode"),       HoldingsColumn("名称", "stkfullname"),
+            HoldingsColumn("成本价", "buycost"),     HoldingsColumn("盈亏比", "incomepercent"),
+            HoldingsColumn("仓位", "assetspercent"), HoldingsColumn("股东", "secuid"),
+            HoldingsColumn("市场", "market"),        HoldingsColumn("买卖", "bsflag"),
+            HoldingsColumn("类别", "stktype"),       HoldingsColumn("币种", "moneytype")};
         manager.layouts[kTradePath].items = columns;
         manager.layouts[kPledgePath].items = columns;
 

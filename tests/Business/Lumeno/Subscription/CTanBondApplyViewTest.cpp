@@ -11,14 +11,14 @@
 namespace {
 
 using namespace bond_list_test;
-using View = CTanBondApplyView;
+using TanView = CTanBondApplyView;
 
-struct Scope : BondListScope<View> {
-    Scope()
-        : BondListScope(View::kPath,
+struct TanScope : BondListScope<TanView> {
+    TanScope()
+        : BondListScope(TanView::kPath,
                         {Column("stkcode", "代码"), Column("stkfullname", "名称"), Column("market", "市场"),
                          Column("issuetype", "类型"), Column("fixprice", "价格")},
-                        std::make_unique<View>())
+                        std::make_unique<TanView>())
     {
         AnswerFunds("fundid,moneytype,fundavl;880001,0,5000.5;880001,1,7;880002,0,100;");
         AnswerIssues();
@@ -32,7 +32,7 @@ struct Scope : BondListScope<View> {
 
 TEST(TanBondApplyView, ListsOnlyConvertibleAndExchangeableIssuesWithTheirNamesAndTexts)
 {
-    Scope scope;
+    TanScope scope;
     ASSERT_TRUE(scope.created);
     EXPECT_EQ(scope.ColumnTexts(0), (std::vector<std::string>{"123001", "132001", "113999"}));
     EXPECT_EQ(scope.ColumnTexts(1), (std::vector<std::string>{"测试转债A", "测试交换债B", "停申"}));
@@ -40,60 +40,60 @@ TEST(TanBondApplyView, ListsOnlyConvertibleAndExchangeableIssuesWithTheirNamesAn
     EXPECT_EQ(scope.ColumnTexts(3), (std::vector<std::string>{"申购", "配售", "申购"}));
     // A double click takes the row's code into the form.
     emit scope.List()->RowDoubleClicked(1, 0);
-    EXPECT_EQ(scope.Text(View::kCode), "132001");
-    EXPECT_EQ(scope.Text(View::kName), "测试交换债B");
+    EXPECT_EQ(scope.Text(TanView::kCode), "132001");
+    EXPECT_EQ(scope.Text(TanView::kName), "测试交换债B");
 }
 
 TEST(TanBondApplyView, TheCodeKeepsSixDigitsAndAWholeCodeFillsTheForm)
 {
-    Scope scope;
-    QLineEdit* code = scope.Item(View::kCode);
+    TanScope scope;
+    QLineEdit* code = scope.Item(TanView::kCode);
     QTest::keyClicks(code, "12345a");
     EXPECT_EQ(code->text().toStdString(), "12345");
-    EXPECT_EQ(scope.Text(View::kName), "");
+    EXPECT_EQ(scope.Text(TanView::kName), "");
     code->setText("1230017");
     EXPECT_EQ(code->text().toStdString(), "123001");
-    EXPECT_EQ(scope.Text(View::kName), "测试转债A");
-    EXPECT_EQ(scope.Text(View::kPrice), "100.00");
-    EXPECT_EQ(scope.Text(View::kLowerLimit), "10");
-    EXPECT_EQ(scope.Text(View::kUpperLimit), "1000");
-    EXPECT_EQ(scope.Text(View::kLargest), "1000");
+    EXPECT_EQ(scope.Text(TanView::kName), "测试转债A");
+    EXPECT_EQ(scope.Text(TanView::kPrice), "100.00");
+    EXPECT_EQ(scope.Text(TanView::kLowerLimit), "10");
+    EXPECT_EQ(scope.Text(TanView::kUpperLimit), "1000");
+    EXPECT_EQ(scope.Text(TanView::kLargest), "1000");
     // Funds of renminbi only, over every row of the answer.
-    EXPECT_EQ(scope.Text(View::kFunds), "5100.50");
+    EXPECT_EQ(scope.Text(TanView::kFunds), "5100.50");
     // The shareholder of the issue's market (Shenzhen) is chosen.
-    EXPECT_EQ(scope.Item<QComboBox>(View::kShareholder)->currentText().toStdString(), "深圳A股 0123456789");
+    EXPECT_EQ(scope.Item<QComboBox>(TanView::kShareholder)->currentText().toStdString(), "深圳A股 0123456789");
 }
 
 TEST(TanBondApplyView, FractionsOfTheLargestRoundDownToTensAndAllTakesIt)
 {
-    Scope scope;
-    scope.Item(View::kCode)->setText("123001");
+    TanScope scope;
+    scope.Item(TanView::kCode)->setText("123001");
     struct SCase {
         int offset;
         const char* quantity;
     };
     for (const SCase& c : {SCase{0, "500"}, SCase{1, "330"}, SCase{2, "250"}, SCase{3, "200"}}) {
-        scope.Click(View::kFirstFraction + c.offset);
-        EXPECT_EQ(scope.Text(View::kQuantity), c.quantity) << c.offset;
+        scope.Click(TanView::kFirstFraction + c.offset);
+        EXPECT_EQ(scope.Text(TanView::kQuantity), c.quantity) << c.offset;
     }
-    scope.Click(View::kAll);
-    EXPECT_EQ(scope.Text(View::kQuantity), "1000");
+    scope.Click(TanView::kAll);
+    EXPECT_EQ(scope.Text(TanView::kQuantity), "1000");
 }
 
 TEST(TanBondApplyView, TheSpinStepsByTheLowerLimitAndStopsAtZero)
 {
-    Scope scope;
-    scope.Item(View::kCode)->setText("123001");
-    auto* spin = scope.Item<COrderSpin>(View::kQuantitySpin);
+    TanScope scope;
+    scope.Item(TanView::kCode)->setText("123001");
+    auto* spin = scope.Item<COrderSpin>(TanView::kQuantitySpin);
     struct SCase {
         const char* typed;
         int direction;
         const char* shown;
     };
     for (const SCase& c : {SCase{"20", 1, "30"}, SCase{"20", -1, "10"}, SCase{"0", -1, "0"}}) {
-        scope.Item(View::kQuantity)->setText(c.typed);
+        scope.Item(TanView::kQuantity)->setText(c.typed);
         spin->Step(c.direction);
-        EXPECT_EQ(scope.Text(View::kQuantity), c.shown) << c.typed << c.direction;
+        EXPECT_EQ(scope.Text(TanView::kQuantity), c.shown) << c.typed << c.direction;
     }
 }
 
@@ -119,13 +119,13 @@ TEST(TanBondApplyView, TheSubmitRefusesWithItsTexts)
         {"113999", nullptr, "10", "请输入申购价格！"},
     };
     for (const SCase& c : cases) {
-        Scope scope;
-        scope.Item(View::kCode)->setText(c.code);
+        TanScope scope;
+        scope.Item(TanView::kCode)->setText(c.code);
         if (c.price != nullptr)
-            scope.Item(View::kPrice)->setText(c.price);
-        scope.Item(View::kQuantity)->setText(c.quantity);
+            scope.Item(TanView::kPrice)->setText(c.price);
+        scope.Item(TanView::kQuantity)->setText(c.quantity);
         scope.presenter.AnswerNextBox(IDOK);
-        scope.Click(View::kSubmit);
+        scope.Click(TanView::kSubmit);
         ASSERT_EQ(scope.presenter.Boxes().size(), 1u) << c.text;
         EXPECT_EQ(scope.presenter.Boxes()[0].text, c.text);
         EXPECT_EQ(scope.presenter.Boxes()[0].caption, "提示");
@@ -136,10 +136,10 @@ TEST(TanBondApplyView, TheSubmitRefusesWithItsTexts)
 
 TEST(TanBondApplyView, AConfirmedSubscriptionSendsZeroDBehindAZeroHead)
 {
-    Scope scope;
-    scope.Item(View::kCode)->setText("123001");
-    scope.Item(View::kQuantity)->setText("30");
-    scope.Click(View::kSubmit);
+    TanScope scope;
+    scope.Item(TanView::kCode)->setText("123001");
+    scope.Item(TanView::kQuantity)->setText("30");
+    scope.Click(TanView::kSubmit);
     ASSERT_EQ(scope.manager.confirms.size(), 1u);
     EXPECT_EQ(scope.manager.confirms[0].text,
               "申购代码：123001 测试转债A\r\n申购价格：100.00\r\n申购数量：30张\r\n股东代码：0123456789\r\n\r\n\r\n"
@@ -156,10 +156,10 @@ TEST(TanBondApplyView, AConfirmedSubscriptionSendsZeroDBehindAZeroHead)
                              "0,0123456789,880002,123001,0D,100.00,30,0,,,,,,,,,,,,,,,,,,,,,,;";
     EXPECT_EQ(order->body, MakeTextRequestBuffer(text));
     // No second order before the first one's answer.
-    EXPECT_FALSE(scope.Item<QPushButton>(View::kSubmit)->isEnabled());
+    EXPECT_FALSE(scope.Item<QPushButton>(TanView::kSubmit)->isEnabled());
     scope.presenter.AnswerNextBox(IDOK);
     scope.Answer("410411", "ordersno;7001;");
-    EXPECT_TRUE(scope.Item<QPushButton>(View::kSubmit)->isEnabled());
+    EXPECT_TRUE(scope.Item<QPushButton>(TanView::kSubmit)->isEnabled());
     ASSERT_EQ(scope.presenter.Boxes().size(), 1u);
     EXPECT_EQ(scope.presenter.Boxes()[0].text, "委托已提交，合同号是7001。");
 }
@@ -167,11 +167,11 @@ TEST(TanBondApplyView, AConfirmedSubscriptionSendsZeroDBehindAZeroHead)
 TEST(TanBondApplyView, OnlyTheConfirmationsOneSends)
 {
     for (int answer : {1, 2, 0}) {
-        Scope scope;
+        TanScope scope;
         scope.manager.confirmAnswer = answer;
-        scope.Item(View::kCode)->setText("132001");
-        scope.Item(View::kQuantity)->setText("30");
-        scope.Click(View::kSubmit);
+        scope.Item(TanView::kCode)->setText("132001");
+        scope.Item(TanView::kQuantity)->setText("30");
+        scope.Click(TanView::kSubmit);
         EXPECT_EQ(scope.manager.confirms.size(), 1u);
         EXPECT_EQ(scope.manager.Count("410411"), answer == 1 ? 1u : 0u) << answer;
     }
@@ -179,10 +179,10 @@ TEST(TanBondApplyView, OnlyTheConfirmationsOneSends)
 
 TEST(TanBondApplyView, TheMenuGreysTheExportWithoutIssuesAndTheExportHoldsTheList)
 {
-    Scope scope;
+    TanScope scope;
     EXPECT_TRUE(scope.view->AnswerList().MenuEntries()[1].enabled);
     EXPECT_EQ(scope.view->CellText(0, 0), "代码");
-    scope.Click(View::kRefresh);
+    scope.Click(TanView::kRefresh);
     scope.AnswerIssues("market,stkcode,stktype;1,732001,0;");
     EXPECT_EQ(scope.ColumnTexts(0), (std::vector<std::string>{"没有相应的查询信息！"}));
     EXPECT_FALSE(scope.view->AnswerList().MenuEntries()[1].enabled);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using V = CECSignView;
+using SignView = CECSignView;
 
 constexpr const char* kProducts = "FUN=410231&TBL_OUT=ofcode,ofname,ectype,status;"
                                   "960002,乙产品,电子合同,;960001,甲产品,电子合同,;960009,丙产品,纸质合同,;";
@@ -26,7 +26,7 @@ protected:
         CustomerFormFixture::SetUp();
         SigningViewDealFlags().clear();
         manager.fundListText = kProducts;
-        GiveLayout(V::kColumnPath, {"ofcode", "ofname", "statusexplan"});
+        GiveLayout(SignView::kColumnPath, {"ofcode", "ofname", "statusexplan"});
         for (const char* code : {"960001", "960002"})
             for (int index = 0; index < 3; ++index)
                 manager.documents[std::string(code) + "#" + std::to_string(index)] =
@@ -49,14 +49,17 @@ protected:
             titles.push_back(dialog.GetWidget()->windowTitle().toStdString());
             return answer;
         });
-        Click(V::kFirstLink + step);
+        Click(SignView::kFirstLink + step);
     }
     void ReadAll()
     {
-        for (int step = 0; step < V::kStepCount; ++step)
+        for (int step = 0; step < SignView::kStepCount; ++step)
             ReadWith(step, IDOK);
     }
-    [[nodiscard]] bool Checked(int step) const { return view->IsDlgButtonChecked(V::kFirstBox + step) == BST_CHECKED; }
+    [[nodiscard]] bool Checked(int step) const
+    {
+        return view->IsDlgButtonChecked(SignView::kFirstBox + step) == BST_CHECKED;
+    }
 
     std::vector<std::string> titles;
 };
@@ -70,17 +73,17 @@ TEST_F(ECSign, ListsTheKeptProductsWithTheirCheckState)
     EXPECT_EQ(Shown(1, 2), "核对通过");
     // Missing from the answer: the column's default.
     EXPECT_EQ(Shown(2, 2), "-");
-    EXPECT_TRUE(view->GetDlgItem(V::kReadOrder)->isHidden() ||
-                !view->GetDlgItem(V::kReadOrder)->isVisibleTo(view->GetWidget()));
+    EXPECT_TRUE(view->GetDlgItem(SignView::kReadOrder)->isHidden() ||
+                !view->GetDlgItem(SignView::kReadOrder)->isVisibleTo(view->GetWidget()));
 }
 
 TEST_F(ECSign, StepsGoInOrderAndOnlyTheyCheckTheBoxes)
 {
     Select("960001");
     EXPECT_EQ(view->ShownProductRow(), 2);
-    EXPECT_FALSE(Enabled(V::kSign));
+    EXPECT_FALSE(Enabled(SignView::kSign));
     presenter.AnswerNextBox(IDOK);
-    Click(V::kFirstLink + 2);
+    Click(SignView::kFirstLink + 2);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"提示信息: 请按照顺序阅读！"});
     // A cancelled step leaves its box empty.
     ReadWith(0, IDCANCEL);
@@ -88,19 +91,19 @@ TEST_F(ECSign, StepsGoInOrderAndOnlyTheyCheckTheBoxes)
     ReadAll();
     EXPECT_EQ(titles,
               (std::vector<std::string>{"客户信息确认", "客户信息确认", "风险提示书", "产品说明书", "合同文本"}));
-    for (int step = 0; step < V::kStepCount; ++step)
+    for (int step = 0; step < SignView::kStepCount; ++step)
         EXPECT_TRUE(Checked(step)) << step;
-    EXPECT_TRUE(Enabled(V::kSign));
+    EXPECT_TRUE(Enabled(SignView::kSign));
     // A click on a checked box takes its mark away, and the signing with it.
-    Click(V::kFirstBox + 1);
+    Click(SignView::kFirstBox + 1);
     EXPECT_FALSE(Checked(1));
-    EXPECT_FALSE(Enabled(V::kSign));
+    EXPECT_FALSE(Enabled(SignView::kSign));
     // Another product starts its reading anew; "我不同意签署" hides the panel.
     Select("960002");
     EXPECT_FALSE(Checked(0));
-    EXPECT_TRUE(view->GetDlgItem(V::kSign)->isVisibleTo(view->GetWidget()));
-    Click(V::kRefuse);
-    EXPECT_FALSE(view->GetDlgItem(V::kSign)->isVisibleTo(view->GetWidget()));
+    EXPECT_TRUE(view->GetDlgItem(SignView::kSign)->isVisibleTo(view->GetWidget()));
+    Click(SignView::kRefuse);
+    EXPECT_FALSE(view->GetDlgItem(SignView::kSign)->isVisibleTo(view->GetWidget()));
 }
 
 TEST_F(ECSign, OnlyWebDocumentsAreOpened)
@@ -121,7 +124,7 @@ TEST_F(ECSign, OnlyWebDocumentsAreOpened)
         if (c.address != nullptr)
             manager.documents["960009#0"] = c.address;
         presenter.AnswerNextBox(IDOK);
-        Click(V::kFirstLink + 1);
+        Click(SignView::kFirstLink + 1);
         EXPECT_EQ(Boxes().back(), "提示信息: 未能找到相关产品路径！") << c.name;
         EXPECT_FALSE(Checked(1)) << c.name;
     }
@@ -135,20 +138,20 @@ TEST_F(ECSign, SignsTheSelectedProductAfterASortOnceAtATime)
     // Sorted by code the product moves from the second place to the first; it stays selected.
     ASSERT_TRUE(view->List()->SortByColumn(0, true));
     EXPECT_EQ(view->ShownProductRow(), 2);
-    EXPECT_TRUE(Enabled(V::kSign));
-    Click(V::kSign);
+    EXPECT_TRUE(Enabled(SignView::kSign));
+    Click(SignView::kSign);
     ASSERT_EQ(Sent("410886"), 1u);
     EXPECT_EQ(Request("410886")->text,
               "FUN=410886&TBL_IN=custid,orgid,fundcode,signrisknotice,action,redeemcontract,specialctrl,risksignsno;"
               "5001,0101,960001,1,A,,,;");
-    EXPECT_FALSE(Enabled(V::kSign));
+    EXPECT_FALSE(Enabled(SignView::kSign));
     view->Sign();
     EXPECT_EQ(Sent("410886"), 1u);
     EXPECT_TRUE(manager.cancelled.empty());
     presenter.AnswerNextBox(IDOK);
     TimeOut("410886");
-    EXPECT_TRUE(Enabled(V::kSign));
-    Click(V::kSign);
+    EXPECT_TRUE(Enabled(SignView::kSign));
+    Click(SignView::kSign);
     presenter.AnswerNextBox(IDOK);
     Answer("410886", "sno;1;");
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"信息: 请求超时！", "提示: 签署成功！"}));
@@ -160,7 +163,7 @@ TEST_F(ECSign, ClosingCancelsTheSigningStillOut)
 {
     Select("960001");
     ReadAll();
-    Click(V::kSign);
+    Click(SignView::kSign);
     const unsigned signing = Request("410886")->id;
     view->Close();
     view = nullptr;
@@ -169,8 +172,8 @@ TEST_F(ECSign, ClosingCancelsTheSigningStillOut)
 
 TEST(ECSignLayout, ListLeavesThePanelsRoomAt96And120Dpi)
 {
-    EXPECT_EQ(V::ListRect(QSize(900, 500), 96), QRect(5, 5, 900 - 335 - 5, 495));
-    EXPECT_EQ(V::ListRect(QSize(900, 500), 120), QRect(6, 6, 900 - 418 - 6, 494));
+    EXPECT_EQ(SignView::ListRect(QSize(900, 500), 96), QRect(5, 5, 900 - 335 - 5, 495));
+    EXPECT_EQ(SignView::ListRect(QSize(900, 500), 120), QRect(6, 6, 900 - 418 - 6, 494));
 }
 
 }  // namespace

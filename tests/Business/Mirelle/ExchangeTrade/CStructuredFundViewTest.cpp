@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "股东代码：A123456789\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct CheckCase {
+struct StructuredCheckCase {
     const char* name;
     const char* path;
     const char* code;
@@ -88,11 +88,11 @@ struct CheckCase {
     const char* text;
 };
 
-class StructuredChecks : public StructuredView, public ::testing::WithParamInterface<CheckCase> {};
+class StructuredChecks : public StructuredView, public ::testing::WithParamInterface<StructuredCheckCase> {};
 
 TEST_P(StructuredChecks, FormChecksRefuseWithTheirTexts)
 {
-    const CheckCase& c = GetParam();
+    const StructuredCheckCase& c = GetParam();
     Open(c.path);
     if (c.answered)
         Enter(c.code);
@@ -109,24 +109,24 @@ TEST_P(StructuredChecks, FormChecksRefuseWithTheirTexts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StructuredChecks,
-    ::testing::Values(CheckCase{"NoCode", kMergePath, "", false, "100", "请输入基金代码！"},
-                      CheckCase{"FiveDigits", kMergePath, "15000", false, "100", "请输入完整的基金代码！"},
-                      CheckCase{"Unanswered", kMergePath, "150001", false, "100", "请输入正确的基金代码！"},
-                      CheckCase{"MergeAbc", kMergePath, "150001", true, "abc", "请输入合并份额！"},
-                      CheckCase{"SplitBelowOne", kSplitPath, "150001", true, "0.9", "请输入拆分份额！"}),
+    ::testing::Values(StructuredCheckCase{"NoCode", kMergePath, "", false, "100", "请输入基金代码！"},
+                      StructuredCheckCase{"FiveDigits", kMergePath, "15000", false, "100", "请输入完整的基金代码！"},
+                      StructuredCheckCase{"Unanswered", kMergePath, "150001", false, "100", "请输入正确的基金代码！"},
+                      StructuredCheckCase{"MergeAbc", kMergePath, "150001", true, "abc", "请输入合并份额！"},
+                      StructuredCheckCase{"SplitBelowOne", kSplitPath, "150001", true, "0.9", "请输入拆分份额！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ConfirmCase {
+struct StructuredConfirmCase {
     const char* name;
     int answer;
     bool sends;
 };
 
-class StructuredConfirm : public StructuredView, public ::testing::WithParamInterface<ConfirmCase> {};
+class StructuredConfirm : public StructuredView, public ::testing::WithParamInterface<StructuredConfirmCase> {};
 
 TEST_P(StructuredConfirm, OnlyAConfirmedOrderGoesAndAnUnconfirmedOneKeepsTheForm)
 {
-    const ConfirmCase& c = GetParam();
+    const StructuredConfirmCase& c = GetParam();
     manager.confirmAnswer = c.answer;
     Open(kMergePath);
     Enter("150001");
@@ -141,8 +141,9 @@ TEST_P(StructuredConfirm, OnlyAConfirmedOrderGoesAndAnUnconfirmedOneKeepsTheForm
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StructuredConfirm,
-                         ::testing::Values(ConfirmCase{"Confirmed", 1, true}, ConfirmCase{"Cancelled", 2, false},
-                                           ConfirmCase{"DialogFailed", 0, false}),
+                         ::testing::Values(StructuredConfirmCase{"Confirmed", 1, true},
+                                           StructuredConfirmCase{"Cancelled", 2, false},
+                                           StructuredConfirmCase{"DialogFailed", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StructuredView, QuoteRunsWhileAFundIsShownAndANewCodeKeepsTheQuantity)

@@ -11,11 +11,11 @@
 namespace {
 
 // Three orders; the columns the cancel request reads and the ones the list shows.
-constexpr const char* kOrders = "fundid,tacode,taacc,transacc,trdid,orderdate,sno,trdname,ofcode,ofname,status;"
-                                "880001,98,TA01,TR01,240022,20240315,5001,申购,000001,甲基金,2;"
-                                "880001,99,TA02,TR02,240022,20240315,5002,申购,000002,乙基金,0;"
-                                "880001,98,TA01,TR01,240024,20240315,5003,赎回,110011,丙基金,2;";
-constexpr const char* kCompanies = "fund_company,exchange_name;98,甲基金公司;99,乙基金公司;";
+constexpr const char* kOrderTable = "fundid,tacode,taacc,transacc,trdid,orderdate,sno,trdname,ofcode,ofname,status;"
+                                    "880001,98,TA01,TR01,240022,20240315,5001,申购,000001,甲基金,2;"
+                                    "880001,99,TA02,TR02,240022,20240315,5002,申购,000002,乙基金,0;"
+                                    "880001,98,TA01,TR01,240024,20240315,5003,赎回,110011,丙基金,2;";
+constexpr const char* kCompanyTable = "fund_company,exchange_name;98,甲基金公司;99,乙基金公司;";
 
 class CancelOrderWnd : public BatchCancelFixture<CCancelOrderWnd> {
 protected:
@@ -24,7 +24,7 @@ protected:
         GiveLayout(path, {"sno", "ofcode", "status", "taname"});
         return Open(new CCancelOrderWnd(path));
     }
-    void GiveOrders(const char* function = "410815", const char* orders = kOrders) { Answer(function, orders); }
+    void GiveOrders(const char* function = "410815", const char* orders = kOrderTable) { Answer(function, orders); }
     [[nodiscard]] std::vector<std::string> CancelledSnos(const char* function = "410804") const
     {
         std::vector<std::string> snos;
@@ -39,7 +39,7 @@ TEST_F(CancelOrderWnd, ListsTheOrdersWithStatusNamesAndCompanyNames)
     OpenPath();
     EXPECT_EQ(SentFunctions(), (std::vector<std::string>{"417416", "410815"}));
     GiveOrders();
-    Answer("417416", kCompanies);
+    Answer("417416", kCompanyTable);
     ASSERT_EQ(ListRows(), 3);
     EXPECT_EQ(Shown(0, 0), "5001");
     EXPECT_EQ(Shown(0, 2), "Ewtzt:2");

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 constexpr const char* kOrders = "\\基金\\场外基金\\场外基金查询\\基金委托查询";
 constexpr const char* kExTrades = "\\基金\\场内基金\\场内基金查询\\当日成交查询";
 constexpr const char* kContractState = "\\基金\\资管产品电子合同\\电子合同状态查询";

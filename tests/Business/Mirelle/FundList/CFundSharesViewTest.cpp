@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
-
 class FundSharesFixture : public FundListFixture<CFundSharesView> {
 protected:
     CFundSharesView& OpenShares()

@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr const char* kOrders = "\\基金\\场外基金\\场外基金查询\\基金委托查询";
+constexpr const char* kOrdersMenu = "\\基金\\场外基金\\场外基金查询\\基金委托查询";
 constexpr const char* kCoolingOff = "\\基金\\场外基金\\场外基金查询\\基金冷静期查询";
-constexpr const char* kAccounts = "\\基金\\场外基金\\基金开户信息\\基金账号";
-constexpr const char* kCompanies = "\\基金\\场外基金\\基金开户信息\\基金公司";
+constexpr const char* kAccountsMenu = "\\基金\\场外基金\\基金开户信息\\基金账号";
+constexpr const char* kCompaniesMenu = "\\基金\\场外基金\\基金开户信息\\基金公司";
 constexpr const char* kShares = "\\基金\\场外基金\\场外基金查询\\基金份额查询";
 constexpr const char* kDividend = "\\基金\\场外基金\\基金分红设置";
 constexpr const char* kContracts = "\\基金\\资管产品电子合同\\电子合同查询";
-constexpr const char* kContractState = "\\基金\\资管产品电子合同\\电子合同状态查询";
+constexpr const char* kContractStateMenu = "\\基金\\资管产品电子合同\\电子合同状态查询";
 constexpr const char* kSigning = "\\基金\\资管产品电子合同\\电子合同签署";
 constexpr const char* kExOrders = "\\基金\\场内基金\\场内基金查询\\当日委托查询";
 constexpr const char* kExOrderHistory = "\\基金\\场内基金\\场内基金查询\\历史委托查询";
-constexpr const char* kExTrades = "\\基金\\场内基金\\场内基金查询\\当日成交查询";
+constexpr const char* kExTradesMenu = "\\基金\\场内基金\\场内基金查询\\当日成交查询";
 constexpr const char* kExTradeHistory = "\\基金\\场内基金\\场内基金查询\\历史成交查询";
 constexpr const char* kFundRisk = "\\基金\\客户风险级别查询";
 constexpr const char* kStockRisk = "\\股票\\客户风险级别查询";
@@ -85,53 +85,53 @@ struct CellCase {
 
 // Every row of both rule tables, on its path and off it.
 const CellCase kCellCases[] = {
-    {"statusOfFundAccounts", kAccounts, "status", "status;0;", "Nzhzt:0"},
-    {"statusOfOrders", kOrders, "status", "status;2;", "Ewtzt:2"},
+    {"statusOfFundAccounts", kAccountsMenu, "status", "status;0;", "Nzhzt:0"},
+    {"statusOfOrders", kOrdersMenu, "status", "status;2;", "Ewtzt:2"},
     {"statusOfCoolingOff", kCoolingOff, "status", "status;2;", "Ewtzt:2"},
-    {"statusElsewhere", kCompanies, "status", "status;1;", "Njjzt:1"},
-    {"statusMissingFromTheDictionaryIsEmpty", kCompanies, "status", "status;missing;", ""},
-    {"orderstatus", kOrders, "orderstatus", "orderstatus;3;", "Ewtzt:3"},
-    {"sex", kAccounts, "sex", "sex;1;", "Bkhxb:1"},
-    {"investmentperiod", kAccounts, "investmentperiod", "investmentperiod;1;", "Ntzqx:1"},
-    {"investmenttype", kAccounts, "investmenttype", "investmenttype;1;", "Ntzpz:1"},
-    {"exincometype", kAccounts, "exincometype", "exincometype;1;", "Bsdxyqsy:1"},
-    {"risklevelOffTheRiskPaths", kAccounts, "risklevel", "risklevel;4;", "Bkhfxjb:4"},
+    {"statusElsewhere", kCompaniesMenu, "status", "status;1;", "Njjzt:1"},
+    {"statusMissingFromTheDictionaryIsEmpty", kCompaniesMenu, "status", "status;missing;", ""},
+    {"orderstatus", kOrdersMenu, "orderstatus", "orderstatus;3;", "Ewtzt:3"},
+    {"sex", kAccountsMenu, "sex", "sex;1;", "Bkhxb:1"},
+    {"investmentperiod", kAccountsMenu, "investmentperiod", "investmentperiod;1;", "Ntzqx:1"},
+    {"investmenttype", kAccountsMenu, "investmenttype", "investmenttype;1;", "Ntzpz:1"},
+    {"exincometype", kAccountsMenu, "exincometype", "exincometype;1;", "Bsdxyqsy:1"},
+    {"risklevelOffTheRiskPaths", kAccountsMenu, "risklevel", "risklevel;4;", "Bkhfxjb:4"},
     {"ectypeOne", kContracts, "ectype", "ectype;1;", "电子合同"},
     {"ectypeTwo", kContracts, "ectype", "ectype;2;", "纸质合同"},
     {"ectypeThree", kContracts, "ectype", "ectype;3;", "证券业务电子签名约定书"},
     {"ectypeOtherNumberKeepsValue", kContracts, "ectype", "ectype;7;", "7"},
-    {"ectypeOffItsPath", kContractState, "ectype", "ectype;1;", "1"},
+    {"ectypeOffItsPath", kContractStateMenu, "ectype", "ectype;1;", "1"},
     {"opertimeSixDigits", kExOrders, "opertime", "opertime;093015;", "09:30:15"},
     {"opertimeEightDigits", kExOrderHistory, "opertime", "opertime;09301500;", "09:30:15"},
     {"opertimeFiveDigitsUnchanged", kExOrders, "opertime", "opertime;93015;", "93015"},
     {"opertimeAlreadyFormatted", kExOrders, "opertime", "opertime;14:30:00;", "14:30:00"},
-    {"opertimeOffItsPaths", kOrders, "opertime", "opertime;093015;", "093015"},
-    {"matchtimeSixDigits", kExTrades, "matchtime", "matchtime;143000;", "14:30:00"},
+    {"opertimeOffItsPaths", kOrdersMenu, "opertime", "opertime;093015;", "093015"},
+    {"matchtimeSixDigits", kExTradesMenu, "matchtime", "matchtime;143000;", "14:30:00"},
     {"matchtimeOfHistory", kExTradeHistory, "matchtime", "matchtime;093000;", "09:30:00"},
-    {"matchtimeOtherLength", kExTrades, "matchtime", "matchtime;93000;", "93000"},
+    {"matchtimeOtherLength", kExTradesMenu, "matchtime", "matchtime;93000;", "93000"},
     {"matchtimeOffItsPaths", kExOrders, "matchtime", "matchtime;143000;", "143000"},
     {"bsflag", kExOrders, "bsflag", "bsflag;B;", "买入"},
     {"cancelflagT", kExOrders, "cancelflag", "cancelflag;T;", "撤单"},
     {"cancelflagLowerT", kExOrders, "cancelflag", "cancelflag;t;", "撤单"},
     {"cancelflagF", kExOrders, "cancelflag", "cancelflag;F;", "正常"},
     {"cancelflagEmpty", kExOrders, "cancelflag", "cancelflag,x;,1;", "正常"},
-    {"tanameOfOrders", kOrders, "taname", "taname,tacode;raw,HX;", "华夏基金"},
+    {"tanameOfOrders", kOrdersMenu, "taname", "taname,tacode;raw,HX;", "华夏基金"},
     {"tanameIgnoresCase", kCoolingOff, "taname", "taname,tacode;raw,EF;", "易方达"},
     {"tanameOfShares", kShares, "taname", "taname,tacode;raw,HX;", "华夏基金"},
     {"tanameOfDividend", kDividend, "taname", "taname,tacode;raw,HX;", "华夏基金"},
-    {"tanameUnknownCompanyIsEmpty", kOrders, "taname", "taname,tacode;raw,ZZ;", ""},
-    {"tanameWithoutTacodeKeepsRaw", kOrders, "taname", "taname,x;raw,1;", "raw"},
-    {"tanameWithoutEitherKeepsDefault", kOrders, "taname", "x;1;", "-"},
-    {"tanameOffItsPaths", kCompanies, "taname", "taname,tacode;raw,HX;", "raw"},
+    {"tanameUnknownCompanyIsEmpty", kOrdersMenu, "taname", "taname,tacode;raw,ZZ;", ""},
+    {"tanameWithoutTacodeKeepsRaw", kOrdersMenu, "taname", "taname,x;raw,1;", "raw"},
+    {"tanameWithoutEitherKeepsDefault", kOrdersMenu, "taname", "x;1;", "-"},
+    {"tanameOffItsPaths", kCompaniesMenu, "taname", "taname,tacode;raw,HX;", "raw"},
     {"navOfShares", kShares, "nav", "nav,marketvalue,ofbal;1.0,2500,2000;", "1.2500"},
     {"navOfDividend", kDividend, "nav", "nav,marketvalue,ofbal;1.0,300,100;", "3.0000"},
     {"navWithOfbalZeroKeepsRaw", kShares, "nav", "nav,marketvalue,ofbal;1.0500,2500,0;", "1.0500"},
     {"navWithOfbalZeroAndNoNavKeepsDefault", kShares, "nav", "marketvalue,ofbal;2500,0;", "-"},
-    {"navOffItsPaths", kOrders, "nav", "nav,marketvalue,ofbal;1.0,2500,2000;", "1.0"},
-    {"orderstatusOfTodaysTrades", kExTrades, "orderstatus", "orderstatus,matchtype;0,1;", "撤单成交"},
-    {"orderstatusWithoutMatchtype", kExTrades, "orderstatus", "orderstatus;0;", "Ewtzt:0"},
-    {"remarkOfTodaysTrades", kExTrades, "remark", "remark,market;x,1;", "上海A股"},
-    {"remarkOfAnUnknownMarket", kExTrades, "remark", "remark,market;x,9;", ""},
+    {"navOffItsPaths", kOrdersMenu, "nav", "nav,marketvalue,ofbal;1.0,2500,2000;", "1.0"},
+    {"orderstatusOfTodaysTrades", kExTradesMenu, "orderstatus", "orderstatus,matchtype;0,1;", "撤单成交"},
+    {"orderstatusWithoutMatchtype", kExTradesMenu, "orderstatus", "orderstatus;0;", "Ewtzt:0"},
+    {"remarkOfTodaysTrades", kExTradesMenu, "remark", "remark,market;x,1;", "上海A股"},
+    {"remarkOfAnUnknownMarket", kExTradesMenu, "remark", "remark,market;x,9;", ""},
     {"remarkOffItsPath", kExTradeHistory, "remark", "remark,market;x,1;", "x"},
 };
 
@@ -157,7 +157,7 @@ TEST_F(FundCellFixture, MatchTypeNamesEveryKindAndOrdinaryForTheRest)
 
 TEST_F(FundCellFixture, HeaderRowGivesTitlesInRangeOnly)
 {
-    view.path = kOrders;
+    view.path = kOrdersMenu;
     view.columns = FundColumns({"a", "b"});
     view.Load("a,b;1,2;");
     EXPECT_EQ(GetFundListCellText(&view, 0, 0), "Ta");
@@ -169,7 +169,7 @@ TEST_F(FundCellFixture, HeaderRowGivesTitlesInRangeOnly)
 TEST_F(FundCellFixture, NothingWithoutViewTableManagerOrRow)
 {
     EXPECT_EQ(GetFundListCellText(nullptr, 0, 0), "");
-    EXPECT_EQ(Cell(kOrders, "a", "a;1;", 2), "");
+    EXPECT_EQ(Cell(kOrdersMenu, "a", "a;1;", 2), "");
     EXPECT_EQ(GetFundListCellText(&view, 1, 5), "");
     view.hasTable = false;
     EXPECT_EQ(GetFundListCellText(&view, 1, 0), "");
@@ -181,7 +181,7 @@ TEST_F(FundCellFixture, NothingWithoutViewTableManagerOrRow)
 
 TEST_F(FundCellFixture, ATableReplacedBehindTheViewIsReadByItsNewColumns)
 {
-    EXPECT_EQ(Cell(kOrders, "b", "a,b;1,2;"), "2");
+    EXPECT_EQ(Cell(kOrdersMenu, "b", "a,b;1,2;"), "2");
     // The same table object parsed again with its columns in another order.
     ASSERT_TRUE(view.table.Parse("b,a,c;3,4,5;"));
     view.ForgetCellIndex();
@@ -193,12 +193,12 @@ TEST_F(FundCellFixture, DealStatesComeFromTheListViewsFlags)
     ListViewDealFlags() = {{"F1", "0"}, {"F2", "1"}, {"F3", "2"}, {"F4", "7"}};
     const std::pair<const char*, const char*> rows[] = {
         {"F1", "待核对"}, {"F2", "核对通过"}, {"F3", "核对需补正"}, {"F4", "raw"}, {"F9", "raw"}};
-    for (const char* path : {kContractState, kSigning})
+    for (const char* path : {kContractStateMenu, kSigning})
         for (const auto& [fund, text] : rows)
             EXPECT_EQ(Cell(path, "statusexplan", std::string("statusexplan,ofcode;raw,") + fund + ";"), text)
                 << path << " " << fund;
     // A fund absent from the flags and a row without the column show the column's default.
-    EXPECT_EQ(Cell(kContractState, "statusexplan", "ofcode;F9;"), "-");
+    EXPECT_EQ(Cell(kContractStateMenu, "statusexplan", "ofcode;F9;"), "-");
     EXPECT_EQ(Cell(kContracts, "statusexplan", "statusexplan,ofcode;raw,F1;"), "raw");
 }
 
@@ -226,7 +226,7 @@ TEST_F(FundCellFixture, RiskLevelListsShowTheirOneRowAsTypeAndScore)
         EXPECT_EQ(GetFundListCellText(&view, 3, 0), "") << path;
     }
     // Elsewhere a second row beyond the answer is nothing.
-    EXPECT_EQ(Cell(kOrders, "infotype", "infotype;x;", 2), "");
+    EXPECT_EQ(Cell(kOrdersMenu, "infotype", "infotype;x;", 2), "");
 }
 
 TEST_F(FundCellFixture, SigningCellsUseTheirOwnFlagsAndDictionaries)

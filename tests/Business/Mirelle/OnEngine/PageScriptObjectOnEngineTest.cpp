@@ -27,7 +27,7 @@
 namespace {
 
 // The page reads four names once the object is there; Read() tells what each gave.
-constexpr const char* kPage = R"(<html><body><p>页面</p><script>
+constexpr const char* kScriptPage = R"(<html><body><p>页面</p><script>
 var read = 'waiting';
 function Name(name) {
   try { return String(window.external[name]); } catch (e) { return e.name; }
@@ -42,7 +42,7 @@ constexpr const char* kRead = "Wibble|Wibble|Wibble|TypeError|TypeError";
 class TipsManager final : public StubTradeBusiWndManager {};
 
 // The page function's result, or nothing when it could not be called.
-std::optional<std::string> Call(IWebBrowser& browser, const char* name)
+std::optional<std::string> CallScript(IWebBrowser& browser, const char* name)
 {
     bool answered = false;
     std::optional<std::string> result;
@@ -61,13 +61,13 @@ void CheckPage(IWebBrowser& browser, bool showPage, const char* which)
 {
     SCOPED_TRACE(which);
     if (showPage)
-        browser.SetHtml(kPage);
+        browser.SetHtml(kScriptPage);
     // The page reads once the object has come: asked again, a tenth of a second apart.
     std::optional<std::string> read;
     for (int asked = 0; asked < 600 && (!read.has_value() || *read == "waiting"); ++asked) {
         if (asked > 0)
             (void)PumpUntilOrCap([] { return false; }, 100);
-        read = Call(browser, "Read");
+        read = CallScript(browser, "Read");
     }
     EXPECT_EQ(read, kRead);
 
@@ -110,7 +110,7 @@ TEST(PageScriptObjectOnEngine, EveryBrowserOfTheFundPlugInOffersItAndShowsNoMenu
     presenter.RunNextDialog(
         Checking([](CDialog& d) { return static_cast<mirelle::CWebConfirmDlg&>(d).Browser(); }, false, "11018"));
     mirelle::CWebConfirmDlg notice;
-    notice.SetPage(mirelle::CWebConfirmDlg::EPage::Html, kPage);
+    notice.SetPage(mirelle::CWebConfirmDlg::EPage::Html, kScriptPage);
     (void)notice.DoModal();
 
     // 11026 and 11029, the product summary and the risk disclosure as the fund views open them.

@@ -6,27 +6,28 @@
 namespace {
 
 using namespace bank_test;
-using V = CViewQueryBalance;
+using BalanceView = CViewQueryBalance;
 
-class BalanceForm : public BankFormFixture<V> {};
+class BalanceForm : public BankFormFixture<BalanceView> {};
 
 TEST_F(BalanceForm, NothingShowsBeforeTheRulesThenTheBalanceRuleDecidesAndTheCurrencyKeepsTheRows)
 {
     Open(false);
-    for (int id : std::initializer_list<int>{V::kBank, V::kBankPassword, V::kFundPassword, V::kCurrency, V::kBalance,
-                                             V::kSubmit})
+    for (int id : std::initializer_list<int>{BalanceView::kBank, BalanceView::kBankPassword, BalanceView::kFundPassword,
+                                             BalanceView::kCurrency, BalanceView::kBalance, BalanceView::kSubmit})
         EXPECT_FALSE(Shown(id)) << id;
     Answer("410601", kBanks);
     AnswerRules();
     // Kind '4' of the first bank asks both passwords.
-    EXPECT_TRUE(Shown(V::kBankPassword));
-    EXPECT_TRUE(Shown(V::kFundPassword));
-    for (int id : std::initializer_list<int>{V::kBank, V::kCurrency, V::kBalance, V::kUnit, V::kSubmit})
+    EXPECT_TRUE(Shown(BalanceView::kBankPassword));
+    EXPECT_TRUE(Shown(BalanceView::kFundPassword));
+    for (int id : std::initializer_list<int>{BalanceView::kBank, BalanceView::kCurrency, BalanceView::kBalance,
+                                             BalanceView::kUnit, BalanceView::kSubmit})
         EXPECT_TRUE(Shown(id)) << id;
     Choose(view->CurrencyBox(), 2);
-    EXPECT_EQ(Text(V::kUnit), "美元");
-    EXPECT_TRUE(Shown(V::kBankPassword));
-    EXPECT_TRUE(Shown(V::kFundPassword));
+    EXPECT_EQ(Text(BalanceView::kUnit), "美元");
+    EXPECT_TRUE(Shown(BalanceView::kBankPassword));
+    EXPECT_TRUE(Shown(BalanceView::kFundPassword));
     EXPECT_EQ(view->PasswordNeeds(), (SPasswordNeeds{.bank = true, .fund = true}));
 }
 
@@ -34,15 +35,15 @@ TEST_F(BalanceForm, TheQueryGoesWithoutAQuestionAndShowsTheBalanceAndSerial)
 {
     Open();
     presenter.AnswerNextBox(IDOK);
-    Click(V::kSubmit);
+    Click(BalanceView::kSubmit);
     EXPECT_EQ(presenter.Boxes().back().text, kBankPasswordRefusal);
     view->BankPassword()->SetText("111111");
     presenter.AnswerNextBox(IDOK);
-    Click(V::kSubmit);
+    Click(BalanceView::kSubmit);
     EXPECT_EQ(presenter.Boxes().back().text, kFundPasswordRefusal);
     view->FundPassword()->SetText("123456");
     const std::size_t boxes = presenter.Boxes().size();
-    Click(V::kSubmit);
+    Click(BalanceView::kSubmit);
     EXPECT_EQ(presenter.Boxes().size(), boxes);
     const reqdata_test::SentRequest& sent = Sent("410606");
     EXPECT_EQ(sent.text.substr(0, sent.text.find(';')), "FUN=410606&TBL_IN=fundid,moneytype,fundpwd,bankcode,bankpwd");
@@ -56,12 +57,12 @@ TEST_F(BalanceForm, TheQueryGoesWithoutAQuestionAndShowsTheBalanceAndSerial)
     presenter.AnswerNextBox(IDOK);
     Answer("410606", "sno,fundeffect,syserrid,errmsg;,99.00,-3,银行密码错误;");
     EXPECT_EQ(presenter.Boxes().back().caption, "转账错误");
-    EXPECT_EQ(Text(V::kBalance), "");
+    EXPECT_EQ(Text(BalanceView::kBalance), "");
 
-    Click(V::kSubmit);
+    Click(BalanceView::kSubmit);
     presenter.AnswerNextBox(IDOK);
     Answer("410606", "sno,fundeffect,syserrid,errmsg;20002,99500.00,,;");
-    EXPECT_EQ(Text(V::kBalance), "99500.00");
+    EXPECT_EQ(Text(BalanceView::kBalance), "99500.00");
     EXPECT_EQ(presenter.Boxes().back().caption, "提示");
     EXPECT_EQ(presenter.Boxes().back().text,
               "\"银行余额查询\"请求已经发出，流水号：20002\r\n"
@@ -76,10 +77,10 @@ TEST_F(BalanceForm, ABankWithoutPasswordsForTheBalanceSendsThemEmpty)
     Deliver(*reqdata_test::TextAnswer(rules[0]->id, view->GetSafeHwnd(), "410211",
                                       std::string(kNoRules) + "0001,1001,0,2,4,0,0;"));
     Deliver(*reqdata_test::TextAnswer(rules[1]->id, view->GetSafeHwnd(), "410211", kNoRules));
-    EXPECT_FALSE(Shown(V::kBankPassword));
-    EXPECT_FALSE(Shown(V::kFundPassword));
+    EXPECT_FALSE(Shown(BalanceView::kBankPassword));
+    EXPECT_FALSE(Shown(BalanceView::kFundPassword));
     view->BankPassword()->SetText("typed");
-    Click(V::kSubmit);
+    Click(BalanceView::kSubmit);
     EXPECT_EQ(SentFieldOf(Sent("410606"), "bankpwd"), "");
     EXPECT_EQ(SentFieldOf(Sent("410606"), "fundpwd"), "");
     presenter.AnswerNextBox(IDOK);

@@ -15,9 +15,9 @@
 namespace {
 
 using namespace bank_test;
-using V = CViewTransAccount;
+using AccountView = CViewTransAccount;
 
-class TransferForm : public BankFormFixture<V> {
+class TransferForm : public BankFormFixture<AccountView> {
 protected:
     void TypeAmount(const char* amount)
     {
@@ -28,9 +28,9 @@ protected:
     // The rows shown: bank password, fund password.
     [[nodiscard]] std::pair<bool, bool> PasswordRows() const
     {
-        EXPECT_EQ(Shown(V::kBankPassword), Shown(V::kBankHint));
-        EXPECT_EQ(Shown(V::kFundPassword), Shown(V::kFundHint));
-        return {Shown(V::kBankPassword), Shown(V::kFundPassword)};
+        EXPECT_EQ(Shown(AccountView::kBankPassword), Shown(AccountView::kBankHint));
+        EXPECT_EQ(Shown(AccountView::kFundPassword), Shown(AccountView::kFundHint));
+        return {Shown(AccountView::kBankPassword), Shown(AccountView::kFundPassword)};
     }
 };
 
@@ -42,9 +42,10 @@ TEST_F(TransferForm, TheBanksAndTheirRulesDecideWhichPasswordRowsShow)
     for (const char* field : {"bankcode", "moneytype", "fundid"})
         EXPECT_EQ(SentFieldOf(manager.sent[0], field), "") << field;
     // Only the direction and the bank show until the rules have come.
-    EXPECT_TRUE(Shown(V::kDirection));
-    EXPECT_TRUE(Shown(V::kBank));
-    for (int id : std::initializer_list<int>{V::kBankPassword, V::kFundPassword, V::kCurrency, V::kAmount, V::kSubmit})
+    EXPECT_TRUE(Shown(AccountView::kDirection));
+    EXPECT_TRUE(Shown(AccountView::kBank));
+    for (int id : std::initializer_list<int>{AccountView::kBankPassword, AccountView::kFundPassword,
+                                             AccountView::kCurrency, AccountView::kAmount, AccountView::kSubmit})
         EXPECT_FALSE(Shown(id)) << id;
 
     Answer("410601", kBanks);
@@ -55,19 +56,20 @@ TEST_F(TransferForm, TheBanksAndTheirRulesDecideWhichPasswordRowsShow)
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(SentFieldOf(*rules[1], "bankcode"), "1002");
     EXPECT_EQ(SentFieldOf(*rules[1], "moneytype"), "2");
-    EXPECT_FALSE(Shown(V::kSubmit));
+    EXPECT_FALSE(Shown(AccountView::kSubmit));
     AnswerRules();
 
     // Into the securities: the first bank asks the bank password only.
     EXPECT_EQ(PasswordRows(), std::make_pair(true, false));
-    for (int id : std::initializer_list<int>{V::kCurrency, V::kAmount, V::kUnit, V::kCapitals, V::kSubmit})
+    for (int id : std::initializer_list<int>{AccountView::kCurrency, AccountView::kAmount, AccountView::kUnit,
+                                             AccountView::kCapitals, AccountView::kSubmit})
         EXPECT_TRUE(Shown(id)) << id;
     // Out of them: the fund password only.
     Choose(view->DirectionBox(), 1);
     EXPECT_EQ(PasswordRows(), std::make_pair(false, true));
     // The currency box does not change the rows.
     Choose(view->CurrencyBox(), 1);
-    EXPECT_EQ(Text(V::kUnit), "港币");
+    EXPECT_EQ(Text(AccountView::kUnit), "港币");
     EXPECT_EQ(PasswordRows(), std::make_pair(false, true));
 
     // The dollar bank has no rule: both passwords; its currency is chosen, the form emptied.
@@ -76,13 +78,13 @@ TEST_F(TransferForm, TheBanksAndTheirRulesDecideWhichPasswordRowsShow)
     Choose(view->BankBox(), 1);
     EXPECT_EQ(PasswordRows(), std::make_pair(true, true));
     EXPECT_EQ(view->CurrencyBox()->currentIndex(), 2);
-    EXPECT_EQ(Text(V::kUnit), "美元");
-    EXPECT_EQ(Text(V::kAmount), "");
-    EXPECT_EQ(Text(V::kCapitals), "");
+    EXPECT_EQ(Text(AccountView::kUnit), "美元");
+    EXPECT_EQ(Text(AccountView::kAmount), "");
+    EXPECT_EQ(Text(AccountView::kCapitals), "");
     EXPECT_EQ(view->FundPassword()->GetText(), "");
     // The rows stand one under the other, the submit button under the last.
-    EXPECT_LT(view->GetDlgItem(V::kBankPassword)->y(), view->GetDlgItem(V::kFundPassword)->y());
-    EXPECT_LT(view->GetDlgItem(V::kAmount)->y(), view->GetDlgItem(V::kSubmit)->y());
+    EXPECT_LT(view->GetDlgItem(AccountView::kBankPassword)->y(), view->GetDlgItem(AccountView::kFundPassword)->y());
+    EXPECT_LT(view->GetDlgItem(AccountView::kAmount)->y(), view->GetDlgItem(AccountView::kSubmit)->y());
 }
 
 TEST_F(TransferForm, ThePasswordEditsOfferDigitsOnly)
@@ -122,7 +124,7 @@ TEST_F(TransferForm, TheChecksRefuseInOrderAndNothingGoesOut)
         SCOPED_TRACE(c.what);
         c.set();
         presenter.AnswerNextBox(IDOK);
-        Click(V::kSubmit);
+        Click(AccountView::kSubmit);
         ASSERT_FALSE(presenter.Boxes().empty());
         EXPECT_EQ(presenter.Boxes().back().text, c.text);
         EXPECT_EQ(presenter.Boxes().back().caption, "提示");
@@ -137,7 +139,7 @@ TEST_F(TransferForm, ATransferAsksFirstAndSendsOnlyThePasswordsTheBankNeeds)
     view->FundPassword()->SetText("654321");  // typed, but the rule does not ask for it
     TypeAmount("500");
     presenter.AnswerNextBox(IDNO);
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "您确定要转入资金500人民币吗？");
     EXPECT_EQ(presenter.Boxes()[0].caption, "确认提示");
@@ -145,7 +147,7 @@ TEST_F(TransferForm, ATransferAsksFirstAndSendsOnlyThePasswordsTheBankNeeds)
     EXPECT_TRUE(RequestsOf("410605").empty());
 
     presenter.AnswerNextBox(IDYES);
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     const reqdata_test::SentRequest& sent = Sent("410605");
     const std::pair<const char*, const char*> fields[] = {
         {"fundid", "880001"},  {"moneytype", "0"}, {"fundpwd", ""},  {"bankcode", "1001"}, {"bankpwd", "111111"},
@@ -169,11 +171,11 @@ TEST_F(TransferForm, TheButtonWaitsForTheAnswerWhichShowsTheErrorPairOrTheSerial
     view->BankPassword()->SetText("111111");
     TypeAmount("500");
     presenter.AnswerNextBox(IDYES);
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     ASSERT_EQ(RequestsOf("410605").size(), 1u);
     // A second press cannot take the first request's id.
     EXPECT_FALSE(view->SubmitButton()->isEnabled());
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     EXPECT_EQ(RequestsOf("410605").size(), 1u);
 
     presenter.AnswerNextBox(IDOK);
@@ -183,13 +185,13 @@ TEST_F(TransferForm, TheButtonWaitsForTheAnswerWhichShowsTheErrorPairOrTheSerial
     EXPECT_TRUE(view->SubmitButton()->isEnabled());
 
     presenter.AnswerNextBox(IDYES);
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     presenter.AnswerNextBox(IDOK);
     Answer("410605", "sno,syserrid,errmsg;20001,,;");
     EXPECT_EQ(presenter.Boxes().back().caption, "提示");
     EXPECT_EQ(presenter.Boxes().back().text, "转账请求已提交，请在转账查询中查看转账结果！流水号：20001");
     // The form keeps its inputs.
-    EXPECT_EQ(Text(V::kAmount), "500");
+    EXPECT_EQ(Text(AccountView::kAmount), "500");
 }
 
 TEST_F(TransferForm, RefusalsAndTimeOutsShowTheirBoxesAndFreeTheButton)
@@ -202,20 +204,20 @@ TEST_F(TransferForm, RefusalsAndTimeOutsShowTheirBoxesAndFreeTheButton)
     EXPECT_EQ(view->BankListId(), 0u);
     EXPECT_FALSE(view->IsBankListLoaded());
 
-    Click(V::kRefreshBanks);
+    Click(AccountView::kRefreshBanks);
     Answer("410601", kBanks);
     AnswerRules();
     view->BankPassword()->SetText("111111");
     TypeAmount("500");
     presenter.AnswerNextBox(IDYES);
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     presenter.AnswerNextBox(IDOK);
     Deliver(*reqdata_test::Timeout(Sent("410605").id, view->GetSafeHwnd()));
     EXPECT_EQ(presenter.Boxes().back().text, "请求转账信息超时！");
     EXPECT_TRUE(view->SubmitButton()->isEnabled());
 
     presenter.AnswerNextBox(IDYES);
-    Click(V::kSubmit);
+    Click(AccountView::kSubmit);
     presenter.AnswerNextBox(IDOK);
     Deliver(*reqdata_test::ErrorAnswer(Sent("410605").id, view->GetSafeHwnd(), "银行系统维护中"));
     EXPECT_EQ(presenter.Boxes().back().text, "银行系统维护中");
@@ -231,16 +233,16 @@ TEST_F(TransferForm, TheCapitalsFollowTheAmountButNotZeroOrAnEmptyEdit)
 {
     Open();
     TypeAmount("1234.56");
-    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    EXPECT_EQ(Text(AccountView::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
     TypeAmount("0");
-    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    EXPECT_EQ(Text(AccountView::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
     TypeAmount("");
-    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    EXPECT_EQ(Text(AccountView::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
     TypeAmount("-5");
-    EXPECT_EQ(Text(V::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
+    EXPECT_EQ(Text(AccountView::kCapitals), "壹仟贰佰叁拾肆元伍角陆分");
     // Twelve characters, two decimals.
     TypeAmount("12.345");
-    EXPECT_EQ(Text(V::kAmount), "12.34");
+    EXPECT_EQ(Text(AccountView::kAmount), "12.34");
 }
 
 // A key the amount edit refuses puts its text back without a change notice: the capitals are not
@@ -256,15 +258,15 @@ TEST_F(TransferForm, ARefusedAmountKeyLeavesTheCapitalsAlone)
     for (const SCase& c :
          {SCase{"5.25", -1, "1"}, SCase{"500", 1, "-"}, SCase{"123456789012", -1, "3"}, SCase{"1234", 0, "."}}) {
         TypeAmount(c.amount);
-        auto* capitals = qobject_cast<QLabel*>(view->GetDlgItem(V::kCapitals));
+        auto* capitals = qobject_cast<QLabel*>(view->GetDlgItem(AccountView::kCapitals));
         ASSERT_NE(capitals, nullptr);
         capitals->setText("mark");
         CPriceEdit* edit = view->AmountEdit();
         edit->setCursorPosition(c.cursor < 0 ? static_cast<int>(edit->text().size()) : c.cursor);
         QTest::keyClicks(edit, c.key);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Text(V::kAmount), c.amount) << c.amount << " + " << c.key;
-        EXPECT_EQ(Text(V::kCapitals), "mark") << c.amount << " + " << c.key;
+        EXPECT_EQ(Text(AccountView::kAmount), c.amount) << c.amount << " + " << c.key;
+        EXPECT_EQ(Text(AccountView::kCapitals), "mark") << c.amount << " + " << c.key;
     }
 }
 
@@ -281,8 +283,6 @@ TEST_F(TransferForm, ClosingCancelsEveryRequestStillOut)
 }  // namespace
 
 namespace {
-
-using namespace bank_test;
 
 class TransferFormKeys : public BankFormFixture<CViewTransAccount> {};
 
@@ -340,11 +340,11 @@ TEST_F(TransferForm, TheAmountTakesOnlyNumbersAndTheRequestCarriesWhatWasRead)
             SCOPED_TRACE(std::string(c.kind) + " " + WayName(way));
             Enter(view->AmountEdit(), way, c.text);
             QCoreApplication::processEvents();
-            EXPECT_EQ(Text(V::kAmount), typed ? c.typed : c.whole);
+            EXPECT_EQ(Text(AccountView::kAmount), typed ? c.typed : c.whole);
             const char* amount = typed ? c.typedAmount : c.wholeAmount;
             const std::size_t sent = RequestsOf("410605").size();
             presenter.AnswerNextBox(amount != nullptr ? IDYES : IDOK);
-            Click(V::kSubmit);
+            Click(AccountView::kSubmit);
             if (amount == nullptr) {
                 EXPECT_EQ(RequestsOf("410605").size(), sent);
                 EXPECT_EQ(presenter.Boxes().back().text, kAmountRefusal);

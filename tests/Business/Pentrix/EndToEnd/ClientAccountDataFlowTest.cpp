@@ -15,6 +15,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgQORBRequestMsg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgSignalImport.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPolicyImporter.h"
@@ -56,8 +57,8 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
 using peers::CMarketDataClientPeer;
+using policy_server_test::kTue;
 
 peers::trading::STradingServerPeerOptions AccountDataOptions()
 {

@@ -19,7 +19,7 @@ using policy_server_test::LoggingOrderManager;
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
+using policy_server_test::kTue;
 
 peers::trading::STradingServerPeerOptions BookOptions()
 {

@@ -2,6 +2,7 @@
 // the full download at start to its end, the refresh download through trades of 250 days, and
 // the conditional-order right as the customer service answers it.
 #include "Business/Pentrix/ConditionalOrder/Engine/CalendarDate.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/EndToEnd/PolicyDataFlowFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
+using policy_server_test::kTue;
 
 // A trade in each 100-day window, one on the day where two windows meet, one before the transfer
 // date.

@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CDlgSellPolicy.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Editing/SellQuoteModes.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/EndToEnd/PolicyDataFlowFixture.h"
 #include "support/Waits.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
+using policy_server_test::kTue;
 
 std::string SecurityAnswer(const char* market, const char* code, const char* name)
 {

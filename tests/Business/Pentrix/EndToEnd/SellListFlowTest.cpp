@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
+using policy_server_test::kTue;
 namespace head = policy_group_field;
 using P = CPrepareSellPolicyDlg;
 using W = CSellPolicyWnd;

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215;
+using policy_server_test::kTue;
 namespace head = policy_group_field;
-using W = CBuyPolicyWnd;
+using BuyWnd = CBuyPolicyWnd;
 
 // The server's group list as the list's own client fetched it: the view's part in the product.
 class ClientServerLists final : public IPolicyServerLists {
@@ -68,7 +68,7 @@ protected:
         parts.host = &host;
         parts.manager = manager.get();
         parts.serverLists = &lists;
-        list = std::make_unique<W>(parts);
+        list = std::make_unique<BuyWnd>(parts);
         lists.client = list.get();
         ASSERT_TRUE(list->Create(&parent));
         host.onReload = [this] { list->Reload(); };
@@ -122,7 +122,7 @@ protected:
     CalendarLookups lookups{calendar};
     FakeManagerHost host;
     CWidgetWnd parent;
-    std::unique_ptr<W> list;
+    std::unique_ptr<BuyWnd> list;
     ClientServerLists lists;
     std::int32_t groupId = 0;
     std::string text;
@@ -142,17 +142,17 @@ TEST_F(SubmittedBuyListFlow, ASubmittedGroupIsListedStoppedRestartedAndDeleted)
 
     Synchronise(10);
     ASSERT_EQ(list->RowCount(), 1);
-    EXPECT_EQ(ClickAndAwait(W::kStop, {IDYES}), "该组条件单已停止");
+    EXPECT_EQ(ClickAndAwait(BuyWnd::kStop, {IDYES}), "该组条件单已停止");
     EXPECT_EQ(rig.peer.PolicyGroupState(kyvern_test::kAccount, groupId), 30);
 
     Synchronise(30);
-    EXPECT_EQ(ClickAndAwait(W::kRestart, {IDYES}), "重启成功！");
+    EXPECT_EQ(ClickAndAwait(BuyWnd::kRestart, {IDYES}), "重启成功！");
     EXPECT_EQ(rig.peer.PolicyGroupState(kyvern_test::kAccount, groupId), 10);
 
     Synchronise(10);
-    EXPECT_EQ(ClickAndAwait(W::kStop, {IDYES}), "该组条件单已停止");
+    EXPECT_EQ(ClickAndAwait(BuyWnd::kStop, {IDYES}), "该组条件单已停止");
     Synchronise(30);
-    EXPECT_EQ(ClickAndAwait(W::kDelete, {IDYES, IDYES}), "该组条件单已删除");
+    EXPECT_EQ(ClickAndAwait(BuyWnd::kDelete, {IDYES, IDYES}), "该组条件单已删除");
     EXPECT_EQ(store.FindActiveGroup(groupId, kTue, 0), nullptr);
     EXPECT_EQ(list->RowCount(), 0);
 }

@@ -11,18 +11,18 @@ namespace {
 
 // Holdings of every family and market: shares, bonds of each type, warrants, and markets
 // outside the listed ones.
-const char* const kHoldings = "market,stkcode,stktype;"
-                              "0,000001,0;"  // share, listed
-                              "1,110030,1;"  // bond types 1-3, 6, 8, 9, A-C
-                              "1,113001,9;"
-                              "0,128001,C;"
-                              "1,580001,N;"  // warrants
-                              "0,031001,Q;"
-                              "B,830001,0;"
-                              "3,900901,4;"
-                              "5,204001,1;"  // market 5 is not listed here
-                              "6,400001,0;"
-                              ",999999,0;";
+const char* const kHoldingsHead = "market,stkcode,stktype;"
+                                  "0,000001,0;"  // share, listed
+                                  "1,110030,1;"  // bond types 1-3, 6, 8, 9, A-C
+                                  "1,113001,9;"
+                                  "0,128001,C;"
+                                  "1,580001,N;"  // warrants
+                                  "0,031001,Q;"
+                                  "B,830001,0;"
+                                  "3,900901,4;"
+                                  "5,204001,1;"  // market 5 is not listed here
+                                  "6,400001,0;"
+                                  ",999999,0;";
 
 struct FamilyCase {
     const char* name;
@@ -42,7 +42,7 @@ class HoldingsFamily : public ::testing::TestWithParam<FamilyCase> {};
 TEST_P(HoldingsFamily, ChoosesTheRows)
 {
     CTextTable table;
-    ASSERT_TRUE(table.Parse(kHoldings));
+    ASSERT_TRUE(table.Parse(kHoldingsHead));
     EXPECT_EQ(ListedHoldingRows(table, HoldingsFamilyOf(GetParam().path)), GetParam().rows);
 }
 

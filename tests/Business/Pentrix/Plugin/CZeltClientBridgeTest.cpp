@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr DWORD kIdLow = 0x89ABCDEF;
-constexpr DWORD kIdHigh = 0x01234567;
+constexpr DWORD kBridgeIdLow = 0x89ABCDEF;
+constexpr DWORD kBridgeIdHigh = 0x01234567;
 
 // A packet of the given kind and total size, zero but for the head and the given bytes.
 std::vector<BYTE> Packet(DWORD kind, DWORD size, std::initializer_list<std::pair<std::size_t, BYTE>> bytes = {})
@@ -41,7 +41,7 @@ const DWORD kValue = 0x11223344;
 const char* const kValueNoticeHex = "721f0000 1c000000 44332211 00000000000000000000000000000000";
 const char* const kQueryNoticeHex = "c21f0000 18000000 00000000000000000000000000000000";
 
-const BridgeCase kCases[] = {
+const BridgeCase kBridgeCases[] = {
     {"clientPacketWithContent", Call::ClientPacket, Packet(8040, 40, {{32, 7}}), true, 1, 1, {"queue"}, ""},
     {"clientPacketContentInHighByte", Call::ClientPacket, Packet(8040, 36, {{35, 1}}), true, 1, 1, {"queue"}, ""},
     {"clientPacketWithoutContent", Call::ClientPacket, Packet(8040, 40), true, 1, 1, {}, ""},
@@ -78,24 +78,24 @@ TEST_P(ZeltBridge, FollowsTheTable)
     const BYTE* packet = c.packet.empty() ? nullptr : c.packet.data();
     int result = -1;
     switch (c.call) {
-    case Call::ClientPacket: result = bridge.PostClientPacket(kIdLow, kIdHigh, packet); break;
-    case Call::ValueNotice: result = bridge.PostValueNotice(kIdLow, kIdHigh, kValue); break;
-    case Call::QueryNotice: result = bridge.PostQueryNotice(kIdLow, kIdHigh); break;
-    case Call::CommandPacket: result = bridge.PostCommandPacket(kIdLow, kIdHigh, packet); break;
+    case Call::ClientPacket: result = bridge.PostClientPacket(kBridgeIdLow, kBridgeIdHigh, packet); break;
+    case Call::ValueNotice: result = bridge.PostValueNotice(kBridgeIdLow, kBridgeIdHigh, kValue); break;
+    case Call::QueryNotice: result = bridge.PostQueryNotice(kBridgeIdLow, kBridgeIdHigh); break;
+    case Call::CommandPacket: result = bridge.PostCommandPacket(kBridgeIdLow, kBridgeIdHigh, packet); break;
     }
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(ensureCalls, c.ensureCalls);
     EXPECT_EQ(view.events, c.viewEvents);
     if (!view.queued.empty()) {
         const QueuedZeltPacket& queued = view.queued.front();
-        EXPECT_EQ(queued.idLow, kIdLow);
-        EXPECT_EQ(queued.idHigh, kIdHigh);
+        EXPECT_EQ(queued.idLow, kBridgeIdLow);
+        EXPECT_EQ(queued.idHigh, kBridgeIdHigh);
         const std::string expected = c.queuedHex.empty() ? ToHex(c.packet) : ToHex(FromHex(c.queuedHex));
         EXPECT_EQ(ToHex(queued.bytes), expected);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pentrix, ZeltBridge, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Pentrix, ZeltBridge, ::testing::ValuesIn(kBridgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZeltBridge, WithoutAnOpenViewNothingIsQueuedAndThePacketIsTaken)
@@ -103,13 +103,13 @@ TEST(ZeltBridge, WithoutAnOpenViewNothingIsQueuedAndThePacketIsTaken)
     FakeConditionalOrderView view;
     CZeltClientBridge bridge({[] { return true; }, [] {}});
     const std::vector<BYTE> packet = Packet(8201, 12);
-    EXPECT_EQ(bridge.PostValueNotice(kIdLow, kIdHigh, 5), 1);
-    EXPECT_EQ(bridge.PostCommandPacket(kIdLow, kIdHigh, packet.data()), 1);
+    EXPECT_EQ(bridge.PostValueNotice(kBridgeIdLow, kBridgeIdHigh, 5), 1);
+    EXPECT_EQ(bridge.PostCommandPacket(kBridgeIdLow, kBridgeIdHigh, packet.data()), 1);
 
     bridge.SetView(&view);
-    EXPECT_EQ(bridge.PostCommandPacket(kIdLow, kIdHigh, packet.data()), 1);
+    EXPECT_EQ(bridge.PostCommandPacket(kBridgeIdLow, kBridgeIdHigh, packet.data()), 1);
     bridge.SetView(nullptr);
-    EXPECT_EQ(bridge.PostCommandPacket(kIdLow, kIdHigh, packet.data()), 1);
+    EXPECT_EQ(bridge.PostCommandPacket(kBridgeIdLow, kBridgeIdHigh, packet.data()), 1);
     EXPECT_EQ(view.queued.size(), 1u);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using order_view_test::SSecurity;
 using reqdata_test::TextAnswer;
-using D = CDlgPreEmbed;
+using PreEmbedDlg = CDlgPreEmbed;
 
 class PreEmbedDialog : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
     }
     void Open(const SPreEmbedRecord* stored = nullptr)
     {
-        dialog = std::make_unique<D>(&parent);
+        dialog = std::make_unique<PreEmbedDlg>(&parent);
         if (stored != nullptr)
             dialog->LoadFromRecord(*stored);
         ASSERT_TRUE(dialog->Create());
@@ -44,7 +44,7 @@ protected:
     }
     void Type(const SSecurity& security)
     {
-        Edit(D::kCode)->setText(QString::fromStdString(security.code));
+        Edit(PreEmbedDlg::kCode)->setText(QString::fromStdString(security.code));
         Answer("410203", security.Table());
     }
     QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(dialog->GetDlgItem(id)); }
@@ -52,11 +52,11 @@ protected:
     std::vector<std::string> Types()
     {
         std::vector<std::string> names;
-        for (int i = 0; i < Combo(D::kOrderType)->count(); ++i)
-            names.push_back(Combo(D::kOrderType)->itemText(i).toStdString());
+        for (int i = 0; i < Combo(PreEmbedDlg::kOrderType)->count(); ++i)
+            names.push_back(Combo(PreEmbedDlg::kOrderType)->itemText(i).toStdString());
         return names;
     }
-    std::string Status() { return dialog->GetDlgItemText(D::kStatus); }
+    std::string Status() { return dialog->GetDlgItemText(PreEmbedDlg::kStatus); }
     std::string Text(int id) { return dialog->GetDlgItemText(id); }
     bool Shown(int id) { return !dialog->GetDlgItem(id)->isHidden(); }
     QColor TextColour(int id)
@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
     ScriptedPresenter presenter;
     CWidgetWnd parent;
-    std::unique_ptr<D> dialog;
+    std::unique_ptr<PreEmbedDlg> dialog;
 };
 
 // Shown as the view shows it, every field is wide enough for its text at both dpi values: the
@@ -97,7 +97,7 @@ TEST_F(PreEmbedDialog, FieldsShowTheirWholeTextAtBothDpiValues)
         Open();
         dialog->GetWidget()->show();
         QApplication::processEvents();
-        for (const int id : {D::kShareholder, D::kOrderType}) {
+        for (const int id : {PreEmbedDlg::kShareholder, PreEmbedDlg::kOrderType}) {
             QComboBox* combo = Combo(id);
             EXPECT_GE(combo->width(), combo->sizeHint().width()) << "combo " << id << " at " << dpi << " dpi";
         }
@@ -110,9 +110,9 @@ TEST_F(PreEmbedDialog, ShanghaiOutsideTheRuleOffersThreeAndStoresPriceZeroForAMa
     Open();
     Type(SSecurity{}.With(&SSecurity::stktype, "7").With(&SSecurity::stklevel, "1"));
     EXPECT_EQ(Types(), (std::vector<std::string>{"限价委托", "五档即成转限", "五档即成剩撤"}));
-    Combo(D::kOrderType)->setCurrentIndex(2);
-    EXPECT_FALSE(Edit(D::kPrice)->isEnabled());
-    Edit(D::kQuantity)->setText("300");
+    Combo(PreEmbedDlg::kOrderType)->setCurrentIndex(2);
+    EXPECT_FALSE(Edit(PreEmbedDlg::kPrice)->isEnabled());
+    Edit(PreEmbedDlg::kQuantity)->setText("300");
     ClickOk();
     EXPECT_EQ(dialog->GetModalResult(), IDOK);
     const SPreEmbedRecord r = Saved();
@@ -130,16 +130,16 @@ TEST_F(PreEmbedDialog, BeijingWarrantAsksForAProtectionPriceAndMarketSixSelectsN
     Answer("410232", "sysdate;20261215;");
     Type(SSecurity{}.With(&SSecurity::market, "B").With(&SSecurity::stktype, "W").With(&SSecurity::code, "830001"));
     EXPECT_EQ(Types().size(), 5u);
-    Combo(D::kOrderType)->setCurrentIndex(1);
-    EXPECT_EQ(dialog->GetDlgItemText(D::kPriceCaption), "保护限价:");
-    EXPECT_EQ(Edit(D::kPrice)->text().toStdString(), "11.55");
-    qobject_cast<QRadioButton*>(dialog->GetDlgItem(D::kSell))->click();
-    EXPECT_EQ(Edit(D::kPrice)->text().toStdString(), "9.45");
-    Edit(D::kPrice)->clear();
-    Edit(D::kQuantity)->setText("200");
+    Combo(PreEmbedDlg::kOrderType)->setCurrentIndex(1);
+    EXPECT_EQ(dialog->GetDlgItemText(PreEmbedDlg::kPriceCaption), "保护限价:");
+    EXPECT_EQ(Edit(PreEmbedDlg::kPrice)->text().toStdString(), "11.55");
+    qobject_cast<QRadioButton*>(dialog->GetDlgItem(PreEmbedDlg::kSell))->click();
+    EXPECT_EQ(Edit(PreEmbedDlg::kPrice)->text().toStdString(), "9.45");
+    Edit(PreEmbedDlg::kPrice)->clear();
+    Edit(PreEmbedDlg::kQuantity)->setText("200");
     ClickOk();
     EXPECT_EQ(Status(), "请输入保护限价！");
-    Edit(D::kPrice)->setText("9.5");
+    Edit(PreEmbedDlg::kPrice)->setText("9.5");
     ClickOk();
     EXPECT_EQ(Saved().orderdate, 20261215);
     EXPECT_EQ(pre_embed::Text(Saved().ordertype), "f");
@@ -147,7 +147,7 @@ TEST_F(PreEmbedDialog, BeijingWarrantAsksForAProtectionPriceAndMarketSixSelectsN
     Open();
     Type(SSecurity{}.With(&SSecurity::market, "6").With(&SSecurity::code, "400001"));
     EXPECT_EQ(Types(), std::vector<std::string>{"限价委托"});
-    EXPECT_EQ(Combo(D::kOrderType)->currentIndex(), -1);
+    EXPECT_EQ(Combo(PreEmbedDlg::kOrderType)->currentIndex(), -1);
     ClickOk();
     EXPECT_TRUE(dialog->GetModalResult() != IDOK);
 }
@@ -157,19 +157,19 @@ TEST_F(PreEmbedDialog, LimitPriceQuestionsAndEntryChecks)
     Open();
     ClickOk();
     EXPECT_EQ(Status(), "请输入证券代码！");
-    Edit(D::kCode)->setText("6000");
+    Edit(PreEmbedDlg::kCode)->setText("6000");
     ClickOk();
     EXPECT_EQ(Status(), "请输入完整的股票代码！");
     Type(SSecurity{});
-    Edit(D::kPrice)->setText("12");
-    Edit(D::kQuantity)->setText("100");
+    Edit(PreEmbedDlg::kPrice)->setText("12");
+    Edit(PreEmbedDlg::kQuantity)->setText("100");
     presenter.AnswerNextBox(IDCANCEL);
     ClickOk();
     EXPECT_EQ(Status(), "交易价格高于涨停价！");
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "交易价格高于涨停价！\r\n您确定要生成这笔预埋单吗？");
     EXPECT_TRUE(dialog->GetModalResult() != IDOK);
-    Edit(D::kPrice)->setText("9");
+    Edit(PreEmbedDlg::kPrice)->setText("9");
     presenter.AnswerNextBox(IDOK);
     ClickOk();
     EXPECT_EQ(presenter.Boxes().back().text, "交易价格低于跌停价！\r\n您确定要生成这笔预埋单吗？");
@@ -188,7 +188,7 @@ TEST_F(PreEmbedDialog, ModifyKeepsTheLimitOrder)
     stored.qty = 100;
     Open(&stored);
     Type(SSecurity{}.With(&SSecurity::market, "0").With(&SSecurity::code, "000001"));
-    EXPECT_EQ(Combo(D::kOrderType)->currentText().toStdString(), "限价委托");
+    EXPECT_EQ(Combo(PreEmbedDlg::kOrderType)->currentText().toStdString(), "限价委托");
     // The quote that never answers is told; the stored price stays.
     const reqdata_test::SentRequest* quote = Manager().sent.empty() ? nullptr : &Manager().sent.back();
     ASSERT_TRUE(quote != nullptr && quote->code == RequestKindQuote);
@@ -197,7 +197,7 @@ TEST_F(PreEmbedDialog, ModifyKeepsTheLimitOrder)
                             reqdata_test::Timeout(quote->id, dialog->GetSafeHwnd())->Param());
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "请求行情信息超时！");
-    EXPECT_EQ(Edit(D::kQuantity)->text().toStdString(), "100");
+    EXPECT_EQ(Edit(PreEmbedDlg::kQuantity)->text().toStdString(), "100");
     ClickOk();
     EXPECT_EQ(pre_embed::Text(Saved().ordertype), "B");
     EXPECT_EQ(Saved().price, 10.5);
@@ -242,30 +242,31 @@ TEST_P(PreEmbedQuoteLabels, FollowTheSecurityType)
     Open();
     Type(SSecurity{}.With(&SSecurity::stktype, c.stktype));
     Quote(10.5F, 10.4F);
-    EXPECT_EQ(Text(D::kQuantityUnit), c.unit);
-    const int captions[] = {D::kLastCaption, D::kCloseCaption, D::kUpCaption, D::kDownCaption};
-    const int values[] = {D::kLast, D::kClose, D::kUp, D::kDown};
+    EXPECT_EQ(Text(PreEmbedDlg::kQuantityUnit), c.unit);
+    const int captions[] = {PreEmbedDlg::kLastCaption, PreEmbedDlg::kCloseCaption, PreEmbedDlg::kUpCaption,
+                            PreEmbedDlg::kDownCaption};
+    const int values[] = {PreEmbedDlg::kLast, PreEmbedDlg::kClose, PreEmbedDlg::kUp, PreEmbedDlg::kDown};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Text(captions[i]), c.captions[i]) << captions[i];
         EXPECT_EQ(Text(values[i]), c.values[i]) << values[i];
     }
-    for (int id : {D::kUpCaption2, D::kDownCaption2, D::kUp2, D::kDown2})
+    for (int id : {PreEmbedDlg::kUpCaption2, PreEmbedDlg::kDownCaption2, PreEmbedDlg::kUp2, PreEmbedDlg::kDown2})
         EXPECT_EQ(Shown(id), c.secondPair) << id;
     if (c.secondPair) {
-        EXPECT_EQ(Text(D::kUp2), c.second[0]);
-        EXPECT_EQ(Text(D::kDown2), c.second[1]);
+        EXPECT_EQ(Text(PreEmbedDlg::kUp2), c.second[0]);
+        EXPECT_EQ(Text(PreEmbedDlg::kDown2), c.second[1]);
     }
     // Rising limits in red, falling ones and the status in blue.
-    for (int id : {D::kUp, D::kUp2})
+    for (int id : {PreEmbedDlg::kUp, PreEmbedDlg::kUp2})
         EXPECT_EQ(TextColour(id), QColor(255, 0, 0)) << id;
-    for (int id : {D::kDown, D::kDown2, D::kStatus})
+    for (int id : {PreEmbedDlg::kDown, PreEmbedDlg::kDown2, PreEmbedDlg::kStatus})
         EXPECT_EQ(TextColour(id), QColor(0, 0, 255)) << id;
 
     // A code cut short empties the quote and hides the bond limits again.
-    Edit(D::kCode)->setText("60000");
-    for (int id : {D::kLast, D::kClose, D::kUp, D::kDown})
+    Edit(PreEmbedDlg::kCode)->setText("60000");
+    for (int id : {PreEmbedDlg::kLast, PreEmbedDlg::kClose, PreEmbedDlg::kUp, PreEmbedDlg::kDown})
         EXPECT_EQ(Text(id), "") << id;
-    EXPECT_FALSE(Shown(D::kUp2));
+    EXPECT_FALSE(Shown(PreEmbedDlg::kUp2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, PreEmbedQuoteLabels, ::testing::ValuesIn(kQuoteLabelsCases),
@@ -275,7 +276,7 @@ TEST_F(PreEmbedDialog, PriceEditTakesEightCharactersWithTheDecimalsOfTheTick)
 {
     Open();
     Type(SSecurity{});
-    QLineEdit* price = Edit(D::kPrice);
+    QLineEdit* price = Edit(PreEmbedDlg::kPrice);
     price->clear();
     QTest::keyClicks(price, "10.555");
     EXPECT_EQ(price->text().toStdString(), "10.55");
@@ -285,7 +286,7 @@ TEST_F(PreEmbedDialog, PriceEditTakesEightCharactersWithTheDecimalsOfTheTick)
 
     Open();
     Type(SSecurity{}.With(&SSecurity::priceunit, "1").With(&SSecurity::code, "510050"));
-    price = Edit(D::kPrice);
+    price = Edit(PreEmbedDlg::kPrice);
     price->clear();
     QTest::keyClicks(price, "1.2345");
     EXPECT_EQ(price->text().toStdString(), "1.234");
@@ -295,15 +296,15 @@ TEST_F(PreEmbedDialog, StarBoardTierTagsTheName)
 {
     Open();
     Type(SSecurity{}.With(&SSecurity::code, "688001").With(&SSecurity::stkattr, "i"));
-    EXPECT_EQ(Text(D::kName), "浦发银行-U");
-    auto* name = qobject_cast<CCustomizeStatic*>(dialog->GetDlgItem(D::kName));
+    EXPECT_EQ(Text(PreEmbedDlg::kName), "浦发银行-U");
+    auto* name = qobject_cast<CCustomizeStatic*>(dialog->GetDlgItem(PreEmbedDlg::kName));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->TagText().toStdString(), "成1");
     SPreEmbedRecord r = Saved();
     EXPECT_EQ(pre_embed::Text(r.stkname), "浦发银行-U");
     // Typing again drops the tag with the name.
-    Edit(D::kCode)->setText("68800");
-    EXPECT_EQ(Text(D::kName), "");
+    Edit(PreEmbedDlg::kCode)->setText("68800");
+    EXPECT_EQ(Text(PreEmbedDlg::kName), "");
     EXPECT_TRUE(name->TagText().isEmpty());
 }
 
@@ -314,25 +315,25 @@ TEST_F(PreEmbedDialog, EnterWalksTheFieldsUntilOkAndTheUnitTipNamesTheProtection
     QWidget* widget = dialog->GetWidget();
     widget->show();
     QApplication::setActiveWindow(widget);
-    Edit(D::kCode)->setFocus();
-    QTest::keyClick(Edit(D::kCode), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(D::kOrderType));
-    Edit(D::kPrice)->setFocus();
-    QTest::keyClick(Edit(D::kPrice), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(D::kQuantity));
+    Edit(PreEmbedDlg::kCode)->setFocus();
+    QTest::keyClick(Edit(PreEmbedDlg::kCode), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(PreEmbedDlg::kOrderType));
+    Edit(PreEmbedDlg::kPrice)->setFocus();
+    QTest::keyClick(Edit(PreEmbedDlg::kPrice), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(PreEmbedDlg::kQuantity));
     EXPECT_TRUE(dialog->GetWidget()->isVisible());
     EXPECT_EQ(Status(), "就绪..");
 
-    Combo(D::kOrderType)->setCurrentIndex(1);
-    QWidget* unit = dialog->GetDlgItem(D::kPriceUnit);
-    EXPECT_EQ(Text(D::kPriceUnit), "元!");
+    Combo(PreEmbedDlg::kOrderType)->setCurrentIndex(1);
+    QWidget* unit = dialog->GetDlgItem(PreEmbedDlg::kPriceUnit);
+    EXPECT_EQ(Text(PreEmbedDlg::kPriceUnit), "元!");
     EXPECT_EQ(unit->toolTip().toStdString(), "市价买入申报的成交价格和转限价的价格将不高于保护限价");
     EXPECT_EQ(unit->toolTipDuration(), 30000);
-    Combo(D::kOrderType)->setCurrentIndex(0);
+    Combo(PreEmbedDlg::kOrderType)->setCurrentIndex(0);
     EXPECT_TRUE(unit->toolTip().isEmpty());
 
     // Enter on OK is OK.
-    Edit(D::kPrice)->setText("10");
+    Edit(PreEmbedDlg::kPrice)->setText("10");
     auto* ok = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK));
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);

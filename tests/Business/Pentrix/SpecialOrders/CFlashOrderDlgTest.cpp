@@ -17,7 +17,7 @@
 namespace {
 
 using namespace order_view_test;
-using D = CFlashOrderDlg;
+using FlashDlg = CFlashOrderDlg;
 
 constexpr const char* kFundAnswer = R"({"data":[{"ANS_COMM_DATA":[[{"ATT_CON":"2024/510300.pdf","VERSION":3}]]}]})";
 
@@ -53,13 +53,13 @@ protected:
         CloseOwned();
     }
 
-    static std::unique_ptr<D> Make(const std::string& command, CWnd* parent)
+    static std::unique_ptr<FlashDlg> Make(const std::string& command, CWnd* parent)
     {
         const std::optional<FlashCommand> parsed = ParseFlashCommand(command);
-        return std::make_unique<D>(std::get<SFlashOrderCommand>(*parsed), parent);
+        return std::make_unique<FlashDlg>(std::get<SFlashOrderCommand>(*parsed), parent);
     }
     // A dialog of the test's own, as the plug-in makes one for each command.
-    D& Open(const std::string& command)
+    FlashDlg& Open(const std::string& command)
     {
         CloseOwned();
         owned = Make(command, nullptr);
@@ -95,7 +95,7 @@ protected:
     {
         Answer("410203", security.Table());
         AnswerMaximum("1050");
-        Edit(D::kQuantity)->setText(quantity);
+        Edit(FlashDlg::kQuantity)->setText(quantity);
     }
     // Submits and answers the confirmation; the boxes shown meanwhile get OK.
     int Submit(int confirm = IDOK, int boxes = 0)
@@ -117,8 +117,8 @@ protected:
     ScriptedPresenter presenter;
     std::string riskTips = "[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\nRiskTips=read\n";
     std::unique_ptr<PluginWithRiskTips> plugin;
-    std::unique_ptr<D> owned;
-    D* dialog = nullptr;  // the dialog the steps act on
+    std::unique_ptr<FlashDlg> owned;
+    FlashDlg* dialog = nullptr;  // the dialog the steps act on
     std::string firstTrade = "0";
     bool answerOrders = true;
     std::function<bool(const reqdata_test::SentRequest&)> onStep;
@@ -132,38 +132,38 @@ TEST_F(FlashOrderDialog, ShanghaiMarketBuyOffersProtectionPriceFromTheRiseLimit)
     EXPECT_EQ(Text(IDOK), "买入");
     EXPECT_FALSE(MainEnabled());
     Answer("410203", SSecurity{}.Table());
-    EXPECT_EQ(Text(D::kOrderType), "五档即成剩撤");
-    EXPECT_EQ(Text(D::kPriceCaption), "保护限价：");
-    EXPECT_EQ(Text(D::kPriceUnit), "元!");
-    EXPECT_EQ(Text(D::kPrice), "11.55");
-    EXPECT_EQ(Text(D::kShareholder), "沪A A123456789");
+    EXPECT_EQ(Text(FlashDlg::kOrderType), "五档即成剩撤");
+    EXPECT_EQ(Text(FlashDlg::kPriceCaption), "保护限价：");
+    EXPECT_EQ(Text(FlashDlg::kPriceUnit), "元!");
+    EXPECT_EQ(Text(FlashDlg::kPrice), "11.55");
+    EXPECT_EQ(Text(FlashDlg::kShareholder), "沪A A123456789");
     ASSERT_NE(M().Last("410410"), nullptr);
     EXPECT_NE(M().Last("410410")->text.find(";1,A123456789,880001,600000,0d,,11.55;"), std::string::npos)
         << M().Last("410410")->text;
     AnswerMaximum("1050");
-    EXPECT_EQ(Text(D::kMaximum), "1050");
-    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(D::kPrice));
+    EXPECT_EQ(Text(FlashDlg::kMaximum), "1050");
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(FlashDlg::kPrice));
 }
 
 TEST_F(FlashOrderDialog, ShenzhenMarketSellDisablesThePriceAndAsksWithoutOne)
 {
     Open("marketsell,000001,105000");
     Answer("410203", SSecurity{}.With(&SSecurity::market, "0").With(&SSecurity::code, "000001").Table());
-    EXPECT_EQ(Text(D::kOrderType), "五档即成剩撤");
-    EXPECT_EQ(Text(D::kPriceCaption), "卖出价格：");
-    EXPECT_FALSE(Edit(D::kPrice)->isEnabled());
-    EXPECT_EQ(Text(D::kPrice), "市价委托");
+    EXPECT_EQ(Text(FlashDlg::kOrderType), "五档即成剩撤");
+    EXPECT_EQ(Text(FlashDlg::kPriceCaption), "卖出价格：");
+    EXPECT_FALSE(Edit(FlashDlg::kPrice)->isEnabled());
+    EXPECT_EQ(Text(FlashDlg::kPrice), "市价委托");
     ASSERT_NE(M().Last("410410"), nullptr);
     EXPECT_NE(M().Last("410410")->text.find(",0i,,0;"), std::string::npos) << M().Last("410410")->text;
 
     // Back to the limit order: the command's price and the maximum asked for it.
-    Combo(D::kOrderType)->setCurrentIndex(0);
-    EXPECT_TRUE(Edit(D::kPrice)->isEnabled());
-    EXPECT_EQ(Text(D::kPrice), "10.50");
+    Combo(FlashDlg::kOrderType)->setCurrentIndex(0);
+    EXPECT_TRUE(Edit(FlashDlg::kPrice)->isEnabled());
+    EXPECT_EQ(Text(FlashDlg::kPrice), "10.50");
     EXPECT_NE(M().Last("410410")->text.find(",0S,,10.50;"), std::string::npos);
     // Leaving a changed price asks the maximum for it.
-    Edit(D::kPrice)->setText("10.6");
-    emit Edit(D::kPrice)->editingFinished();
+    Edit(FlashDlg::kPrice)->setText("10.6");
+    emit Edit(FlashDlg::kPrice)->editingFinished();
     EXPECT_NE(M().Last("410410")->text.find(",0S,,10.6;"), std::string::npos);
 }
 
@@ -174,15 +174,15 @@ TEST_F(FlashOrderDialog, TheSettingsFillTheQuantityOnlyWhileNoneWasTyped)
     EXPECT_EQ(dialog->Settings(), (FlashOrderSettings{1, 0, 60}));
     Answer("410203", SSecurity{}.Table());
     AnswerMaximum("1050");
-    EXPECT_EQ(Text(D::kQuantity), "600");
+    EXPECT_EQ(Text(FlashDlg::kQuantity), "600");
     Open("buy,600000,105000");
-    QTest::keyClicks(Edit(D::kQuantity), "3");  // over the selected "0" the dialog starts with
+    QTest::keyClicks(Edit(FlashDlg::kQuantity), "3");  // over the selected "0" the dialog starts with
     Answer("410203", SSecurity{}.Table());
     AnswerMaximum("1050");
-    EXPECT_EQ(Text(D::kQuantity), "3");
+    EXPECT_EQ(Text(FlashDlg::kQuantity), "3");
     // A fraction of the maximum replaces it, in whole units.
-    qobject_cast<QRadioButton*>(dialog->GetDlgItem(D::kFirstFraction))->click();
-    EXPECT_EQ(Text(D::kQuantity), "500");
+    qobject_cast<QRadioButton*>(dialog->GetDlgItem(FlashDlg::kFirstFraction))->click();
+    EXPECT_EQ(Text(FlashDlg::kQuantity), "500");
 
     // The settings edited here are kept and stored at once; the dialog is busy while they are open.
     presenter.RunNextDialog([this](CDialog& d) {
@@ -192,7 +192,7 @@ TEST_F(FlashOrderDialog, TheSettingsFillTheQuantityOnlyWhileNoneWasTyped)
         qobject_cast<QPushButton*>(d.GetDlgItem(IDOK))->click();
         return IDOK;
     });
-    qobject_cast<QPushButton*>(dialog->GetDlgItem(D::kSettings))->click();
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(FlashDlg::kSettings))->click();
     EXPECT_TRUE(dialog->IsIdle());
     EXPECT_EQ(dialog->Settings(), (FlashOrderSettings{0, 300, 60}));
     EXPECT_EQ(LoadFlashOrderSettings(FlashOrderSettingsPath(plugin->folder.Path(), 880001)),
@@ -223,7 +223,7 @@ TEST_F(FlashOrderDialog, ThePriceGoesAsTheNumberRead)
 {
     Open("buy,600000,105000");
     Ready(SSecurity{});
-    Edit(D::kPrice)->setText("10.");
+    Edit(FlashDlg::kPrice)->setText("10.");
     EXPECT_EQ(Submit(IDOK, 1), IDOK);
     ASSERT_EQ(M().confirmTexts.size(), 1u);
     EXPECT_NE(M().confirmTexts[0].find("\r\n委托价格：10\r\n"), std::string::npos) << M().confirmTexts[0];
@@ -235,13 +235,13 @@ TEST_F(FlashOrderDialog, TabWalksTheFieldsAndEnterOnTheQuantitySubmits)
 {
     Open("buy,600000,105000");
     Ready(SSecurity{});
-    QTest::keyClick(Edit(D::kPrice), Qt::Key_Tab);
-    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(D::kQuantity));
-    QTest::keyClick(Edit(D::kQuantity), Qt::Key_Tab);
-    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Combo(D::kShareholder));
+    QTest::keyClick(Edit(FlashDlg::kPrice), Qt::Key_Tab);
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(FlashDlg::kQuantity));
+    QTest::keyClick(Edit(FlashDlg::kQuantity), Qt::Key_Tab);
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Combo(FlashDlg::kShareholder));
     M().confirmAnswer = IDOK;
     presenter.AnswerNextBox(IDOK);
-    QTest::keyClick(Edit(D::kQuantity), Qt::Key_Return);
+    QTest::keyClick(Edit(FlashDlg::kQuantity), Qt::Key_Return);
     ASSERT_TRUE(PumpUntilOrCap([&] { return dialog->GetModalResult() == IDOK; }));
     EXPECT_EQ(Orders(), 1u);
 }
@@ -263,7 +263,7 @@ TEST_F(FlashOrderDialog, ACommandWhileTheOrderIsOutIsIgnored)
     const HWND main = plugin->host.GetMainHwnd();
     auto maker = [this](const char* command) {
         return [this, command](CWnd* parent) -> std::unique_ptr<IOrderCommandDialog> {
-            std::unique_ptr<D> made = Make(command, parent);
+            std::unique_ptr<FlashDlg> made = Make(command, parent);
             dialog = made.get();
             return made;
         };
@@ -292,7 +292,7 @@ TEST_F(FlashOrderDialog, ACommandWhileTheOrderIsOutIsIgnored)
     presenter.AnswerNextBox(IDOK);
     slot.Open(
         [this](CWnd* parent) -> std::unique_ptr<IOrderCommandDialog> {
-            std::unique_ptr<D> made = Make("buy,600000,105000", parent);
+            std::unique_ptr<FlashDlg> made = Make("buy,600000,105000", parent);
             (void)made->Create();  // made already: the slot's own creation fails
             return made;
         },
@@ -321,8 +321,8 @@ TEST_F(FlashOrderDialog, RefusedSubmitsStayOpen)
         M().hasAccount = true;
         Open(c.command);
         Answer("410203", SSecurity{}.With(&SSecurity::memotext, "").Table());
-        Edit(D::kQuantity)->setText(c.quantity);
-        Edit(D::kPrice)->setText(std::string_view(c.command).starts_with("market") ? "" : "10.50");
+        Edit(FlashDlg::kQuantity)->setText(c.quantity);
+        Edit(FlashDlg::kPrice)->setText(std::string_view(c.command).starts_with("market") ? "" : "10.50");
         M().hasAccount = c.withAccount;
         presenter.AnswerNextBox(IDOK);
         qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
@@ -466,7 +466,7 @@ TEST_F(FlashOrderDialog, ReitsOutsideTheTwoExchangesEndSilentlyAndALimitMoveIsAs
     Answer("410203", SSecurity{}.With(&SSecurity::code, "508000").With(&SSecurity::stktype, "u").Table());
     Answer("410214", "status;01;");
     AnswerMaximum("1050");
-    Edit(D::kQuantity)->setText("100");
+    Edit(FlashDlg::kQuantity)->setText("100");
     presenter.AnswerNextBox(IDNO);
     qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
     EXPECT_EQ(presenter.Boxes().back().text,
@@ -492,7 +492,7 @@ TEST_F(FlashOrderDialog, AnOrderTimeOutOrDropEndsTheWaitAndAPressMeanwhileSendsN
             QTimer::singleShot(0, [&, id = request.id, reply = request.reply] {
                 auto* submit = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK));
                 EXPECT_FALSE(submit->isEnabled());
-                QTest::keyClick(Edit(D::kQuantity), Qt::Key_Return);
+                QTest::keyClick(Edit(FlashDlg::kQuantity), Qt::Key_Return);
                 QCoreApplication::processEvents();
                 ended = OutcomeEndsTheWait(clock.Clock(), outcome, id, reply, submit);
             });

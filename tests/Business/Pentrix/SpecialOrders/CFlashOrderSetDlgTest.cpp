@@ -14,7 +14,7 @@
 
 namespace {
 
-using D = CFlashOrderSetDlg;
+using FlashSetDlg = CFlashOrderSetDlg;
 
 template <class T> T* Control(CDialog& dialog, int id)
 {
@@ -45,13 +45,13 @@ TEST_F(FlashOrderSet, ShowsTheValuesAndGivesBackWhatWasEdited)
 {
     CFlashOrderSetDlg dialog(FlashOrderSettings{1, 300, 60});
     const int result = Run(dialog, [](CDialog& d) {
-        EXPECT_TRUE(Control<QRadioButton>(d, D::kRatioMode)->isChecked());
-        EXPECT_EQ(d.GetDlgItemText(D::kQuantity), "300");
-        EXPECT_EQ(d.GetDlgItemText(D::kRatio), "60");
-        Control<QRadioButton>(d, D::kFixed)->click();
+        EXPECT_TRUE(Control<QRadioButton>(d, FlashSetDlg::kRatioMode)->isChecked());
+        EXPECT_EQ(d.GetDlgItemText(FlashSetDlg::kQuantity), "300");
+        EXPECT_EQ(d.GetDlgItemText(FlashSetDlg::kRatio), "60");
+        Control<QRadioButton>(d, FlashSetDlg::kFixed)->click();
         // A letter typed goes again; a quantity of 0 is a fixed quantity too.
-        Type(d, D::kQuantity, "0x");
-        EXPECT_EQ(d.GetDlgItemText(D::kQuantity), "0");
+        Type(d, FlashSetDlg::kQuantity, "0x");
+        EXPECT_EQ(d.GetDlgItemText(FlashSetDlg::kQuantity), "0");
         Ok(d);
     });
     EXPECT_EQ(result, IDOK);
@@ -63,10 +63,10 @@ TEST_F(FlashOrderSet, SpinningTheQuantityDownFromFiftyGivesTheMinimum)
 {
     CFlashOrderSetDlg dialog(FlashOrderSettings{0, 50, 100});
     (void)Run(dialog, [](CDialog& d) {
-        Control<COrderSpin>(d, D::kQuantitySpin)->Step(-1);
-        EXPECT_EQ(d.GetDlgItemText(D::kQuantity), "10");
-        Control<COrderSpin>(d, D::kRatioSpin)->Step(+1);
-        EXPECT_EQ(d.GetDlgItemText(D::kRatio), "100");
+        Control<COrderSpin>(d, FlashSetDlg::kQuantitySpin)->Step(-1);
+        EXPECT_EQ(d.GetDlgItemText(FlashSetDlg::kQuantity), "10");
+        Control<COrderSpin>(d, FlashSetDlg::kRatioSpin)->Step(+1);
+        EXPECT_EQ(d.GetDlgItemText(FlashSetDlg::kRatio), "100");
         d.EndDialog(IDCANCEL);
     });
 }
@@ -76,10 +76,10 @@ TEST_F(FlashOrderSet, OkRefusesARatioOfTheRatioModeOutsideItsRange)
     CFlashOrderSetDlg dialog(FlashOrderSettings{1, 0, 60});
     presenter.AnswerNextBox(IDOK);
     const int result = Run(dialog, [](CDialog& d) {
-        Type(d, D::kRatio, "101");
+        Type(d, FlashSetDlg::kRatio, "101");
         Ok(d);
         EXPECT_TRUE(d.IsModalRunning());
-        Type(d, D::kRatio, "100");
+        Type(d, FlashSetDlg::kRatio, "100");
         Ok(d);
     });
     EXPECT_EQ(result, IDOK);
@@ -93,7 +93,7 @@ TEST_F(FlashOrderSet, CancelChangesNothing)
 {
     CFlashOrderSetDlg dialog(FlashOrderSettings{0, 400, 60});
     const int result = Run(dialog, [](CDialog& d) {
-        Type(d, D::kQuantity, "1234");
+        Type(d, FlashSetDlg::kQuantity, "1234");
         Control<QPushButton>(d, IDCANCEL)->click();
     });
     EXPECT_EQ(result, IDCANCEL);

@@ -14,7 +14,7 @@ namespace {
 
 using reqdata_test::Event;
 using reqdata_test::TextAnswer;
-using V = CPreAcceptOfferView;
+using OfferView = CPreAcceptOfferView;
 
 // The order views' manager (Shanghai, Shenzhen and Beijing shareholders) with the offer list's
 // columns and the exports.
@@ -60,7 +60,7 @@ protected:
     }
     void Make(bool release)
     {
-        view = new V(release);
+        view = new OfferView(release);
         ASSERT_EQ(view->CreateUnder(&parent), TRUE);
         view->MoveWindow(0, 0, 900, 400);
     }
@@ -75,7 +75,7 @@ protected:
     std::string Text(int id) { return view->GetDlgItemText(id); }
     void EnterCode(const std::string& code, const std::string& security, const std::string& maximum = "500")
     {
-        Edit(V::kCode)->setText(QString::fromStdString(code));
+        Edit(OfferView::kCode)->setText(QString::fromStdString(code));
         Answer("410203", security);
         const bool beijing = manager.Last("410614") != nullptr;
         Answer(beijing ? "410614" : "410410", "maxstkqty;" + maximum + ";");
@@ -85,7 +85,7 @@ protected:
     std::unique_ptr<order_view_test::PluginWithRiskTips> plugin;
     OfferManager manager;
     CWidgetWnd parent;
-    V* view = nullptr;
+    OfferView* view = nullptr;
 };
 
 const std::string kShanghaiStock = "market,stkcode,stkname,stktype,fixprice;1,600100,同方股份,0,8.88;";
@@ -105,11 +105,11 @@ TEST_F(TenderOffer, DeclarationListsBothMarketsTakesTheAcquirerAndSendsTheGolden
     EXPECT_EQ(manager.exported, "要约收购信息查询:3x3:证券代码,北京,100001");
 
     EnterCode("600100", kShanghaiStock);
-    EXPECT_EQ(Text(V::kName), "同方股份");
-    EXPECT_EQ(Text(V::kAcquirer), "100002");
+    EXPECT_EQ(Text(OfferView::kName), "同方股份");
+    EXPECT_EQ(Text(OfferView::kAcquirer), "100002");
     EXPECT_NE(manager.Last("410410")->text.find(";1,A123456789,880001,600100,Y,8.88;"), std::string::npos)
         << manager.Last("410410")->text;
-    EXPECT_EQ(Text(V::kQuantity), "500");
+    EXPECT_EQ(Text(OfferView::kQuantity), "500");
 
     presenter.AnswerNextBox(IDYES);
     view->OnSubmit();
@@ -136,7 +136,7 @@ TEST_F(TenderOffer, EmptyOfferListSaysSoAndCannotBeExported)
     Answer("411553", "market,stkcode,tendererid;");
     Answer("411553", "market,stkcode,tendererid;");
     ASSERT_NE(view->EmptyListText(), nullptr);
-    EXPECT_EQ(view->EmptyListText()->text().toStdString(), V::kEmptyListText);
+    EXPECT_EQ(view->EmptyListText()->text().toStdString(), OfferView::kEmptyListText);
     EXPECT_FALSE(view->ExportEnabled());
     view->Export();
     EXPECT_EQ(manager.exported, "");
@@ -147,13 +147,13 @@ TEST_F(TenderOffer, ReleaseNeverListsOffersAndAsksTheAcquirerOutsideBeijing)
     Make(true);
     EXPECT_EQ(manager.Last("411553"), nullptr);
     EXPECT_TRUE(view->OfferList()->isHidden());
-    EXPECT_EQ(Text(V::kQuantityCaption), "解除数量：");
+    EXPECT_EQ(Text(OfferView::kQuantityCaption), "解除数量：");
     EnterCode("600100", kShanghaiStock, "300");
     EXPECT_NE(manager.Last("410410")->text.find(",600100,E,8.88;"), std::string::npos);
     presenter.AnswerNextBox(IDOK);
     view->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text, "请输入收购人代码！");
-    Edit(V::kAcquirer)->setText("100002");
+    Edit(OfferView::kAcquirer)->setText("100002");
     presenter.AnswerNextBox(IDYES);
     view->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text,
@@ -166,7 +166,7 @@ TEST_F(TenderOffer, BeijingDisablesTheAcquirerAndUsesTheOverTheCounterFunctions)
 {
     Make(true);
     EnterCode("830001", "market,stkcode,stkname,stktype,fixprice;B,830001,北证甲,0,5;", "1000");
-    EXPECT_FALSE(Edit(V::kAcquirer)->isEnabled());
+    EXPECT_FALSE(Edit(OfferView::kAcquirer)->isEnabled());
     EXPECT_NE(manager.Last("410614")->text.find(";B,B000000001,880001,830001,E,5;"), std::string::npos);
     presenter.AnswerNextBox(IDYES);
     view->OnSubmit();
@@ -188,11 +188,11 @@ TEST_F(TenderOffer, SpinStepsByTypeAndDropsToZeroBelowTheMinimum)
         {"0", "", 1, "100"}, {"0", "300", -1, "200"}, {"0", "150", -1, "0"},
     };
     for (const Case& c : cases) {
-        Edit(V::kCode)->clear();
+        Edit(OfferView::kCode)->clear();
         EnterCode("600100", std::string("market,stkcode,stkname,stktype,fixprice;1,600100,甲,") + c.stktype + ",1;");
-        Edit(V::kQuantity)->setText(c.start);
-        dynamic_cast<COrderSpin*>(view->GetDlgItem(V::kQuantitySpin))->Step(c.direction);
-        EXPECT_EQ(Text(V::kQuantity), c.result) << c.stktype << " " << c.start;
+        Edit(OfferView::kQuantity)->setText(c.start);
+        dynamic_cast<COrderSpin*>(view->GetDlgItem(OfferView::kQuantitySpin))->Step(c.direction);
+        EXPECT_EQ(Text(OfferView::kQuantity), c.result) << c.stktype << " " << c.start;
     }
 }
 
@@ -203,19 +203,19 @@ TEST_F(TenderOffer, SubmitRefusalsAndAnswersInTheViewsOwnWords)
     view->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text, "请输入完整的股票代码！");
     EnterCode("600100", kShanghaiStock, "");
-    Edit(V::kAcquirer)->setText("1");
-    Edit(V::kQuantity)->setText("");
+    Edit(OfferView::kAcquirer)->setText("1");
+    Edit(OfferView::kQuantity)->setText("");
     presenter.AnswerNextBox(IDOK);
     view->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text, "请输入解除预受数量！");
-    Edit(V::kQuantity)->setText("12345678901");
+    Edit(OfferView::kQuantity)->setText("12345678901");
     presenter.AnswerNextBox(IDOK);
     view->OnSubmit();
     EXPECT_EQ(presenter.Boxes().back().text, "请输入合理的解除预受数量！");
-    EXPECT_EQ(Text(V::kQuantity), "");
+    EXPECT_EQ(Text(OfferView::kQuantity), "");
 
     // An order's time-out and a maximum's error in the view's words.
-    Edit(V::kQuantity)->setText("100");
+    Edit(OfferView::kQuantity)->setText("100");
     presenter.AnswerNextBox(IDYES);
     view->OnSubmit();
     const unsigned orderId = view->RequestIds()[0];
@@ -238,7 +238,7 @@ TEST_F(TenderOffer, TwoPressesBeforeTheOutcomeSendOneOrder)
             count += request.text.rfind("FUN=410411&", 0) == 0;
         return count;
     };
-    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(V::kSubmit));
+    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(OfferView::kSubmit));
     presenter.AnswerNextBox(IDYES);
     submit->click();
     view->OnSubmit();  // the button is held off; the press's own path still runs (its box fails)
@@ -256,18 +256,18 @@ TEST_F(TenderOffer, TypedNonDigitsAreCutWithANoticeAndShortCodesClearTheFields)
 {
     Make(true);
     EnterCode("600100", kShanghaiStock, "300");
-    for (const int id : {V::kAcquirer, V::kQuantity}) {
+    for (const int id : {OfferView::kAcquirer, OfferView::kQuantity}) {
         presenter.AnswerNextBox(IDOK);
         Edit(id)->setText("12a4");
         EXPECT_EQ(Text(id), "12") << id;
         EXPECT_EQ(presenter.Boxes().back().text, "请输入数字！");
     }
     presenter.AnswerNextBox(IDOK);
-    Edit(V::kCode)->setText("60010x");
-    EXPECT_EQ(Text(V::kCode), "60010");
-    EXPECT_EQ(Text(V::kName), "");
-    EXPECT_EQ(Text(V::kQuantity), "");
-    EXPECT_EQ(Text(V::kAcquirer), "");
+    Edit(OfferView::kCode)->setText("60010x");
+    EXPECT_EQ(Text(OfferView::kCode), "60010");
+    EXPECT_EQ(Text(OfferView::kName), "");
+    EXPECT_EQ(Text(OfferView::kQuantity), "");
+    EXPECT_EQ(Text(OfferView::kAcquirer), "");
 }
 
 TEST_F(TenderOffer, AFailedOfferPageGoesOnWithTheNextMarketAndShowsTheServersText)
@@ -287,13 +287,13 @@ TEST_F(TenderOffer, AFailedOfferPageGoesOnWithTheNextMarketAndShowsTheServersTex
     presenter.AnswerNextBox(IDOK);
     Deliver(*reqdata_test::ErrorAnswer(manager.Last("410411")->id, view->GetSafeHwnd(), "超出可用"));
     EXPECT_EQ(presenter.Boxes().back().text, "已提交，证券系统返回的原因：\r\n超出可用");
-    EXPECT_EQ(Text(V::kQuantity), "400");
+    EXPECT_EQ(Text(OfferView::kQuantity), "400");
 }
 
 TEST_F(TenderOffer, CloseCancelsEveryRequestStillOut)
 {
     Make(false);  // the offers are asked
-    Edit(V::kCode)->setText("600100");
+    Edit(OfferView::kCode)->setText("600100");
     Answer("410203", kShanghaiStock);  // the maximum is asked
     const std::array<unsigned, 4> ids = view->RequestIds();
     EXPECT_EQ(ids[0], 0u);

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace order_view_test;
-using V = CTransferSharesOrSaleBackView;
+using TransferView = CTransferSharesOrSaleBackView;
 
 // A convertible bond of market, with its underlying stock when linked is given.
 std::string BondTable(const std::string& market, const std::string& linked)
@@ -27,29 +27,29 @@ std::string BondTable(const std::string& market, const std::string& linked)
 class Conversion : public OrderViewTest {
 protected:
     COrderViewBase* MakeView() const override { return new CTransferSharesOrSaleBackView; }
-    V* View() const { return As<V>(); }
+    TransferView* View() const { return As<TransferView>(); }
     // Types the bond's code and answers its lookups: the bond, the underlying stock (of the growth
     // tier stkattr) and the maximum.
     void EnterBond(const std::string& stkattr, const std::string& maximum, const std::string& market = "1")
     {
-        Edit(V::kCode)->clear();
-        Edit(V::kCode)->setText("113001");
+        Edit(TransferView::kCode)->clear();
+        Edit(TransferView::kCode)->setText("113001");
         Answer("410203", BondTable(market, "600001"));
         ASSERT_NE(M().Last("410203")->text.find(",600001,"), std::string::npos) << M().Last("410203")->text;
         Answer("410203", "market,stkcode,stkname,stktype,stkattr;" + market + ",600001,正股,0," + stkattr + ";");
         Answer(market == "B" ? "410614" : "410410", "maxstkqty;" + maximum + ";");
     }
-    void ChooseOperation(V::EOperation operation)
+    void ChooseOperation(TransferView::EOperation operation)
     {
-        Item<QComboBox>(V::kOperation)->setCurrentIndex(static_cast<int>(operation));
+        Item<QComboBox>(TransferView::kOperation)->setCurrentIndex(static_cast<int>(operation));
     }
 };
 
 TEST_F(Conversion, ConversionOverTheMaximumWarnsNotesTheTierAndSendsTheGoldenOrder)
 {
     EnterBond("j", "20");
-    EXPECT_EQ(Text(V::kName), "某某转债");
-    EXPECT_EQ(Text(V::kMaximum), "20");
+    EXPECT_EQ(Text(TransferView::kName), "某某转债");
+    EXPECT_EQ(Text(TransferView::kMaximum), "20");
     EXPECT_EQ(View()->StarTier(), 2);
     // The bond's row stays what the view reads: the maximum is the bond's, the panel shows bonds.
     EXPECT_NE(M().panel->calls.end(), std::find(M().panel->calls.begin(), M().panel->calls.end(), "mode:3"));
@@ -58,8 +58,8 @@ TEST_F(Conversion, ConversionOverTheMaximumWarnsNotesTheTierAndSendsTheGoldenOrd
     EXPECT_EQ(M().panel->calls.back(), "quoteEx:%.3f:0.000000,0.000000,118.449997,119.699997,1.250000");
     EXPECT_NE(M().Last("410410")->text.find(";1,A123456789,880001,113001,G,,;"), std::string::npos)
         << M().Last("410410")->text;
-    Type(V::kQuantity, "30");
-    Item<QPushButton>(V::kSubmit)->click();
+    Type(TransferView::kQuantity, "30");
+    Item<QPushButton>(TransferView::kSubmit)->click();
     ASSERT_EQ(M().confirmTexts.size(), 1u);
     EXPECT_EQ(M().confirmTexts[0],
               "你确定要以股东代码 A123456789 转股 ‘113001 某某转债’吗？\r\n数量：30张\r\n\r\n\r\n\r\n"
@@ -81,14 +81,14 @@ TEST_F(Conversion, ConversionOverTheMaximumWarnsNotesTheTierAndSendsTheGoldenOrd
 
 TEST_F(Conversion, PutBackUsesItsFlagsAndCaptionsAndNeverTheTierNote)
 {
-    ChooseOperation(V::EOperation::PutBack);
-    EXPECT_EQ(Text(V::kCodeCaption), "回售代码：");
-    EXPECT_EQ(Text(V::kQuantityCaption), "回售数量：");
+    ChooseOperation(TransferView::EOperation::PutBack);
+    EXPECT_EQ(Text(TransferView::kCodeCaption), "回售代码：");
+    EXPECT_EQ(Text(TransferView::kQuantityCaption), "回售数量：");
     EnterBond("i", "50");
     EXPECT_NE(M().Last("410410")->text.find(",113001,H,,;"), std::string::npos);
-    Item<QPushButton>(V::kAll)->click();
-    EXPECT_EQ(Text(V::kQuantity), "50");
-    Item<QPushButton>(V::kSubmit)->click();
+    Item<QPushButton>(TransferView::kAll)->click();
+    EXPECT_EQ(Text(TransferView::kQuantity), "50");
+    Item<QPushButton>(TransferView::kSubmit)->click();
     ASSERT_EQ(M().confirmTexts.size(), 1u);
     EXPECT_EQ(M().confirmTexts[0],
               "你确定要以股东代码 A123456789 回售 ‘113001 某某转债’吗？\r\n数量：50张\r\n\r\n\r\n\r\n"
@@ -99,9 +99,9 @@ TEST_F(Conversion, PutBackUsesItsFlagsAndCaptionsAndNeverTheTierNote)
 TEST_F(Conversion, BeijingShareholderAsksAndOrdersThroughTheOverTheCounterFunctions)
 {
     EnterBond("", "100", "B");
-    EXPECT_EQ(Item<QComboBox>(V::kShareholder)->currentText(), "北京 B000000001");
-    Type(V::kQuantity, "10");
-    Item<QPushButton>(V::kSubmit)->click();
+    EXPECT_EQ(Item<QComboBox>(TransferView::kShareholder)->currentText(), "北京 B000000001");
+    Type(TransferView::kQuantity, "10");
+    Item<QPushButton>(TransferView::kSubmit)->click();
     EXPECT_EQ(M().Last("410411"), nullptr);
     ASSERT_NE(M().Last("410611"), nullptr);
     EXPECT_NE(M().Last("410611")->text.find(";B,B000000001,880001,113001,0G,,10,0,"), std::string::npos);
@@ -125,24 +125,24 @@ TEST_F(Conversion, SubmitRefusalsInTheirOrder)
         {"113001", true, "9999999999", "请输入合理的转股数量！", ""},  // above the quantity's range
     };
     for (const Case& c : cases) {
-        Edit(V::kCode)->clear();
-        Edit(V::kCode)->setText(c.code);
+        Edit(TransferView::kCode)->clear();
+        Edit(TransferView::kCode)->setText(c.code);
         if (c.answered)
             Answer("410203", BondTable("1", ""));
-        Edit(V::kQuantity)->setText(c.quantity);
+        Edit(TransferView::kQuantity)->setText(c.quantity);
         presenter.AnswerNextBox(IDOK);
         const std::size_t boxes = presenter.Boxes().size();
-        Item<QPushButton>(V::kSubmit)->click();
+        Item<QPushButton>(TransferView::kSubmit)->click();
         ASSERT_EQ(presenter.Boxes().size(), boxes + 1) << c.box;
         EXPECT_EQ(presenter.Boxes().back().text, c.box);
-        EXPECT_EQ(Text(V::kQuantity), c.quantityAfter) << c.box;
+        EXPECT_EQ(Text(TransferView::kQuantity), c.quantityAfter) << c.box;
     }
     EXPECT_TRUE(M().confirmTexts.empty());
 }
 
 TEST_F(Conversion, CodeOfBothExchangesAsksTheMarketAndLooksItUpAgain)
 {
-    Edit(V::kCode)->setText("113001");
+    Edit(TransferView::kCode)->setText("113001");
     presenter.RunNextDialog([](CDialog& dialog) {
         EXPECT_EQ(dialog.GetWidget()->windowTitle().toStdString(), "请选择");
         return IDCANCEL;  // "上海股票"
@@ -152,7 +152,7 @@ TEST_F(Conversion, CodeOfBothExchangesAsksTheMarketAndLooksItUpAgain)
     EXPECT_EQ(presenter.PendingAnswers(), 0u);
     ASSERT_GT(M().sent.size(), before);
     EXPECT_NE(M().Last("410203")->text.find(";1,,113001,"), std::string::npos) << M().Last("410203")->text;
-    EXPECT_EQ(Text(V::kName), "");
+    EXPECT_EQ(Text(TransferView::kName), "");
 }
 
 TEST_F(Conversion, RefreshOfTheShownViewLooksTheCodeUpAgain)
@@ -173,12 +173,12 @@ TEST_F(Conversion, RefreshOfTheShownViewLooksTheCodeUpAgain)
 TEST_F(Conversion, QuantitySpinStepsByTenAndNeverBelowZero)
 {
     EnterBond("", "100");
-    Type(V::kQuantity, "10");
-    dynamic_cast<COrderSpin*>(view->GetDlgItem(V::kQuantitySpin))->Step(1);
-    EXPECT_EQ(Text(V::kQuantity), "20");
-    Type(V::kQuantity, "5");
-    dynamic_cast<COrderSpin*>(view->GetDlgItem(V::kQuantitySpin))->Step(-1);
-    EXPECT_EQ(Text(V::kQuantity), "0");
+    Type(TransferView::kQuantity, "10");
+    dynamic_cast<COrderSpin*>(view->GetDlgItem(TransferView::kQuantitySpin))->Step(1);
+    EXPECT_EQ(Text(TransferView::kQuantity), "20");
+    Type(TransferView::kQuantity, "5");
+    dynamic_cast<COrderSpin*>(view->GetDlgItem(TransferView::kQuantitySpin))->Step(-1);
+    EXPECT_EQ(Text(TransferView::kQuantity), "0");
 }
 
 }  // namespace

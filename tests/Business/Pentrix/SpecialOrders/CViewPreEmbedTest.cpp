@@ -26,9 +26,9 @@ using reqdata_test::ErrorAnswer;
 using reqdata_test::Event;
 using reqdata_test::TextAnswer;
 using reqdata_test::Timeout;
-using V = CViewPreEmbed;
+using PreEmbedWnd = CViewPreEmbed;
 
-SPreEmbedRecord Order(char market, const char* code, const char* type = "B")
+SPreEmbedRecord PreEmbedOrder(char market, const char* code, const char* type = "B")
 {
     SPreEmbedRecord r;
     r.market = market;
@@ -83,12 +83,12 @@ protected:
     }
     void TearDown() override
     {
-        for (V* view : views)
+        for (PreEmbedWnd* view : views)
             view->Close();
     }
-    V* Make()
+    PreEmbedWnd* Make()
     {
-        auto* view = new V;
+        auto* view = new PreEmbedWnd;
         view->SetEditor([this](SPreEmbedRecord& record, bool modify) {
             edited.emplace_back(modify, record);
             if (edits.empty())
@@ -101,9 +101,9 @@ protected:
         views.push_back(view);
         return view;
     }
-    void Click(V* view, int id) { qobject_cast<QPushButton*>(view->GetDlgItem(id))->click(); }
-    QComboBox* Filter(V* view) { return qobject_cast<QComboBox*>(view->GetDlgItem(V::kFilter)); }
-    std::vector<std::string> Codes(V* view)
+    void Click(PreEmbedWnd* view, int id) { qobject_cast<QPushButton*>(view->GetDlgItem(id))->click(); }
+    QComboBox* Filter(PreEmbedWnd* view) { return qobject_cast<QComboBox*>(view->GetDlgItem(PreEmbedWnd::kFilter)); }
+    std::vector<std::string> Codes(PreEmbedWnd* view)
     {
         std::vector<std::string> codes;
         for (int row = 0; row < view->List()->GetItemCount(); ++row)
@@ -111,28 +111,28 @@ protected:
         return codes;
     }
     // The codes in the order the list shows its rows.
-    std::vector<std::string> ShownCodes(V* view)
+    std::vector<std::string> ShownCodes(PreEmbedWnd* view)
     {
         std::vector<std::string> codes;
         for (int shown = 0; shown < view->List()->GetItemCount(); ++shown)
             codes.push_back(view->ShownCell(view->List()->RowAt(shown), 2));
         return codes;
     }
-    std::vector<std::string> BookCodes(V* view)
+    std::vector<std::string> BookCodes(PreEmbedWnd* view)
     {
         std::vector<std::string> codes;
         for (const auto& entry : view->Book()->Entries())
             codes.push_back(pre_embed::Text(entry.record.stkcode));
         return codes;
     }
-    void AddOrders(V* view, std::vector<SPreEmbedRecord> records)
+    void AddOrders(PreEmbedWnd* view, std::vector<SPreEmbedRecord> records)
     {
         for (const SPreEmbedRecord& r : records) {
             edits.push_back(r);
-            Click(view, V::kAdd);
+            Click(view, PreEmbedWnd::kAdd);
         }
     }
-    void Deliver(V* view, const Event& event)
+    void Deliver(PreEmbedWnd* view, const Event& event)
     {
         (void)plat::SendMessage(view->GetSafeHwnd(), ::WM_KYVERN_EVENT, event.Param());
     }
@@ -140,7 +140,7 @@ protected:
     {
         return plugin->folder.Path() + "InfoCustom/" + account + "/YMD.dat";
     }
-    void SwitchAccount(V* view, const char* accountText)
+    void SwitchAccount(PreEmbedWnd* view, const char* accountText)
     {
         std::array<BYTE, 2> kind{'Z', 0};
         std::array<BYTE, 65> text{};
@@ -154,20 +154,20 @@ protected:
     BatchManager manager;
     ScriptedPresenter presenter;
     CWidgetWnd parent;
-    std::vector<V*> views;
+    std::vector<PreEmbedWnd*> views;
     std::vector<SPreEmbedRecord> edits;
     std::vector<std::pair<bool, SPreEmbedRecord>> edited;  // what the editor was given
 };
 
 TEST_F(PreEmbedView, OpeningLeavesAnEmptyFileAndAddShowsAllUnderTheFilter)
 {
-    V* view = Make();
+    PreEmbedWnd* view = Make();
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 0u);
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
     Filter(view)->setCurrentText("000001");
     EXPECT_EQ(Codes(view), std::vector<std::string>{"000001"});
-    AddOrders(view, {Order('1', "600001")});
+    AddOrders(view, {PreEmbedOrder('1', "600001")});
     EXPECT_EQ(Codes(view), (std::vector<std::string>{"600000", "000001", "600001"}));
     EXPECT_EQ(Filter(view)->currentText().toStdString(), "000001");
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 360u);
@@ -178,13 +178,13 @@ TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
     // A folder where the file should be: it exists, yet neither reads nor takes a rename.
     std::filesystem::create_directories(FilePath() + "/kept");
     presenter.AnswerNextBox(IDOK);
-    V* view = Make();
+    PreEmbedWnd* view = Make();
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
     EXPECT_TRUE(view->Book()->ReadFailed());
 
     presenter.AnswerNextBox(IDOK);
-    AddOrders(view, {Order('1', "600000")});
+    AddOrders(view, {PreEmbedOrder('1', "600000")});
     ASSERT_EQ(presenter.Boxes().size(), 2u);
     EXPECT_EQ(presenter.Boxes()[1].caption, "错误");
     EXPECT_EQ(presenter.Boxes()[1].text.rfind("预埋单文件保存失败", 0), 0u);
@@ -193,11 +193,11 @@ TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
 
 TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600000", "S")});
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600000", "S")});
     for (int row : {1, 2})
         view->List()->SetRowCheck(row, true);
-    Click(view, V::kCopy);
+    Click(view, PreEmbedWnd::kCopy);
     EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "600000", "000001"}));
     EXPECT_EQ(view->List()->GetRowCheck(1), 0);
 
@@ -205,7 +205,7 @@ TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
     ASSERT_EQ(Codes(view), (std::vector<std::string>{"600000", "600000"}));
     view->List()->SetRowCheck(1, true);
     presenter.AnswerNextBox(IDYES);
-    Click(view, V::kDelete);
+    Click(view, PreEmbedWnd::kDelete);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第2个预埋单吗?");
     EXPECT_EQ(BookCodes(view), (std::vector<std::string>{"600000", "000001", "000001"}));
@@ -214,22 +214,22 @@ TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
 
 TEST_F(PreEmbedView, TwoWindowsOfTheAccountShareTheBook)
 {
-    V* first = Make();
-    V* second = Make();
-    AddOrders(first, {Order('1', "600000")});
-    AddOrders(second, {Order('0', "000001")});
+    PreEmbedWnd* first = Make();
+    PreEmbedWnd* second = Make();
+    AddOrders(first, {PreEmbedOrder('1', "600000")});
+    AddOrders(second, {PreEmbedOrder('0', "000001")});
     EXPECT_EQ(Codes(first), (std::vector<std::string>{"600000", "000001"}));
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
 }
 
 TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAccepted)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('2', "200001"), Order('0', "000001", "S"), Order('1', "600002", "r"),
-                     Order('1', "600003")});
-    Click(view, V::kSelectAll);
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('2', "200001"), PreEmbedOrder('0', "000001", "S"),
+                     PreEmbedOrder('1', "600002", "r"), PreEmbedOrder('1', "600003")});
+    Click(view, PreEmbedWnd::kSelectAll);
     presenter.AnswerNextBox(IDOK);  // no shareholder of market '2'
-    Click(view, V::kSubmit);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.confirmations.size(), 1u);
     EXPECT_NE(manager.confirmations[0].find("200001"), std::string::npos);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
@@ -239,7 +239,7 @@ TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAcce
     EXPECT_NE(manager.sent[1].text.find(";0,S0,880001,000001,0S,10.000,100,0,,"), std::string::npos);
 
     // The user unchecks and filters while the answers arrive; the batch goes by record.
-    Click(view, V::kSelectNone);
+    Click(view, PreEmbedWnd::kSelectNone);
     Filter(view)->setCurrentText("600003");
     Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
     Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
@@ -261,11 +261,11 @@ TEST_F(PreEmbedView, BatchSkipsRecordsWithoutShareholderAndRemovesExactlyTheAcce
 // would go twice); its summary lets the next batch go.
 TEST_F(PreEmbedView, TwoPressesBeforeTheOutcomeSendOneBatch)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
-    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(V::kSubmit));
-    Click(view, V::kSelectAll);
-    Click(view, V::kSubmit);
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
+    auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(PreEmbedWnd::kSubmit));
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.sent.size(), 2u);
     EXPECT_FALSE(submit->isEnabled());
     view->SubmitPreEmbedOrders();  // the button is held off; the press's own path still runs
@@ -276,15 +276,15 @@ TEST_F(PreEmbedView, TwoPressesBeforeTheOutcomeSendOneBatch)
     presenter.AnswerNextBox(IDCANCEL);  // the summary: the book stays as it is
     Deliver(view, *ErrorAnswer(manager.sent[1].id, view->GetSafeHwnd(), "资金不足"));
     EXPECT_TRUE(submit->isEnabled());
-    Click(view, V::kSelectAll);
-    Click(view, V::kSubmit);
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     EXPECT_EQ(manager.sent.size(), 4u);
 }
 
 TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
 {
-    V* view = Make();
-    auto* fresh = new V;  // the order dialog as the window opens it by default
+    PreEmbedWnd* view = Make();
+    auto* fresh = new PreEmbedWnd;  // the order dialog as the window opens it by default
     ASSERT_EQ(fresh->CreateUnder(&parent), TRUE);
     views.push_back(fresh);
     bool ended = false;
@@ -293,7 +293,7 @@ TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
         ended = !dialog.IsModalRunning() && dialog.GetModalResult() == IDCANCEL;
         return IDOK;
     });
-    Click(fresh, V::kAdd);
+    Click(fresh, PreEmbedWnd::kAdd);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(fresh->Book()->Entries().empty());
     // The closed dialog took its date look-up with it.
@@ -302,11 +302,11 @@ TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
     manager.sent.clear();
     manager.cancelled.clear();
 
-    edits = {Order('1', "600000"), Order('0', "000001")};
-    Click(view, V::kAdd);
-    Click(view, V::kAdd);
-    Click(view, V::kSelectAll);
-    Click(view, V::kSubmit);
+    edits = {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")};
+    Click(view, PreEmbedWnd::kAdd);
+    Click(view, PreEmbedWnd::kAdd);
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.sent.size(), 2u);
     Deliver(view, *TextAnswer(manager.sent[0].id, view->GetSafeHwnd(), "410411", "ordersno\n1"));
     views.erase(views.begin());
@@ -316,11 +316,11 @@ TEST_F(PreEmbedView, TheScreenClosesTheOpenOrderDialogAndCloseCancelsTheBatch)
 
 TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('C', "900001"), Order('0', "000001")});
-    Click(view, V::kSelectAll);
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('C', "900001"), PreEmbedOrder('0', "000001")});
+    Click(view, PreEmbedWnd::kSelectAll);
     presenter.AnswerNextBox(IDOK);
-    Click(view, V::kSubmit);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "该功能不支持当前市场!");
     EXPECT_EQ(manager.sent.size(), 1u);
@@ -328,12 +328,12 @@ TEST_F(PreEmbedView, UnsupportedMarketStopsTheBatch)
 
 TEST_F(PreEmbedView, DoubleClickModifiesTheClickedRecordAndKeepsItChecked)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600001")});
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600001")});
     Filter(view)->setCurrentText("600001");
     ASSERT_EQ(Codes(view), std::vector<std::string>{"600001"});
     edited.clear();
-    SPreEmbedRecord changed = Order('1', "600001", "S");
+    SPreEmbedRecord changed = PreEmbedOrder('1', "600001", "S");
     changed.buyflag = 0;
     changed.qty = 500;
     edits = {changed};
@@ -363,14 +363,14 @@ TEST_F(PreEmbedView, DoubleClickModifiesTheClickedRecordAndKeepsItChecked)
 
 TEST_F(PreEmbedView, AccountSwitchOpensTheNewAccountsBookAndLeavesTheOldOne)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
     Filter(view)->setCurrentText("000001");
     SwitchAccount(view, "1002");
     EXPECT_EQ(Filter(view)->currentText().toStdString(), pre_embed::kShowAll);
     EXPECT_EQ(Filter(view)->count(), 1);
     EXPECT_EQ(view->List()->GetItemCount(), 0);
-    AddOrders(view, {Order('1', "600009")});
+    AddOrders(view, {PreEmbedOrder('1', "600009")});
     EXPECT_EQ(std::filesystem::file_size(FilePath("1002")), 120u);
     EXPECT_EQ(std::filesystem::file_size(FilePath()), 240u);
     EXPECT_EQ(Codes(view), std::vector<std::string>{"600009"});
@@ -378,13 +378,13 @@ TEST_F(PreEmbedView, AccountSwitchOpensTheNewAccountsBookAndLeavesTheOldOne)
 
 TEST_F(PreEmbedView, ChecksStayOnTheirRecordsWhenAnotherWindowRemovesOneBefore)
 {
-    V* first = Make();
-    V* second = Make();
-    AddOrders(first, {Order('1', "600000"), Order('0', "000001"), Order('1', "600001")});
+    PreEmbedWnd* first = Make();
+    PreEmbedWnd* second = Make();
+    AddOrders(first, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600001")});
     first->List()->SetRowCheck(1, true);
     second->List()->SetRowCheck(0, true);
     presenter.AnswerNextBox(IDYES);
-    Click(second, V::kDelete);
+    Click(second, PreEmbedWnd::kDelete);
     ASSERT_EQ(Codes(first), (std::vector<std::string>{"000001", "600001"}));
     EXPECT_NE(first->List()->GetRowCheck(0), 0);
     EXPECT_EQ(first->List()->GetRowCheck(1), 0);
@@ -392,28 +392,28 @@ TEST_F(PreEmbedView, ChecksStayOnTheirRecordsWhenAnotherWindowRemovesOneBefore)
 
 TEST_F(PreEmbedView, SortedListStaysSortedAndQuestionsNameTheShownRow)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001"), Order('1', "600001")});
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001"), PreEmbedOrder('1', "600001")});
     view->List()->OnColumnClick(2);  // the first click sorts descending
     EXPECT_EQ(ShownCodes(view), (std::vector<std::string>{"600001", "600000", "000001"}));
-    AddOrders(view, {Order('1', "600002")});
+    AddOrders(view, {PreEmbedOrder('1', "600002")});
     EXPECT_EQ(ShownCodes(view), (std::vector<std::string>{"600002", "600001", "600000", "000001"}));
     // The book's first record is shown third.
     view->List()->SetRowCheck(0, true);
     presenter.AnswerNextBox(IDNO);
-    Click(view, V::kDelete);
+    Click(view, PreEmbedWnd::kDelete);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "您确定要删除第3个预埋单吗?");
 }
 
 TEST_F(PreEmbedView, TabWalksTheButtonsInsideTheWindow)
 {
-    V* view = Make();
+    PreEmbedWnd* view = Make();
     parent.GetWidget()->show();
     QApplication::setActiveWindow(parent.GetWidget());
-    view->GetDlgItem(V::kAdd)->setFocus();
+    view->GetDlgItem(PreEmbedWnd::kAdd)->setFocus();
     MSG tab{view->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-    for (const int expected : {V::kCopy, V::kModify}) {
+    for (const int expected : {PreEmbedWnd::kCopy, PreEmbedWnd::kModify}) {
         EXPECT_EQ(view->PreTranslateMessage(&tab), TRUE);
         EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(expected)) << expected;
     }
@@ -423,7 +423,7 @@ TEST_F(PreEmbedView, TabWalksTheButtonsInsideTheWindow)
 TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
 {
     plugin->host.dpi = 120;
-    V* view = Make();
+    PreEmbedWnd* view = Make();
     const std::pair<int, int> widths[] = {{0, 125}, {1, 75}, {3, 250}};
     for (const auto& [column, width] : widths)
         EXPECT_EQ(view->List()->GetColumn(column).width, width) << column;
@@ -436,10 +436,10 @@ TEST_F(PreEmbedView, ColumnsScaleOnceWithTheHostsDpiAndAlignTheirCells)
 // pin and the column sums are offered greyed; the header sorts with the lists' image list.
 TEST_F(PreEmbedView, ContextMenuOffersTheListsEntriesAndExportsTheBook)
 {
-    V* view = Make();
+    PreEmbedWnd* view = Make();
     view->MoveWindow(0, 0, 700, 300);
     parent.GetWidget()->show();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
     EXPECT_EQ(view->List()->Header()->ImageList().size(), 2u);
     std::vector<std::pair<std::string, bool>> entries;
     QTimer::singleShot(0, [&] {
@@ -466,25 +466,25 @@ TEST_F(PreEmbedView, ContextMenuOffersTheListsEntriesAndExportsTheBook)
 
 TEST_F(PreEmbedView, ListFillsTheWindowBelowTheButtons)
 {
-    V* view = Make();
+    PreEmbedWnd* view = Make();
     view->MoveWindow(0, 0, 700, 300);
     view->GetWidget()->layout()->activate();
     const QRect list = view->List()->geometry();
-    const QRect add = view->GetDlgItem(V::kAdd)->geometry();
+    const QRect add = view->GetDlgItem(PreEmbedWnd::kAdd)->geometry();
     EXPECT_EQ(list, QRect(2, add.bottom() + 1 + 5, 700 - 4, 300 - (add.bottom() + 1 + 5)));
 }
 
 TEST_F(PreEmbedView, ABatchAnsweredAfterAnAccountSwitchEmptiesTheBookItWasSentFrom)
 {
-    V* view = Make();
-    AddOrders(view, {Order('1', "600000"), Order('0', "000001")});
-    Click(view, V::kSelectAll);
-    Click(view, V::kSubmit);
+    PreEmbedWnd* view = Make();
+    AddOrders(view, {PreEmbedOrder('1', "600000"), PreEmbedOrder('0', "000001")});
+    Click(view, PreEmbedWnd::kSelectAll);
+    Click(view, PreEmbedWnd::kSubmit);
     ASSERT_EQ(manager.sent.size(), 2u);
     SwitchAccount(view, "1002");
     // The new book's records carry the same identities as the ones sent.
-    AddOrders(view, {Order('1', "600009"), Order('1', "600008")});
-    Click(view, V::kSelectAll);
+    AddOrders(view, {PreEmbedOrder('1', "600009"), PreEmbedOrder('1', "600008")});
+    Click(view, PreEmbedWnd::kSelectAll);
     presenter.AnswerNextBox(IDOK);
     for (const auto& sent : manager.sent)
         Deliver(view, *TextAnswer(sent.id, view->GetSafeHwnd(), "410411", "ordersno\n1"));

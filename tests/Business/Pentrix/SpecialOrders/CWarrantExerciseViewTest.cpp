@@ -15,17 +15,17 @@
 namespace {
 
 using namespace order_view_test;
-using V = CWarrantExerciseView;
+using WarrantView = CWarrantExerciseView;
 
 class Warrant : public OrderViewTest {
 protected:
     COrderViewBase* MakeView() const override { return new CWarrantExerciseView; }
-    V* View() const { return As<V>(); }
+    WarrantView* View() const { return As<WarrantView>(); }
     // Types the warrant's code and answers its security information.
     void EnterWarrant(const std::string& buyunit = "100", const std::string& stktype = "W")
     {
-        Edit(V::kCode)->clear();
-        Edit(V::kCode)->setText("580001");
+        Edit(WarrantView::kCode)->clear();
+        Edit(WarrantView::kCode)->setText("580001");
         Answer("410203", SSecurity{}
                              .With(&SSecurity::code, "580001")
                              .With(&SSecurity::stktype, stktype)
@@ -34,8 +34,8 @@ protected:
                              .Table());
     }
     // What a maximum answer left in the available quantity.
-    void SetAvailable(const char* available) { Edit(V::kAvailable)->setText(available); }
-    void ClickFraction(int index) { Item<QRadioButton>(V::kFirstFraction + index)->click(); }
+    void SetAvailable(const char* available) { Edit(WarrantView::kAvailable)->setText(available); }
+    void ClickFraction(int index) { Item<QRadioButton>(WarrantView::kFirstFraction + index)->click(); }
 };
 
 TEST_F(Warrant, FractionsRoundToTheBuyUnitAndAZeroUnitGivesNothing)
@@ -54,38 +54,38 @@ TEST_F(Warrant, FractionsRoundToTheBuyUnitAndAZeroUnitGivesNothing)
         EnterWarrant(c.buyunit);
         SetAvailable(c.available);
         ClickFraction(c.fraction);
-        EXPECT_EQ(Text(V::kQuantity), c.quantity) << c.buyunit << " " << c.available;
+        EXPECT_EQ(Text(WarrantView::kQuantity), c.quantity) << c.buyunit << " " << c.available;
     }
     // Typing unchecks the fraction.
-    Type(V::kQuantity, "7");
-    EXPECT_FALSE(Item<QRadioButton>(V::kFirstFraction + 3)->isChecked());
+    Type(WarrantView::kQuantity, "7");
+    EXPECT_FALSE(Item<QRadioButton>(WarrantView::kFirstFraction + 3)->isChecked());
 }
 
 TEST_F(Warrant, PriceKeepsOnePointAndAQuantitySpinOfAWarrantStartsAt200)
 {
     EnterWarrant();
-    Type(V::kPrice, "1.2.3");
-    EXPECT_EQ(Text(V::kPrice), "1.23");
-    Type(V::kPrice, "1a5");
-    EXPECT_EQ(Text(V::kPrice), "15");
-    Type(V::kPrice, "1.20");
-    dynamic_cast<COrderSpin*>(view->GetDlgItem(V::kPriceSpin))->Step(1);  // a price unit of 10: 0.01
-    EXPECT_EQ(Text(V::kPrice), "1.21");
-    Type(V::kQuantity, "100");
-    dynamic_cast<COrderSpin*>(view->GetDlgItem(V::kQuantitySpin))->Step(-1);
-    EXPECT_EQ(Text(V::kQuantity), "200");
+    Type(WarrantView::kPrice, "1.2.3");
+    EXPECT_EQ(Text(WarrantView::kPrice), "1.23");
+    Type(WarrantView::kPrice, "1a5");
+    EXPECT_EQ(Text(WarrantView::kPrice), "15");
+    Type(WarrantView::kPrice, "1.20");
+    dynamic_cast<COrderSpin*>(view->GetDlgItem(WarrantView::kPriceSpin))->Step(1);  // a price unit of 10: 0.01
+    EXPECT_EQ(Text(WarrantView::kPrice), "1.21");
+    Type(WarrantView::kQuantity, "100");
+    dynamic_cast<COrderSpin*>(view->GetDlgItem(WarrantView::kQuantitySpin))->Step(-1);
+    EXPECT_EQ(Text(WarrantView::kQuantity), "200");
 }
 
 TEST_F(Warrant, ExerciseConfirmsAndSendsFlagTenWithThePriceAsTyped)
 {
     EnterWarrant();
     AnswerQuote(1.5f, 1.4f, 1.45f, 1.3f);
-    EXPECT_EQ(Text(V::kPrice), "1.50");
-    Type(V::kPrice, "1.2");
-    Type(V::kQuantity, "300");
+    EXPECT_EQ(Text(WarrantView::kPrice), "1.50");
+    Type(WarrantView::kPrice, "1.2");
+    Type(WarrantView::kQuantity, "300");
     // Enter on the quantity exercises.
     QApplication::setActiveWindow(view->GetWidget()->window());
-    Edit(V::kQuantity)->setFocus();
+    Edit(WarrantView::kQuantity)->setFocus();
     MSG enter{view->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     (void)view->PreTranslateMessage(&enter);
     QCoreApplication::processEvents();
@@ -106,9 +106,9 @@ TEST_F(Warrant, ExerciseConfirmsAndSendsFlagTenWithThePriceAsTyped)
 TEST_F(Warrant, ThePriceGoesAsTheNumberRead)
 {
     EnterWarrant();
-    Type(V::kPrice, "01.");
-    Type(V::kQuantity, "300");
-    Item<QPushButton>(V::kSubmit)->click();
+    Type(WarrantView::kPrice, "01.");
+    Type(WarrantView::kQuantity, "300");
+    Item<QPushButton>(WarrantView::kSubmit)->click();
     ASSERT_EQ(M().confirmTexts.size(), 1u);
     EXPECT_NE(M().confirmTexts[0].find(" 价格：1\r\n"), std::string::npos) << M().confirmTexts[0];
     ASSERT_NE(M().Last("410411"), nullptr);
@@ -133,14 +133,14 @@ TEST_F(Warrant, ExerciseRefusalsInTheirOrder)
     };
     EnterWarrant();
     for (const Case& c : cases) {
-        Edit(V::kPrice)->setText(c.price);
-        Edit(V::kQuantity)->setText(c.quantity);
+        Edit(WarrantView::kPrice)->setText(c.price);
+        Edit(WarrantView::kQuantity)->setText(c.quantity);
         presenter.AnswerNextBox(IDOK);
-        Item<QPushButton>(V::kSubmit)->click();
+        Item<QPushButton>(WarrantView::kSubmit)->click();
         ASSERT_FALSE(presenter.Boxes().empty());
         EXPECT_EQ(presenter.Boxes().back().text, c.box);
     }
-    EXPECT_EQ(Text(V::kQuantity), "");  // emptied by the last refusal
+    EXPECT_EQ(Text(WarrantView::kQuantity), "");  // emptied by the last refusal
     EXPECT_TRUE(M().confirmTexts.empty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(Warrant, FundsAddEveryRowOfTheSecuritysMoneyType)
         });
     ASSERT_NE(funds, M().sent.rend());
     Deliver(*TextAnswer(funds->id, view->GetSafeHwnd(), "410502", "moneytype,fundavl;0,100.5;1,7;0,20.25;"));
-    EXPECT_EQ(Text(V::kFunds), "120.75");
+    EXPECT_EQ(Text(WarrantView::kFunds), "120.75");
 }
 
 }  // namespace

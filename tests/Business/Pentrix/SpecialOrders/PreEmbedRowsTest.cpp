@@ -10,7 +10,7 @@ namespace {
 
 using namespace pre_embed;
 
-SPreEmbedRecord Order(const char* code, char market = '1', const char* stktype = "0")
+SPreEmbedRecord RowOrder(const char* code, char market = '1', const char* stktype = "0")
 {
     SPreEmbedRecord r;
     r.market = market;
@@ -23,9 +23,9 @@ TEST(PreEmbedRows, FilterShowsOneCodeOrAllAndCodesComeOnce)
 {
     TempFolder temp;
     CPreEmbedBook book(temp.Path());
-    const auto a = book.Append(Order("600000"));
-    const auto b = book.Append(Order("000001"));
-    const auto c = book.Append(Order("600000"));
+    const auto a = book.Append(RowOrder("600000"));
+    const auto b = book.Append(RowOrder("000001"));
+    const auto c = book.Append(RowOrder("600000"));
     EXPECT_EQ(FilterRows(book, "600000"), (std::vector<std::uint64_t>{a, c}));
     EXPECT_EQ(FilterRows(book, kShowAll), (std::vector<std::uint64_t>{a, b, c}));
     EXPECT_TRUE(FilterRows(book, "300001").empty());
@@ -39,20 +39,20 @@ TEST(PreEmbedRows, CodesOfEveryStoredFormComeOnceAndFilter)
 {
     TempFolder temp;
     CPreEmbedBook book(temp.Path());
-    SPreEmbedRecord trailing = Order("600000");
+    SPreEmbedRecord trailing = RowOrder("600000");
     trailing.stkcode[7] = 'x';  // after the zero: not part of the code
-    SPreEmbedRecord trailingHigh = Order("600000");
+    SPreEmbedRecord trailingHigh = RowOrder("600000");
     trailingHigh.stkcode[7] = '\xD6';  // nor a byte of a Chinese character there
-    SPreEmbedRecord full = Order("");
+    SPreEmbedRecord full = RowOrder("");
     std::memcpy(full.stkcode, "123456789", sizeof full.stkcode);  // nine bytes, no zero
-    const auto a = book.Append(Order("600000"));
-    const auto b = book.Append(Order("浦发"));
+    const auto a = book.Append(RowOrder("600000"));
+    const auto b = book.Append(RowOrder("浦发"));
     const auto c = book.Append(trailing);
     const auto d = book.Append(full);
-    const auto e = book.Append(Order("12345678"));
-    const auto f = book.Append(Order("浦发"));
-    const auto g = book.Append(Order(""));
-    (void)book.Append(Order(""));
+    const auto e = book.Append(RowOrder("12345678"));
+    const auto f = book.Append(RowOrder("浦发"));
+    const auto g = book.Append(RowOrder(""));
+    (void)book.Append(RowOrder(""));
     const auto h = book.Append(trailingHigh);
     EXPECT_EQ(FilterCodes(book), (std::vector<std::string>{"600000", "浦发", "123456789", "12345678", ""}));
     EXPECT_EQ(FilterRows(book, "600000"), (std::vector<std::uint64_t>{a, c, h}));
@@ -68,13 +68,13 @@ TEST(PreEmbedRows, CodesOfEveryStoredFormComeOnceAndFilter)
         codes.push_back(std::to_string(100000 + i * 7));
     for (int round = 0; round < 2; ++round)
         for (const std::string& code : codes)
-            (void)many.Append(Order(code.c_str()));
+            (void)many.Append(RowOrder(code.c_str()));
     EXPECT_EQ(FilterCodes(many), codes);
 }
 
 TEST(PreEmbedRows, CellTexts)
 {
-    SPreEmbedRecord r = Order("600000", 'B', "G");
+    SPreEmbedRecord r = RowOrder("600000", 'B', "G");
     r.orderdate = 20261215;
     r.buyflag = 1;
     SetText(r.ordertype, "r");
@@ -85,8 +85,8 @@ TEST(PreEmbedRows, CellTexts)
                                                "10.50",    "300",  "张",     "A123", "京A股东"};
     for (int column = 0; column < kColumnCount; ++column)
         EXPECT_EQ(CellText(r, column, "%.2f"), expected[static_cast<std::size_t>(column)]) << column;
-    EXPECT_EQ(CellText(Order("1", '5', "7"), 7, "%.2f"), "股");
-    EXPECT_EQ(CellText(Order("1", '5', "7"), 9, "%.2f"), "");
+    EXPECT_EQ(CellText(RowOrder("1", '5', "7"), 7, "%.2f"), "股");
+    EXPECT_EQ(CellText(RowOrder("1", '5', "7"), 9, "%.2f"), "");
     EXPECT_EQ(CellText(r, 10, "%.2f"), "");
 
     struct Case {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using V = CModifyPasswordView;
+using PasswordView = CModifyPasswordView;
 
 class PasswordAgainstThePeer : public SabletPeerFixture {
 protected:
@@ -33,19 +33,19 @@ protected:
         SabletPeerFixture::TearDown();
     }
 
-    V& OpenPasswordChange()
+    PasswordView& OpenPasswordChange()
     {
-        password = new V;
+        password = new PasswordView;
         EXPECT_EQ(password->Create(&hostView), TRUE);
         return *password;
     }
     void Fill(const char* current, const char* fresh)
     {
-        static_cast<QLineEdit*>(password->GetDlgItem(V::kCurrent))->setText(current);
-        static_cast<QLineEdit*>(password->GetDlgItem(V::kNew))->setText(fresh);
-        static_cast<QLineEdit*>(password->GetDlgItem(V::kConfirm))->setText(fresh);
+        static_cast<QLineEdit*>(password->GetDlgItem(PasswordView::kCurrent))->setText(current);
+        static_cast<QLineEdit*>(password->GetDlgItem(PasswordView::kNew))->setText(fresh);
+        static_cast<QLineEdit*>(password->GetDlgItem(PasswordView::kConfirm))->setText(fresh);
     }
-    void Submit() { static_cast<QPushButton*>(password->GetDlgItem(V::kSubmit))->click(); }
+    void Submit() { static_cast<QPushButton*>(password->GetDlgItem(PasswordView::kSubmit))->click(); }
 
     // A login of the demo account on a channel of its own, which is closed again.
     bool LogsIn(const char* secret)
@@ -65,14 +65,14 @@ protected:
         return loggedIn;
     }
 
-    V* password = nullptr;
+    PasswordView* password = nullptr;
     CShareHolderQuery* holders = nullptr;
 };
 
 TEST_F(PasswordAgainstThePeer, ANewTradingPasswordOpensTheNextLoginAndTheOldOneNoLonger)
 {
     ASSERT_FALSE(HasFailure());
-    V& view = OpenPasswordChange();
+    PasswordView& view = OpenPasswordChange();
     Fill("123456", "n3wpwd");
     presenter.AnswerNextBox(IDOK);
     Submit();
@@ -91,8 +91,8 @@ TEST_F(PasswordAgainstThePeer, ANewTradingPasswordOpensTheNextLoginAndTheOldOneN
 TEST_F(PasswordAgainstThePeer, TheFundPasswordChangesOnlyWithTheRightCurrentOne)
 {
     ASSERT_FALSE(HasFailure());
-    V& view = OpenPasswordChange();
-    static_cast<QComboBox*>(view.GetDlgItem(V::kKind))->setCurrentIndex(1);
+    PasswordView& view = OpenPasswordChange();
+    static_cast<QComboBox*>(view.GetDlgItem(PasswordView::kKind))->setCurrentIndex(1);
     Fill("654321", "f8nd88");
     presenter.AnswerNextBox(IDOK);
     Submit();
@@ -146,7 +146,7 @@ TEST_F(PasswordAgainstThePeer, Screen)
     host.dpi = dpi;
     SetPluginHost(&host);
     parent.GetWidget()->resize(700 * dpi / 96, 360 * dpi / 96);
-    V& view = OpenPasswordChange();
+    PasswordView& view = OpenPasswordChange();
     view.MoveWindow(0, 0, 700 * dpi / 96, 360 * dpi / 96);
     view.ShowWindow(SW_SHOW);
     Fill("123456", "n3wpwd");

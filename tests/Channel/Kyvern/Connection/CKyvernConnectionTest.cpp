@@ -11,7 +11,7 @@ using peers::trading::PeerStage;
 
 namespace {
 
-std::string ErrorText(CKyvernHelper* helper)
+std::string HelperErrorText(CKyvernHelper* helper)
 {
     std::string text;
     helper->GetLastErrorText(text);
@@ -34,7 +34,7 @@ TEST(KyvernConnection, KeyAgreementGetsTenSeconds)
     rig.peer.SetFault(PeerStage::KeyAgreement, PeerFault::Stall);
     rig.AdvanceWhen([&] { return rig.peer.CountReceived(101) == 1; }, 10'001);
     EXPECT_EQ(rig.helper->Connect(), 0);
-    EXPECT_EQ(ErrorText(rig.helper), "超时未完成协商密钥卡断");
+    EXPECT_EQ(HelperErrorText(rig.helper), "超时未完成协商密钥卡断");
     EXPECT_EQ(rig.helper->State(), 0);
 }
 
@@ -55,7 +55,7 @@ TEST(KyvernConnection, LoginGetsThirtySecondsFromTheStartOfTheAttempt)
     char* records = nullptr;
     int count = -1;
     EXPECT_EQ(rig.helper->Login(&records, &count), 0);
-    EXPECT_EQ(ErrorText(rig.helper), "超时未完成登录卡断");
+    EXPECT_EQ(HelperErrorText(rig.helper), "超时未完成登录卡断");
     EXPECT_EQ(records, nullptr);
 }
 
@@ -88,7 +88,7 @@ TEST(KyvernConnection, AFetchedVerificationCodeGivesTheLogin121Seconds)
     char* records = nullptr;
     int count = 0;
     EXPECT_EQ(rig.helper->Login(&records, &count), 0);
-    EXPECT_EQ(ErrorText(rig.helper), "验证码已经过期，请重新登录！");
+    EXPECT_EQ(HelperErrorText(rig.helper), "验证码已经过期，请重新登录！");
 }
 
 TEST(KyvernConnection, LoginOnAnIdleHelperOnlyConnects)
@@ -103,7 +103,7 @@ TEST(KyvernConnection, LoginOnAnIdleHelperOnlyConnects)
     EXPECT_EQ(rig.peer.CountReceived(2010), 0u);
     // The silence limit ends it (nothing was received since the server's key), in the same
     // timer call that names a closed line.
-    EXPECT_EQ(ErrorText(rig.helper), "创建连接失败！");
+    EXPECT_EQ(HelperErrorText(rig.helper), "创建连接失败！");
 }
 
 TEST(KyvernConnection, KeepAliveGoesAfterTenQuietSecondsAndTheAnswerKeepsTheLine)
@@ -299,7 +299,7 @@ TEST(KyvernConnection, AChannelThatFallsBeforeLoginRaisesNoEvent100)
     char* records = nullptr;
     int count = 0;
     EXPECT_EQ(rig.helper->Login(&records, &count), 0);
-    EXPECT_EQ(ErrorText(rig.helper), "登录超时，连接关闭！");
+    EXPECT_EQ(HelperErrorText(rig.helper), "登录超时，连接关闭！");
     ASSERT_TRUE(PumpUntilOrCap([&] { return rig.helper->QueuedEventCount() == 0; }));
     EXPECT_EQ(rig.window.events.size(), 0u);
 }

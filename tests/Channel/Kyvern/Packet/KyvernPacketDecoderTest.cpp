@@ -52,8 +52,8 @@ TEST_P(AcceptedCodes, FollowTheStateTable)
 INSTANTIATE_TEST_SUITE_P(KyvernPacketDecoder, AcceptedCodes, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const Sm4Key kKey = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
-const Sm4Block kIv = {1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 121, 98, 219};
+const Sm4Key kDecoderKey = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+const Sm4Block kDecoderIv = {1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 121, 98, 219};
 
 // A packet as the server sends it: the body gzipped when asked, then enciphered.
 KyvernPacket ServerPacket(WORD code, const std::vector<BYTE>& content, bool gzip, bool encrypt,
@@ -85,7 +85,7 @@ KyvernPacket ServerPacket(WORD code, const std::vector<BYTE>& content, bool gzip
 
 class BodyPipeline : public ::testing::Test {
 protected:
-    CKyvernSessionCipher cipher{kKey, kIv};
+    CKyvernSessionCipher cipher{kDecoderKey, kDecoderIv};
     std::vector<BYTE> content = Bytes("FUN=204501&TBL_OUT=508,507;ok,0;FUN=204501&TBL_OUT=508,507;ok,0;");
 };
 
@@ -153,7 +153,7 @@ class DamagedBody : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedBody, IsIgnoredOrClosesByRoute)
 {
-    const CKyvernSessionCipher cipher(kKey, kIv);
+    const CKyvernSessionCipher cipher(kDecoderKey, kDecoderIv);
     const auto content = Bytes("a body of some length that compresses well well well well well");
     for (const auto& [route, expected] :
          {std::pair{R::Business, GetParam().business}, std::pair{R::Verification, GetParam().business},
@@ -222,7 +222,7 @@ TEST_F(BodyPipeline, RawAndKeyPacketsPassUntouchedAndForbiddenCodesClose)
 
 TEST(DecryptPacketBody, WorksInPlaceOverThePlainLengthsBlocks)
 {
-    const CKyvernSessionCipher cipher(kKey, kIv);
+    const CKyvernSessionCipher cipher(kDecoderKey, kDecoderIv);
     const auto plain = Bytes("seventeen bytes!!");
     KyvernPacket p;
     p.header.encrypted = 1;

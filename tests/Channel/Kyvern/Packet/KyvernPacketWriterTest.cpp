@@ -1,8 +1,8 @@
 #include "Channel/Kyvern/Packet/KyvernPacketWriter.h"
 
-#include "support/HexBytes.h"
 #include "Channel/Kyvern/Packet/CKyvernSessionCipher.h"
 #include "Channel/Kyvern/Packet/KyvernState.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -11,8 +11,9 @@
 
 namespace {
 
-const Sm4Key kKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-const Sm4Block kIv = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
+const Sm4Key kWriterKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+const Sm4Block kWriterIv = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7,
+                            0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
 
 KyvernPacketHeader HeaderOf(const std::vector<BYTE>& packet)
 {
@@ -32,7 +33,7 @@ std::vector<BYTE> OpenSslDecrypt(const std::vector<BYTE>& cipherText)
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     std::vector<BYTE> out(cipherText.size() + 16);
     int n = 0, tail = 0;
-    EXPECT_EQ(EVP_DecryptInit_ex(ctx.get(), EVP_sm4_cbc(), nullptr, kKey.data(), kIv.data()), 1);
+    EXPECT_EQ(EVP_DecryptInit_ex(ctx.get(), EVP_sm4_cbc(), nullptr, kWriterKey.data(), kWriterIv.data()), 1);
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     EXPECT_EQ(EVP_DecryptUpdate(ctx.get(), out.data(), &n, cipherText.data(), static_cast<int>(cipherText.size())), 1);
     EXPECT_EQ(EVP_DecryptFinal_ex(ctx.get(), out.data() + n, &tail), 1);
@@ -42,7 +43,7 @@ std::vector<BYTE> OpenSslDecrypt(const std::vector<BYTE>& cipherText)
 
 class PacketWriter : public ::testing::Test {
 protected:
-    CKyvernSessionCipher cipher{kKey, kIv};
+    CKyvernSessionCipher cipher{kWriterKey, kWriterIv};
 };
 
 TEST_F(PacketWriter, SendsSeventeenPlainBytesAsThirtyTwoWithPlainLength17)
@@ -83,7 +84,7 @@ class PlainCodes : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainCodes, GoPlainOnlyForTheVerificationAndThePublicBlock)
 {
-    const CKyvernSessionCipher cipher(kKey, kIv);
+    const CKyvernSessionCipher cipher(kWriterKey, kWriterIv);
     const auto body = Bytes("abc");
     const auto packet = BuildRequestPacket(GetParam().code, 5, body, &cipher);
     ASSERT_TRUE(packet);

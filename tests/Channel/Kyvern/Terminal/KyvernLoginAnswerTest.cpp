@@ -18,7 +18,7 @@ std::vector<BYTE> Answer(DWORD result, DWORD count, std::size_t bodySize)
 
 constexpr const char* kLengthText = "返回的登录数据包长度不正确！";
 
-struct AnswerCase {
+struct LoginAnswerCase {
     const char* name;
     std::vector<BYTE> body;
     bool accepted;
@@ -26,7 +26,7 @@ struct AnswerCase {
     const char* error;
 };
 
-const AnswerCase kAnswerCases[] = {
+const LoginAnswerCase kAnswerCases[] = {
     {"noBody", {}, false, 0, ""},
     {"sevenBytes", Answer(1, 0, 7), false, 0, kLengthText},
     {"successWithoutRecords", Answer(1, 0, 8), true, 0, ""},
@@ -39,7 +39,7 @@ const AnswerCase kAnswerCases[] = {
     {"countOverflowingTheProduct", Answer(1, 0xFFFFFFFF, 8), false, 0, kLengthText},
 };
 
-class LoginAnswer : public ::testing::TestWithParam<AnswerCase> {};
+class LoginAnswer : public ::testing::TestWithParam<LoginAnswerCase> {};
 
 TEST_P(LoginAnswer, IsCheckedAgainstItsLength)
 {

@@ -7,7 +7,8 @@
 
 namespace {
 
-template <typename Record, typename Visit> void ForEachText(const SAccountRecordLayout& layout, Record& r, Visit visit)
+template <typename Record, typename Visit>
+void ForEachLayoutText(const SAccountRecordLayout& layout, Record& r, Visit visit)
 {
     visit(layout.marketCode, r.marketCode);
     visit(layout.shareholderAccount, r.shareholderAccount);
@@ -27,7 +28,7 @@ bool ReadAccountFields(const SAccountRecordLayout& layout, std::span<const BYTE>
 {
     if (in.size() < layout.size)
         return false;
-    ForEachText(layout, out, [&](const account_field::Field& f, std::string& text) {
+    ForEachLayoutText(layout, out, [&](const account_field::Field& f, std::string& text) {
         text = GetRecordText(in.subspan(f.offset, f.size));
     });
     out.fundAccount = static_cast<std::int64_t>(le::Get64(in.data() + layout.fundAccount));
@@ -39,7 +40,7 @@ void WriteAccountFields(const SAccountRecordLayout& layout, const SKyvernAccount
 {
     if (out.size() < layout.size)
         return;
-    ForEachText(layout, record, [&](const account_field::Field& f, const std::string& text) {
+    ForEachLayoutText(layout, record, [&](const account_field::Field& f, const std::string& text) {
         PutRecordText(out.subspan(f.offset, f.size), text);
     });
     le::Put64(out.data() + layout.fundAccount, static_cast<std::uint64_t>(record.fundAccount));

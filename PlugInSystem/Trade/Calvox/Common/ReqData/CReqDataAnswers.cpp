@@ -27,7 +27,7 @@ constexpr int kDetailPageRows = 100;
 // How much of a first-trade-record error the success and failure words are looked for in.
 constexpr std::size_t kRecordErrorProbeBytes = 49;
 
-const char* OrEmpty(const char* text)
+const char* AnswerTextOrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
 }
@@ -151,7 +151,7 @@ void CReqData::UpdateTotalMarketValue(const CTextTable& table)
         const char* calcflag = table.GetValue(row, "mtkcalflag");
         if (moneytype != nullptr && std::strcmp(moneytype, "0") == 0 && calcflag != nullptr &&
             std::strcmp(calcflag, "1") == 0)
-            m_totalMarketValue += std::atof(OrEmpty(table.GetValue(row, "mktval")));
+            m_totalMarketValue += std::atof(AnswerTextOrEmpty(table.GetValue(row, "mktval")));
     }
 }
 
@@ -202,17 +202,17 @@ void CReqData::DispatchTextAnswer(const TradeEventRecord& record)
         m_riskSignId = 0;
         CTextTable table(kTableBlock);
         if (ParseExpected(record, table, {"411017"}) && table.GetRowCount() > kFirstRow)
-            m_riskSignSerial = std::atoi(OrEmpty(table.GetValue(kFirstRow, "risksignsno")));
+            m_riskSignSerial = std::atoi(AnswerTextOrEmpty(table.GetValue(kFirstRow, "risksignsno")));
     } else if (id == m_customerPropertyId) {
         m_customerPropertyId = 0;
         CTextTable table(kTableBlock);
         if (ParseExpected(record, table, {"410453"}) && table.GetRowCount() > kFirstRow)
-            m_customerProperty = std::atoi(OrEmpty(table.GetValue(kFirstRow, "custprop")));
+            m_customerProperty = std::atoi(AnswerTextOrEmpty(table.GetValue(kFirstRow, "custprop")));
     } else if (id == m_firstTradeCheckId) {
         m_firstTradeCheckId = 0;
         if (ParseExpected(record, m_firstTradeCheckTable, {"411022"}) &&
             m_firstTradeCheckTable.GetRowCount() > kFirstRow)
-            m_firstTradeResult = std::atoi(OrEmpty(m_firstTradeCheckTable.GetValue(kFirstRow, "resultcode")));
+            m_firstTradeResult = std::atoi(AnswerTextOrEmpty(m_firstTradeCheckTable.GetValue(kFirstRow, "resultcode")));
     } else if (id == m_firstTradeRecordId) {
         m_firstTradeRecordId = 0;
         (void)ParseExpected(record, m_firstTradeRecordTable, {"411023"});
@@ -220,7 +220,7 @@ void CReqData::DispatchTextAnswer(const TradeEventRecord& record)
         m_priceLimitStatusId = 0;
         CTextTable table(kTableBlock);
         if (ParseExpected(record, table, {"410214"}) && table.GetRowCount() > kFirstRow)
-            m_priceLimitStatus = OrEmpty(table.GetValue(kFirstRow, "status"));
+            m_priceLimitStatus = AnswerTextOrEmpty(table.GetValue(kFirstRow, "status"));
     } else if (id == m_reitsExpansionId) {
         m_reitsExpansionId = 0;
         if (ParseExpected(record, m_reitsExpansionTable, {"411091"}))
@@ -264,9 +264,9 @@ void CReqData::HandleOrderAnswer(const TradeEventRecord& record)
     if (table.GetRowCount() <= kFirstRow)
         return;
     const std::string text = std::string(" 委托成功：\r\n 委托序号：") +
-                             OrEmpty(table.GetValue(kFirstRow, "ordersno")) + " \r\n 合同编号：" +
-                             OrEmpty(table.GetValue(kFirstRow, "orderid")) + " \r\n 委托批号：" +
-                             OrEmpty(table.GetValue(kFirstRow, "ordergroup")) + " 。";
+                             AnswerTextOrEmpty(table.GetValue(kFirstRow, "ordersno")) + " \r\n 合同编号：" +
+                             AnswerTextOrEmpty(table.GetValue(kFirstRow, "orderid")) + " \r\n 委托批号：" +
+                             AnswerTextOrEmpty(table.GetValue(kFirstRow, "ordergroup")) + " 。";
     m_noBoxOpen = 0;
     (void)plat::MessageBox(GetOwnerHwnd(), text, "消息", MB_OK);
     OnOrderAnswer();

@@ -16,9 +16,9 @@ constexpr const char* kStepTimeoutText = "签署风险揭示书流水超时。";
 constexpr const char* kStepTimeoutBoxText = "签署风险提示书流水超时。";
 constexpr const char* kMissingInputText = "指针为空！";
 // A request the manager did not send has no answer to wait for.
-constexpr const char* kSendFailedText = "请求发送失败！";
+constexpr const char* kStepSendFailedText = "请求发送失败！";
 
-const char* OrEmpty(const char* text)
+const char* StepTextOrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
 }
@@ -49,7 +49,7 @@ BOOL CReqData::RunStep(StepKind kind, const CRequestTable& table, unsigned& slot
     const HWND owner = GetOwnerHwnd();
     if (owner == kNullHwnd || SendTextTableRequest(*m_manager, table, &slot, owner) == FALSE || slot == 0) {
         if (error != nullptr)
-            *error = kSendFailedText;
+            *error = kStepSendFailedText;
         return FALSE;
     }
     SStepWait& step = m_steps[static_cast<std::size_t>(kind)];
@@ -92,8 +92,8 @@ BOOL CReqData::SignRiskDisclosure(const char* signtype, const char* version, con
     CRequestTable table("411017");
     table.BeginRow();
     table.AddField("signtype", signtype);
-    table.AddField("version", OrEmpty(version));
-    table.AddField("market", OrEmpty(market));
+    table.AddField("version", StepTextOrEmpty(version));
+    table.AddField("market", StepTextOrEmpty(market));
     table.AddField("stkcode", stkcode);
     table.AddField("bsflag", bsflag);
     table.AddField("confirmflag", "1");
@@ -114,7 +114,7 @@ BOOL CReqData::CheckFirstTrade(const char* bsflag, std::string* error)
     m_firstTradeResult = -1;
     CRequestTable table("411022");
     BeginSecurityRow(table);
-    table.AddField("bsflag", OrEmpty(bsflag));
+    table.AddField("bsflag", StepTextOrEmpty(bsflag));
     table.EndRow();
     return RunStep(StepKind::FirstTradeCheck, table, m_firstTradeCheckId, error);
 }
@@ -127,9 +127,9 @@ BOOL CReqData::RecordRiskSignSerial(const char* risksignsno, const char* version
     m_lastError.clear();
     CRequestTable table("411023");
     BeginSecurityRow(table);
-    table.AddField("bsflag", OrEmpty(bsflag));
-    table.AddField("version", OrEmpty(version));
-    table.AddField("risksignsno", OrEmpty(risksignsno));
+    table.AddField("bsflag", StepTextOrEmpty(bsflag));
+    table.AddField("version", StepTextOrEmpty(version));
+    table.AddField("risksignsno", StepTextOrEmpty(risksignsno));
     table.EndRow();
     return RunStep(StepKind::FirstTradeRecord, table, m_firstTradeRecordId, error);
 }

@@ -3,8 +3,6 @@
 #include "Common/Request/AnswerTableMasks.h"
 #include "Common/Request/AnswerTableTokenizer.h"
 
-using namespace answer_table;
-
 namespace {
 
 class CRowCounter {
@@ -36,7 +34,7 @@ private:
     bool WideSse2() noexcept
     {
         while (m_pos + 64 <= m_n && !m_ended) {
-            if (!Step<false>(CountingMasksSse2(m_p + m_pos)))
+            if (!Step<false>(answer_table::CountingMasksSse2(m_p + m_pos)))
                 return false;
         }
         return true;
@@ -46,14 +44,14 @@ private:
     CALVOX_AVX2_TARGET bool WideAvx2() noexcept
     {
         while (m_pos + 64 <= m_n && !m_ended) {
-            if (!Step<true>(CountingMasksAvx2(m_p + m_pos)))
+            if (!Step<true>(answer_table::CountingMasksAvx2(m_p + m_pos)))
                 return false;
         }
         return true;
     }
 #endif
 
-    template <bool kPopcnt> [[gnu::always_inline]] bool Step(SCountingMasks m) noexcept
+    template <bool kPopcnt> [[gnu::always_inline]] bool Step(answer_table::SCountingMasks m) noexcept
     {
         if (m.zero != 0) {
             const unsigned nul = static_cast<unsigned>(__builtin_ctzll(m.zero));
@@ -65,16 +63,16 @@ private:
             m_ended = true;
         }
         if (m.high != 0)
-            m_high += CountBits<kPopcnt>(m.high);
+            m_high += answer_table::CountBits<kPopcnt>(m.high);
         std::uint64_t comma = m.comma;
         for (std::uint64_t semicolon = m.semicolon; semicolon != 0; semicolon &= semicolon - 1) {
-            const std::uint64_t before = LowestBit(semicolon) - 1;
-            m_commas += CountBits<kPopcnt>(comma & before);
+            const std::uint64_t before = answer_table::LowestBit(semicolon) - 1;
+            m_commas += answer_table::CountBits<kPopcnt>(comma & before);
             comma &= ~before;
             if (!EndRow())
                 return false;
         }
-        m_commas += CountBits<kPopcnt>(comma);
+        m_commas += answer_table::CountBits<kPopcnt>(comma);
         m_pos = m_ended ? m_n : m_pos + 64;
         return true;
     }

@@ -2,8 +2,8 @@
 
 #include "Common/Request/AnswerRowCounter.h"
 #include "Common/Request/AnswerTableMasks.h"
-#include "Platform/GbkCellDecoder.h"
 #include "Common/Request/RequestTextEscape.h"
+#include "Platform/GbkCellDecoder.h"
 #include "Platform/GbkCodec.h"
 
 #include <algorithm>
@@ -17,8 +17,6 @@
 // recording where each field starts. Cells are first copied as they stand (GBK); the ones with
 // bytes of 0x80 and above are then decoded to UTF-8 behind the copied text. Processors with
 // AVX2 take 32 bytes per instruction, others 16.
-
-using namespace answer_table;
 
 namespace {
 
@@ -38,7 +36,7 @@ bool IsSpecial(char c) noexcept
 bool UseAvx2() noexcept
 {
 #if defined(CALVOX_TOKENIZER_AVX2)
-    return HasAvx2() && g_wideAllowed.load(std::memory_order_relaxed);
+    return answer_table::HasAvx2() && g_wideAllowed.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
@@ -145,7 +143,7 @@ private:
         while (c.s < end) {
 #if defined(__SSE2__)
             if (end - c.s >= 64) {
-                const EBlock copied = FinishBlock<false>(c, CopyMasksSse2(c.s, m_block + c.out));
+                const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, m_block + c.out));
                 if (copied == EBlock::BadEscape)
                     return false;
                 if (copied == EBlock::Copied)
@@ -168,7 +166,7 @@ private:
         const char* const end = m_end;
         while (c.s < end) {
             if (end - c.s >= 64) {
-                const EBlock copied = FinishBlock<true>(c, CopyMasksAvx2(c.s, m_block + c.out));
+                const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, m_block + c.out));
                 if (copied == EBlock::BadEscape)
                     return false;
                 if (copied == EBlock::Copied)
@@ -198,7 +196,7 @@ private:
     // The 64 bytes at c.s were stored at c.out with separators as terminators. Takes them, or,
     // when they hold an escape, the bytes up to it and the escaped character; an escape whose
     // letter lies beyond the 64 bytes is left to the field-by-field copy.
-    template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, SCopyMasks m)
+    template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
         unsigned taken = 64;
         int escaped = -1;
@@ -245,15 +243,15 @@ private:
         for (std::size_t k = kWriteAhead; bits != 0; bits &= bits - 1, ++k)
             cells[k] = next + static_cast<unsigned>(__builtin_ctzll(bits));
         const std::size_t firstSlot = c.slot;
-        c.slot += CountBits<kPopcnt>(separators);
+        c.slot += answer_table::CountBits<kPopcnt>(separators);
         if (highEnds == 0)
             return;
         ListRoom(64);
         std::uint32_t* const marks = m_highSlots.data();
         std::size_t count = m_highCount;
         for (bits = highEnds; bits != 0; bits &= bits - 1)
-            marks[count++] =
-                static_cast<std::uint32_t>(firstSlot + CountBits<kPopcnt>(separators & (LowestBit(bits) - 1)));
+            marks[count++] = static_cast<std::uint32_t>(
+                firstSlot + answer_table::CountBits<kPopcnt>(separators & (answer_table::LowestBit(bits) - 1)));
         m_highCount = count;
     }
 
@@ -266,7 +264,7 @@ private:
         std::size_t copied = 0;
 #if defined(__SSE2__)
         while (m_end - (m_s + copied) >= 16) {
-            const __m128i v = Load(m_s + copied);
+            const __m128i v = answer_table::Load(m_s + copied);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + copied), v);
             const __m128i special =
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),

@@ -11,7 +11,7 @@
 
 namespace {
 
-void SetError(std::string* error, const char* text)
+void SetTableError(std::string* error, const char* text)
 {
     if (error != nullptr)
         *error = text;
@@ -103,7 +103,7 @@ bool CTextTable::Parse(std::string_view gbkText, std::string* error)
         Install(std::move(tokens));
     } catch (const std::bad_alloc&) {
         RemoveAll();
-        SetError(error, kErrorOutOfMemory);
+        SetTableError(error, kErrorOutOfMemory);
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ bool CTextTable::ParseAppend(std::string_view gbkText, std::string* error)
     } catch (const std::length_error&) {
     }
     if (!merged)
-        SetError(error, kErrorOutOfMemory);
+        SetTableError(error, kErrorOutOfMemory);
     return merged;
 }
 

@@ -38,7 +38,7 @@ bool IsListedMarket(std::string_view market)
     return market.size() == 1 && std::string_view("0123B").find(market[0]) != std::string_view::npos;
 }
 
-std::string Format(const char* format, double value)
+std::string FormatNumber(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -106,18 +106,18 @@ std::string ExportHoldingCellText(IHoldDataHelper& holder, EHoldingsFamily famil
     const std::string& field = item.key;
     if (field == "buycost") {
         const double quantity = Number(*table, row, "stkqty");
-        return quantity < 1 ? "0.000" : Format("%.03f", Number(*table, row, "buycost") / quantity);
+        return quantity < 1 ? "0.000" : FormatNumber("%.03f", Number(*table, row, "buycost") / quantity);
     }
     if (field == "incomepercent") {
         const double profit = Number(*table, row, "profitprice");
         if (profit <= 0.0)
             return "-- --";
-        return Format("%0.2f", (Number(*table, row, "lastprice") - profit) / profit * 100);
+        return FormatNumber("%0.2f", (Number(*table, row, "lastprice") - profit) / profit * 100);
     }
     if (field == "assetspercent") {
         const double total = holder.GetTotalAssets();
         if (Text(*table, row, "moneytype") == "0" && total > 0.0)
-            return Format("%0.2f", Number(*table, row, "mktval") * 100 / total);
+            return FormatNumber("%0.2f", Number(*table, row, "mktval") * 100 / total);
     }
     if (field == "secuid") {
         const char* code = holder.GetShareholderCode(std::string(Text(*table, row, "market")).c_str(),

@@ -19,7 +19,7 @@ using namespace client_link_test;
 
 namespace {
 
-constexpr std::int64_t kAccount = 880001;
+constexpr std::int64_t kTransAccount = 880001;
 
 std::string FailureText(const std::vector<BYTE>& packet)
 {
@@ -64,7 +64,7 @@ protected:
             });
         };
     }
-    int Serve(const std::vector<BYTE>& packet, std::string* error = nullptr, std::int64_t account = kAccount)
+    int Serve(const std::vector<BYTE>& packet, std::string* error = nullptr, std::int64_t account = kTransAccount)
     {
         std::string text;
         const int result = service->RequestDataFromCalvox(packet, account, &text);
@@ -101,7 +101,7 @@ TEST_F(TransDataManager, RunIsAcknowledgedAndShowsTheProgressUntilItEnds)
     EXPECT_EQ(manager.toClient[1], Packet(transfer_kind::kRunEnd, 24));
 
     std::string error;
-    EXPECT_EQ(service->RequestDataFromCalvox({}, kAccount, &error), 0);
+    EXPECT_EQ(service->RequestDataFromCalvox({}, kTransAccount, &error), 0);
     EXPECT_EQ(error, "CTransDataManager::RequestDataFromCalvox  pPacket==NULL");
     EXPECT_EQ(Serve(Packet(8040, 40)), 0);
 }
@@ -115,9 +115,9 @@ TEST_F(TransDataManager, RequestsOutsideAnAllowedRunAreRefused)
     EXPECT_EQ(error, "数据请求未经用户授权");
 
     OpenRun();
-    EXPECT_EQ(Serve(request, &error, kAccount + 1), 1);
+    EXPECT_EQ(Serve(request, &error, kTransAccount + 1), 1);
     EXPECT_EQ(error, "数据请求未经用户授权");
-    EXPECT_EQ(Serve(Packet(transfer_kind::kRunEnd, 8), &error, kAccount + 1), 1);
+    EXPECT_EQ(Serve(Packet(transfer_kind::kRunEnd, 8), &error, kTransAccount + 1), 1);
     EXPECT_EQ(error, "数据请求未经用户授权");
     EXPECT_TRUE(manager.toClient.empty());
     EXPECT_TRUE(service->RunActive());
@@ -389,7 +389,7 @@ TEST_F(TransDataManager, LocalRequestsAreBuiltHere)
     EXPECT_EQ(askedDate, 20261215u);
 
     std::vector<BYTE> own(16, 0);
-    le::Put64(own.data() + 8, kAccount);
+    le::Put64(own.data() + 8, kTransAccount);
     ASSERT_EQ(Serve(Request(2, 0, transfer_kind::kShareholders, own)), 1);
     std::vector<BYTE> foreign(16, 0);
     le::Put64(foreign.data() + 8, 123);

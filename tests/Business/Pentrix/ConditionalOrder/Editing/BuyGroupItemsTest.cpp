@@ -7,9 +7,13 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace buy_group_items_test_names {
+
 using namespace signal_item_field;
 
-SEditPolicyValues Record(const char* code, bool lower, bool addOn)
+SEditPolicyValues EditRecord(const char* code, bool lower, bool addOn)
 {
     SEditPolicyValues values;
     values.market = "1";
@@ -60,7 +64,7 @@ std::vector<std::string> Shape(const SPolicyGroup& group)
 TEST(BuyGroupItems, AddingChainsThePositionsAndTakesTheHeader)
 {
     SPolicyGroup group = StockGroup();
-    ASSERT_TRUE(AddSecurity(group, Record("600000", true, true)));
+    ASSERT_TRUE(AddSecurity(group, EditRecord("600000", true, true)));
     EXPECT_EQ(Shape(group), (std::vector<std::string>{"600000:1->-", "600000:2->1", "600000:3->2", "600000:200->1"}));
     const STradeSignalItem& first = *group.Item(0);
     EXPECT_EQ(first.Get(kTradeDate), 20261216u);
@@ -81,8 +85,8 @@ TEST(BuyGroupItems, AGroupTakesAtMostFifteenOrders)
     for (const auto& [held, accepted] : {std::pair{11, true}, std::pair{12, false}}) {
         SPolicyGroup group = StockGroup();
         for (int i = 0; i < held; ++i)
-            ASSERT_TRUE(AddSecurity(group, Record(std::to_string(600100 + i).c_str(), false, false)));
-        EXPECT_EQ(AddSecurity(group, Record("600000", true, true)), accepted) << held;
+            ASSERT_TRUE(AddSecurity(group, EditRecord(std::to_string(600100 + i).c_str(), false, false)));
+        EXPECT_EQ(AddSecurity(group, EditRecord("600000", true, true)), accepted) << held;
         EXPECT_EQ(group.ItemCount(), accepted ? 15u : 12u) << held;
     }
 }
@@ -90,8 +94,8 @@ TEST(BuyGroupItems, AGroupTakesAtMostFifteenOrders)
 TEST(BuyGroupItems, AnEditRebuildsTheSecurityInPlace)
 {
     SPolicyGroup group = StockGroup();
-    ASSERT_TRUE(AddSecurity(group, Record("600000", true, false)));
-    ASSERT_TRUE(AddSecurity(group, Record("000001", false, false)));
+    ASSERT_TRUE(AddSecurity(group, EditRecord("600000", true, false)));
+    ASSERT_TRUE(AddSecurity(group, EditRecord("000001", false, false)));
     SEditPolicyValues values;
     ASSERT_TRUE(FillRecordOfItem(group, 1, values));
     EXPECT_TRUE(values.secondOn && values.thirdOn);
@@ -111,9 +115,9 @@ TEST(BuyGroupItems, AnEditRebuildsTheSecurityInPlace)
 TEST(BuyGroupItems, DeleteAndMoveTakeTheWholeSecurity)
 {
     SPolicyGroup group = StockGroup();
-    ASSERT_TRUE(AddSecurity(group, Record("600000", true, false)));
-    ASSERT_TRUE(AddSecurity(group, Record("000001", false, false)));
-    ASSERT_TRUE(AddSecurity(group, Record("600036", false, false)));
+    ASSERT_TRUE(AddSecurity(group, EditRecord("600000", true, false)));
+    ASSERT_TRUE(AddSecurity(group, EditRecord("000001", false, false)));
+    ASSERT_TRUE(AddSecurity(group, EditRecord("600036", false, false)));
     EXPECT_FALSE(MoveSecurity(group, "600000", true));
     EXPECT_FALSE(MoveSecurity(group, "600036", false));
     ASSERT_TRUE(MoveSecurity(group, "600000", false));
@@ -129,7 +133,7 @@ TEST(BuyGroupItems, RepoOrdersShareOneQuantity)
 {
     SPolicyGroup group;
     group.Set(policy_group_field::kGroupKind, static_cast<BYTE>(EGroupKind::Repo));
-    SEditPolicyValues values = Record("204001", false, true);
+    SEditPolicyValues values = EditRecord("204001", false, true);
     values.firstQty = 20;
     ASSERT_TRUE(AddSecurity(group, values));
     values.code = "131810";
@@ -148,5 +152,7 @@ TEST(BuyGroupItems, RepoOrdersShareOneQuantity)
     ASSERT_TRUE(ReplaceSecurity(group, 0, edited));
     EXPECT_EQ(group.Item(1)->Get(repo_field::kSellQty), 30);
 }
+
+}  // namespace buy_group_items_test_names
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 using namespace sell_editor_test;
 
-template <class T> T* Control(CDialog& dialog, int id)
+template <class T> T* ControlIn(CDialog& dialog, int id)
 {
     return qobject_cast<T*>(dialog.GetDlgItem(id));
 }
@@ -27,7 +27,7 @@ TEST_F(SellEditorSave, ANewDateStoresTheGroupFlagsTheOldCopyAndTellsTheList)
 {
     presenter.AnswerNextBox(IDOK);  // the future-date warning
     const int result = RunEditor(1, [&](CDlgSellPolicy& d) {
-        Control<QDateEdit>(d, CDlgSellPolicy::kPlannedDateId)->setDate(QDate(2026, 12, 16));
+        ControlIn<QDateEdit>(d, CDlgSellPolicy::kPlannedDateId)->setDate(QDate(2026, 12, 16));
         ASSERT_TRUE(d.IsModified());
         EXPECT_TRUE(d.SavePolicy());
         EXPECT_FALSE(d.IsModified());
@@ -67,7 +67,7 @@ TEST_F(SellEditorSave, TheControlsAreWrittenScaledAndCut)
     group.Item(0)->MutableBytes()[stock_sell_field::kCondCounts] = 0x11;
     group.Item(0)->MutableBytes()[stock_sell_field::kCondCounts + 3] = 0x52;
     RunEditor(1, [&](CDlgSellPolicy& d) {
-        Control<QLabel>(d, CDlgSellPolicy::kNameId)->setText(QString::fromUtf8("浦发银行股份有限"));
+        ControlIn<QLabel>(d, CDlgSellPolicy::kNameId)->setText(QString::fromUtf8("浦发银行股份有限"));
         d.SetDlgItemText(CDlgSellPolicy::kBuyCostId, "10.12");
         d.SetDlgItemText(CDlgSellPolicy::kPreCloseId, "10.13");
         d.SetDlgItemText(quote_control::kStopLossRatio, "99.5");
@@ -110,7 +110,7 @@ TEST_F(SellEditorSave, ClosingAModifiedGroupAsksFirst)
         const int result = RunEditor(1, [&](CDlgSellPolicy& d) {
             if (c.answer != 0)
                 d.SetDlgItemText(CDlgSellPolicy::kQuantityId, std::to_string(quantity).c_str());
-            Control<QPushButton>(d, CDlgSellPolicy::kCloseId)->click();
+            ControlIn<QPushButton>(d, CDlgSellPolicy::kCloseId)->click();
         });
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(refresh.has_value(), c.saved) << c.name;

@@ -22,7 +22,7 @@ namespace {
 
 using namespace sell_editor_test;
 
-template <class T> T* Control(CDialog& dialog, int id)
+template <class T> T* DialogControl(CDialog& dialog, int id)
 {
     return qobject_cast<T*>(dialog.GetDlgItem(id));
 }
@@ -40,7 +40,7 @@ bool Shown(CDialog& d, int id)
 std::vector<int> ModesOf(CDialog& d, int id)
 {
     std::vector<int> modes;
-    QComboBox* combo = Control<QComboBox>(d, id);
+    QComboBox* combo = DialogControl<QComboBox>(d, id);
     for (int i = 0; i < combo->count(); ++i)
         modes.push_back(combo->itemData(i).toInt());
     return modes;
@@ -117,17 +117,17 @@ TEST_F(SellEditor, ConfirmTogglesBetweenKeyInformationAndTheLaterSteps)
     Run(group, 0, 0, [&](CDlgSellPolicy& d) {
         // Key information the check refuses keeps the editor on it.
         presenter.AnswerNextBox(IDOK);
-        Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+        DialogControl<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
         EXPECT_EQ(d.Step(), 0);
         ASSERT_EQ(presenter.Boxes().size(), 1u);
         EXPECT_EQ(presenter.Boxes()[0].text, "请选择股东账号（原因可能是股票信息没取到）！");
         MakeConfirmable(d);
-        Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+        DialogControl<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
         EXPECT_EQ(d.Step(), 1);
         EXPECT_EQ(Text(d, CDlgSellPolicy::kConfirmId), "编辑关键信息");
         EXPECT_FALSE(d.GetDlgItem(CDlgSellPolicy::kCodeId)->isEnabled());
         EXPECT_TRUE(d.GetDlgItem(quote_control::kStopLossMode)->isEnabled());
-        Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+        DialogControl<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
         EXPECT_EQ(d.Step(), 0);
         EXPECT_EQ(Text(d, CDlgSellPolicy::kConfirmId), "确定");
     });
@@ -139,7 +139,7 @@ TEST_F(SellEditor, EnterMovesOnInsteadOfEndingTheEditor)
     bool stillOpen = false;
     const int result = Run(group, 0, 0, [&](CDlgSellPolicy& d) {
         Show(d);
-        QLineEdit* quantity = Control<QLineEdit>(d, CDlgSellPolicy::kQuantityId);
+        QLineEdit* quantity = DialogControl<QLineEdit>(d, CDlgSellPolicy::kQuantityId);
         quantity->setFocus();
         QTest::keyClick(quantity, Qt::Key_Return);
         stillOpen = d.IsModalRunning();
@@ -167,13 +167,13 @@ TEST_F(SellEditor, InputsKeepToTheirLimitsAndHoursRefillTheirMinutes)
             {quote_control::kTakeProfitDelay, "9x0", "90"},
         };
         for (const Case& c : cases) {
-            Control<QLineEdit>(d, c.id)->setText(QString::fromUtf8(c.typed));
+            DialogControl<QLineEdit>(d, c.id)->setText(QString::fromUtf8(c.typed));
             EXPECT_EQ(Text(d, c.id), c.kept) << c.id << " " << c.typed;
         }
-        QComboBox* hour = Control<QComboBox>(d, CDlgSellPolicy::kEndHourId);
+        QComboBox* hour = DialogControl<QComboBox>(d, CDlgSellPolicy::kEndHourId);
         hour->setCurrentIndex(hour->findText("15"));
         emit hour->activated(hour->currentIndex());
-        EXPECT_EQ(Control<QComboBox>(d, CDlgSellPolicy::kEndMinuteId)->count(), 1);
+        EXPECT_EQ(DialogControl<QComboBox>(d, CDlgSellPolicy::kEndMinuteId)->count(), 1);
         hour->setCurrentIndex(hour->findText("9"));
         emit hour->activated(hour->currentIndex());
         EXPECT_EQ(Text(d, CDlgSellPolicy::kEndMinuteId), "30");
@@ -212,8 +212,8 @@ TEST_F(SellEditor, LoadsEveryKeyInformationField)
         EXPECT_EQ(Text(d, CDlgSellPolicy::kQuantityReferenceId), "参考：800");  // the smaller of 1000 and 800
         EXPECT_EQ(Text(d, CDlgSellPolicy::kPreCloseId), "10.50");
         EXPECT_EQ(Text(d, CDlgSellPolicy::kRangeHighId), "12.00");
-        EXPECT_EQ(Control<QDateEdit>(d, CDlgSellPolicy::kBuyDateId)->date(), QDate(2026, 12, 14));
-        EXPECT_EQ(Control<QDateEdit>(d, CDlgSellPolicy::kPlannedDateId)->date(), QDate(2026, 12, 15));
+        EXPECT_EQ(DialogControl<QDateEdit>(d, CDlgSellPolicy::kBuyDateId)->date(), QDate(2026, 12, 14));
+        EXPECT_EQ(DialogControl<QDateEdit>(d, CDlgSellPolicy::kPlannedDateId)->date(), QDate(2026, 12, 15));
         EXPECT_EQ(Text(d, CDlgSellPolicy::kSellTypeId), "60分钟");
         EXPECT_EQ(Text(d, CDlgSellPolicy::kBuyBarId), "10:30-11:30");
         EXPECT_EQ(Text(d, CDlgSellPolicy::kBeginHourId), "9");
@@ -283,7 +283,7 @@ TEST_F(SellEditor, CodeEditCutsToSixDigitsAndStripsLetters)
     SPolicyGroup group = SellGroup("600000");
     Run(group, 0, 0, [&](CDlgSellPolicy& d) {
         AnswerSecurity(d, "600000");
-        QLineEdit* code = Control<QLineEdit>(d, CDlgSellPolicy::kCodeId);
+        QLineEdit* code = DialogControl<QLineEdit>(d, CDlgSellPolicy::kCodeId);
         const std::size_t before = manager.sent.size();
         code->setText("6000011");
         EXPECT_EQ(code->text().toStdString(), "600001");
@@ -320,11 +320,11 @@ TEST_F(SellEditor, SecurityAnswerSetsTheMarketListsAndAccounts)
             AnswerSecurity(d, c.code, c.code[0] == '6' ? "1" : "0");
             EXPECT_EQ(ModesOf(d, quote_control::kStopLossMode), c.stopModes) << c.code;
             EXPECT_EQ(ModesOf(d, quote_control::kTakeProfitMode), c.takeModes) << c.code;
-            QComboBox* accounts = Control<QComboBox>(d, CDlgSellPolicy::kShareholderId);
+            QComboBox* accounts = DialogControl<QComboBox>(d, CDlgSellPolicy::kShareholderId);
             ASSERT_EQ(accounts->count(), 1) << c.code;
             EXPECT_EQ(accounts->currentText().toStdString(), c.account);
             EXPECT_EQ(Shown(d, CDlgSellPolicy::kProtectId), c.protect) << c.code;
-            EXPECT_EQ(Control<QComboBox>(d, quote_control::kStopLossMode)->currentData().toInt(), c.stopMode);
+            EXPECT_EQ(DialogControl<QComboBox>(d, quote_control::kStopLossMode)->currentData().toInt(), c.stopMode);
             EXPECT_NE(LastSent("502"), nullptr) << c.code;
             EXPECT_NE(LastSent("positions"), nullptr) << c.code;
         });
@@ -336,7 +336,7 @@ TEST_F(SellEditor, ShenzhenBestFiveForcesTheImmediateRepost)
     SPolicyGroup group = SellGroup("000001");
     Run(group, 0, 1, [&](CDlgSellPolicy& d) {
         AnswerSecurity(d, "000001", "0");
-        auto* immediate = Control<QCheckBox>(d, quote_control::kStopLossSzRepost);
+        auto* immediate = DialogControl<QCheckBox>(d, quote_control::kStopLossSzRepost);
         EXPECT_TRUE(immediate->isChecked());
         EXPECT_FALSE(immediate->isEnabled());
         EXPECT_TRUE(Shown(d, quote_control::kStopLossSzRepost));
@@ -353,7 +353,8 @@ TEST_F(SellEditor, RiskFlaggedSecurityStartsAtTheLimitDownPriceOnlyWhenAdding)
         SPolicyGroup group = SellGroup("600001");
         Run(group, mode, 0, [&](CDlgSellPolicy& d) {
             AnswerSecurity(d, "600001");
-            EXPECT_EQ(Control<QComboBox>(d, quote_control::kStopLossMode)->currentData().toInt(), mode == 0 ? 50 : 40)
+            EXPECT_EQ(DialogControl<QComboBox>(d, quote_control::kStopLossMode)->currentData().toInt(),
+                      mode == 0 ? 50 : 40)
                 << mode;
         });
     }
@@ -397,7 +398,7 @@ TEST_F(SellEditor, TheEditorsOwnFirstRunsLeaveTheGroupUnmodified)
         EXPECT_FALSE(d.IsModified());
         EXPECT_FALSE(d.GetDlgItem(CDlgSellPolicy::kSaveId)->isEnabled());
         // The investor's own choice is a change.
-        QComboBox* stop = Control<QComboBox>(d, quote_control::kStopLossMode);
+        QComboBox* stop = DialogControl<QComboBox>(d, quote_control::kStopLossMode);
         stop->setCurrentIndex(0);
         emit stop->activated(0);
         EXPECT_TRUE(d.IsModified());
@@ -421,7 +422,7 @@ TEST_F(SellEditor, NothingCountsAsAChangeInTheViewModesOrBeforeTheShow)
         d.SetChanged(true);
         EXPECT_FALSE(d.IsModified());
         Show(d);
-        Control<QLineEdit>(d, CDlgSellPolicy::kQuantityId)->setText("900");
+        DialogControl<QLineEdit>(d, CDlgSellPolicy::kQuantityId)->setText("900");
         EXPECT_TRUE(d.IsModified());
     });
 }
@@ -532,12 +533,12 @@ TEST_F(SellEditor, ProtectionButtonOpensTheSettingsAndRefreshesItsTip)
         AnswerSecurity(d, "600000");
         EXPECT_TRUE(d.ProtectTooltip().startsWith(QString::fromUtf8("止损：五档即成转限价 保护限价：跌停价")));
         presenter.RunNextDialog([](CDialog& protect) {
-            Control<QComboBox>(protect, CPriceProtectSetting::kComboIds[0])->setCurrentIndex(1);
+            DialogControl<QComboBox>(protect, CPriceProtectSetting::kComboIds[0])->setCurrentIndex(1);
             protect.SetDlgItemText(CPriceProtectSetting::kEditIds[0], "1.5");
-            Control<QPushButton>(protect, IDOK)->click();
+            DialogControl<QPushButton>(protect, IDOK)->click();
             return IDOK;
         });
-        Control<QPushButton>(d, CDlgSellPolicy::kProtectId)->click();
+        DialogControl<QPushButton>(d, CDlgSellPolicy::kProtectId)->click();
         EXPECT_TRUE(d.IsModified());
         EXPECT_TRUE(d.ProtectTooltip().contains(QString::fromUtf8("最新价下浮1.50%")));
     });
@@ -557,7 +558,7 @@ TEST_F(SellEditor, ViewModesShowTheProtectionReadOnlyAndLockTheSpins)
             protect.EndDialog(IDCANCEL);
             return IDCANCEL;
         });
-        Control<QPushButton>(d, CDlgSellPolicy::kProtectId)->click();
+        DialogControl<QPushButton>(d, CDlgSellPolicy::kProtectId)->click();
         EXPECT_EQ(presenter.PendingAnswers(), 0u);
         EXPECT_FALSE(d.IsModified());
     });
@@ -597,15 +598,15 @@ TEST_F(SellEditor, ConditionPanelsAreDrivenThroughTheirArea)
     presenter.RunNextDialog([&](CDialog& d) {
         EXPECT_EQ(area.area, editor.ConditionSlot());
         EXPECT_EQ(area.calls, (std::vector<std::string>{"summaries", "layout:concise:locked"}));
-        EXPECT_TRUE(Control<QCheckBox>(d, CDlgSellPolicy::kConciseId)->isChecked());
+        EXPECT_TRUE(DialogControl<QCheckBox>(d, CDlgSellPolicy::kConciseId)->isChecked());
         area.calls.clear();
         Show(editor);
         MakeConfirmable(editor);
-        Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+        DialogControl<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
         EXPECT_EQ(area.calls, (std::vector<std::string>{"arm", "layout:concise:active", "recalc"}));
         area.calls.clear();
         // A typed buy cost reaches the panels' limits once its queued notice arrives.
-        QLineEdit* cost = Control<QLineEdit>(d, CDlgSellPolicy::kBuyCostId);
+        QLineEdit* cost = DialogControl<QLineEdit>(d, CDlgSellPolicy::kBuyCostId);
         cost->setText("10.5");
         QCoreApplication::processEvents();
         EXPECT_EQ(area.calls, (std::vector<std::string>{"limits"}));
@@ -615,7 +616,7 @@ TEST_F(SellEditor, ConditionPanelsAreDrivenThroughTheirArea)
         EXPECT_FALSE(editor.ApplyRestrictSubmission(true, false));
         EXPECT_EQ(area.calls.back(), "clearAll");
         // Unticking the concise form stores it and lays the panels out in full.
-        Control<QCheckBox>(d, CDlgSellPolicy::kConciseId)->click();
+        DialogControl<QCheckBox>(d, CDlgSellPolicy::kConciseId)->click();
         EXPECT_EQ(data.concise, 0);
         EXPECT_EQ(area.calls.back(), "layout:full:active");
         d.EndDialog(IDCANCEL);
@@ -640,7 +641,7 @@ TEST_F(SellEditor, ConfirmingACopyOrAReopenedGroupRecomputesTheRestrictLimits)
         presenter.RunNextDialog([&](CDialog& d) {
             MakeConfirmable(editor);
             area.calls.clear();
-            Control<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
+            DialogControl<QPushButton>(d, CDlgSellPolicy::kConfirmId)->click();
             EXPECT_EQ(std::ranges::count(area.calls, "restrictLimits"), c.recomputed ? 1 : 0)
                 << c.mode << "/" << int{c.saveAs};
             d.EndDialog(IDCANCEL);

@@ -32,7 +32,7 @@ using D = CEditPolicyDlg;
 constexpr DWORD kToday = 20261215;
 constexpr DWORD kNextDay = 20261216;
 
-struct SCode {
+struct SDialogCode {
     std::string name;
     std::uint32_t market;
     bool allowed;
@@ -40,7 +40,7 @@ struct SCode {
 
 class TableLookups final : public IBuyItemLookups {
 public:
-    std::map<std::string, SCode, std::less<>> codes{
+    std::map<std::string, SDialogCode, std::less<>> codes{
         {"600000", {"浦发银行", MarketWord("SHHQ"), true}}, {"000001", {"平安银行", MarketWord("SZHQ"), true}},
         {"600001", {"ST股份", MarketWord("SHHQ"), false}},  {"603999", {"N新股", MarketWord("SHHQ"), false}},
         {"204001", {"GC001", MarketWord("SHHQ"), true}},

@@ -22,7 +22,7 @@ template <class T> T* Control(CDialog& dialog, int id)
     return qobject_cast<T*>(dialog.GetDlgItem(id));
 }
 
-SPolicyGroup SellGroup()
+SPolicyGroup ProtectSellGroup()
 {
     SPolicyGroup group;
     (void)group.AddItem(STradeSignalItem{});
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ProtectSetting, NewGroupShowsTheLimitDownPriceInEveryRow)
 {
-    SPolicyGroup group = SellGroup();
+    SPolicyGroup group = ProtectSellGroup();
     Run(&group, true, [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), "保护限价设置");
         for (int row = 0; row < kProtectRowCount; ++row) {
@@ -65,7 +65,7 @@ TEST_F(ProtectSetting, NewGroupShowsTheLimitDownPriceInEveryRow)
 
 TEST_F(ProtectSetting, LatestPriceRowStartsAtOnePercentAndIsStoredAsAFraction)
 {
-    SPolicyGroup group = SellGroup();
+    SPolicyGroup group = ProtectSellGroup();
     const int result = Run(&group, true, [](CDialog& d) {
         QComboBox* kind = Kind(d, 2);
         kind->setCurrentIndex(1);
@@ -91,7 +91,7 @@ TEST_F(ProtectSetting, LatestPriceRowStartsAtOnePercentAndIsStoredAsAFraction)
 
 TEST_F(ProtectSetting, MinusKeyIsSwallowedAndSpinsStopAtZero)
 {
-    SPolicyGroup group = SellGroup();
+    SPolicyGroup group = ProtectSellGroup();
     group.Item(0)->Set(stop_loss_method_field::kProtectType, protect_kind::kLatestLess);
     group.Item(0)->Set(stop_loss_method_field::kProtectRate, 0.0f);
     Run(&group, true, [](CDialog& d) {
@@ -120,7 +120,7 @@ TEST_F(ProtectSetting, MinusKeyIsSwallowedAndSpinsStopAtZero)
 
 TEST_F(ProtectSetting, ReadOnlyOpensDisabledAndCancelChangesNothing)
 {
-    SPolicyGroup group = SellGroup();
+    SPolicyGroup group = ProtectSellGroup();
     const SPolicyGroup before = group;
     const int result = Run(&group, false, [](CDialog& d) {
         for (int row = 0; row < kProtectRowCount; ++row) {

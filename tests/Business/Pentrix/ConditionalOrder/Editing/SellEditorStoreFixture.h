@@ -8,6 +8,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Common/Messages/ConditionalOrderMessages.h"
 #include "support/FakeClockScope.h"
@@ -26,6 +27,11 @@ protected:
         ASSERT_TRUE(clock.SetServerTime(kTue, 100000));
         calendar.UpdateTradeDate();
         data.available["600000"] = 5000;
+        // The store is the program's one: it opens an account below this test's own program
+        // folder, whatever account and calendar an earlier test left it on.
+        store.SetDataManager(&calendar, &clock);
+        store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+        ASSERT_TRUE(store.LoadForAccount(AccountFolderScope::kFund));
         std::string error;
         ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
         ASSERT_TRUE(list.CreateMessageWindow());
@@ -70,6 +76,7 @@ protected:
         return nullptr;
     }
 
+    AccountFolderScope folders;
     FakeClockScope fake;
     CPolicyClock clock;
     CTradeCalendar calendar{clock};

@@ -9,6 +9,7 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/ISellEditorData.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SQuoteRecord.h"
@@ -29,9 +30,7 @@
 
 namespace sell_editor_test {
 
-constexpr DWORD kTue = 20261215;
-
-struct SCode {
+struct SEditorCode {
     char market;
     const char* name;
     bool risk;
@@ -39,10 +38,10 @@ struct SCode {
 
 class FakeEditorData final : public ISellEditorData {
 public:
-    std::map<std::string, SCode> codes{{"600000", {'1', "浦发银行", false}},
-                                       {"000001", {'0', "平安银行", false}},
-                                       {"600001", {'1', "风险股份", true}},
-                                       {"900901", {0, "沪B股", false}}};
+    std::map<std::string, SEditorCode> codes{{"600000", {'1', "浦发银行", false}},
+                                             {"000001", {'0', "平安银行", false}},
+                                             {"600001", {'1', "风险股份", true}},
+                                             {"900901", {0, "沪B股", false}}};
     std::map<std::string, float> lastPrices{{"600000", 11.0f}, {"000001", 12.0f}};
     std::map<std::string, int> available{{"600000", 800}, {"000001", 300}};
     SServerTime now{kTue, 100000};

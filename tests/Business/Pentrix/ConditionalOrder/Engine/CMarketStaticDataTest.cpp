@@ -3,6 +3,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Common/Securities/SecurityClass.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
@@ -26,10 +27,10 @@ protected:
         data.Items()[item].requestId = 40 + static_cast<unsigned>(item);
         return data.OnStaticAnswer(40 + static_cast<unsigned>(item), answer, text);
     }
-    void LoadCodes(const std::vector<SCode>& codes)
+    void LoadCodes(const std::vector<SStaticCode>& codes)
     {
         std::vector<std::vector<BYTE>> records;
-        for (const SCode& c : codes)
+        for (const SStaticCode& c : codes)
             records.push_back(CodeRecord(c));
         std::string text;
         ASSERT_TRUE(Answer(2, StaticAnswer(kSH, kStaticKindCodeTable, 20261211, records), text));
@@ -123,7 +124,6 @@ TEST_F(MarketStaticData, ShortOrUnmatchedAnswersStoreNothing)
 
 TEST_F(MarketStaticData, PreClosePriceFromOpeningOrFromHoldingsAfterTheClose)
 {
-    constexpr DWORD kFri = 20261211, kMon = 20261214, kTue = 20261215;
     LoadCodes({{7, kSH, "600000", "浦发银行"}, {8, kSH, "600036", "招商银行"}});
     std::string text;
     ASSERT_TRUE(Answer(0, StaticAnswer(kSH, kStaticKindOpening, kFri, {OpeningBytes(7, 10.25f)}), text));

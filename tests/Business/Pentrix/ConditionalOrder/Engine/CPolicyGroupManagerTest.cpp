@@ -6,6 +6,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "support/FakeClockScope.h"
 #include "support/LocalTimes.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // December 2026: Monday 14, Tuesday 15, Wednesday 16, Saturday 19.
-constexpr DWORD kMon = 20261214, kTue = 20261215, kWed = 20261216, kSat = 20261219, kJan4 = 20270104;
+constexpr DWORD kNextSat = 20261219, kJan4 = 20270104;
 
 std::vector<BYTE> FileBytes(const std::string& path)
 {
@@ -413,7 +414,7 @@ TEST_F(PolicyGroupStore, LoadsTheSubmitDatesTodayAndHistory)
     // Tuesday 15:10: stock and any-kind groups go to Wednesday, today is Tuesday.
     At(kTue, 151000);
     Open(SManagerFilter{true, kMon, 4});
-    for (const DWORD date : {kMon, kTue, kWed, kSat})
+    for (const DWORD date : {kMon, kTue, kWed, kNextSat})
         Add(Group(1, static_cast<std::int32_t>(date % 100), date, {SellItem("600000")}));
     SPolicyGroupImportRecord import;
     import.head = {16, kWed, 1, {}};
@@ -426,7 +427,7 @@ TEST_F(PolicyGroupStore, LoadsTheSubmitDatesTodayAndHistory)
     EXPECT_NE(store.FindImportRecord(16, kWed), nullptr);
 
     // Saturday: no trading day to add; no history.
-    At(kSat, 100000);
+    At(kNextSat, 100000);
     store.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
     ASSERT_TRUE(store.Reload());
     EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{}));
@@ -650,16 +651,16 @@ INSTANTIATE_TEST_SUITE_P(Store, PolicyGroupStoreDamagedFiles, ::testing::ValuesI
 // group added for it joins the groups its file holds.
 TEST_F(PolicyGroupStore, ReadsADateItNeverLoadedBeforeWritingIt)
 {
-    constexpr DWORD kFri = 20261218;
+    constexpr DWORD kNextFri = 20261218;
     At(kTue, 100000);
     Open();
-    Add(Group(1, 41, kFri, {SellItem("600000")}));
+    Add(Group(1, 41, kNextFri, {SellItem("600000")}));
     store.Clear();
     ASSERT_TRUE(store.Reload());
     EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{}));
-    Add(Group(1, 42, kFri, {SellItem("600000")}));
+    Add(Group(1, 42, kNextFri, {SellItem("600000")}));
     std::vector<SPolicyGroup> friday;
-    ASSERT_TRUE(ReadGroupFile(FileBytes(GroupFilePath(folders.Account(), kFri)), friday, false));
+    ASSERT_TRUE(ReadGroupFile(FileBytes(GroupFilePath(folders.Account(), kNextFri)), friday, false));
     std::set<std::int32_t> ids;
     for (const SPolicyGroup& group : friday)
         ids.insert(group.Get(policy_group_field::kGroupId));

@@ -1,6 +1,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ namespace {
 // December 2026: Friday 11, Saturday 12, Sunday 13, Monday 14, Tuesday 15, Wednesday 16;
 // Thursday 31 is the last day of the year, Friday 1 January 2027 a holiday, Monday 4 the next
 // trading day.
-constexpr DWORD kFri = 20261211, kSat = 20261212, kSun = 20261213, kMon = 20261214, kTue = 20261215, kWed = 20261216,
-                kYearEnd = 20261231, kNewYear = 20270101, kJan4 = 20270104;
+constexpr DWORD kYearEnd = 20261231, kNewYear = 20270101, kJan4 = 20270104;
 
 constexpr std::array kKinds{EGroupKind::Stock, EGroupKind::Repo, EGroupKind::Any};
 

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace c_trade_policy_group_maker_test_names {
+
 using namespace signal_item_field;
 
 using CFakeMaker = CStubPolicyGroupMaker;
@@ -555,5 +559,7 @@ TEST(PolicyGroupMaker, MarketTextsCategoriesAndPredicates)
     EXPECT_EQ(CTradePolicyGroupMaker::FindRiseAddItemOfCode(items, "ab0001"), &items[2]);  // the last one
     EXPECT_EQ(CTradePolicyGroupMaker::FindRiseAddItemOfCode(items, "600000"), nullptr);
 }
+
+}  // namespace c_trade_policy_group_maker_test_names
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesManagerSetting.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/CDlgDownloadProgress.h"
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace data_manager_test {
-
-constexpr DWORD kTue = 20261215;
 
 struct SentData {
     std::string what;  // the kind, or the function of a text request

@@ -4,13 +4,12 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroGroupStatusItem.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyStatusItem.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr DWORD kFri = 20261211, kMon = 20261214, kTue = 20261215;
 
 STavroGroupStatusItem FullGroupStatus()
 {

@@ -1,10 +1,10 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr DWORD kTue = 20261215, kWed = 20261216;
 constexpr WORD kPeriod = 2;
 
 // A signal as the outside source delivers it, and the order a group holds for one.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kTue = 20261215, kWed = 20261216;
+constexpr DWORD kSyncTue = 20261215, kSyncWed = 20261216;
 
 class FakeServerLists : public IPolicyServerLists {
 public:
@@ -54,7 +54,7 @@ SPolicyGroup SubmittedSellGroup()
     CSellConditionEntry overtime = Use(item, ESellCondition::Overtime, 495);
     overtime.Set(overtime_field::kHoldPeriods, 3);
     overtime.Set(overtime_field::kRise, 200);
-    SPolicyGroup group = Group(1, 1, kTue, {item});
+    SPolicyGroup group = Group(1, 1, kSyncTue, {item});
     group.Set(policy_group_field::kTimeEnd, 150000);
     return group;
 }
@@ -63,11 +63,11 @@ class ServerReconciliation : public PolicyGroupStore {
 protected:
     void SetUp() override
     {
-        At(kTue, 100000);
+        At(kSyncTue, 100000);
         Open();
         store.SetServerLists(&lists);
     }
-    SPolicyGroup* Live(std::int32_t id, WORD direction) { return store.FindActiveGroup(id, kTue, direction); }
+    SPolicyGroup* Live(std::int32_t id, WORD direction) { return store.FindActiveGroup(id, kSyncTue, direction); }
 
     FakeServerLists lists;
 };
@@ -206,7 +206,7 @@ TEST_F(ServerReconciliation, CheckServerGroupMatchComparesFundsAndCountsOfBuyGro
 {
     STradeSignalItem submitted = BuyItem("600000", 1000, 100);
     submitted.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
-    SPolicyGroup local = Group(0, 1, kTue, {submitted, submitted});
+    SPolicyGroup local = Group(0, 1, kSyncTue, {submitted, submitted});
     local.Set(policy_group_field::kOccupiedFunds, 1000.0);
     Add(local);
     const BYTE resubmit = Live(1, 0)->Get(policy_group_field::kMaxOrderFailedCount);
@@ -228,7 +228,8 @@ TEST_F(ServerReconciliation, CheckServerGroupMatchComparesFundsAndCountsOfBuyGro
     EXPECT_EQ(check(1000, 2, 101), "线上条件单与本地条件单股数不一致（600000 ）！");
 }
 
-STavroPolicyStatusItem Status(std::int32_t group, WORD policy, std::int64_t qty, BYTE state = '<', DWORD date = kTue)
+STavroPolicyStatusItem Status(std::int32_t group, WORD policy, std::int64_t qty, BYTE state = '<',
+                              DWORD date = kSyncTue)
 {
     STavroPolicyStatusItem status;
     status.tradeDate = date;
@@ -256,11 +257,11 @@ STavroPolicyGroupGetListAItem ServerGroupRecord(std::int32_t id, DWORD date, BYT
 TEST_F(ServerReconciliation, SyncSumsAnExtendedSlotAndKeepsOtherConditionsApart)
 {
     Add(SubmittedSellGroup());
-    lists.groups[1] = ServerGroupRecord(1, kTue, 10, 350);
+    lists.groups[1] = ServerGroupRecord(1, kSyncTue, 10, 350);
     // 396 was cancelled and posted again as 410: one slot. 495 is the overtime entry; merged
     // first, it leaves the extended block to be started again by the sums' reset alone.
     lists.statuses = {Status(1, 495, 50), Status(1, 396, 100, '('), Status(1, 410, 200),
-                      Status(1, 410, 9000, '<', kWed)};
+                      Status(1, 410, 9000, '<', kSyncWed)};
 
     for (int pass = 0; pass < 2; ++pass) {
         store.SyncServerGroups(false, 0, 0);
@@ -286,15 +287,15 @@ TEST_F(ServerReconciliation, SyncGivesBuyOrdersTheirOwnRecordsAndNeedsTheView)
     first.Set(signal_item_field::kItemNo, 7);
     STradeSignalItem second = first;
     second.Set(signal_item_field::kItemNo, 8);
-    Add(Group(0, 1, kTue, {first, second}));
+    Add(Group(0, 1, kSyncTue, {first, second}));
     lists.statuses = {Status(1, 8, 60, '2')};
 
     store.SetServerLists(nullptr);
-    store.SyncServerGroups(true, 1, kTue);
+    store.SyncServerGroups(true, 1, kSyncTue);
     EXPECT_FALSE(Live(1, 0)->Item(1)->IsServerMarked()) << "no view, no merge";
 
     store.SetServerLists(&lists);
-    store.SyncServerGroups(true, 1, kTue);
+    store.SyncServerGroups(true, 1, kSyncTue);
     const STradeSignalItem& merged = *Live(1, 0)->Item(1);
     EXPECT_TRUE(merged.IsServerMarked());
     EXPECT_EQ(merged.BuyStatus().tradedQty, 60);
@@ -325,7 +326,7 @@ TEST_F(ServerReconciliation, UpdateGroupStatusPassesOverCancelledSellRecords)
     STavroPolicyStatusItem cancelled = Status(1, 410, 200);
     cancelled.status.cancelled = 1;
     const STavroPolicyStatusItem records[] = {Status(1, 396, 100), cancelled};
-    std::vector<BYTE> answer = GroupStatusAnswer(ServerGroupRecord(1, kTue, 30, 100).status, records);
+    std::vector<BYTE> answer = GroupStatusAnswer(ServerGroupRecord(1, kSyncTue, 30, 100).status, records);
 
     std::vector<BYTE> cut(answer.begin(), answer.end() - 1);
     EXPECT_FALSE(store.UpdateGroupStatus(cut)) << "a count the bytes cannot hold";

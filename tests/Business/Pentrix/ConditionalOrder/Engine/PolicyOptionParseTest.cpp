@@ -18,6 +18,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace policy_option_parse_test_names {
+
 using namespace signal_item_field;
 using namespace option_type;
 
@@ -552,5 +556,7 @@ TEST(PolicyOptionParse, PolicyIdBlocksAndFloatComparison)
     for (const SCase& c : {SCase{2, 1, 1}, SCase{1, 1, 0}, SCase{1, 2, -1}, SCase{nan, 1, -1}, SCase{1, nan, -1}})
         EXPECT_EQ(CTradePolicyGroupMaker::CompareFloats(c.a, c.b), c.expected) << c.a << " " << c.b;
 }
+
+}  // namespace policy_option_parse_test_names
 
 }  // namespace

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace policy_round_trip_test_names {
+
 using namespace signal_item_field;
 
 constexpr BYTE kRiseAdd = 200;
@@ -155,5 +159,7 @@ TEST(PolicyRoundTrip, RepoOrdersSurviveAssemblyAndParsing)
         }
     }
 }
+
+}  // namespace policy_round_trip_test_names
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
@@ -33,7 +34,10 @@
 
 namespace policy_server_test {
 
-constexpr DWORD kTue = 20261215, kMon = 20261214, kWed = 20261216, kThu = 20261217;
+using ::kMon;
+using ::kThu;
+using ::kTue;
+using ::kWed;
 
 struct SentRequest {
     unsigned* slot = nullptr;

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace s_policy_group_test_names {
+
 using namespace policy_group_field;
 
 // A sell group's header as a group file holds it, with its one order's first bytes.
@@ -187,5 +191,7 @@ TEST(PolicyGroupWarningOnRecords, FollowsTheFirstSellOrdersRangeMark)
     none = nullptr;
     EXPECT_FALSE(PolicyGroupHasWarning(&none));
 }
+
+}  // namespace s_policy_group_test_names
 
 }  // namespace

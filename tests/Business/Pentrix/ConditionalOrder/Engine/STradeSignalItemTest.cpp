@@ -6,6 +6,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace s_trade_signal_item_test_names {
+
 using namespace signal_item_field;
 
 std::vector<BYTE> ZeroOrder()
@@ -327,5 +331,7 @@ TEST_F(ConditionEntryLookup, SlotsAreSharedOnlyByTheExtendedFallBack)
     ASSERT_TRUE(item.SetCondCount(ESellCondition::ExtendedFallBack, 0));
     EXPECT_EQ(item.FindEntryIndex(396), std::nullopt);
 }
+
+}  // namespace s_trade_signal_item_test_names
 
 }  // namespace

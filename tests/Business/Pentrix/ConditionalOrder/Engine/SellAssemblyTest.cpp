@@ -18,6 +18,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace sell_assembly_test_names {
+
 using namespace signal_item_field;
 
 STradeSignalItem SellOrder(const char* market = "0")
@@ -392,5 +396,7 @@ TEST(SellAssembly, FailuresCarryTheirStepsText)
         EXPECT_EQ(error, c.error);
     }
 }
+
+}  // namespace sell_assembly_test_names
 
 }  // namespace

@@ -16,6 +16,10 @@
 
 namespace {
 
+// The field names below are this file's own: another source compiled in the same unit
+// may name another record's fields alike.
+namespace sell_record_golden_test_names {
+
 using namespace signal_item_field;
 
 // Expected wire bytes written field by field, independently of the record codecs.
@@ -182,5 +186,7 @@ TEST(SellRecordGolden, StopLossLatestPriceLineFollowsMarketCodeStyle)
         EXPECT_EQ(records[0][120 + 6], c.limit ? 1 : 0);  // the limit line is the baseline
     }
 }
+
+}  // namespace sell_record_golden_test_names
 
 }  // namespace

@@ -17,7 +17,7 @@ inline constexpr DWORD kSH = MarketWord("SHHQ");
 inline constexpr DWORD kSZ = MarketWord("SZHQ");
 inline constexpr DWORD kRiskBit28 = 1u << 28, kRiskBit29 = 1u << 29;
 
-struct SCode {
+struct SStaticCode {
     DWORD id;
     DWORD type;
     const char* code;
@@ -26,7 +26,7 @@ struct SCode {
     DWORD riskBits = 0;
 };
 
-inline std::vector<BYTE> CodeRecord(const SCode& c)
+inline std::vector<BYTE> CodeRecord(const SStaticCode& c)
 {
     std::vector<BYTE> record(kCodeTableRecordSize, 0);
     le::Put32(record.data(), c.id);

@@ -46,7 +46,7 @@ public:
     STavroPolicyItem record;
 };
 
-SPolicyGroup Group(WORD direction, BYTE kind, int number = 7)
+SPolicyGroup LinesGroup(WORD direction, BYTE kind, int number = 7)
 {
     SPolicyGroup group = SubmittableBuyGroup(1);
     group.Set(head::kGroupNo, number);
@@ -60,7 +60,7 @@ SPolicyGroup Group(WORD direction, BYTE kind, int number = 7)
 
 TEST(GroupStatusLines, GroupInfoOfAGroupWithoutNumber)
 {
-    SPolicyGroup group = Group(0, 0, -1);
+    SPolicyGroup group = LinesGroup(0, 0, -1);
     group.Set(head::kTradedQty, std::int64_t{300});
     group.Set(head::kTradedAmount, std::int64_t{30360000});
     group.Set(head::kLastCalcTime, DWORD{101502123});
@@ -100,7 +100,7 @@ TEST(GroupStatusLines, GroupInfoOfAGroupWithoutNumber)
                      "DenyModify:              否",
                      "ServerVersion:           3.2.1"}));
     // Without a data manager there is no version line; a repo sell group names its kinds.
-    SPolicyGroup repo = Group(1, 1);
+    SPolicyGroup repo = LinesGroup(1, 1);
     const Lines lines = GroupInfoLines(repo, std::nullopt, "", std::nullopt);
     EXPECT_EQ(lines[0], "组号:                    7");
     EXPECT_EQ(lines[1], "买卖类型:                卖");
@@ -111,7 +111,7 @@ TEST(GroupStatusLines, GroupInfoOfAGroupWithoutNumber)
 
 TEST(GroupStatusLines, StatusRowsStateNotDueAndEngineOrder)
 {
-    SPolicyGroup group = Group(1, 0);
+    SPolicyGroup group = LinesGroup(1, 0);
     STavroPolicyStatusItem status{};
     status.groupId = 93003099;
     status.policyId = 2;
@@ -176,7 +176,7 @@ TEST(GroupStatusLines, BuyDetailWithoutPositionEndsWithThePlaceholder)
     method.n64PriceAdd = -100;
     CRecord buy(1);
     buy.Add(option_type::kPriceCompare, compare).Add(option_type::kBSFlagPrice, method);
-    EXPECT_EQ(DetailLines(Group(0, 0), buy.record, std::nullopt),
+    EXPECT_EQ(DetailLines(LinesGroup(0, 0), buy.record, std::nullopt),
               (Lines{"BeginTime:              09:30:00",
                      "EndTime:                14:57:00",
                      "前收价(*10000):         101200",
@@ -223,7 +223,7 @@ TEST(GroupStatusLines, SellDetailPerConditionType)
     stopLoss.Add(option_type::kPriceCompare, line)
         .Add(option_type::kBSFlagPrice, toLimit)
         .Add(option_type::kNextOp2, repost);
-    const Lines lines = DetailLines(Group(1, 0), stopLoss.record, listed);
+    const Lines lines = DetailLines(LinesGroup(1, 0), stopLoss.record, listed);
     const Lines head{"卖出类型:               止损",
                      "TimeBegin:              09:30:00",
                      "TimeEnd:                14:57:00",
@@ -264,7 +264,7 @@ TEST(GroupStatusLines, SellDetailPerConditionType)
         .Add(option_type::kClientUseHoldDays, hold)
         .Add(option_type::kBSFlagPrice, limit)
         .Add(option_type::kNextOp2, repost);
-    const Lines more = DetailLines(Group(1, 0), overtime.record, listed);
+    const Lines more = DetailLines(LinesGroup(1, 0), overtime.record, listed);
     for (const char* expected :
          {"卖出类型:               超时卖出", "------------TAVRO_OPT__TimeRange-------------",
           "生效时间:               (93000-145000)", "持仓周期(K线):          5", "委托方式:               限价",
@@ -281,13 +281,13 @@ TEST(GroupStatusLines, RepoDetailAndAMalformedRunStopsTheWalk)
     CRecord repo(0, 150);
     repo.Add(option_type::kDepend, depend).Add(option_type::kInvalid, invalid);
     EXPECT_EQ(
-        DetailLines(Group(1, 1), repo.record, std::nullopt),
+        DetailLines(LinesGroup(1, 1), repo.record, std::nullopt),
         (Lines{"BeginTime:              09:30:00", "EndTime:                14:57:00", "前收价(*10000):         101200",
                "委托数量:               200", "------------TAVRO_OPT__Depend-------------", "DependPolicyId:         3",
                "DependType:             TAVRO_Depend_Full ", "------------TAVRO_OPT__Invalid-------------",
                "OtherPolicy_MinMatchRate:     0.25"}));
     repo.record.options.resize(repo.record.options.size() - 3);
-    EXPECT_EQ(DetailLines(Group(1, 1), repo.record, std::nullopt).size(), 7u);
+    EXPECT_EQ(DetailLines(LinesGroup(1, 1), repo.record, std::nullopt).size(), 7u);
 }
 
 // True when run stands in lines as one contiguous stretch.
@@ -354,7 +354,7 @@ TEST(GroupStatusLines, SellConditionsAndTheirOrderMethods)
           {"委托方式:               五档即成转限价", "保护限价类型:           跌停价"}}},
     };
     for (const SCase& c : cases) {
-        const Lines lines = DetailLines(Group(1, 0), c.record.record, listed);
+        const Lines lines = DetailLines(LinesGroup(1, 0), c.record.record, listed);
         for (const Lines& run : c.runs)
             EXPECT_TRUE(HoldsRun(lines, run)) << c.name << ": " << run.front();
     }

@@ -3,13 +3,12 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyClock.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr DWORD kMon = 20261214, kTue = 20261215;
 
 // The server clock stands at 10:00:30 of Tuesday, a trade date.
 class StatusTexts : public ::testing::Test {

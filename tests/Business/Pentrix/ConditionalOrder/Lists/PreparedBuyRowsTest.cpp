@@ -4,6 +4,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradeCalendar.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/GroupStatusTexts.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "support/FakeClockScope.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@ namespace {
 
 using namespace prepared_buy;
 namespace head = policy_group_field;
-
-constexpr DWORD kTue = 20261215;
 
 // Group 7: a first position of 600000 with a second position behind it, and a rise-add
 // order of 000001; only the first order is submitted.

@@ -10,18 +10,18 @@
 
 namespace {
 
-constexpr DWORD kToday = 20261215;
+constexpr DWORD kSavingDay = 20261215;
 constexpr DWORD kNextDay = 20261216;
 
 class BuyGroupSaving : public PolicyGroupStore {
 protected:
     void SetUp() override
     {
-        At(kToday, 100000);
+        At(kSavingDay, 100000);
         Open();
-        edited = ShanghaiGroup(21, kToday, 1000);
+        edited = ShanghaiGroup(21, kSavingDay, 1000);
         edited.Set(policy_group_field::kGroupNo, 1);
-        form = DayForm(kToday, "1.01");
+        form = DayForm(kSavingDay, "1.01");
     }
     bool Save() { return SaveGroupToManager(edited, form, {&lookups, &settings}, store, &host); }
     std::vector<const SPolicyGroup*> Live() const
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(BuyGroupSaving, NewGroupStoredWithNumberAndWrittenAtOnce)
 {
-    Add(Group(0, 5, kToday, {BuyItem("000001", 100000, 100)}));  // number -1: not counted
+    Add(Group(0, 5, kSavingDay, {BuyItem("000001", 100000, 100)}));  // number -1: not counted
     ASSERT_TRUE(Save());
     ASSERT_EQ(Live().size(), 2u);
     EXPECT_EQ(Live()[1]->Get(policy_group_field::kGroupNo), 1);
@@ -108,7 +108,7 @@ TEST_F(BuyGroupSaving, RefusedNewDateKeepsTheOldCopy)
     EXPECT_FALSE(Save());
     EXPECT_EQ(presenter.Boxes().back().text, "同一组条件单，交易方向不一致！");
     ASSERT_EQ(Live().size(), 1u);
-    EXPECT_EQ(Live()[0]->Get(policy_group_field::kTradeDate), kToday) << "the group is not lost";
+    EXPECT_EQ(Live()[0]->Get(policy_group_field::kTradeDate), kSavingDay) << "the group is not lost";
 }
 
 TEST_F(BuyGroupSaving, RefusedChecksStoreNothingButReloadTheLists)

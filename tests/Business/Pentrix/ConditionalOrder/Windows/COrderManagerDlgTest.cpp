@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/DataManagerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerMessages.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/OrderManagerTestKit.h"
 #include "Business/Pentrix/PentrixTestHost.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace data_manager_test;
 using namespace order_manager_test;
-
-constexpr DWORD kMon = 20261214, kSat = 20261212;
 
 QDate DateOf(DWORD value)
 {

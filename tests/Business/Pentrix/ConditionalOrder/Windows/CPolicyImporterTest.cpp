@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SellEntryIds.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Common/Utility/LittleEndian.h"
 #include "ImportSignalFixture.h"
 #include "support/StockSellOrder.h"
@@ -14,8 +15,6 @@
 #include <set>
 
 namespace {
-
-constexpr DWORD kTue = 20261215, kMon = 20261214;
 
 STradeSignalItem Dated(STradeSignalItem item, std::int64_t signalId, std::int64_t signalGroupId)
 {

@@ -38,7 +38,7 @@ struct SPosted {
 };
 
 // A listed stock buy group of Tuesday with orders of 600000, numbered and of period 0.
-SPolicyGroup Listed(std::int32_t id, int no, std::size_t orders = 1, DWORD date = kTue)
+SPolicyGroup ListedGroup(std::int32_t id, int no, std::size_t orders = 1, DWORD date = kTue)
 {
     SPolicyGroup group = SubmittableBuyGroup(orders);
     group.Set(head::kGroupId, id);
@@ -110,7 +110,7 @@ protected:
         std::int32_t id = 0;
         for (const Row& row : rows) {
             ++id;
-            SPolicyGroup group = Listed(id, id, 1, row.date);
+            SPolicyGroup group = ListedGroup(id, id, 1, row.date);
             row.change(group);
             Add(group);
         }
@@ -171,20 +171,20 @@ protected:
 
 TEST_F(PreparedBuyList, FilterTakesLiveNumberedBuyGroupsOfTheChosenDatesAndPeriod)
 {
-    Add(Listed(1, 1));
-    Add(Listed(2, 2, 2, kThu));  // two trading days ahead
-    Add(Listed(3, 3, 1, kMon));  // yesterday
-    SPolicyGroup period2 = Listed(4, 4);
+    Add(ListedGroup(1, 1));
+    Add(ListedGroup(2, 2, 2, kThu));  // two trading days ahead
+    Add(ListedGroup(3, 3, 1, kMon));  // yesterday
+    SPolicyGroup period2 = ListedGroup(4, 4);
     period2.Set(head::kSignalType, WORD{2});
     Add(period2);
-    Add(Listed(5, -1));
-    SPolicyGroup sell = Listed(6, 6);
+    Add(ListedGroup(5, -1));
+    SPolicyGroup sell = ListedGroup(6, 6);
     sell.Set(head::kDirection, WORD{1});
     sell.Item(0)->Set(signal_item_field::kIsBuy, DWORD{0});
     Add(sell);
-    Add(Listed(7, 7));
+    Add(ListedGroup(7, 7));
     store.MarkGroupDeleted(7, kTue);
-    SPolicyGroup abnormal = Listed(8, 8);
+    SPolicyGroup abnormal = ListedGroup(8, 8);
     abnormal.Set(head::kServerGroupStatus, DWORD{30});
     abnormal.Set(head::kStopErrorLevelCode, std::int16_t{5});
     Add(abnormal);
@@ -214,7 +214,7 @@ TEST_F(PreparedBuyList, FilterTakesLiveNumberedBuyGroupsOfTheChosenDatesAndPerio
 
 TEST_F(PreparedBuyList, GroupsSortAsWholesAndFundsCompareAsNumbers)
 {
-    SPolicyGroup a = Listed(1, 1), b = Listed(2, 2, 2), c = Listed(3, 3);
+    SPolicyGroup a = ListedGroup(1, 1), b = ListedGroup(2, 2, 2), c = ListedGroup(3, 3);
     a.Set(head::kOccupiedFunds, 5000.0);
     b.Set(head::kOccupiedFunds, 200.0);
     c.Set(head::kOccupiedFunds, 900000.0);
@@ -343,8 +343,8 @@ TEST_F(PreparedBuyList, ModifyOpensModeOneOrLockedModeWithItsReason)
 TEST_F(PreparedBuyList, SubmitSendsTheNewGroupOrItsUnsubmittedOrdersAndMarksTheAnswer)
 {
     lookups.preCloses["600000"] = 10.1234f;
-    Add(Listed(1, 1));
-    SPolicyGroup partly = Listed(2, 2, 3);
+    Add(ListedGroup(1, 1));
+    SPolicyGroup partly = ListedGroup(2, 2, 3);
     MarkSubmitted(partly, 2);
     Add(partly);
     Create();
@@ -415,7 +415,7 @@ TEST_F(PreparedBuyList, SubmitRefusalsComeBeforeTheDialog)
 TEST_F(PreparedBuyList, GroupDeletedElsewhereIsAskedAboutInsteadOfSent)
 {
     lookups.preCloses["600000"] = 10.1234f;
-    Add(Listed(1, 1));
+    Add(ListedGroup(1, 1));
     host.deletedOnServer = {1};
     Create();
     for (const int answer : {IDNO, IDYES}) {
@@ -434,15 +434,15 @@ TEST_F(PreparedBuyList, GroupDeletedElsewhereIsAskedAboutInsteadOfSent)
 
 TEST_F(PreparedBuyList, DeleteGoesOnlineWithdrawsAnImportOrMarksLocally)
 {
-    SPolicyGroup stopped = Listed(1, 1);
+    SPolicyGroup stopped = ListedGroup(1, 1);
     MarkSubmitted(stopped, 1);
     stopped.Set(head::kServerGroupStatus, DWORD{30});
     Add(stopped);
-    SPolicyGroup imported = Listed(2, 2);
+    SPolicyGroup imported = ListedGroup(2, 2);
     imported.Set(head::kDenyModify, BYTE{1});
     Add(imported);
-    Add(Listed(3, 3));
-    SPolicyGroup running = Listed(4, 4);
+    Add(ListedGroup(3, 3));
+    SPolicyGroup running = ListedGroup(4, 4);
     MarkSubmitted(running, 1);
     running.Set(head::kServerGroupStatus, DWORD{10});
     Add(running);
@@ -485,7 +485,7 @@ TEST_F(PreparedBuyList, DeleteGoesOnlineWithdrawsAnImportOrMarksLocally)
 
 TEST_F(PreparedBuyList, AddTakesTheOrderDateAndANewNumberSaveAsACopy)
 {
-    Add(Listed(1, 1));
+    Add(ListedGroup(1, 1));
     Create();
     std::string caption;
     ExpectDialog(&caption);

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace sell_list_test;
-using L = CPrepareSellPolicyDlg;
+using SellDlg = CPrepareSellPolicyDlg;
 namespace head = policy_group_field;
 
 struct SEditorRun {
@@ -29,7 +29,7 @@ struct SEditorRun {
     BYTE saveAs = 0;
 };
 
-void MarkSubmitted(SPolicyGroup& group)
+void MarkGroupSubmitted(SPolicyGroup& group)
 {
     for (STradeSignalItem& item : group.Items())
         item.Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
@@ -65,7 +65,7 @@ protected:
             repoModes.push_back(mode);
             return IDOK;
         };
-        list = std::make_unique<L>(Parts(), std::move(seams));
+        list = std::make_unique<SellDlg>(Parts(), std::move(seams));
         ASSERT_TRUE(list->Create(&parent));
     }
     std::vector<std::int32_t> ListedIds() const
@@ -97,7 +97,7 @@ protected:
     std::vector<SGroupKey> deletes;
     std::vector<SEditorRun> runs;
     std::vector<int> repoModes;
-    std::unique_ptr<L> list;
+    std::unique_ptr<SellDlg> list;
 };
 
 TEST_F(PreparedSellList, FiltersGiveTheirRowSets)
@@ -113,7 +113,7 @@ TEST_F(PreparedSellList, FiltersGiveTheirRowSets)
     SPolicyGroup abnormal = SellGroup(5);
     abnormal.Set(head::kServerGroupStatus, DWORD{30});
     abnormal.Set(head::kStopErrorLevelCode, std::int16_t{5});
-    MarkSubmitted(abnormal);
+    MarkGroupSubmitted(abnormal);
     Add(abnormal);
 
     struct SRow {
@@ -143,9 +143,9 @@ TEST_F(PreparedSellList, EmptyListShowsOneBlankRowAndDisablesTheGroupButtons)
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(list->GroupGrid()->Grid()->GetRowCount(), 2);
     EXPECT_EQ(Cell(1, 0), "");
-    for (int id : {L::kSubmit, L::kModify, L::kDelete})
+    for (int id : {SellDlg::kSubmit, SellDlg::kModify, SellDlg::kDelete})
         EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(L::kSettings));
+    EXPECT_TRUE(Enabled(SellDlg::kSettings));
 }
 
 TEST_F(PreparedSellList, CellsShowNumberMarksQuantityStatusAndDate)
@@ -177,7 +177,7 @@ TEST_F(PreparedSellList, CellsShowNumberMarksQuantityStatusAndDate)
 TEST_F(PreparedSellList, SubmitDecisionsFollowTheirOrder)
 {
     SPolicyGroup submitted = SellGroup(1);
-    MarkSubmitted(submitted);
+    MarkGroupSubmitted(submitted);
     Add(submitted);
     Add(SellGroup(2, kThu));
     SPolicyGroup stopped = SellGroup(3);
@@ -192,7 +192,7 @@ TEST_F(PreparedSellList, SubmitDecisionsFollowTheirOrder)
     Add(endsAt1459);
     Create();
     Select(1);
-    EXPECT_FALSE(Enabled(L::kSubmit)) << "nothing left to submit";
+    EXPECT_FALSE(Enabled(SellDlg::kSubmit)) << "nothing left to submit";
 
     struct SRow {
         std::int32_t id;
@@ -212,7 +212,7 @@ TEST_F(PreparedSellList, SubmitDecisionsFollowTheirOrder)
         At(kTue, row.time);
         runs.clear();
         Select(row.id);
-        EXPECT_EQ(Click(L::kSubmit), row.text) << row.id;
+        EXPECT_EQ(Click(SellDlg::kSubmit), row.text) << row.id;
         ASSERT_EQ(runs.size(), row.editorMode < 0 ? 0u : 1u) << row.id;
         if (row.editorMode >= 0) {
             EXPECT_EQ(runs.front().mode, row.editorMode) << row.id;
@@ -229,11 +229,11 @@ TEST_F(PreparedSellList, ModifyOfAnImportedGroupExplainsAndOpensReadOnly)
     Add(SellGroup(2));
     Create();
     Select(1);
-    EXPECT_EQ(Click(L::kModify), "外部导入条件单无法修改。");
+    EXPECT_EQ(Click(SellDlg::kModify), "外部导入条件单无法修改。");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].mode, sell_editor_mode::kViewLocked);
     Select(2);
-    EXPECT_EQ(Click(L::kModify), "");
+    EXPECT_EQ(Click(SellDlg::kModify), "");
     EXPECT_EQ(runs[1].mode, sell_editor_mode::kModify);
 }
 
@@ -244,10 +244,10 @@ TEST_F(PreparedSellList, SaveAsOpensTheEditorOnACloneAfterTheRestrictionQuestion
     Add(marked);
     Create();
     Select(1);
-    EXPECT_EQ(Click(L::kSaveAs, {IDNO}),
+    EXPECT_EQ(Click(SellDlg::kSaveAs, {IDNO}),
               std::string(kTextSubmitConditionUnsupported) + std::string(kTextContinueSaveAs));
     EXPECT_TRUE(runs.empty());
-    (void)Click(L::kSaveAs, {IDYES});
+    (void)Click(SellDlg::kSaveAs, {IDYES});
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].mode, sell_editor_mode::kAdd);
     EXPECT_EQ(runs[0].saveAs, 1);
@@ -256,13 +256,13 @@ TEST_F(PreparedSellList, SaveAsOpensTheEditorOnACloneAfterTheRestrictionQuestion
 TEST_F(PreparedSellList, DeleteOfAStoppedSubmittedGroupGoesOnlineAndLeavesTheStore)
 {
     SPolicyGroup stopped = SellGroup(1);
-    MarkSubmitted(stopped);
+    MarkGroupSubmitted(stopped);
     stopped.Set(head::kServerGroupStatus, DWORD{30});
     Add(stopped);
     Add(SellGroup(2));
     Create();
     Select(1);
-    EXPECT_EQ(Click(L::kDelete, {IDYES}), "确定 要删除选中组中的全部条件单吗？");
+    EXPECT_EQ(Click(SellDlg::kDelete, {IDYES}), "确定 要删除选中组中的全部条件单吗？");
     QCoreApplication::processEvents();
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].groupId, 1);
@@ -271,7 +271,7 @@ TEST_F(PreparedSellList, DeleteOfAStoppedSubmittedGroupGoesOnlineAndLeavesTheSto
     EXPECT_EQ(g_LastSellGroupKey.groupId, 2u);
 
     Select(2);
-    EXPECT_EQ(Click(L::kDelete, {IDYES, IDOK}), "确定 要删除选中组中的全部条件单吗？");
+    EXPECT_EQ(Click(SellDlg::kDelete, {IDYES, IDOK}), "确定 要删除选中组中的全部条件单吗？");
     EXPECT_EQ(presenter.Boxes().back().text, "该组条件单已删除");
     EXPECT_EQ(store.FindActiveGroup(2, kTue, 1), nullptr);
     EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{1}));
@@ -312,10 +312,10 @@ TEST_F(PreparedSellList, ReverseRepoGroupsGoToTheBuyGroupDialog)
     Add(repo);
     Create();
     Select(1);
-    (void)Click(L::kSaveAs);
-    (void)Click(L::kModify);
+    (void)Click(SellDlg::kSaveAs);
+    (void)Click(SellDlg::kModify);
     const std::size_t sent = manager.sent.size();
-    (void)Click(L::kSubmit, {IDOK, IDOK});
+    (void)Click(SellDlg::kSubmit, {IDOK, IDOK});
     EXPECT_EQ(repoModes,
               (std::vector<int>{commit_policy::kAddMode, commit_policy::kModifyMode, commit_policy::kSubmitMode}));
     EXPECT_TRUE(runs.empty()) << "never the sell editor";

@@ -13,6 +13,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgPolicyGroupStatus.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
@@ -60,8 +61,6 @@ using namespace data_manager_test;
 using namespace order_manager_test;
 using policy_server_test::GroupListPage;
 using policy_server_test::SPageGroup;
-
-constexpr DWORD kMon = 20261214, kWed = 20261216;
 
 struct SGateCase {
     const char* name;

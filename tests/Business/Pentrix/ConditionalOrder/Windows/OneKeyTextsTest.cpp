@@ -38,7 +38,7 @@ SPolicyGroup BuyGroup()
 }
 
 // A stock sell group of one order in the market, changed by the row.
-SPolicyGroup SellGroup(const char* market, const std::function<void(STradeSignalItem&)>& change)
+SPolicyGroup OneKeySellGroup(const char* market, const std::function<void(STradeSignalItem&)>& change)
 {
     STradeSignalItem item = Named(SellItem("600000"), 1, "浦发银行");
     item.SetText(item_field::kMarket, market);
@@ -82,19 +82,19 @@ const DescriptionCase kDescriptionCases[] = {
          return group;
      },
      "占用资金：0.10万元，生效时间09:30-15:00\r\n(1)  204001  GC001  2.50元  10股"},
-    {"shanghaiWithRest", [] { return SellGroup("1", [](STradeSignalItem& i) { Put32(i, 172, 1); }); },
+    {"shanghaiWithRest", [] { return OneKeySellGroup("1", [](STradeSignalItem& i) { Put32(i, 172, 1); }); },
      std::string(kSellHead) +
          "五档即成转限价，未成交部分转“五档即成转限价”（如已跌停则重挂“跌停价委托”）\r\n止盈报价 "},
-    {"shenzhenPlain", [] { return SellGroup("0", [](STradeSignalItem&) {}); },
+    {"shenzhenPlain", [] { return OneKeySellGroup("0", [](STradeSignalItem&) {}); },
      std::string(kSellHead) + "五档即成剩撤\r\n止盈报价 "},
-    {"otherMarketShowsNoStopLossQuote", [] { return SellGroup("2", [](STradeSignalItem&) {}); },
+    {"otherMarketShowsNoStopLossQuote", [] { return OneKeySellGroup("2", [](STradeSignalItem&) {}); },
      std::string(kSellHead) + "\r\n止盈报价 "},
     {"limitStopLossWinsOverMarket",
-     [] { return SellGroup("1", [](STradeSignalItem& i) { i.MutableBytes()[184] = 1; }); },
+     [] { return OneKeySellGroup("1", [](STradeSignalItem& i) { i.MutableBytes()[184] = 1; }); },
      std::string(kSellHead) + "限价止损委托\r\n止盈报价 "},
     {"touchPriceTimed",
      [] {
-         return SellGroup("0", [](STradeSignalItem& i) {
+         return OneKeySellGroup("0", [](STradeSignalItem& i) {
              Put32(i, 210, 1);
              i.MutableBytes()[216] = 1;
              const std::int64_t price = 1200;
@@ -175,7 +175,7 @@ class OneKeySellCondition : public ::testing::TestWithParam<ConditionCase> {};
 TEST_P(OneKeySellCondition, EndsTheOrdersDescription)
 {
     const ConditionCase& row = GetParam();
-    SPolicyGroup group = SellGroup("2", [&row](STradeSignalItem& item) {
+    SPolicyGroup group = OneKeySellGroup("2", [&row](STradeSignalItem& item) {
         item.Set(stock_sell_field::kBuyCostPrice, std::int64_t{100000});
         ASSERT_TRUE(item.SetCondCount(row.condition, 1));
         CSellConditionEntry entry = item.Entry(row.condition, 0);

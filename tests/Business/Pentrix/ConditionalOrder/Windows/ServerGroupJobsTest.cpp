@@ -2,6 +2,7 @@
 
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupGetListAItem.h"
+#include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Common/Utility/LittleEndian.h"
 #include "HistoryBufferKit.h"
 #include "ImportSignalFixture.h"
@@ -16,8 +17,6 @@
 #include <optional>
 
 namespace {
-
-constexpr DWORD kTue = 20261215, kMon = 20261214;
 
 class ServerGroupJobs : public PolicyGroupStore {
 protected:

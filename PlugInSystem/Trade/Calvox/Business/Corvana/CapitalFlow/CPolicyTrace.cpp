@@ -19,7 +19,7 @@ constexpr const char* kSigningQueryError = "客户协议签署流水查询错误
 constexpr const char* kAgreementTitle = "流水协议揭示书";
 constexpr int kAgreementWidth = 1024;
 constexpr int kAgreementHeight = 768;
-constexpr int kBlack = 0;
+constexpr int kBlackText = 0;
 constexpr const char* kSendFailed = "发送请求失败！";
 
 // A ticket travels in a header line and in the address: a line break in it would add lines
@@ -36,7 +36,7 @@ CPolicyTrace::CPolicyTrace(SPolicyTraceLinks links) : m_links(std::move(links)),
     if (!m_links.showResult)
         m_links.showResult = [dpi = m_links.dpi](const std::string& text, const std::string& caption) {
             CConfirmDlg dialog(nullptr, dpi);
-            dialog.SetParams(text, caption, kBlack, "确定", true);
+            dialog.SetParams(text, caption, kBlackText, "确定", true);
             (void)dialog.DoModal();
         };
 }
@@ -71,7 +71,7 @@ bool CPolicyTrace::Run(bool schedule)
 
     ITradeBusiWndManager* manager = m_links.manager;
     if (manager == nullptr ||
-        manager->ShowConfirmDialog(m_links.settings->riskTips.c_str(), "提示", kBlack, "马上签署") != IDOK) {
+        manager->ShowConfirmDialog(m_links.settings->riskTips.c_str(), "提示", kBlackText, "马上签署") != IDOK) {
         Trace("ConfirmDlg() 没有点击前往签署");
         return false;
     }

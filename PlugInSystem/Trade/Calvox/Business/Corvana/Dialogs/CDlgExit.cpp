@@ -18,7 +18,7 @@
 namespace {
 
 // The template in dialog units.
-constexpr QSize kTemplateSize(225, 109);
+constexpr QSize kExitTemplateSize(225, 109);
 constexpr QRect kIconUnits(47, 26, 20, 20);
 constexpr QRect kPromptUnits(76, 31, 92, 8);
 constexpr QRect kUpdateCheckUnits(76, 49, 107, 10);
@@ -26,7 +26,7 @@ constexpr QRect kExitUnits(30, 68, 50, 17);
 constexpr QRect kRestartUnits(88, 68, 50, 17);
 constexpr QRect kMinimiseUnits(146, 68, 50, 17);
 // The system's large icon size at 96 dpi.
-constexpr int kIconPixels96 = 32;
+constexpr int kExitIconPixels96 = 32;
 
 HWND g_openExitDialog = kNullHwnd;
 
@@ -61,10 +61,10 @@ bool CDlgExit::OnInitDialog()
     const QFont font = DialogTemplateFont(m_dpi);
     widget->setFont(font);
     const SDialogBaseUnits base = DialogBaseUnits(font);
-    const QSize client = MapDialogSize(kTemplateSize, base);
+    const QSize client = MapDialogSize(kExitTemplateSize, base);
     widget->setFixedSize(client);
 
-    const int iconPixels = ScaleByDpi(kIconPixels96, m_dpi);
+    const int iconPixels = ScaleByDpi(kExitIconPixels96, m_dpi);
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = widget->style()->standardIcon(QStyle::SP_MessageBoxQuestion);

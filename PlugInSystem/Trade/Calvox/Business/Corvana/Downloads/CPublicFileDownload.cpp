@@ -22,7 +22,7 @@ namespace {
 // Room for any folder the host names.
 constexpr int kPathBytes = 4096;
 
-const char* CellOrEmpty(const CTextTable& table, const char* column)
+const char* FirstCellOrEmpty(const CTextTable& table, const char* column)
 {
     const char* value = table.GetValue(1, column);
     return value != nullptr ? value : "";
@@ -71,9 +71,9 @@ void CPublicFileDownload::OnAnswer(const TradeEventRecord& record)
     if (host == nullptr || !ParseAnswerBody(record.data, &function, &table, FALSE) ||
         !plat::EqualsNoCase(function, kPublicFunction) || table.GetRowCount() < 2)
         return;
-    const long long position = std::atoll(CellOrEmpty(table, "position"));
-    const long long total = std::atoll(CellOrEmpty(table, "totalsize"));
-    if (!plat::EqualsNoCase(CellOrEmpty(table, "filename"), kRiskTipFileName) || total <= 0 || position != total)
+    const long long position = std::atoll(FirstCellOrEmpty(table, "position"));
+    const long long total = std::atoll(FirstCellOrEmpty(table, "totalsize"));
+    if (!plat::EqualsNoCase(FirstCellOrEmpty(table, "filename"), kRiskTipFileName) || total <= 0 || position != total)
         return;
     char folder[kPathBytes] = {};
     if (!host->GetPath(kSettingsPathKind, folder, kPathBytes))
@@ -81,6 +81,6 @@ void CPublicFileDownload::OnAnswer(const TradeEventRecord& record)
     // The file is kept in the code page it came in, as the settings files are.
     const std::string path = std::string(folder, ::strnlen(folder, sizeof folder)) + kRiskTipFileName;
     std::string error;
-    if (!plat::WriteFileAtomic(path, plat::Utf8ToGbk(CellOrEmpty(table, "filecontent")), &error))
+    if (!plat::WriteFileAtomic(path, plat::Utf8ToGbk(FirstCellOrEmpty(table, "filecontent")), &error))
         qCWarning(lcCentral) << "the risk tips were not kept:" << error.c_str();
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString Q(const char* utf8)
+QString Text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
@@ -45,19 +45,19 @@ CComunicationSetDlg::~CComunicationSetDlg() = default;
 void CComunicationSetDlg::BuildForm()
 {
     QWidget* widget = GetWidget();
-    widget->setWindowTitle(Q("通讯设置"));
+    widget->setWindowTitle(Text("通讯设置"));
     widget->setFont(DialogTemplateFont(m_dpi));
     auto* outer = new QVBoxLayout(widget);
 
     auto* serverRow = new QHBoxLayout;
-    serverRow->addWidget(new QLabel(Q("普通交易："), widget));
+    serverRow->addWidget(new QLabel(Text("普通交易："), widget));
     m_serverList = new QComboBox(widget);
     m_serverList->setMinimumWidth(ScaleByDpi(kServerListWidth, m_dpi));
     m_serverList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     serverRow->addWidget(m_serverList, 1);
     AddControl(kServerListId, m_serverList);
     for (const auto& [id, text] : {std::pair{kAddId, "添加"}, {kModifyId, "修改"}, {kDeleteId, "删除"}}) {
-        auto* button = new QPushButton(Q(text), widget);
+        auto* button = new QPushButton(Text(text), widget);
         button->setAutoDefault(false);
         button->setEnabled(false);
         button->setVisible(false);
@@ -66,9 +66,9 @@ void CComunicationSetDlg::BuildForm()
     }
     outer->addLayout(serverRow);
 
-    auto* group = new QGroupBox(Q("代理设置"), widget);
+    auto* group = new QGroupBox(Text("代理设置"), widget);
     auto* grid = new QGridLayout(group);
-    m_useProxy = new QCheckBox(Q("使用代理上网"), group);
+    m_useProxy = new QCheckBox(Text("使用代理上网"), group);
     grid->addWidget(m_useProxy, 0, 0, 1, 4);
     AddControl(kUseProxyId, m_useProxy);
     auto* kinds = new QButtonGroup(group);
@@ -76,7 +76,7 @@ void CComunicationSetDlg::BuildForm()
     for (const auto& [id, text, member] : {std::tuple{kSocks4Id, "SOCKET4协议", &m_socks4},
                                            {kSocks5Id, "SOCKET5协议", &m_socks5},
                                            {kHttpId, "HTTP代理", &m_http}}) {
-        auto* radio = new QRadioButton(Q(text), group);
+        auto* radio = new QRadioButton(Text(text), group);
         kinds->addButton(radio);
         grid->addWidget(radio, 1, column++);
         AddControl(id, radio);
@@ -99,7 +99,7 @@ void CComunicationSetDlg::BuildForm()
                             SField{kPortLabelId, "端口：", kPortId, m_port, 2, 2},
                             SField{kUserLabelId, "用户名：", kUserId, m_user, 3, 0},
                             SField{kPasswordLabelId, "密码：", kPasswordId, m_password, 3, 2}}) {
-        auto* label = new QLabel(Q(f.label), group);
+        auto* label = new QLabel(Text(f.label), group);
         grid->addWidget(label, f.row, f.column);
         grid->addWidget(f.edit, f.row, f.column + 1);
         AddControl(f.labelId, label);
@@ -108,16 +108,16 @@ void CComunicationSetDlg::BuildForm()
     group->setVisible(false);
     outer->addWidget(group);
 
-    m_autoChoose = new QCheckBox(Q("连接最快站点"), widget);
+    m_autoChoose = new QCheckBox(Text("连接最快站点"), widget);
     m_autoChoose->setVisible(false);
     outer->addWidget(m_autoChoose);
     AddControl(kAutoChooseId, m_autoChoose);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* ok = new QPushButton(Q("确定"), widget);
+    auto* ok = new QPushButton(Text("确定"), widget);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Q("取消"), widget);
+    auto* cancel = new QPushButton(Text("取消"), widget);
     cancel->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

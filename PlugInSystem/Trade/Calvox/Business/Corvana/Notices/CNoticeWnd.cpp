@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kCaptionHeightAt96 = 30;
-constexpr int kGapAt96 = 5;
+constexpr int kNoticeGapAt96 = 5;
 constexpr int kBodyInset = 4;
 constexpr int kCaptionTextIndent = 10;
 
@@ -130,7 +130,7 @@ void CNoticeWnd::Layout(int width, int height)
                  .adjusted(kBodyInset, kBodyInset, -kBodyInset, -kBodyInset);
     m_close = QRect();
     if (!m_look.closeFaces.isNull()) {
-        const int gap = Scaled(kGapAt96);
+        const int gap = Scaled(kNoticeGapAt96);
         const QSize face(m_look.closeFaces.width(), m_look.closeFaces.height() / 2);
         m_close = QRect(QPoint(width - gap - face.width(), gap), face);
     }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kGapAt96 = 5;
-constexpr int kLineHeightAt96 = 20;
+constexpr int kUpdateGapAt96 = 5;
+constexpr int kUpdateLineHeightAt96 = 20;
 constexpr int kLinkWideningAt96 = 10;
 constexpr int kLinkFontPixelsAt96 = 12;
 constexpr std::size_t kTipBytes = 255;
@@ -40,12 +40,12 @@ void CUpdateMessageWnd::DrawBody(QPainter& painter, const QRect& body)
     painter.setFont(m_linkFont);
     painter.setPen(QColor(0, 0, 255));
     const QFontMetrics metrics(m_linkFont);
-    const int left = body.left() + Scaled(kGapAt96);
+    const int left = body.left() + Scaled(kUpdateGapAt96);
     int top = body.top();
     for (STipInfo& tip : m_tips) {
         const QString text = QString::fromStdString(tip.text);
-        tip.click =
-            QRect(left, top, metrics.horizontalAdvance(text) + Scaled(kLinkWideningAt96), Scaled(kLineHeightAt96));
+        tip.click = QRect(left, top, metrics.horizontalAdvance(text) + Scaled(kLinkWideningAt96),
+                          Scaled(kUpdateLineHeightAt96));
         painter.drawText(tip.click, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         top = tip.click.bottom() + 1;
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-using namespace price_panel;
-using namespace price_text;
-
 // The template's font: "宋体" 9 points.
 constexpr int kTemplatePoints = 9;
 
@@ -63,7 +60,7 @@ const SModeLabels* LabelsOfMode(int mode)
 
 CDlgPrice::CDlgPrice(HWND owner, int dpi, const QFont& valueFont, ServerTimeFunction serverTime)
     : m_owner(owner), m_dpi(dpi > 0 ? dpi : 96), m_valueFont(valueFont), m_serverTime(std::move(serverTime)),
-      m_priceFormat(kDefaultPriceFormat)
+      m_priceFormat(price_text::kDefaultPriceFormat)
 {
 }
 
@@ -82,7 +79,7 @@ bool CDlgPrice::Create(CWnd* parent)
     // The view may outlive this object by a moment (it is deleted later): a click then finds
     // the handle gone and reaches nothing.
     const HWND self = GetSafeHwnd();
-    for (const SPanelControl& control : PanelTemplate()) {
+    for (const price_panel::SPanelControl& control : price_panel::PanelTemplate()) {
         if (control.id == 0)
             continue;
         if (CMyStatic* value = view->Value(control.id)) {
@@ -95,10 +92,11 @@ bool CDlgPrice::Create(CWnd* parent)
             AddControl(control.id, view->Label(control.id));
         }
     }
-    const SPanelSize size = PanelSize(m_dpi);
+    const price_panel::SPanelSize size = price_panel::PanelSize(m_dpi);
     MoveWindow(0, 0, size.width, size.baseHeight);
     view->LayoutValueColumns();
-    for (const int id : {kLimitRowLabelId, kLimitRowMiddleId, kLimitRowLeftId, kLimitRowRightId})
+    for (const int id : {price_panel::kLimitRowLabelId, price_panel::kLimitRowMiddleId, price_panel::kLimitRowLeftId,
+                         price_panel::kLimitRowRightId})
         ShowControl(id, false);
     return true;
 }
@@ -123,9 +121,9 @@ void CDlgPrice::SetQuote(SQuoteRecord quote, const char* priceFormat, float limi
     case kBondMode:
         // A quote without the bond values: the bond fields show nothing, the limit row the
         // limit prices.
-        SetValue(kLastPriceId, kNoValue, true, false, kRed);
-        SetValue(kPriceRowRightId, kNoValue, true, true, kRed);
-        SetValue(kCloseRowRightId, kNoValue, false, true, kGreen);
+        SetValue(price_panel::kLastPriceId, price_text::kNoValue, true, false, price_text::kPriceRed);
+        SetValue(price_panel::kPriceRowRightId, price_text::kNoValue, true, true, price_text::kPriceRed);
+        SetValue(price_panel::kCloseRowRightId, price_text::kNoValue, false, true, price_text::kPriceGreen);
         ShowBondLimitRow(limitUp, limitDown);
         break;
     default: break;
@@ -144,11 +142,14 @@ void CDlgPrice::SetQuoteEx(SQuoteRecord quote, const char* priceFormat, float li
     case 2:
     case 4: ShowLastAndClose(quote); break;
     case kBondMode:
-        SetValue(kLastPriceId, PriceText(netPrice, m_priceFormat), true, false,
-                 netPrice > quote.previousClose ? kRed : kBlue);
-        SetValue(kPreviousCloseId, PriceText(quote.previousClose, m_priceFormat), true, false, kBlack);
-        SetValue(kPriceRowRightId, PriceText(fullPrice, m_priceFormat), true, true, kRed);
-        SetValue(kCloseRowRightId, InterestText(accruedInterest), false, true, kGreen);
+        SetValue(price_panel::kLastPriceId, price_text::PriceText(netPrice, m_priceFormat), true, false,
+                 netPrice > quote.previousClose ? price_text::kPriceRed : price_text::kPriceBlue);
+        SetValue(price_panel::kPreviousCloseId, price_text::PriceText(quote.previousClose, m_priceFormat), true, false,
+                 price_text::kPriceBlack);
+        SetValue(price_panel::kPriceRowRightId, price_text::PriceText(fullPrice, m_priceFormat), true, true,
+                 price_text::kPriceRed);
+        SetValue(price_panel::kCloseRowRightId, price_text::InterestText(accruedInterest), false, true,
+                 price_text::kPriceGreen);
         ShowBondLimitRow(limitUp, limitDown);
         break;
     default: break;
@@ -170,39 +171,50 @@ void CDlgPrice::ShowOrderBook(const SQuoteRecord& quote)
     for (std::size_t k = 0; k < kQuoteLevels; ++k) {
         const SQuoteLevel& ask = quote.asks[k];
         const SQuoteLevel& bid = quote.bids[k];
-        SetValue(kAskPriceIds[k], PriceText(ask.price, m_priceFormat), true, false, PriceColour(ask.price, close));
-        SetValue(kAskVolumeIds[k], VolumeText(ask.volume, m_tradingUnit), false, true, kBlue);
-        SetValue(kBidPriceIds[k], PriceText(bid.price, m_priceFormat), true, false, PriceColour(bid.price, close));
-        SetValue(kBidVolumeIds[k], VolumeText(bid.volume, m_tradingUnit), false, true, kRed);
+        SetValue(price_panel::kAskPriceIds[k], price_text::PriceText(ask.price, m_priceFormat), true, false,
+                 price_text::PriceColour(ask.price, close));
+        SetValue(price_panel::kAskVolumeIds[k], price_text::VolumeText(ask.volume, m_tradingUnit), false, true,
+                 price_text::kPriceBlue);
+        SetValue(price_panel::kBidPriceIds[k], price_text::PriceText(bid.price, m_priceFormat), true, false,
+                 price_text::PriceColour(bid.price, close));
+        SetValue(price_panel::kBidVolumeIds[k], price_text::VolumeText(bid.volume, m_tradingUnit), false, true,
+                 price_text::kPriceRed);
     }
 }
 
 void CDlgPrice::ShowPriceRows(const SQuoteRecord& quote, float limitUp, float limitDown)
 {
     ShowLastAndClose(quote);
-    SetValue(kPriceRowRightId, LimitUpText(limitUp, m_priceFormat), true, true, kRed);
-    SetValue(kCloseRowRightId, LimitText(limitDown, m_priceFormat), true, true, kGreen);
+    SetValue(price_panel::kPriceRowRightId, price_text::LimitUpText(limitUp, m_priceFormat), true, true,
+             price_text::kPriceRed);
+    SetValue(price_panel::kCloseRowRightId, price_text::LimitText(limitDown, m_priceFormat), true, true,
+             price_text::kPriceGreen);
 }
 
 void CDlgPrice::ShowLastAndClose(const SQuoteRecord& quote)
 {
-    SetValue(kLastPriceId, PriceText(quote.lastPrice, m_priceFormat), true, false,
-             PriceColour(quote.lastPrice, quote.previousClose));
-    SetValue(kPreviousCloseId, PriceText(quote.previousClose, m_priceFormat), true, false, kBlack);
+    SetValue(price_panel::kLastPriceId, price_text::PriceText(quote.lastPrice, m_priceFormat), true, false,
+             price_text::PriceColour(quote.lastPrice, quote.previousClose));
+    SetValue(price_panel::kPreviousCloseId, price_text::PriceText(quote.previousClose, m_priceFormat), true, false,
+             price_text::kPriceBlack);
 }
 
 void CDlgPrice::ShowTradingLimits(const SQuoteRecord& quote, float limitUp, float limitDown)
 {
     const SLimitRule rule = LimitRuleFor(quote);
     const SLimitPrices limits = ComputeLimitPrices(quote, rule, limitUp, limitDown, IsCallAuctionTime());
-    SetValue(kLimitRowLeftId, LimitText(limits.buy, m_priceFormat), true, false, kRed);
-    SetValue(kLimitRowRightId, LimitText(limits.sell, m_priceFormat), true, true, kGreen);
+    SetValue(price_panel::kLimitRowLeftId, price_text::LimitText(limits.buy, m_priceFormat), true, false,
+             price_text::kPriceRed);
+    SetValue(price_panel::kLimitRowRightId, price_text::LimitText(limits.sell, m_priceFormat), true, true,
+             price_text::kPriceGreen);
 }
 
 void CDlgPrice::ShowBondLimitRow(float limitUp, float limitDown)
 {
-    SetValue(kLimitRowLeftId, LimitUpText(limitUp, m_priceFormat), true, false, kRed);
-    SetValue(kLimitRowRightId, LimitText(limitDown, m_priceFormat), true, true, kGreen);
+    SetValue(price_panel::kLimitRowLeftId, price_text::LimitUpText(limitUp, m_priceFormat), true, false,
+             price_text::kPriceRed);
+    SetValue(price_panel::kLimitRowRightId, price_text::LimitText(limitDown, m_priceFormat), true, true,
+             price_text::kPriceGreen);
 }
 
 SLimitRule CDlgPrice::LimitRuleFor(const SQuoteRecord& quote)
@@ -224,12 +236,12 @@ void CDlgPrice::UpdateLimitTips(int securityClass)
     if (sentences.buy != m_buyTip) {
         m_buyTip = sentences.buy;
         if (m_view)
-            m_view->SetLimitTip(kLimitRowLabelId, BuyLimitTip(m_buyTip));
+            m_view->SetLimitTip(price_panel::kLimitRowLabelId, BuyLimitTip(m_buyTip));
     }
     if (sentences.sell != m_sellTip) {
         m_sellTip = sentences.sell;
         if (m_view)
-            m_view->SetLimitTip(kLimitRowMiddleId, SellLimitTip(m_sellTip));
+            m_view->SetLimitTip(price_panel::kLimitRowMiddleId, SellLimitTip(m_sellTip));
     }
 }
 
@@ -237,7 +249,7 @@ void CDlgPrice::ClearQuote()
 {
     if (!m_view)
         return;
-    for (int id = kFirstValueId; id < kFirstValueId + kValueCount; ++id)
+    for (int id = price_panel::kFirstValueId; id < price_panel::kFirstValueId + price_panel::kValueCount; ++id)
         m_view->Value(id)->Clear();
 }
 
@@ -255,24 +267,24 @@ void CDlgPrice::SetDisplayMode(int mode)
     m_buyTip.clear();
     m_sellTip.clear();
     if (m_view) {
-        m_view->SetLimitTip(kLimitRowLabelId, {});
-        m_view->SetLimitTip(kLimitRowMiddleId, {});
+        m_view->SetLimitTip(price_panel::kLimitRowLabelId, {});
+        m_view->SetLimitTip(price_panel::kLimitRowMiddleId, {});
     }
     if (const SModeLabels* labels = LabelsOfMode(mode)) {
-        SetLabel(kPriceRowLabelId, labels->priceRow);
-        SetLabel(kCloseRowLabelId, labels->closeRow);
+        SetLabel(price_panel::kPriceRowLabelId, labels->priceRow);
+        SetLabel(price_panel::kCloseRowLabelId, labels->closeRow);
         if (labels->priceMiddle != nullptr) {
-            SetLabel(kPriceRowMiddleId, labels->priceMiddle);
-            SetLabel(kCloseRowMiddleId, labels->closeMiddle);
+            SetLabel(price_panel::kPriceRowMiddleId, labels->priceMiddle);
+            SetLabel(price_panel::kCloseRowMiddleId, labels->closeMiddle);
         } else {
             // No mode shows these two again; the order views never choose this mode.
-            ShowControl(kPriceRowMiddleId, false);
-            ShowControl(kCloseRowMiddleId, false);
+            ShowControl(price_panel::kPriceRowMiddleId, false);
+            ShowControl(price_panel::kCloseRowMiddleId, false);
         }
-        ShowControl(kPriceRowRightId, labels->rightValuesShown);
-        ShowControl(kCloseRowRightId, labels->rightValuesShown);
-        SetLabel(kLimitRowLabelId, labels->limitRowLeft);
-        SetLabel(kLimitRowMiddleId, labels->limitRowMiddle);
+        ShowControl(price_panel::kPriceRowRightId, labels->rightValuesShown);
+        ShowControl(price_panel::kCloseRowRightId, labels->rightValuesShown);
+        SetLabel(price_panel::kLimitRowLabelId, labels->limitRowLeft);
+        SetLabel(price_panel::kLimitRowMiddleId, labels->limitRowMiddle);
     }
     UpdateLimitRow(LimitRowShown());
     m_tradingUnit = TradingUnitOfMode(mode);
@@ -298,11 +310,12 @@ BOOL CDlgPrice::RelayToolTipEvent(MSG*)
 
 void CDlgPrice::UpdateLimitRow(bool show)
 {
-    for (const int id : {kLimitRowLabelId, kLimitRowMiddleId, kLimitRowLeftId, kLimitRowRightId})
+    for (const int id : {price_panel::kLimitRowLabelId, price_panel::kLimitRowMiddleId, price_panel::kLimitRowLeftId,
+                         price_panel::kLimitRowRightId})
         ShowControl(id, show);
     if (!m_view)
         return;
-    const SPanelSize size = PanelSize(m_dpi);
+    const price_panel::SPanelSize size = price_panel::PanelSize(m_dpi);
     m_view->resize(m_view->width(), size.baseHeight + (show ? size.limitRowHeight : 0));
     m_view->update();
     m_view->LayoutValueColumns();

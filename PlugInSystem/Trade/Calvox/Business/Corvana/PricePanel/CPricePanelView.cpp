@@ -9,9 +9,7 @@
 
 namespace {
 
-using namespace price_panel;
-
-constexpr int kFirstLabelId = kPriceRowLabelId;
+constexpr int kFirstLabelId = price_panel::kPriceRowLabelId;
 // The limit texts are long; they wrap at this width (at 96 dpi) and stay up for 30 s so they
 // can be read.
 constexpr int kTipWidth = 360;
@@ -35,8 +33,8 @@ CPricePanelView::CPricePanelView(int dpi, const QFont& labelFont, const QFont& v
 {
     setFont(labelFont);
     setAutoFillBackground(false);
-    for (const SPanelControl& control : PanelTemplate()) {
-        const QRect place = PanelUnitsToPixels(control.units, dpi);
+    for (const price_panel::SPanelControl& control : price_panel::PanelTemplate()) {
+        const QRect place = price_panel::PanelUnitsToPixels(control.units, dpi);
         if (control.label != nullptr) {
             auto* label = new QLabel(QString::fromUtf8(control.label), this);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -47,9 +45,9 @@ CPricePanelView::CPricePanelView(int dpi, const QFont& labelFont, const QFont& v
         }
         auto* value = new CMyStatic(this, valueFont, dpi);
         value->setGeometry(place);
-        m_values[control.id - kFirstValueId] = value;
+        m_values[control.id - price_panel::kFirstValueId] = value;
     }
-    for (const int id : {kLimitRowLabelId, kLimitRowMiddleId}) {
+    for (const int id : {price_panel::kLimitRowLabelId, price_panel::kLimitRowMiddleId}) {
         Label(id)->setToolTipDuration(kTipShowMs);
         Label(id)->setStyleSheet(TipStyle(valueFont));
     }
@@ -57,8 +55,8 @@ CPricePanelView::CPricePanelView(int dpi, const QFont& labelFont, const QFont& v
 
 CMyStatic* CPricePanelView::Value(int id) const
 {
-    const int index = id - kFirstValueId;
-    return index >= 0 && index < kValueCount ? m_values[index] : nullptr;
+    const int index = id - price_panel::kFirstValueId;
+    return index >= 0 && index < price_panel::kValueCount ? m_values[index] : nullptr;
 }
 
 QLabel* CPricePanelView::Label(int id) const
@@ -69,14 +67,14 @@ QLabel* CPricePanelView::Label(int id) const
 
 void CPricePanelView::LayoutValueColumns()
 {
-    const SValueColumns columns = ValueColumns(width(), m_dpi);
-    const auto place = [](QWidget* control, const SCellSpan& span) {
+    const price_panel::SValueColumns columns = price_panel::ValueColumns(width(), m_dpi);
+    const auto place = [](QWidget* control, const price_panel::SCellSpan& span) {
         if (control == nullptr)
             return;
         const QRect now = control->geometry();
         control->setGeometry(span.left, now.top(), span.width, now.height());
     };
-    for (const SColumnRow& row : ColumnRows()) {
+    for (const price_panel::SColumnRow& row : price_panel::ColumnRows()) {
         place(Value(row.right), columns.right);
         if (row.middle != 0)
             place(Label(row.middle), columns.middle);
@@ -108,11 +106,11 @@ void CPricePanelView::paintEvent(QPaintEvent*)
     const auto separate = [&](int upperId, int lowerId) {
         const QWidget* upper = Value(upperId);
         const QWidget* lower = Value(lowerId);
-        if (const std::optional<int> y = SeparatorY(upper->geometry(), lower->geometry()))
+        if (const std::optional<int> y = price_panel::SeparatorY(upper->geometry(), lower->geometry()))
             painter.drawLine(client.left(), *y, client.right() - 1, *y);
     };
-    separate(kAskPriceIds[0], kBidPriceIds[0]);
-    separate(kBidPriceIds[4], kLastPriceId);
+    separate(price_panel::kAskPriceIds[0], price_panel::kBidPriceIds[0]);
+    separate(price_panel::kBidPriceIds[4], price_panel::kLastPriceId);
 }
 
 void CPricePanelView::resizeEvent(QResizeEvent* event)

@@ -81,8 +81,8 @@ std::string PriceText(float value, std::string_view format)
 QRgb PriceColour(float value, float previousClose)
 {
     if (value > previousClose)
-        return kRed;
-    return value == previousClose ? kBlack : kGreen;
+        return kPriceRed;
+    return value == previousClose ? kPriceBlack : kPriceGreen;
 }
 
 std::string LimitUpText(float value, std::string_view format)

@@ -9,10 +9,10 @@
 
 namespace price_text {
 
-inline constexpr QRgb kRed = qRgb(255, 0, 0);
-inline constexpr QRgb kGreen = qRgb(0, 128, 0);
-inline constexpr QRgb kBlue = qRgb(0, 0, 255);
-inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+inline constexpr QRgb kPriceRed = qRgb(255, 0, 0);
+inline constexpr QRgb kPriceGreen = qRgb(0, 128, 0);
+inline constexpr QRgb kPriceBlue = qRgb(0, 0, 255);
+inline constexpr QRgb kPriceBlack = qRgb(0, 0, 0);
 
 // The panel's price format until the owner gives one.
 inline constexpr const char* kDefaultPriceFormat = "%.2f";

@@ -26,7 +26,9 @@ inline constexpr int kCancel = 10;
 inline constexpr int kSpecial = 12;  // after-hours fixed price, and every credit function
 }  // namespace menu_image
 
-// The conditional-order entry appears only in the conditional-order edition (product id 3).
+// The conditional-order edition's product id: only it shows the conditional-order entry.
+inline constexpr int kConditionalOrderProduct = 3;
+
 [[nodiscard]] std::vector<SMenuEntry> StockMenu(int productId);
 [[nodiscard]] std::vector<SMenuEntry> BondMenu();
 [[nodiscard]] std::vector<SMenuEntry> FundMenu();

@@ -58,8 +58,6 @@ namespace {
 // The login type the login dialog records for a margin account.
 constexpr int kMarginLoginType = 1;
 constexpr unsigned kMillisecondsPerMinute = 60'000;
-// The conditional-order edition's window that needs the flow agreement first.
-constexpr int kConditionalOrderProduct = 3;
 constexpr const char* kConditionalOrdersPath = "条件下单";
 // IMainApp::GetPath's kind for the host's settings folder.
 constexpr int kSettingsPathKind = 2;

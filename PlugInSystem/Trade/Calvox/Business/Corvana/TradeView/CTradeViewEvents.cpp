@@ -1,6 +1,7 @@
 // The trading view's reactions to the session: logins, a lost channel and its relogin, a failed
 // login, the lock screen and its buttons, the exit question and the updater's notices.
 #include "Business/Corvana/Login/LoginMessages.h"
+#include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CLockWnd.h"
 #include "Business/Corvana/TradeView/CPwdError.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-// The edition whose clearing notice still allows conditional orders.
-constexpr int kConditionalOrderProduct = 3;
 constexpr char kClearingStatus = '9';
 // The tree entries plug-ins add for the first login show this image.
 constexpr int kExtraTreeItemImage = 6;

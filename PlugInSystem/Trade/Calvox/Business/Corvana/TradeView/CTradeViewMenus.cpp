@@ -1,4 +1,5 @@
 // The trading view's system menu and account menu, popped up under their title-bar buttons.
+#include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CSystemSetDlg.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/PluginMenuItems.h"
@@ -29,8 +30,6 @@ enum SystemMenuCommand : int {
 };
 // The same numbers in the account menu.
 constexpr int kAddAccountCommand = 1000;
-constexpr int kConditionalOrderProduct = 3;
-
 constexpr const char* kTipsText =
     "尊敬的投资者，您好！\r\n     "
     "目前我司可用于证券交易方式有：电脑交易软件、手机APP、电话自助委托、营业部现场（柜台系统）等多种方式。\r\n    "

@@ -5,6 +5,7 @@
 // the market-data client's commands all send them. The login's own two
 // (WM_TRADEVIEW_LOGGEDIN, WM_TRADEVIEW_CAPITALFLOWCHECK) live with the login.
 #include "Business/Corvana/Login/LoginMessages.h"
+#include "Common/Messages/AccountMessages.h"
 #include "Platform/Win32Types.h"
 
 // From the function tree: open a business window (wParam: the path relative to its page,
@@ -21,9 +22,6 @@ inline constexpr UINT WM_TRADEVIEW_ACCOUNTSCHANGED = WM_USER + 106;
 // From the title bar: make the account with this index (lParam) current.
 inline constexpr UINT WM_TRADEVIEW_SWITCHACCOUNT = WM_USER + 107;
 inline constexpr UINT WM_TRADEVIEW_FLASHCOMMAND = WM_USER + 108;
-// To the active business window: the channel of a fund account was lost (wParam: its low 32
-// bits).
-inline constexpr UINT WM_ACCOUNT_DISCONNECTED = WM_USER + 110;
 inline constexpr UINT WM_TRADEVIEW_CANCELORDERS = WM_USER + 112;
 inline constexpr UINT WM_TRADEVIEW_SELLBACK = WM_USER + 114;
 

@@ -65,5 +65,5 @@ std::string CViewNewGoodsCanBuy::FormatCell(int row, const std::string& field, c
 
 std::pair<COLORREF, COLORREF> CViewNewGoodsCanBuy::RowColours() const
 {
-    return {newstock_queries::kButtonFace, newstock_queries::kBlue};
+    return {kButtonFace, kBlue};
 }

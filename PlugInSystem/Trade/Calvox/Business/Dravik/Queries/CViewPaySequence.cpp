@@ -81,8 +81,7 @@ void CViewPaySequence::BuildForm()
     AddControl(kExplain, explain);
     QObject::connect(setOrder, &QPushButton::clicked, view, [this] { OnSetOrder(); });
     QObject::connect(explain, &QPushButton::clicked, view, [this] { OnExplain(); });
-    QLabel* hint =
-        MakeLabel("可选择列表修改顺序，优先级有效范围值为1到99，数值越大优先级越低", newstock_queries::kBlue);
+    QLabel* hint = MakeLabel("可选择列表修改顺序，优先级有效范围值为1到99，数值越大优先级越低", kBlue);
     hint->setGeometry(scaled(6 + 2 * (kButtonWidth + 6) + 6, 6, 480, kRowHeight));
     AddControl(kHint, hint);
     SetListAnchor(setOrder);
@@ -153,13 +152,13 @@ std::string CViewPaySequence::FormatCell(int row, const std::string& field, cons
 
 std::pair<COLORREF, COLORREF> CViewPaySequence::RowColours() const
 {
-    return {newstock_queries::kButtonFace, newstock_queries::kBlue};
+    return {kButtonFace, kBlue};
 }
 
 std::optional<std::pair<COLORREF, COLORREF>> CViewPaySequence::FieldColours(const std::string& field) const
 {
     if (field == "clearsno")
-        return std::pair{newstock_queries::kButtonFace, newstock_queries::kRed};
+        return std::pair{kButtonFace, kRed};
     return std::nullopt;
 }
 

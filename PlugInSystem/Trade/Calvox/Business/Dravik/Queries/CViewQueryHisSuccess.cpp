@@ -123,5 +123,5 @@ std::string CViewQueryHisSuccess::FormatCell(int, const std::string& field, cons
 
 std::pair<COLORREF, COLORREF> CViewQueryHisSuccess::RowColours() const
 {
-    return {newstock_queries::kButtonFace, newstock_queries::kRed};
+    return {kButtonFace, kRed};
 }

@@ -38,5 +38,5 @@ std::string CViewQueryNewGoodsLimit::FormatCell(int, const std::string& field, c
 
 std::pair<COLORREF, COLORREF> CViewQueryNewGoodsLimit::RowColours() const
 {
-    return {newstock_queries::kButtonFace, newstock_queries::kBlue};
+    return {kButtonFace, kBlue};
 }

@@ -69,5 +69,5 @@ void CViewQueryNumber::OnAnswer(const TradeEventRecord& record)
 
 std::pair<COLORREF, COLORREF> CViewQueryNumber::RowColours() const
 {
-    return {newstock_queries::kWhite, newstock_queries::kBlack};
+    return {kWhite, kBlack};
 }

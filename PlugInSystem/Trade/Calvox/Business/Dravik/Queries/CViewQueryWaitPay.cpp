@@ -127,5 +127,5 @@ std::string CViewQueryWaitPay::FormatCell(int row, const std::string& field, con
 
 std::pair<COLORREF, COLORREF> CViewQueryWaitPay::RowColours() const
 {
-    return {newstock_queries::kButtonFace, newstock_queries::kBlue};
+    return {kButtonFace, kBlue};
 }

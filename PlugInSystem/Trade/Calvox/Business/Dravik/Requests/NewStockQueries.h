@@ -11,12 +11,6 @@ class CRequestTable;
 
 namespace newstock_queries {
 
-inline constexpr COLORREF kBlue = 0xFF0000;
-inline constexpr COLORREF kRed = 0x0000FF;
-inline constexpr COLORREF kBlack = 0x000000;
-inline constexpr COLORREF kWhite = 0xFFFFFF;
-inline constexpr COLORREF kButtonFace = 0xF0F0F0;
-
 // 410610 with "market", "secuid", "orgid" empty, "count" "100" and "posstr" empty.
 [[nodiscard]] std::unique_ptr<CRequestTable> QuotaRequest();
 // Today's issues (411549) with "market", "stkcode" and "issuedate" empty.

@@ -28,11 +28,11 @@ constexpr int kConfirmed = 1;
 
 // The form at 96 dpi: two rows of funds and quotas, the row of buttons, the list below.
 constexpr int kLeft = 6;
-constexpr int kRowHeight = 22;
+constexpr int kBatchRowHeight = 22;
 constexpr int kCaptionWidth = 112;
 constexpr int kEditWidth = 100;
 constexpr int kUnitWidth = 20;
-constexpr int kButtonWidth = 64;
+constexpr int kBatchButtonWidth = 64;
 constexpr int kWideButtonWidth = 76;
 
 QString Q(const std::string& text)
@@ -84,28 +84,28 @@ void CViewNewGoodsBatchBuy::BuildForm()
     constexpr int kPairWidth = kCaptionWidth + kEditWidth + kUnitWidth + 12;
     for (const SShown& item : shown) {
         const int x = kLeft + item.column * kPairWidth;
-        const int y = 6 + item.row * (kRowHeight + 4);
+        const int y = 6 + item.row * (kBatchRowHeight + 4);
         QLabel* caption = MakeLabel(item.caption);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setGeometry(scaled(x, y, kCaptionWidth, kRowHeight));
+        caption->setGeometry(scaled(x, y, kCaptionWidth, kBatchRowHeight));
         auto* edit = new QLineEdit(view);
         edit->setEnabled(false);
         edit->setAlignment(Qt::AlignRight);
-        edit->setGeometry(scaled(x + kCaptionWidth + 2, y, kEditWidth, kRowHeight));
+        edit->setGeometry(scaled(x + kCaptionWidth + 2, y, kEditWidth, kBatchRowHeight));
         AddControl(item.id, edit);
         *item.edit = edit;
         QLabel* unit = MakeLabel(item.unit);
-        unit->setGeometry(scaled(x + kCaptionWidth + kEditWidth + 4, y, kUnitWidth, kRowHeight));
+        unit->setGeometry(scaled(x + kCaptionWidth + kEditWidth + 4, y, kUnitWidth, kBatchRowHeight));
     }
-    const int buttonsTop = 6 + 2 * (kRowHeight + 4) + 4;
+    const int buttonsTop = 6 + 2 * (kBatchRowHeight + 4) + 4;
     int x = kLeft;
     QPushButton* selectAll = nullptr;
     for (auto [id, text, width] :
-         {std::tuple{int{kSubmit}, "申购", kButtonWidth}, std::tuple{int{kSelectAll}, "全选", kButtonWidth},
-          std::tuple{int{kSelectNone}, "全不选", kButtonWidth},
+         {std::tuple{int{kSubmit}, "申购", kBatchButtonWidth}, std::tuple{int{kSelectAll}, "全选", kBatchButtonWidth},
+          std::tuple{int{kSelectNone}, "全不选", kBatchButtonWidth},
           std::tuple{int{kOneClick}, "一键申购", kWideButtonWidth}}) {
         auto* button = new QPushButton(Q(text), view);
-        button->setGeometry(scaled(x, buttonsTop, width, kRowHeight));
+        button->setGeometry(scaled(x, buttonsTop, width, kBatchRowHeight));
         AddControl(id, button);
         x += width + 6;
         if (id == kSubmit)
@@ -120,11 +120,11 @@ void CViewNewGoodsBatchBuy::BuildForm()
     QObject::connect(m_submit, &QPushButton::clicked, view, [this] { SubmitBatchSubscription(); });
     QObject::connect(selectAll, &QPushButton::clicked, view, [this] { OnSelectAll(); });
     QObject::connect(m_oneClick, &QPushButton::clicked, view, [this] { OnOneClickSubscribe(); });
-    QLabel* hint = MakeLabel("勾选新股后可在“申购数量”处输入申购数量", newstock_queries::kBlue);
-    hint->setGeometry(scaled(x + 6, buttonsTop, 300, kRowHeight));
+    QLabel* hint = MakeLabel("勾选新股后可在“申购数量”处输入申购数量", kBlue);
+    hint->setGeometry(scaled(x + 6, buttonsTop, 300, kBatchRowHeight));
     AddControl(kHint, hint);
-    m_rowCount = MakeLabel("共 0 条", newstock_queries::kBlue);
-    m_rowCount->setGeometry(scaled(x + 6 + 300 + 6, buttonsTop, 90, kRowHeight));
+    m_rowCount = MakeLabel("共 0 条", kBlue);
+    m_rowCount->setGeometry(scaled(x + 6 + 300 + 6, buttonsTop, 90, kBatchRowHeight));
     AddControl(kRowCount, m_rowCount);
     SetListAnchor(selectAll);
     SetWrappingControl(m_rowCount);
@@ -257,13 +257,13 @@ std::string CViewNewGoodsBatchBuy::FormatCell(int row, const std::string& field,
 
 std::pair<COLORREF, COLORREF> CViewNewGoodsBatchBuy::RowColours() const
 {
-    return {newstock_queries::kButtonFace, newstock_queries::kBlue};
+    return {kButtonFace, kBlue};
 }
 
 std::optional<std::pair<COLORREF, COLORREF>> CViewNewGoodsBatchBuy::FieldColours(const std::string& field) const
 {
     if (field == "fixprice" || field == "qty")
-        return std::pair{newstock_queries::kButtonFace, newstock_queries::kRed};
+        return std::pair{kButtonFace, kRed};
     return std::nullopt;
 }
 

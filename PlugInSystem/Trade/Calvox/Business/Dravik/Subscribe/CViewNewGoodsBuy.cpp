@@ -57,14 +57,10 @@ constexpr const char* kOrderRefusal = "委托已提交，证券系统返回的�
 constexpr std::size_t kCodeLength = 6;
 // The quantity edit takes ten digits: past a billion the submit refuses it.
 constexpr int kQuantityLength = 10;
-constexpr int kListFontHeight = 12;     // pixels at 96 dpi
-constexpr int kPlaceholderWidth = 160;  // the placeholder's column at 96 dpi
-constexpr int kFieldWidth = 110;        // an edit of the form at 96 dpi
-constexpr int kShareholderWidth = 170;  // "<market name> <account>" at 96 dpi
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kButtonFace = 0xF0F0F0;
+constexpr int kListFontHeight = 12;       // pixels at 96 dpi
+constexpr int kPlaceholderWidth = 160;    // the placeholder's column at 96 dpi
+constexpr int kFieldWidth = 110;          // an edit of the form at 96 dpi
+constexpr int kShareholderWidth = 170;    // "<market name> <account>" at 96 dpi
 constexpr int kConfirmColour = 0x0000FF;  // red text
 // ShowConfirmDialog's answer that sends; anything else calls the order off.
 constexpr int kConfirmed = 1;

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kListFontHeight = 12;     // pixels at 96 dpi
 constexpr int kPlaceholderWidth = 160;  // the placeholder's column at 96 dpi
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 }  // namespace
 

@@ -32,8 +32,6 @@ namespace {
 
 constexpr COLORREF kProfitColour = 0x0000FF;
 constexpr COLORREF kLossColour = 0xFF0000;
-constexpr COLORREF kBlack = 0;
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kListFontHeight = 12;
 constexpr int kFirstRow = 1;
 

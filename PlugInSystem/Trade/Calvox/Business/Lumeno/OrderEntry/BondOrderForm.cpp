@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kGreen = 0x008000;
-
 constexpr SBondOrderIds kTradeIds{.priceSpin = 1003, .quantitySpin = 1006, .all = 1120};
 constexpr SBondOrderIds kRepoIds{.priceSpin = 1082, .quantitySpin = 1075, .all = 1054};
 

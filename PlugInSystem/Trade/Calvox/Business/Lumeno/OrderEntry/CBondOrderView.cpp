@@ -48,7 +48,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
 constexpr double kSmallestOrderPrice = 0.00001;
 constexpr double kSmallestRate = 0.000001;
 // A repo's quantity counts 张 of 100 yuan.

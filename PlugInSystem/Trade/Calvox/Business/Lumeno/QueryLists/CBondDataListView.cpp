@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kBlack = 0x000000;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr int kGap = 5;  // pixels at 96 dpi
+constexpr int kListGap = 5;  // pixels at 96 dpi
 constexpr int kButtonWidth = 72;
 constexpr int kButtonHeight = 22;
 
@@ -57,7 +54,7 @@ void CBondDataListView::BuildForm()
 void CBondDataListView::PlaceControls(int cx, int cy)
 {
     const int dpi = PluginDpi();
-    const int gap = kGap * dpi / 96;
+    const int gap = kListGap * dpi / 96;
     const int w = ScaleByDpi(kButtonWidth, dpi);
     const int h = ScaleByDpi(kButtonHeight, dpi);
     // The count, "刷新" and "输出" side by side at the top right, the list below them.

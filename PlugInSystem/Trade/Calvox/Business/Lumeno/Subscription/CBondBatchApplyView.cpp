@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kButtonFace = 0xF0F0F0;
 constexpr int kConfirmed = 1;
 constexpr int kGap = 5;       // pixels at 96 dpi right of the list
 constexpr int kHintGap = 16;  // pixels at 96 dpi between the funds and the hint

@@ -31,12 +31,9 @@
 
 namespace {
 
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kButtonFace = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kConfirmed = 1;
+constexpr int kApplyConfirmed = 1;
 constexpr int kCodeLength = 6;
-constexpr int kGap = 5;  // pixels at 96 dpi between the form's buttons and the list
+constexpr int kFormGap = 5;  // pixels at 96 dpi between the form's buttons and the list
 // Below this a typed price counts as none.
 constexpr double kSmallestPrice = 0.000001;
 // The edits' formats: the price in 9 characters with 3 decimals, the quantity in 9 digits.
@@ -44,7 +41,7 @@ constexpr int kPriceLength = 9;
 constexpr int kPriceDecimals = 3;
 constexpr int kQuantityLength = 9;
 
-QString Q(const std::string& text)
+QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -158,7 +155,7 @@ void CTanBondApplyView::BindControls()
     QObject::connect(AnswerList().List(), &CMgListCtrlBase::RowDoubleClicked, context, [this](int row, int) {
         const std::vector<int> rows = AnswerList().ListedRows();
         if (row >= 0 && row < static_cast<int>(rows.size()) && IsIssueRow(rows[static_cast<std::size_t>(row)]))
-            m_code->setText(Q(IssueValue(rows[static_cast<std::size_t>(row)], "stkcode")));
+            m_code->setText(Utf8(IssueValue(rows[static_cast<std::size_t>(row)], "stkcode")));
     });
     OnMessage(::WM_ACCOUNT_SWITCH_AFTER, [this](WPARAM, LPARAM) {
         FillShareholders({}, true);
@@ -168,7 +165,7 @@ void CTanBondApplyView::BindControls()
 
 void CTanBondApplyView::PlaceControls(int cx, int cy)
 {
-    const int gap = kGap * PluginDpi() / 96;
+    const int gap = kFormGap * PluginDpi() / 96;
     const QRect refresh = m_refresh->geometry();
     AnswerList().List()->setGeometry(
         QRect(QPoint(refresh.left(), refresh.bottom() + 1 + gap), QPoint(cx - 1 - gap, cy - 1)));
@@ -217,7 +214,7 @@ void CTanBondApplyView::FillShareholders(const std::string& market, bool selectF
             continue;
         if (chosen < 0 && plat::EqualsNoCase(record.marketCode, market))
             chosen = m_shareholder->count();
-        m_shareholder->addItem(Q(name + " " + record.shareholderAccount), i);
+        m_shareholder->addItem(Utf8(name + " " + record.shareholderAccount), i);
     }
     m_shareholder->setCurrentIndex(chosen < m_shareholder->count() ? chosen : -1);
 }
@@ -241,12 +238,12 @@ void CTanBondApplyView::LookUp(const std::string& code)
         return;
     m_issueRow = found;
     const std::string fullName = IssueValue(found, "stkfullname");
-    m_name->setText(Q(fullName.empty() ? IssueValue(found, "stkname") : fullName));
-    m_price->setText(Q(IssueValue(found, "fixprice")));
-    m_lower->setText(Q(IssueValue(found, "minqty")));
-    m_upper->setText(Q(IssueValue(found, "maxqty")));
-    m_funds->setText(Q(order_form::Format("%.02f", YuanFunds())));
-    m_largest->setText(Q(IssueValue(found, "maxqty")));
+    m_name->setText(Utf8(fullName.empty() ? IssueValue(found, "stkname") : fullName));
+    m_price->setText(Utf8(IssueValue(found, "fixprice")));
+    m_lower->setText(Utf8(IssueValue(found, "minqty")));
+    m_upper->setText(Utf8(IssueValue(found, "maxqty")));
+    m_funds->setText(Utf8(order_form::Format("%.02f", YuanFunds())));
+    m_largest->setText(Utf8(IssueValue(found, "maxqty")));
     for (std::size_t i = 0; i < m_fractions.size(); ++i)
         if (m_fractions[i]->isChecked())
             OnFraction(static_cast<int>(i));
@@ -287,8 +284,8 @@ void CTanBondApplyView::StepQuantity(int direction)
     if (row == 0)
         return;
     // Never below 0: a negative quantity is no order.
-    m_quantity->setText(Q(entry_routines::StepSpinValue(Text(m_quantity), std::atoi(IssueValue(row, "minqty").c_str()),
-                                                        direction, 1, nullptr, std::nullopt)));
+    m_quantity->setText(Utf8(entry_routines::StepSpinValue(
+        Text(m_quantity), std::atoi(IssueValue(row, "minqty").c_str()), direction, 1, nullptr, std::nullopt)));
 }
 
 void CTanBondApplyView::AfterEvent(unsigned requestId)
@@ -344,7 +341,7 @@ void CTanBondApplyView::Submit()
                              "\r\n申购数量：" + std::to_string(quantity) + "张\r\n股东代码：" +
                              login.shareholderAccount + "\r\n\r\n\r\n（如果股东代码有误，请选择正确的股东代码。）";
     // Only a confirmed subscription goes out; a closed confirmation sends nothing.
-    if (m_manager->ShowConfirmDialog(text.c_str(), "申购确认", static_cast<int>(kRed), "申购确认") != kConfirmed)
+    if (m_manager->ShowConfirmDialog(text.c_str(), "申购确认", static_cast<int>(kRed), "申购确认") != kApplyConfirmed)
         return;
     CRequestTable table("410411");
     order_rules::AddOrderRow(table, {login.marketCode,

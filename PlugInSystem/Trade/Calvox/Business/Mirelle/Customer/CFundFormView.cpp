@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kMargin = 10;  // at 96 dpi
+constexpr int kFormMargin = 10;  // at 96 dpi
 constexpr int kSpacing = 6;
 constexpr int kFieldWidth = 240;  // at 96 dpi: an identity number or a company's name whole
 
@@ -70,7 +70,7 @@ BOOL CFundFormView::Create(IView* host)
     m_form = new QWidget(GetWidget());
     MakeTransparentInPluginFont(m_form, dpi);
     auto* grid = new QGridLayout(m_form);
-    const int margin = ScaleByDpi(kMargin, dpi);
+    const int margin = ScaleByDpi(kFormMargin, dpi);
     grid->setContentsMargins(margin, margin, margin, margin);
     grid->setHorizontalSpacing(ScaleByDpi(kSpacing, dpi));
     grid->setVerticalSpacing(ScaleByDpi(kSpacing, dpi));

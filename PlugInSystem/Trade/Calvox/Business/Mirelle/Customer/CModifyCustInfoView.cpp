@@ -26,7 +26,7 @@ bool IsEditable(int id)
            id == CModifyCustInfoView::kEmail || id == CModifyCustInfoView::kAddress;
 }
 
-std::string Value(const CTextTable& table, int row, const char* column)
+std::string CellValue(const CTextTable& table, int row, const char* column)
 {
     const char* value = table.GetValue(row, column);
     return value != nullptr ? value : "";
@@ -114,8 +114,8 @@ void CModifyCustInfoView::Submit()
     CRequestTable change("410320");
     change.BeginRow();
     if (m_customer->GetRowCount() > 1) {
-        change.AddField("idtype", Value(*m_customer, 1, "idtype"));
-        change.AddField("idno", Value(*m_customer, 1, "idno"));
+        change.AddField("idtype", CellValue(*m_customer, 1, "idtype"));
+        change.AddField("idno", CellValue(*m_customer, 1, "idno"));
     }
     change.AddField("telno", telephone);
     change.AddField("postid", postcode);

@@ -29,7 +29,7 @@
 namespace {
 
 // The quantity field takes ten digits, whole shares.
-constexpr int kQuantityLength = 10;
+constexpr int kStructuredQuantityLength = 10;
 
 constexpr int kListFontHeight = 12;  // at 96 dpi, as the holdings list above it
 
@@ -68,7 +68,7 @@ void CStructuredFundView::MakeControls()
     m_name = new QLineEdit(view);
     m_name->setEnabled(false);
     m_quantity = new QLineEdit(view);
-    (void)new CNumberFieldGuard(m_quantity, kQuantityLength, 0);
+    (void)new CNumberFieldGuard(m_quantity, kStructuredQuantityLength, 0);
     m_quantityCaption = order_form::Caption(view, m_form != nullptr ? m_form->quantityCaption : "");
     // The unit stays "份" in both modes; the confirmation names the mode's own.
     QLabel* unit = order_form::Caption(view, "份");

@@ -10,12 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-constexpr COLORREF kRed = 0x0000FF;
-
-}  // namespace
-
 CCancelOrderWnd::CCancelOrderWnd(std::string menuPath)
     : CFundBatchCancelList(std::move(menuPath), {kList, kCount, kRefresh, kOutput}, {"撤单", kNothingCheckedText}),
       m_coolingOff(plat::EqualsNoCase(GetMenuPath(), kCoolingOffPath)),

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 constexpr int kMargin = 5;         // at 96 dpi
 constexpr int kPastDays = 7;       // the default range ends today and starts a week before
 constexpr int kPickerWidth = 100;  // at 96 dpi

@@ -27,8 +27,6 @@ constexpr int kListFontHeight = 12;     // pixels at 96 dpi
 constexpr int kPlaceholderWidth = 160;  // the red line's column at 96 dpi
 constexpr int kButtonWidth = 60;        // at 96 dpi
 constexpr int kButtonHeight = 22;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kRed = 0x0000FF;
 
 }  // namespace
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 constexpr double kGainEpsilon = 0.0001;
 constexpr int kBandTop = 5;      // at 96 dpi
 constexpr int kListLeft = 3;     // at 96 dpi

@@ -23,8 +23,7 @@
 
 namespace {
 
-constexpr COLORREF kBlack = 0x000000;
-constexpr int kMargin = 5;         // at 96 dpi
+constexpr int kPlanMargin = 5;     // at 96 dpi
 constexpr int kPickerWidth = 100;  // at 96 dpi
 constexpr int kPastDays = 7;       // the range ends today and starts a week before
 constexpr const char* kGateTimeoutText = "请求超时！";
@@ -228,7 +227,7 @@ void CFundAIPView::Layout(int cx, int cy)
     LayoutRow(buttons, cx, cy);
     // The range at the left of the same row; on a window too narrow for both, on a row of its own
     // under the buttons, with the list below it.
-    const int m = ScaleByDpi(kMargin, PluginDpi());
+    const int m = ScaleByDpi(kPlanMargin, PluginDpi());
     const int height = Outputter()->height();
     const auto widthOf = [this](int id) {
         QWidget* control = GetDlgItem(id);

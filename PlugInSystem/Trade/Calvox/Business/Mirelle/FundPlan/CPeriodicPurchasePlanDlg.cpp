@@ -43,13 +43,10 @@ constexpr int kPlanYears = 10;
 constexpr int kListFontHeight = 12;     // at 96 dpi
 constexpr int kPlaceholderWidth = 160;  // the red line's column at 96 dpi
 constexpr QSize kClient96(520, 470);
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 constexpr int kConfirmColour = 0x0000FF;  // red
 constexpr const char* kNoRowsText = "没有相应的查询信息！";
 
-QDate Today()
+QDate LocalToday()
 {
     const SYSTEMTIME now = plat::Clock().LocalTime();
     return QDate(now.wYear, now.wMonth, now.wDay);
@@ -144,7 +141,7 @@ void CPeriodicPurchasePlanDlg::BuildForm()
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         picker->setCalendarPopup(true);
     }
-    const QDate today = Today();
+    const QDate today = LocalToday();
     m_begin->setDate(today);
     m_end->setDate(DefaultEndDate(today));
     m_company = new QComboBox(widget);
@@ -317,7 +314,7 @@ void CPeriodicPurchasePlanDlg::TakeRow(int tableRow, bool setCode)
     m_name->setText(QString::fromStdString(FundValue(tableRow, "ofname")));
     m_nav->setText(QString::fromStdString(FundValue(tableRow, "nav")));
     m_charge->setText(QString::fromStdString(ChargeModeText(FundValue(tableRow, "shareclass"))));
-    m_applyDate->setText(QString::fromStdString(ChineseDate(Today())));
+    m_applyDate->setText(QString::fromStdString(ChineseDate(LocalToday())));
 }
 
 std::string CPeriodicPurchasePlanDlg::CellText(int tableRow, int column) const

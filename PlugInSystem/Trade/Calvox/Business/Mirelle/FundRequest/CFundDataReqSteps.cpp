@@ -13,11 +13,11 @@ constexpr std::uint32_t kWaitLimitMs = 30'000;
 constexpr const char* kNoOwnerText = "接收消息窗口指针为空！";
 constexpr const char* kMissingInputText = "指针为空！";
 // A request the manager did not send has no answer to wait for.
-constexpr const char* kSendFailedText = "请求发送失败！";
+constexpr const char* kStepSendFailedText = "请求发送失败！";
 constexpr const char* kOtcFundInfoWaitText = "请求场外基金信息超时！";
 constexpr const char* kSigningWaitText = "签署风险揭示书流水超时。";
 
-const char* OrEmpty(const char* text)
+const char* StepTextOrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
 }
@@ -34,7 +34,7 @@ BOOL CFundDataReq::WaitFor(SSyncWait& wait, BOOL sent, const char* timeoutText, 
     if (!sent) {
         wait.id = 0;
         if (error != nullptr)
-            *error = kSendFailedText;
+            *error = kStepSendFailedText;
         return FALSE;
     }
     const plat::WaitOutcome outcome = plat::PumpUntil([&wait] { return wait.id == 0; }, kWaitLimitMs, GetOwnerHwnd());
@@ -66,7 +66,7 @@ BOOL CFundDataReq::QueryOtcFundInfo(const char* tacode, const char* ofcode, std:
     CRequestTable table("410810");
     table.BeginRow();
     table.AddField("tacode", tacode != nullptr ? tacode : "0");
-    table.AddField("ofcode", OrEmpty(ofcode));
+    table.AddField("ofcode", StepTextOrEmpty(ofcode));
     for (const char* empty : {"protype", "risklevel", "investmentperiod", "investmenttype", "exincometype"})
         table.AddField(empty, "");
     table.AddField("qryflag", "1");
@@ -90,7 +90,7 @@ BOOL CFundDataReq::SignFundRiskDisclosure(const char* signtype, const char* vers
     CRequestTable table("411018");
     table.BeginRow();
     table.AddField("signtype", signtype);
-    table.AddField("version", OrEmpty(version));
+    table.AddField("version", StepTextOrEmpty(version));
     table.AddField("tacode", tacode);
     table.AddField("ofcode", ofcode);
     table.AddField("confirmflag", "1");

@@ -17,8 +17,6 @@
 
 #include <cstdlib>
 
-using namespace market_fund;
-
 namespace {
 
 constexpr int kConfirmDialogId = 11028;
@@ -49,7 +47,7 @@ std::optional<std::string> CMarketFundTradeView::CheckForm()
     const std::optional<order_numbers::SOrderNumber> quantity = order_numbers::ParseNumber(
         m_quantity->text().toStdString(), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
     if (!quantity || quantity->Value() < kSmallestQuantity)
-        return refuse(AmountWordingOf(operation, AmountInYuan(operation)).refusal, "提示", MB_OK);
+        return refuse(market_fund::AmountWordingOf(operation, AmountInYuan(operation)).refusal, "提示", MB_OK);
     return quantity->Text();
 }
 
@@ -67,7 +65,7 @@ void CMarketFundTradeView::OnSubmit()
         return;
     const auto& [record, login] = *chosen;
     const int operation = SelectedOperation();
-    const std::optional<SOrderFlag> flag = OrderFlagOf(operation);
+    const std::optional<market_fund::SOrderFlag> flag = market_fund::OrderFlagOf(operation);
     if (!flag)
         return;
     const bool reits180 = m_mode && m_mode->reits && Is180();
@@ -106,12 +104,12 @@ void CMarketFundTradeView::OnSubmit()
         reitsNote = note->text;
         page = note->page;
     }
-    const SAmountWording wording = AmountWordingOf(operation, AmountInYuan(operation));
-    const std::string text =
-        ConfirmText({m_operation->currentText().toStdString(), m_mode && m_mode->reits, m_code->text().toStdString(),
-                     m_name->text().toStdString(), reits180 ? m_price->text().toStdString() : std::string(),
-                     wording.label, *quantity, wording.unit, login.shareholderAccount},
-                    reitsNote);
+    const market_fund::SAmountWording wording = market_fund::AmountWordingOf(operation, AmountInYuan(operation));
+    const std::string text = market_fund::ConfirmText(
+        {m_operation->currentText().toStdString(), m_mode && m_mode->reits, m_code->text().toStdString(),
+         m_name->text().toStdString(), reits180 ? m_price->text().toStdString() : std::string(), wording.label,
+         *quantity, wording.unit, login.shareholderAccount},
+        reitsNote);
     CTOConfirmDlg dialog(kConfirmDialogId, page, this);
     dialog.SetContent(text, "提示", 0, stktype == "u" ? "确定" : "确认", nullptr);
     const std::shared_ptr<bool> alive = AliveFlag();

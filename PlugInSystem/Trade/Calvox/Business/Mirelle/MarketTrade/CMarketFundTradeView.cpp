@@ -21,13 +21,11 @@
 
 #include <cstdlib>
 
-using namespace market_fund;
-
 namespace {
 
 constexpr int kReitsPriceDecimals = 2;
 constexpr int kPriceChars = 8;
-constexpr int kFirstRow = 1;
+constexpr int kTradeFirstRow = 1;
 
 std::string Text(const QLineEdit* edit)
 {
@@ -37,7 +35,7 @@ std::string Text(const QLineEdit* edit)
 }  // namespace
 
 CMarketFundTradeView::CMarketFundTradeView(std::string menuPath)
-    : CExchangeFundView(menuPath, true), m_mode(ModeOf(menuPath))
+    : CExchangeFundView(menuPath, true), m_mode(market_fund::ModeOf(menuPath))
 {
 }
 
@@ -146,7 +144,7 @@ void CMarketFundTradeView::FillOperations()
     const QSignalBlocker quiet(m_operation);
     m_operation->clear();
     if (m_mode) {
-        for (const SModeItem& item : m_mode->items)
+        for (const market_fund::SModeItem& item : m_mode->items)
             m_operation->addItem(QString::fromUtf8(item.text), item.operation);
         m_operation->setCurrentIndex(m_mode->selection);
         m_operation->setEnabled(m_mode->enabled);
@@ -216,7 +214,8 @@ void CMarketFundTradeView::OnSecurityInfoAnswer()
     }
     if (!AcceptsSecurityAnswer())
         return;
-    ApplySecurity(SelectedOperation() != kPublicOffering && SelectedOperation() != kPlacement);
+    ApplySecurity(SelectedOperation() != market_fund::kPublicOffering &&
+                  SelectedOperation() != market_fund::kPlacement);
 }
 
 void CMarketFundTradeView::ApplySecurity(bool askMaximum)
@@ -231,22 +230,22 @@ void CMarketFundTradeView::ApplySecurity(bool askMaximum)
 
 void CMarketFundTradeView::OnReitsExpansionParams()
 {
-    if (m_manager == nullptr || m_reitsExpansionTable.GetRowCount() <= kFirstRow)
+    if (m_manager == nullptr || m_reitsExpansionTable.GetRowCount() <= kTradeFirstRow)
         return;
     int date = 0;
     int time = 0;
     m_manager->GetServerDateTime(&date, &time);
-    ApplyReitsChoice(ChooseReitsFromExpansion(m_reitsExpansionTable, date));
+    ApplyReitsChoice(market_fund::ChooseReitsFromExpansion(m_reitsExpansionTable, date));
 }
 
 void CMarketFundTradeView::OnFundTradeAttributes()
 {
-    if (m_manager == nullptr || m_fundTradeAttributesTable.GetRowCount() <= kFirstRow)
+    if (m_manager == nullptr || m_fundTradeAttributesTable.GetRowCount() <= kTradeFirstRow)
         return;
-    ApplyReitsChoice(ChooseReitsFromAttributes(m_fundTradeAttributesTable));
+    ApplyReitsChoice(market_fund::ChooseReitsFromAttributes(m_fundTradeAttributesTable));
 }
 
-void CMarketFundTradeView::ApplyReitsChoice(const SReitsChoice& choice)
+void CMarketFundTradeView::ApplyReitsChoice(const market_fund::SReitsChoice& choice)
 {
     for (const auto& [type, price] : choice.minPrices)
         m_reitsPrices[type] = price;
@@ -267,7 +266,7 @@ void CMarketFundTradeView::ApplyReitsChoice(const SReitsChoice& choice)
 
 void CMarketFundTradeView::RequestMaximum()
 {
-    const std::optional<SOrderFlag> flag = OrderFlagOf(SelectedOperation());
+    const std::optional<market_fund::SOrderFlag> flag = market_fund::OrderFlagOf(SelectedOperation());
     if (!flag)
         return;
     const std::string price = m_mode && m_mode->reits && Is180() ? Text(m_price) : Field("fixprice");
@@ -283,15 +282,15 @@ void CMarketFundTradeView::UpdateLabels()
 {
     const int operation = SelectedOperation();
     if (m_mode && m_mode->reits && Is180()) {
-        const auto price = m_reitsPrices.find(operation == kPublicOffering ? "2" : "1");
+        const auto price = m_reitsPrices.find(operation == market_fund::kPublicOffering ? "2" : "1");
         const double value = price != m_reitsPrices.end() ? std::atof(price->second.c_str()) : 0.0;
         m_price->setText(QString::number(value, 'f', kReitsPriceDecimals));
-        const char* maxqty = m_reitsExpansionTable.GetRowCount() > kFirstRow
-                                 ? m_reitsExpansionTable.GetValue(kFirstRow, "maxqty")
+        const char* maxqty = m_reitsExpansionTable.GetRowCount() > kTradeFirstRow
+                                 ? m_reitsExpansionTable.GetValue(kTradeFirstRow, "maxqty")
                                  : nullptr;
         m_maximum->setText(maxqty != nullptr ? QString::fromUtf8(maxqty) : QStringLiteral("0"));
     }
-    const SAmountWording wording = AmountWordingOf(operation, AmountInYuan(operation));
+    const market_fund::SAmountWording wording = market_fund::AmountWordingOf(operation, AmountInYuan(operation));
     m_maximumUnit->setText(QString::fromStdString(wording.unit));
     m_quantityUnit->setText(QString::fromStdString(wording.unit));
     m_maximumCaption->setText(QString::fromStdString(wording.maximumCaption));

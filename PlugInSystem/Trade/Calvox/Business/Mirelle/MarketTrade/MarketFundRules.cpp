@@ -13,7 +13,7 @@ namespace market_fund {
 
 namespace {
 
-constexpr int kFirstRow = 1;
+constexpr int kRulesFirstRow = 1;
 
 std::string Cell(const CTextTable& table, int row, const char* column)
 {
@@ -80,7 +80,7 @@ SAmountWording AmountWordingOf(int operation, bool amountInYuan)
 SReitsChoice ChooseReitsFromExpansion(const CTextTable& table, int serverDate)
 {
     SReitsChoice choice;
-    for (int row = kFirstRow; row < table.GetRowCount(); ++row) {
+    for (int row = kRulesFirstRow; row < table.GetRowCount(); ++row) {
         if (!RowHoldsDate(table, row, serverDate))
             continue;
         const std::string type = Cell(table, row, "aoaptype");
@@ -95,7 +95,7 @@ SReitsChoice ChooseReitsFromExpansion(const CTextTable& table, int serverDate)
 SReitsChoice ChooseReitsFromAttributes(const CTextTable& table)
 {
     SReitsChoice choice;
-    for (int row = kFirstRow; row < table.GetRowCount(); ++row) {
+    for (int row = kRulesFirstRow; row < table.GetRowCount(); ++row) {
         const std::string status = Cell(table, row, "busistatus");
         if (status == "0" || status == "07")
             choice.type = "1";
@@ -115,7 +115,7 @@ std::string FundsOfMarket(const CTextTable& funds, const SAccountInfo& account, 
         if (plat::EqualsNoCase(account.LoginRecord(i).marketCode, market))
             fundId = account.FundAccount(i);
     double sum = 0;
-    for (int row = kFirstRow; fundId && row < funds.GetRowCount(); ++row) {
+    for (int row = kRulesFirstRow; fundId && row < funds.GetRowCount(); ++row) {
         if (Cell(funds, row, "moneytype") == "0" &&
             std::strtoll(Cell(funds, row, "fundid").c_str(), nullptr, 10) == *fundId)
             sum += std::atof(Cell(funds, row, "fundavl").c_str());

@@ -26,9 +26,8 @@ constexpr int kText = 1;
 constexpr int kInteger = 0;
 constexpr int kDecimal = 2;
 constexpr int kFirstDateStart = 99991231;
-constexpr COLORREF kRed = 0x0000FF;
 
-const char* Value(const CTextTable& table, int row, const char* column)
+const char* CellValue(const CTextTable& table, int row, const char* column)
 {
     const char* value = table.GetValue(row, column);
     return value != nullptr ? value : "";
@@ -149,8 +148,9 @@ void CFundRedeemWnd::OnFundsAnswer()
     const CTextTable& funds = Table(EFundKind::Funds);
     m_money = 0.0;
     for (int row = 1; row < funds.GetRowCount(); ++row)
-        if (QString::fromUtf8(Value(funds, row, "moneytype")).compare(QStringLiteral("0"), Qt::CaseInsensitive) == 0)
-            m_money += std::atof(Value(funds, row, "fundavl"));
+        if (QString::fromUtf8(CellValue(funds, row, "moneytype")).compare(QStringLiteral("0"), Qt::CaseInsensitive) ==
+            0)
+            m_money += std::atof(CellValue(funds, row, "fundavl"));
     Refresh();
 }
 
@@ -209,10 +209,10 @@ void CFundRedeemWnd::OnOtcFundListAnswer()
     const CTextTable& funds = Table(EFundKind::OtcFundList);
     const std::string code = FieldText(kCode);
     for (int row = 1; row < funds.GetRowCount(); ++row) {
-        if (code != Value(funds, row, "ofcode"))
+        if (code != CellValue(funds, row, "ofcode"))
             continue;
-        SetFieldText(kName, Value(funds, row, "ofname"));
-        SetFieldText(kNetValue, Value(funds, row, "nav"));
+        SetFieldText(kName, CellValue(funds, row, "ofname"));
+        SetFieldText(kNetValue, CellValue(funds, row, "nav"));
         SetFieldText(kMoney, MoneyText());
         SetFieldText(kRedeemable, "0.0");
         m_shares->setFocus();
@@ -229,14 +229,14 @@ void CFundRedeemWnd::OnRedeemableDetailAnswer()
     int earliest = kFirstDateStart;
     int chosen = 1;
     for (int row = 1; row < dates.GetRowCount(); ++row) {
-        const int date = std::atoi(Value(dates, row, "allowredemptdate"));
+        const int date = std::atoi(CellValue(dates, row, "allowredemptdate"));
         if (date <= earliest) {
             earliest = date;
             chosen = row;
         }
     }
     SetFieldText(kNextDate, FormatText("%04d年%02d月%02d日可赎回%s份", earliest / 10000, earliest % 10000 / 100,
-                                       earliest % 100, Value(dates, chosen, "availablevol")));
+                                       earliest % 100, CellValue(dates, chosen, "availablevol")));
     // The shares can then only be taken whole with "全部".
     EnableShares(false);
     ShowNextDate(true);
@@ -252,17 +252,17 @@ void CFundRedeemWnd::OnRedeemableQuantityAnswer()
     const std::string code = FieldText(kCode);
     double sum = 0.0;
     for (int row = 1; row < quantities.GetRowCount(); ++row) {
-        const char* quantity = Value(quantities, row, "allowqty");
-        if (code == Value(quantities, row, "ofcode") &&
-            std::atoi(Value(quantities, row, "allowredemptdate")) <= today && *quantity != '\0')
+        const char* quantity = CellValue(quantities, row, "allowqty");
+        if (code == CellValue(quantities, row, "ofcode") &&
+            std::atoi(CellValue(quantities, row, "allowredemptdate")) <= today && *quantity != '\0')
             sum += std::atof(quantity);
     }
     // Without a row the holding's available shares are redeemable.
     const CTextTable& shares = Table(EFundKind::FundShares);
     if (quantities.GetRowCount() <= 1 && shares.GetRowCount() > 0) {
         for (int row = 1; row < shares.GetRowCount(); ++row)
-            if (code == Value(shares, row, "ofcode")) {
-                sum = std::atof(Value(shares, row, "ofavl"));
+            if (code == CellValue(shares, row, "ofcode")) {
+                sum = std::atof(CellValue(shares, row, "ofavl"));
                 break;
             }
     }

@@ -22,13 +22,10 @@ namespace {
 
 constexpr QSize kClient96(300, 260);
 constexpr QSize kButton96(75, 23);
-constexpr int kColumnWidth = 120;       // at 96 dpi
-constexpr int kPlaceholderWidth = 160;  // the red line's column at 96 dpi
-constexpr int kListFontHeight = 12;     // at 96 dpi
+constexpr int kColumnWidth = 120;          // at 96 dpi
+constexpr int kPlaceholderWidth = 160;     // the red line's column at 96 dpi
+constexpr int kRedeemListFontHeight = 12;  // at 96 dpi
 constexpr int kIntegerSort = 0;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 constexpr const char* kKeys[] = {"allowredemptdate", "availablevol"};
 
 ColumnLayout Columns(int firstWidth)
@@ -61,7 +58,7 @@ bool CMoreRedeemInfoDlg::OnInitDialog()
     auto* held = new QLabel(QStringLiteral("当前持有份额0.00份"), widget);
     m_list = new CMgListCtrlBase(widget);
     m_list->SubclassDlgItem(kList, this);
-    m_list->SetListFont(ScaleByDpi(kListFontHeight, dpi), "宋体", false);
+    m_list->SetListFont(ScaleByDpi(kRedeemListFontHeight, dpi), "宋体", false);
     m_list->SetSortable(true);
     auto* ok = new QPushButton(QStringLiteral("确定"), widget);
     auto* cancel = new QPushButton(QStringLiteral("取消"), widget);

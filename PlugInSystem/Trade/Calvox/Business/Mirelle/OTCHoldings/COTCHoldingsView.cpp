@@ -25,10 +25,9 @@
 
 namespace {
 
-constexpr std::size_t kCodeLength = 6;
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr int kListGap = 5;  // below the hint, at 96 dpi
-constexpr int kMargin = 6;   // at 96 dpi
+constexpr std::size_t kHoldingsCodeLength = 6;
+constexpr int kHoldingsListGap = 5;  // below the hint, at 96 dpi
+constexpr int kMargin = 6;           // at 96 dpi
 constexpr double kBalanceEpsilon = 0.0001;
 
 bool IsCodeCharacter(QChar c)
@@ -91,7 +90,7 @@ void COTCHoldingsView::Layout(int cx, int cy)
     m_pickHint->adjustSize();
     m_pickHint->move(left, fields.height());
     // The list from the hint's left edge to the right edge, and from below the hint to the bottom.
-    const int top = m_pickHint->geometry().bottom() + 1 + ScaleByDpi(kListGap, dpi);
+    const int top = m_pickHint->geometry().bottom() + 1 + ScaleByDpi(kHoldingsListGap, dpi);
     const int right = cx - ScaleByDpi(m_form.listRightMargin, dpi);
     List()->setGeometry(left, top, std::max(0, right - left), std::max(0, cy - top));
 }
@@ -199,11 +198,11 @@ void COTCHoldingsView::OnCodeChanged()
             return;
         }
     }
-    if (static_cast<std::size_t>(text.size()) > kCodeLength) {
-        m_code->setText(text.left(static_cast<int>(kCodeLength)));
+    if (static_cast<std::size_t>(text.size()) > kHoldingsCodeLength) {
+        m_code->setText(text.left(static_cast<int>(kHoldingsCodeLength)));
         return;
     }
-    if (static_cast<std::size_t>(text.size()) < kCodeLength) {
+    if (static_cast<std::size_t>(text.size()) < kHoldingsCodeLength) {
         OnCodeIncomplete();
         return;
     }

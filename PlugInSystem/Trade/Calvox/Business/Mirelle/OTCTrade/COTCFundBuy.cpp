@@ -48,8 +48,6 @@ constexpr int kFieldWidth = 150;
 constexpr int kCodeLength = 6;
 constexpr double kAmountStep = 100.0;
 constexpr double kAmountMaximum = 1'000'000.0;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kConfirmRed = 0x0000FF;
 
 struct SFundColumn {
@@ -73,7 +71,7 @@ constexpr SFundColumn kColumns[COTCFundBuy::kColumnCount] = {
     {"信息说明", "remark", 80, kSortText, nullptr},
 };
 
-std::string Text(const QLineEdit* edit)
+std::string EditText(const QLineEdit* edit)
 {
     return edit->text().toStdString();
 }
@@ -360,7 +358,7 @@ void COTCFundBuy::FillList()
         m_list->SetItemColor(static_cast<int>(i), kWhite, kBlue);
     if (m_list->GetSortColumn() >= 0)
         m_list->SortItems();
-    if (const auto found = m_codeRows.find(Text(m_code)); found != m_codeRows.end()) {
+    if (const auto found = m_codeRows.find(EditText(m_code)); found != m_codeRows.end()) {
         TakeRow(found->second);
         m_amount->setFocus();
     }
@@ -404,7 +402,7 @@ std::string COTCFundBuy::CellText(int tableRow, int column) const
 
 void COTCFundBuy::StepAmount(int direction)
 {
-    double amount = std::atof(Text(m_amount).c_str()) + (direction > 0 ? kAmountStep : -kAmountStep);
+    double amount = std::atof(EditText(m_amount).c_str()) + (direction > 0 ? kAmountStep : -kAmountStep);
     if (amount < 0.001)
         amount = 0.0;
     if (amount > kAmountMaximum)
@@ -517,8 +515,8 @@ bool COTCFundBuy::RunSubmit()
     mirelle::CSuitabilitySteps steps(*this, this, mirelle::PluginSigningSettings(), ReadMirelleDeployment());
     if (!steps.PassSignatureGate() || ViewGone(hwnd))
         return false;
-    const std::string code = Text(m_code);
-    const std::string name = Text(m_name);
+    const std::string code = EditText(m_code);
+    const std::string name = EditText(m_name);
     if (code.size() < kCodeLength)
         return Refuse("请输入完整的基金代码！");
     const auto listed = m_codeRows.find(code);
@@ -529,7 +527,7 @@ bool COTCFundBuy::RunSubmit()
     // The amount is read once with its range; the confirmation and the order carry it printed
     // afresh, so the counter reads the number the investor confirmed.
     const std::optional<order_numbers::SOrderNumber> number =
-        order_numbers::ParseNumber(Text(m_amount), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
+        order_numbers::ParseNumber(EditText(m_amount), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
     if (!number || number->units <= 0)
         return Refuse("输入的认购金额无效！");
     const std::string amount = number->Text();

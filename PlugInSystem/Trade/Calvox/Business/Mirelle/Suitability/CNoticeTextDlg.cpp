@@ -14,8 +14,8 @@ namespace mirelle {
 namespace {
 
 // The template's client size at 96 dpi.
-constexpr QSize kClient96(400, 220);
-constexpr QSize kButton96(75, 23);
+constexpr QSize kNoticeClient96(400, 220);
+constexpr QSize kNoticeButton96(75, 23);
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool CNoticeTextDlg::OnInitDialog()
     text->setPlainText(QString::fromStdString(NoticeText()));
     auto* ok = new QPushButton(QString::fromUtf8(m_form.okText), widget);
     ok->setDefault(true);
-    ok->setFixedSize(ScaleByDpi(kButton96.width(), dpi), ScaleByDpi(kButton96.height(), dpi));
+    ok->setFixedSize(ScaleByDpi(kNoticeButton96.width(), dpi), ScaleByDpi(kNoticeButton96.height(), dpi));
     auto* cancel = new QPushButton(QString::fromUtf8("取消"), widget);
     cancel->hide();
     AddControl(m_form.textId, text);
@@ -44,7 +44,7 @@ bool CNoticeTextDlg::OnInitDialog()
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(text);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    widget->resize(ScaleByDpi(kClient96.width(), dpi), ScaleByDpi(kClient96.height(), dpi));
+    widget->resize(ScaleByDpi(kNoticeClient96.width(), dpi), ScaleByDpi(kNoticeClient96.height(), dpi));
     CentreDialog(widget, widget->parentWidget());
     return true;
 }

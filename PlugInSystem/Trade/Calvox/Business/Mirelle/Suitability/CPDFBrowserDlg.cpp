@@ -17,7 +17,7 @@
 namespace mirelle {
 namespace {
 
-constexpr QSize kButton96(75, 23);
+constexpr QSize kPdfButton96(75, 23);
 constexpr QSize kStatement96(260, 20);
 constexpr QSize kRemaining96(80, 20);
 constexpr int kGap96 = 5;
@@ -47,7 +47,7 @@ bool CPDFBrowserDlg::OnInitDialog()
     auto* cancel = new QPushButton(QStringLiteral("取消"), widget);
     auto* statement = new QCheckBox(QStringLiteral("本人已经阅读并理解上述内容并同意"), widget);
     auto* remaining = new QLabel(QStringLiteral("还需要1秒"), widget);
-    ok->resize(ScaleByDpi(kButton96.width(), dpi), ScaleByDpi(kButton96.height(), dpi));
+    ok->resize(ScaleByDpi(kPdfButton96.width(), dpi), ScaleByDpi(kPdfButton96.height(), dpi));
     cancel->resize(ok->size());
     statement->resize(ScaleByDpi(kStatement96.width(), dpi), ScaleByDpi(kStatement96.height(), dpi));
     remaining->resize(ScaleByDpi(kRemaining96.width(), dpi), ScaleByDpi(kRemaining96.height(), dpi));

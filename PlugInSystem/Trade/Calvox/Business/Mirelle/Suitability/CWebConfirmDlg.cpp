@@ -18,8 +18,8 @@ namespace mirelle {
 namespace {
 
 // At 120 dpi (900×690) it still fits a 1024×768 screen less its task bar and a window frame.
-constexpr QSize kClient96(720, 552);
-constexpr QSize kButton96(75, 23);
+constexpr QSize kWebClient96(720, 552);
+constexpr QSize kWebButton96(75, 23);
 
 }  // namespace
 
@@ -62,7 +62,7 @@ bool CWebConfirmDlg::OnInitDialog()
     auto* ok = new QPushButton(QStringLiteral("确定"), widget);
     auto* cancel = new QPushButton(QStringLiteral("取消"), widget);
     for (QPushButton* button : {ok, cancel})
-        button->setFixedSize(ScaleByDpi(kButton96.width(), dpi), ScaleByDpi(kButton96.height(), dpi));
+        button->setFixedSize(ScaleByDpi(kWebButton96.width(), dpi), ScaleByDpi(kWebButton96.height(), dpi));
     AddControl(kBrowserId, m_browser->Widget());
     AddControl(IDOK, ok);
     AddControl(IDCANCEL, cancel);
@@ -74,7 +74,7 @@ bool CWebConfirmDlg::OnInitDialog()
     buttons->addWidget(cancel);
     buttons->addStretch();
     layout->addLayout(buttons);
-    widget->resize(ScaleByDpi(kClient96.width(), dpi), ScaleByDpi(kClient96.height(), dpi));
+    widget->resize(ScaleByDpi(kWebClient96.width(), dpi), ScaleByDpi(kWebClient96.height(), dpi));
     CentreDialog(widget, widget->parentWidget());
     if (!IsAddress())
         LoadHtmlText(m_text);

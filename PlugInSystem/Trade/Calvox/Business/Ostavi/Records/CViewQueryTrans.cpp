@@ -30,8 +30,6 @@ constexpr const char* kRefusalPrefix = "查询转账信息已提交，证券系�
 constexpr const char* kTimeoutText = "请求转账信息超时！";
 constexpr int kListFontHeight = 12;     // pixels at 96 dpi
 constexpr int kPlaceholderWidth = 160;  // the placeholder's column at 96 dpi
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 }  // namespace
 

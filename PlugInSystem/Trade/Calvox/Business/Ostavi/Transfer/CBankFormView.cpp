@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
 constexpr int kLeft = 60;
 constexpr int kTop = 20;
 constexpr int kGap = 5;

@@ -18,12 +18,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-constexpr COLORREF kBlue = 0xFF0000;
-
-}  // namespace
-
 CViewTransAccount::CViewTransAccount() : CBankFormView(kPath)
 {
     OnMessage(::WM_PRICEEDIT_CHANGE, [this](WPARAM w, LPARAM) {

@@ -55,12 +55,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-constexpr COLORREF kRed = 0x0000FF;
-
-}  // namespace
-
 CLimitOrderView::CLimitOrderView(const SLimitOrderForm& form) : COrderViewBase(form.path, form.side, true), m_form(form)
 {
 }

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
 // The panel's limit prices below this are no price at all; a buy's limit-up price from this on
 // is the "no limit" mark.
 constexpr double kNoPrice = 1.1920929e-7;

@@ -30,7 +30,7 @@ constexpr const char* kFlashTestItemText = "闪电下单测试";
 constexpr const char* kFlashTestCommand = "ConvertToStock,123042,1050000,";
 
 constexpr const char* kUnknownCommandText = "未知的闪电下单命令！";
-constexpr const char* kErrorCaption = "错误";
+constexpr const char* kObjectErrorCaption = "错误";
 
 // Window work the market-data link asks for, run on the UI thread by the message window.
 constexpr UINT kEnsureWindowMessage = WM_USER + 1;
@@ -169,7 +169,7 @@ void CPentrixObject::ExecuteFlashCommand(const char* command)
     else if (const auto* bond = std::get_if<SConvertibleBondCommand>(&*parsed))
         OpenConvertibleBondDialog(bond);
     else
-        plat::MessageBox(MainWindow(), kUnknownCommandText, kErrorCaption, MB_OK);
+        plat::MessageBox(MainWindow(), kUnknownCommandText, kObjectErrorCaption, MB_OK);
 }
 
 HWND CPentrixObject::GetFlashOrderHwnd()

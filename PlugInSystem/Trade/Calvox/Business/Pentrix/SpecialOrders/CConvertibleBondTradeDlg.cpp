@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
 constexpr int kFieldCharacters = 8;
 constexpr int kPriceDecimals = 3;
 constexpr int kQuantityStep = 10;

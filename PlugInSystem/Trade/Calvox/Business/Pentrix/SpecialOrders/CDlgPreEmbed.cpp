@@ -47,8 +47,6 @@ constexpr float kEpsilon = 1.1920929e-7F;
 // A limit price at or above this is the server's "no limit".
 constexpr double kNoLimit = 99999;
 constexpr int kPriceChars = 8;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 
 // The quote's captions and values as the form places them, two pairs a row; the values of
 // the limits rise in red and fall in blue.

@@ -43,7 +43,7 @@ namespace {
 constexpr COLORREF kBuyColour = 0x0000FF;
 constexpr COLORREF kSellColour = 0x008000;
 constexpr int kPriceCharacters = 8;
-constexpr int kPriceDecimals = 3;
+constexpr int kFlashPriceDecimals = 3;
 
 const char* const kTitles[] = {"闪电买入", "闪电卖出", "市价买入", "市价卖出"};
 using flash_order::kMarketOrderWord;
@@ -161,7 +161,7 @@ void CFlashOrderDlg::MakeControls()
     m_priceCaption = Caption(widget, "卖出价格：", accent);
     m_price = new CFlashPriceEdit(widget);
     m_price->SetMaxChars(kPriceCharacters);
-    m_price->SetDecimals(kPriceDecimals);
+    m_price->SetDecimals(kFlashPriceDecimals);
     m_price->SetAllowMinus(false);
     m_priceSpin = new COrderSpin(widget);
     m_priceUnit = Caption(widget, "元");

@@ -46,8 +46,6 @@ constexpr int kListFontHeight = 12;
 constexpr int kListGap = 5;
 constexpr int kListTop = 7;
 constexpr int kEmptyColumnWidth = 160;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 bool IsStockMarket(const char* market)
 {

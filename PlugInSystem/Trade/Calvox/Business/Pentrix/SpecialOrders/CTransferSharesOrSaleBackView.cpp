@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = 0x0000FF;
 constexpr int kQuantityStep = 10;
 
 // The quantity caption of the operation: conversion, then put-back.

@@ -57,7 +57,6 @@ constexpr std::array<int, pre_embed::kColumnCount> kWidths = {100, 60, 90, 200, 
 constexpr std::array<int, pre_embed::kColumnCount> kTitleFormats = {
     kListFormatLeft,   kListFormatRight, kListFormatRight, kListFormatRight, kListFormatRight,
     kListFormatCentre, kListFormatLeft,  kListFormatRight, kListFormatRight, kListFormatRight};
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBuyText = 0x0000FF;  // red
 constexpr COLORREF kSellText = 0;
 

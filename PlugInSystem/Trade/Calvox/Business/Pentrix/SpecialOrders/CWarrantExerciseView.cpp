@@ -25,7 +25,6 @@ namespace {
 // A warrant is priced to the tenth of a fen.
 constexpr int kPriceDecimals = 3;
 
-constexpr COLORREF kRed = 0x0000FF;
 constexpr int kQuantityStep = 100;
 
 // The price edit keeps digits and one point: a second point goes first, else the first other

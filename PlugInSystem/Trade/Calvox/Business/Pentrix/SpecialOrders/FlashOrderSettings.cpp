@@ -17,7 +17,7 @@ constexpr std::size_t kRatioOffset = 8;
 static_assert(kRatioOffset + 4 == kFlashOrderSettingsSize);
 
 constexpr const char* kFileName = "FlashOrderSetting.dat";
-constexpr std::int32_t kQuantityStep = 100;
+constexpr std::int32_t kFlashQuantityStep = 100;
 constexpr std::int32_t kSpunQuantityMinimum = 10;
 
 bool ReadField(std::span<const BYTE> bytes, std::size_t offset, std::int32_t& field)
@@ -90,9 +90,9 @@ std::int32_t StepFlashQuantity(std::int32_t quantity, int direction)
 {
     std::int64_t stepped = quantity;
     if (direction > 0)
-        stepped += kQuantityStep;
+        stepped += kFlashQuantityStep;
     else
-        stepped = stepped < kQuantityStep ? 0 : stepped - kQuantityStep;
+        stepped = stepped < kFlashQuantityStep ? 0 : stepped - kFlashQuantityStep;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(stepped, kSpunQuantityMinimum, kFlashQuantityLimit));
 }
 

@@ -55,9 +55,9 @@ constexpr int kFundTableBlock = 10;
 constexpr int kListFontHeight = 12;  // sp
 constexpr int kLineStep = 25;        // sp between band lines
 constexpr int kBandTop = 5;          // sp
-constexpr int kGap = 3;              // sp between the buttons, and beside the list
+constexpr int kGoodsGap = 3;         // sp between the buttons, and beside the list
 constexpr int kCountAboveBottom = 10;
-constexpr int kListLeft = 2;
+constexpr int kGoodsListLeft = 2;
 constexpr const char* kFundsFunction = "410502";
 constexpr const char* kMaxDrawFunction = "410529";
 constexpr const char* kCostTimeoutText = "请求重置成本超时！";
@@ -463,18 +463,18 @@ void CViewQueryFundGoods::Relayout()
         return;
     const QSize client = GetWidget()->size();
     const int y0 = Sp(kLineStep) * static_cast<int>(ShownRows().size());
-    const int columnLeft = client.width() - Sp(kGap) - m_buttons.front()->width();
+    const int columnLeft = client.width() - Sp(kGoodsGap) - m_buttons.front()->width();
     int top = y0;
     for (QAbstractButton* button : m_buttons) {
         button->move(columnLeft, top);
-        top += button->height() + Sp(kGap);
+        top += button->height() + Sp(kGoodsGap);
     }
     const int labelHeight = m_count->sizeHint().height();
     const int countBottom = client.height() - Sp(kCountAboveBottom);
     m_count->setGeometry(columnLeft, countBottom - labelHeight, client.width() - columnLeft, labelHeight);
-    const int titleBottom = m_count->y() - Sp(kGap);
+    const int titleBottom = m_count->y() - Sp(kGoodsGap);
     m_countTitle->setGeometry(columnLeft, titleBottom - labelHeight, client.width() - columnLeft, labelHeight);
-    m_list->setGeometry(kListLeft, y0, std::max(0, columnLeft - Sp(kGap) - kListLeft),
+    m_list->setGeometry(kGoodsListLeft, y0, std::max(0, columnLeft - Sp(kGoodsGap) - kGoodsListLeft),
                         std::max(0, client.height() - y0));
     GetWidget()->update();
 }

@@ -37,11 +37,6 @@ inline constexpr std::int64_t kMaxQuerySpanSeconds = 100LL * 24 * 60 * 60;
 inline constexpr const char* kDateRangeTooLongText = "查询间隔不能大于100天！";
 inline constexpr const char* kDateRangeInvalidText = "日期输入不合法！";
 
-inline constexpr COLORREF kRed = 0x0000FF;   // RGB 255,0,0
-inline constexpr COLORREF kBlue = 0xFF0000;  // RGB 0,0,255
-inline constexpr COLORREF kBlack = 0x000000;
-inline constexpr COLORREF kWhite = 0xFFFFFF;
-
 // Money into the account red, out of it blue, neither black.
 [[nodiscard]] COLORREF FundEffectColour(std::string_view fundeffect);
 

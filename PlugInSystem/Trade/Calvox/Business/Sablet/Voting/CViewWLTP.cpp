@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr int kTableBlock = 10;
+constexpr int kVotingTableBlock = 10;
 constexpr const char* kListPage = "tpsy.html";
 constexpr const char* kMotionPage = "tpya.html";
-constexpr const char* kTipCaption = "提示";
+constexpr const char* kVotingTipCaption = "提示";
 constexpr const char* kNotSentReason = "投票请求未能发出";
 constexpr const char* kNoVotesText = "当前时间区间内还没有投票委托。";
 constexpr const char* kMeetingHeader = "开始日期&终止日期&产品公司代码&产品公司名称&股东大会名称&大会编码&证券代码&"
@@ -45,7 +45,8 @@ QString Escaped(const std::string& value)
 }  // namespace
 
 CViewWLTP::CViewWLTP()
-    : m_meetings(std::make_unique<CTextTable>(kTableBlock)), m_motions(std::make_unique<CTextTable>(kTableBlock))
+    : m_meetings(std::make_unique<CTextTable>(kVotingTableBlock)),
+      m_motions(std::make_unique<CTextTable>(kVotingTableBlock))
 {
 }
 
@@ -188,7 +189,7 @@ void CViewWLTP::OnBeforeNavigate(const std::string& address, const std::string& 
     } else if (const std::optional<std::string> link = PageMessages::Payload(address, "javascript:openMeeting();")) {
         OpenMeeting(*link);
     } else if (const std::optional<std::string> text = PageMessages::Payload(address, "javascript:MsgBox();")) {
-        (void)plat::MessageBox(GetSafeHwnd(), *text, kTipCaption, MB_OK);
+        (void)plat::MessageBox(GetSafeHwnd(), *text, kVotingTipCaption, MB_OK);
     }
 }
 
@@ -208,7 +209,7 @@ void CViewWLTP::OpenMeeting(const std::string& link)
 void CViewWLTP::SubmitVotes(std::string_view payload)
 {
     if (const std::string refusal = VoteRefusal(*m_motions, payload); !refusal.empty()) {
-        (void)plat::MessageBox(GetSafeHwnd(), refusal, kTipCaption, MB_OK);
+        (void)plat::MessageBox(GetSafeHwnd(), refusal, kVotingTipCaption, MB_OK);
         return;
     }
     ITradeBusiWndManager* manager = PluginManager();
@@ -295,7 +296,7 @@ void CViewWLTP::CheckVotesDone()
     for (const SBatchSubmitItem& item : m_votes)
         text += "议案号：" + item.key + ":" + item.reason + "\r\n";
     text += "所有投票请求仅以第一次投票为准！\r\n";
-    (void)plat::MessageBox(GetSafeHwnd(), text, kTipCaption, MB_OK | MB_ICONINFORMATION);
+    (void)plat::MessageBox(GetSafeHwnd(), text, kVotingTipCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void CViewWLTP::OnTradeEvent(const TradeEventRecord* record)
@@ -340,7 +341,7 @@ void CViewWLTP::OnAnswer(const TradeEventRecord& record)
             CheckVotesDone();
         }
         if (prefix != nullptr)
-            (void)plat::MessageBox(GetSafeHwnd(), prefix + ErrorReasonText(record), kTipCaption,
+            (void)plat::MessageBox(GetSafeHwnd(), prefix + ErrorReasonText(record), kVotingTipCaption,
                                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -353,7 +354,7 @@ void CViewWLTP::OnAnswer(const TradeEventRecord& record)
             !plat::EqualsNoCase(function, "440001"))
             return;
         if (m_meetings->GetRowCount() <= 1)
-            (void)plat::MessageBox(GetSafeHwnd(), kNoVotesText, kTipCaption, MB_OK | MB_ICONEXCLAMATION);
+            (void)plat::MessageBox(GetSafeHwnd(), kNoVotesText, kVotingTipCaption, MB_OK | MB_ICONEXCLAMATION);
         else
             FillMeetingPage();
     } else if (record.requestId == m_motionId) {

@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr int kTableBlock = 10;
+constexpr int kQueryTableBlock = 10;
 constexpr const char* kPage = "tpcx.html";
-constexpr const char* kTipCaption = "提示";
-constexpr const char* kErrorCaption = "错误提示";
+constexpr const char* kQueryTipCaption = "提示";
+constexpr const char* kQueryErrorCaption = "错误提示";
 constexpr const char* kResultHeader =
     "大会编码&产品代码&赞成数量&反对数量&弃权数量&议案编号&议案名称&议案类型&股东代码&交易所名称&客户号&信息说明";
 
 }  // namespace
 
-CViewWLTPCX::CViewWLTPCX() : m_results(std::make_unique<CTextTable>(kTableBlock)) {}
+CViewWLTPCX::CViewWLTPCX() : m_results(std::make_unique<CTextTable>(kQueryTableBlock)) {}
 
 CViewWLTPCX::~CViewWLTPCX() = default;
 
@@ -78,10 +78,10 @@ void CViewWLTPCX::OnBeforeNavigate(const std::string& address, const std::string
     switch (ParseVoteDates(*payload, dates)) {
     case EVoteDates::Missing: return;
     case EVoteDates::Invalid:
-        (void)plat::MessageBox(GetSafeHwnd(), "日期输入不合法！", kErrorCaption, MB_OK | MB_ICONHAND);
+        (void)plat::MessageBox(GetSafeHwnd(), "日期输入不合法！", kQueryErrorCaption, MB_OK | MB_ICONHAND);
         return;
     case EVoteDates::Reversed:
-        (void)plat::MessageBox(GetSafeHwnd(), "开始日期不能大于结束日期", kErrorCaption, MB_OK | MB_ICONHAND);
+        (void)plat::MessageBox(GetSafeHwnd(), "开始日期不能大于结束日期", kQueryErrorCaption, MB_OK | MB_ICONHAND);
         return;
     case EVoteDates::Valid: SendResultQuery(dates.begin, dates.end); return;
     }
@@ -149,7 +149,8 @@ void CViewWLTPCX::OnAnswer(const TradeEventRecord& record)
             text = "请求网络投票结果信息已提交，证券系统返回的原因：\r\n";
             m_resultId = 0;
         }
-        (void)plat::MessageBox(GetSafeHwnd(), text + ErrorReasonText(record), kTipCaption, MB_OK | MB_ICONEXCLAMATION);
+        (void)plat::MessageBox(GetSafeHwnd(), text + ErrorReasonText(record), kQueryTipCaption,
+                               MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (record.functionCode != RequestKindTextTable || record.requestId == 0 || record.requestId != m_resultId)
@@ -160,7 +161,7 @@ void CViewWLTPCX::OnAnswer(const TradeEventRecord& record)
         !plat::EqualsNoCase(function, "440003"))
         return;
     if (m_results->GetRowCount() <= 1)
-        (void)plat::MessageBox(GetSafeHwnd(), "当前时间区间内还没有投票委托。", kTipCaption,
+        (void)plat::MessageBox(GetSafeHwnd(), "当前时间区间内还没有投票委托。", kQueryTipCaption,
                                MB_OK | MB_ICONEXCLAMATION);
     else
         FillResultPage();

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kAccountEntryLimit = 300;
 
-std::string Value(const CTextTable& table, int row, const char* name)
+std::string VotingValue(const CTextTable& table, int row, const char* name)
 {
     const char* value = table.GetValue(row, name);
     return value != nullptr ? value : "";
@@ -97,18 +97,19 @@ std::vector<SPageCall> MotionPageCalls(const CTextTable& motions)
 {
     std::vector<SPageCall> calls;
     for (int row = 1; row < motions.GetRowCount(); ++row)
-        if (plat::EqualsNoCase(Value(motions, row, "vtype"), "P"))
-            calls.push_back({"addPTTPRow", {Value(motions, row, "vid") + "&" + Value(motions, row, "vinfo")}});
+        if (plat::EqualsNoCase(VotingValue(motions, row, "vtype"), "P"))
+            calls.push_back(
+                {"addPTTPRow", {VotingValue(motions, row, "vid") + "&" + VotingValue(motions, row, "vinfo")}});
     std::map<std::string, std::string> seatsOfGroup;
     for (int row = 1; row < motions.GetRowCount(); ++row) {
-        if (!plat::EqualsNoCase(Value(motions, row, "vtype"), "L"))
+        if (!plat::EqualsNoCase(VotingValue(motions, row, "vtype"), "L"))
             continue;
-        const std::string motion = Value(motions, row, "vid");
+        const std::string motion = VotingValue(motions, row, "vid");
         const std::size_t dot = motion.find('.');
         if (dot == std::string::npos || dot == 0)
             continue;
         const std::string group = motion.substr(0, dot);
-        std::string seats = Value(motions, row, "vleijino");
+        std::string seats = VotingValue(motions, row, "vleijino");
         std::string label = "numtext";
         if (motion.find(".00") != std::string::npos) {
             label = "当选人数：" + seats;
@@ -121,7 +122,8 @@ std::vector<SPageCall> MotionPageCalls(const CTextTable& motions)
             seats = found->second;
         }
         calls.push_back(
-            {"addLJTPRow", {motion + "&" + Value(motions, row, "vinfo") + "&" + label + "&" + seats + "&" + group}});
+            {"addLJTPRow",
+             {motion + "&" + VotingValue(motions, row, "vinfo") + "&" + label + "&" + seats + "&" + group}});
     }
     return calls;
 }
@@ -136,8 +138,8 @@ std::string VoteRefusal(const CTextTable& motions, std::string_view payload)
     bool anyCumulative = false;
     bool cumulativeVoted = false;
     for (int row = 1; row < motions.GetRowCount(); ++row) {
-        const std::string type = Value(motions, row, "vtype");
-        const std::string motion = Value(motions, row, "vid");
+        const std::string type = VotingValue(motions, row, "vtype");
+        const std::string motion = VotingValue(motions, row, "vid");
         if (plat::EqualsNoCase(type, "P")) {
             anyOrdinary = true;
             if (VoteFor(ordinary, motion).empty())

@@ -21,7 +21,7 @@ namespace {
 // The host text keeps at most this many bytes.
 constexpr std::size_t kMaxHostBytes = 255;
 // Buckets of the pending-request set: requests in flight rarely exceed a few thousand.
-constexpr std::size_t kPendingBuckets = 3011;
+constexpr std::size_t kHelperPendingBuckets = 3011;
 // How often Release looks whether the stopped worker has ended.
 constexpr int kWorkerEndPollMs = 1;
 
@@ -33,7 +33,7 @@ constexpr const char* kLoginTimeoutText = "登录超时，连接关闭！";
 CKyvernHelper::CKyvernHelper(std::shared_ptr<CKyvernLibrary> library, WorkerStart startWorker)
     : m_library(std::move(library)), m_startWorker(startWorker)
 {
-    m_pending.reserve(kPendingBuckets);
+    m_pending.reserve(kHelperPendingBuckets);
 }
 
 CKyvernHelper::~CKyvernHelper()

@@ -30,7 +30,6 @@ namespace {
 
 constexpr COLORREF kProfitColour = 0x0000FF;
 constexpr COLORREF kLossColour = 0xFF0000;
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kListFontHeight = 12;
 
 // The export's cells, one callback per family.

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <optional>
 
-using namespace signal_item_field;
-
 namespace {
 
 bool IsRepoGroup(const SPolicyGroup& group)
@@ -17,7 +15,7 @@ bool IsRepoGroup(const SPolicyGroup& group)
 
 std::string CodeOf(const STradeSignalItem& item)
 {
-    return item.Text(kStockCode);
+    return item.Text(signal_item_field::kStockCode);
 }
 
 bool SameCode(const STradeSignalItem& item, std::string_view code)
@@ -60,9 +58,9 @@ SSecurityItems ItemsOfCode(const SPolicyGroup& group, std::string_view code)
 
 void SetIdentity(STradeSignalItem& item, const SEditPolicyValues& values)
 {
-    item.SetText(kMarket, values.market.substr(0, 1));
-    item.SetText(kStockCode, values.code.substr(0, 8));
-    item.SetText(kStockName, values.name);  // the field keeps 8 bytes, cut on a whole character
+    item.SetText(signal_item_field::kMarket, values.market.substr(0, 1));
+    item.SetText(signal_item_field::kStockCode, values.code.substr(0, 8));
+    item.SetText(signal_item_field::kStockName, values.name);  // the field keeps 8 bytes, cut on a whole character
 }
 
 void SetPosition(STradeSignalItem& item, bool repo, std::int64_t price, std::int64_t quantity, std::int64_t preClose)
@@ -92,9 +90,9 @@ void SetRiseAdd(STradeSignalItem& item, const SEditPolicyValues& values)
 void Place(STradeSignalItem& item, EPositionType type, WORD& next, WORD dependOn)
 {
     next = static_cast<WORD>(next + 1);
-    item.Set(kItemNo, next);
-    item.Set(kPositionType, static_cast<BYTE>(type));
-    item.Set(kDependPolicyId, dependOn);
+    item.Set(signal_item_field::kItemNo, next);
+    item.Set(signal_item_field::kPositionType, static_cast<BYTE>(type));
+    item.Set(signal_item_field::kDependPolicyId, dependOn);
 }
 
 // The record's orders, numbered on from next; the first is based on firstBase, the others on
@@ -203,7 +201,7 @@ bool FillRecordOfItem(const SPolicyGroup& group, std::size_t index, SEditPolicyV
     const STradeSignalItem& first = *items.first;
     values.market = std::string(1, first.MarketByte());
     values.code = CodeOf(first);
-    values.name = first.Text(kStockName);
+    values.name = first.Text(signal_item_field::kStockName);
     auto price = [repo](const STradeSignalItem& item) {
         return item.Get(repo ? repo_field::kSellPrice : buy_field::kOrderPrice);
     };
@@ -237,13 +235,13 @@ bool AddSecurity(SPolicyGroup& group, const SEditPolicyValues& values)
         return false;
     namespace head = policy_group_field;
     STradeSignalItem base;
-    base.Set(kTradeDate, group.Get(head::kTradeDate));
-    base.Set(kTimeBegin, group.Get(head::kTimeBegin));
-    base.Set(kTimeEnd, group.Get(head::kTimeEnd));
-    base.Set(kGroupId, group.Get(head::kGroupId));
-    base.Set(kHoldType, group.Get(head::kSignalType));
-    base.Set(kIsBuy, IsRepoGroup(group) ? 0u : 1u);
-    base.Set(kItemKind, group.Get(head::kGroupKind));
+    base.Set(signal_item_field::kTradeDate, group.Get(head::kTradeDate));
+    base.Set(signal_item_field::kTimeBegin, group.Get(head::kTimeBegin));
+    base.Set(signal_item_field::kTimeEnd, group.Get(head::kTimeEnd));
+    base.Set(signal_item_field::kGroupId, group.Get(head::kGroupId));
+    base.Set(signal_item_field::kHoldType, group.Get(head::kSignalType));
+    base.Set(signal_item_field::kIsBuy, IsRepoGroup(group) ? 0u : 1u);
+    base.Set(signal_item_field::kItemKind, group.Get(head::kGroupKind));
     std::vector<STradeSignalItem> items(group.Items().begin(), group.Items().end());
     std::vector<STradeSignalItem> added = BuildOrders(group, values, base, {}, LargestItemNo(group));
     items.insert(items.end(), added.begin(), added.end());

@@ -6,7 +6,7 @@
 namespace {
 // The stop-loss panels' one guard: the id of the edit whose change the panel answered last, so
 // that the notice of the partner it wrote is taken as that answer's echo once.
-int g_echoGuard = 0;
+int g_lossEchoGuard = 0;
 }  // namespace
 
 CDlgSellPolicyLoss::CDlgSellPolicyLoss(SPolicyGroup* group, CDlgSellPolicy* editor, int concise, int index)
@@ -34,7 +34,7 @@ void CDlgSellPolicyLoss::OnValueChange(int id)
 {
     const double cost = BuyCost();
     Couple(
-        id, g_echoGuard, [&] { PriceFromPositivePercent(cost); },
+        id, g_lossEchoGuard, [&] { PriceFromPositivePercent(cost); },
         [&] {
             const double price = m_price->GetValue();
             if (cost > 0.0 && price < cost)

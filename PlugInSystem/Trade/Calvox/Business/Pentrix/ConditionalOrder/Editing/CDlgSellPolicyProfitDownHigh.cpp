@@ -5,7 +5,7 @@
 
 namespace {
 // The fall-back-3 panels' one guard (see fall-back 1).
-int g_echoGuard = 0;
+int g_downHighEchoGuard = 0;
 // A stored fall from the range high is at most all of it; a new one keeps the edit's own bound.
 constexpr double kStoredFallLimit = 100.0;
 }  // namespace
@@ -23,7 +23,7 @@ CDlgSellPolicyProfitDownHigh::CDlgSellPolicyProfitDownHigh(SPolicyGroup* group, 
 
 int& CDlgSellPolicyProfitDownHigh::EchoGuard() const
 {
-    return g_echoGuard;
+    return g_downHighEchoGuard;
 }
 
 std::vector<SSentencePart> CDlgSellPolicyProfitDownHigh::Sentence() const

@@ -13,13 +13,11 @@
 
 namespace {
 // The extended fall-back panels' own guard (see fall-back 1).
-int g_echoGuard = 0;
+int g_downKzEchoGuard = 0;
 constexpr int kFirstHour = 9;
 constexpr int kLastHour = 15;
 constexpr int kTimeRowY = 51;  // dialog units
 constexpr DWORD kServerStopped = 30;
-using namespace ext_fall_back_field;
-
 // The editor's modes in which a pending change of a server condition is what the investor sees.
 bool ShowsPendingTime(int mode)
 {
@@ -45,7 +43,7 @@ int CDlgSellPolicyProfitDownKZ::Inform(const char* text)
 
 int& CDlgSellPolicyProfitDownKZ::EchoGuard() const
 {
-    return g_echoGuard;
+    return g_downKzEchoGuard;
 }
 
 void CDlgSellPolicyProfitDownKZ::BuildInputs()
@@ -154,9 +152,10 @@ void CDlgSellPolicyProfitDownKZ::Load()
         return;
     }
     const CConstSellConditionEntry entry = item->Entry(m_condition, 0);
-    STimeChoice shown{entry.Get(kTimeKind), entry.Get(kTimeEnd)};
-    if (item->IsServerMarked() && entry.Get(kSecondSegment) != 0 && ShowsPendingTime(m_editor->Mode()))
-        shown = {entry.Get(kSecondTimeKind), entry.Get(kSecondEnd)};
+    STimeChoice shown{entry.Get(ext_fall_back_field::kTimeKind), entry.Get(ext_fall_back_field::kTimeEnd)};
+    if (item->IsServerMarked() && entry.Get(ext_fall_back_field::kSecondSegment) != 0 &&
+        ShowsPendingTime(m_editor->Mode()))
+        shown = {entry.Get(ext_fall_back_field::kSecondTimeKind), entry.Get(ext_fall_back_field::kSecondEnd)};
     QRadioButton* radios[] = {m_wholeDay, m_disabledBefore, m_notDisabledBefore};
     if (shown.mode <= 2)
         radios[shown.mode]->setChecked(true);
@@ -228,9 +227,9 @@ bool CDlgSellPolicyProfitDownKZ::SaveToSignal()
     // Unselecting a condition the server knows is a change the server must hear of.
     const bool knownToServer =
         entry.Get(cond_entry_field::kEnabled) == 1 && item->Get(signal_item_field::kSignalId) > 0;
-    entry.Set(kSwitchedOff, DWORD{selected == 0 && knownToServer ? 1u : 0u});
+    entry.Set(ext_fall_back_field::kSwitchedOff, DWORD{selected == 0 && knownToServer ? 1u : 0u});
     entry.Set(cond_entry_field::kEnabled, static_cast<DWORD>(selected));
-    entry.Set(kRangeFlag, static_cast<BYTE>(GetEnableCheck() != 0 ? 1 : 0));
+    entry.Set(ext_fall_back_field::kRangeFlag, static_cast<BYTE>(GetEnableCheck() != 0 ? 1 : 0));
     WritePercents(entry);
     const WORD number = restored ? m_number : SellPolicyId(m_condition, 0);
     entry.SetPolicyId(number);
@@ -245,19 +244,20 @@ bool CDlgSellPolicyProfitDownKZ::SaveToSignal()
     }
     const DWORD begin = m_group->Get(policy_group_field::kTimeBegin);
     if (!item->IsServerMarked()) {
-        entry.Set(kSecondSegment, 0);
-        entry.Set(kTimeKind, choice->mode);
-        entry.Set(kTimeBegin, begin);
-        entry.Set(kTimeEnd, choice->time);
-    } else if (choice->mode == entry.Get(kTimeKind) && choice->time == entry.Get(kTimeEnd)) {
-        entry.Set(kSecondSegment, 0);
+        entry.Set(ext_fall_back_field::kSecondSegment, 0);
+        entry.Set(ext_fall_back_field::kTimeKind, choice->mode);
+        entry.Set(ext_fall_back_field::kTimeBegin, begin);
+        entry.Set(ext_fall_back_field::kTimeEnd, choice->time);
+    } else if (choice->mode == entry.Get(ext_fall_back_field::kTimeKind) &&
+               choice->time == entry.Get(ext_fall_back_field::kTimeEnd)) {
+        entry.Set(ext_fall_back_field::kSecondSegment, 0);
     } else {
         // The values in force stay; the change waits beside them until it is submitted.
-        entry.Set(kSecondSegment, 1);
+        entry.Set(ext_fall_back_field::kSecondSegment, 1);
         entry.SetSecondPolicyId(static_cast<WORD>(number + 1));
-        entry.Set(kSecondTimeKind, choice->mode);
-        entry.Set(kSecondBegin, begin);
-        entry.Set(kSecondEnd, choice->time);
+        entry.Set(ext_fall_back_field::kSecondTimeKind, choice->mode);
+        entry.Set(ext_fall_back_field::kSecondBegin, begin);
+        entry.Set(ext_fall_back_field::kSecondEnd, choice->time);
     }
     if (selected != 0 && !restored)
         (void)item->SetCondCount(m_condition, 1);
@@ -272,6 +272,7 @@ void CDlgSellPolicyProfitDownKZ::ShowSummary()
         return;
     const CConstSellConditionEntry entry = item->Entry(m_condition, 0);
     if (entry.Enabled() && entry.PolicyId() != 0 &&
-        m_group->Get(policy_group_field::kServerGroupStatus) != kServerStopped && entry.Get(kSecondSegment) != 0)
+        m_group->Get(policy_group_field::kServerGroupStatus) != kServerStopped &&
+        entry.Get(ext_fall_back_field::kSecondSegment) != 0)
         m_status->setText(QString::fromUtf8("未提交"));
 }

@@ -5,7 +5,7 @@
 
 namespace {
 // The fall-back-2 panels' one guard (see fall-back 1).
-int g_echoGuard = 0;
+int g_downLowEchoGuard = 0;
 }  // namespace
 
 CDlgSellPolicyProfitDownLow::CDlgSellPolicyProfitDownLow(SPolicyGroup* group, CDlgSellPolicy* editor, int concise,
@@ -22,7 +22,7 @@ CDlgSellPolicyProfitDownLow::CDlgSellPolicyProfitDownLow(SPolicyGroup* group, CD
 
 int& CDlgSellPolicyProfitDownLow::EchoGuard() const
 {
-    return g_echoGuard;
+    return g_downLowEchoGuard;
 }
 
 std::vector<SSentencePart> CDlgSellPolicyProfitDownLow::Sentence() const

@@ -14,7 +14,7 @@
 
 namespace {
 // The holding-period panels' one guard (see the stop-loss panel).
-int g_echoGuard = 0;
+int g_overtimeEchoGuard = 0;
 }  // namespace
 
 CDlgSellPolicyProfitOvertime::CDlgSellPolicyProfitOvertime(SPolicyGroup* group, CDlgSellPolicy* editor, int concise,
@@ -98,7 +98,7 @@ void CDlgSellPolicyProfitOvertime::OnValueChange(int id)
 {
     const double cost = BuyCost();
     Couple(
-        id, g_echoGuard,
+        id, g_overtimeEchoGuard,
         // Any rise, also none or a fall, moves the price.
         [&] { m_price->SetValue(PriceFromPercent(m_percent->GetValue(), cost), TRUE); },
         [&] {

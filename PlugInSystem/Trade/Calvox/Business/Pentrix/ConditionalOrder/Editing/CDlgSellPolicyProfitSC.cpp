@@ -6,7 +6,7 @@
 
 namespace {
 // The take-profit panels' one guard (see the stop-loss panel).
-int g_echoGuard = 0;
+int g_scEchoGuard = 0;
 }  // namespace
 
 CDlgSellPolicyProfitSC::CDlgSellPolicyProfitSC(SPolicyGroup* group, CDlgSellPolicy* editor, int concise, int index)
@@ -41,7 +41,7 @@ void CDlgSellPolicyProfitSC::OnValueChange(int id)
 {
     const double cost = BuyCost();
     Couple(
-        id, g_echoGuard, [&] { PriceFromPositivePercent(cost); },
+        id, g_scEchoGuard, [&] { PriceFromPositivePercent(cost); },
         [&] {
             const double price = m_price->GetValue();
             if (cost > 0.0 && price > cost) {

@@ -17,7 +17,7 @@
 namespace {
 
 // The restrict-submission panels' one guard: the edit whose change the panel answered last.
-int g_echoGuard = 0;
+int g_priceLimitEchoGuard = 0;
 
 constexpr int kFirstHour = 9;
 constexpr int kLastHour = 15;
@@ -281,7 +281,7 @@ void CDlgSellPriceLimit::CoupleToPrice(CPriceEdit* percent, CPriceEdit* price)
 void CDlgSellPriceLimit::OnValueChange(int id)
 {
     m_editor->SetChanged(true);
-    const int guard = g_echoGuard;
+    const int guard = g_priceLimitEchoGuard;
     // A notice of one edit while the guard names another is the echo of the write the panel
     // made in answer to that other edit.
     const bool echo = guard != 0 && guard != id;
@@ -290,10 +290,10 @@ void CDlgSellPriceLimit::OnValueChange(int id)
     case kHighPriceId:
     case kLowPercentId:
     case kHighPercentId: break;
-    default: g_echoGuard = 0; return;
+    default: g_priceLimitEchoGuard = 0; return;
     }
     if (echo) {
-        g_echoGuard = 0;
+        g_priceLimitEchoGuard = 0;
         return;
     }
     if (id == kLowPriceId)
@@ -304,7 +304,7 @@ void CDlgSellPriceLimit::OnValueChange(int id)
         CoupleToPrice(m_lowPercent, m_lowPrice);
     else
         CoupleToPrice(m_highPercent, m_highPrice);
-    g_echoGuard = id;
+    g_priceLimitEchoGuard = id;
 }
 
 void CDlgSellPriceLimit::RecalcPrices()

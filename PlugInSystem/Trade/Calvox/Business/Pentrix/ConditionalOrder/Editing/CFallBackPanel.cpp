@@ -15,7 +15,7 @@
 #include <optional>
 
 namespace {
-constexpr double kPercentLimit = 100000000.0;
+constexpr double kFallBackPercentLimit = 100000000.0;
 constexpr int kButtonGap = 5;  // between the detail button and "删", and "删" and "增"
 constexpr int kDetailTop = 3;
 constexpr int kDetailMargin = 10;  // between the detail button and the panel's right edge
@@ -69,11 +69,11 @@ void CFallBackPanel::BuildInputs()
     };
     for (const SPair& pair : Fields().pairs) {
         make(pair.priceId, 7, sell_panel::kPriceLimit, false);
-        make(pair.percentId, 13, kPercentLimit, true);
+        make(pair.percentId, 13, kFallBackPercentLimit, true);
     }
     for (const SSingle& single : Fields().singles)
         make(single.id, single.buildLimit ? 13 : 12,
-             single.buildLimit ? std::optional<double>(kPercentLimit) : std::nullopt, true);
+             single.buildLimit ? std::optional<double>(kFallBackPercentLimit) : std::nullopt, true);
     m_price = m_edits.at(RangeLow().priceId);
     m_percent = m_edits.at(RangeLow().percentId);
     m_calculator = new QPushButton(QString::fromUtf8("回落计算"), surface);

@@ -16,8 +16,8 @@
 #include <algorithm>
 
 namespace {
-constexpr double kPercentLimit = 100000000.0;
-constexpr int kDetailMargin = 10;  // between the detail button and the panel's right edge
+constexpr double kConditionPercentLimit = 100000000.0;
+constexpr int kConditionDetailMargin = 10;  // between the detail button and the panel's right edge
 const QColor kStatusRed(255, 0, 0);
 const QColor kStatusGrey(125, 125, 125);
 
@@ -108,7 +108,7 @@ void CSellConditionPanel::InitPanel(int concise, int editable, int index)
     m_detail->setVisible(index == 0);
     if (index == 0) {
         QRect place = m_detail->geometry();
-        place.moveRight(Surface()->width() - 1 - ScaleByDpi(kDetailMargin, Dpi()));
+        place.moveRight(Surface()->width() - 1 - ScaleByDpi(kConditionDetailMargin, Dpi()));
         m_detail->setGeometry(place);
     }
     m_check->setEnabled(editable != 0);
@@ -127,7 +127,7 @@ void CSellConditionPanel::FitSentence()
         right = std::max(right, run.rect.right() + 1);
     for (const SSentenceEdit& edit : SentencePlaces().edits)
         right = std::max(right, edit.rect.right() + 1);
-    const int margin = ScaleByDpi(kDetailMargin, Dpi());
+    const int margin = ScaleByDpi(kConditionDetailMargin, Dpi());
     Surface()->setMinimumWidth(right > 0 ? right + margin + m_detail->width() + margin : 0);
 }
 
@@ -215,7 +215,7 @@ void CSellConditionPanel::BuildInputs()
     price->SubclassDlgItem(m_ids.price, this);
     auto* percent = new CPriceEdit(Surface());
     percent->SetMaxChars(13);
-    percent->SetMaxValue(kPercentLimit);
+    percent->SetMaxValue(kConditionPercentLimit);
     percent->setGeometry(DialogRect(319, 0, 40, 14));
     percent->SubclassDlgItem(m_ids.percent, this);
     m_price = price;

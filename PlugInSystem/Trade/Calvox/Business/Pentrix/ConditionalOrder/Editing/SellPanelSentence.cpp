@@ -11,8 +11,8 @@ namespace {
 constexpr int kSentenceLeft = 115;
 constexpr int kLineGap = 8;
 constexpr int kRunGap = 3;
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
+const QColor kSentenceRed(255, 0, 0);
+const QColor kSentenceBlue(0, 0, 255);
 
 SSentencePart Run(const char* text, bool bold = false, QColor colour = Qt::black)
 {
@@ -30,7 +30,7 @@ SSentencePart Edit(int id)
 }
 SSentencePart And()
 {
-    return Run("且", false, kBlue);
+    return Run("且", false, kSentenceBlue);
 }
 
 // A word that carries a definition link: the word, the link and the sign after it, or (without
@@ -42,7 +42,7 @@ void Linked(std::vector<SSentencePart>& parts, bool links, const char* word, boo
         return;
     }
     parts.push_back(Run(word, bold));
-    SSentencePart linkRun = Run("(查看定义)", false, kBlue);
+    SSentencePart linkRun = Run("(查看定义)", false, kSentenceBlue);
     linkRun.link = link;
     parts.push_back(linkRun);
     parts.push_back(Run(sign));
@@ -179,7 +179,7 @@ QString OvertimeUnit(bool concise, int sellType, const QString& sellTypeText)
 
 std::vector<SSentencePart> OvertimeSentence(bool concise, const QString& unit, int periodId, int priceId, int percentId)
 {
-    SSentencePart unitRun{unit, 0, false, kRed, false};
+    SSentencePart unitRun{unit, 0, false, kSentenceRed, false};
     if (concise)
         return {Run("持股周期", true),
                 Run("≥"),
@@ -187,7 +187,7 @@ std::vector<SSentencePart> OvertimeSentence(bool concise, const QString& unit, i
                 Run("个("),
                 unitRun,
                 Run(")大盘K线"),
-                Run("且", false, kBlue),
+                Run("且", false, kSentenceBlue),
                 Run("涨幅"),
                 Run("(相对于买入成本)≤"),
                 Edit(percentId),
@@ -197,7 +197,7 @@ std::vector<SSentencePart> OvertimeSentence(bool concise, const QString& unit, i
             Run("个("),
             unitRun,
             Run(")大盘K线"),
-            Run("且", false, kBlue),
+            Run("且", false, kSentenceBlue),
             Run("当前行情价格≤"),
             Edit(priceId),
             Run("元(即，相对于买入成本，"),
@@ -227,7 +227,7 @@ std::vector<SSentencePart> RestrictSentence(bool concise, const SRestrictSentenc
     const SSentencePart tail[] = {
         Run("则"),          Edit(ids.hour),          Run(":"),
         Edit(ids.minute),   Run("前，不提交到柜台"), NextLine("限制提交条件生效范围："),
-        Edit(ids.scopeAll), Edit(ids.scopeSome),     Run("在下方红色复选框中勾选限制提交的条件", false, kRed)};
+        Edit(ids.scopeAll), Edit(ids.scopeSome),     Run("在下方红色复选框中勾选限制提交的条件", false, kSentenceRed)};
     parts.insert(parts.end(), std::begin(tail), std::end(tail));
     return parts;
 }

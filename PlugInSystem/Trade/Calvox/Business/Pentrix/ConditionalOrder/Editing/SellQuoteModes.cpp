@@ -7,12 +7,14 @@
 
 namespace {
 
-using namespace quote_control;
-
-constexpr int kStopLossShGroup[] = {kStopLossShRepost, kStopLossDelay, kStopLossRatio};
-constexpr int kTakeProfitShGroup[] = {kTakeProfitShRepost, kTakeProfitShDelay, kTakeProfitShRatio};
-constexpr int kTakeProfitLimitGroup[] = {kTakeProfitSign,  kTakeProfitOffset, kTakeProfitSpin,     kTakeProfitRepost,
-                                         kTakeProfitDelay, kTakeProfitRatio,  kTakeProfitLimitDown};
+constexpr int kStopLossShGroup[] = {quote_control::kStopLossShRepost, quote_control::kStopLossDelay,
+                                    quote_control::kStopLossRatio};
+constexpr int kTakeProfitShGroup[] = {quote_control::kTakeProfitShRepost, quote_control::kTakeProfitShDelay,
+                                      quote_control::kTakeProfitShRatio};
+constexpr int kTakeProfitLimitGroup[] = {quote_control::kTakeProfitSign,     quote_control::kTakeProfitOffset,
+                                         quote_control::kTakeProfitSpin,     quote_control::kTakeProfitRepost,
+                                         quote_control::kTakeProfitDelay,    quote_control::kTakeProfitRatio,
+                                         quote_control::kTakeProfitLimitDown};
 
 // Every control of a combo's rows, each either shown or hidden by the end.
 SQuoteModeView Split(std::initializer_list<int> all, const std::vector<int>& shown, int forced)
@@ -71,19 +73,20 @@ SQuoteModeView StopLossModeView(char market, int mode)
     if (market == '1')
         shown.assign(std::begin(kStopLossShGroup), std::end(kStopLossShGroup));
     else if (market == '0')
-        shown = {kStopLossSzRepost};
+        shown = {quote_control::kStopLossSzRepost};
     int forced = 0;
     if (mode == quote_mode::kLimit || mode == quote_mode::kLimitDown) {
         shown.clear();
     } else if (mode == quote_mode::kBestFiveCancel) {
-        shown = {kStopLossSzRepost};
-        forced = kStopLossSzRepost;
+        shown = {quote_control::kStopLossSzRepost};
+        forced = quote_control::kStopLossSzRepost;
     } else if (mode == quote_mode::kBestFiveLimit) {
         shown.assign(std::begin(kStopLossShGroup), std::end(kStopLossShGroup));
     }
     // The price adjustment of a stop loss is kept but never offered.
-    return Split({kStopLossSzRepost, kStopLossShRepost, kStopLossDelay, kStopLossRatio, kStopLossSign, kStopLossOffset,
-                  kStopLossSpin},
+    return Split({quote_control::kStopLossSzRepost, quote_control::kStopLossShRepost, quote_control::kStopLossDelay,
+                  quote_control::kStopLossRatio, quote_control::kStopLossSign, quote_control::kStopLossOffset,
+                  quote_control::kStopLossSpin},
                  shown, forced);
 }
 
@@ -93,18 +96,20 @@ SQuoteModeView TakeProfitModeView(char market, int mode)
     if (market == '1')
         shown.assign(std::begin(kTakeProfitShGroup), std::end(kTakeProfitShGroup));
     else if (market == '0')
-        shown = {kTakeProfitSzRepost};
+        shown = {quote_control::kTakeProfitSzRepost};
     int forced = 0;
     if (mode == quote_mode::kLimit) {
         shown.assign(std::begin(kTakeProfitLimitGroup), std::end(kTakeProfitLimitGroup));
     } else if (mode == quote_mode::kBestFiveLimit) {
         shown.assign(std::begin(kTakeProfitShGroup), std::end(kTakeProfitShGroup));
     } else if (mode == quote_mode::kBestFiveCancel) {
-        shown = {kTakeProfitSzRepost};
-        forced = kTakeProfitSzRepost;
+        shown = {quote_control::kTakeProfitSzRepost};
+        forced = quote_control::kTakeProfitSzRepost;
     }
-    return Split({kTakeProfitSign, kTakeProfitOffset, kTakeProfitSpin, kTakeProfitRepost, kTakeProfitDelay,
-                  kTakeProfitRatio, kTakeProfitLimitDown, kTakeProfitShRepost, kTakeProfitShDelay, kTakeProfitShRatio,
-                  kTakeProfitSzRepost},
+    return Split({quote_control::kTakeProfitSign, quote_control::kTakeProfitOffset, quote_control::kTakeProfitSpin,
+                  quote_control::kTakeProfitRepost, quote_control::kTakeProfitDelay, quote_control::kTakeProfitRatio,
+                  quote_control::kTakeProfitLimitDown, quote_control::kTakeProfitShRepost,
+                  quote_control::kTakeProfitShDelay, quote_control::kTakeProfitShRatio,
+                  quote_control::kTakeProfitSzRepost},
                  shown, forced);
 }

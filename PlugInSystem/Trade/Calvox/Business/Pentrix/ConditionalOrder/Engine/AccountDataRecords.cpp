@@ -26,8 +26,6 @@
 
 namespace {
 
-using namespace account_records;
-
 // Cells are read a vector register (16 bytes) at a time: the table lets a cell's text be loaded
 // that far from its start, whatever its length.
 constexpr std::size_t kCellVector = 16;
@@ -335,7 +333,7 @@ template <std::size_t FieldCount> struct SColumns {
     int market = -1;
     int moneyType = -1;
 
-    SColumns(const CTextTable& table, std::span<const SRecordCell, FieldCount> cells)
+    SColumns(const CTextTable& table, std::span<const account_records::SRecordCell, FieldCount> cells)
         : fullName(table.GetColumnIndex("stkfullname")), shortName(table.GetColumnIndex("stkname")),
           code(table.GetColumnIndex("stkcode")), market(table.GetColumnIndex("market")),
           moneyType(table.GetColumnIndex("moneytype"))
@@ -370,7 +368,7 @@ public:
             differ |= (code != nullptr ? ~SameLanes(code, m_runTexts[1]) & m_runLanes[1] : ~0U) |
                       (market != nullptr ? ~SameLanes(market, m_runTexts[2]) & m_runLanes[2] : ~0U);
         if (differ == 0)
-            std::memcpy(field, m_runBytes.data(), kNameWidth);
+            std::memcpy(field, m_runBytes.data(), account_records::kNameWidth);
         else
             PutOther(field, name, code, market);
     }
@@ -382,7 +380,7 @@ private:
         // cell is; and their lengths.
         std::string key;
         std::array<std::size_t, 3> lengths{};
-        std::array<BYTE, kNameWidth> bytes{};
+        std::array<BYTE, account_records::kNameWidth> bytes{};
 
         [[nodiscard]] bool Holds(const char* name, const char* code, const char* market, bool withSuffix) const
         {
@@ -429,7 +427,7 @@ private:
         }
         if (m_last == nullptr || !m_last->Holds(name, code, market, m_withSuffix))
             m_last = &Look(name, code, market);
-        std::memcpy(field, m_last->bytes.data(), kNameWidth);
+        std::memcpy(field, m_last->bytes.data(), account_records::kNameWidth);
         // The run's compare covers each text and its terminator, which must lie in the first 16
         // bytes; otherwise it takes every row for another (all lanes of ~SameLanes above the
         // sixteenth are set), and the rows go this way.
@@ -458,8 +456,9 @@ private:
             entry.lengths[1] = std::strlen(code);
             entry.lengths[2] = std::strlen(market);
         }
-        const std::string gbk = m_suffix ? plat::Utf8ToGbkCut(name + m_suffix(code, market), kNameWidth)
-                                         : plat::Utf8ToGbkCut(name, kNameWidth);
+        const std::string gbk = m_suffix
+                                    ? plat::Utf8ToGbkCut(name + m_suffix(code, market), account_records::kNameWidth)
+                                    : plat::Utf8ToGbkCut(name, account_records::kNameWidth);
         std::memcpy(entry.bytes.data(), gbk.data(), gbk.size());
         m_index.Add(std::string_view(entry.key).substr(0, m_key.size()), &entry);
         return entry;
@@ -471,7 +470,7 @@ private:
     // lanes that hold them with their terminators; no lanes match before the first row.
     std::array<__m128i, 3> m_runTexts{};
     std::array<unsigned, 3> m_runLanes{~0U, ~0U, ~0U};
-    std::array<BYTE, kNameWidth> m_runBytes{};
+    std::array<BYTE, account_records::kNameWidth> m_runBytes{};
     std::string m_key;             // the texts of the row being looked up, kept for its buffer
     std::deque<SEntry> m_entries;  // never moves an entry, so the index may point into them
     CTextIndex<const SEntry*> m_index;
@@ -501,10 +500,10 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 template <const auto& Fields, std::size_t I, bool WithName, std::size_t FieldCount>
 void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
 {
-    constexpr SRecordCell field = Fields[I];
+    constexpr account_records::SRecordCell field = Fields[I];
     BYTE* const at = record + field.offset;
-    if constexpr (field.kind == EKind::Name) {
-        static_assert(field.width == kNameWidth);
+    if constexpr (field.kind == account_records::EKind::Name) {
+        static_assert(field.width == account_records::kNameWidth);
         if constexpr (WithName)
             PutSecurityName(at, row, context);
     } else {
@@ -514,13 +513,13 @@ void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<Fi
         if (column < 0)
             return;
         const char* cell = row.InRange(column);
-        if constexpr (field.kind == EKind::Id64)
+        if constexpr (field.kind == account_records::EKind::Id64)
             le::Put64(at, static_cast<std::uint64_t>(ClampedInteger<std::int64_t>(cell)));
-        else if constexpr (field.kind == EKind::Scaled)
+        else if constexpr (field.kind == account_records::EKind::Scaled)
             le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal(cell)));
-        else if constexpr (field.kind == EKind::I32)
+        else if constexpr (field.kind == account_records::EKind::I32)
             le::Put32(at, static_cast<DWORD>(ClampedInteger<std::int32_t>(cell)));
-        else if constexpr (field.kind == EKind::F64)
+        else if constexpr (field.kind == account_records::EKind::F64)
             le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr)));
         else
             PutCellText<field.width>(at, cell);
@@ -543,9 +542,9 @@ void WriteRows(BYTE* first, std::size_t recordSize, const CTextTable& table, int
 }
 
 // Where a kind of record holds the security name, if it has one.
-template <const auto& Fields> constexpr const SRecordCell* NameField()
+template <const auto& Fields> constexpr const account_records::SRecordCell* NameField()
 {
-    const auto* found = std::ranges::find(Fields, EKind::Name, &SRecordCell::kind);
+    const auto* found = std::ranges::find(Fields, account_records::EKind::Name, &account_records::SRecordCell::kind);
     return found != std::end(Fields) ? found : nullptr;
 }
 
@@ -591,15 +590,15 @@ public:
         if constexpr (kHasName)
             for (int at = from; at < to; ++at, ++first)
                 std::memcpy(first->data() + NameField<Fields>()->offset, m_names[static_cast<std::size_t>(at)].data(),
-                            kNameWidth);
+                            account_records::kNameWidth);
     }
 
 private:
     static constexpr bool kHasName = NameField<Fields>() != nullptr;
     static constexpr int kPublishEvery = 64;
 
-    std::vector<std::array<BYTE, kNameWidth>> m_names;  // by row; none without a name field
-    alignas(64) std::atomic<int> m_found{1};            // the rows below it are found; a line of its own
+    std::vector<std::array<BYTE, account_records::kNameWidth>> m_names;  // by row; none without a name field
+    alignas(64) std::atomic<int> m_found{1};  // the rows below it are found; a line of its own
 };
 
 // From this many rows on, a list without a money-type filter is built by two threads at once,
@@ -712,32 +711,32 @@ std::int64_t ScaledDecimal(std::string_view text)
 
 CTradeFundsList BuildFundsItems(const CTextTable* table)
 {
-    return BuildItems<CTradeFundsList, kFundsFields>(table, {}, true);
+    return BuildItems<CTradeFundsList, account_records::kFundsFields>(table, {}, true);
 }
 
 CTradeHoldList BuildHoldItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeHoldList, kHoldFields>(table, suffix, true);
+    return BuildItems<CTradeHoldList, account_records::kHoldFields>(table, suffix, true);
 }
 
 CTradeDealList BuildDealItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeDealList, kDealFields>(table, suffix, false);
+    return BuildItems<CTradeDealList, account_records::kDealFields>(table, suffix, false);
 }
 
 CTradeDealHisList BuildDealHisItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeDealHisList, kDealHisFields>(table, suffix, false);
+    return BuildItems<CTradeDealHisList, account_records::kDealHisFields>(table, suffix, false);
 }
 
 CTradeDeliveryList BuildDeliveryItems(const CTextTable* table, const StockNameSuffix& suffix)
 {
-    return BuildItems<CTradeDeliveryList, kDeliveryFields>(table, suffix, false);
+    return BuildItems<CTradeDeliveryList, account_records::kDeliveryFields>(table, suffix, false);
 }
 
 CTradeDealList BuildLinkedDealItems(const CTextTable* table, const StockNameSuffix& suffix,
                                     const SDealSignalSources& sources)
 {
     const CDealLinker linker(sources);
-    return BuildItems<CTradeDealList, kDealFields>(table, suffix, false, linker);
+    return BuildItems<CTradeDealList, account_records::kDealFields>(table, suffix, false, linker);
 }

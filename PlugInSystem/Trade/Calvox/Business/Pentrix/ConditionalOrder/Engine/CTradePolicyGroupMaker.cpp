@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-using namespace signal_item_field;
-using namespace option_role;
-
 namespace {
 
 // The fixed parameters every order carries: the server's matching thresholds, the minimum
@@ -70,20 +67,20 @@ std::string CannotBuildText(WORD itemNo)
 
 bool WriteMatchingAndDependency(COptionCursor& cursor, WORD dependId, std::string& error)
 {
-    if (!Fill_STavroOpt_LevelLow_By_MatchRate(&cursor, kMatchRate, error, kPlain))
+    if (!Fill_STavroOpt_LevelLow_By_MatchRate(&cursor, kMatchRate, error, option_role::kPlain))
         return false;
     if (dependId != 0)
-        return Fill_STavroOpt_Depend(&cursor, {dependId, 0}, error, kCondition);
-    return Fill_STavroOpt_Invalid(&cursor, {static_cast<double>(kMinMatchRate)}, error, kCondition);
+        return Fill_STavroOpt_Depend(&cursor, {dependId, 0}, error, option_role::kCondition);
+    return Fill_STavroOpt_Invalid(&cursor, {static_cast<double>(kMinMatchRate)}, error, option_role::kCondition);
 }
 
 bool WriteExitPositionAndPlacement(COptionCursor& cursor, bool exit, BYTE position, std::int64_t priceAdd,
                                    std::string& error)
 {
-    if (exit && !Fill_STavroOpt_BuyExit(&cursor, {kExitPercent}, error, kPlain))
+    if (exit && !Fill_STavroOpt_BuyExit(&cursor, {kExitPercent}, error, option_role::kPlain))
         return false;
-    return Fill_STavroOpt_ClientUse_Position(&cursor, {position}, error, kPlain) &&
-           Fill_STavroOpt_BSFlag_Price(&cursor, {0, kLimitOrder, priceAdd}, error, kPlain);
+    return Fill_STavroOpt_ClientUse_Position(&cursor, {position}, error, option_role::kPlain) &&
+           Fill_STavroOpt_BSFlag_Price(&cursor, {0, kLimitOrder, priceAdd}, error, option_role::kPlain);
 }
 
 // The texts that differ without regard to ASCII case, each looked for among the ones before it:
@@ -158,9 +155,9 @@ template <class Same> const SOrderTexts& FirstAlike(std::span<const SOrderTexts>
 // the codes of the others. The texts of a record's head are written once for the orders that
 // share them.
 struct SGroupTexts {
-    CFieldTexts<kSecuid> secuids;
-    CFieldTexts<kMarket> markets;
-    CFieldTexts<kStockCode> codes;
+    CFieldTexts<signal_item_field::kSecuid> secuids;
+    CFieldTexts<signal_item_field::kMarket> markets;
+    CFieldTexts<signal_item_field::kStockCode> codes;
     std::array<SOrderTexts, kMaxGroupItems> orders;  // by the orders' places
     std::array<TavroPolicyHead, kMaxGroupItems> heads;
 
@@ -199,13 +196,13 @@ bool IsGroupSize(std::span<const STradeSignalItem> items)
 STavroPolicyItem HeadOf(const STradeSignalItem& item, WORD policyClass)
 {
     STavroPolicyItem head;
-    head.signalId = item.Get(kSignalId);
-    head.signalGroupId = item.Get(kSignalGroupId);
-    head.tradeDate = item.Get(kTradeDate);
-    head.groupId = item.Get(kGroupId);
+    head.signalId = item.Get(signal_item_field::kSignalId);
+    head.signalGroupId = item.Get(signal_item_field::kSignalGroupId);
+    head.tradeDate = item.Get(signal_item_field::kTradeDate);
+    head.groupId = item.Get(signal_item_field::kGroupId);
     head.policyId = item.ItemNo();
-    head.timeBegin = item.Get(kTimeBegin);
-    head.timeEnd = item.Get(kTimeEnd);
+    head.timeBegin = item.Get(signal_item_field::kTimeBegin);
+    head.timeEnd = item.Get(signal_item_field::kTimeEnd);
     head.category = PolicyCategory(policyClass);
     head.market = static_cast<BYTE>(item.MarketByte());
     head.policyClass = policyClass;
@@ -287,7 +284,7 @@ bool CTradePolicyGroupMaker::IsClass560Code(std::string_view code, std::string_v
 bool CTradePolicyGroupMaker::IsDependedOn(std::span<const STradeSignalItem> items, WORD itemNo)
 {
     for (const STradeSignalItem& item : items) {
-        const WORD dependId = item.Get(kDependPolicyId);
+        const WORD dependId = item.Get(signal_item_field::kDependPolicyId);
         if (dependId != 0 && dependId == itemNo)
             return true;
     }
@@ -299,7 +296,7 @@ std::size_t CTradePolicyGroupMaker::CountDistinctCodes(std::span<const STradeSig
     std::vector<std::string> codes;
     codes.reserve(items.size());
     for (const STradeSignalItem& item : items)
-        codes.push_back(item.Text(kStockCode));
+        codes.push_back(item.Text(signal_item_field::kStockCode));
     return CountDistinctNoCase(codes);
 }
 
@@ -308,7 +305,8 @@ const STradeSignalItem* CTradePolicyGroupMaker::FindRiseAddItemOfCode(std::span<
 {
     const STradeSignalItem* found = nullptr;
     for (const STradeSignalItem& item : items)
-        if (item.IsBuy() && item.Get(kPositionType) == kRiseAddPosition && item.Text(kStockCode) == code)
+        if (item.IsBuy() && item.Get(signal_item_field::kPositionType) == kRiseAddPosition &&
+            item.Text(signal_item_field::kStockCode) == code)
             found = &item;
     return found;
 }
@@ -335,7 +333,7 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
     const bool oneCodeNewGroup = texts.CountDistinctCodes() == 1 && !adding;
     std::array<const STradeSignalItem*, kMaxGroupItems> riseAddOfCode{};
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].IsBuy() && items[i].Get(kPositionType) == kRiseAddPosition)
+        if (items[i].IsBuy() && items[i].Get(signal_item_field::kPositionType) == kRiseAddPosition)
             riseAddOfCode[texts.orders[i].code] = &items[i];
     for (std::size_t i = 0; i < items.size(); ++i) {
         SOrderTexts& order = texts.orders[i];
@@ -350,13 +348,13 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
     // The numbers the orders depend on; 0, no dependency, is no order's number.
     std::array<WORD, kMaxGroupItems> dependIds{};
     for (std::size_t i = 0; i < items.size(); ++i)
-        dependIds[i] = items[i].Get(kDependPolicyId);
+        dependIds[i] = items[i].Get(signal_item_field::kDependPolicyId);
     const long double drawDownFactor = 1.0L - static_cast<long double>(drawDownPercent) / 100.0L;
     out.reserve(items.size());
     return BuildRecords(items, true, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
-        const BYTE position = item.Get(kPositionType);
-        const WORD dependId = item.Get(kDependPolicyId);
+        const BYTE position = item.Get(signal_item_field::kPositionType);
+        const WORD dependId = item.Get(signal_item_field::kDependPolicyId);
         const bool riseAdd = position == kRiseAddPosition;
         const bool firstPosition = position == kFirstPositionUnset || position == kFirstPosition;
         const bool addOn = position == kSecondPosition || position == kThirdPosition;
@@ -379,7 +377,8 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
         COptionCursor cursor(options);
         bool ok = WriteMatchingAndDependency(cursor, dependId, error);
         if (ok && drawDownLine)
-            ok = Fill_STavroOpt_PriceCompare(&cursor, {0, kDrawDownCheck, *drawDownLine}, error, kCondition);
+            ok = Fill_STavroOpt_PriceCompare(&cursor, {0, kDrawDownCheck, *drawDownLine}, error,
+                                             option_role::kCondition);
         const BYTE newestIsLine = protect ? 1 : 0;
         const BYTE newestLineType = protect ? kProtectionLineType : 0;
         const float newestDiffRate = protect ? kProtectionRate : 0.0f;
@@ -387,19 +386,19 @@ std::size_t CTradePolicyGroupMaker::BuildBuyPolicies(std::span<const STradeSigna
             ok = Fill_STavroOpt_RiseJC(&cursor,
                                        {item.Get(buy_field::kRangeLowPrice), item.Get(buy_field::kRangeHighPrice), 1, 0,
                                         1, newestLineType, newestDiffRate},
-                                       error, kCondition);
+                                       error, option_role::kCondition);
         } else if (ok) {
             ok = Fill_STavroOpt_PriceCompare(&cursor,
                                              {1, OwnLineCompare(oneCodeNewGroup, dependId, kAtOrBelow),
                                               item.Get(buy_field::kOrderPrice), newestIsLine, newestLineType,
                                               newestDiffRate},
-                                             error, kCondition);
+                                             error, option_role::kCondition);
         }
         if (ok && (riseAdd || (addOn && riseAddItem != nullptr))) {
             const STradeSignalItem& range = riseAddItem != nullptr ? *riseAddItem : item;
             ok = Fill_STavroOpt_PriceRange_Accord(
                 &cursor, {range.Get(buy_field::kRangeLowPrice), range.Get(buy_field::kRangeHighPrice), 0}, error,
-                kCondition);
+                option_role::kCondition);
         }
         const bool exit = !dependedOn && (riseAddItem == nullptr || riseAdd);
         if (!ok || !WriteExitPositionAndPlacement(cursor, exit, position, *priceAdd, error))
@@ -428,16 +427,16 @@ std::size_t CTradePolicyGroupMaker::BuildRepoSellPolicies(std::span<const STrade
     const bool oneCodeNewGroup = texts.CountDistinctCodes() == 1 && !adding;
     return BuildRecords(items, false, out, error, [&](const STradeSignalItem& item, std::vector<BYTE>& record) {
         const auto at = static_cast<std::size_t>(&item - items.data());
-        const WORD dependId = item.Get(kDependPolicyId);
+        const WORD dependId = item.Get(signal_item_field::kDependPolicyId);
         std::array<BYTE, kMaxOrderOptionBytes> options;  // the cursor writes every byte of a block it appends
         COptionCursor cursor(options);
         const bool ok =
             WriteMatchingAndDependency(cursor, dependId, error) &&
             Fill_STavroOpt_PriceCompare(
                 &cursor, {1, OwnLineCompare(oneCodeNewGroup, dependId, kAtOrAbove), item.Get(repo_field::kSellPrice)},
-                error, kCondition) &&
-            WriteExitPositionAndPlacement(cursor, !IsDependedOn(items, item.ItemNo()), item.Get(kPositionType), 0,
-                                          error);
+                error, option_role::kCondition) &&
+            WriteExitPositionAndPlacement(cursor, !IsDependedOn(items, item.ItemNo()),
+                                          item.Get(signal_item_field::kPositionType), 0, error);
         if (!ok)
             return false;
 

@@ -20,8 +20,6 @@
 #include <string_view>
 #include <vector>
 
-using namespace signal_item_field;
-
 namespace {
 
 constexpr const char* kLengthError = "条件单参数数据长度错误";
@@ -416,9 +414,9 @@ void ReadOrderMethod(STradeSignalItem& item, const SOptionBlock& block, const SM
 bool ReadOrderLink(STradeSignalItem& item, const SOptionBlock& block)
 {
     if (block.type == option_type::kClientUsePosition)
-        item.Set(kPositionType, Decoded<STavroOptPosition>(block).positionType);
+        item.Set(signal_item_field::kPositionType, Decoded<STavroOptPosition>(block).positionType);
     else if (block.type == option_type::kDepend)
-        item.Set(kDependPolicyId, Decoded<STavroOptDepend>(block).dependPolicyId);
+        item.Set(signal_item_field::kDependPolicyId, Decoded<STavroOptDepend>(block).dependPolicyId);
     else
         return false;
     return true;
@@ -496,20 +494,22 @@ void MergeHeadTexts(const CTradePolicyGroupMaker& maker, BYTE style, STradeSigna
         return;
     }
     head.texts = &record;
-    item.SetText(kSecuid, std::string_view(record.secuid).substr(0, 20));
+    item.SetText(signal_item_field::kSecuid, std::string_view(record.secuid).substr(0, 20));
     const char marketDigit = static_cast<char>(record.market);
     if (IsDigitStyle(style))
-        item.SetText(kMarket, std::string_view(&marketDigit, 1));
+        item.SetText(signal_item_field::kMarket, std::string_view(&marketDigit, 1));
     else
-        item.SetText(kMarket, std::string_view(record.marketText).substr(0, 4));
-    item.SetText(kStockCode, std::string_view(record.stockCode).substr(0, 8));
+        item.SetText(signal_item_field::kMarket, std::string_view(record.marketText).substr(0, 4));
+    item.SetText(signal_item_field::kStockCode, std::string_view(record.stockCode).substr(0, 8));
     std::string marketStorage;
     std::string codeStorage;
-    const std::string_view market = RecordTextView(item.Bytes().subspan(kMarket.offset, kMarket.size), marketStorage);
-    const std::string_view code = RecordTextView(item.Bytes().subspan(kStockCode.offset, kStockCode.size), codeStorage);
+    const std::string_view market = RecordTextView(
+        item.Bytes().subspan(signal_item_field::kMarket.offset, signal_item_field::kMarket.size), marketStorage);
+    const std::string_view code = RecordTextView(
+        item.Bytes().subspan(signal_item_field::kStockCode.offset, signal_item_field::kStockCode.size), codeStorage);
     std::string name;
     if (maker.GetStockName(code, market, name))
-        item.SetText(kStockName, name);
+        item.SetText(signal_item_field::kStockName, name);
     head.shenzhen = market == CTradePolicyGroupMaker::ShenzhenMarketText(style);
     head.shanghai = market == CTradePolicyGroupMaker::ShanghaiMarketText(style);
 }
@@ -519,20 +519,21 @@ bool MergePolicyRecord(const CTradePolicyGroupMaker& maker, BYTE style, SMergedH
                        SPolicyGroup& group, const STavroPolicyGroupItem& groupRecord, const STavroPolicyItem& record,
                        std::string& error)
 {
-    item.Set(kIsBuy, DWORD{record.isBuy});
-    item.Set(kTradeDate, record.tradeDate);
-    item.Set(kGroupId, record.groupId);
-    item.Set(kItemNo, DWORD{record.policyId});
-    item.Set(kSignalId, record.signalId);
-    item.Set(kSignalGroupId, record.signalGroupId);
-    item.Set(kHoldType, WORD{groupRecord.signalType});
+    item.Set(signal_item_field::kIsBuy, DWORD{record.isBuy});
+    item.Set(signal_item_field::kTradeDate, record.tradeDate);
+    item.Set(signal_item_field::kGroupId, record.groupId);
+    item.Set(signal_item_field::kItemNo, DWORD{record.policyId});
+    item.Set(signal_item_field::kSignalId, record.signalId);
+    item.Set(signal_item_field::kSignalGroupId, record.signalGroupId);
+    item.Set(signal_item_field::kHoldType, WORD{groupRecord.signalType});
     MergeHeadTexts(maker, style, item, record, head);
-    item.Set(kTimeBegin, record.timeBegin);
-    item.Set(kTimeEnd, record.timeEnd);
+    item.Set(signal_item_field::kTimeBegin, record.timeBegin);
+    item.Set(signal_item_field::kTimeEnd, record.timeEnd);
     if (groupRecord.createDate != 0)
-        item.Set(kItemFlags, static_cast<WORD>(item.Get(kItemFlags) | kServerMark));
+        item.Set(signal_item_field::kItemFlags,
+                 static_cast<WORD>(item.Get(signal_item_field::kItemFlags) | signal_item_field::kServerMark));
     const BYTE kind = group.Get(policy_group_field::kGroupKind);
-    item.Set(kItemKind, kind);
+    item.Set(signal_item_field::kItemKind, kind);
 
     if (group.Get(policy_group_field::kDirection) == 0) {
         item.Set(buy_field::kBuyPolicyId, record.policyId);
@@ -543,7 +544,7 @@ bool MergePolicyRecord(const CTradePolicyGroupMaker& maker, BYTE style, SMergedH
         return true;
     }
     if (kind == static_cast<BYTE>(EGroupKind::Repo)) {
-        item.Set(kItemNo, DWORD{record.policyId});
+        item.Set(signal_item_field::kItemNo, DWORD{record.policyId});
         item.Set(repo_field::kRepoPolicyId, record.policyId);
         item.Set(repo_field::kSellQty, record.qty);
         (void)ReadOptionRun(
@@ -554,7 +555,7 @@ bool MergePolicyRecord(const CTradePolicyGroupMaker& maker, BYTE style, SMergedH
         return true;
 
     using namespace stock_sell_field;
-    item.Set(kItemNo, DWORD{1});
+    item.Set(signal_item_field::kItemNo, DWORD{1});
     item.Set(kSellQty, record.qty);
     item.Set(kBuyCostPrice, groupRecord.buyCostPrice);
     item.Set(kBuyDate, groupRecord.buyDate);

@@ -295,8 +295,6 @@ struct SSellPolicy {
     }
 };
 
-using namespace option_role;
-
 float Rate(std::int32_t hundredthsOfAPercent)
 {
     return static_cast<float>(hundredthsOfAPercent) / 10000.0f;
@@ -322,7 +320,7 @@ bool WriteRange(SSellPolicy& policy, const SSellContext& c, bool rangeFlag, std:
     return c.rangeLow && c.rangeHigh &&
            Fill_STavroOpt_PriceRange_Limit(&policy.cursor,
                                            {*c.rangeLow, *c.rangeHigh, c.item.Get(stock_sell_field::kPriceRangeTime)},
-                                           error, kCondition);
+                                           error, option_role::kCondition);
 }
 
 bool WriteRise(SSellPolicy& policy, const SSellContext& c, std::int32_t rate, BYTE compare, BYTE role,
@@ -341,7 +339,8 @@ bool WriteExitBoundAndMethod(SSellPolicy& policy, const SSellContext& c, const C
                              bool rangeFlag, std::string& error)
 {
     return WriteRange(policy, c, rangeFlag, error) &&
-           (NoUpperBound(e) || WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 4, kExitBound, error)) &&
+           (NoUpperBound(e) ||
+            WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 4, option_role::kExitBound, error)) &&
            policy.Append(c.takeProfitSet);
 }
 
@@ -354,10 +353,11 @@ bool WriteFallBackHead(SSellPolicy& policy, const SSellContext& c, const CConstS
     fall.fFudu = Rate(e.Get(fall_back1_field::kFallBack));
     fall.btTavroHoldType = c.period;
     fall.bNewestIsLine = 1;
-    return line && WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, kCondition, error) &&
-           (NoUpperBound(e) || WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 2, kCondition, error)) &&
-           Fill_STavroOpt_Huiluo(&policy.cursor, fall, error, kCondition) &&
-           Fill_STavroOpt_PriceCompare(&policy.cursor, {0, 1, *line, 0, 0, 0}, error, kCondition);
+    return line && WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, option_role::kCondition, error) &&
+           (NoUpperBound(e) ||
+            WriteRise(policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 2, option_role::kCondition, error)) &&
+           Fill_STavroOpt_Huiluo(&policy.cursor, fall, error, option_role::kCondition) &&
+           Fill_STavroOpt_PriceCompare(&policy.cursor, {0, 1, *line, 0, 0, 0}, error, option_role::kCondition);
 }
 
 STavroOptNewestRate NewestRate(std::int32_t rate, BYTE period, BYTE compare, bool baseline, BYTE upperMark)
@@ -499,7 +499,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                                                                               style == market_code_style::kLetters)
                                                                         ? 1
                                                                         : 0)},
-                                                 error, kCondition) &&
+                                                 error, option_role::kCondition) &&
                      WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
                      policy->Append(stopLossSet);
                 break;
@@ -507,7 +507,8 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
             case ESellCondition::TakeProfit: {
                 const auto line = PriceLineAbove(c.cost, e.Get(stop_loss_field::kLine));
                 start(type(kTakeProfit, kTakeProfitMarket), e.PolicyId());
-                ok = line && Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 1, *line, 1}, error, kCondition) &&
+                ok = line &&
+                     Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 1, *line, 1}, error, option_role::kCondition) &&
                      WriteRange(*policy, c, e.Get(stop_loss_field::kRangeFlag) != 0, error) &&
                      policy->Append(takeProfitSet);
                 break;
@@ -522,21 +523,21 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 const bool low = step.condition == ESellCondition::FallBack2;
                 start(low ? type(kFallBack2, kFallBack2Market) : type(kFallBack3, kFallBack3Market), e.PolicyId());
                 auto& cursor = policy->cursor;
-                ok = WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, kCondition, error) &&
-                     (NoUpperBound(e) ||
-                      WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 2, kCondition, error)) &&
+                ok = WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseLow), 1, option_role::kCondition, error) &&
+                     (NoUpperBound(e) || WriteRise(*policy, c, e.Get(fall_back1_field::kMaxRiseHigh), 2,
+                                                   option_role::kCondition, error)) &&
                      (low ? Fill_STavroOpt_Newest_Increase_From_Cost(
                                 &cursor, NewestRate(e.Get(fall_back2_field::kRangeRiseLow), c.period, 1, true, 0),
-                                error, kCondition) &&
+                                error, option_role::kCondition) &&
                                 Fill_STavroOpt_Newest_Increase_From_Cost(
                                     &cursor, NewestRate(e.Get(fall_back2_field::kRangeRiseHigh), c.period, 2, false, 1),
-                                    error, kCondition)
+                                    error, option_role::kCondition)
                           : Fill_STavroOpt_Newest_Decrease_From_High(
                                 &cursor, NewestRate(e.Get(fall_back3_field::kFall), c.period, 2, false, 1), error,
-                                kCondition) &&
+                                option_role::kCondition) &&
                                 Fill_STavroOpt_Newest_Increase_From_Cost(
                                     &cursor, NewestRate(e.Get(fall_back3_field::kRangeRise), c.period, 1, true, 0),
-                                    error, kCondition)) &&
+                                    error, option_role::kCondition)) &&
                      WriteExitBoundAndMethod(*policy, c, e, e.Get(fall_back1_field::kRangeFlag) != 0, error);
                 break;
             }
@@ -551,9 +552,10 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                                                 e.Get(secondSegments ? kSecondBegin : ext_fall_back_field::kTimeBegin),
                                                 e.Get(secondSegments ? kSecondEnd : ext_fall_back_field::kTimeEnd)};
                 ok = WriteFallBackHead(*policy, c, e, error) &&
-                     (kind == 1   ? Fill_STavroOpt_TimeRange(&policy->cursor, window, error, kCondition)
-                      : kind == 2 ? Fill_STavroOpt_ClientUse_TimeRange(&policy->cursor, window, error, kPlain)
-                                  : true) &&
+                     (kind == 1 ? Fill_STavroOpt_TimeRange(&policy->cursor, window, error, option_role::kCondition)
+                      : kind == 2
+                          ? Fill_STavroOpt_ClientUse_TimeRange(&policy->cursor, window, error, option_role::kPlain)
+                          : true) &&
                      WriteExitBoundAndMethod(*policy, c, e, e.Get(kRangeFlag) != 0, error);
                 break;
             }
@@ -568,11 +570,12 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                 const SOvertimeWindow window =
                     GetOvertimeWindow(item.Get(kTradeDate), item.Get(kTimeBegin), item.Get(kTimeEnd), endDate, endTime);
                 start(type(kOvertime, kOvertimeMarket), e.PolicyId(), window.notDue ? 1 : 0);
-                ok = Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 2, *line, 1}, error, kCondition) &&
-                     Fill_STavroOpt_TimeRange(&policy->cursor, {0, window.begin, window.end}, error, kCondition) &&
+                ok = Fill_STavroOpt_PriceCompare(&policy->cursor, {1, 2, *line, 1}, error, option_role::kCondition) &&
+                     Fill_STavroOpt_TimeRange(&policy->cursor, {0, window.begin, window.end}, error,
+                                              option_role::kCondition) &&
                      WriteRange(*policy, c, e.Get(overtime_field::kRangeFlag) != 0, error) &&
                      policy->Append(takeProfitSet) &&
-                     Fill_STavroOpt_ClientUse_HoldDays(&policy->cursor, {periods}, error, kPlain);
+                     Fill_STavroOpt_ClientUse_HoldDays(&policy->cursor, {periods}, error, option_role::kPlain);
                 break;
             }
             }
@@ -588,7 +591,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
 
     SSellPolicy& last = policies.back();
     if (!Fill_STavroOpt_ClientUse_SellGroup_BuyTime(&last.cursor, {item.Get(kBuyTime), item.Get(kBuyTimeHhmmss)}, error,
-                                                    kPlain)) {
+                                                    option_role::kPlain)) {
         error = "构造卖出条件单买入时间错误";
         return 0;
     }
@@ -599,7 +602,7 @@ std::size_t CTradePolicyGroupMaker::BuildSellRecords(const STradeSignalItem& ite
                                             item.Get(kProtectRate),     item.Get(kRepostProtectRate),
                                             item.Get(tp::kProtectType), item.Get(tp::kRepostProtectType),
                                             item.Get(tp::kProtectRate), item.Get(tp::kRepostProtectRate)};
-        if (!Fill_STavroOpt_ClientUse_SellGroup_PriceProtect(&last.cursor, protect, error, kPlain)) {
+        if (!Fill_STavroOpt_ClientUse_SellGroup_PriceProtect(&last.cursor, protect, error, option_role::kPlain)) {
             error = "构造卖出条件单保护限价错误";
             return 0;
         }

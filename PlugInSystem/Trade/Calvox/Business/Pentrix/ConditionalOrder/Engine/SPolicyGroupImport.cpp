@@ -2,23 +2,22 @@
 
 #include <algorithm>
 
-using namespace policy_group_import_field;
-
 void WritePolicyGroupImportHead(const SPolicyGroupImportHead& head, std::span<BYTE, kPolicyGroupImportHeadSize> out)
 {
-    SetField(out, kGroupId, head.groupId);
-    SetField(out, kTradeDate, head.tradeDate);
-    SetField(out, kBodyLength, head.bodyLength);
-    std::copy(head.reserved.begin(), head.reserved.end(), out.begin() + kReserved);
+    SetField(out, policy_group_import_field::kGroupId, head.groupId);
+    SetField(out, policy_group_import_field::kTradeDate, head.tradeDate);
+    SetField(out, policy_group_import_field::kBodyLength, head.bodyLength);
+    std::copy(head.reserved.begin(), head.reserved.end(), out.begin() + policy_group_import_field::kReserved);
 }
 
 bool ReadPolicyGroupImportHead(std::span<const BYTE> in, SPolicyGroupImportHead& out)
 {
     if (in.size() < kPolicyGroupImportHeadSize)
         return false;
-    out.groupId = GetField(in, kGroupId);
-    out.tradeDate = GetField(in, kTradeDate);
-    out.bodyLength = GetField(in, kBodyLength);
-    std::copy_n(in.begin() + kReserved, kReservedSize, out.reserved.begin());
+    out.groupId = GetField(in, policy_group_import_field::kGroupId);
+    out.tradeDate = GetField(in, policy_group_import_field::kTradeDate);
+    out.bodyLength = GetField(in, policy_group_import_field::kBodyLength);
+    std::copy_n(in.begin() + policy_group_import_field::kReserved, policy_group_import_field::kReservedSize,
+                out.reserved.begin());
     return true;
 }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-using namespace tavro_exec_order_field;
-
 void WriteTavroExecGateOrderItem(const STavroExecGateOrderItem& item, std::span<BYTE, kTavroExecGateOrderItemSize> out)
 {
+    using namespace tavro_exec_order_field;
     std::fill(out.begin(), out.end(), BYTE{0});
     SetField(out, kTradeDate, item.tradeDate);
     SetField(out, kSerial, item.serial);
@@ -25,6 +24,7 @@ void WriteTavroExecGateOrderItem(const STavroExecGateOrderItem& item, std::span<
 
 bool ReadTavroExecGateOrderItem(std::span<const BYTE> in, STavroExecGateOrderItem& out)
 {
+    using namespace tavro_exec_order_field;
     if (in.size() < kTavroExecGateOrderItemSize)
         return false;
     STavroExecGateOrderItem item;

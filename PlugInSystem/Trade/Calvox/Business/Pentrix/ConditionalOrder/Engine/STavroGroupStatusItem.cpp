@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-using namespace tavro_group_status_field;
-
 void WriteTavroGroupStatusItem(const STavroGroupStatusItem& item, std::span<BYTE, kTavroGroupStatusItemSize> out)
 {
+    using namespace tavro_group_status_field;
     std::fill(out.begin(), out.end(), BYTE{0});
     SetField(out, kTradeDate, item.tradeDate);
     SetField(out, kGroupId, item.groupId);
@@ -28,6 +27,7 @@ void WriteTavroGroupStatusItem(const STavroGroupStatusItem& item, std::span<BYTE
 
 bool ReadTavroGroupStatusItem(std::span<const BYTE> in, STavroGroupStatusItem& out)
 {
+    using namespace tavro_group_status_field;
     if (in.size() < kTavroGroupStatusItemSize)
         return false;
     STavroGroupStatusItem item;

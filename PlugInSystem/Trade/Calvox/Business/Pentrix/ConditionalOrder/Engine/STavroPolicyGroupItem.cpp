@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-using namespace tavro_group_field;
-
 void WriteTavroPolicyGroupItem(const STavroPolicyGroupItem& item, std::span<BYTE, kTavroPolicyGroupItemSize> out)
 {
+    using namespace tavro_group_field;
     std::fill(out.begin(), out.end(), BYTE{0});
     SetField(out, kSignalGroupId, item.signalGroupId);
     SetField(out, kTradeDate, item.tradeDate);
@@ -34,6 +33,7 @@ void WriteTavroPolicyGroupItem(const STavroPolicyGroupItem& item, std::span<BYTE
 
 bool ReadTavroPolicyGroupItem(std::span<const BYTE> in, STavroPolicyGroupItem& out)
 {
+    using namespace tavro_group_field;
     if (in.size() < kListedPart)
         return false;
     in = in.first(std::min(in.size(), kTavroPolicyGroupItemSize));

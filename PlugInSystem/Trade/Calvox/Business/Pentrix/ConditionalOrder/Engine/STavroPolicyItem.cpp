@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-using namespace tavro_policy_field;
-
 namespace {
 
 constexpr BYTE kMarker94Value = 9;
@@ -13,6 +11,7 @@ constexpr BYTE kMarkedClassValue = 18;
 // markets are) is copied straight from the field, anything else converted as GetRecordText does.
 void ReadHeadText(std::span<const BYTE> head, RecordTextField field, std::string& out)
 {
+    using namespace tavro_policy_field;
     const std::string_view text = RecordTextView(head.subspan(field.offset, field.size), out);
     if (text.data() != out.data())
         out.assign(text);
@@ -20,12 +19,14 @@ void ReadHeadText(std::span<const BYTE> head, RecordTextField field, std::string
 
 bool IsWithinLimits(WORD blockCount, std::size_t optionBytes)
 {
+    using namespace tavro_policy_field;
     return blockCount >= 1 && blockCount <= kMaxPolicyOptionBlocks && optionBytes <= kMaxPolicyOptionBytes;
 }
 
 // A written head's block count and option length.
 void SetBlockCounts(std::span<BYTE> head, WORD blockCount, std::size_t optionBytes)
 {
+    using namespace tavro_policy_field;
     SetField(head, kBlockCount, blockCount);
     SetField(head, kOptionLength, static_cast<DWORD>(optionBytes));
 }
@@ -34,11 +35,13 @@ void SetBlockCounts(std::span<BYTE> head, WORD blockCount, std::size_t optionByt
 
 WORD PolicyIdTimes100(WORD policyId)
 {
+    using namespace tavro_policy_field;
     return static_cast<WORD>(policyId * 100u);
 }
 
 BYTE PolicyClassMarker(WORD policyClass)
 {
+    using namespace tavro_policy_field;
     switch (policyClass) {
     case 40:
     case 50:
@@ -54,6 +57,7 @@ BYTE PolicyClassMarker(WORD policyClass)
 
 TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item)
 {
+    using namespace tavro_policy_field;
     TavroPolicyHead bytes{};
     SetTavroPolicyTexts(bytes, item.secuid, item.stockCode, item.marketText);
     SetTavroPolicyFields(bytes, item);
@@ -63,6 +67,7 @@ TavroPolicyHead WriteTavroPolicyHead(const STavroPolicyItem& item)
 void SetTavroPolicyTexts(TavroPolicyHead& bytes, std::string_view secuid, std::string_view stockCode,
                          std::string_view marketText)
 {
+    using namespace tavro_policy_field;
     const std::span<BYTE> head(bytes);
     SetTextField(head, kSecuid, secuid);
     SetTextField(head, kStockCode, stockCode);
@@ -71,6 +76,7 @@ void SetTavroPolicyTexts(TavroPolicyHead& bytes, std::string_view secuid, std::s
 
 void SetTavroPolicyFields(TavroPolicyHead& bytes, const STavroPolicyItem& item)
 {
+    using namespace tavro_policy_field;
     const std::span<BYTE> head(bytes);
     SetField(head, kSignalId, item.signalId);
     SetField(head, kSignalGroupId, item.signalGroupId);
@@ -89,6 +95,7 @@ void SetTavroPolicyFields(TavroPolicyHead& bytes, const STavroPolicyItem& item)
 void SetTavroPolicyOfHead(std::span<BYTE, kTavroPolicyItemHeadSize> head, WORD policyId, BYTE category, BYTE notDue,
                           WORD policyClass)
 {
+    using namespace tavro_policy_field;
     SetField(head, kPolicyId, policyId);
     SetField(head, kCategory, category);
     SetField(head, kPolicyIdX100, PolicyIdTimes100(policyId));
@@ -99,12 +106,14 @@ void SetTavroPolicyOfHead(std::span<BYTE, kTavroPolicyItemHeadSize> head, WORD p
 
 bool AppendTavroPolicyItem(const STavroPolicyItem& item, std::vector<BYTE>& out)
 {
+    using namespace tavro_policy_field;
     return AppendTavroPolicyRecord(WriteTavroPolicyHead(item), item.blockCount, item.options, out);
 }
 
 bool AppendTavroPolicyRecord(const TavroPolicyHead& head, WORD blockCount, std::span<const BYTE> options,
                              std::vector<BYTE>& out)
 {
+    using namespace tavro_policy_field;
     if (!IsWithinLimits(blockCount, options.size()))
         return false;
     const std::size_t start = out.size();
@@ -116,6 +125,7 @@ bool AppendTavroPolicyRecord(const TavroPolicyHead& head, WORD blockCount, std::
 
 std::vector<BYTE> CopyTavroPolicyRecord(std::span<const BYTE> written, WORD blockCount)
 {
+    using namespace tavro_policy_field;
     if (written.size() < kTavroPolicyItemHeadSize ||
         !IsWithinLimits(blockCount, written.size() - kTavroPolicyItemHeadSize))
         return {};
@@ -127,6 +137,7 @@ std::vector<BYTE> CopyTavroPolicyRecord(std::span<const BYTE> written, WORD bloc
 
 bool ReadTavroPolicyItem(std::span<const BYTE> in, STavroPolicyItem& out, std::size_t& consumed)
 {
+    using namespace tavro_policy_field;
     consumed = 0;
     if (in.size() < kTavroPolicyItemHeadSize)
         return false;

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <array>
 
-using namespace tavro_policy_status_field;
-
 namespace {
 
 // The status block reaches two bytes past the record's end (its reserved tail); it is built
 // in a record of block size and cut.
-constexpr std::size_t kWorkSize = kStatus + kPolicyStatusSize;
+constexpr std::size_t kWorkSize = tavro_policy_status_field::kStatus + kPolicyStatusSize;
 
 }  // namespace
 
 void WriteTavroPolicyStatusItem(const STavroPolicyStatusItem& item, std::span<BYTE> out)
 {
+    using namespace tavro_policy_status_field;
     std::array<BYTE, kWorkSize> record{};
     SetField(record, kTradeDate, item.tradeDate);
     SetField(record, kGroupId, item.groupId);
@@ -28,6 +27,7 @@ void WriteTavroPolicyStatusItem(const STavroPolicyStatusItem& item, std::span<BY
 
 bool ReadTavroPolicyStatusItem(std::span<const BYTE> in, STavroPolicyStatusItem& out)
 {
+    using namespace tavro_policy_status_field;
     if (in.size() < kTavroPolicyStatusItemSize)
         return false;
     std::array<BYTE, kWorkSize> record{};

@@ -13,8 +13,6 @@ namespace group_status_lines {
 namespace {
 
 namespace head = policy_group_field;
-using namespace option_type;
-
 constexpr const char* kDetailEnd = "------------Detail-End--------------------------------";
 
 const char* YesNo(bool value)
@@ -129,22 +127,22 @@ public:
     void Block(const SOptionBlock& block)
     {
         switch (block.type) {
-        case kClientUsePosition: Position(block.body); break;
-        case kPriceCompare: PriceCompare(block.body); break;
-        case kRiseJC: RiseJC(block.body); break;
-        case kBSFlagPrice: BSFlag(block.body); break;
-        case kDepend: Depend(block.body); break;
-        case kInvalid: Invalid(block.body); break;
-        case kBuyExit: BuyExit(block.body); break;
-        case kZhangfu: Zhangfu(block.body); break;
-        case kHuiluo: Huiluo(block.body); break;
-        case kNewestIncreaseFromCost: Newest(block.body, true); break;
-        case kNewestDecreaseFromHigh: Newest(block.body, false); break;
-        case kTimeRange: TimeRange(block.body, "TimeRange"); break;
-        case kClientUseTimeRange: TimeRange(block.body, "ClientUse_TimeRange"); break;
-        case kClientUseHoldDays: HoldDays(block.body); break;
-        case kPriceRangeLimit: PriceRangeLimit(block.body); break;
-        case kNextOp2: NextOp2(block.body); break;
+        case option_type::kClientUsePosition: Position(block.body); break;
+        case option_type::kPriceCompare: PriceCompare(block.body); break;
+        case option_type::kRiseJC: RiseJC(block.body); break;
+        case option_type::kBSFlagPrice: BSFlag(block.body); break;
+        case option_type::kDepend: Depend(block.body); break;
+        case option_type::kInvalid: Invalid(block.body); break;
+        case option_type::kBuyExit: BuyExit(block.body); break;
+        case option_type::kZhangfu: Zhangfu(block.body); break;
+        case option_type::kHuiluo: Huiluo(block.body); break;
+        case option_type::kNewestIncreaseFromCost: Newest(block.body, true); break;
+        case option_type::kNewestDecreaseFromHigh: Newest(block.body, false); break;
+        case option_type::kTimeRange: TimeRange(block.body, "TimeRange"); break;
+        case option_type::kClientUseTimeRange: TimeRange(block.body, "ClientUse_TimeRange"); break;
+        case option_type::kClientUseHoldDays: HoldDays(block.body); break;
+        case option_type::kPriceRangeLimit: PriceRangeLimit(block.body); break;
+        case option_type::kNextOp2: NextOp2(block.body); break;
         default: break;
         }
     }
@@ -152,13 +150,16 @@ public:
     [[nodiscard]] bool Shows(WORD type) const
     {
         if (m_form == EForm::Buy)
-            return type == kClientUsePosition || type == kPriceCompare || type == kRiseJC || type == kBSFlagPrice ||
-                   type == kDepend || type == kInvalid || type == kBuyExit;
+            return type == option_type::kClientUsePosition || type == option_type::kPriceCompare ||
+                   type == option_type::kRiseJC || type == option_type::kBSFlagPrice || type == option_type::kDepend ||
+                   type == option_type::kInvalid || type == option_type::kBuyExit;
         if (m_form == EForm::Repo)
-            return type == kPriceCompare || type == kDepend || type == kInvalid || type == kBuyExit;
-        return type != kClientUsePosition && type != kRiseJC && type != kDepend && type != kInvalid &&
-               type != kBuyExit &&
-               (type < kFirstClientUse || type == kClientUseTimeRange || type == kClientUseHoldDays);
+            return type == option_type::kPriceCompare || type == option_type::kDepend ||
+                   type == option_type::kInvalid || type == option_type::kBuyExit;
+        return type != option_type::kClientUsePosition && type != option_type::kRiseJC &&
+               type != option_type::kDepend && type != option_type::kInvalid && type != option_type::kBuyExit &&
+               (type < option_type::kFirstClientUse || type == option_type::kClientUseTimeRange ||
+                type == option_type::kClientUseHoldDays);
     }
 
     std::vector<std::string> lines;

@@ -17,7 +17,7 @@ namespace {
 
 namespace head = policy_group_field;
 
-template <class T> int Order(const T& a, const T& b)
+template <class T> int CompareValues(const T& a, const T& b)
 {
     return a < b ? -1 : b < a ? 1 : 0;
 }
@@ -42,19 +42,19 @@ int CompareSameDirection(const SPolicyGroup& a, const SPolicyGroup& b, int colum
 {
     switch (column) {
     case kGroupNoCol:
-        return Order(static_cast<std::uint32_t>(a.Get(head::kGroupNo)),
-                     static_cast<std::uint32_t>(b.Get(head::kGroupNo)));
+        return CompareValues(static_cast<std::uint32_t>(a.Get(head::kGroupNo)),
+                             static_cast<std::uint32_t>(b.Get(head::kGroupNo)));
     case kFundsCol:
         // Traded quantity, then occupied funds, each as a number.
-        if (const int traded = Order(a.Get(head::kTradedQty), b.Get(head::kTradedQty)); traded != 0)
+        if (const int traded = CompareValues(a.Get(head::kTradedQty), b.Get(head::kTradedQty)); traded != 0)
             return traded;
-        return Order(a.Get(head::kOccupiedFunds), b.Get(head::kOccupiedFunds));
+        return CompareValues(a.Get(head::kOccupiedFunds), b.Get(head::kOccupiedFunds));
     case kGroupStatusCol:
         if (const int text = CompareNoCase(StatusText(a, calendar), StatusText(b, calendar)); text != 0)
             return text;
-        if (const int begin = Order(a.Get(head::kTimeBegin), b.Get(head::kTimeBegin)); begin != 0)
+        if (const int begin = CompareValues(a.Get(head::kTimeBegin), b.Get(head::kTimeBegin)); begin != 0)
             return begin;
-        return Order(a.Get(head::kTimeEnd), b.Get(head::kTimeEnd));
+        return CompareValues(a.Get(head::kTimeEnd), b.Get(head::kTimeEnd));
     case kSecurityCol: return CompareNoCase(FirstCode(a), FirstCode(b));
     default: return 0;
     }

@@ -40,9 +40,6 @@
 namespace {
 
 namespace head = policy_group_field;
-using namespace submitted_buy;
-
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr std::size_t kAnswerDone = 8;
 constexpr int kTipWidth = 400;
 
@@ -228,7 +225,7 @@ void CBuyPolicyWnd::ClearList()
     m_stopKinds.clear();
     m_rows.clear();
     if (CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr) {
-        grid->SetGridSize(2, kColumnCount);
+        grid->SetGridSize(2, submitted_buy::kColumnCount);
         grid->ClearSelection(true);
     }
     UpdateButtons();
@@ -240,7 +237,7 @@ void CBuyPolicyWnd::Reload()
     if (grid == nullptr || m_parts.store == nullptr || m_parts.lookups == nullptr || m_parts.host == nullptr ||
         m_parts.manager == nullptr)
         return;
-    SListSource source;
+    submitted_buy::SListSource source;
     source.filter = m_parts.host->ListFilter();
     source.abnormalOnly = m_parts.host->AbnormalOnly();
     source.currentTradeDate = m_parts.lookups->CurrentDate();
@@ -252,9 +249,9 @@ void CBuyPolicyWnd::Reload()
         source.serverGroup = [lists = m_parts.serverLists](std::int32_t id) { return lists->ServerGroup(id); };
     m_rows.clear();
     for (const SPolicyGroup* group : m_parts.store->Groups())
-        if (IsListed(*group, source))
+        if (submitted_buy::IsListed(*group, source))
             m_rows.push_back(group);
-    grid->SetGridSize(static_cast<int>(m_rows.size()) + (m_rows.empty() ? 2 : 1), kColumnCount);
+    grid->SetGridSize(static_cast<int>(m_rows.size()) + (m_rows.empty() ? 2 : 1), submitted_buy::kColumnCount);
     grid->ClearSelection(false);
     SortByColumn(m_sort.column, false);
     grid->update();
@@ -283,7 +280,7 @@ void CBuyPolicyWnd::UpdateButtons()
 void CBuyPolicyWnd::SortByColumn(int column, bool toggle)
 {
     CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
-    if (grid == nullptr || column < 0 || column >= kColumnCount)
+    if (grid == nullptr || column < 0 || column >= submitted_buy::kColumnCount)
         return;
     const std::vector<int> selectedRows = SelectedRows();
     std::optional<SGroupKey> remembered;
@@ -294,12 +291,12 @@ void CBuyPolicyWnd::SortByColumn(int column, bool toggle)
     std::vector<bool> selected(m_rows.size(), false);
     for (int row : selectedRows)
         selected[static_cast<std::size_t>(row - 1)] = true;
-    SCellSource source{m_parts.calendar, !TodayShown(), {}};
+    submitted_buy::SCellSource source{m_parts.calendar, !TodayShown(), {}};
     if (m_parts.serverLists != nullptr)
         source.serverGroup = [lists = m_parts.serverLists](std::int32_t id) { return lists->ServerGroup(id); };
-    (void)SortGroupGrid(m_rows, selected, m_sort, column, kColumnCount, toggle,
+    (void)SortGroupGrid(m_rows, selected, m_sort, column, submitted_buy::kColumnCount, toggle,
                         [&source](const SPolicyGroup* a, const SPolicyGroup* b, int col, bool ascending) {
-                            return CompareGroups(a, b, col, ascending, source);
+                            return submitted_buy::CompareGroups(a, b, col, ascending, source);
                         });
     m_grid->SetSort(m_sort.column, m_sort.ascending);
     grid->ClearSelection(false);
@@ -344,23 +341,25 @@ void CBuyPolicyWnd::BuildItemColumns(std::vector<SGridColItem>& columns)
         const char* title;
         int width;
     };
-    static constexpr SColumn kColumns[kColumnCount] = {{"组号", 120},     {"占用资金/实际使用资金", 160},
-                                                       {"运行状态", 200}, {"证券品种", 420},
-                                                       {"交易日期", 120}, {"提交时间", 120},
-                                                       {"备注", 300}};
+    static constexpr SColumn kColumns[submitted_buy::kColumnCount] = {{"组号", 120},     {"占用资金/实际使用资金", 160},
+                                                                      {"运行状态", 200}, {"证券品种", 420},
+                                                                      {"交易日期", 120}, {"提交时间", 120},
+                                                                      {"备注", 300}};
     const int dpi = PluginDpi();
-    for (int kind = 0; kind < kColumnCount; ++kind)
+    for (int kind = 0; kind < submitted_buy::kColumnCount; ++kind)
         columns.push_back({kind, kColumns[kind].title, MulDivRound(kColumns[kind].width, dpi, 96)});
 }
 
 bool CBuyPolicyWnd::ItemCellText(int row, int col, QString* text, COLORREF* colour, int* format)
 {
     *colour = 0;
-    if (col < 0 || col >= kColumnCount)
+    if (col < 0 || col >= submitted_buy::kColumnCount)
         return false;
-    *format = col == kGroupNoCol                                              ? Qt::AlignHCenter
-              : col == kStatusCol || col == kSecurityCol || col == kRemarkCol ? Qt::AlignLeft
-                                                                              : Qt::AlignRight;
+    *format =
+        col == submitted_buy::kGroupNoCol ? Qt::AlignHCenter
+        : col == submitted_buy::kStatusCol || col == submitted_buy::kSecurityCol || col == submitted_buy::kRemarkCol
+            ? Qt::AlignLeft
+            : Qt::AlignRight;
     if (row == 0) {
         // The grid draws the sort arrow itself (SetSort).
         *format = Qt::AlignHCenter;
@@ -370,10 +369,10 @@ bool CBuyPolicyWnd::ItemCellText(int row, int col, QString* text, COLORREF* colo
     const SPolicyGroup* group = GroupOfRow(row);
     if (group == nullptr)
         return false;
-    SCellSource source{m_parts.calendar, !TodayShown(), {}};
+    submitted_buy::SCellSource source{m_parts.calendar, !TodayShown(), {}};
     if (m_parts.serverLists != nullptr)
         source.serverGroup = [lists = m_parts.serverLists](std::int32_t id) { return lists->ServerGroup(id); };
-    *text = Q(CellText(*group, col, *colour, source));
+    *text = Q(submitted_buy::CellText(*group, col, *colour, source));
     return true;
 }
 
@@ -385,7 +384,7 @@ bool CBuyPolicyWnd::DrawItemHeader(QPainter&, int, const QRect&)
 bool CBuyPolicyWnd::DrawItemCell(QPainter& painter, int row, int col, const QRect& cell)
 {
     const SPolicyGroup* group = GroupOfRow(row);
-    if (col != kGroupNoCol || group == nullptr)
+    if (col != submitted_buy::kGroupNoCol || group == nullptr)
         return false;
     const int icon = MulDivRound(16, PluginDpi(), 96);
     const int gap = MulDivRound(2, PluginDpi(), 96);
@@ -398,7 +397,7 @@ bool CBuyPolicyWnd::DrawItemCell(QPainter& painter, int row, int col, const QRec
                                            cell.top() + (cell.height() - icon) / 2, icon, icon));
     painter.setFont(m_grid->font());
     painter.setPen(Qt::black);
-    const QString number = Q(NumberText(*group));
+    const QString number = Q(submitted_buy::NumberText(*group));
     const QRect numberRect(cell.left(), cell.top(), numberRight - cell.left(), cell.height());
     painter.drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, number);
     std::string abnormal;
@@ -463,12 +462,13 @@ void CBuyPolicyWnd::OnItemCellHover(int row, int col, int, int)
     if (tip == nullptr)
         return;
     std::string text;
-    if (group != nullptr && col == kGroupNoCol)
-        text = NumberTip(*group, m_parts.store != nullptr ? m_parts.store->GetGroupNote(group->Get(head::kGroupId),
-                                                                                        group->Get(head::kTradeDate))
-                                                          : std::string());
-    else if (group != nullptr && col == kRemarkCol)
-        text = RemarkText(*group);
+    if (group != nullptr && col == submitted_buy::kGroupNoCol)
+        text = submitted_buy::NumberTip(
+            *group, m_parts.store != nullptr
+                        ? m_parts.store->GetGroupNote(group->Get(head::kGroupId), group->Get(head::kTradeDate))
+                        : std::string());
+    else if (group != nullptr && col == submitted_buy::kRemarkCol)
+        text = submitted_buy::RemarkText(*group);
     tip->SetMaxTipWidth(MulDivRound(kTipWidth, PluginDpi(), 96));
     tip->UpdateTipText(m_grid->Grid(), Q(text));
 }
@@ -517,7 +517,7 @@ void CBuyPolicyWnd::OnStopGroup()
         (void)plat::MessageBox(GetSafeHwnd(), "条件单已经停止或撤单！", "错误", MB_OK);
         return;
     }
-    if (AskYesNo(StopQuestion(*group)))
+    if (AskYesNo(submitted_buy::StopQuestion(*group)))
         SendStop(*group, false);
 }
 
@@ -528,9 +528,9 @@ void CBuyPolicyWnd::OnRestartGroup()
         return ShowTipMessage(GetSafeHwnd(), "请选择一组条件单，再点击'重启'按钮！");
     if (m_parts.lookups == nullptr)
         return;
-    if (const std::string refusal = RestartRefusal(*group, *m_parts.lookups); !refusal.empty())
+    if (const std::string refusal = submitted_buy::RestartRefusal(*group, *m_parts.lookups); !refusal.empty())
         return ShowTipMessage(GetSafeHwnd(), refusal);
-    if (!AskYesNo(RestartQuestion(*group)))
+    if (!AskYesNo(submitted_buy::RestartQuestion(*group)))
         return;
     std::string text;
     if (!RestartPolicyGroup(group->Get(head::kTradeDate), group->Get(head::kGroupId), text))
@@ -544,7 +544,8 @@ void CBuyPolicyWnd::OnDeleteGroup()
         return ShowTipMessage(GetSafeHwnd(), "请选择一组条件单，再点击'删除'按钮！");
     if (!IsGroupDeletable(group, m_parts.calendar, false))
         return ShowTipMessage(GetSafeHwnd(), "不允许删除！请确认条件单是否已经停止并且未成交！");
-    if (!AskYesNo(DeleteQuestion(*group, false)) || !AskYesNo(DeleteQuestion(*group, true)))
+    if (!AskYesNo(submitted_buy::DeleteQuestion(*group, false)) ||
+        !AskYesNo(submitted_buy::DeleteQuestion(*group, true)))
         return;
     SendStop(*group, true);
 }
@@ -589,7 +590,7 @@ void CBuyPolicyWnd::OnStopPolicyGroupReply(std::span<const BYTE> answer)
     }
     if (!deleting)
         PostRefresh(tradeDate, groupId);
-    (void)plat::MessageBox(GetSafeHwnd(), StopAnswerText(deleting, done), "提示", MB_OK);
+    (void)plat::MessageBox(GetSafeHwnd(), submitted_buy::StopAnswerText(deleting, done), "提示", MB_OK);
 }
 
 void CBuyPolicyWnd::OnRestartPolicyGroupReply(std::span<const BYTE> answer)

@@ -47,8 +47,6 @@
 
 namespace {
 
-using namespace commit_policy;
-
 constexpr COLORREF kGround = 0xFFDCE4;
 constexpr COLORREF kFramePen = 0x7D7D7D;
 // The controls a submission, a view and a locked group never change.
@@ -284,12 +282,12 @@ void CCommitPolicyDlg::InitControls()
 {
     namespace head = policy_group_field;
     const std::int32_t groupNo = m_group != nullptr ? m_group->Get(head::kGroupNo) : -1;
-    GetWidget()->setWindowTitle(Q(Caption(m_mode, groupNo)));
+    GetWidget()->setWindowTitle(Q(commit_policy::Caption(m_mode, groupNo)));
     if (m_group == nullptr)
         return;
     const EGroupKind kind = Repo() ? EGroupKind::Repo : EGroupKind::Stock;
     m_grid->Rebuild();
-    if (m_mode == kAddMode && m_lookups != nullptr)
+    if (m_mode == commit_policy::kAddMode && m_lookups != nullptr)
         m_group->Set(head::kTradeDate, m_lookups->GetSubmitTradeDate(kind));
     const DWORD date = m_group->Get(head::kTradeDate);
     SetChosenDate(date);
@@ -306,7 +304,7 @@ void CCommitPolicyDlg::InitControls()
     }
     for (const char* name : {"日线", "两小时", "60分钟", "30分钟"})
         m_period->addItem(Q(name));
-    if (m_mode == kAddMode && m_allPeriods) {
+    if (m_mode == commit_policy::kAddMode && m_allPeriods) {
         m_period->setCurrentIndex(-1);
     } else {
         m_period->setCurrentIndex(m_group->Get(head::kSignalType));
@@ -319,15 +317,15 @@ void CCommitPolicyDlg::InitControls()
         SelectHourMinute(m_endHour, m_endMinute, end);
     }
 
-    if (m_mode != kAddMode) {
-        m_funds->setText(Q(FundsInTenThousands(m_group->Get(head::kOccupiedFunds), "%.6f")));
-        if (m_mode == kViewMode && m_group->Get(head::kReferenceFunds) <= 0.000001) {
+    if (m_mode != commit_policy::kAddMode) {
+        m_funds->setText(Q(commit_policy::FundsInTenThousands(m_group->Get(head::kOccupiedFunds), "%.6f")));
+        if (m_mode == commit_policy::kViewMode && m_group->Get(head::kReferenceFunds) <= 0.000001) {
             if (kind == EGroupKind::Repo)
                 CPolicyGroupManager::CalcOccupiedFundsMax(*m_group);
             else
                 CPolicyGroupManager::CalcOccupiedFunds(*m_group);
         }
-        m_reference->setText(Q(ReferenceText(m_group->Get(head::kReferenceFunds), kind)));
+        m_reference->setText(Q(commit_policy::ReferenceText(m_group->Get(head::kReferenceFunds), kind)));
         if (kind == EGroupKind::Repo)
             m_funds->setEnabled(false);
     } else {
@@ -336,17 +334,17 @@ void CCommitPolicyDlg::InitControls()
         RefreshReferenceFunds();
         const double funds = m_group->Get(head::kOccupiedFunds);
         if (funds > 1)
-            m_funds->setText(Q(FundsInTenThousands(funds, kind == EGroupKind::Repo ? "%.6f" : "%.2f")));
+            m_funds->setText(Q(commit_policy::FundsInTenThousands(funds, kind == EGroupKind::Repo ? "%.6f" : "%.2f")));
     }
 
-    const auto submitted = std::ranges::count_if(m_group->Items(), IsSubmitted);
+    const auto submitted = std::ranges::count_if(m_group->Items(), commit_policy::IsSubmitted);
     SetDlgItemText(kSubmitted, FormatText("已提交委托：%d", static_cast<int>(submitted)));
-    SetDlgItemText(kMaxAdd, FormatText("最大可添加：%d", kMaxItems));
+    SetDlgItemText(kMaxAdd, FormatText("最大可添加：%d", commit_policy::kMaxItems));
     m_headerLocked = submitted > 0;
     if (m_headerLocked) {
         for (int id : {1461, 1228, 1466, 1302, 1516, 1455, 1457, 1456, 1458, 1462})
             EnableDlgItem(id, false);
-    } else if (m_mode == kModifyMode) {
+    } else if (m_mode == commit_policy::kModifyMode) {
         EnableDlgItem(kPeriod, false);
         EnableDlgItem(kWindow, false);
     }
@@ -411,17 +409,17 @@ void CCommitPolicyDlg::FillTimeWindows(int period)
     const EGroupKind kind = Repo() ? EGroupKind::Repo : EGroupKind::Stock;
     m_window->setEnabled(true);
     m_window->clear();
-    const std::vector<std::string> windows = TimeWindows(period, kind);
+    const std::vector<std::string> windows = commit_policy::TimeWindows(period, kind);
     for (const std::string& window : windows)
         m_window->addItem(Q(window));
     if (period == 0)
         m_window->setEnabled(false);
     const std::string text = m_group->Text(policy_group_field::kTimeWindowText);
-    int index = text.empty() ? ContainingWindow(windows, m_group->Get(policy_group_field::kTimeBegin),
-                                                m_group->Get(policy_group_field::kTimeEnd))
-                             : WindowIndexOfText(windows, text);
+    int index = text.empty() ? commit_policy::ContainingWindow(windows, m_group->Get(policy_group_field::kTimeBegin),
+                                                               m_group->Get(policy_group_field::kTimeEnd))
+                             : commit_policy::WindowIndexOfText(windows, text);
     if (kind == EGroupKind::Repo)
-        index = WindowIndexOfText(windows, "09:30-15:30");
+        index = commit_policy::WindowIndexOfText(windows, "09:30-15:30");
     m_window->setCurrentIndex(windows.empty() ? -1 : index);
     ApplyTimeWindow();
 }
@@ -429,7 +427,8 @@ void CCommitPolicyDlg::FillTimeWindows(int period)
 void CCommitPolicyDlg::ApplyTimeWindow()
 {
     int beginHour = 0, beginMinute = 0, endHour = 0, endMinute = 0;
-    if (!SplitWindow(m_window->currentText().toStdString(), beginHour, beginMinute, endHour, endMinute)) {
+    if (!commit_policy::SplitWindow(m_window->currentText().toStdString(), beginHour, beginMinute, endHour,
+                                    endMinute)) {
         Tip("持仓时间段格式不正确！");
         return;
     }
@@ -446,7 +445,7 @@ void CCommitPolicyDlg::FillMinutes(QComboBox* hour, QComboBox* minute)
 {
     minute->clear();
     for (const std::string& m :
-         Minutes(hour->currentText().toStdString(), Repo() ? EGroupKind::Repo : EGroupKind::Stock))
+         commit_policy::Minutes(hour->currentText().toStdString(), Repo() ? EGroupKind::Repo : EGroupKind::Stock))
         minute->addItem(Q(m));
     minute->setCurrentIndex(0);
     SetModified(true);
@@ -469,20 +468,20 @@ void CCommitPolicyDlg::UpdateControls()
         grid->update();
     }
     m_submit->hide();
-    m_close->setVisible(m_mode != kViewMode);
-    m_save->setVisible(m_mode != kViewMode);
-    m_view->setVisible(m_mode == kViewMode);
+    m_close->setVisible(m_mode != commit_policy::kViewMode);
+    m_save->setVisible(m_mode != commit_policy::kViewMode);
+    m_view->setVisible(m_mode == commit_policy::kViewMode);
     m_view->setText(Q("关闭"));
     m_close->setText(Q("关闭"));
     m_save->setText(Q("保存"));
-    if (m_mode == kSubmitMode) {
+    if (m_mode == commit_policy::kSubmitMode) {
         m_submit->setText(Q("确认提交"));
         m_submit->show();
         m_save->hide();
         for (int id : kHeaderAndItemIds)
             EnableDlgItem(id, false);
         m_save->setEnabled(false);
-    } else if (m_mode == kViewMode || m_mode == kLockedMode) {
+    } else if (m_mode == commit_policy::kViewMode || m_mode == commit_policy::kLockedMode) {
         for (int id : kHeaderAndItemIds)
             EnableDlgItem(id, false);
         m_submit->setEnabled(false);
@@ -495,16 +494,16 @@ void CCommitPolicyDlg::UpdateControls()
 void CCommitPolicyDlg::UpdateItemButtons()
 {
     bool enable = false;
-    if (m_mode == kAddMode || m_mode == kModifyMode)
+    if (m_mode == commit_policy::kAddMode || m_mode == commit_policy::kModifyMode)
         for (std::size_t index : SelectedItems())
-            enable = enable || !IsSubmitted(*m_group->Item(index));
+            enable = enable || !commit_policy::IsSubmitted(*m_group->Item(index));
     for (int id : {kDelete, kUp, kDown})
         EnableDlgItem(id, enable);
 }
 
 void CCommitPolicyDlg::SetModified(bool modified)
 {
-    if (m_mode != kAddMode && m_mode != kModifyMode)
+    if (m_mode != commit_policy::kAddMode && m_mode != commit_policy::kModifyMode)
         return;
     m_modified = modified;
     m_save->setEnabled(modified);
@@ -536,9 +535,10 @@ void CCommitPolicyDlg::RefreshReferenceFunds()
     else
         CPolicyGroupManager::CalcOccupiedFunds(*m_group);
     const double reference = m_group->Get(policy_group_field::kReferenceFunds);
-    m_reference->setText(Q(ReferenceText(reference, repo ? EGroupKind::Repo : EGroupKind::Stock)));
+    m_reference->setText(Q(commit_policy::ReferenceText(reference, repo ? EGroupKind::Repo : EGroupKind::Stock)));
     if (repo) {
-        m_funds->setText(Q(FundsInTenThousands(m_group->Get(policy_group_field::kOccupiedFunds), "%.6f")));
+        m_funds->setText(
+            Q(commit_policy::FundsInTenThousands(m_group->Get(policy_group_field::kOccupiedFunds), "%.6f")));
         m_funds->setEnabled(false);
     }
 }
@@ -569,14 +569,14 @@ std::vector<std::size_t> CCommitPolicyDlg::SelectedItems() const
 
 int CCommitPolicyDlg::DisplayNumber(std::size_t item) const
 {
-    const std::string code = CodeOf(*m_group->Item(item));
+    const std::string code = commit_policy::CodeOf(*m_group->Item(item));
     int number = 0;
     for (std::size_t i = 0; i < m_group->ItemCount(); ++i) {
         const STradeSignalItem& other = *m_group->Item(i);
-        if (!IsFirstPosition(other))
+        if (!commit_policy::IsFirstPosition(other))
             continue;
         ++number;
-        if (plat::EqualsNoCase(CodeOf(other), code))
+        if (plat::EqualsNoCase(commit_policy::CodeOf(other), code))
             return number;
     }
     return 0;
@@ -584,7 +584,7 @@ int CCommitPolicyDlg::DisplayNumber(std::size_t item) const
 
 int CCommitPolicyDlg::FirstPositionCount() const
 {
-    return static_cast<int>(std::ranges::count_if(m_group->Items(), IsFirstPosition));
+    return static_cast<int>(std::ranges::count_if(m_group->Items(), commit_policy::IsFirstPosition));
 }
 
 void CCommitPolicyDlg::Tip(const std::string& text)
@@ -634,7 +634,7 @@ bool CCommitPolicyDlg::RunSave()
     }
     if (!saved)
         return false;
-    GetWidget()->setWindowTitle(Q(Caption(m_mode, m_group->Get(policy_group_field::kGroupNo))));
+    GetWidget()->setWindowTitle(Q(commit_policy::Caption(m_mode, m_group->Get(policy_group_field::kGroupNo))));
     PostSaved();
     SetModified(false);
     return true;
@@ -656,7 +656,7 @@ void CCommitPolicyDlg::OnDateCloseUp()
 
 void CCommitPolicyDlg::OnOK()
 {
-    if (m_mode != kSubmitMode || m_group == nullptr || !m_handlers.confirmSubmission ||
+    if (m_mode != commit_policy::kSubmitMode || m_group == nullptr || !m_handlers.confirmSubmission ||
         !m_handlers.confirmSubmission(*m_group))
         return;
     PostSaved();
@@ -665,7 +665,7 @@ void CCommitPolicyDlg::OnOK()
 
 bool CCommitPolicyDlg::ConfirmClose()
 {
-    if ((m_mode != kAddMode && m_mode != kModifyMode) || !m_modified)
+    if ((m_mode != commit_policy::kAddMode && m_mode != commit_policy::kModifyMode) || !m_modified)
         return true;
     switch (plat::MessageBox(GetSafeHwnd(), "是否要保存？", "选择", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return RunSave();

@@ -50,9 +50,6 @@
 
 namespace {
 
-using namespace commit_policy;
-
-constexpr COLORREF kRed = 255;
 constexpr COLORREF kBalloonColour = 0x692728;
 constexpr COLORREF kBalloonText = 0xFFFFFF;
 constexpr int kIconSide = 14;
@@ -65,12 +62,12 @@ constexpr const char* kPriceHelp =
     "幅度过大时，我们将以最新价作为委托价格下单，避免您因委托价格偏离过大导致买入失败。 ENDING";
 constexpr const char* kLimitTip = "如果条件单中有多只股票，委托价格在限制提交价格范围内，将无法下单。";
 
-QString Q(const std::string& text)
+QString ItemText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-QString Q(const char* text)
+QString ItemText(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -90,7 +87,7 @@ void CCommitPolicyDlg::SelectCode(const std::string& code)
     grid->ClearSelection(false);
     bool focused = false;
     for (std::size_t i = 0; i < m_group->ItemCount(); ++i) {
-        if (!plat::EqualsNoCase(CodeOf(*m_group->Item(i)), code))
+        if (!plat::EqualsNoCase(commit_policy::CodeOf(*m_group->Item(i)), code))
             continue;
         const int row = static_cast<int>(i) + 1;
         if (!focused)
@@ -104,7 +101,7 @@ void CCommitPolicyDlg::SelectCode(const std::string& code)
 void CCommitPolicyDlg::SelectRowsOfItem(int row)
 {
     if (m_group != nullptr && row >= 1 && m_group->Item(static_cast<std::size_t>(row - 1)) != nullptr)
-        SelectCode(CodeOf(*m_group->Item(static_cast<std::size_t>(row - 1))));
+        SelectCode(commit_policy::CodeOf(*m_group->Item(static_cast<std::size_t>(row - 1))));
     UpdateItemButtons();
 }
 
@@ -113,7 +110,7 @@ void CCommitPolicyDlg::OnAddItem()
     if (m_group == nullptr)
         return Tip("当前条件单组指针为空！");
     const STradeSignalItem* first = m_group->Item(0);
-    if (CPolicyGroupManager::CountStocks(*m_group) == 1 && first != nullptr && IsSubmitted(*first))
+    if (CPolicyGroupManager::CountStocks(*m_group) == 1 && first != nullptr && commit_policy::IsSubmitted(*first))
         return Tip(Repo() ? "已提交的条件单中只有一个品种时，禁止追加。"
                           : "已提交的条件单中只有一只股票时，禁止追加。");
     SEditPolicyValues values;
@@ -128,7 +125,7 @@ void CCommitPolicyDlg::OnAddItem()
         return;
     const SEditPolicyValues& added = editor.Values();
     if (m_group->ItemCount() + static_cast<std::size_t>(RecordOrderCount(added)) > kMaxGroupItems)
-        return Tip(FormatText("最多只能添加%d个委托！", kMaxItems));
+        return Tip(FormatText("最多只能添加%d个委托！", commit_policy::kMaxItems));
     (void)AddSecurity(*m_group, added);
     RefreshReferenceFunds();
     UpdateControls();
@@ -139,13 +136,13 @@ void CCommitPolicyDlg::OnAddItem()
 
 void CCommitPolicyDlg::EditRow(int row)
 {
-    if (m_group == nullptr || m_mode == kSubmitMode || m_mode == kViewMode || row < 1)
+    if (m_group == nullptr || m_mode == commit_policy::kSubmitMode || m_mode == commit_policy::kViewMode || row < 1)
         return;
     const auto index = static_cast<std::size_t>(row - 1);
     const STradeSignalItem* item = m_group->Item(index);
     if (item == nullptr)
         return;
-    if (IsSubmitted(*item))
+    if (commit_policy::IsSubmitted(*item))
         return Tip("已经提交的委托不允许修改！");
     if (m_group->Get(policy_group_field::kDenyModify) != 0)
         return Tip("外部导入条件单无法修改。");
@@ -176,10 +173,10 @@ void CCommitPolicyDlg::OnDeleteItem()
     std::string code;
     for (std::size_t index : SelectedItems()) {
         const STradeSignalItem& item = *m_group->Item(index);
-        if (IsSubmitted(item))
+        if (commit_policy::IsSubmitted(item))
             return Tip("已提交的委托不能删除！");
-        if (!CodeOf(item).empty()) {
-            code = CodeOf(item);
+        if (!commit_policy::CodeOf(item).empty()) {
+            code = commit_policy::CodeOf(item);
             break;
         }
     }
@@ -203,17 +200,17 @@ void CCommitPolicyDlg::OnMove(bool up)
     if (selected.empty())
         return Tip(up ? "请选择要上移的委托！" : "请选择要下移的委托！");
     for (std::size_t index : selected)
-        if (IsSubmitted(*m_group->Item(index)))
+        if (commit_policy::IsSubmitted(*m_group->Item(index)))
             return Tip("已提交的委托不能移动！");
     const std::size_t index = selected.front();
     const int number = DisplayNumber(index);
-    const std::string code = CodeOf(*m_group->Item(index));
+    const std::string code = commit_policy::CodeOf(*m_group->Item(index));
     if (up) {
         if (number <= 1)
             return Tip("已经是第一条了，不能再上移了！");
         int seen = 0;
         for (const STradeSignalItem& item : m_group->Items())
-            if (IsFirstPosition(item) && ++seen == number - 1 && IsSubmitted(item))
+            if (commit_policy::IsFirstPosition(item) && ++seen == number - 1 && commit_policy::IsSubmitted(item))
                 return Tip("上面有已经提交的委托，不允许上移！");
     } else if (number >= FirstPositionCount()) {
         return Tip("已经是最后一条了，不能再往下移了！");
@@ -257,7 +254,7 @@ std::int64_t CCommitPolicyDlg::CalcLimitSubmitPrice(const STradeSignalItem& item
     bool on = false;
     float percent = 0;
     RestrictionOf(on, percent);
-    return LimitSubmitPrice(item.Get(buy_field::kPreClose), on, percent);
+    return commit_policy::LimitSubmitPrice(item.Get(buy_field::kPreClose), on, percent);
 }
 
 bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* colour, int* format)
@@ -267,7 +264,7 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
     if (row == 0) {
         *format = Qt::AlignHCenter;
         if (kind >= 0)
-            *text = Q(m_grid->Columns()[static_cast<std::size_t>(col)].title);
+            *text = ItemText(m_grid->Columns()[static_cast<std::size_t>(col)].title);
         return true;
     }
     *format = kind == kStatusCol ? Qt::AlignHCenter : kind == kSecurityCol ? Qt::AlignLeft : Qt::AlignRight;
@@ -280,7 +277,7 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
     std::string shown;
     switch (kind) {
     case kNumberCol:
-        if (IsFirstPosition(*item))
+        if (commit_policy::IsFirstPosition(*item))
             shown = std::to_string(DisplayNumber(static_cast<std::size_t>(row - 1)));
         break;
     case kPositionCol: {
@@ -293,12 +290,12 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
     }
     case kStatusCol:
         shown = GetItemStatusText(m_group, item, m_group->Get(policy_group_field::kServerGroupStatus));
-        if (!IsSubmitted(*item))
+        if (!commit_policy::IsSubmitted(*item))
             *colour = kRed;
         break;
     case kSecurityCol: {
         const std::string name = plat::GbkToUtf8(plat::Utf8ToGbkCut(item->Text(signal_item_field::kStockName), 9));
-        shown = CodeOf(*item).substr(0, 6) + "   " + name;
+        shown = commit_policy::CodeOf(*item).substr(0, 6) + "   " + name;
         break;
     }
     case kPriceCol:
@@ -312,8 +309,8 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
                 shown = FormatText("%.2f", Units(item->Get(buy_field::kOrderPrice)));
             std::string name;
             std::uint32_t market = 0;
-            if (m_lookups != nullptr && m_lookups->GetCodeInfo(CodeOf(*item), name, market) &&
-                IsAShareCode(market, CodeOf(*item)))
+            if (m_lookups != nullptr && m_lookups->GetCodeInfo(commit_policy::CodeOf(*item), name, market) &&
+                IsAShareCode(market, commit_policy::CodeOf(*item)))
                 shown += "及以下";
         }
         break;
@@ -331,7 +328,7 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
         bool on = false;
         float percent = 0;
         RestrictionOf(on, percent);
-        if (!on || !IsFirstPosition(*item)) {
+        if (!on || !commit_policy::IsFirstPosition(*item)) {
             shown = "--";
             break;
         }
@@ -344,7 +341,7 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
     }
     default: return false;
     }
-    *text = Q(shown);
+    *text = ItemText(shown);
     return true;
 }
 
@@ -360,7 +357,7 @@ bool CCommitPolicyDlg::DrawItemHeader(QPainter& painter, int col, const QRect& c
     (kind == kLimitCol ? m_limitIcon : m_priceIcon) = icon;
     painter.setPen(Qt::black);
     painter.drawText(QRect(cell.left(), cell.top(), cell.width() - side - inset, cell.height()), Qt::AlignCenter,
-                     Q(m_grid->Columns()[static_cast<std::size_t>(col)].title));
+                     ItemText(m_grid->Columns()[static_cast<std::size_t>(col)].title));
     painter.drawPixmap(icon, IconPixmap(m_grid->style()->standardIcon(QStyle::SP_MessageBoxQuestion), side));
     return true;
 }
@@ -375,7 +372,8 @@ COLORREF CCommitPolicyDlg::ItemRowColour(int row)
 {
     const STradeSignalItem* item =
         m_group != nullptr && row >= 1 ? m_group->Item(static_cast<std::size_t>(row - 1)) : nullptr;
-    if (m_mode == kSubmitMode || m_mode == kViewMode || (item != nullptr && IsSubmitted(*item)))
+    if (m_mode == commit_policy::kSubmitMode || m_mode == commit_policy::kViewMode ||
+        (item != nullptr && commit_policy::IsSubmitted(*item)))
         return CGenericGridWnd::kGreyColour;
     return 0xFFFFFF;
 }
@@ -403,7 +401,7 @@ void CCommitPolicyDlg::OnItemCellClick(int row, int col, const QPoint& point)
     const std::string text = kind == kLimitCol ? kLimitHelp : kPriceHelp;
     if (m_balloon == nullptr) {
         m_balloon = std::make_unique<CHelpView>(kBalloonWrapBytes);
-        m_balloon->setWindowTitle(Q("CCommitPolicyDlg"));
+        m_balloon->setWindowTitle(ItemText("CCommitPolicyDlg"));
         m_balloon->SetBkColor(kBalloonColour);
         m_balloon->SetBorderColor(kBalloonColour);
         m_balloon->SetTextColor(kBalloonText);
@@ -432,9 +430,9 @@ void CCommitPolicyDlg::OnItemCellHover(int row, int col, int x, int y)
     bool on = false;
     float percent = 0;
     RestrictionOf(on, percent);
-    const bool warn = item != nullptr && ColumnKind(col) == kLimitCol && on && IsFirstPosition(*item) &&
+    const bool warn = item != nullptr && ColumnKind(col) == kLimitCol && on && commit_policy::IsFirstPosition(*item) &&
                       CalcLimitSubmitPrice(*item) >= item->Get(buy_field::kOrderPrice) &&
                       CPolicyGroupManager::CountStocks(*m_group) >= 2;
     tip->SetMaxTipWidth(MulDivRound(kTipWidth, PluginDpi(), 96));
-    tip->UpdateTipText(m_grid->Grid(), warn ? Q(kLimitTip) : QString());
+    tip->UpdateTipText(m_grid->Grid(), warn ? ItemText(kLimitTip) : QString());
 }

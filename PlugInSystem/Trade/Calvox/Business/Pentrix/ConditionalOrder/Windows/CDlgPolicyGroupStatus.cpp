@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Utf8(const std::string& text)
+QString StatusText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -112,7 +112,7 @@ void CDlgPolicyGroupStatus::Refresh()
     const std::string status = m_context.statusText ? m_context.statusText(*m_group) : std::string();
     for (const std::string& line :
          group_status_lines::GroupInfoLines(*m_group, m_records.listRecord, status, m_context.serverVersion))
-        m_info->addItem(Utf8(line));
+        m_info->addItem(StatusText(line));
     m_status->setRowCount(0);
     m_detail->clear();
     const auto rows =
@@ -120,7 +120,8 @@ void CDlgPolicyGroupStatus::Refresh()
     m_status->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < group_status_lines::kStatusColumnCount; ++c)
-            m_status->setItem(static_cast<int>(r), c, new QTableWidgetItem(Utf8(rows[r][static_cast<std::size_t>(c)])));
+            m_status->setItem(static_cast<int>(r), c,
+                              new QTableWidgetItem(StatusText(rows[r][static_cast<std::size_t>(c)])));
     if (!rows.empty()) {
         m_status->selectRow(0);
         m_status->setFocus();
@@ -137,7 +138,7 @@ void CDlgPolicyGroupStatus::ShowDetail(int row)
     for (const STavroPolicyItem& policy : m_records.policies)
         if (policy.policyId == policyId) {
             for (const std::string& line : group_status_lines::DetailLines(*m_group, policy, m_records.listRecord))
-                m_detail->addItem(Utf8(line));
+                m_detail->addItem(StatusText(line));
             return;
         }
 }

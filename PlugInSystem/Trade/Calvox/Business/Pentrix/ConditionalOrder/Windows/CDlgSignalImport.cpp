@@ -19,14 +19,14 @@ namespace {
 constexpr int kDefaultHeight = 300;
 constexpr int kMinHeight = 30;
 constexpr int kMaxHeight = 1000;
-constexpr int kButtonWidth = 90;
-constexpr int kButtonHeight = 25;
+constexpr int kImportButtonWidth = 90;
+constexpr int kImportButtonHeight = 25;
 constexpr int kDialogWidth = 640;
 constexpr int kDialogHeight = 520;
 constexpr int kMinTrackWidth = 460;
 constexpr int kMinTrackHeight = 360;
 
-CDlgSignalImport* g_open = nullptr;
+CDlgSignalImport* g_openImport = nullptr;
 
 int Unit(int dpi)
 {
@@ -125,13 +125,13 @@ CDlgSignalImport::CDlgSignalImport(CWnd* parent, std::string profile) : CDialog(
 
 CDlgSignalImport::~CDlgSignalImport()
 {
-    if (g_open == this)
-        g_open = nullptr;
+    if (g_openImport == this)
+        g_openImport = nullptr;
 }
 
 CDlgSignalImport* CDlgSignalImport::Open()
 {
-    return g_open;
+    return g_openImport;
 }
 
 void CDlgSignalImport::SetSignals(const std::vector<STradeSignalItem>* orders)
@@ -167,7 +167,7 @@ bool CDlgSignalImport::OnInitDialog()
     AddControl(kBuyPaneId, m_buyPane);
     AddControl(kSellPaneId, m_sellPane);
     m_import = new QPushButton(QString::fromUtf8("确定导入"), ground);
-    m_import->resize(ScaleByDpi(kButtonWidth, dpi), ScaleByDpi(kButtonHeight, dpi));
+    m_import->resize(ScaleByDpi(kImportButtonWidth, dpi), ScaleByDpi(kImportButtonHeight, dpi));
     AddControl(kImportId, m_import);
     QObject::connect(m_import, &QPushButton::clicked, widget, [this] { EndDialog(IDOK); });
 
@@ -177,7 +177,7 @@ bool CDlgSignalImport::OnInitDialog()
     widget->resize(ScaleByDpi(kDialogWidth, dpi), ScaleByDpi(kDialogHeight, dpi));
     ground->resize(widget->size());
     LayOut();
-    g_open = this;
+    g_openImport = this;
     return CDialog::OnInitDialog();
 }
 
@@ -233,8 +233,8 @@ void CDlgSignalImport::EndSplitterDrag(int)
 void CDlgSignalImport::OnDestroy()
 {
     (void)plat::WriteProfileString(m_profile, kProfileSection, kProfileKey, std::to_string(m_height));
-    if (g_open == this)
-        g_open = nullptr;
+    if (g_openImport == this)
+        g_openImport = nullptr;
     m_ground = nullptr;
     CDialog::OnDestroy();
 }

@@ -41,9 +41,9 @@ constexpr int kCheckBoxPixels = 12;
 // Numbers above this (and -1) are groups of other programs, shown without a number.
 constexpr std::int32_t kMaxShownGroupNo = 9999;
 constexpr std::size_t kSortTextBytes = 300;
-constexpr int kTipWidth = 400;
+constexpr int kOneKeyTipWidth = 400;
 
-QString Q(const std::string& text)
+QString OneKeyText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -147,7 +147,7 @@ void COneKeyCommitDlg::MakeControls()
     widget->resize(ScaleByDpi(822, dpi), ScaleByDpi(562, dpi));
     m_grid->Rebuild(0);
     if (CToolTipCtrl* tip = m_grid->Tooltip())
-        tip->SetMaxTipWidth(ScaleByDpi(kTipWidth, dpi));
+        tip->SetMaxTipWidth(ScaleByDpi(kOneKeyTipWidth, dpi));
 }
 
 void COneKeyCommitDlg::BuildList()
@@ -310,21 +310,21 @@ bool COneKeyCommitDlg::CellText(int row, int col, QString* text, COLORREF* colou
     case kStatusColumn: {
         COLORREF shown = kStatusBlack;
         if (group.Get(head::kDirection) == 1) {
-            *text = Q(GetSellGroupStatusText(&group, shown, true, m_parts.calendar));
+            *text = OneKeyText(GetSellGroupStatusText(&group, shown, true, m_parts.calendar));
             bool marked = false;
             bool unmarked = false;
             (void)CPolicyGroupManager::GetItemOrigins(group, marked, unmarked);
             if (FindUnsubmittedChange(&group) || (marked && unmarked))
                 shown = kStatusRed;
         } else {
-            *text = Q(GetBuyGroupStatusText(shown, &group, m_parts.calendar));
+            *text = OneKeyText(GetBuyGroupStatusText(shown, &group, m_parts.calendar));
         }
         *colour = shown;
         *format = Qt::AlignHCenter;
         return true;
     }
-    case kDescriptionColumn: *text = Q(Description(group)); return true;
-    case kRemarkColumn: *text = Q(ResultText(group)); return true;
+    case kDescriptionColumn: *text = OneKeyText(Description(group)); return true;
+    case kRemarkColumn: *text = OneKeyText(ResultText(group)); return true;
     default: return false;
     }
 }
@@ -372,7 +372,7 @@ bool COneKeyCommitDlg::DrawCell(QPainter& painter, int row, int col, const QRect
         return true;
     }
     if (col == kDescriptionColumn) {
-        const QStringList lines = Q(Description(group)).split(QStringLiteral("\r\n"));
+        const QStringList lines = OneKeyText(Description(group)).split(QStringLiteral("\r\n"));
         const int lineHeight = painter.fontMetrics().height() + 4;
         painter.setPen(QColor(0, 0, 0));
         painter.save();
@@ -467,7 +467,7 @@ void COneKeyCommitDlg::CellHover(int row, int col)
         text = Description(group);
     else if (col == kRemarkColumn)
         text = ResultText(group);
-    tip->UpdateTipText(m_grid->Grid(), Q(text));
+    tip->UpdateTipText(m_grid->Grid(), OneKeyText(text));
 }
 
 void COneKeyCommitDlg::RemoveFromList(const SPolicyGroup& group)

@@ -16,8 +16,8 @@
 namespace {
 
 namespace head = policy_group_field;
-constexpr DWORD kRunning = 10;
-constexpr DWORD kStopped = 30;
+constexpr DWORD kGroupRunning = 10;
+constexpr DWORD kGroupStopped = 30;
 
 }  // namespace
 
@@ -106,14 +106,14 @@ bool COneKeyCommitDlg::StopAndDeletePass()
             continue;
         Step(*group, EOneKeyStep::StoppingAndDeleting, m_phaseCounter);
         const DWORD status = group->Get(head::kServerGroupStatus);
-        if (m_phase == EPhase::Stopping && status == kRunning) {
+        if (m_phase == EPhase::Stopping && status == kGroupRunning) {
             if (!StopGroup(*group, false) || !WaitForAnswer(*group))
                 return false;
         } else if (m_phase == EPhase::Deleting) {
             if (OneKeyStoppedClean(*group)) {
                 if (!StopGroup(*group, true) || !WaitForAnswer(*group))
                     return false;
-            } else if (status != kStopped && CPolicyGroupManager::HasServerRestoredItem(*group)) {
+            } else if (status != kGroupStopped && CPolicyGroupManager::HasServerRestoredItem(*group)) {
                 return false;
             }
         }
@@ -132,7 +132,7 @@ void COneKeyCommitDlg::CheckStopAndDeletePhase()
     bool wait = false;
     if (m_phase == EPhase::Stopped)
         wait = any([](const SPolicyGroup* g) {
-            return g->Get(head::kServerGroupStatus) != kStopped && CPolicyGroupManager::HasServerRestoredItem(*g);
+            return g->Get(head::kServerGroupStatus) != kGroupStopped && CPolicyGroupManager::HasServerRestoredItem(*g);
         });
     else if (m_phase == EPhase::Deleted)
         wait = any([](const SPolicyGroup* g) {

@@ -38,8 +38,6 @@
 namespace {
 
 namespace head = policy_group_field;
-using namespace prepared_buy;
-
 QString Q(const char* text)
 {
     return QString::fromUtf8(text);
@@ -186,7 +184,7 @@ void CPreparePolicyDlg::ClearList()
     ResetData();
     m_rows.clear();
     if (CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr) {
-        grid->SetGridSize(2, kColumnCount);
+        grid->SetGridSize(2, prepared_buy::kColumnCount);
         grid->ClearSelection(true);
     }
     UpdateButtons();
@@ -202,12 +200,12 @@ void CPreparePolicyDlg::ReloadList()
     const SManagerFilter filter = m_parts.host->ListFilter();
     const bool abnormalOnly = m_parts.host->AbnormalOnly();
     for (const SPolicyGroup* group : m_parts.store->Groups()) {
-        if (!IsListed(*group, filter, abnormalOnly, *m_parts.calendar))
+        if (!prepared_buy::IsListed(*group, filter, abnormalOnly, *m_parts.calendar))
             continue;
         for (std::size_t item = 0; item < group->ItemCount(); ++item)
             m_rows.push_back({group, item});
     }
-    grid->SetGridSize(static_cast<int>(m_rows.size()) + (m_rows.empty() ? 2 : 1), kColumnCount);
+    grid->SetGridSize(static_cast<int>(m_rows.size()) + (m_rows.empty() ? 2 : 1), prepared_buy::kColumnCount);
     grid->ClearSelection(false);
     SortByColumn(m_sortColumn, false);
     grid->update();
@@ -234,7 +232,7 @@ void CPreparePolicyDlg::UpdateButtons()
 void CPreparePolicyDlg::SortByColumn(int column, bool toggle)
 {
     CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
-    if (grid == nullptr || column < 0 || column >= kSortableColumns)
+    if (grid == nullptr || column < 0 || column >= prepared_buy::kSortableColumns)
         return;
     if (column != m_sortColumn)
         m_ascending = false;
@@ -252,7 +250,7 @@ void CPreparePolicyDlg::SortByColumn(int column, bool toggle)
     for (const SRow& row : m_rows)
         rowGroups.push_back(row.group);
     m_rows.clear();
-    for (const SPolicyGroup* group : SortGroups(rowGroups, column, m_ascending, m_parts.calendar))
+    for (const SPolicyGroup* group : prepared_buy::SortGroups(rowGroups, column, m_ascending, m_parts.calendar))
         for (std::size_t item = 0; item < group->ItemCount(); ++item)
             m_rows.push_back({group, item});
 
@@ -300,25 +298,25 @@ void CPreparePolicyDlg::BuildItemColumns(std::vector<SGridColItem>& columns)
         const char* title;
         int width;
     };
-    static constexpr SColumn kColumns[kColumnCount] = {{"组号", 120},     {"占用资金", 160},  {"提交状态", 200},
-                                                       {"证券品种", 420}, {"委托状态", 120},  {"委托价格", 120},
-                                                       {"委托数量", 120}, {"拟交易日期", 180}};
+    static constexpr SColumn kColumns[prepared_buy::kColumnCount] = {
+        {"组号", 120},     {"占用资金", 160}, {"提交状态", 200}, {"证券品种", 420},
+        {"委托状态", 120}, {"委托价格", 120}, {"委托数量", 120}, {"拟交易日期", 180}};
     const int dpi = PluginDpi();
-    for (int kind = 0; kind < kColumnCount; ++kind)
+    for (int kind = 0; kind < prepared_buy::kColumnCount; ++kind)
         columns.push_back({kind, kColumns[kind].title, MulDivRound(kColumns[kind].width, dpi, 96)});
 }
 
 bool CPreparePolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* colour, int* format)
 {
     *colour = 0;
-    *format = col == kGroupNoCol                              ? Qt::AlignHCenter
-              : col == kGroupStatusCol || col == kSecurityCol ? Qt::AlignLeft
-                                                              : Qt::AlignRight;
-    if (col < 0 || col >= kColumnCount)
+    *format = col == prepared_buy::kGroupNoCol                                            ? Qt::AlignHCenter
+              : col == prepared_buy::kGroupStatusCol || col == prepared_buy::kSecurityCol ? Qt::AlignLeft
+                                                                                          : Qt::AlignRight;
+    if (col < 0 || col >= prepared_buy::kColumnCount)
         return false;
     if (row == 0) {
         QString title = QString::fromStdString(m_grid->Columns()[static_cast<std::size_t>(col)].title);
-        if (col == kGroupNoCol && m_sortColumn == kGroupNoCol)
+        if (col == prepared_buy::kGroupNoCol && m_sortColumn == prepared_buy::kGroupNoCol)
             title += Q(m_ascending ? "↑" : "↓");
         *format = Qt::AlignHCenter;
         *text = title;
@@ -327,7 +325,7 @@ bool CPreparePolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* 
     const SPolicyGroup* group = GroupOfRow(row);
     if (group == nullptr)
         return false;
-    *text = QString::fromStdString(CellText(*group, ItemOfRow(row), col, *colour, m_parts.calendar));
+    *text = QString::fromStdString(prepared_buy::CellText(*group, ItemOfRow(row), col, *colour, m_parts.calendar));
     return true;
 }
 

@@ -44,9 +44,7 @@
 namespace {
 
 namespace head = policy_group_field;
-using namespace prepared_sell;
-
-QString Q(const char* text)
+QString PrepareText(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -140,7 +138,7 @@ void CPrepareSellPolicyDlg::MakeControls()
     QWidget* widget = GetWidget();
     const int dpi = PluginDpi();
     widget->setFont(DialogTemplateFont(dpi));
-    m_note = new QLabel(Q("条件单在其它地方撤单后会继续下单，只能在本功能中停止。"), widget);
+    m_note = new QLabel(PrepareText("条件单在其它地方撤单后会继续下单，只能在本功能中停止。"), widget);
     AddControl(kNote, m_note);
     static constexpr SListBarButton kLeft[] = {
         {kSubmit, "提交"}, {kAdd, "添加"}, {kModify, "修改"}, {kDelete, "删除"}, {kSaveAs, "另存"}};
@@ -220,7 +218,7 @@ const SPolicyGroup* CPrepareSellPolicyDlg::SelectedGroup(bool last) const
 void CPrepareSellPolicyDlg::ClearList()
 {
     ResetData();
-    m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, kColumnCount);
+    m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, prepared_sell::kColumnCount);
     UpdateButtons();
 }
 
@@ -234,10 +232,10 @@ void CPrepareSellPolicyDlg::ReloadList()
     const SManagerFilter filter = m_parts.host->ListFilter();
     const bool abnormalOnly = m_parts.host->AbnormalOnly();
     for (const SPolicyGroup* group : m_parts.store->Groups())
-        if (IsListed(*group, filter, abnormalOnly, *m_parts.calendar))
+        if (prepared_sell::IsListed(*group, filter, abnormalOnly, *m_parts.calendar))
             m_rows.groups.push_back(group);
     // An empty list shows one blank data row.
-    grid->SetGridSize(std::max(2, m_rows.Count() + 1), kColumnCount);
+    grid->SetGridSize(std::max(2, m_rows.Count() + 1), prepared_sell::kColumnCount);
     grid->SetTopRow(1);
     grid->ClearSelection(false);
     SortByColumn(m_sort.column, false);
@@ -250,7 +248,8 @@ void CPrepareSellPolicyDlg::SortByColumn(int column, bool toggle)
     CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr;
     bool anySelected = false;
     if (grid != nullptr &&
-        m_rows.Sort(*grid, m_sort, column, kColumnCount, toggle, SortKey, m_parts.calendar, &anySelected) &&
+        m_rows.Sort(*grid, m_sort, column, prepared_sell::kColumnCount, toggle, prepared_sell::SortKey,
+                    m_parts.calendar, &anySelected) &&
         !anySelected)
         LocateGroup(g_LastSellGroupKey.tradeDate, static_cast<std::int32_t>(g_LastSellGroupKey.groupId));
 }
@@ -281,7 +280,7 @@ void CPrepareSellPolicyDlg::UpdateButtons()
 
 void CPrepareSellPolicyDlg::BuildItemColumns(std::vector<SGridColItem>& columns)
 {
-    static constexpr SSellGridColumn kColumns[kColumnCount] = {
+    static constexpr SSellGridColumn kColumns[prepared_sell::kColumnCount] = {
         {"组号", 100},     {"证券品种", 180},         {"委托数量", 100},
         {"提交状态", 280}, {"扩展回落卖出条件", 180}, {"拟交易日期", 120}};
     CSellGroupRows::AddColumns(columns, kColumns);
@@ -293,24 +292,25 @@ bool CPrepareSellPolicyDlg::ItemCellText(int row, int col, QString* text, COLORR
     *format = Qt::AlignRight;
     if (row == 0)
         return CSellGroupRows::HeaderCell(*m_grid, col, text, format);
-    if (col < 0 || col >= kColumnCount)
+    if (col < 0 || col >= prepared_sell::kColumnCount)
         return false;
     const SPolicyGroup* group = GroupOfRow(row);
     if (group == nullptr || m_parts.manager == nullptr)
         return false;
     // The group number is drawn with its marks: "无组号", or "! %u" in red for a restricted group.
-    *text = QString::fromStdString(col == kGroupNoCol ? GroupNoMark(*group, *colour)
-                                                      : CellText(*group, col, *colour, *format, m_parts.calendar));
+    *text = QString::fromStdString(col == prepared_sell::kGroupNoCol
+                                       ? prepared_sell::GroupNoMark(*group, *colour)
+                                       : prepared_sell::CellText(*group, col, *colour, *format, m_parts.calendar));
     return true;
 }
 
 bool CPrepareSellPolicyDlg::DrawItemCell(QPainter& painter, int row, int col, const QRect& cell)
 {
     const SPolicyGroup* group = GroupOfRow(row);
-    if (col != kGroupNoCol || group == nullptr || m_parts.manager == nullptr)
+    if (col != prepared_sell::kGroupNoCol || group == nullptr || m_parts.manager == nullptr)
         return false;
     COLORREF colour = 0;
-    const std::string number = GroupNoMark(*group, colour);
+    const std::string number = prepared_sell::GroupNoMark(*group, colour);
     CSellGroupRows::DrawGroupNoCell(painter, cell, group->Get(head::kSignalType), QString::fromStdString(number),
                                     colour, {});
     return true;
@@ -346,7 +346,7 @@ void CPrepareSellPolicyDlg::OnItemCellHover(int row, int col, int, int)
 {
     const SPolicyGroup* group = GroupOfRow(row);
     QString tip;
-    if (group != nullptr && col == kGroupNoCol && HasWarning(*group))
+    if (group != nullptr && col == prepared_sell::kGroupNoCol && HasWarning(*group))
         tip = QString::fromUtf8(std::string(kTextSubmitConditionUnsupported) + std::string(kTextResaveBeforeSubmit));
     if (m_grid->Grid() != nullptr)
         m_grid->Grid()->setToolTip(tip);
@@ -466,7 +466,7 @@ void CPrepareSellPolicyDlg::OnSubmitGroup()
         return Tip(FormatText("交易时间段（%02u:%02u-%02u:%02u）已经结束！", begin / 10000, begin / 100 % 100,
                               end / 10000, end / 100 % 100));
     if (group->Get(head::kServerGroupStatus) == 30)
-        return Tip(GetGroupTradedQuantity(group) == OrderQuantity(*group)
+        return Tip(GetGroupTradedQuantity(group) == prepared_sell::OrderQuantity(*group)
                        ? "该条件单已经执行完毕,请重启后再点提交。如果重启不成功，说明该单无法再提交。"
                        : "该条件单已经停止,请重启后再点提交。如果重启不成功，说明该单无法再提交。");
     if (kind == EGroupKind::Stock && group->ItemCount() != 1)
@@ -543,7 +543,7 @@ void CPrepareSellPolicyDlg::ModifySelectedGroup(bool messages)
         refusal = "根据条件单的拟交易日期判断，该条件单即使修改后亦不可提交，将无法修改。";
     else if (date == submit && now.date == date && now.time > group->Get(head::kTimeEnd) && first.IsServerMarked())
         refusal = "根据条件单的生效时间判断，该条件单即使修改后亦不可提交，将无法修改。";
-    else if (date != submit && GetGroupTradedQuantity(group) == OrderQuantity(*group))
+    else if (date != submit && GetGroupTradedQuantity(group) == prepared_sell::OrderQuantity(*group))
         refusal = "该条件单已经执行完毕，即使修改后亦不可提交，将无法修改。";
     if (refusal != nullptr && messages)
         Tip(refusal);

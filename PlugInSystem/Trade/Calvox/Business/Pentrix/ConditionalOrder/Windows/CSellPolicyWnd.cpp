@@ -36,8 +36,6 @@
 namespace {
 
 namespace head = policy_group_field;
-using namespace submitted_sell;
-
 constexpr int kTitleBand = 25;
 constexpr int kLeftStart = 85;
 constexpr int kLeftWidth = 57;
@@ -48,7 +46,7 @@ constexpr int kButtonBottom = 23;
 constexpr int kRightMargin = 10;
 constexpr int kTipWidth = 400;
 
-QString Q(const char* text)
+QString Utf8(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -61,7 +59,7 @@ HWND MainWindowHwnd(HWND fallback)
 
 struct SKeyContext {
     const CTradeCalendar* calendar;
-    std::function<SubmitStamp(const SPolicyGroup&)> stamp;
+    std::function<submitted_sell::SubmitStamp(const SPolicyGroup&)> stamp;
 };
 
 sell_rows::SSortKey SubmittedKey(const SPolicyGroup& group, int column, const void* context)
@@ -70,18 +68,19 @@ sell_rows::SSortKey SubmittedKey(const SPolicyGroup& group, int column, const vo
     const auto& keys = *static_cast<const SKeyContext*>(context);
     const SKeyPart number = Number(static_cast<std::uint32_t>(group.Get(head::kGroupNo)));
     switch (column) {
-    case kQuantityCol: {
+    case submitted_sell::kQuantityCol: {
         // The percentage in single precision, as the grid computes it, to a millionth.
-        const float percent = TradedPercent(group);
+        const float percent = submitted_sell::TradedPercent(group);
         return {0,
                 {Number(static_cast<std::int64_t>(static_cast<double>(percent) * 1e6)),
                  Number(GetGroupTradedQuantity(&group)), Number(prepared_sell::OrderQuantity(group)), number}};
     }
-    case kSubmitTimeCol: {
-        const SubmitStamp stamp = keys.stamp(group);
+    case submitted_sell::kSubmitTimeCol: {
+        const submitted_sell::SubmitStamp stamp = keys.stamp(group);
         return {0, {Number(stamp ? stamp->first : 0), Number(stamp ? stamp->second : 0), number}};
     }
-    case kRemarkCol: return {0, {Text(GetGroupFailureText(&group)), Text(FirstCode(group)), number}};
+    case submitted_sell::kRemarkCol:
+        return {0, {Text(submitted_sell::GetGroupFailureText(&group)), Text(FirstCode(group)), number}};
     // The other columns sort as in the prepared list.
     default: return prepared_sell::SortKey(group, column, keys.calendar);
     }
@@ -143,7 +142,7 @@ protected:
         painter.setPen(Qt::black);
         const int indent = ScaleByDpi(10, PluginDpi());
         painter.drawText(band.adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         Q("已提交条件单"));
+                         Utf8("已提交条件单"));
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -189,7 +188,7 @@ void CSellPolicyWnd::MakeControls()
     for (const auto& [id, text] :
          {std::pair{kView, "查看"}, std::pair{kStop, "停止"}, std::pair{kRestart, "重启"}, std::pair{kDelete, "删除"},
           std::pair{kSaveAs, "另存"}, std::pair{kOneKeyStop, "一键停止"}, std::pair{kOneKeyRestart, "一键重启"}}) {
-        auto* button = new QPushButton(Q(text), widget);
+        auto* button = new QPushButton(Utf8(text), widget);
         button->setFont(MakePluginFont(PluginDpi()));
         // A click leaves no default button behind.
         button->setAutoDefault(false);
@@ -254,10 +253,10 @@ const SPolicyGroup* CSellPolicyWnd::SelectedGroup() const
     return rows.empty() ? nullptr : GroupOfRow(rows.front());
 }
 
-SubmitStamp CSellPolicyWnd::StampOf(const SPolicyGroup& group) const
+submitted_sell::SubmitStamp CSellPolicyWnd::StampOf(const SPolicyGroup& group) const
 {
     if (m_parts.TodayShown() && m_seams.serverSubmitStamp)
-        if (SubmitStamp stamp = m_seams.serverSubmitStamp(group.Get(head::kGroupId)))
+        if (submitted_sell::SubmitStamp stamp = m_seams.serverSubmitStamp(group.Get(head::kGroupId)))
             return stamp;
     return std::pair{group.Get(head::kSubmitDate), group.Get(head::kSubmitTime)};
 }
@@ -267,13 +266,13 @@ std::string CSellPolicyWnd::NoteOf(const SPolicyGroup& group) const
     const std::string stored = m_parts.store != nullptr
                                    ? m_parts.store->GetGroupNote(group.Get(head::kGroupId), group.Get(head::kTradeDate))
                                    : std::string();
-    return GroupNoteText(group, stored);
+    return submitted_sell::GroupNoteText(group, stored);
 }
 
 void CSellPolicyWnd::ClearList()
 {
     ResetData();
-    m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, kColumnCount);
+    m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, submitted_sell::kColumnCount);
     UpdateButtons();
 }
 
@@ -283,7 +282,7 @@ void CSellPolicyWnd::ReloadList()
     if (grid == nullptr || m_parts.host == nullptr || m_parts.store == nullptr || m_parts.manager == nullptr ||
         m_parts.lookups == nullptr || m_parts.calendar == nullptr)
         return;
-    SListContext context;
+    submitted_sell::SListContext context;
     context.filter = m_parts.host->ListFilter();
     context.abnormalOnly = m_parts.host->AbnormalOnly();
     if (const SSystemStatusInfo* status = m_parts.manager->GetSystemStatus())
@@ -294,9 +293,9 @@ void CSellPolicyWnd::ReloadList()
     context.listedOnServer = m_seams.listedOnServer;
     m_rows.groups.clear();
     for (const SPolicyGroup* group : m_parts.store->Groups())
-        if (IsListed(*group, context))
+        if (submitted_sell::IsListed(*group, context))
             m_rows.groups.push_back(group);
-    grid->SetGridSize(m_rows.Count() + 1, kColumnCount);
+    grid->SetGridSize(m_rows.Count() + 1, submitted_sell::kColumnCount);
     // The grid stops at its last full page, so this shows the end of the list.
     grid->SetTopRow(m_rows.Count() + 1);
     grid->ClearSelection(false);
@@ -311,7 +310,8 @@ void CSellPolicyWnd::SortByColumn(int column, bool toggle)
     const SKeyContext keys{m_parts.calendar, [this](const SPolicyGroup& group) { return StampOf(group); }};
     bool anySelected = false;
     if (grid == nullptr ||
-        !m_rows.Sort(*grid, m_sort, column, kColumnCount, toggle, SubmittedKey, &keys, &anySelected) || anySelected)
+        !m_rows.Sort(*grid, m_sort, column, submitted_sell::kColumnCount, toggle, SubmittedKey, &keys, &anySelected) ||
+        anySelected)
         return;
     const auto remembered = static_cast<std::int32_t>(g_LastSellGroupKey.groupId);
     if (m_rows.RowOf(g_LastSellGroupKey.tradeDate, remembered) != 0)
@@ -352,14 +352,14 @@ void CSellPolicyWnd::UpdateButtons()
 
 void CSellPolicyWnd::BuildItemColumns(std::vector<SGridColItem>& columns)
 {
-    static constexpr SSellGridColumn kColumns[kColumnCount] = {{"组号", 100},
-                                                               {"证券品种", 180},
-                                                               {"委托/成交/成交%", 180},
-                                                               {"运行状态", 260},
-                                                               {"扩展回落卖出条件", 180},
-                                                               {"交易日期", 120},
-                                                               {"提交时间", 120},
-                                                               {"备注", 180}};
+    static constexpr SSellGridColumn kColumns[submitted_sell::kColumnCount] = {{"组号", 100},
+                                                                               {"证券品种", 180},
+                                                                               {"委托/成交/成交%", 180},
+                                                                               {"运行状态", 260},
+                                                                               {"扩展回落卖出条件", 180},
+                                                                               {"交易日期", 120},
+                                                                               {"提交时间", 120},
+                                                                               {"备注", 180}};
     CSellGroupRows::AddColumns(columns, kColumns);
 }
 
@@ -369,12 +369,12 @@ bool CSellPolicyWnd::ItemCellText(int row, int col, QString* text, COLORREF* col
     *format = Qt::AlignRight;
     if (row == 0)
         return CSellGroupRows::HeaderCell(*m_grid, col, text, format);
-    if (col < 0 || col >= kColumnCount)
+    if (col < 0 || col >= submitted_sell::kColumnCount)
         return false;
     const SPolicyGroup* group = GroupOfRow(row);
     if (group == nullptr)
         return false;
-    if (col == kGroupNoCol) {
+    if (col == submitted_sell::kGroupNoCol) {
         // The number, with a red "！" before it while the group carries a note.
         const auto number = static_cast<std::uint32_t>(group->Get(head::kGroupNo));
         std::string cell = number > 9999 ? "无组号" : FormatText("%u", number);
@@ -385,14 +385,15 @@ bool CSellPolicyWnd::ItemCellText(int row, int col, QString* text, COLORREF* col
         *text = QString::fromStdString(cell);
         return true;
     }
-    *text = QString::fromStdString(CellText(*group, col, *colour, *format, m_parts.calendar, StampOf(*group)));
+    *text = QString::fromStdString(
+        submitted_sell::CellText(*group, col, *colour, *format, m_parts.calendar, StampOf(*group)));
     return true;
 }
 
 bool CSellPolicyWnd::DrawItemCell(QPainter& painter, int row, int col, const QRect& cell)
 {
     const SPolicyGroup* group = GroupOfRow(row);
-    if (col != kGroupNoCol || group == nullptr)
+    if (col != submitted_sell::kGroupNoCol || group == nullptr)
         return false;
     const auto number = static_cast<std::uint32_t>(group->Get(head::kGroupNo));
     CSellGroupRows::DrawGroupNoCell(painter, cell, group->Get(head::kSignalType),
@@ -406,9 +407,9 @@ std::string CSellPolicyWnd::TooltipOf(int row, int col) const
     const SPolicyGroup* group = GroupOfRow(row);
     if (group == nullptr)
         return {};
-    if (col == kRemarkCol)
-        return GetGroupFailureText(group);
-    if (col != kGroupNoCol)
+    if (col == submitted_sell::kRemarkCol)
+        return submitted_sell::GetGroupFailureText(group);
+    if (col != submitted_sell::kGroupNoCol)
         return {};
     std::string text =
         static_cast<std::uint32_t>(group->Get(head::kGroupNo)) > 9999 ? "没有与其对应的预备条件单。" : "";
