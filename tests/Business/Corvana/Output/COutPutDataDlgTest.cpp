@@ -4,6 +4,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QAbstractButton>
@@ -22,9 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -339,31 +337,6 @@ TEST(ExportDialog, WritesALongListInStepsUnderAProgressBar)
     EXPECT_EQ(ReadFile(path), expected);
     EXPECT_EQ(rig.opened.size(), 1u);
 }
-
-// Lowers the process's file-size limit while it lives, so a write past it fails part way (the
-// signal that would end the process meanwhile ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = SIG_DFL;
-};
 
 enum class ExportEnd { Cancelled, FailsPartWay, Completes };
 

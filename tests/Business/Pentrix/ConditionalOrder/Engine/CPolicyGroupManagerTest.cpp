@@ -5,10 +5,12 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/RecordFixture.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyItem.h"
 #include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
 #include "Common/Utility/FileSystemHelpers.h"
 #include "support/FakeClockScope.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalTimes.h"
 
 #include <gtest/gtest.h>
@@ -482,6 +484,75 @@ TEST_F(PolicyGroupStore, AFailedWriteLeavesTheOldFileWholeAndIsTold)
     store.SetWriteOptions({.beforeRename = [] { return false; }});
     store.MarkGroupDeleted(1, kTue);
     EXPECT_EQ(told.size(), 2u) << "told again after a save that succeeded";
+}
+
+// Forty sell groups of 1 to 15 orders, every fifth sent whole (the server's to rebuild, so not
+// written): a file of several pieces, whose count is not the number of groups held.
+void AddGroupsOfManyPieces(CPolicyGroupManager& store, DWORD date)
+{
+    const CPolicyGroupManager::CHeldSaves once(store);
+    for (std::int32_t id = 100; id < 140; ++id) {
+        SPolicyGroup group = Group(1, id, date, {});
+        for (int order = 0; order <= id % 15; ++order)
+            ASSERT_TRUE(group.AddItem(SellItem(std::to_string(600000 + order).c_str())));
+        std::string error;
+        ASSERT_TRUE(store.AddPolicyGroup(group, error)) << error;
+        if (id % 5 == 0)
+            store.MarkItemsSubmitted(id, date);
+    }
+}
+
+DWORD CountInHead(const std::vector<BYTE>& file)
+{
+    return GetField(std::span<const BYTE>(file), RecordField<DWORD>{15});
+}
+
+// A group file written a piece at a time holds exactly the bytes made in one buffer: the count
+// of the groups written at its head and every record once, in order; a smaller file written next
+// holds nothing of the one before.
+TEST_F(PolicyGroupStore, AFileOfManyPiecesHoldsTheBytesMadeAtOnce)
+{
+    At(kTue, 100000);
+    Open();
+    AddGroupsOfManyPieces(store, kTue);
+    const std::string path = GroupFilePath(folders.Account(), kTue);
+    const std::vector<BYTE> expected = GroupFileBytes(store.Groups());
+    ASSERT_GT(expected.size(), 3 * kGroupFilePieceBytes);
+    ASSERT_EQ(CountInHead(expected), 32u);
+    EXPECT_TRUE(SameBytes(FileBytes(path), expected));
+
+    store.MarkItemsSubmitted(119, kTue);  // one of the largest groups, 15 orders
+    const std::vector<BYTE> smaller = GroupFileBytes(store.Groups());
+    ASSERT_EQ(CountInHead(smaller), 31u);
+    EXPECT_TRUE(SameBytes(FileBytes(path), smaller));
+}
+
+// A write that fails part way, after pieces went to the file beside, leaves the old file as it
+// was and nothing beside it, and the failure is told with the file and why.
+TEST_F(PolicyGroupStore, AWriteFailingPartWayLeavesTheOldFileAndNothingBesideIt)
+{
+    At(kTue, 100000);
+    Open();
+    Add(Group(1, 1, kTue, {SellItem("600000")}));
+    const std::string path = GroupFilePath(folders.Account(), kTue);
+    const std::vector<BYTE> before = FileBytes(path);
+    std::vector<std::string> told;
+    store.SetSaveFailureNotice([&told](const std::string& text) { told.push_back(text); });
+    {
+        const FileSizeLimit limit(2 * kGroupFilePieceBytes);
+        AddGroupsOfManyPieces(store, kTue);
+    }
+    EXPECT_TRUE(SameBytes(FileBytes(path), before));
+    std::vector<std::string> month;
+    for (const auto& entry : std::filesystem::directory_iterator(MonthFolder(folders.Account(), kTue)))
+        month.push_back(entry.path().filename().string());
+    EXPECT_EQ(month, std::vector<std::string>{"PolicyGroup-20261215.dat"});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    EXPECT_NE(store.LastSaveError().find("cannot write"), std::string::npos) << store.LastSaveError();
+
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(SameBytes(FileBytes(path), GroupFileBytes(store.Groups())));
 }
 
 TEST_F(PolicyGroupStore, ConvertsTheOlderSingleFileOnceWithoutOverwritingDateFiles)

@@ -240,6 +240,12 @@ private:
     void ReadDate(DWORD tradeDate, bool withImports);
     bool WriteDate(DWORD tradeDate, std::span<const SPolicyGroup* const> groups);
     bool WriteBytes(const std::string& path, std::span<const BYTE> bytes);
+    // The group file of groups, written a piece at a time through m_writeBuffer.
+    bool WriteGroups(const std::string& path, std::span<const SPolicyGroup* const> groups);
+    // Replaces the file at path with what write gives it (false when a write failed, its
+    // reason in error); false, with m_writeFailure and m_saveError saying why, when a step
+    // failed, the file at path then as it was.
+    bool WriteFile(const std::string& path, const std::function<bool(plat::CAtomicFile&, std::string&)>& write);
     // A change was made: saved now, or when the last CHeldSaves goes; a failed save is told.
     void Changed();
     // A change a window made to the groups of dates: false, with errorText, when it was saved now
@@ -295,6 +301,8 @@ private:
     bool m_failureTold = false;
     // The group files are read through a window of their own, kept from one load to the next.
     plat::CFileWindow m_groupFile;
+    // The pieces of the group files written, kept from one save to the next.
+    std::vector<BYTE> m_writeBuffer;
     // The last id given out: two ids asked within one millisecond, before either group is
     // stored, still differ.
     std::pair<DWORD, std::int32_t> m_lastGroupId{0, 0};

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -26,6 +27,11 @@ namespace {
 std::span<const BYTE> AsBytes(const std::string& text)
 {
     return {reinterpret_cast<const BYTE*>(text.data()), text.size()};
+}
+
+std::string_view AsChars(std::span<const BYTE> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // None when the file was read; nothing when there is none; else why it was not read.
@@ -309,7 +315,7 @@ bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGrou
         m_saveError = m_writeFailure.detail;
         return false;
     }
-    const bool groupsWritten = WriteBytes(GroupFilePath(m_accountFolder, tradeDate), GroupFileBytes(groups));
+    const bool groupsWritten = WriteGroups(GroupFilePath(m_accountFolder, tradeDate), groups);
     std::vector<const SPolicyGroupImportRecord*> records;
     for (const auto& [key, record] : m_imports)
         if (key.second == tradeDate)
@@ -328,9 +334,29 @@ bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGrou
 
 bool CPolicyGroupManager::WriteBytes(const std::string& path, std::span<const BYTE> bytes)
 {
-    if (plat::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, m_writeFailure,
-                              m_writeOptions))
+    return WriteFile(
+        path, [bytes](plat::CAtomicFile& file, std::string& error) { return file.Write(AsChars(bytes), &error); });
+}
+
+bool CPolicyGroupManager::WriteGroups(const std::string& path, std::span<const SPolicyGroup* const> groups)
+{
+    return WriteFile(path, [this, groups](plat::CAtomicFile& file, std::string& error) {
+        return PutGroupFileBytes(groups, kGroupFilePieceBytes, m_writeBuffer,
+                                 [&](std::span<const BYTE> piece) { return file.Write(AsChars(piece), &error); });
+    });
+}
+
+bool CPolicyGroupManager::WriteFile(const std::string& path,
+                                    const std::function<bool(plat::CAtomicFile&, std::string&)>& write)
+{
+    plat::CAtomicFile file;
+    std::string error;
+    if (file.Open(path, m_writeOptions, &error) && write(file, error) && file.Commit(&error)) {
+        m_writeFailure = {};
         return true;
+    }
+    // A failed step leaves the file abandoned (the target as it was) when file goes.
+    m_writeFailure = {path, file.ErrorCode(), std::move(error)};
     m_saveError = m_writeFailure.detail;
     return false;
 }
@@ -369,8 +395,7 @@ void CPolicyGroupManager::ConvertLegacyFile()
         for (const SPolicyGroup* group : groups)
             if (!held.contains({group->Get(policy_group_field::kGroupId), date}))
                 merged.push_back(group);
-        written = CreateFolderTree(MonthFolder(m_accountFolder, date)) &&
-                  WriteBytes(datePath, GroupFileBytes(merged)) && written;
+        written = CreateFolderTree(MonthFolder(m_accountFolder, date)) && WriteGroups(datePath, merged) && written;
     }
     if (written)
         m_settings.SetLegacyConverted(1);

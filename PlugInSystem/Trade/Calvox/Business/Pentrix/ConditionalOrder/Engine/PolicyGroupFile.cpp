@@ -5,6 +5,7 @@
 #include "Platform/CFileWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -228,16 +229,28 @@ std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups)
 {
     std::vector<BYTE> out;
     out.reserve(kRecordsAt + groups.size() * (kPolicyGroupHeadSize + kTradeSignalItemSize));
-    AppendHead(out, kCurrentVersion, 0);
-    DWORD written = 0;
-    for (const SPolicyGroup* group : groups) {
-        if (group == nullptr || !PassesSaveTest(*group))
-            continue;
-        AppendPolicyGroup(*group, out);
-        ++written;
-    }
-    SetField(std::span(out), RecordField<DWORD>{kCountAt}, written);
+    (void)PutGroupFileBytes(groups, SIZE_MAX, out, [](std::span<const BYTE>) { return true; });
     return out;
+}
+
+bool PutGroupFileBytes(std::span<const SPolicyGroup* const> groups, std::size_t pieceBytes, std::vector<BYTE>& buffer,
+                       const std::function<bool(std::span<const BYTE>)>& put)
+{
+    const auto passes = [](const SPolicyGroup* group) { return group != nullptr && PassesSaveTest(*group); };
+    buffer.clear();
+    // The count stands before the records, so it is known before the first piece goes.
+    AppendHead(buffer, kCurrentVersion, static_cast<DWORD>(std::ranges::count_if(groups, passes)));
+    for (const SPolicyGroup* group : groups) {
+        if (!passes(group))
+            continue;
+        AppendPolicyGroup(*group, buffer);
+        if (buffer.size() >= pieceBytes) {
+            if (!put(buffer))
+                return false;
+            buffer.clear();
+        }
+    }
+    return buffer.empty() || put(buffer);
 }
 
 bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out, EFileDamage* damage)

@@ -7,6 +7,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroupImportRecord.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -65,6 +66,15 @@ enum class EFileDamage {
                                  EFileDamage* damage = nullptr);
 // The head, the count of the groups that pass the save test and those groups.
 [[nodiscard]] std::vector<BYTE> GroupFileBytes(std::span<const SPolicyGroup* const> groups);
+// The size of the pieces the store writes its group files in: a few hundred kilobytes, so
+// that writing them takes few system calls and their buffer stays in the processor's cache.
+inline constexpr std::size_t kGroupFilePieceBytes = 256 * 1024;
+// The same bytes handed to put a piece at a time, each piece whole records of at least
+// pieceBytes but the last, made in buffer (cleared first, and reused for every piece): a file
+// of many groups is written through a little memory that stays warm, not made whole first.
+// False as soon as put returns false.
+[[nodiscard]] bool PutGroupFileBytes(std::span<const SPolicyGroup* const> groups, std::size_t pieceBytes,
+                                     std::vector<BYTE>& buffer, const std::function<bool(std::span<const BYTE>)>& put);
 
 // An import file: version "2019.05.23", a count and the records (92-byte head and its body).
 // Records with an empty body are passed over. The records are read up to the end of the bytes
