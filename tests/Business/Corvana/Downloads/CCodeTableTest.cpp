@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace central_test;
 
 namespace {
@@ -106,6 +108,42 @@ TEST(CodeTable, GrowsPastItsFirstIndexAndFindsEveryEntry)
     EXPECT_EQ(table.Find("SZHQ1000000"), first);
     EXPECT_FALSE(CodeEntryHasSuffixFlags(*first));
     EXPECT_EQ(table.Size(), count);
+}
+
+// Keys of every length the field holds, each followed by its zero and then bytes that are no
+// part of it; a key of the field's whole 38 bytes has no zero. Each is found as its text and not
+// with a byte more, and an answer whose entries differ only after the zero replaces them.
+TEST(CodeTable, AKeyIsItsFieldUpToTheFirstZero)
+{
+    const std::string text = "SZHQ0123456789abcdefghijklmnopqrstuvwxyz";
+    const std::size_t kinds = code_entry::kKeyBytes + 1;
+    std::vector<BYTE> body = CodeTableAnswerBody("SZHQ", std::vector<SCodeRow>(kinds, SCodeRow{"0"}));
+    const auto writeKeys = [&](BYTE after, bool flags) {
+        for (std::size_t length = 0; length < kinds; ++length) {
+            BYTE* entry = body.data() + kCodeTableAnswerHeadSize + length * kCodeEntrySize;
+            std::memset(entry + code_entry::kKeyOffset, after, code_entry::kKeyBytes);
+            std::memcpy(entry + code_entry::kKeyOffset, text.data(), length);
+            if (length < code_entry::kKeyBytes)
+                entry[code_entry::kKeyOffset + length] = 0;
+            entry[code_entry::kFirstFlagByte] = flags ? code_entry::kFirstFlagBit : 0;
+            entry[code_entry::kSecondFlagByte] = flags ? code_entry::kSecondFlagBit : 0;
+        }
+    };
+    CCodeTable table;
+    writeKeys(0xA5, false);
+    ASSERT_EQ(table.TakeAnswer(0, body), kinds);
+    writeKeys(0xB6, true);
+    ASSERT_EQ(table.TakeAnswer(0, body), kinds);
+    EXPECT_EQ(table.Size(), kinds);
+    for (std::size_t length = 0; length < kinds; ++length) {
+        SCOPED_TRACE(length);
+        const std::string key = text.substr(0, length);
+        const CodeEntry* entry = table.Find(key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(CodeEntryKey(*entry), key);
+        EXPECT_TRUE(CodeEntryHasSuffixFlags(*entry));
+        EXPECT_FALSE(table.Contains(key + "\xB6"));
+    }
 }
 
 TEST(CodeTable, AnItemsAnswerClearsItsIdAndKeepsTheValuesToSendBack)

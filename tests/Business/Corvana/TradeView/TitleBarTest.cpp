@@ -6,10 +6,13 @@
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -161,6 +164,63 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
     // Through the view the switch reaches the central object.
     tradeView->SwitchAccount(1);
     EXPECT_EQ(object->Accounts().CurrentIndex(), 1);
+}
+
+// A fill finds the entries already there after a message that changed nothing, and fills anew
+// after a change that keeps their number; every fill selects and switches to the current one.
+TEST_F(TitleBar, TheSelectorFollowsTheAccountsAfterEveryChange)
+{
+    const auto add = [&](const char* account, std::int64_t fund) {
+        object->LoginParam().SetLoginKind("Z");
+        object->LoginParam().SetAccount(account);
+        ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", account, fund)}));
+    };
+    const auto texts = [](const QComboBox& selector) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < selector.count(); ++i)
+            shown.push_back(selector.itemText(i).toStdString() + "@" + std::to_string(selector.itemData(i).toInt()));
+        return shown;
+    };
+    add("A1", 111);
+    add("A2", 222);
+    const auto switched = std::make_shared<std::vector<int>>();
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    bar.SetSwitchAccountSink([switched](int index) { switched->push_back(index); });
+    QComboBox& selector = *bar.AccountSelector();
+
+    bar.FillAccountList();
+    const std::vector<std::string> first = {"Z A1 测试客户 0001@0", "Z A2 测试客户 0001@1"};
+    EXPECT_EQ(texts(selector), first);
+    selector.setCurrentIndex(0);
+    bar.FillAccountList();  // nothing changed, but the selection is the current account's again
+    EXPECT_EQ(texts(selector), first);
+    EXPECT_EQ(selector.currentIndex(), 1);
+
+    object->ClearAccounts();
+    add("B1", 333);
+    add("B2", 444);
+    bar.FillAccountList();
+    EXPECT_EQ(texts(selector), (std::vector<std::string>{"Z B1 测试客户 0001@0", "Z B2 测试客户 0001@1"}));
+    add("B3", 555);
+    bar.FillAccountList();
+    EXPECT_EQ(texts(selector).size(), 3u);
+    EXPECT_EQ(selector.currentIndex(), 2);
+    EXPECT_EQ(*switched, std::vector<int>({1, 1, 1, 2}));
+
+    // The drop-down list opens as wide as its widest entry, and never narrower than 200.
+    for (const int pixels : {6, 40}) {
+        SCOPED_TRACE(pixels);
+        QFont font = selector.font();
+        font.setPixelSize(pixels);
+        selector.setFont(font);
+        selector.showPopup();
+        int widest = 0;
+        for (int i = 0; i < selector.count(); ++i)
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(selector.itemText(i)));
+        EXPECT_EQ(selector.view()->minimumWidth(), std::max(widest, 200));
+        EXPECT_EQ(pixels > 20, widest > 200);
+        selector.hidePopup();
+    }
 }
 
 }  // namespace

@@ -3,11 +3,33 @@
 #include "Common/Utility/LittleEndian.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
 constexpr const char* kNoSuffix = "";
+
+// A key's hash, its bytes eight at a time as little-endian words, each multiplied and folded,
+// its last word (zero past the key's end, all zero when its length is a multiple of eight) and
+// its length mixed in at the end, so that the low bits the index uses depend on every byte.
+constexpr std::size_t kKeyWords = (code_entry::kKeyBytes + 7) / 8;
+constexpr std::uint64_t kHashStart = 0x9E37'79B9'7F4A'7C15ULL;
+
+std::uint64_t HashWord(std::uint64_t h, std::uint64_t word)
+{
+    h = (h ^ word) * 0xFF51'AFD7'ED55'8CCDULL;
+    return h ^ (h >> 32);
+}
+
+std::uint32_t HashEnd(std::uint64_t h, std::uint64_t last, std::size_t length)
+{
+    h = ((h ^ last) * 0xC4CE'B9FE'1A85'EC53ULL) ^ length;
+    h ^= h >> 33;
+    h *= 0xFF51'AFD7'ED55'8CCDULL;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
 constexpr const char* kSuffix = "-U";
 
 // The market word of a market code of the trading server; null for markets without a table.
@@ -54,21 +76,17 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
     constexpr std::size_t kAhead = 8;
     struct SAhead {
         const BYTE* bytes = nullptr;
-        std::string_view key;
-        std::uint32_t hash = 0;
+        SKey key;
     };
     std::array<SAhead, kAhead> ahead{};
     std::size_t read = 0;
     std::size_t stored = 0;
     const std::size_t count = answer.count;
     const auto look = [&](std::size_t at) {
-        const BYTE* bytes = answer.entries.data() + at * kCodeEntrySize;
-        const auto* key = reinterpret_cast<const char*>(bytes + code_entry::kKeyOffset);
         SAhead& next = ahead[at % kAhead];
-        next.bytes = bytes;
-        next.key = std::string_view(key, ::strnlen(key, code_entry::kKeyBytes));
-        next.hash = HashOf(next.key);
-        __builtin_prefetch(&m_slots[next.hash & (m_slots.size() - 1)]);
+        next.bytes = answer.entries.data() + at * kCodeEntrySize;
+        next.key = KeyOfEntry(next.bytes);
+        __builtin_prefetch(&m_slots[next.key.hash & (m_slots.size() - 1)]);
     };
     for (; read < count && read < kAhead; ++read)
         look(read);
@@ -79,33 +97,49 @@ std::size_t CCodeTable::TakeAnswer(unsigned requestId, std::span<const BYTE> bod
         if (static_cast<std::int32_t>(le::Get32(current.bytes + code_entry::kValueOffset)) < kMinListedValue)
             continue;
         ++stored;
-        Store(current.bytes, current.key, current.hash);
+        Store(current.bytes, current.key);
     }
     return stored;
 }
 
 std::uint32_t CCodeTable::HashOf(std::string_view key)
 {
-    // Keys are a dozen bytes: eight at a time, multiplied and folded, and mixed at the end so
-    // that the low bits the index uses depend on every byte.
-    std::uint64_t h = 0x9E37'79B9'7F4A'7C15ULL ^ key.size();
-    const char* p = key.data();
-    std::size_t left = key.size();
-    for (; left >= 8; p += 8, left -= 8) {
+    std::array<std::uint64_t, kKeyWords> words{};
+    std::memcpy(words.data(), key.data(), std::min(key.size(), code_entry::kKeyBytes));
+    std::uint64_t h = kHashStart;
+    const std::size_t whole = key.size() / 8;
+    for (std::size_t i = 0; i < whole; ++i)
+        h = HashWord(h, words[i]);
+    return HashEnd(h, words[whole], key.size());
+}
+
+CCodeTable::SKey CCodeTable::KeyOfEntry(const BYTE* entry)
+{
+    // The field is read a word at a time, and each word hashed as it comes: its last word takes
+    // two bytes of the value after it, which are no part of the key. The key ends at the first
+    // zero byte: the lowest byte whose high bit is set in (word - 0x01…) & ~word & 0x80… (a byte
+    // above a zero may be marked too, never one below it).
+    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101ULL;
+    constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080ULL;
+    constexpr std::uint64_t kLastWordField = ~std::uint64_t{0} >> (8 * (kKeyWords * 8 - code_entry::kKeyBytes));
+    const BYTE* field = entry + code_entry::kKeyOffset;
+    std::uint64_t h = kHashStart;
+    for (std::size_t i = 0;; ++i) {
+        const std::uint64_t inField = i == kKeyWords - 1 ? kLastWordField : ~std::uint64_t{0};
         std::uint64_t word = 0;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xFF51'AFD7'ED55'8CCDULL;
-        h ^= h >> 32;
+        std::memcpy(&word, field + 8 * i, 8);
+        word &= inField;
+        const std::uint64_t zeros = (word - kOnes) & ~word & kHighs & inField;
+        if (zeros != 0) {
+            const auto bytes = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+            const std::size_t length = 8 * i + bytes;
+            return {static_cast<std::uint32_t>(length),
+                    HashEnd(h, word & ((std::uint64_t{1} << (8 * bytes)) - 1), length)};
+        }
+        if (i == kKeyWords - 1)
+            return {static_cast<std::uint32_t>(code_entry::kKeyBytes), HashEnd(h, word, code_entry::kKeyBytes)};
+        h = HashWord(h, word);
     }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, left);
-        h = (h ^ word) * 0xC4CE'B9FE'1A85'EC53ULL;
-    }
-    h ^= h >> 33;
-    h *= 0xFF51'AFD7'ED55'8CCDULL;
-    h ^= h >> 33;
-    return static_cast<std::uint32_t>(h);
 }
 
 std::size_t CCodeTable::SlotOf(std::string_view key, std::uint32_t hash) const
@@ -125,9 +159,10 @@ std::size_t CCodeTable::SlotOf(std::string_view key, std::uint32_t hash) const
     }
 }
 
-void CCodeTable::Store(const BYTE* bytes, std::string_view key, std::uint32_t hash)
+void CCodeTable::Store(const BYTE* bytes, SKey key)
 {
-    std::uint32_t& slot = m_slots[SlotOf(key, hash)];
+    const std::string_view text(reinterpret_cast<const char*>(bytes + code_entry::kKeyOffset), key.length);
+    std::uint32_t& slot = m_slots[SlotOf(text, key.hash)];
     if (slot != 0) {
         // A changed entry of a known key takes the known one's place.
         std::memcpy(EntryAt(slot - 1).data(), bytes, kCodeEntrySize);
@@ -136,7 +171,7 @@ void CCodeTable::Store(const BYTE* bytes, std::string_view key, std::uint32_t ha
     if (m_size % kBlockEntries == 0)
         m_blocks.push_back(std::make_unique_for_overwrite<CodeEntry[]>(kBlockEntries));
     std::memcpy(EntryAt(static_cast<std::uint32_t>(m_size)).data(), bytes, kCodeEntrySize);
-    m_hashes.push_back(hash);
+    m_hashes.push_back(key.hash);
     slot = static_cast<std::uint32_t>(++m_size);
     if (m_size * 2 > m_slots.size())
         Rebuild(m_slots.size() * 2);

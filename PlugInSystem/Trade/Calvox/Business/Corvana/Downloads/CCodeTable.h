@@ -8,10 +8,11 @@
 // index of their positions hashed by the key text inside them (no second copy of the key; each
 // entry's hash is kept beside, so that a probe reads an entry only when its hash matches). A
 // login stores 20,000 entries at once: the index is sized for a whole answer before it is read
-// (it doubles when half full), each entry is hashed once, and the index slots of the entries a
-// few places ahead are fetched while one is stored, so that the slots' loads overlap instead of
-// each entry waiting for its own. Also the three requests, one per market, with the values the
-// server asks to be sent back next time. UI thread only.
+// (it doubles when half full), each entry's key is measured and hashed once, a word at a time
+// where it lies in the answer, and the index slots of the entries a few places ahead are
+// fetched while one is stored, so that the slots' loads overlap instead of each entry waiting
+// for its own. Also the three requests, one per market, with the values the server asks to be
+// sent back next time. UI thread only.
 #include "Business/Corvana/Downloads/CodeTableRecords.h"
 
 #include <array>
@@ -58,7 +59,15 @@ public:
 private:
     static constexpr std::size_t kBlockEntries = 1024;
 
+    struct SKey {
+        std::uint32_t length = 0;
+        std::uint32_t hash = 0;
+    };
+
+    // key: at most kKeyBytes long.
     [[nodiscard]] static std::uint32_t HashOf(std::string_view key);
+    // The key of the entry at entry, read from its field in place.
+    [[nodiscard]] static SKey KeyOfEntry(const BYTE* entry);
     [[nodiscard]] CodeEntry& EntryAt(std::uint32_t place)
     {
         return m_blocks[place / kBlockEntries][place % kBlockEntries];
@@ -70,8 +79,8 @@ private:
     // The slot of the key (whose hash is given): the one holding its entry, or the empty one
     // where it would go.
     [[nodiscard]] std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
-    // Stores one entry read from an answer; its key's hash is given.
-    void Store(const BYTE* bytes, std::string_view key, std::uint32_t hash);
+    // Stores one entry read from an answer, whose key is given.
+    void Store(const BYTE* bytes, SKey key);
     // Makes the index hold entries entries at half load at most.
     void Reserve(std::size_t entries);
     void Rebuild(std::size_t size);

@@ -15,6 +15,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,24 @@ constexpr SSelection kSelections[] = {
     {kFundPage, "场外基金\\基金赎回", TradeViewCommandFundRedeem},
 };
 
+// The account selector. Its drop-down list is as wide as its widest entry, kMinimumDropWidth at
+// the least; the entries are measured when the list opens, not at each fill (shaping the texts
+// costs more than the rest of a login's fill).
+class CAccountSelector final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        int widest = 0;
+        const QFontMetrics metrics(font());
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        view()->setMinimumWidth(std::max(widest, kMinimumDropWidth));
+        QComboBox::showPopup();
+    }
+};
+
 QFont BarFont(int pixels, QFont::Weight weight)
 {
     QFont font = plat::SongFontPixels(pixels);
@@ -59,7 +79,7 @@ CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, const CAccountList* acc
                                QWidget* parent)
     : CTradeBaseWnd(nullptr, parent), m_dpi(std::move(dpi)), m_accountList(accounts),
       m_background(TitleBarBitmap(kTitleBackgroundBitmap)), m_buttons(InitialTitleBarButtons()),
-      m_accounts(new QComboBox(this))
+      m_accounts(new CAccountSelector(this))
 {
     const int dpiNow = Dpi();
     // The bar's title is the heaviest weight the font offers.
@@ -143,27 +163,33 @@ void CTradeTitleBar::FillAccountList()
 {
     if (m_accountList == nullptr)
         return;
-    m_accounts->clear();
     const CAccountList& list = *m_accountList;
     const SAccountInfo* current = list.Current();
     int currentEntry = 0;
-    int widest = 0;
-    const QFontMetrics metrics(m_accounts->font());
+    // Each entry keeps the account's own index: accounts without login records are not listed,
+    // so an entry's position need not be the account's.
+    std::vector<std::pair<QString, int>> entries;
     for (int i = 0; i < list.Count(); ++i) {
         const SAccountInfo* account = list.At(i);
         if (account == nullptr || account->RecordCount() < 1)
             continue;
         const SKyvernAccountRecord first = account->LoginRecord(0);
-        const std::string text =
-            account->LoginKind() + " " + account->AccountText() + " " + first.customerName + " " + first.branchCode;
         if (account == current)
-            currentEntry = m_accounts->count();
-        // The entry keeps the account's own index: accounts without login records are not
-        // listed, so an entry's position need not be the account's.
-        m_accounts->addItem(QString::fromStdString(text), i);
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+            currentEntry = static_cast<int>(entries.size());
+        entries.emplace_back(QString::fromStdString(account->LoginKind() + " " + account->AccountText() + " " +
+                                                    first.customerName + " " + first.branchCode),
+                             i);
     }
-    m_accounts->view()->setMinimumWidth(std::max(widest, kMinimumDropWidth));
+    // The selector is filled anew only when its entries change: each message of a login that
+    // added accounts asks for a fill, and most find the entries they would make already there.
+    bool same = static_cast<int>(entries.size()) == m_accounts->count();
+    for (int i = 0; same && i < m_accounts->count(); ++i)
+        same = m_accounts->itemText(i) == entries[i].first && m_accounts->itemData(i).toInt() == entries[i].second;
+    if (!same) {
+        m_accounts->clear();
+        for (const auto& [text, index] : entries)
+            m_accounts->addItem(text, index);
+    }
     if (m_accounts->count() > 0) {
         m_accounts->setCurrentIndex(currentEntry);
         OnAccountSelChange();
