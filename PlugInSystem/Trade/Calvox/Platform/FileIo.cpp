@@ -40,9 +40,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, SWriteFailure& failure,
                      const AtomicWriteOptions& options)
 {
+    return WriteFileAtomicInPieces(
+        path, [bytes](CAtomicFile& file, std::string* error) { return file.Write(bytes, error); }, failure, options);
+}
+
+bool WriteFileAtomicInPieces(const std::string& path, const std::function<bool(CAtomicFile&, std::string*)>& write,
+                             SWriteFailure& failure, const AtomicWriteOptions& options)
+{
     CAtomicFile file;
-    if (file.Open(path, options, &failure.detail) && file.Write(bytes, &failure.detail) &&
-        file.Commit(&failure.detail)) {
+    if (file.Open(path, options, &failure.detail) && write(file, &failure.detail) && file.Commit(&failure.detail)) {
         failure = {};
         return true;
     }

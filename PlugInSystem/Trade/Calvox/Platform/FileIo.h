@@ -7,6 +7,7 @@
 #include "Platform/PlatformApi.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ namespace plat {
 // message that tells the user.
 [[nodiscard]] PLATFORM_API bool WriteFileAtomic(const std::string& path, std::string_view bytes, SWriteFailure& failure,
                                                 const AtomicWriteOptions& options = {});
+// The same with the bytes given a piece at a time: write puts them into the open file (false,
+// with the reason in the text it is given, when a piece could not be written), so that a large
+// file needs no buffer of its size.
+[[nodiscard]] PLATFORM_API bool WriteFileAtomicInPieces(const std::string& path,
+                                                        const std::function<bool(CAtomicFile&, std::string*)>& write,
+                                                        SWriteFailure& failure, const AtomicWriteOptions& options = {});
 
 enum class EReadResult {
     Read,

@@ -242,10 +242,9 @@ private:
     bool WriteBytes(const std::string& path, std::span<const BYTE> bytes);
     // The group file of groups, written a piece at a time through m_writeBuffer.
     bool WriteGroups(const std::string& path, std::span<const SPolicyGroup* const> groups);
-    // Replaces the file at path with what write gives it (false when a write failed, its
-    // reason in error); false, with m_writeFailure and m_saveError saying why, when a step
-    // failed, the file at path then as it was.
-    bool WriteFile(const std::string& path, const std::function<bool(plat::CAtomicFile&, std::string&)>& write);
+    // What a write ended in: false, with m_saveError saying why (m_writeFailure says it already),
+    // when it failed.
+    bool Written(bool written);
     // A change was made: saved now, or when the last CHeldSaves goes; a failed save is told.
     void Changed();
     // A change a window made to the groups of dates: false, with errorText, when it was saved now

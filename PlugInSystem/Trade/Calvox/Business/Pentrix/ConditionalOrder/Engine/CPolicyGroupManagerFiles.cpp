@@ -334,31 +334,23 @@ bool CPolicyGroupManager::WriteDate(DWORD tradeDate, std::span<const SPolicyGrou
 
 bool CPolicyGroupManager::WriteBytes(const std::string& path, std::span<const BYTE> bytes)
 {
-    return WriteFile(
-        path, [bytes](plat::CAtomicFile& file, std::string& error) { return file.Write(AsChars(bytes), &error); });
+    return Written(plat::WriteFileAtomic(path, AsChars(bytes), m_writeFailure, m_writeOptions));
 }
 
 bool CPolicyGroupManager::WriteGroups(const std::string& path, std::span<const SPolicyGroup* const> groups)
 {
-    return WriteFile(path, [this, groups](plat::CAtomicFile& file, std::string& error) {
+    const auto write = [this, groups](plat::CAtomicFile& file, std::string* error) {
         return PutGroupFileBytes(groups, kGroupFilePieceBytes, m_writeBuffer,
-                                 [&](std::span<const BYTE> piece) { return file.Write(AsChars(piece), &error); });
-    });
+                                 [&](std::span<const BYTE> piece) { return file.Write(AsChars(piece), error); });
+    };
+    return Written(plat::WriteFileAtomicInPieces(path, write, m_writeFailure, m_writeOptions));
 }
 
-bool CPolicyGroupManager::WriteFile(const std::string& path,
-                                    const std::function<bool(plat::CAtomicFile&, std::string&)>& write)
+bool CPolicyGroupManager::Written(bool written)
 {
-    plat::CAtomicFile file;
-    std::string error;
-    if (file.Open(path, m_writeOptions, &error) && write(file, error) && file.Commit(&error)) {
-        m_writeFailure = {};
-        return true;
-    }
-    // A failed step leaves the file abandoned (the target as it was) when file goes.
-    m_writeFailure = {path, file.ErrorCode(), std::move(error)};
-    m_saveError = m_writeFailure.detail;
-    return false;
+    if (!written)
+        m_saveError = m_writeFailure.detail;
+    return written;
 }
 
 void CPolicyGroupManager::ConvertLegacyFile()
