@@ -1,9 +1,9 @@
 #include "Business/Corvana/Downloads/CCodeTable.h"
 
 #include "Common/Utility/LittleEndian.h"
+#include "Common/Utility/ZeroByte.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -117,10 +117,7 @@ CCodeTable::SKey CCodeTable::KeyOfEntry(const BYTE* entry)
 {
     // The field is read a word at a time, and each word hashed as it comes: its last word takes
     // two bytes of the value after it, which are no part of the key. The key ends at the first
-    // zero byte: the lowest byte whose high bit is set in (word - 0x01…) & ~word & 0x80… (a byte
-    // above a zero may be marked too, never one below it).
-    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101ULL;
-    constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080ULL;
+    // zero byte.
     constexpr std::uint64_t kLastWordField = ~std::uint64_t{0} >> (8 * (kKeyWords * 8 - code_entry::kKeyBytes));
     const BYTE* field = entry + code_entry::kKeyOffset;
     std::uint64_t h = kHashStart;
@@ -129,9 +126,9 @@ CCodeTable::SKey CCodeTable::KeyOfEntry(const BYTE* entry)
         std::uint64_t word = 0;
         std::memcpy(&word, field + 8 * i, 8);
         word &= inField;
-        const std::uint64_t zeros = (word - kOnes) & ~word & kHighs & inField;
+        const std::uint64_t zeros = zero_byte::Marks(word) & inField;
         if (zeros != 0) {
-            const auto bytes = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+            const std::size_t bytes = zero_byte::BytesBefore(zeros);
             const std::size_t length = 8 * i + bytes;
             return {static_cast<std::uint32_t>(length),
                     HashEnd(h, word & ((std::uint64_t{1} << (8 * bytes)) - 1), length)};

@@ -1,10 +1,10 @@
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "Common/Utility/ZeroByte.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -93,17 +93,15 @@ std::optional<std::uint64_t> ShortCodeKey(const SPreEmbedRecord& record)
     static_assert(sizeof record.stkcode == 9, "eight bytes and the terminating zero");
     std::uint64_t word = 0;
     std::memcpy(&word, record.stkcode, sizeof word);
-    // The lowest zero byte of the word, exactly (the classic test can mark a byte above the
-    // first zero too, never one below it).
-    const std::uint64_t zeros = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+    const std::uint64_t zeros = zero_byte::Marks(word);
     if (zeros == 0) {
         if (record.stkcode[8] != 0)
             return std::nullopt;  // nine bytes: not a short code
     } else {
-        const int length = std::countr_zero(zeros) / 8;
+        const std::size_t length = zero_byte::BytesBefore(zeros);
         word = length == 0 ? 0 : word & (~0ULL >> (64 - 8 * length));
     }
-    if ((word & 0x8080808080808080ULL) != 0)
+    if ((word & zero_byte::kHighBits) != 0)
         return std::nullopt;
     return word;
 }

@@ -4,9 +4,9 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CTextIndex.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
+#include "Common/Utility/ZeroByte.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -124,23 +124,18 @@ namespace {
 std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
 {
     static_assert(kDealOrderIdSize == 11);
-    static_assert(std::endian::native == std::endian::little, "byte i of the field is byte i of the word");
     const BYTE* const field = item.data() + trade_deal_field::kOrderId;
     std::uint64_t low = 0;   // bytes 0 to 7
     std::uint64_t high = 0;  // bytes 3 to 10
     std::memcpy(&low, field, sizeof low);
     std::memcpy(&high, field + 3, sizeof high);
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    if (((low | high) & kHighBits) != 0)
+    if (((low | high) & zero_byte::kHighBits) != 0)
         return ConvertedOrderId(field, storage);
-    // The lowest bit set marks the first zero byte (the bits above it may be wrong).
-    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
     std::size_t length = kDealOrderIdSize;
-    if (const std::uint64_t zeros = zeroBytes(low); zeros != 0)
-        length = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-    else if (const std::uint64_t later = zeroBytes(high); later != 0)
-        length = 3 + static_cast<std::size_t>(std::countr_zero(later)) / 8;
+    if (const std::uint64_t zeros = zero_byte::Marks(low); zeros != 0)
+        length = zero_byte::BytesBefore(zeros);
+    else if (const std::uint64_t later = zero_byte::Marks(high); later != 0)
+        length = 3 + zero_byte::BytesBefore(later);
     return {reinterpret_cast<const char*>(field), length};
 }
 
