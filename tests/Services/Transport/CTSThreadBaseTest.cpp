@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -457,6 +458,94 @@ TEST(CTSThreadBase, ItsEndWakesAThreadWaitingInItsEventLoop)
     HangWatch watch("a wait for a socket worker's end");
     EXPECT_EQ(plat::PumpUntil([&] { return worker.GetState() == CTSThreadBase::kStateEnded; }, plat::kWaitForever),
               plat::WaitOutcome::Done);
+}
+
+// Counts its count commands in a plain number that a holder of the worker counts in too: a pass
+// that ran under a hold would meet the holder there (the ThreadSanitizer build sees it). A gate
+// command keeps the worker inside its pass until the test opens the gate. At the end of each
+// pass another thread tries to hold the worker, as a thread woken by what the pass told would.
+class HeldWorker final : public RecordingWorker {
+public:
+    static constexpr int kCount = 20;
+    static constexpr int kGate = 21;
+
+    void OnCommand(int command, DWORD arg1, DWORD arg2, BOOL final) override
+    {
+        if (command == kCount)
+            ++counted;  // before the record, which the test waits for
+        RecordingWorker::OnCommand(command, arg1, arg2, final);
+        if (command == kGate) {
+            std::unique_lock lock(m_gateMutex);
+            inGate = true;
+            m_gateOpened.wait(lock, [this] { return m_gateOpen; });
+        }
+    }
+    void OnPassEnd() override
+    {
+        std::thread probe([this] { heldAtPassEnd = TryHoldWaitingWorker().owns_lock(); });
+        probe.join();
+    }
+    void OpenGate()
+    {
+        {
+            std::lock_guard lock(m_gateMutex);
+            m_gateOpen = true;
+        }
+        m_gateOpened.notify_all();
+    }
+    std::size_t CountCommands()
+    {
+        std::size_t n = 0;
+        for (const Event& e : Commands())
+            n += e.command == kCount ? 1 : 0;
+        return n;
+    }
+
+    int counted = 0;  // plain on purpose
+    std::atomic<bool> inGate{false};
+    std::atomic<bool> heldAtPassEnd{false};
+
+private:
+    std::mutex m_gateMutex;
+    std::condition_variable m_gateOpened;
+    bool m_gateOpen = false;
+};
+
+TEST(CTSThreadBase, AnotherThreadHoldsTheWorkerOnlyWhileItSleepsAndNoPassRunsUnderTheHold)
+{
+    FakeClockScope clock;
+    HeldWorker worker;
+    ASSERT_TRUE(worker.StartThread(FALSE));
+    ASSERT_TRUE(WaitForState(worker, CTSThreadBase::kStateRunning));
+    worker.Sync();
+
+    worker.PostCommand(HeldWorker::kGate, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return worker.inGate.load(); }));
+    EXPECT_FALSE(worker.TryHoldWaitingWorker().owns_lock());  // inside a pass
+    worker.OpenGate();
+
+    // Each command is posted under a hold: it wakes the worker, whose pass waits for the hold.
+    constexpr int kRounds = 100;
+    for (int i = 0; i < kRounds; ++i) {
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::unique_lock hold = worker.TryHoldWaitingWorker();
+            if (!hold.owns_lock())
+                return false;
+            const int before = ++worker.counted;
+            worker.PostCommand(HeldWorker::kCount, 0, 0);
+            std::this_thread::yield();
+            EXPECT_EQ(worker.counted, before);
+            return true;
+        })) << i;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return worker.CountCommands() == std::size_t{kRounds}; }));
+    EXPECT_EQ(worker.counted, 2 * kRounds);
+
+    // A pass before a sleep ends with the worker free to be held.
+    worker.heldAtPassEnd = false;
+    worker.Sync();
+    EXPECT_TRUE(WaitUntil([&] { return worker.heldAtPassEnd.load(); }));
+    StopAndWait(worker);
 }
 
 // A worker whose socket talks to an echo server; under a fake clock only the socket itself

@@ -351,3 +351,49 @@ TEST(KyvernConnection, TheServerPairFollowsPackets110ButNotAZeroFirstValue)
     rig.helper->GetServerPair(&first, &second);
     EXPECT_EQ(first, 8);
 }
+
+// The calling thread writes a request itself while the worker sleeps, and queues it while the
+// worker is busy with the answers flowing back; either way the requests keep their order.
+TEST(KyvernConnection, RequestsReachTheServerInTheOrderTheyWereSentAndEachEndsOnce)
+{
+    CKyvernChannelRig rig;
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    constexpr std::size_t kRequests = 400;
+    std::vector<unsigned> sent;
+    for (std::size_t i = 0; i < kRequests; ++i)
+        sent.push_back(rig.SendText(i % 2 == 0 ? "410501" : "410502"));
+    ASSERT_TRUE(rig.WaitForEvents(kRequests));
+    std::vector<unsigned> arrived;
+    for (const auto& r : rig.peer.Received())
+        if (r.header.code == 2015)
+            arrived.push_back(r.header.requestId);
+    EXPECT_EQ(arrived, sent);
+    for (const unsigned id : sent) {
+        ASSERT_EQ(rig.window.CountFor(id), 1u) << id;
+        EXPECT_EQ(rig.window.Find(id)->event, KyvernEventAnswer) << id;
+    }
+}
+
+// More than the socket takes in one write: what the calling thread could not write, the worker
+// writes once the server has read, and a request behind it waits its turn.
+TEST(KyvernConnection, ARequestLargerThanTheSocketTakesGoesOutWholeBeforeTheNext)
+{
+    CKyvernChannelRig rig;
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    const unsigned large = rig.SendText("410502&PAD=" + std::string(8u << 20, 'x'));
+    const unsigned small = rig.SendText("410501");
+    ASSERT_TRUE(rig.WaitForEvents(2, 60'000));
+    std::vector<unsigned> arrived;
+    std::size_t largeBody = 0;
+    for (const auto& r : rig.peer.Received()) {
+        if (r.header.code != 2015)
+            continue;
+        arrived.push_back(r.header.requestId);
+        if (r.header.requestId == large)
+            largeBody = r.body.size();
+    }
+    EXPECT_EQ(arrived, (std::vector<unsigned>{large, small}));
+    EXPECT_GT(largeBody, std::size_t{8u << 20});
+    EXPECT_EQ(rig.window.CountFor(large), 1u);
+    EXPECT_EQ(rig.window.CountFor(small), 1u);
+}

@@ -38,6 +38,9 @@ int RemainingMs(DWORD now, DWORD last, DWORD period)
     return elapsed >= period ? 0 : static_cast<int>(period - elapsed);
 }
 
+// The worker whose loop runs on this thread, if any: it may not try its own pass lock.
+thread_local const CTSThreadBase* t_ownWorker = nullptr;
+
 }  // namespace
 
 CTSThreadBase::CTSThreadBase(int /*commandBlockSize*/)
@@ -175,6 +178,21 @@ void CTSThreadBase::Wake()
     [[maybe_unused]] const ssize_t written = ::write(m_wakeEvent, &one, sizeof one);
 }
 
+std::unique_lock<std::mutex> CTSThreadBase::TryHoldWaitingWorker()
+{
+    if (OnWorkerThread())
+        return {};
+    std::unique_lock hold(m_passLock, std::try_to_lock);
+    if (hold.owns_lock() && !m_waiting)
+        hold.unlock();
+    return hold;
+}
+
+bool CTSThreadBase::OnWorkerThread() const
+{
+    return t_ownWorker == this;
+}
+
 void CTSThreadBase::EnableFastTimer(BOOL on)
 {
     if (on != 0)
@@ -221,6 +239,8 @@ void CTSThreadBase::ThreadProc()
 
 void CTSThreadBase::Run()
 {
+    t_ownWorker = this;
+    m_passLock.lock();
     SetState(kStateEntered);
     if (OnThreadInit() == FALSE) {
         SetState(kStateStopping);
@@ -252,6 +272,8 @@ void CTSThreadBase::Run()
         OnThreadExit();
         DeliverRemaining();
     }
+    m_passLock.unlock();
+    t_ownWorker = nullptr;
     bool deleteSelf = false;
     {
         std::lock_guard lock(m_lock);
@@ -276,7 +298,8 @@ void CTSThreadBase::RunPass()
     // A pass that follows a wait in which no socket was ready has nothing to look for: the
     // wait has just polled them, and a socket that becomes ready since ends the next wait. One
     // that follows a wait which found sockets ready, with nothing run since that could have
-    // changed them, delivers the wait's own answer rather than asking the system again.
+    // changed them, delivers the wait's own answer rather than asking the system again (a
+    // thread that held the sleeping worker may have written, but opened or closed nothing).
     // Notifications delivered here leave the worker free to wait: whatever their handlers
     // start shows in the sockets' interest or wakes the worker, and the wait ends at once.
     if (m_strategy != nullptr && m_socketsMayBeReady) {
@@ -309,6 +332,8 @@ void CTSThreadBase::RunPass()
     if (m_idle != 0) {
         OnIdle();
         WaitForWork();
+    } else {
+        OnPassEnd();
     }
 }
 
@@ -399,7 +424,13 @@ void CTSThreadBase::WaitForWork()
     m_waitSet.clear();
     m_waitSet.push_back(pollfd{m_wakeEvent, POLLIN, 0});
     CTSSocket::AppendWaitSet(m_socketMap, m_waitSet);
+    // Another thread may hold the worker only from here on: its wait set is made.
+    m_waiting = true;
+    m_passLock.unlock();
+    OnPassEnd();
     const int ready = ::poll(m_waitSet.data(), static_cast<nfds_t>(m_waitSet.size()), timeout);
+    m_passLock.lock();
+    m_waiting = false;
     m_waitFoundSockets = ready > 0 && std::any_of(m_waitSet.begin() + 1, m_waitSet.end(),
                                                   [](const pollfd& entry) { return entry.revents != 0; });
     m_socketsMayBeReady = ready < 0 || m_waitFoundSockets;

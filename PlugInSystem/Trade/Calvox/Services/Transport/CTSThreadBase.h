@@ -7,6 +7,10 @@
 // An idle worker sleeps until something can happen: a posted command or callback, a socket
 // of its map becoming ready, a stop request, or the next timer falling due on plat::Clock().
 // Under a fake clock there is no real deadline; tests move the clock and then Wake() it.
+//
+// The worker holds its pass lock whenever it is not asleep in that wait: everything its hooks
+// and sockets keep is the worker's alone, except to a thread that holds the sleeping worker
+// (TryHoldWaitingWorker) and so stands in for a pass of it.
 #include "Platform/Win32Types.h"
 #include "Services/Transport/ITSThread.h"
 #include "Services/Transport/SCommandItem.h"
@@ -67,6 +71,14 @@ public:
     // Makes an idle worker run a pass now. Owners that queue work of their own for OnPoll
     // call it after queueing.
     void Wake();
+    // Any thread but the worker's own: a hold on the worker, granted (owns_lock) only while it
+    // sleeps in its wait; the worker cannot start a pass until the hold ends. The holder may
+    // do what a pass does with the worker's objects and sockets, except open or close a
+    // socket (the wait watches them as they were), and calls Wake() when it left the worker
+    // something to do, such as a socket that now waits to write.
+    [[nodiscard]] std::unique_lock<std::mutex> TryHoldWaitingWorker();
+    // True on the worker's own thread, from its start to its end.
+    [[nodiscard]] bool OnWorkerThread() const;
     void EnableFastTimer(BOOL on);
     void SetStrategy(ITSThreadSocketStrategy* strategy);
 
@@ -86,6 +98,10 @@ public:
     void OnCommand(int, DWORD, DWORD, BOOL) override {}
 
 protected:
+    // worker thread: the last step of every pass. Before a sleep it runs once the worker has
+    // let go of its pass lock, so a thread that the worker's wait wakes may find it asleep
+    // already (a holder may then run beside it); what it does takes its own locks.
+    virtual void OnPassEnd() {}
     // worker thread: the local date (YYYYMMDD), time (HHMMSS) and weekday (0 Sunday) as of
     // the last one-second timer.
     [[nodiscard]] int GetLocalDate() const { return m_date; }
@@ -111,6 +127,10 @@ private:
     void SetState(int state);
 
     std::mutex m_lock;
+    // Held by the worker except while it sleeps in WaitForWork; m_waiting (guarded by it) is
+    // true while it sleeps there.
+    std::mutex m_passLock;
+    bool m_waiting = false;
     int m_state = kStateNotStarted;  // guarded by m_lock
     bool m_hasThread = false;        // guarded by m_lock
     DWORD m_threadId = 0;            // guarded by m_lock

@@ -25,6 +25,7 @@ void CKyvernChannelSocket::Reset()
     m_codec.Reset();
     m_sendQueue.clear();
     m_sentOfFirst = 0;
+    m_failedWrite = 0;
     const DWORD now = plat::GetTickCount();
     m_attemptStart = m_lastSent = m_lastReceived = now;
 }
@@ -33,15 +34,36 @@ bool CKyvernChannelSocket::QueuePacket(std::vector<BYTE> packet)
 {
     if (GetState() != kStateConnected)
         return false;
+    if (const int error = PutPacket(std::move(packet)); error != 0)
+        CloseWithError(error);
+    return true;
+}
+
+bool CKyvernChannelSocket::QueuePacketWithoutClosing(std::vector<BYTE> packet)
+{
+    if (GetState() != kStateConnected)
+        return false;
+    m_failedWrite = PutPacket(std::move(packet));
+    return m_failedWrite != 0 || !m_sendQueue.empty();
+}
+
+void CKyvernChannelSocket::CloseAfterFailedWrite()
+{
+    if (m_failedWrite != 0 && IsOpen())
+        CloseWithError(m_failedWrite);
+    m_failedWrite = 0;
+}
+
+int CKyvernChannelSocket::PutPacket(std::vector<BYTE> packet)
+{
     m_sendQueue.push_back(std::move(packet));
     if (m_sendQueue.size() == 1 && !IsNegotiating()) {
         // Nothing is ahead of it: try to write it now rather than one poll pass later (a
         // request's round trip is mostly such waits). What does not fit waits for OnSend.
-        WriteQueue();
-    } else {
-        RequestSendNotification();
+        return WriteQueue();
     }
-    return true;
+    RequestSendNotification();
+    return 0;
 }
 
 void CKyvernChannelSocket::CloseWithError(int error)
@@ -141,23 +163,23 @@ void CKyvernChannelSocket::OnSend(int error)
         CloseWithError(error);
         return;
     }
-    WriteQueue();
+    if (const int sendError = WriteQueue(); sendError != 0)
+        CloseWithError(sendError);
 }
 
-void CKyvernChannelSocket::WriteQueue()
+int CKyvernChannelSocket::WriteQueue()
 {
     while (!m_sendQueue.empty()) {
         std::vector<BYTE>& first = m_sendQueue.front();
         const int sent = Send(first.data() + m_sentOfFirst, static_cast<int>(first.size() - m_sentOfFirst));
         if (sent == 0) {
             RequestSendNotification();
-            return;
+            return 0;
         }
         if (sent < 0) {
             const int sendError = plat::WSAGetLastError();
-            if (sendError != WSAEWOULDBLOCK)
-                CloseWithError(sendError);
-            return;  // would block: the socket asks for the send notification itself
+            // Would block: the socket asks for the send notification itself.
+            return sendError != WSAEWOULDBLOCK ? sendError : 0;
         }
         m_lastSent = plat::GetTickCount();
         m_sentOfFirst += static_cast<std::size_t>(sent);
@@ -168,6 +190,7 @@ void CKyvernChannelSocket::WriteQueue()
         m_sentOfFirst = 0;
         m_codec.OnPacketWritten(code);
     }
+    return 0;
 }
 
 bool CKyvernChannelSocket::Tick(DWORD now)

@@ -37,6 +37,12 @@ public:
     // Refused (false) unless the socket is connected; the packet goes out on the next send
     // notification.
     bool QueuePacket(std::vector<BYTE> packet);
+    // QueuePacket for a thread that holds the waiting worker, which may not close the socket:
+    // a failed write is kept for the worker (CloseAfterFailedWrite). True when the worker has
+    // to look at the socket: the packet did not go out whole, or its write failed.
+    [[nodiscard]] bool QueuePacketWithoutClosing(std::vector<BYTE> packet);
+    // Closes the channel when a write made by QueuePacketWithoutClosing failed.
+    void CloseAfterFailedWrite();
     // The connection's one-second timer: the keep-alive, and the silence limit. True when the
     // line was silent too long: the socket is then closed and reset, and the connection closes
     // the channel.
@@ -53,8 +59,11 @@ public:
 
 private:
     void StartKeyAgreement();
-    // Writes queued packets until the queue is empty or the socket would block.
-    void WriteQueue();
+    // Queues the packet and writes what can go now; the error of a failed write, else 0.
+    [[nodiscard]] int PutPacket(std::vector<BYTE> packet);
+    // Writes queued packets until the queue is empty or the socket would block; the error of
+    // a failed write, else 0.
+    [[nodiscard]] int WriteQueue();
 
     CKyvernConnection& m_connection;
     CKyvernChannelCodec m_codec;
@@ -63,5 +72,6 @@ private:
     DWORD m_lastReceived = 0;
     std::deque<std::vector<BYTE>> m_sendQueue;
     std::size_t m_sentOfFirst = 0;
+    int m_failedWrite = 0;  // the error a write without closing left for the worker
     std::vector<BYTE> m_readBuffer;
 };

@@ -131,7 +131,30 @@ void CKyvernConnection::QueueSend(DWORD requestId, int functionCode, const void*
             command.body = std::move(check.body);
         }
     }
+    if (SendWhileWorkerWaits(command)) {
+        Wipe(command);
+        return;
+    }
     Queue(std::move(command));
+}
+
+bool CKyvernConnection::SendWhileWorkerWaits(SCommand& command)
+{
+    // Waking the worker for a request is most of a lone request's round trip on loopback: while
+    // it sleeps with nothing queued and no request in flight, the request is written from here
+    // in its place. Requests sent while others are out go to the worker, which makes and writes
+    // them beside the sending thread.
+    const std::unique_lock hold = TryHoldWaitingWorker();
+    if (!hold.owns_lock() || !m_pending.empty())
+        return false;
+    {
+        std::lock_guard lock(m_commandLock);
+        if (!m_commands.empty())
+            return false;
+    }
+    if (auto packet = PrepareSend(command); packet && m_socket->QueuePacketWithoutClosing(std::move(*packet)))
+        Wake();  // to write the rest, or to close the channel on the failed write
+    return true;
 }
 
 bool CKyvernConnection::ConnectQueued()
@@ -157,6 +180,7 @@ void CKyvernConnection::OnPoll(int* idle)
         if (m_socket->IsOpen())
             m_socket->CloseWithError(0);
     }
+    m_socket->CloseAfterFailedWrite();
     std::deque<SCommand> commands;
     {
         std::lock_guard lock(m_commandLock);
@@ -170,6 +194,14 @@ void CKyvernConnection::OnPoll(int* idle)
         Process(command);
         Wipe(command);
     }
+}
+
+void CKyvernConnection::OnPassEnd()
+{
+    if (!m_eventsUntold)
+        return;
+    m_eventsUntold = false;
+    m_helper.NotifyQueuedEvents();
 }
 
 void CKyvernConnection::OnThreadExit()
@@ -271,19 +303,25 @@ void CKyvernConnection::DoLogin()
 
 void CKyvernConnection::DoSend(SCommand& command)
 {
+    if (auto packet = PrepareSend(command))
+        (void)m_socket->QueuePacket(std::move(*packet));  // connected: ReadyToSend said so
+}
+
+std::optional<std::vector<BYTE>> CKyvernConnection::PrepareSend(SCommand& command)
+{
     const WORD code = command.functionCode;
     const bool ready = m_socket->IsOpen() && m_socket->Codec().ReadyToSend(code);
     if (!ready) {
         RaiseEvent(KyvernEventDropped, command.requestId, command.replyWnd, code);
-        return;
+        return std::nullopt;
     }
     if (m_pending.contains(command.requestId))
-        return;  // sent twice: the first one is on its way
+        return std::nullopt;  // sent twice: the first one is on its way
     auto packet = m_socket->Codec().BuildRequest(code, command.requestId, command.body);
     if (!packet) {
         // Too long to go out: said at once rather than left to its time-out.
         RaiseEvent(KyvernEventDropped, command.requestId, command.replyWnd, code);
-        return;
+        return std::nullopt;
     }
     // Entered before the packet goes: a write that fails closes the channel at once, and the
     // close turns every pending request into its event.
@@ -294,7 +332,7 @@ void CKyvernConnection::DoSend(SCommand& command)
     if (!m_sentAny || command.requestId > m_highestSent)
         m_highestSent = command.requestId;
     m_sentAny = true;
-    (void)m_socket->QueuePacket(std::move(*packet));  // connected: ReadyToSend said so
+    return packet;
 }
 
 void CKyvernConnection::OnSecondTimer(DWORD, DWORD)
@@ -455,5 +493,9 @@ void CKyvernConnection::RaiseEvent(int event, DWORD requestId, HWND window, WORD
     queued->record.window = window;
     queued->record.functionCode = functionCode;
     queued->data = std::move(data);
-    m_helper.QueueEvent(std::move(queued));
+    // The worker's own events wait for the end of its pass; any other thread's are told now.
+    const bool onWorker = OnWorkerThread();
+    m_helper.QueueEvent(std::move(queued), !onWorker);
+    if (onWorker)
+        m_eventsUntold = true;
 }

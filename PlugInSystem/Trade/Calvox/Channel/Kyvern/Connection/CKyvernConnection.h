@@ -6,7 +6,8 @@
 // event, and watches the connect, key-agreement and login time-outs.
 //
 // The command lock guards only the command queue; commands are taken out under it and
-// processed outside it. The pending table belongs to the worker thread alone.
+// processed outside it. The socket and the pending table belong to the worker thread, and to a
+// thread that sends a request while it holds the sleeping worker (TryHoldWaitingWorker).
 #include "Channel/Kyvern/Packet/IKyvernChannelEvents.h"
 #include "Services/Settings/SProxySettings.h"
 #include "Services/Transport/CTSThread.h"
@@ -14,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +61,7 @@ public:
     void OnPoll(int* idle) override;
     void OnSecondTimer(DWORD lastTick, DWORD nowTick) override;
     void OnThreadExit() override;
+    void OnPassEnd() override;
 
     // worker thread, from the channel socket
     // Every pending request becomes event 130; a non-zero error sets the error text; then the
@@ -96,6 +99,12 @@ private:
     void DoClose();
     void DoLogin();
     void DoSend(SCommand& command);
+    // On the calling thread, in place of the worker: a request that finds the worker asleep,
+    // no command queued before it and no request in flight. False when it has to be queued.
+    [[nodiscard]] bool SendWhileWorkerWaits(SCommand& command);
+    // The request enters the pending table and its packet is made; nothing when it ended here
+    // (with its event) or is on its way already.
+    [[nodiscard]] std::optional<std::vector<BYTE>> PrepareSend(SCommand& command);
     void FailConnect(const std::string& text);
     void TimeOutAttempt(const std::string& text);
     // Every request in flight ends with event 130, and the connection forgets what it sent.
@@ -114,13 +123,17 @@ private:
     std::mutex m_commandLock;
     std::deque<SCommand> m_commands;  // guarded by m_commandLock
 
-    std::unordered_map<DWORD, SPending> m_pending;  // worker thread only
+    std::unordered_map<DWORD, SPending> m_pending;  // worker thread (or a holder of it)
     // The lowest and highest request ids sent on this connection (the helper counts them up),
-    // none while m_sentAny is false; worker thread only. An answer naming an id outside them
-    // was changed on its way, so the stream cannot be trusted: m_streamBroken, and the
-    // connection closes the channel once the bytes read are handled.
+    // none while m_sentAny is false; worker thread (or a holder of it). An answer naming an id
+    // outside them was changed on its way, so the stream cannot be trusted: m_streamBroken, and
+    // the connection closes the channel once the bytes read are handled.
     bool m_sentAny = false;
     DWORD m_lowestSent = 0;
     DWORD m_highestSent = 0;
     bool m_streamBroken = false;
+    // Events this worker raised since it last told the notification window; worker thread. It
+    // tells it once a pass, as the pass ends: a thread woken by the notice finds the worker
+    // asleep and may write its next request itself.
+    bool m_eventsUntold = false;
 };

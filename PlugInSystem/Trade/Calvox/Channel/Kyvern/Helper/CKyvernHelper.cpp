@@ -277,7 +277,7 @@ void CKyvernHelper::ClearPushWindow()
 
 // ---- worker side ---------------------------------------------------------------------------
 
-void CKyvernHelper::QueueEvent(std::unique_ptr<SKyvernQueuedEvent> event)
+void CKyvernHelper::QueueEvent(std::unique_ptr<SKyvernQueuedEvent> event, bool notify)
 {
     if (!event)
         return;
@@ -285,6 +285,18 @@ void CKyvernHelper::QueueEvent(std::unique_ptr<SKyvernQueuedEvent> event)
     {
         std::lock_guard lock(m_lock);
         m_events.push_back(std::move(event));
+        if (notify && m_sink)
+            sink = m_sink->GetSafeHwnd();
+    }
+    if (sink != kNullHwnd)
+        plat::PostMessage(sink, kKyvernSinkMessage, 0, 0);
+}
+
+void CKyvernHelper::NotifyQueuedEvents()
+{
+    HWND sink{};
+    {
+        std::lock_guard lock(m_lock);
         sink = m_sink ? m_sink->GetSafeHwnd() : kNullHwnd;
     }
     plat::PostMessage(sink, kKyvernSinkMessage, 0, 0);

@@ -3,8 +3,9 @@
 // One secure channel: the object behind IKyvernHelper. Its operations run on the thread that
 // called Init (the UI thread); the work runs on its connection worker, which moves the state,
 // sets the error text and queues events through the worker-side operations below, all under
-// the helper lock. Locks are taken in one order only: the helper lock, then the connection's
-// command lock; the worker never takes the helper lock while it holds its own.
+// the helper lock. Locks are taken in one order only: the worker's pass lock (held by the worker,
+// or by a thread sending while it sleeps), the helper lock, then the connection's command lock;
+// the worker never takes the helper lock while it holds its command lock.
 #include "Channel/Kyvern/Terminal/SKyvernLoginBlock.h"
 #include "Common/Interfaces/IKyvernHelper.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -62,7 +63,10 @@ public:
     void ClearPushWindow() override;
 
     // worker thread (any thread): each takes the helper lock
-    void QueueEvent(std::unique_ptr<SKyvernQueuedEvent> event);
+    // The event waits for the notification window, which is told at once, or with notify
+    // false by the next NotifyQueuedEvents.
+    void QueueEvent(std::unique_ptr<SKyvernQueuedEvent> event, bool notify = true);
+    void NotifyQueuedEvents();
     // After a close command: idle, closing flag cleared, no event.
     void ResetToIdle();
     // Every fall of the channel: event 100 when it was logged in, then idle.
