@@ -107,7 +107,7 @@ void CKyvernConnection::QueueCancel(DWORD requestId)
 }
 
 void CKyvernConnection::QueueSend(DWORD requestId, int functionCode, const void* body, unsigned length, HWND replyWnd,
-                                  int timeoutSeconds)
+                                  int timeoutSeconds, bool alone)
 {
     if (body == nullptr && length != 0)
         return;
@@ -131,7 +131,7 @@ void CKyvernConnection::QueueSend(DWORD requestId, int functionCode, const void*
             command.body = std::move(check.body);
         }
     }
-    if (SendWhileWorkerWaits(command)) {
+    if (alone && SendWhileWorkerWaits(command)) {
         Wipe(command);
         return;
     }
@@ -143,7 +143,7 @@ bool CKyvernConnection::SendWhileWorkerWaits(SCommand& command)
     // Waking the worker for a request is most of a lone request's round trip on loopback: while
     // it sleeps with nothing queued and no request in flight, the request is written from here
     // in its place. Requests sent while others are out go to the worker, which makes and writes
-    // them beside the sending thread.
+    // them beside the sending thread, and are not held up by a look at the worker's lock.
     const std::unique_lock hold = TryHoldWaitingWorker();
     if (!hold.owns_lock() || !m_pending.empty())
         return false;

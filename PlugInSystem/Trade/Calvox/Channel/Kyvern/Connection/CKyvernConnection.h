@@ -50,9 +50,10 @@ public:
     void QueueLogin();
     void QueueCancel(DWORD requestId);
     // Nothing when body is null and length non-zero. In the PLRH broker build a 2015 request
-    // goes through the order pre-check first, which may replace it or answer it locally.
+    // goes through the order pre-check first, which may replace it or answer it locally. alone:
+    // the sender waits for no other request, so this one may be written by the calling thread.
     void QueueSend(DWORD requestId, int functionCode, const void* body, unsigned length, HWND replyWnd,
-                   int timeoutSeconds);
+                   int timeoutSeconds, bool alone);
     // Asked by the helper under its lock (the one permitted lock order).
     [[nodiscard]] bool ConnectQueued();
 

@@ -229,6 +229,7 @@ void CKyvernHelper::SendRequest(unsigned* requestId, int functionCode, const voi
         return;
     *requestId = 0;
     unsigned id = 0;
+    bool alone = false;
     {
         std::lock_guard lock(m_lock);
         // Ids are never 0 and never one still pending, also once the counter has wrapped.
@@ -237,9 +238,10 @@ void CKyvernHelper::SendRequest(unsigned* requestId, int functionCode, const voi
         } while (m_requestCounter == 0 || m_pending.contains(m_requestCounter));
         id = m_requestCounter;
         m_pending.insert(id);
+        alone = m_pending.size() == 1;
     }
     *requestId = id;
-    m_connection->QueueSend(id, functionCode, body, length, replyWnd, timeoutSeconds);
+    m_connection->QueueSend(id, functionCode, body, length, replyWnd, timeoutSeconds, alone);
 }
 
 void CKyvernHelper::CancelRequest(unsigned requestId)
