@@ -2,7 +2,11 @@
 // requests and three code tables of 20,000 records in all) against the trading-server peer on
 // loopback, beside the same requests as bare round trips through a logged-in channel in the
 // same run: the difference per request is what the manager adds (building, routing, parsing,
-// keeping). Also the memory the download leaves held, per code-table record.
+// keeping). The bare round trips run twice: on one channel that has carried every earlier
+// round, and on a channel logged in just before each round as the download's is. The peer, the
+// channel's worker and the user-interface thread share the two cores; on a fresh connection
+// the scheduler has not yet spread them, and the answers wait behind the peer's own work. Also
+// the memory the download leaves held, per code-table record.
 #include "BaselineReporter.h"
 #include "Business/Corvana/Downloads/CCodeTable.h"
 #include "Business/Corvana/Downloads/IDownloadProgress.h"
@@ -135,9 +139,54 @@ void BM_PostLoginDownloads(benchmark::State& state)
 }
 BENCHMARK(BM_PostLoginDownloads)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The baseline: the same requests (the texts without a filled head, the code-table bodies
-// asking for every table) through a logged-in channel, all sent, then every answer awaited;
-// nothing is parsed or kept.
+// The baselines send the download's requests as they are (the texts without a filled head, the
+// code-table bodies asking for every table) through a logged-in channel, all at once, and then
+// await every answer; nothing is parsed or kept.
+class CBareRequests {
+public:
+    CBareRequests()
+    {
+        for (const char* item : {"Emmlb", "Fzzfs", "Njjzt", "Ntzqx", "Ntzpz", "Bsdxyqsy", "Bkhxb", "Nkhlx", "Nzhzt",
+                                 "Bkhfxjb", "Bzjlx", "Ewtzt", "Ezqlb", "Bcpfxdj"})
+            m_texts.push_back(MakeTextRequestBuffer(std::string("FUN=410220&TBL_IN=dictitem,subitem;") + item + ",;"));
+        m_texts.push_back(MakeTextRequestBuffer("FUN=410332&TBL_IN=secuid,market;A100200300,1;"));
+        m_texts.push_back(MakeTextRequestBuffer("FUN=410332&TBL_IN=secuid,market;0100200300,0;"));
+        m_texts.push_back(MakeTextRequestBuffer("FUN=410232"));
+        for (const char* market : {"SHHQ", "SZHQ", "BJHQ"}) {
+            std::vector<BYTE> body(peers::trading::kCodeRequestBytes, 0);
+            std::memcpy(body.data(), market, 4);
+            body[4] = 22;
+            m_tables.push_back(body);
+        }
+        m_cap.setSingleShot(true);
+        QObject::connect(&m_cap, &QTimer::timeout, [this] { m_expired = true; });
+        m_cap.start(kWaitCapMs);
+    }
+
+    // Sends every request and waits for their answers in window; false when one failed or the
+    // cap ran out.
+    bool RoundTrips(IKyvernHelper& channel, CCountingWindow& window)
+    {
+        const HWND to = window.GetSafeHwnd();
+        const std::size_t total = window.answers + window.failures + kRequestsPerDownload;
+        unsigned id = 0;
+        for (const auto& body : m_texts)
+            channel.SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
+        for (const auto& body : m_tables)
+            channel.SendRequest(&id, 503, body.data(), static_cast<unsigned>(body.size()), to, 30);
+        (void)plat::PumpUntil([&] { return m_expired || window.answers + window.failures >= total; },
+                              plat::kWaitForever);
+        return !m_expired && window.failures == 0;
+    }
+
+private:
+    std::vector<std::vector<BYTE>> m_texts;
+    std::vector<std::vector<BYTE>> m_tables;
+    QTimer m_cap;
+    bool m_expired = false;
+};
+
+// On one channel, logged in once: its threads and buffers are settled by the earlier rounds.
 void BM_BareRoundTrips(benchmark::State& state)
 {
     CEnvironment& env = Environment();
@@ -145,53 +194,52 @@ void BM_BareRoundTrips(benchmark::State& state)
         state.SkipWithError("no peer");
         return;
     }
-    auto* object = new CCorvanaObject(env.settings);
-    CCountingWindow window;
-    IKyvernHelper* channel =
-        object->Initialize(&env.host) != FALSE ? env.LogIn(*object, window.GetSafeHwnd(), false) : nullptr;
-    if (channel == nullptr) {
-        object->Uninitialize();
+    CBareChannel bare(env);
+    if (bare.channel == nullptr) {
         state.SkipWithError("the login failed");
         return;
     }
-    std::vector<std::vector<BYTE>> texts;
-    for (const char* item : {"Emmlb", "Fzzfs", "Njjzt", "Ntzqx", "Ntzpz", "Bsdxyqsy", "Bkhxb", "Nkhlx", "Nzhzt",
-                             "Bkhfxjb", "Bzjlx", "Ewtzt", "Ezqlb", "Bcpfxdj"})
-        texts.push_back(MakeTextRequestBuffer(std::string("FUN=410220&TBL_IN=dictitem,subitem;") + item + ",;"));
-    texts.push_back(MakeTextRequestBuffer("FUN=410332&TBL_IN=secuid,market;A100200300,1;"));
-    texts.push_back(MakeTextRequestBuffer("FUN=410332&TBL_IN=secuid,market;0100200300,0;"));
-    texts.push_back(MakeTextRequestBuffer("FUN=410232"));
-    std::vector<std::vector<BYTE>> tables;
-    for (const char* market : {"SHHQ", "SZHQ", "BJHQ"}) {
-        std::vector<BYTE> body(peers::trading::kCodeRequestBytes, 0);
-        std::memcpy(body.data(), market, 4);
-        body[4] = 22;
-        tables.push_back(body);
+    CBareRequests requests;
+    for (auto _ : state)
+        if (!requests.RoundTrips(*bare.channel, bare.window)) {
+            state.SkipWithError("not every request was answered");
+            break;
+        }
+    state.counters["requests"] = kRequestsPerDownload;
+}
+BENCHMARK(BM_BareRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// On a channel logged in just before each round, as the download runs on the session logged
+// in just before it: the first requests of a connection, whose threads (the channel's worker,
+// the peer's session) have only just started.
+void BM_FreshBareRoundTrips(benchmark::State& state)
+{
+    CEnvironment& env = Environment();
+    if (!env.ok) {
+        state.SkipWithError("no peer");
+        return;
     }
-    bool expired = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
-    cap.start(kWaitCapMs);
-    const HWND to = window.GetSafeHwnd();
+    CBareRequests requests;
     for (auto _ : state) {
-        const std::size_t total = window.answers + window.failures + kRequestsPerDownload;
-        unsigned id = 0;
-        for (const auto& body : texts)
-            channel->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
-        for (const auto& body : tables)
-            channel->SendRequest(&id, 503, body.data(), static_cast<unsigned>(body.size()), to, 30);
-        (void)plat::PumpUntil([&] { return expired || window.answers + window.failures >= total; }, plat::kWaitForever);
-        if (expired || window.failures != 0) {
+        state.PauseTiming();
+        auto bare = std::make_unique<CBareChannel>(env);
+        if (bare->channel == nullptr) {
+            state.SkipWithError("the login failed");
+            break;
+        }
+        state.ResumeTiming();
+        const bool answered = requests.RoundTrips(*bare->channel, bare->window);
+        state.PauseTiming();
+        bare.reset();
+        state.ResumeTiming();
+        if (!answered) {
             state.SkipWithError("not every request was answered");
             break;
         }
     }
-    channel->Release();
-    object->Uninitialize();
     state.counters["requests"] = kRequestsPerDownload;
 }
-BENCHMARK(BM_BareRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FreshBareRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The code table's share of the download: the three answers of 20,000 records in all read and
 // stored into an empty table (made outside the timing, as the object makes it at start).
@@ -232,14 +280,20 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // The manager's own time per request beside the bare round trips.
-    CBaselineReporter reporter(
-        "BM_PostLoginDownloads/min_time:2.000/real_time", "BM_BareRoundTrips/min_time:2.000/real_time",
-        [](double download, double bare, const char*) {
-            std::printf("download %.2f ms, bare round trips %.2f ms: the manager adds %.3f ms per request (%d "
-                        "requests)\n",
-                        download, bare, (download - bare) / kRequestsPerDownload, kRequestsPerDownload);
-        });
+    // The manager's own time per request beside the bare round trips, on a settled channel and
+    // on a channel as fresh as the download's.
+    const auto summary = [](const char* baseline) {
+        return [baseline](double download, double bare, const char*) {
+            std::printf("download %.2f ms, bare round trips %s %.2f ms (%.2f times): the manager adds %.3f ms per "
+                        "request (%d requests)\n",
+                        download, baseline, bare, download / bare, (download - bare) / kRequestsPerDownload,
+                        kRequestsPerDownload);
+        };
+    };
+    CBaselineReporter reporter("BM_PostLoginDownloads/min_time:2.000/real_time",
+                               "BM_BareRoundTrips/min_time:2.000/real_time", summary("on a settled channel"));
+    reporter.AlsoCompare("BM_PostLoginDownloads/min_time:2.000/real_time",
+                         "BM_FreshBareRoundTrips/min_time:2.000/real_time", summary("on a fresh channel"));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_environment.reset();

@@ -60,8 +60,11 @@ row() {
 
 row store-save bench_policy_group_store 'BM_StoreSave/10000|BM_SafeReplaceWrite/10000|BM_PlainWrite/10000' \
   'ratio{BM_StoreSave/10000/real_time;BM_SafeReplaceWrite/10000/real_time|BM_PlainWrite/10000/real_time}+cpu{BM_StoreSave/10000/real_time}' '<=3'
-row downloads bench_central_downloads 'BM_PostLoginDownloads|BM_BareRoundTrips' \
-  'ratio{BM_PostLoginDownloads/min_time:2.000/real_time;BM_BareRoundTrips/min_time:2.000/real_time}' '<=2'
+# The download runs on a session logged in just before it; so does its baseline's channel
+# (BM_FreshBareRoundTrips). The same requests on a channel that carried every earlier round
+# (BM_BareRoundTrips) follow as a second figure.
+row downloads bench_central_downloads 'BM_PostLoginDownloads|BareRoundTrips' \
+  'ratio{BM_PostLoginDownloads/min_time:2.000/real_time;BM_FreshBareRoundTrips/min_time:2.000/real_time|BM_BareRoundTrips/min_time:2.000/real_time}+alsoratio{BM_PostLoginDownloads/min_time:2.000/real_time;BM_BareRoundTrips/min_time:2.000/real_time}' '<=2'
 row book-refresh bench_pre_embed_book 'BM_BookRefresh|BM_PlainRead' \
   'ratio{BM_BookRefresh/real_time;BM_PlainRead/real_time}' '<=3'
 row faulty bench_faulty_network '.' \
@@ -130,7 +133,7 @@ def figure(kind, args, marks):
         return (seconds(mb, "cpu_time"), m) if mb else (None, None)
     if not mb or not bb:
         return None, None
-    if kind == "ratio":
+    if kind in ("ratio", "alsoratio"):  # alsoratio: against a second baseline, without a target
         return seconds(mb) / seconds(bb), f"{m} / {base}"
     if kind == "cpuratio":  # processor time of every thread of the process, both sides
         return seconds(mb, "cpu_time") / seconds(bb, "cpu_time"), f"{m} / {base} (CPU of all threads)"
@@ -163,6 +166,8 @@ for i in range(0, len(specs), 3):
                 values.append(v)
                 labels.append(label)
         label = name if kind in ("ratio", "rate", "pergroup", "time") else f"{name} ({kind})"
+        if kind == "alsoratio":
+            label = f"{name} (2nd)"
         if not values:
             print(f"{label:<16} {'(no run)':<22}")
             continue

@@ -14,7 +14,7 @@ template <std::size_t Size> std::array<BYTE, Size> Record(BYTE fill)
     return record;
 }
 
-std::vector<DWORD> Kinds(const std::vector<std::vector<BYTE>>& batch)
+std::vector<DWORD> Kinds(const std::vector<CPacketBytes>& batch)
 {
     std::vector<DWORD> kinds;
     for (const auto& packet : batch)
@@ -35,7 +35,7 @@ TEST(AccountDataBatch, OnlyListsWithRecordsBetweenStartAndEnd)
     const auto batch = BuildAccountDataBatch(std::move(lists), 0x0d6d81, 0x7, 20261215, 93005);
     ASSERT_EQ(Kinds(batch), (std::vector<DWORD>{8110, 8060, 8080, 8120}));
 
-    const std::vector<BYTE>& start = batch[0];
+    const CPacketBytes& start = batch[0];
     ASSERT_EQ(start.size(), 36u);
     EXPECT_EQ(le::Get32(start.data() + 4), 36u);
     EXPECT_EQ(le::Get32(start.data() + 8), 2u);  // data packets
@@ -43,7 +43,7 @@ TEST(AccountDataBatch, OnlyListsWithRecordsBetweenStartAndEnd)
     EXPECT_EQ(le::Get32(start.data() + 16), 93005u);
     EXPECT_TRUE(std::all_of(start.begin() + 20, start.end(), [](BYTE b) { return b == 0; }));
 
-    const std::vector<BYTE>& funds = batch[1];
+    const CPacketBytes& funds = batch[1];
     ASSERT_EQ(funds.size(), 28u + 2 * 123);
     EXPECT_EQ(le::Get32(funds.data() + 4), funds.size());
     EXPECT_EQ(le::Get32(funds.data() + 24), 2u);
@@ -52,15 +52,14 @@ TEST(AccountDataBatch, OnlyListsWithRecordsBetweenStartAndEnd)
     EXPECT_EQ(funds[28 + 123], 2);
     EXPECT_EQ(funds.back(), 2);
 
-    const std::vector<BYTE>& trades = batch[2];
+    const CPacketBytes& trades = batch[2];
     ASSERT_EQ(trades.size(), 36u + 232);
     EXPECT_EQ(le::Get32(trades.data() + 8), 0x0d6d81u);
     EXPECT_EQ(le::Get32(trades.data() + 12), 7u);
     EXPECT_EQ(le::Get32(trades.data() + 32), 1u);
     EXPECT_EQ(trades[36], 3);
 
-    EXPECT_EQ(batch[3],
-              (std::vector<BYTE>{0xb8, 0x1f, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(batch[3], (CPacketBytes{0xb8, 0x1f, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(AccountDataBatch, EveryListInItsPacketWithItsExactSize)

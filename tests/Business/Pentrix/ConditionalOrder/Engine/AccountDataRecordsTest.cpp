@@ -627,4 +627,43 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(deals[0].data() + 35)), plat::Utf8ToGbk("浦发银行"));
 }
 
+TEST(AccountDataRecords, AListBuiltByTwoThreadsHoldsZerosWhereItsTableHasNoCell)
+{
+    // Two threads write a long list into memory that is not zeroed first: a list whose every byte
+    // was written is freed, and a list of the same size from a table of one column takes its place
+    // (the allocator hands the freed memory out again), which must hold zeros everywhere else.
+    constexpr int kRows = 3'000;
+    std::string full =
+        "trddate,secuid,bsflag,ordersno,orderid,market,stkname,stkcode,prodcode,prodname,matchtime,matchcode,"
+        "matchprice,matchqty,matchamt,matchtype,orderqty,orderprice,bondintr;";
+    std::string sparse = "stkcode;";
+    SignalFixture fixture;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string n = std::to_string(i);
+        full += "99999999,AAAAAAAAAA,BB,99999999,O" + n +
+                ",9,NNNNNNNNNNNN,88888888,PPPPPPPPPPPP,"
+                "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ,99999999,MMMMMMMMMMMMMMMMMMMM,"
+                "9999.9999,99999999,9999.9999,T,99999999,9999.9999,1.5;";
+        sparse += "6" + n + ";";
+        fixture.AddExec("O" + n, 0x7F7F7F7F, 0x7F7F7F7F, 0x7F);
+    }
+    const auto fullTable = Table(full);
+    const auto sparseTable = Table(sparse);
+    const SDealSignalSources sources = fixture.Sources();
+    for (int round = 0; round < 2; ++round) {
+        const auto dirty = BuildLinkedDealItems(fullTable.get(), {}, sources);
+        ASSERT_EQ(dirty.size(), std::size_t{kRows});
+        ASSERT_EQ(dirty[kRows - 1][kTradeDealItemSize - 1], 0);  // the record's last 16 bytes are reserved
+        ASSERT_NE(le::Get64(dirty[kRows - 1].data() + trade_deal_field::kSignalId), 0u);
+    }
+    const auto deals = BuildLinkedDealItems(sparseTable.get(), {}, sources);
+    ASSERT_EQ(deals.size(), std::size_t{kRows});
+    for (int i = 0; i < kRows; ++i) {
+        STradeDealItem expected{};
+        const std::string code = "6" + std::to_string(i);
+        std::memcpy(expected.data() + 44, code.data(), code.size());
+        ASSERT_TRUE(SameBytes(deals[static_cast<std::size_t>(i)], expected)) << "trade " << i;
+    }
+}
+
 }  // namespace

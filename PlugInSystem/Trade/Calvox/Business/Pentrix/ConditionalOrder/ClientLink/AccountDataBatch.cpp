@@ -21,13 +21,13 @@ constexpr std::size_t kBatchTimeAt = 16;
 // A data packet made of the list's own bytes: the short head counts its records at 24, the
 // account head carries the account and counts at 32.
 template <typename Item, std::size_t HeadRoom>
-void AddDataPacket(std::vector<std::vector<BYTE>>& batch, DWORD kind, CAccountRecordList<Item, HeadRoom>&& items,
+void AddDataPacket(std::vector<CPacketBytes>& batch, DWORD kind, CAccountRecordList<Item, HeadRoom>&& items,
                    const DWORD (&account)[2])
 {
     if (items.empty())
         return;
     const auto count = static_cast<DWORD>(items.size());
-    std::vector<BYTE> packet = std::move(items).TakePacket();
+    CPacketBytes packet = std::move(items).TakePacket();
     PutClientPacketHead(packet, kind);
     if constexpr (HeadRoom == kAccountDataHeadSize) {
         le::Put32(packet.data() + kAccountLowAt, account[0]);
@@ -40,13 +40,20 @@ void AddDataPacket(std::vector<std::vector<BYTE>>& batch, DWORD kind, CAccountRe
     batch.push_back(std::move(packet));
 }
 
+// The batch's head or end, in the data packets' kind of buffer.
+CPacketBytes SmallPacket(DWORD kind, std::size_t size)
+{
+    const std::vector<BYTE> packet = ClientPacket(kind, size);
+    return {packet.begin(), packet.end()};
+}
+
 }  // namespace
 
-std::vector<std::vector<BYTE>> BuildAccountDataBatch(SAccountDataLists&& lists, DWORD accountLow, DWORD accountHigh,
-                                                     DWORD systemDate, DWORD systemTime)
+std::vector<CPacketBytes> BuildAccountDataBatch(SAccountDataLists&& lists, DWORD accountLow, DWORD accountHigh,
+                                                DWORD systemDate, DWORD systemTime)
 {
     const DWORD account[] = {accountLow, accountHigh};
-    std::vector<std::vector<BYTE>> batch(1);
+    std::vector<CPacketBytes> batch(1);
     AddDataPacket(batch, account_data_kind::kFunds, std::move(lists.funds), account);
     AddDataPacket(batch, account_data_kind::kHoldings, std::move(lists.holdings), account);
     AddDataPacket(batch, account_data_kind::kTodayTrades, std::move(lists.todayTrades), account);
@@ -54,11 +61,11 @@ std::vector<std::vector<BYTE>> BuildAccountDataBatch(SAccountDataLists&& lists, 
     AddDataPacket(batch, account_data_kind::kDeliverySlips, std::move(lists.deliverySlips), account);
     if (batch.size() == 1)
         return {};
-    batch.front() = ClientPacket(account_data_kind::kBatchStart, kBatchStartSize);
+    batch.front() = SmallPacket(account_data_kind::kBatchStart, kBatchStartSize);
     le::Put32(batch.front().data() + kBatchCountAt, static_cast<DWORD>(batch.size() - 1));
     le::Put32(batch.front().data() + kBatchDateAt, systemDate);
     le::Put32(batch.front().data() + kBatchTimeAt, systemTime);
-    batch.push_back(ClientPacket(account_data_kind::kBatchEnd, kBatchEndSize));
+    batch.push_back(SmallPacket(account_data_kind::kBatchEnd, kBatchEndSize));
     return batch;
 }
 

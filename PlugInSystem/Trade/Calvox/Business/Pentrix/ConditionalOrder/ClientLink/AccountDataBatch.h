@@ -43,9 +43,8 @@ struct SAccountDataLists {
 
 // The whole batch in sending order; nothing at all when no list has records. Each data packet
 // is its list's own bytes with the head written in: the lists are used up.
-[[nodiscard]] std::vector<std::vector<BYTE>> BuildAccountDataBatch(SAccountDataLists&& lists, DWORD accountLow,
-                                                                   DWORD accountHigh, DWORD systemDate,
-                                                                   DWORD systemTime);
+[[nodiscard]] std::vector<CPacketBytes> BuildAccountDataBatch(SAccountDataLists&& lists, DWORD accountLow,
+                                                              DWORD accountHigh, DWORD systemDate, DWORD systemTime);
 
 // 8140 (its head is the short one) with the orders given (also with none).
 [[nodiscard]] std::vector<BYTE> BuildActiveBuySignalsPacket(std::span<const STradeSignalItem* const> orders);

@@ -157,7 +157,7 @@ int CClientRequestHandler::SendAccountData(DWORD queryDate, std::string& text)
             BuildAccountDataBatch(data.lists ? data.lists() : SAccountDataLists{}, static_cast<DWORD>(account),
                                   static_cast<DWORD>(static_cast<std::uint64_t>(account) >> 32), sysDate, sysTime);
         if (!batch.empty() && m_deps.manager != nullptr) {
-            for (const std::vector<BYTE>& packet : batch)
+            for (const CPacketBytes& packet : batch)
                 (void)SendClientPacket(m_deps.manager, packet);
             if (data.setTransferInfo)
                 data.setTransferInfo(sysDate, sysTime);

@@ -526,13 +526,16 @@ void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<Fi
     }
 }
 
-// The fields of the records of table rows [from, to), one after another from first.
-template <const auto& Fields, bool WithName, std::size_t FieldCount>
+// The fields of the records of table rows [from, to), one after another from first; Unwritten:
+// each record's bytes are zeroed first.
+template <const auto& Fields, bool WithName, bool Unwritten = false, std::size_t FieldCount>
 void WriteRows(BYTE* first, std::size_t recordSize, const CTextTable& table, int from, int to,
                const SNameContext<FieldCount>& context)
 {
     for (int at = from; at < to; ++at, first += recordSize) {
         const CTextTable::CRow row = table.Row(at);
+        if constexpr (Unwritten)
+            std::memset(first, 0, recordSize);
         [&]<std::size_t... I>(std::index_sequence<I...>)
         {
             (WriteField<Fields, I, WithName>(first, row, context), ...);
@@ -589,12 +592,13 @@ public:
     {
         if constexpr (kHasName)
             for (int at = from; at < to; ++at, ++first)
-                std::memcpy(first->data() + NameField<Fields>()->offset, m_names[static_cast<std::size_t>(at)].data(),
+                std::memcpy(first->data() + kNameOffset, m_names[static_cast<std::size_t>(at)].data(),
                             account_records::kNameWidth);
     }
 
 private:
     static constexpr bool kHasName = NameField<Fields>() != nullptr;
+    static constexpr std::size_t kNameOffset = kHasName ? NameField<Fields>()->offset : 0;
     static constexpr int kPublishEvery = 64;
 
     std::vector<std::array<BYTE, account_records::kNameWidth>> m_names;  // by row; none without a name field
@@ -626,7 +630,7 @@ void WriteFrontBlocks(Item* records, const CTextTable* table, CRowBlocks* blocks
     std::vector<std::pair<int, int>> namesLeft;  // blocks written before the caller had found their names
     for (auto [from, to] = blocks->TakeFront(); from < to; std::tie(from, to) = blocks->TakeFront()) {
         Item* const first = records + (from - 1);
-        WriteRows<Fields, false>(first->data(), sizeof(Item), *table, from, to, context);
+        WriteRows<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
         if (names->FoundBelow(to))
             names->CopyInto(first, from, to);
         else
@@ -655,11 +659,18 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     const SColumns<kFieldCount> columns(*table, Fields);
     CNameCache names(suffix);
     const SNameContext<kFieldCount> context{columns, names};
-    // A zero record for every data row at once, then as many as qualified.
     const int rows = table->GetRowCount();
     if (rows < 2)
         return items;
-    items.resize(static_cast<std::size_t>(rows - 1));
+    const bool split = !onlyMoneyTypeZero && rows - 1 >= kSplitRows;
+    // A record for every data row at once, then as many as qualified: zeros, or, on two threads,
+    // bytes each thread zeroes a record at a time as it writes it, in its own core's cache (a
+    // zero fill of the whole list by the caller cost as much as a tenth of the list's build, and
+    // left the worker's records to be fetched from the caller's core).
+    if (split)
+        items.ResizeUnwritten(static_cast<std::size_t>(rows - 1));
+    else
+        items.resize(static_cast<std::size_t>(rows - 1));
     Item* const records = items.begin();
     if (onlyMoneyTypeZero) {
         std::size_t count = 0;
@@ -672,7 +683,7 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
         afterBlock(std::span<Item>(items.begin(), count), static_cast<Keep*>(nullptr));
         return items;
     }
-    if (rows - 1 < kSplitRows) {
+    if (!split) {
         WriteRows<Fields, true>(records->data(), sizeof(Item), *table, 1, rows, context);
         afterBlock(std::span<Item>(records, items.size()), static_cast<Keep*>(nullptr));
         return items;
@@ -690,7 +701,7 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
             rowNames.Find(*table, context);
             for (auto [from, to] = blocks.TakeBack(); from < to; std::tie(from, to) = blocks.TakeBack()) {
                 Item* const first = records + (from - 1);
-                WriteRows<Fields, false>(first->data(), sizeof(Item), *table, from, to, context);
+                WriteRows<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
                 rowNames.CopyInto(first, from, to);
                 afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
             }

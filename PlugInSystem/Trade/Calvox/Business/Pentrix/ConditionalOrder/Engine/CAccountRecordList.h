@@ -10,10 +10,27 @@
 #include "Platform/Win32Types.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+// The allocator of a byte buffer whose growth leaves the new bytes as they are, where
+// std::vector<BYTE> zeroes them: a list its builder writes whole is not zeroed first.
+template <typename T> struct SUninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = SUninitialisedAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using CPacketBytes = std::vector<BYTE, SUninitialisedAllocator<BYTE>>;
 
 template <typename Item, std::size_t HeadRoom> class CAccountRecordList {
 public:
@@ -35,7 +52,22 @@ public:
 
     void reserve(std::size_t count) { m_bytes.reserve(HeadRoom + count * sizeof(Item)); }
     // New records are all zeros.
-    void resize(std::size_t count) { m_bytes.resize(count == 0 ? 0 : HeadRoom + count * sizeof(Item)); }
+    void resize(std::size_t count)
+    {
+        const std::size_t old = m_bytes.size();
+        m_bytes.resize(count == 0 ? 0 : HeadRoom + count * sizeof(Item));
+        if (m_bytes.size() > old)
+            std::memset(m_bytes.data() + old, 0, m_bytes.size() - old);
+    }
+    // count records in place of the list's, their bytes as they are: the caller writes every
+    // byte of every one. The head room is zeros.
+    void ResizeUnwritten(std::size_t count)
+    {
+        m_bytes.clear();
+        m_bytes.resize(count == 0 ? 0 : HeadRoom + count * sizeof(Item));
+        if (count != 0)
+            std::memset(m_bytes.data(), 0, HeadRoom);
+    }
     Item& emplace_back()
     {
         resize(size() + 1);
@@ -51,7 +83,7 @@ public:
     [[nodiscard]] const Item* end() const noexcept { return At(size()); }
 
     // The head room (zeros) and the records, for the packet; the list is left empty.
-    [[nodiscard]] std::vector<BYTE> TakePacket() && { return std::exchange(m_bytes, {}); }
+    [[nodiscard]] CPacketBytes TakePacket() && { return std::exchange(m_bytes, {}); }
 
 private:
     // The byte buffer holds the records, each an object of bytes there.
@@ -64,5 +96,5 @@ private:
         return m_bytes.empty() ? nullptr : std::launder(reinterpret_cast<const Item*>(m_bytes.data() + HeadRoom)) + i;
     }
 
-    std::vector<BYTE> m_bytes;  // empty, or the head room and the records
+    CPacketBytes m_bytes;  // empty, or the head room and the records
 };

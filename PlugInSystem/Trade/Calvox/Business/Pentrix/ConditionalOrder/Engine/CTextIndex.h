@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
-// Short texts (order ids, security names) to values. The slots are single words, a quarter of
-// them in use at most, so that the slots of a thousand texts stay in the first-level cache and a
-// text that is not there (most order ids of a trade list) nearly always ends on its first slot;
-// a slot holds the upper half of its text's hash, so that only an equal half compares the texts.
+// Short texts (order ids, security names) to values. The slots are single words, half of them
+// in use at most, so that the slots of a thousand texts take half the first-level cache and a
+// text that is not there (most order ids of a trade list) mostly ends on its first or second
+// slot (with a quarter in use, the slots took the whole first-level cache that the rows being
+// written use, and 10,000 trades linked to a thousand records took 5 to 8 % longer to build); a
+// slot holds the upper half of its text's hash, so that only an equal half compares the texts.
 // The keys are views: their texts outlive the index.
 template <typename Value> class CTextIndex {
 public:
@@ -41,7 +43,7 @@ public:
     void Add(std::string_view text, Value value)
     {
         m_entries.push_back({text, std::move(value)});
-        if (4 * m_entries.size() > m_slots.size())
+        if (2 * m_entries.size() > m_slots.size())
             Rehash(m_entries.size());
         else
             Place(m_entries.size() - 1);
@@ -68,7 +70,7 @@ private:
     void Rehash(std::size_t count)
     {
         std::size_t size = 16;
-        while (size < 4 * count)
+        while (size < 2 * count)
             size *= 2;
         m_slots.assign(size, kFree);
         m_mask = size - 1;
