@@ -38,9 +38,6 @@ int RemainingMs(DWORD now, DWORD last, DWORD period)
     return elapsed >= period ? 0 : static_cast<int>(period - elapsed);
 }
 
-// The worker whose loop runs on this thread, if any: it may not try its own pass lock.
-thread_local const CTSThreadBase* t_ownWorker = nullptr;
-
 }  // namespace
 
 CTSThreadBase::CTSThreadBase(int /*commandBlockSize*/)
@@ -190,7 +187,9 @@ std::unique_lock<std::mutex> CTSThreadBase::TryHoldWaitingWorker()
 
 bool CTSThreadBase::OnWorkerThread() const
 {
-    return t_ownWorker == this;
+    // Only the worker's own thread finds its own id there: the worker writes it before its
+    // loop and clears it before it ends.
+    return m_workerThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 void CTSThreadBase::EnableFastTimer(BOOL on)
@@ -239,7 +238,7 @@ void CTSThreadBase::ThreadProc()
 
 void CTSThreadBase::Run()
 {
-    t_ownWorker = this;
+    m_workerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     m_passLock.lock();
     SetState(kStateEntered);
     if (OnThreadInit() == FALSE) {
@@ -273,7 +272,7 @@ void CTSThreadBase::Run()
         DeliverRemaining();
     }
     m_passLock.unlock();
-    t_ownWorker = nullptr;
+    m_workerThread.store(std::thread::id{}, std::memory_order_relaxed);
     bool deleteSelf = false;
     {
         std::lock_guard lock(m_lock);

@@ -131,6 +131,9 @@ private:
     // true while it sleeps there.
     std::mutex m_passLock;
     bool m_waiting = false;
+    // The worker's thread while its loop runs, else none. Not a thread_local: the sanitizer's
+    // leak check at exit read a freed block of a thread-local in a library unloaded before it.
+    std::atomic<std::thread::id> m_workerThread{};
     int m_state = kStateNotStarted;  // guarded by m_lock
     bool m_hasThread = false;        // guarded by m_lock
     DWORD m_threadId = 0;            // guarded by m_lock
