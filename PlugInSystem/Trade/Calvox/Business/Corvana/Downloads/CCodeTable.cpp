@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kNoSuffix = "";
+constexpr const char* kSuffix = "-U";
 
 // A key's hash, its bytes eight at a time as little-endian words, each multiplied and folded,
 // its last word (zero past the key's end, all zero when its length is a multiple of eight) and
@@ -30,7 +31,6 @@ std::uint32_t HashEnd(std::uint64_t h, std::uint64_t last, std::size_t length)
     h ^= h >> 33;
     return static_cast<std::uint32_t>(h);
 }
-constexpr const char* kSuffix = "-U";
 
 // The market word of a market code of the trading server; null for markets without a table.
 const char* MarketWord(std::string_view market)

@@ -1,4 +1,5 @@
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+
 #include "Common/Utility/ZeroByte.h"
 
 #include <QString>

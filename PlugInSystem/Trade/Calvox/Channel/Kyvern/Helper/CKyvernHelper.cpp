@@ -283,15 +283,12 @@ void CKyvernHelper::QueueEvent(std::unique_ptr<SKyvernQueuedEvent> event, bool n
 {
     if (!event)
         return;
-    HWND sink{};
     {
         std::lock_guard lock(m_lock);
         m_events.push_back(std::move(event));
-        if (notify && m_sink)
-            sink = m_sink->GetSafeHwnd();
     }
-    if (sink != kNullHwnd)
-        plat::PostMessage(sink, kKyvernSinkMessage, 0, 0);
+    if (notify)
+        NotifyQueuedEvents();
 }
 
 void CKyvernHelper::NotifyQueuedEvents()
@@ -301,7 +298,8 @@ void CKyvernHelper::NotifyQueuedEvents()
         std::lock_guard lock(m_lock);
         sink = m_sink ? m_sink->GetSafeHwnd() : kNullHwnd;
     }
-    plat::PostMessage(sink, kKyvernSinkMessage, 0, 0);
+    if (sink != kNullHwnd)
+        plat::PostMessage(sink, kKyvernSinkMessage, 0, 0);
 }
 
 void CKyvernHelper::ResetToIdle()
