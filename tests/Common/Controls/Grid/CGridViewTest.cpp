@@ -275,6 +275,27 @@ TEST_F(GridView, APaintAsksForTheShownCellsOnlyWithTheirStates)
     EXPECT_EQ(painted.at({500, 1}), 0);
 }
 
+// The cells look the same enabled or not: a change of the enabled state paints no cell (a dialog
+// that disables its grid while it works would otherwise repaint every shown row for nothing).
+TEST_F(GridView, DisablingOrEnablingPaintsNoCellWhileAnUpdateStillDoes)
+{
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.clearFocus();  // losing or taking the focus repaints, as it does any widget
+    QApplication::processEvents();
+    int painted = 0;
+    grid.Callbacks().drawCell = [&](CGridView&, QPainter&, int, int, int, const QRect&) { ++painted; };
+    grid.setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(painted, 0) << "disabled";
+    grid.setEnabled(true);
+    QApplication::processEvents();
+    EXPECT_EQ(painted, 0) << "enabled again";
+    grid.update();
+    QApplication::processEvents();
+    EXPECT_GT(painted, 0) << "an update paints the cells";
+}
+
 TEST_F(GridView, DraggingAHeaderCellMovesTheColumnWhereTheOwnerAllows)
 {
     std::vector<std::tuple<int, int, int>> moves;

@@ -58,6 +58,12 @@ bool CGridView::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void CGridView::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::EnabledChange)
+        QWidget::changeEvent(event);
+}
+
 bool CGridView::LosesMouse(const QEvent& event) const
 {
     // The window losing activation, a pop-up taking the focus, the grid hidden or disabled: the

@@ -174,6 +174,9 @@ protected:
     virtual void DrawGridLines(QPainter& painter);
 
     void paintEvent(QPaintEvent* event) override;
+    // Every cell takes its colours from the owner, none from the enabled state: disabling or
+    // enabling the grid repaints nothing (an owner that draws a disabled look repaints itself).
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
