@@ -1,4 +1,5 @@
 #include "Platform/FileIo.h"
+#include "Platform/CAtomicFile.h"
 
 #include "support/TempFolder.h"
 
@@ -60,6 +61,35 @@ TEST(FileIo, InterruptedBeforeRenameKeepsOldFileAndLeavesNoTemporary)
     ASSERT_TRUE(plat::ReadWholeFile(path, read));
     EXPECT_EQ(read, "old contents");
     EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"settings.ini"});
+}
+
+// The rename fails (a folder took the target's place), and another writer's temporary file then
+// gets the name the failed one had: the failed writer, destroyed afterwards, leaves it alone.
+TEST(FileIo, AFailedRenameForgetsItsTemporaryName)
+{
+    TempFolder temp;
+    const std::string path = temp.File("groups.dat");
+    plat::AtomicWriteOptions options;
+    options.beforeRename = [&] {
+        std::filesystem::create_directory(path);
+        return plat::WriteFileAtomic(path + "/inside", "x");
+    };
+    std::string other;
+    {
+        plat::CAtomicFile file;
+        ASSERT_TRUE(file.Open(path, options));
+        ASSERT_TRUE(file.Write("new"));
+        std::string error;
+        EXPECT_FALSE(file.Commit(&error));
+        const auto from = error.find('\'') + 1;
+        other = error.substr(from, error.find('\'', from) - from);
+        ASSERT_NE(other.find(".tmp"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(other));
+        ASSERT_TRUE(plat::WriteFileAtomic(other, "another writer's"));
+    }
+    std::string read;
+    EXPECT_TRUE(plat::ReadWholeFile(other, read));
+    EXPECT_EQ(read, "another writer's");
 }
 
 TEST(FileIo, ModeForNewFilesExistingFilesKeepTheirs)

@@ -162,8 +162,11 @@ bool CAtomicFile::Commit(std::string* error)
     if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
         const int err = errno;
         ::unlink(m_temp.c_str());
-        return Report(error, "cannot rename '" + m_temp + "' to '" + m_path + "'", err);
+        // Forgotten at once: another writer's temporary file may take the name now, and the
+        // destructor must not remove it.
+        const std::string what = "cannot rename '" + m_temp + "' to '" + m_path + "'";
         m_temp.clear();
+        return Report(error, what, err);
     }
     m_temp.clear();
     // The rename is durable only once the folder entry is on disk.
