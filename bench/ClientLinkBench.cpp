@@ -3,7 +3,8 @@
 // the same bytes (a list that long is built by the calling thread and the plug-in's split worker
 // at once: run it on two cores, as `taskset -c 0,1` does). Both report the processor time of
 // every thread of the process as their CPU time, and the two are compared by it as well as by
-// real time: the split must not buy its real time with more work. And 10,000 packets posted from another
+// real time: the split must not buy its real time with more work. Its two parts (the records, the
+// link to the conditional orders) are also timed alone. And 10,000 packets posted from another
 // thread and worked off one at a time through the request queue, beside a deque under a mutex, in
 // the same run. A run where a packet is lost fails.
 #include "BaselineReporter.h"
@@ -70,6 +71,30 @@ void BM_DealTransfer(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DealTransfer)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The transfer's two parts alone: linking a list already built to the conditional orders (one
+// thread), and building the list without the link (two threads, as the transfer does).
+void BM_DealLinkAlone(benchmark::State& state)
+{
+    const STradeData& data = Trades();
+    const SDealSignalSources sources{&data.exec, &data.statuses, {}};
+    auto items = BuildDealItems(&data.table, {});
+    for (auto _ : state) {
+        FillDealSignals(std::span<STradeDealItem>(items.begin(), items.size()), sources);
+        benchmark::DoNotOptimize(items.begin());
+    }
+}
+BENCHMARK(BM_DealLinkAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_DealRecordsAlone(benchmark::State& state)
+{
+    const STradeData& data = Trades();
+    for (auto _ : state) {
+        const auto items = BuildDealItems(&data.table, {});
+        benchmark::DoNotOptimize(items.begin());
+    }
+}
+BENCHMARK(BM_DealRecordsAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_DealCopy(benchmark::State& state)
 {

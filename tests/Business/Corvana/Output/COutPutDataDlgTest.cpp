@@ -354,7 +354,7 @@ TEST_P(ExportOverAnExistingFile, ReplacesItOnlyWhenComplete)
 {
     const ExportEnd end = GetParam().end;
     ExportRig rig;
-    const int count = COutPutDataDlg::kRowsPerStep * 10;  // about 100 KB
+    const int count = COutPutDataDlg::kRowsPerStep * 40;  // about 750 KB, a few of the writer's pieces
     Rows rows = NumberedRows(count);
     const std::string path = rig.Path("old.csv");
     const std::string old = "the old export\r\n";

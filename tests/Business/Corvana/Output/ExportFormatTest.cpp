@@ -107,6 +107,37 @@ TEST(ExportBytes, PaddedCellsAtTheWidthAndWithoutACodePageCharacter)
         EXPECT_EQ(PaddedCellLine({c.utf8}), c.padded) << c.utf8;
 }
 
+// Rows of a cell of every length up to just past the width, all ASCII and with a character of
+// the code page or a byte iconv answers with '?' at each place, between other cells: each cell
+// is its own code-page bytes padded to the width, and a cell past the width moves the cells
+// after it.
+TEST(ExportBytes, EveryCellLengthWithACharacterAtEveryPlace)
+{
+    Rows rows;
+    std::string expected = kDashes + "\r\n\r\n";
+    const auto add = [&](const std::string& utf8, const std::string& gbk) {
+        rows.push_back({utf8, "7", utf8});
+        expected += Pad(gbk) + Pad("7") + Pad(gbk) + "\r\n";
+    };
+    for (std::size_t length = 0; length <= 21; ++length) {
+        std::string letters;
+        for (std::size_t i = 0; i < length; ++i)
+            letters += static_cast<char>('a' + i);
+        add(letters, letters);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string stray = letters;
+            stray[at] = '\xFF';
+            std::string asked = letters;
+            asked[at] = '?';
+            add(stray, asked);
+            if (at + 3 <= length)
+                add(letters.substr(0, at) + "浦" + letters.substr(at + 3),
+                    letters.substr(0, at) + "\xC6\xD6" + letters.substr(at + 3));
+        }
+    }
+    EXPECT_EQ(Export(Source(rows), ExportKind::Text), expected);
+}
+
 TEST(ExportBytes, WrittenInBatchesEqualWrittenAtOnce)
 {
     Rows rows;
@@ -119,12 +150,12 @@ TEST(ExportBytes, WrittenInBatchesEqualWrittenAtOnce)
     EXPECT_EQ(batched, Export(source, ExportKind::Csv));
 }
 
-// Steps of many rows, each more than the writer sends at once, with empty rows among them: the
-// file holds the bytes made at once, in order.
+// Steps of many rows, each less than the writer sends at once, over a file of a few of its
+// pieces, with empty rows among them: the file holds the bytes made at once, in order.
 TEST(ExportBytes, WriterFileEqualsTheBytesMadeAtOnce)
 {
     Rows rows;
-    for (int i = 0; i < 5'000; ++i)
+    for (int i = 0; i < 12'000; ++i)
         rows.push_back(i % 9 == 0 ? std::vector<std::string>{"", "", ""}
                                   : std::vector<std::string>{std::to_string(i), "浦发", std::string(i % 40, 'x')});
     const SExportSource source = Source(rows, {"代码", "名称", "数量"}, true);

@@ -41,43 +41,87 @@ struct ScaledCase {
     std::int64_t value;
 };
 
+// The number cells of the tables below are read by the row writer this processor runs (with
+// SSE4.1 where it has it), and again, in the suites named OnEveryProcessor, by the one any
+// processor runs.
+class OnEveryProcessor {
+public:
+    OnEveryProcessor() { AllowShuffledNumberCells(false); }
+    ~OnEveryProcessor() { AllowShuffledNumberCells(true); }
+    OnEveryProcessor(const OnEveryProcessor&) = delete;
+    OnEveryProcessor& operator=(const OnEveryProcessor&) = delete;
+};
+
 class ScaledDecimalTable : public ::testing::TestWithParam<ScaledCase> {};
+class ScaledDecimalTableOnEveryProcessor : public ScaledDecimalTable {
+    OnEveryProcessor m_everyProcessor;
+};
+
+void ExpectScaledCell(const ScaledCase& c)
+{
+    EXPECT_EQ(ScaledDecimal(c.text), c.value);
+    // A table's cell is read the same way up to its terminator (the funds balance at 23), with
+    // digits in the cell after it.
+    const auto table = Table(std::string("moneytype,fundbal,fundavl;0,") + c.text + ",9999;");
+    const auto items = BuildFundsItems(table.get());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(static_cast<std::int64_t>(le::Get64(items[0].data() + 23)), c.value);
+}
 
 TEST_P(ScaledDecimalTable, IsExactOnTheDecimalDigits)
 {
-    EXPECT_EQ(ScaledDecimal(GetParam().text), GetParam().value);
-    // A table's cell is read the same way up to its terminator (the funds balance at 23), with
-    // digits in the cell after it.
-    const auto table = Table(std::string("moneytype,fundbal,fundavl;0,") + GetParam().text + ",9999;");
-    const auto items = BuildFundsItems(table.get());
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(static_cast<std::int64_t>(le::Get64(items[0].data() + 23)), GetParam().value);
+    ExpectScaledCell(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AccountDataRecords, ScaledDecimalTable,
-    ::testing::Values(ScaledCase{"half", "12.5", 125000}, ScaledCase{"negativeWhole", "-3", -30000},
-                      ScaledCase{"binaryInexact", "0.29", 2900}, ScaledCase{"fifthDigitCut", "1.23456", 12345},
-                      ScaledCase{"negativeCutTowardZero", "-0.00009", 0}, ScaledCase{"leadingBlank", " 7", 70000},
-                      ScaledCase{"plusSign", "+0.0001", 1}, ScaledCase{"empty", "", 0}, ScaledCase{"word", "abc", 0},
-                      ScaledCase{"tooLarge", "99999999999999999999", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"tooSmall", "-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
-                      ScaledCase{"largest", "922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"oneOverLargest", "922337203685477.5808", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"smallest", "-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
-                      ScaledCase{"sixteenWholeDigits", "1000000000000000", std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000},
-                      ScaledCase{"nineWholeDigits", "123456789.5", 1234567895000},
-                      ScaledCase{"fractionOnly", ".5", 5000}, ScaledCase{"fractionStopsAtText", "1.2x", 12000},
-                      ScaledCase{"stopsAtChinese", "7.5中", 75000}, ScaledCase{"wholeStopsAtChinese", "36中.5", 360000},
-                      ScaledCase{"price", "10.29", 102900}, ScaledCase{"oneDecimal", "3.1", 31000},
-                      ScaledCase{"threeDecimals", "1.234", 12340}, ScaledCase{"fourDecimals", "99.9999", 999999},
-                      ScaledCase{"eightWholeDigitsAndFour", "12345678.1234", 123456781234},
-                      ScaledCase{"eightWholeDigitsAndSix", "87654321.123456", 876543211234},
-                      ScaledCase{"dotAtEnd", "5.", 50000}, ScaledCase{"dotThenText", "5.x1", 50000},
-                      ScaledCase{"digitsAfterABlank", "5 1234", 50000}, ScaledCase{"digitsAfterText", "5x1234", 50000},
-                      ScaledCase{"secondDot", "1.2.3", 12000}, ScaledCase{"decimalsStopAtChinese", "1.25中", 12500}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_P(ScaledDecimalTableOnEveryProcessor, IsExactOnTheDecimalDigits)
+{
+    ExpectScaledCell(GetParam());
+}
+
+const ScaledCase kScaledCases[] = {
+    ScaledCase{"half", "12.5", 125000},
+    ScaledCase{"negativeWhole", "-3", -30000},
+    ScaledCase{"binaryInexact", "0.29", 2900},
+    ScaledCase{"fifthDigitCut", "1.23456", 12345},
+    ScaledCase{"negativeCutTowardZero", "-0.00009", 0},
+    ScaledCase{"leadingBlank", " 7", 70000},
+    ScaledCase{"plusSign", "+0.0001", 1},
+    ScaledCase{"empty", "", 0},
+    ScaledCase{"word", "abc", 0},
+    ScaledCase{"tooLarge", "99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+    ScaledCase{"tooSmall", "-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
+    ScaledCase{"largest", "922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+    ScaledCase{"oneOverLargest", "922337203685477.5808", std::numeric_limits<std::int64_t>::max()},
+    ScaledCase{"smallest", "-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+    ScaledCase{"sixteenWholeDigits", "1000000000000000", std::numeric_limits<std::int64_t>::max()},
+    ScaledCase{"leadingZeros", "0000000000000000000000012.5", 125000},
+    ScaledCase{"nineWholeDigits", "123456789.5", 1234567895000},
+    ScaledCase{"fractionOnly", ".5", 5000},
+    ScaledCase{"fractionStopsAtText", "1.2x", 12000},
+    ScaledCase{"stopsAtChinese", "7.5中", 75000},
+    ScaledCase{"wholeStopsAtChinese", "36中.5", 360000},
+    ScaledCase{"price", "10.29", 102900},
+    ScaledCase{"oneDecimal", "3.1", 31000},
+    ScaledCase{"threeDecimals", "1.234", 12340},
+    ScaledCase{"fourDecimals", "99.9999", 999999},
+    ScaledCase{"eightWholeDigitsAndFour", "12345678.1234", 123456781234},
+    ScaledCase{"eightWholeDigitsAndSix", "87654321.123456", 876543211234},
+    ScaledCase{"dotAtEnd", "5.", 50000},
+    ScaledCase{"dotThenText", "5.x1", 50000},
+    ScaledCase{"digitsAfterABlank", "5 1234", 50000},
+    ScaledCase{"digitsAfterText", "5x1234", 50000},
+    ScaledCase{"secondDot", "1.2.3", 12000},
+    ScaledCase{"decimalsStopAtChinese", "1.25中", 12500},
+    ScaledCase{"threeWholeThreePlaces", "123.456", 1234560},
+    ScaledCase{"fourWholeOnePlace", "1234.5", 12345000},
+    ScaledCase{"fiveWholeFourPlaces", "12345.6789", 123456789},
+    ScaledCase{"sixWholeTwoPlaces", "123456.78", 1234567800},
+    ScaledCase{"sevenWholeNoPoint", "1234567", 12345670000}};
+
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, ScaledDecimalTable, ::testing::ValuesIn(kScaledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, ScaledDecimalTableOnEveryProcessor, ::testing::ValuesIn(kScaledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-number cells read as the C library's strtoll reads them (white space, a sign, the digits
 // up to the first other character, held at the 64-bit bounds), then held to the field's width:
@@ -90,10 +134,12 @@ struct IntegerCellCase {
 };
 
 class IntegerCellTable : public ::testing::TestWithParam<IntegerCellCase> {};
+class IntegerCellTableOnEveryProcessor : public IntegerCellTable {
+    OnEveryProcessor m_everyProcessor;
+};
 
-TEST_P(IntegerCellTable, ReadsAsStrtollWithinTheFieldsBounds)
+void ExpectIntegerCell(const IntegerCellCase& c)
 {
-    const IntegerCellCase& c = GetParam();
     const auto table = Table(std::string("custid,fundseq,moneytype;") + c.text + "," + c.text + ",0;");
     const auto items = BuildFundsItems(table.get());
     ASSERT_EQ(items.size(), 1u);
@@ -101,36 +147,91 @@ TEST_P(IntegerCellTable, ReadsAsStrtollWithinTheFieldsBounds)
     EXPECT_EQ(static_cast<std::int32_t>(le::Get32(items[0].data() + 63)), c.narrow);
 }
 
+TEST_P(IntegerCellTable, ReadsAsStrtollWithinTheFieldsBounds)
+{
+    ExpectIntegerCell(GetParam());
+}
+
+TEST_P(IntegerCellTableOnEveryProcessor, ReadsAsStrtollWithinTheFieldsBounds)
+{
+    ExpectIntegerCell(GetParam());
+}
+
 constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
 
-INSTANTIATE_TEST_SUITE_P(
-    AccountDataRecords, IntegerCellTable,
-    ::testing::Values(IntegerCellCase{"plain", "42", 42, 42}, IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
-                      IntegerCellCase{"plusSign", "+15", 15, 15}, IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
-                      IntegerCellCase{"empty", "", 0, 0}, IntegerCellCase{"word", "abc", 0, 0},
-                      IntegerCellCase{"signAlone", "-", 0, 0},
-                      IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
-                      IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
-                      IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
-                      IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
-                      IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
-                      IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
-                      IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
-                      IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
-                      IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
-                      IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32},
-                      IntegerCellCase{"nineDigits", "123456789", 123456789, 123456789},
-                      IntegerCellCase{"sixteenDigits", "1234567890123456", 1234567890123456, kMax32},
-                      IntegerCellCase{"stopsAtBlank", "12 34", 12, 12},
-                      IntegerCellCase{"stopsAtChinese", "12中", 12, 12}, IntegerCellCase{"oneDigit", "7", 7, 7},
-                      IntegerCellCase{"zero", "0", 0, 0},
-                      IntegerCellCase{"eightDigits", "87654321", 87654321, 87654321},
-                      IntegerCellCase{"eightDigitsThenText", "12345678x9", 12345678, 12345678},
-                      IntegerCellCase{"digitsThenDot", "42.9", 42, 42}),
-    [](const auto& info) { return std::string(info.param.name); });
+const IntegerCellCase kIntegerCases[] = {IntegerCellCase{"plain", "42", 42, 42},
+                                         IntegerCellCase{"leadingBlanks", " \t-3", -3, -3},
+                                         IntegerCellCase{"plusSign", "+15", 15, 15},
+                                         IntegerCellCase{"stopsAtOtherText", "-7x9", -7, -7},
+                                         IntegerCellCase{"empty", "", 0, 0},
+                                         IntegerCellCase{"word", "abc", 0, 0},
+                                         IntegerCellCase{"signAlone", "-", 0, 0},
+                                         IntegerCellCase{"past32Bits", "2147483648", 2147483648, kMax32},
+                                         IntegerCellCase{"below32Bits", "-2147483649", -2147483649, kMin32},
+                                         IntegerCellCase{"largest64", "9223372036854775807", kMax64, kMax32},
+                                         IntegerCellCase{"oneOver64", "9223372036854775808", kMax64, kMax32},
+                                         IntegerCellCase{"smallest64", "-9223372036854775808", kMin64, kMin32},
+                                         IntegerCellCase{"oneUnder64", "-9223372036854775809", kMin64, kMin32},
+                                         IntegerCellCase{"farTooLarge", "99999999999999999999999", kMax64, kMax32},
+                                         IntegerCellCase{"farTooSmall", "-99999999999999999999999", kMin64, kMin32},
+                                         IntegerCellCase{"leadingZeros", "-0000000000000000000000042", -42, -42},
+                                         IntegerCellCase{"twentyDigits", "18446744073709551617", kMax64, kMax32},
+                                         IntegerCellCase{"nineDigits", "123456789", 123456789, 123456789},
+                                         IntegerCellCase{"sixteenDigits", "1234567890123456", 1234567890123456, kMax32},
+                                         IntegerCellCase{"stopsAtBlank", "12 34", 12, 12},
+                                         IntegerCellCase{"stopsAtChinese", "12中", 12, 12},
+                                         IntegerCellCase{"oneDigit", "7", 7, 7},
+                                         IntegerCellCase{"zero", "0", 0, 0},
+                                         IntegerCellCase{"eightDigits", "87654321", 87654321, 87654321},
+                                         IntegerCellCase{"eightDigitsThenText", "12345678x9", 12345678, 12345678},
+                                         IntegerCellCase{"digitsThenDot", "42.9", 42, 42},
+                                         IntegerCellCase{"threeDigits", "123", 123, 123},
+                                         IntegerCellCase{"fourDigits", "1234", 1234, 1234},
+                                         IntegerCellCase{"fiveDigits", "12345", 12345, 12345},
+                                         IntegerCellCase{"sixDigits", "123456", 123456, 123456},
+                                         IntegerCellCase{"sevenDigits", "1234567", 1234567, 1234567}};
+
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTable, ::testing::ValuesIn(kIntegerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTableOnEveryProcessor, ::testing::ValuesIn(kIntegerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every form a number cell takes (0 to 10 whole digits, with no point or 0 to 6 places, after a
+// sign, a zero or a blank, before text or a Chinese character) in each number column of a trade
+// list long enough for two threads: read with SSE4.1 it holds the same bytes as read by every
+// processor.
+TEST(AccountDataRecords, NumberCellsReadWithSse41MatchEveryProcessorsReading)
+{
+    std::vector<std::string> forms;
+    for (std::size_t whole = 0; whole <= 10; ++whole)
+        for (int places = -1; places <= 6; ++places) {
+            std::string number = std::string("9876543210").substr(0, whole);
+            if (places >= 0)
+                number += "." + std::string("135792").substr(0, static_cast<std::size_t>(places));
+            for (const char* before : {"", "-", "+", "0", " "})
+                for (const char* after : {"", "x", "中"})
+                    forms.push_back(before + number + after);
+        }
+    std::string text = "trddate,ordersno,matchtime,matchprice,matchqty,matchamt,orderqty,orderprice;";
+    constexpr std::size_t kColumns = 8;
+    const std::size_t rows = std::max<std::size_t>(forms.size(), 3'000);
+    for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t column = 0; column < kColumns; ++column)
+            text += forms[(row + 7 * column) % forms.size()] + (column + 1 < kColumns ? "," : ";");
+    const auto table = Table(text);
+    const auto shuffled = BuildDealItems(table.get(), {});
+    const auto everyProcessor = [&] {
+        const OnEveryProcessor onEveryProcessor;
+        return BuildDealItems(table.get(), {});
+    }();
+    ASSERT_EQ(shuffled.size(), rows);
+    ASSERT_EQ(everyProcessor.size(), rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        ASSERT_EQ(shuffled[row], everyProcessor[row]) << "row " << row << ", first cell " << forms[row % forms.size()];
+}
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
 {
@@ -486,12 +587,17 @@ TEST(AccountDataRecords, OrderIdsOfEveryLengthFindTheirOwnExecutionRecord)
                 "1234\0"
                 "5678",
                 9);  // "1234" and bytes after it
+    // "12" and a double-byte character after its end: read through the code page, still "12".
+    STradeDealItem& highAfterEnd = items.emplace_back();
+    const std::string gbk = std::string("12") + '\0' + plat::Utf8ToGbk("单");
+    std::memcpy(highAfterEnd.data() + trade_deal_field::kOrderId, gbk.data(), gbk.size());
 
     FillDealSignals(items, fixture.Sources());
 
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(le::Get64(items[i].data() + 198), 100 + i) << ids[i];
-    EXPECT_EQ(le::Get64(items.back().data() + 198), 103u);
+    EXPECT_EQ(le::Get64(items[ids.size()].data() + 198), 103u);
+    EXPECT_EQ(le::Get64(highAfterEnd.data() + 198), 101u);
 }
 
 TEST(AccountDataRecords, EachTradeOfAListFindsTheStatusRecordOfItsOwnOrder)

@@ -4,9 +4,12 @@
 
 namespace {
 
-// The rows go to the file a few dozen kilobytes at a time: the buffer stays in the processor's
-// cache and keeps its size, where a whole batch would be fresh memory grown step by step.
-constexpr std::size_t kWriteBytes = 64 * 1024;
+// The file is written in pieces of this size, each at a multiple of it in the file, the head with
+// the first rows: the system then keeps the file's pages in large blocks, as for a file written
+// in one call, where small pieces at odd places are kept a page at a time (milliseconds more to
+// write, flush and replace a file of a few megabytes). The buffer holds one piece and a row, is
+// made once per file and stays in the processor's cache.
+constexpr std::size_t kWriteBytes = 256 * 1024;
 
 }  // namespace
 
@@ -25,7 +28,10 @@ bool CExportFileWriter::Open(const std::string& path, const SExportSource& sourc
     m_source = &source;
     m_kind = kind;
     m_nextRow = 0;
-    return Put(ExportHead(source, kind));
+    m_batch.clear();
+    m_batch.reserve(kWriteBytes + kWriteBytes / 4);
+    m_batch += ExportHead(source, kind);
+    return true;
 }
 
 bool CExportFileWriter::WriteRows(int count)
@@ -33,22 +39,18 @@ bool CExportFileWriter::WriteRows(int count)
     if (!m_file.IsOpen() || m_source == nullptr)
         return false;
     const int to = std::min(m_nextRow + std::max(count, 0), m_source->rowCount);
-    m_batch.clear();
     while (m_nextRow < to) {
         AppendExportRows(*m_source, m_kind, m_nextRow, m_nextRow + 1, m_batch);
         ++m_nextRow;
-        if (m_batch.size() >= kWriteBytes || m_nextRow == to) {
-            if (!Put(m_batch))
-                return false;
-            m_batch.clear();
-        }
+        if (m_batch.size() >= kWriteBytes && !PutWholePieces())
+            return false;
     }
     return true;
 }
 
 bool CExportFileWriter::Close()
 {
-    return m_file.IsOpen() && m_file.Commit();
+    return m_file.IsOpen() && m_file.Write(m_batch) && m_file.Commit();
 }
 
 void CExportFileWriter::Abandon()
@@ -56,7 +58,13 @@ void CExportFileWriter::Abandon()
     m_file.Abandon();
 }
 
-bool CExportFileWriter::Put(const std::string& bytes)
+bool CExportFileWriter::PutWholePieces()
 {
-    return m_file.Write(bytes);
+    const std::string_view batch = m_batch;
+    std::size_t done = 0;
+    for (; batch.size() - done >= kWriteBytes; done += kWriteBytes)
+        if (!m_file.Write(batch.substr(done, kWriteBytes)))
+            return false;
+    m_batch.erase(0, done);
+    return true;
 }

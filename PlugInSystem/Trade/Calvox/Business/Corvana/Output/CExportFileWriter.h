@@ -1,9 +1,10 @@
 #pragma once
 
 // Writes an export file a batch of rows at a time, so the caller can keep its window
-// answering between batches. Only a few dozen kilobytes of a batch are held in memory at once. The rows go to a
-// temporary file beside the target, which replaces the target only once the export is
-// complete: a cancelled or failed export leaves an existing file as it was. UI thread.
+// answering between batches. A quarter megabyte of the file at most is held in memory at once,
+// the rest of it written; what is held when a batch ends goes with the next, or at Close. The
+// rows go to a temporary file beside the target, which replaces the target only once the export
+// is complete: a cancelled or failed export leaves an existing file as it was. UI thread.
 #include "Business/Corvana/Output/ExportFormat.h"
 #include "Platform/CAtomicFile.h"
 
@@ -16,9 +17,9 @@ public:
     CExportFileWriter(const CExportFileWriter&) = delete;
     CExportFileWriter& operator=(const CExportFileWriter&) = delete;
 
-    // Starts the file and writes the lines before the rows. The source must
-    // outlive the write. False when the file cannot be opened (a read-only file is not) or
-    // written. A symbolic link is written through: the file it leads to is replaced.
+    // Starts the file with the lines before the rows. The source must outlive the write. False
+    // when the file cannot be opened (a read-only file is not). A symbolic link is written
+    // through: the file it leads to is replaced.
     [[nodiscard]] bool Open(const std::string& path, const SExportSource& source, ExportKind kind);
     // Writes up to count more rows; false on a write error.
     [[nodiscard]] bool WriteRows(int count);
@@ -36,7 +37,8 @@ public:
     [[nodiscard]] plat::SWriteFailure Failure() const { return {m_path, m_file.ErrorCode(), {}}; }
 
 private:
-    [[nodiscard]] bool Put(const std::string& bytes);
+    // Writes the batch's whole pieces and keeps the rest.
+    [[nodiscard]] bool PutWholePieces();
 
     plat::CAtomicFile m_file;
     std::string m_path;

@@ -3,6 +3,9 @@
 #include "Platform/GbkCellEncoder.h"
 #include "Platform/GbkCodec.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -12,14 +15,82 @@ std::string ToCodePage(std::string_view utf8)
     return plat::IsAscii(utf8) ? std::string(utf8) : plat::Utf8ToGbk(utf8);
 }
 
+// Writes a cell of ASCII no wider than the width over the cell of spaces at cell. Its bytes are
+// read and written as two or three words, which overlap for lengths between their sizes, so a
+// cell takes no loop. False, with nothing written, when the cell is wider or holds another byte.
+// Inlined where the cells are written: most cells take this road and nothing else.
+[[gnu::always_inline]] inline bool PutAsciiCell(std::string_view utf8, char* cell) noexcept
+{
+    const char* s = utf8.data();
+    const std::size_t n = utf8.size();
+    if (n >= 8) {
+        if (n > kExportCellWidth)
+            return false;
+        std::uint64_t head = 0;
+        std::uint64_t middle = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, s, 8);
+        if (n > 16)
+            std::memcpy(&middle, s + 8, 8);
+        std::memcpy(&tail, s + n - 8, 8);
+        if (((head | middle | tail) & 0x8080808080808080ULL) != 0)
+            return false;
+        std::memcpy(cell, &head, 8);
+        if (n > 16)
+            std::memcpy(cell + 8, &middle, 8);
+        std::memcpy(cell + n - 8, &tail, 8);
+        return true;
+    }
+    if (n >= 4) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + n - 4, 4);
+        if (((head | tail) & 0x80808080U) != 0)
+            return false;
+        std::memcpy(cell, &head, 4);
+        std::memcpy(cell + n - 4, &tail, 4);
+        return true;
+    }
+    if (n == 0)
+        return true;
+    // One to three bytes: the first, the middle and the last are all of them.
+    const char first = s[0];
+    const char middle = s[n / 2];
+    const char last = s[n - 1];
+    if (((static_cast<unsigned char>(first) | static_cast<unsigned char>(middle) | static_cast<unsigned char>(last)) &
+         0x80U) != 0)
+        return false;
+    cell[0] = first;
+    cell[n / 2] = middle;
+    cell[n - 1] = last;
+    return true;
+}
+
+// A cell that is not all ASCII, written over the cell of spaces at cell through the code table.
+// False when it is wider than the width, or holds a character the table leaves to iconv; the
+// bytes at cell are then undefined.
+[[gnu::noinline]] bool PutEncodedCell(std::string_view utf8, char* cell, const std::uint16_t* codeTable) noexcept
+{
+    return utf8.size() <= kExportCellWidth && EncodeGbkCell(utf8, codeTable, cell) != kGbkCellNotEncoded;
+}
+
+// Writes a cell over the cell of spaces at cell, whatever it leaves of them being its padding: a
+// cell no wider than the width in UTF-8 is no wider in GBK (no character grows). False when it
+// is wider, or holds a character the code table leaves to iconv; the bytes at cell are then
+// undefined.
+[[gnu::always_inline]] inline bool PutCellOverSpaces(std::string_view utf8, char* cell,
+                                                     const std::uint16_t* codeTable) noexcept
+{
+    return PutAsciiCell(utf8, cell) || PutEncodedCell(utf8, cell, codeTable);
+}
+
 void AppendPadded(std::string& out, std::string_view utf8, const std::uint16_t* codeTable)
 {
     const std::size_t before = out.size();
-    // A cell no wider than the width in UTF-8 is no wider in GBK (no character grows): it is
-    // written over a cell of spaces, whatever it leaves of them is its padding.
     if (utf8.size() <= kExportCellWidth) {
         out.append(kExportCellWidth, ' ');
-        if (EncodeGbkCell(utf8, codeTable, out.data() + before) != kGbkCellNotEncoded)
+        if (PutCellOverSpaces(utf8, out.data() + before, codeTable))
             return;
         out.resize(before);
     }
@@ -84,15 +155,27 @@ void AppendExportRows(const SExportSource& source, ExportKind kind, int from, in
     if (!source.cell || source.columnCount <= 0)
         return;
     // Each row is written straight into out as its cells come, and taken back when every cell
-    // was empty.
+    // was empty. A text row starts as its cells of spaces, and each cell is written over its own
+    // while each fits; from a cell that does not, the cells are appended one after another.
     const std::uint16_t* codeTable = Utf8GbkTable();
+    const auto columns = static_cast<std::size_t>(source.columnCount);
     for (int row = std::max(from, 0); row < to && row < source.rowCount; ++row) {
         const std::size_t start = out.size();
+        bool overSpaces = kind == ExportKind::Text;
+        if (overSpaces)
+            out.append(columns * kExportCellWidth, ' ');
         bool empty = true;
-        for (int col = 0; col < source.columnCount; ++col) {
-            const std::string cell = source.cell(row, col);
+        for (std::size_t col = 0; col < columns; ++col) {
+            const std::string cell = source.cell(row, static_cast<int>(col));
             empty = empty && cell.empty();
-            AppendCell(out, static_cast<std::size_t>(col), cell, kind, codeTable);
+            if (overSpaces) {
+                const std::size_t at = start + col * kExportCellWidth;
+                if (PutCellOverSpaces(cell, out.data() + at, codeTable))
+                    continue;
+                out.resize(at);
+                overSpaces = false;
+            }
+            AppendCell(out, col, cell, kind, codeTable);
         }
         if (empty)
             out.resize(start);

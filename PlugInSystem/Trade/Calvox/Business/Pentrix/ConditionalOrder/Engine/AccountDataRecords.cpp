@@ -12,14 +12,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <emmintrin.h>
 #include <limits>
+#include <smmintrin.h>
 #include <span>
 #include <string>
+#include <tmmintrin.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -37,14 +40,17 @@ __m128i LoadCell(const char* text)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
 }
 
-// Which of the 16 bytes at text are decimal digits: bit i for byte i.
-unsigned DigitMask(const char* text)
+// Which of 16 bytes are decimal digits: bit i for byte i.
+unsigned DigitMask(__m128i bytes)
 {
-    const __m128i bytes = LoadCell(text);
     // Signed compares: the bytes from 0x80 up count as below '0'.
     const __m128i digits =
         _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
     return static_cast<unsigned>(_mm_movemask_epi8(digits));
+}
+unsigned DigitMask(const char* text)
+{
+    return DigitMask(LoadCell(text));
 }
 
 // How many decimal digits text starts with, counted 16 bytes at a time.
@@ -494,54 +500,132 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
     context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
 }
 
-// Field I of a record kind from its cell: the kind, offset and width are known when this is
-// compiled, so a row is written as straight code, without a choice of writer per cell.
-// WithName false leaves the name's field as it is.
-template <const auto& Fields, std::size_t I, bool WithName, std::size_t FieldCount>
-void WriteField(BYTE* record, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
+// The row writer is compiled twice (AccountDataRows.inc), each time with its own way of reading
+// a plain number's digits (ReadWhole, ReadDecimal). On every processor: by a branch on their count.
+namespace any_processor {
+
+template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* cell)
 {
-    constexpr account_records::SRecordCell field = Fields[I];
-    BYTE* const at = record + field.offset;
-    if constexpr (field.kind == account_records::EKind::Name) {
-        static_assert(field.width == account_records::kNameWidth);
-        if constexpr (WithName)
-            PutSecurityName(at, row, context);
-    } else {
-        // The columns were looked up in the table (each below its column count, or -1), and its
-        // rows are in range.
-        const int column = context.columns.field[I];
-        if (column < 0)
-            return;
-        const char* cell = row.InRange(column);
-        if constexpr (field.kind == account_records::EKind::Id64)
-            le::Put64(at, static_cast<std::uint64_t>(ClampedInteger<std::int64_t>(cell)));
-        else if constexpr (field.kind == account_records::EKind::Scaled)
-            le::Put64(at, static_cast<std::uint64_t>(ReadScaledDecimal(cell)));
-        else if constexpr (field.kind == account_records::EKind::I32)
-            le::Put32(at, static_cast<DWORD>(ClampedInteger<std::int32_t>(cell)));
-        else if constexpr (field.kind == account_records::EKind::F64)
-            le::Put64(at, std::bit_cast<std::uint64_t>(std::strtod(cell, nullptr)));
-        else
-            PutCellText<field.width>(at, cell);
-    }
+    return ClampedInteger<Int>(cell);
+}
+[[gnu::always_inline]] inline std::int64_t ReadDecimal(const char* cell)
+{
+    return ReadScaledDecimal(cell);
 }
 
-// The fields of the records of table rows [from, to), one after another from first; Unwritten:
-// each record's bytes are zeroed first.
-template <const auto& Fields, bool WithName, bool Unwritten = false, std::size_t FieldCount>
-void WriteRows(BYTE* first, std::size_t recordSize, const CTextTable& table, int from, int to,
-               const SNameContext<FieldCount>& context)
+#include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRows.inc"
+
+}  // namespace any_processor
+
+#if defined(__clang__) && defined(__x86_64__)
+#define CALVOX_SHUFFLED_NUMBER_CELLS 1
+
+// Whether this processor has the byte shuffle and the multiply-adds of SSSE3 and the pack of
+// SSE4.1, which the with_sse41 row writer is compiled for.
+bool HasSse41()
 {
-    for (int at = from; at < to; ++at, first += recordSize) {
-        const CTextTable::CRow row = table.Row(at);
-        if constexpr (Unwritten)
-            std::memset(first, 0, recordSize);
-        [&]<std::size_t... I>(std::index_sequence<I...>)
-        {
-            (WriteField<Fields, I, WithName>(first, row, context), ...);
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+    }();
+    return has;
+}
+
+// The byte shuffles that put the digit values of a plain number of 1 to 8 whole digits where one
+// 16-digit number is read from the cell's 16 bytes, zeros before it (0x80 makes a byte zero): a
+// whole number's digits at the end of the 16; a decimal's whole digits up to byte 12 and its
+// first places after the '.' from there, zeros for the places it lacks (ten-thousandths). By
+// the count of whole digits (0 is never used), and for a decimal also by its places.
+constexpr std::size_t kMostPlainDigits = 8;
+using CCellShuffle = std::array<std::uint8_t, kCellVector>;
+alignas(kCellVector) constexpr auto kWholeShuffles = [] {
+    std::array<CCellShuffle, kMostPlainDigits + 1> shuffles{};
+    for (std::size_t whole = 0; whole <= kMostPlainDigits; ++whole)
+        for (std::size_t i = 0; i < kCellVector; ++i)
+            shuffles[whole][i] = i >= kCellVector - whole ? static_cast<std::uint8_t>(i - (kCellVector - whole)) : 0x80;
+    return shuffles;
+}();
+constexpr std::size_t kFirstPlace = kCellVector - kScaleDigits;
+alignas(kCellVector) constexpr auto kDecimalShuffles = [] {
+    std::array<CCellShuffle, (kMostPlainDigits + 1) * (kScaleDigits + 1)> shuffles{};
+    for (std::size_t whole = 0; whole <= kMostPlainDigits; ++whole)
+        for (std::size_t places = 0; places <= kScaleDigits; ++places) {
+            CCellShuffle& shuffle = shuffles[whole * (kScaleDigits + 1) + places];
+            for (std::size_t i = 0; i < kFirstPlace; ++i)
+                shuffle[i] = i >= kFirstPlace - whole ? static_cast<std::uint8_t>(i - (kFirstPlace - whole)) : 0x80;
+            for (std::size_t place = 0; place < kScaleDigits; ++place)  // after the whole digits and the '.'
+                shuffle[kFirstPlace + place] = place < places ? static_cast<std::uint8_t>(whole + 1 + place) : 0x80;
         }
-        (std::make_index_sequence<FieldCount>{});
+    return shuffles;
+}();
+
+#pragma clang attribute push(__attribute__((target("ssse3,sse4.1"))), apply_to = function)
+
+// With SSSE3 and SSE4.1: the digit values of the cell's 16 bytes put in place by the shuffle for
+// their count, then joined into pairs, fours and eights by three multiply-adds; no branch on the
+// count, and at most one multiply left for the end. Nearly a third less work a row of a trade
+// list, whose cells are mostly numbers.
+namespace with_sse41 {
+
+// The 16-digit number the shuffle makes of a cell's bytes, as two numbers of eight digits: the
+// first eight in the low half, the last eight in the high half.
+[[gnu::always_inline]] inline std::uint64_t EightDigitHalves(__m128i bytes, const CCellShuffle& shuffle)
+{
+    const __m128i digits = _mm_shuffle_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
+                                            _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.data())));
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));     // 10 × first + second
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001'0064));    // 100 × first pair + second
+    const __m128i packed = _mm_packus_epi32(fours, fours);                       // each four fits 16 bits
+    const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(0x0001'2710));  // 10,000 × first four + second
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+}
+
+template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* cell)
+{
+    static_assert(std::numeric_limits<Int>::max() >= 99'999'999);
+    const __m128i bytes = LoadCell(cell);
+    const std::size_t digits = PlainDigitCount(cell, DigitMask(bytes));
+    if (digits == 0) [[unlikely]]
+        return ClampedIntegerInFull<Int>(cell);
+    return static_cast<Int>(EightDigitHalves(bytes, kWholeShuffles[digits]) >> 32);
+}
+
+[[gnu::always_inline]] inline std::int64_t ReadDecimal(const char* cell)
+{
+    const __m128i bytes = LoadCell(cell);
+    const unsigned digitMask = DigitMask(bytes);
+    const std::size_t whole = PlainDigitCount(cell, digitMask);
+    if (whole == 0) [[unlikely]]
+        return ReadScaledDecimalInFull(cell);
+    // The places lie inside the mask: at most 8 whole digits, the '.' and 4 places.
+    const std::size_t places =
+        cell[whole] == '.' ? std::min(static_cast<std::size_t>(std::countr_one(digitMask >> (whole + 1))), kScaleDigits)
+                           : 0;
+    const std::uint64_t halves = EightDigitHalves(bytes, kDecimalShuffles[whole * (kScaleDigits + 1) + places]);
+    return static_cast<std::int64_t>((halves & 0xFFFF'FFFF) * kPowersOfTen[8] + (halves >> 32));
+}
+
+#include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRows.inc"
+
+}  // namespace with_sse41
+
+#pragma clang attribute pop
+#endif
+
+std::atomic<bool> g_shuffledNumbersAllowed{true};
+
+// WriteRows of the row writer this processor runs best.
+template <const auto& Fields, bool WithName, bool Unwritten = false, std::size_t FieldCount>
+void WriteRowsAnyWay(BYTE* first, std::size_t recordSize, const CTextTable& table, int from, int to,
+                     const SNameContext<FieldCount>& context)
+{
+#if defined(CALVOX_SHUFFLED_NUMBER_CELLS)
+    if (HasSse41() && g_shuffledNumbersAllowed.load(std::memory_order_relaxed)) {
+        with_sse41::WriteRows<Fields, WithName, Unwritten>(first, recordSize, table, from, to, context);
+        return;
     }
+#endif
+    any_processor::WriteRows<Fields, WithName, Unwritten>(first, recordSize, table, from, to, context);
 }
 
 // Where a kind of record holds the security name, if it has one.
@@ -630,7 +714,7 @@ void WriteFrontBlocks(Item* records, const CTextTable* table, CRowBlocks* blocks
     std::vector<std::pair<int, int>> namesLeft;  // blocks written before the caller had found their names
     for (auto [from, to] = blocks->TakeFront(); from < to; std::tie(from, to) = blocks->TakeFront()) {
         Item* const first = records + (from - 1);
-        WriteRows<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
+        WriteRowsAnyWay<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
         if (names->FoundBelow(to))
             names->CopyInto(first, from, to);
         else
@@ -677,14 +761,14 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
         for (int at = 1; at < rows; ++at) {
             const char* type = table->Row(at).At(columns.moneyType);
             if (type != nullptr && std::string_view(type) == "0")
-                WriteRows<Fields, true>(records[count++].data(), sizeof(Item), *table, at, at + 1, context);
+                WriteRowsAnyWay<Fields, true>(records[count++].data(), sizeof(Item), *table, at, at + 1, context);
         }
         items.resize(count);
         afterBlock(std::span<Item>(items.begin(), count), static_cast<Keep*>(nullptr));
         return items;
     }
     if (!split) {
-        WriteRows<Fields, true>(records->data(), sizeof(Item), *table, 1, rows, context);
+        WriteRowsAnyWay<Fields, true>(records->data(), sizeof(Item), *table, 1, rows, context);
         afterBlock(std::span<Item>(records, items.size()), static_cast<Keep*>(nullptr));
         return items;
     }
@@ -701,7 +785,7 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
             rowNames.Find(*table, context);
             for (auto [from, to] = blocks.TakeBack(); from < to; std::tie(from, to) = blocks.TakeBack()) {
                 Item* const first = records + (from - 1);
-                WriteRows<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
+                WriteRowsAnyWay<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
                 rowNames.CopyInto(first, from, to);
                 afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
             }
@@ -711,6 +795,11 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
 }
 
 }  // namespace
+
+void AllowShuffledNumberCells(bool allowed) noexcept
+{
+    g_shuffledNumbersAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 std::int64_t ScaledDecimal(std::string_view text)
 {

@@ -83,6 +83,11 @@ struct SDealSignalSources {
 // the same order (by order number or order id) that has a signal and a traded quantity.
 void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& sources);
 
+// Whether the lists' builders may read number cells with the byte shuffle of SSSE3 and SSE4.1
+// where the processor has them (the default); false reads them as every processor can. Both
+// write the same bytes, which the tests compare.
+void AllowShuffledNumberCells(bool allowed) noexcept;
+
 // BuildDealItems and FillDealSignals in one: each block of records is linked while it is still in
 // the cache of the core that wrote it. The suffix and the group periods are asked on the calling
 // thread only.

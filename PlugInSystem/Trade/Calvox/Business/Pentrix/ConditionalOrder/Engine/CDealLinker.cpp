@@ -1,14 +1,15 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/CDealLinker.h"
 
-#include "Business/Pentrix/ConditionalOrder/Engine/CSplitWorker.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CTextIndex.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Common/Utility/RecordText.h"
 #include "Common/Utility/ZeroByte.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,20 +37,103 @@ void PutSignal(STradeDealItem& item, std::uint64_t signalId, std::uint64_t signa
     le::Put16(item.data() + trade_deal_field::kSignalType, period);
 }
 
-// The execution records by order id, hashed afresh for each list of trades: a list links
-// thousands of trades to about a thousand records, and a walk down the tree, comparing texts at
-// every step, cost a trade more than building its record.
-using ExecRecord = std::array<BYTE, 136>;
-using CExecRecordIndex = CTextIndex<const ExecRecord*>;
+// An order id of one to eleven bytes, none of them zero or from 0x80 up (a counter's ids, as a
+// trade's field holds them), as two words: its first eight bytes and the three after them, with
+// zeros past its end. Two such ids are the same text exactly when their words are equal.
+struct SShortId {
+    std::uint64_t low = 0;
+    std::uint32_t high = 0;
+};
+constexpr std::size_t kShortIdMost = 11;
 
-CExecRecordIndex IndexExecRecords(const std::map<std::string, ExecRecord>* records)
+// The words of an id, if it is a short one.
+std::optional<SShortId> ShortId(std::string_view text)
 {
-    CExecRecordIndex index(records != nullptr ? records->size() : 0);
-    if (records != nullptr)
-        for (const auto& [orderId, record] : *records)
-            index.Add(orderId, &record);
-    return index;
+    if (text.empty() || text.size() > kShortIdMost)
+        return std::nullopt;
+    SShortId id;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0 || byte >= 0x80)
+            return std::nullopt;
+        if (i < 8)
+            id.low |= std::uint64_t{byte} << (8 * i);
+        else
+            id.high |= std::uint32_t{byte} << (8 * (i - 8));
+    }
+    return id;
 }
+
+// The execution records by order id, indexed afresh for each list of trades: a list links
+// thousands of trades to about a thousand records, and nearly every trade has none. A short id
+// (ShortId) is found by its two words, taken from the trade's field as they are read and compared
+// in the slot itself: hashing the id as a text of its own length and comparing the texts through
+// an entry cost a trade twice as much. Any other id is found by its text.
+using ExecRecord = std::array<BYTE, 136>;
+class CExecRecordIndex {
+public:
+    explicit CExecRecordIndex(const std::map<std::string, ExecRecord>* records)
+    {
+        std::size_t size = 16;
+        while (records != nullptr && size < 2 * records->size())
+            size *= 2;
+        m_slots.assign(size, SSlot{});
+        m_mask = size - 1;
+        m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
+        if (records == nullptr)
+            return;
+        m_records.reserve(records->size());
+        for (const auto& [orderId, record] : *records) {
+            if (const std::optional<SShortId> id = ShortId(orderId)) {
+                m_records.push_back(&record);
+                std::size_t at = Slot(*id);
+                while (m_slots[at].place != 0)
+                    at = (at + 1) & m_mask;
+                m_slots[at] = {id->low, id->high, static_cast<std::uint32_t>(m_records.size())};
+            } else {
+                m_byText.Add(orderId, &record);
+            }
+        }
+    }
+
+    [[nodiscard]] const ExecRecord* Find(SShortId id) const
+    {
+        for (std::size_t at = Slot(id);; at = (at + 1) & m_mask) {
+            const SSlot& slot = m_slots[at];
+            if (slot.place == 0)
+                return nullptr;
+            if (slot.low == id.low && slot.high == id.high)
+                return m_records[slot.place - 1];
+        }
+    }
+    [[nodiscard]] const ExecRecord* Find(std::string_view text) const
+    {
+        if (const std::optional<SShortId> id = ShortId(text))
+            return Find(*id);
+        const auto found = m_byText.Find(text);
+        return found != nullptr ? *found : nullptr;
+    }
+
+private:
+    struct SSlot {
+        std::uint64_t low = 0;
+        std::uint32_t high = 0;
+        std::uint32_t place = 0;  // the record's place in m_records plus one; 0: a free slot
+    };
+
+    // The two words mixed by two multiplies, the slot taken from the top bits of the product,
+    // on which every bit of either word has a bearing.
+    [[nodiscard]] std::size_t Slot(SShortId id) const
+    {
+        return static_cast<std::size_t>(((id.low + id.high * 0x9E3779B97F4A7C15) * 0xC2B2AE3D27D4EB4F) >> m_shift);
+    }
+
+    std::vector<SSlot> m_slots;  // a power of two of them, at most half in use, probed in turn
+    std::size_t m_mask = 0;
+    unsigned m_shift = 0;                      // 64 less the bits of a slot's number
+    std::vector<const ExecRecord*> m_records;  // those of the short ids
+    CTextIndex<const ExecRecord*> m_byText;    // those of every other id
+};
 
 // The status records that can link a trade (a signal and a traded quantity), by order number and
 // by order id, each pointing at the first such record in the map's order: of the two a trade
@@ -100,8 +184,8 @@ private:
 
 }  // namespace
 
-// The indexes a list of trades is linked through, on cache lines of their own: a second thread
-// reads them while the caller writes its own state beside them.
+// The indexes a thread links a list of trades through, on cache lines of their own: another
+// thread writes its records and state meanwhile.
 struct alignas(64) CDealLinker::SIndexes {
     CExecRecordIndex execRecords;
     CStatusIndex statuses;
@@ -116,27 +200,39 @@ namespace {
     return storage;
 }
 
-// A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), else
-// converted into storage. The field's eleven bytes are read as two overlapping words, in which the
-// first zero byte is found at once, where a loop takes a step a byte. A field without a high byte
-// (a record's bytes after its id are zeros) is ASCII; any other goes through the code page, which
+// A trade's order id as RecordTextView gives it: in place when ASCII (as a counter's ids are), with
+// its words when it is a short one; else converted into storage. The field's eleven bytes are
+// read as two overlapping words, in which the first zero byte is found at once, where a loop takes
+// a step a byte; the words of the id are those bytes up to it. A field without a high byte (a
+// record's bytes after its id are zeros) is ASCII; any other goes through the code page, which
 // leaves an ASCII id as it is.
-std::string_view OrderIdView(const STradeDealItem& item, std::string& storage)
+struct STradeOrderId {
+    std::string_view text;
+    std::optional<SShortId> words;
+};
+STradeOrderId ReadOrderId(const STradeDealItem& item, std::string& storage)
 {
-    static_assert(kDealOrderIdSize == 11);
+    static_assert(kDealOrderIdSize == kShortIdMost);
     const BYTE* const field = item.data() + trade_deal_field::kOrderId;
     std::uint64_t low = 0;   // bytes 0 to 7
     std::uint64_t high = 0;  // bytes 3 to 10
     std::memcpy(&low, field, sizeof low);
     std::memcpy(&high, field + 3, sizeof high);
     if (((low | high) & zero_byte::kHighBits) != 0)
-        return ConvertedOrderId(field, storage);
+        return {ConvertedOrderId(field, storage), std::nullopt};
     std::size_t length = kDealOrderIdSize;
     if (const std::uint64_t zeros = zero_byte::Marks(low); zeros != 0)
         length = zero_byte::BytesBefore(zeros);
     else if (const std::uint64_t later = zero_byte::Marks(high); later != 0)
         length = 3 + zero_byte::BytesBefore(later);
-    return {reinterpret_cast<const char*>(field), length};
+    const std::string_view text(reinterpret_cast<const char*>(field), length);
+    if (length == 0)
+        return {text, std::nullopt};
+    SShortId id;
+    id.low = length >= 8 ? low : low & ((std::uint64_t{1} << (8 * length)) - 1);
+    if (length > 8)  // bytes 8 to 10 are the top three of high
+        id.high = static_cast<std::uint32_t>(high >> 40) & ((std::uint32_t{1} << (8 * (length - 8))) - 1);
+    return {text, id};
 }
 
 // The signal of a trade's status record: the group's period is the group store's to give, asked
@@ -163,9 +259,11 @@ template <typename OnStatus>
 void FillDealSignal(STradeDealItem& item, const CDealLinker::SIndexes& indexes, std::string& converted,
                     OnStatus onStatus)
 {
-    const std::string_view orderId = OrderIdView(item, converted);
-    if (const auto found = indexes.execRecords.Find(orderId)) {
-        const BYTE* exec = (*found)->data();
+    const STradeOrderId tradeId = ReadOrderId(item, converted);
+    const std::string_view orderId = tradeId.text;
+    if (const ExecRecord* found =
+            tradeId.words ? indexes.execRecords.Find(*tradeId.words) : indexes.execRecords.Find(orderId)) {
+        const BYTE* exec = found->data();
         const auto signalId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalIdAt));
         const auto signalGroupId = static_cast<std::int64_t>(le::Get64(exec + kExecSignalGroupIdAt));
         PutSignal(item, static_cast<std::uint64_t>(signalId), static_cast<std::uint64_t>(signalGroupId),
@@ -181,51 +279,42 @@ void FillDealSignal(STradeDealItem& item, const CDealLinker::SIndexes& indexes, 
 
 }  // namespace
 
+CDealLinker::SKeep::SKeep() = default;
+CDealLinker::SKeep::~SKeep() = default;
+CDealLinker::SKeep::SKeep(SKeep&&) noexcept = default;
+CDealLinker::SKeep& CDealLinker::SKeep::operator=(SKeep&&) noexcept = default;
+
 CDealLinker::CDealLinker(const SDealSignalSources& sources) : m_sources(sources) {}
 
 CDealLinker::~CDealLinker() = default;
 
-const CDealLinker::SIndexes& CDealLinker::Indexes() const
+std::unique_ptr<const CDealLinker::SIndexes> CDealLinker::MakeIndexes() const
 {
-    EState state = m_state.load(std::memory_order_acquire);
-    if (state == EState::kNone &&
-        m_state.compare_exchange_strong(state, EState::kBuilding, std::memory_order_acquire)) {
-        try {
-            m_indexes = std::make_unique<const SIndexes>(
-                SIndexes{IndexExecRecords(m_sources.execRecords), CStatusIndex(m_sources.statuses)});
-        } catch (...) {
-            m_failure = std::current_exception();
-            m_state.store(EState::kFailed, std::memory_order_release);
-            throw;
-        }
-        m_state.store(EState::kReady, std::memory_order_release);
-        return *m_indexes;
-    }
-    // Another thread builds them: a few tens of microseconds.
-    SpinUntil([&] { return (state = m_state.load(std::memory_order_acquire)) != EState::kBuilding; });
-    if (state == EState::kFailed)
-        std::rethrow_exception(m_failure);
-    return *m_indexes;
+    return std::make_unique<const SIndexes>(
+        SIndexes{CExecRecordIndex(m_sources.execRecords), CStatusIndex(m_sources.statuses)});
 }
 
-void CDealLinker::operator()(std::span<STradeDealItem> records, CStatusLinks* keep) const
+void CDealLinker::operator()(std::span<STradeDealItem> records, SKeep* keep) const
 {
     if (records.empty())
         return;
-    const SIndexes& indexes = Indexes();
+    std::unique_ptr<const SIndexes>& own = keep != nullptr ? keep->indexes : m_indexes;
+    if (!own)
+        own = MakeIndexes();
+    const SIndexes& indexes = *own;
     std::string converted;  // allocates only for an order id through the code page
     for (STradeDealItem& item : records)
         FillDealSignal(item, indexes, converted, [&](STradeDealItem& trade, const CStatusIndex::Record& status) {
             if (keep != nullptr)
-                keep->emplace_back(&trade, &status);
+                keep->statusLinks.emplace_back(&trade, &status);
             else
                 PutStatusSignal(trade, status, m_sources);
         });
 }
 
-void CDealLinker::Finish(const CStatusLinks& kept) const
+void CDealLinker::Finish(const SKeep& kept) const
 {
-    for (const auto& [item, status] : kept)
+    for (const auto& [item, status] : kept.statusLinks)
         PutStatusSignal(*item, *status, m_sources);
 }
 

@@ -8,8 +8,6 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/AccountDataRecords.h"
 
 #include <array>
-#include <atomic>
-#include <exception>
 #include <memory>
 #include <span>
 #include <utility>
@@ -20,36 +18,41 @@ using CStatusLinks = std::vector<std::pair<STradeDealItem*, const std::array<BYT
 
 class CDealLinker {
 public:
-    using Keep = CStatusLinks;
+    struct SIndexes;
+    // What a thread other than the sources' links with: its own indexes of the records, and the
+    // status links it leaves for Finish.
+    struct SKeep {
+        SKeep();
+        ~SKeep();
+        SKeep(SKeep&&) noexcept;
+        SKeep& operator=(SKeep&&) noexcept;
 
-    // The sources outlive the linker; their records are indexed once, by the first thread that
-    // links a block (the others wait for it).
+        CStatusLinks statusLinks;
+        std::unique_ptr<const SIndexes> indexes;  // made at its first block
+    };
+    using Keep = SKeep;
+
+    // The sources outlive the linker. Each thread that links indexes their records itself, at
+    // its first block: reading indexes another core had built fetched every slot from that
+    // core's cache, and the link of a list of 10,000 trades took twice as long.
     explicit CDealLinker(const SDealSignalSources& sources);
     ~CDealLinker();
     CDealLinker(const CDealLinker&) = delete;
     CDealLinker& operator=(const CDealLinker&) = delete;
 
-    // any thread, the sources unchanged meanwhile
+    // The sources unchanged meanwhile; keep null on the sources' thread, else the calling
+    // thread's own.
     // Links each trade of the block: through its execution record, else through the first status
     // record of its order that can link it, whose signal is put at once when keep is null and is
     // otherwise added to keep for Finish.
-    void operator()(std::span<STradeDealItem> records, CStatusLinks* keep) const;
+    void operator()(std::span<STradeDealItem> records, SKeep* keep) const;
 
     // the sources' thread
-    void Finish(const CStatusLinks& kept) const;
-
-    struct SIndexes;
+    void Finish(const SKeep& kept) const;
 
 private:
-    enum class EState { kNone, kBuilding, kReady, kFailed };
-
-    // any thread
-    [[nodiscard]] const SIndexes& Indexes() const;
+    [[nodiscard]] std::unique_ptr<const SIndexes> MakeIndexes() const;
 
     const SDealSignalSources& m_sources;
-    // Built by the first thread to link, published by m_state (kReady, or kFailed with the
-    // failure, which the others then throw as well).
-    mutable std::unique_ptr<const SIndexes> m_indexes;
-    mutable std::exception_ptr m_failure;
-    mutable std::atomic<EState> m_state{EState::kNone};
+    mutable std::unique_ptr<const SIndexes> m_indexes;  // the sources' thread's, made at its first block
 };
