@@ -563,8 +563,8 @@ alignas(kCellVector) constexpr auto kDecimalShuffles = [] {
 
 // With SSSE3 and SSE4.1: the digit values of the cell's 16 bytes put in place by the shuffle for
 // their count, then joined into pairs, fours and eights by three multiply-adds; no branch on the
-// count, and at most one multiply left for the end. Nearly a third less work a row of a trade
-// list, whose cells are mostly numbers.
+// count, and at most one multiply left for the end. A row of a trade list, whose cells are
+// mostly numbers, takes about a fifth less work.
 namespace with_sse41 {
 
 // The 16-digit number the shuffle makes of a cell's bytes, as two numbers of eight digits: the
