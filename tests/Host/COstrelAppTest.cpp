@@ -155,4 +155,25 @@ TEST_F(OstrelApp, PlacementIsSavedWhenTheFrameGoesAndRestoredFromTheProfile)
     app.ExitInstance();
 }
 
+// A placement stored hidden (the profile's default, or a frame saved while hidden) places the
+// frame but does not hide it before the login's last step shows it: a window manager that got
+// the hide and the show at once could leave the main window withdrawn.
+TEST_F(OstrelApp, APlacementStoredHiddenLeavesTheFrameShown)
+{
+    m_folder.AddPlugin("PluginManager", "manager.so");
+    const CWindowPlacementProfile profile(kCompany);
+    COstrelApp app(Options());
+    ASSERT_EQ(app.InitInstance(), TRUE);
+    WindowPlacement stored{};
+    stored.showCmd = SW_HIDE;
+    stored.rcNormalPosition = RECT{50, 60, 450, 360};
+    ASSERT_TRUE(profile.Save(stored, false));
+    app.RestorePlacement();
+    const QWidget* frame = app.MainFrame()->GetWidget();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->geometry(), QRect(50, 60, 400, 300));
+    app.ExitInstance();
+}
+
 }  // namespace

@@ -154,8 +154,15 @@ void COstrelApp::RestorePlacement()
     const CWindowPlacementProfile profile(m_settings.CompanyName());
     const auto apply = CWindowPlacementProfile::PlacementToApply(m_frame->GetWindowPlacement(), profile.Load(),
                                                                  m_frame->HasSizingBorder());
-    if (apply)
-        m_frame->SetWindowPlacement(*apply);
+    if (!apply)
+        return;
+    // The frame is shown normally right after the restore. A stored hidden state (the profile's
+    // default when nothing was saved) would hide it first; a window manager handed the hide and
+    // the show in one breath may keep the frame withdrawn, and the investor finds no window after
+    // the login. The stored rectangles apply as stored.
+    WindowPlacement placement = *apply;
+    placement.showCmd = SW_SHOWNORMAL;
+    m_frame->SetWindowPlacement(placement);
 }
 
 void COstrelApp::SavePlacement()
