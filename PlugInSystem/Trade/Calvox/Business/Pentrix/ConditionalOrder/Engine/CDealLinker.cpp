@@ -78,7 +78,6 @@ public:
         while (records != nullptr && size < 2 * records->size())
             size *= 2;
         m_slots.assign(size, SSlot{});
-        m_mask = size - 1;
         m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
         if (records == nullptr)
             return;
@@ -88,7 +87,7 @@ public:
                 m_records.push_back(&record);
                 std::size_t at = Slot(*id);
                 while (m_slots[at].place != 0)
-                    at = (at + 1) & m_mask;
+                    at = Next(at);
                 m_slots[at] = {id->low, id->high, static_cast<std::uint32_t>(m_records.size())};
             } else {
                 m_byText.Add(orderId, &record);
@@ -98,7 +97,7 @@ public:
 
     [[nodiscard]] const ExecRecord* Find(SShortId id) const
     {
-        for (std::size_t at = Slot(id);; at = (at + 1) & m_mask) {
+        for (std::size_t at = Slot(id);; at = Next(at)) {
             const SSlot& slot = m_slots[at];
             if (slot.place == 0)
                 return nullptr;
@@ -128,8 +127,10 @@ private:
         return static_cast<std::size_t>(((id.low + id.high * 0x9E3779B97F4A7C15) * 0xC2B2AE3D27D4EB4F) >> m_shift);
     }
 
-    std::vector<SSlot> m_slots;  // a power of two of them, at most half in use, probed in turn
-    std::size_t m_mask = 0;
+    // The slot after at, the first after the last.
+    [[nodiscard]] std::size_t Next(std::size_t at) const { return (at + 1) & (m_slots.size() - 1); }
+
+    std::vector<SSlot> m_slots;                // a power of two of them, at most half in use, probed in turn
     unsigned m_shift = 0;                      // 64 less the bits of a slot's number
     std::vector<const ExecRecord*> m_records;  // those of the short ids
     CTextIndex<const ExecRecord*> m_byText;    // those of every other id
