@@ -1,12 +1,12 @@
 // The market-data client's requests: building the today's-trades transfer (8080) of 10,000
 // trades from the download's answer table, each linked to its conditional order, beside copying
-// the same bytes (a list that long is built by the calling thread and the plug-in's split worker
-// at once: run it on two cores, as `taskset -c 0,1` does). Both report the processor time of
-// every thread of the process as their CPU time, and the two are compared by it as well as by
-// real time: the split must not buy its real time with more work. Its two parts (the records, the
-// link to the conditional orders) are also timed alone. And 10,000 packets posted from another
-// thread and worked off one at a time through the request queue, beside a deque under a mutex, in
-// the same run. A run where a packet is lost fails.
+// the same bytes (a list that long is built by the calling thread alone; from 32,768 rows on the
+// plug-in's split worker would take part, so it runs on two cores, as `taskset -c 0,1` gives the
+// table's rows). Both report the processor time of every thread of the process as their CPU time,
+// and the two are compared by it as well as by real time: a split must not buy its real time
+// with more work. Its two parts (the records, the link to the conditional orders) are also timed
+// alone. And 10,000 packets posted from another thread and worked off one at a time through the
+// request queue, beside a deque under a mutex, in the same run. A run where a packet is lost fails.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/AccountDataBatch.h"
 #include "Business/Pentrix/ConditionalOrder/ClientLink/CClientRequestQueue.h"
@@ -73,7 +73,7 @@ void BM_DealTransfer(benchmark::State& state)
 BENCHMARK(BM_DealTransfer)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The transfer's two parts alone: linking a list already built to the conditional orders (one
-// thread), and building the list without the link (two threads, as the transfer does).
+// thread), and building the list without the link (as the transfer does).
 void BM_DealLinkAlone(benchmark::State& state)
 {
     const STradeData& data = Trades();

@@ -41,6 +41,16 @@ struct ScaledCase {
     std::int64_t value;
 };
 
+// A list of the tests below that is long enough for two threads is built by two from 2,048 rows
+// on, as a list of tens of thousands is by default; shorter ones by one.
+class ListsSplitFrom2048Rows {
+public:
+    ListsSplitFrom2048Rows() { SetSplitListRows(2'048); }
+    ~ListsSplitFrom2048Rows() { SetSplitListRows(0); }
+    ListsSplitFrom2048Rows(const ListsSplitFrom2048Rows&) = delete;
+    ListsSplitFrom2048Rows& operator=(const ListsSplitFrom2048Rows&) = delete;
+};
+
 // The number cells of the tables below are read by the row writer this processor runs (with
 // SSE4.1 where it has it), and again, in the suites named OnEveryProcessor, by the one any
 // processor runs.
@@ -205,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTableOnEveryProcessor, :
 // processor.
 TEST(AccountDataRecords, NumberCellsReadWithSse41MatchEveryProcessorsReading)
 {
+    const ListsSplitFrom2048Rows splitFrom2048Rows;
     std::vector<std::string> forms;
     for (std::size_t whole = 0; whole <= 10; ++whole)
         for (int places = -1; places <= 6; ++places) {
@@ -644,6 +655,7 @@ TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)
 // is asked on the calling thread only, once per security, as a list built by one thread asks it.
 TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
 {
+    const ListsSplitFrom2048Rows splitFrom2048Rows;
     constexpr int kRows = 5'000;
     constexpr int kShortList = 1'000;
     const char* const names[] = {"浦发银行", "AB", "平安银行股份有限公司", "", "ABCDEFGHIJKLMNOPQ", "招商", "X"};
@@ -733,11 +745,11 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(deals[0].data() + 35)), plat::Utf8ToGbk("浦发银行"));
 }
 
-TEST(AccountDataRecords, AListBuiltByTwoThreadsHoldsZerosWhereItsTableHasNoCell)
+// A list is written into memory that is not zeroed first: a list whose every byte was written is
+// freed, and a list of the same size from a table of one column takes its place (the allocator
+// hands the freed memory out again), which must hold zeros everywhere else.
+void ExpectZerosWhereTheTableHasNoCell()
 {
-    // Two threads write a long list into memory that is not zeroed first: a list whose every byte
-    // was written is freed, and a list of the same size from a table of one column takes its place
-    // (the allocator hands the freed memory out again), which must hold zeros everywhere else.
     constexpr int kRows = 3'000;
     std::string full =
         "trddate,secuid,bsflag,ordersno,orderid,market,stkname,stkcode,prodcode,prodname,matchtime,matchcode,"
@@ -770,6 +782,17 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsHoldsZerosWhereItsTableHasNoCell)
         std::memcpy(expected.data() + 44, code.data(), code.size());
         ASSERT_TRUE(SameBytes(deals[static_cast<std::size_t>(i)], expected)) << "trade " << i;
     }
+}
+
+TEST(AccountDataRecords, AListBuiltByOneThreadHoldsZerosWhereItsTableHasNoCell)
+{
+    ExpectZerosWhereTheTableHasNoCell();
+}
+
+TEST(AccountDataRecords, AListBuiltByTwoThreadsHoldsZerosWhereItsTableHasNoCell)
+{
+    const ListsSplitFrom2048Rows splitFrom2048Rows;
+    ExpectZerosWhereTheTableHasNoCell();
 }
 
 }  // namespace

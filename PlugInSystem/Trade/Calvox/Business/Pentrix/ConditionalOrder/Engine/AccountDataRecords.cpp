@@ -690,8 +690,13 @@ private:
 };
 
 // From this many rows on, a list without a money-type filter is built by two threads at once,
-// the calling one and the split worker: the worker's wake-up is paid back several times over.
-constexpr int kSplitRows = 2'048;
+// the calling one and the split worker, unless the tests set fewer: about a millisecond of one
+// thread's work. Two threads take a quarter to two fifths more processor time than one for the
+// same list (measured on 10,000 and 40,000 trades: waking the worker's core costs ~0.04 ms, and
+// both cores run slower while they write one list), for a third less time; below this, one
+// thread builds the list in well under the millisecond that would be saved.
+constexpr int kSplitRows = 32'768;
+std::atomic<int> g_splitRows{kSplitRows};
 
 // What a list's builder does with each block of records once written: nothing, or link trades to
 // their orders (`CDealLinker`). A block on the split worker gives what it leaves to the caller in
@@ -746,15 +751,15 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     const int rows = table->GetRowCount();
     if (rows < 2)
         return items;
-    const bool split = !onlyMoneyTypeZero && rows - 1 >= kSplitRows;
-    // A record for every data row at once, then as many as qualified: zeros, or, on two threads,
-    // bytes each thread zeroes a record at a time as it writes it, in its own core's cache (a
-    // zero fill of the whole list by the caller cost as much as a tenth of the list's build, and
-    // left the worker's records to be fetched from the caller's core).
-    if (split)
-        items.ResizeUnwritten(static_cast<std::size_t>(rows - 1));
-    else
+    const bool split = !onlyMoneyTypeZero && rows - 1 >= g_splitRows.load(std::memory_order_relaxed);
+    // A record for every data row at once, then as many as qualified: zeros where rows are
+    // filtered, else bytes the writing thread zeroes a record at a time just before it writes it,
+    // in its own core's cache (a zero fill of the whole list first cost as much as a tenth of the
+    // list's build, and left a worker's records to be fetched from the caller's core).
+    if (onlyMoneyTypeZero)
         items.resize(static_cast<std::size_t>(rows - 1));
+    else
+        items.ResizeUnwritten(static_cast<std::size_t>(rows - 1));
     Item* const records = items.begin();
     if (onlyMoneyTypeZero) {
         std::size_t count = 0;
@@ -768,8 +773,13 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
         return items;
     }
     if (!split) {
-        WriteRowsAnyWay<Fields, true>(records->data(), sizeof(Item), *table, 1, rows, context);
-        afterBlock(std::span<Item>(records, items.size()), static_cast<Keep*>(nullptr));
+        // A block at a time, each handed on while its records are still in the cache.
+        for (int from = 1; from < rows; from += CRowBlocks::kBlock) {
+            const int to = std::min(rows, from + CRowBlocks::kBlock);
+            Item* const first = records + (from - 1);
+            WriteRowsAnyWay<Fields, true, true>(first->data(), sizeof(Item), *table, from, to, context);
+            afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
+        }
         return items;
     }
     CRowBlocks blocks(1, rows);
@@ -799,6 +809,11 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
 void AllowShuffledNumberCells(bool allowed) noexcept
 {
     g_shuffledNumbersAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+void SetSplitListRows(int rows) noexcept
+{
+    g_splitRows.store(rows > 0 ? rows : kSplitRows, std::memory_order_relaxed);
 }
 
 std::int64_t ScaledDecimal(std::string_view text)

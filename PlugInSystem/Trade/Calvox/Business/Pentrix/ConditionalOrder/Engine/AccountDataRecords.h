@@ -88,6 +88,11 @@ void FillDealSignals(std::span<STradeDealItem> items, const SDealSignalSources& 
 // write the same bytes, which the tests compare.
 void AllowShuffledNumberCells(bool allowed) noexcept;
 
+// From how many rows on a list without the money-type filter is built by two threads at once,
+// the calling one and the split worker: 32,768 unless set, 0 or less setting that again. The tests
+// set fewer, to build short lists that way.
+void SetSplitListRows(int rows) noexcept;
+
 // BuildDealItems and FillDealSignals in one: each block of records is linked while it is still in
 // the cache of the core that wrote it. The suffix and the group periods are asked on the calling
 // thread only.
