@@ -359,17 +359,22 @@ protected:
         }
     }
 
-    // The screen's part in rect, once two grabs a moment apart agree and show a painted window:
-    // a surface of the browser engine may stay black for a moment while it starts, on a loaded
-    // machine for longer than one poll.
-    static QImage SettledGrab(const QRect& rect)
+    // The screen's part a window covers where it is now: a window manager may still be moving it
+    // (the main window is restored from the minimized state it waits in during the login, which a
+    // window manager may animate), so its place is asked at every grab.
+    static QImage GrabWindow(const SWindow& window) { return GrabScreen(WindowGeometry(window.id)); }
+
+    // The window's part of the screen, once two grabs a moment apart agree and show a painted
+    // window: a surface of the browser engine may stay black for a moment while it starts, on a
+    // loaded machine for longer than one poll.
+    static QImage SettledGrab(const SWindow& window)
     {
         QImage last;
         QImage now;
         (void)PollUntil(
             [&] {
                 last = now;
-                now = GrabScreen(rect);
+                now = GrabWindow(window);
                 return !last.isNull() && ChangedShare(last, now) == 0.0 && Measure(now).Painted();
             },
             kStepCapMs);
@@ -428,7 +433,7 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
 
     const std::optional<SWindow> frame = WaitForWindow(640, kStepCapMs);
     ASSERT_TRUE(frame) << "no main window after the login\n" << m_program.Output().toStdString();
-    QImage before = SettledGrab(frame->rect);
+    QImage before = SettledGrab(*frame);
     Save(before, "logged-in.png");
     EXPECT_TRUE(Measure(before).Painted());
     const QSet<QString> expected = NamesOf(ShownWindows(m_program.Pid()));
@@ -454,17 +459,17 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
         QImage after;
         ASSERT_TRUE(PollUntil(
             [&] {
-                after = GrabScreen(frame->rect);
+                after = GrabWindow(*frame);
                 return ChangedShare(before, after) > 0.02;
             },
             kStepCapMs))
             << "the main window did not change";
-        after = SettledGrab(frame->rect);
+        after = SettledGrab(*frame);
         if (step.content != 0) {
             const qint64 shownBefore = PixelsOf(before, step.content);
             EXPECT_TRUE(PollUntil(
                 [&] {
-                    after = GrabScreen(frame->rect);
+                    after = GrabWindow(*frame);
                     return PixelsOf(after, step.content) > shownBefore + kContentPixels;
                 },
                 kStepCapMs))
