@@ -5,6 +5,7 @@
 #include "Common/Controls/Grid/CGridViewDragLoop.h"
 #include "Platform/RegistryStore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -60,8 +61,19 @@ bool CGridView::event(QEvent* event)
 
 void CGridView::changeEvent(QEvent* event)
 {
-    if (event->type() != QEvent::EnabledChange)
+    if (event->type() != QEvent::EnabledChange) {
         QWidget::changeEvent(event);
+        return;
+    }
+    // The cells look the same enabled or not, so the change repaints nothing (a dialog that
+    // disables its grid while it works would repaint every shown row); assistive tools are still
+    // told, as any widget tells them.
+#if QT_CONFIG(accessibility)
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent notice(this, changed);
+    QAccessible::updateAccessibility(&notice);
+#endif
 }
 
 bool CGridView::LosesMouse(const QEvent& event) const
