@@ -168,6 +168,8 @@ for i in range(0, len(specs), 3):
         label = name if kind in ("ratio", "rate", "pergroup", "time") else f"{name} ({kind})"
         if kind == "alsoratio":
             label = f"{name} (2nd)"
+        elif kind == "cpuratio":
+            label = f"{name} (cpu)"
         if not values:
             print(f"{label:<16} {'(no run)':<22}")
             continue
