@@ -165,11 +165,8 @@ for i in range(0, len(specs), 3):
             if v is not None:
                 values.append(v)
                 labels.append(label)
-        label = name if kind in ("ratio", "rate", "pergroup", "time") else f"{name} ({kind})"
-        if kind == "alsoratio":
-            label = f"{name} (2nd)"
-        elif kind == "cpuratio":
-            label = f"{name} (cpu)"
+        shown_kind = {"alsoratio": "2nd", "cpuratio": "cpu"}.get(kind, kind)
+        label = name if kind in ("ratio", "rate", "pergroup", "time") else f"{name} ({shown_kind})"
         if not values:
             print(f"{label:<16} {'(no run)':<22}")
             continue

@@ -1,5 +1,6 @@
 #include "Business/Corvana/Output/ExportFormat.h"
 
+#include "Common/Utility/ZeroByte.h"
 #include "Platform/GbkCellEncoder.h"
 #include "Platform/GbkCodec.h"
 
@@ -33,7 +34,7 @@ std::string ToCodePage(std::string_view utf8)
         if (n > 16)
             std::memcpy(&middle, s + 8, 8);
         std::memcpy(&tail, s + n - 8, 8);
-        if (((head | middle | tail) & 0x8080808080808080ULL) != 0)
+        if (((head | middle | tail) & zero_byte::kHighBits) != 0)
             return false;
         std::memcpy(cell, &head, 8);
         if (n > 16)
@@ -46,7 +47,7 @@ std::string ToCodePage(std::string_view utf8)
         std::uint32_t tail = 0;
         std::memcpy(&head, s, 4);
         std::memcpy(&tail, s + n - 4, 4);
-        if (((head | tail) & 0x80808080U) != 0)
+        if (((head | tail) & static_cast<std::uint32_t>(zero_byte::kHighBits)) != 0)
             return false;
         std::memcpy(cell, &head, 4);
         std::memcpy(cell + n - 4, &tail, 4);
@@ -85,6 +86,17 @@ std::string ToCodePage(std::string_view utf8)
     return PutAsciiCell(utf8, cell) || PutEncodedCell(utf8, cell, codeTable);
 }
 
+// A cell the code table cannot write over its spaces (wider than the width, or with a character
+// left to iconv): converted by iconv and padded to the width.
+void AppendPaddedThroughIconv(std::string& out, std::string_view utf8)
+{
+    const std::size_t before = out.size();
+    plat::AppendUtf8AsGbk(out, utf8);
+    const std::size_t written = out.size() - before;
+    if (written < kExportCellWidth)
+        out.append(kExportCellWidth - written, ' ');
+}
+
 void AppendPadded(std::string& out, std::string_view utf8, const std::uint16_t* codeTable)
 {
     const std::size_t before = out.size();
@@ -94,10 +106,7 @@ void AppendPadded(std::string& out, std::string_view utf8, const std::uint16_t* 
             return;
         out.resize(before);
     }
-    plat::AppendUtf8AsGbk(out, utf8);
-    const std::size_t written = out.size() - before;
-    if (written < kExportCellWidth)
-        out.append(kExportCellWidth - written, ' ');
+    AppendPaddedThroughIconv(out, utf8);
 }
 
 void AppendCsvCell(std::string& out, std::string_view utf8)
@@ -172,8 +181,11 @@ void AppendExportRows(const SExportSource& source, ExportKind kind, int from, in
                 const std::size_t at = start + col * kExportCellWidth;
                 if (PutCellOverSpaces(cell, out.data() + at, codeTable))
                     continue;
+                // The code table already failed this cell: iconv writes it.
                 out.resize(at);
                 overSpaces = false;
+                AppendPaddedThroughIconv(out, cell);
+                continue;
             }
             AppendCell(out, col, cell, kind, codeTable);
         }

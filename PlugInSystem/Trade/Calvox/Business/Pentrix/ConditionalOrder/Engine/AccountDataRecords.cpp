@@ -615,17 +615,17 @@ template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* 
 std::atomic<bool> g_shuffledNumbersAllowed{true};
 
 // WriteRows of the row writer this processor runs best.
-template <const auto& Fields, bool WithName, bool Unwritten = false, std::size_t FieldCount>
+template <const auto& Fields, bool WithName, std::size_t FieldCount>
 void WriteRowsAnyWay(BYTE* first, std::size_t recordSize, const CTextTable& table, int from, int to,
                      const SNameContext<FieldCount>& context)
 {
 #if defined(CALVOX_SHUFFLED_NUMBER_CELLS)
     if (HasSse41() && g_shuffledNumbersAllowed.load(std::memory_order_relaxed)) {
-        with_sse41::WriteRows<Fields, WithName, Unwritten>(first, recordSize, table, from, to, context);
+        with_sse41::WriteRows<Fields, WithName>(first, recordSize, table, from, to, context);
         return;
     }
 #endif
-    any_processor::WriteRows<Fields, WithName, Unwritten>(first, recordSize, table, from, to, context);
+    any_processor::WriteRows<Fields, WithName>(first, recordSize, table, from, to, context);
 }
 
 // Where a kind of record holds the security name, if it has one.
@@ -719,7 +719,7 @@ void WriteFrontBlocks(Item* records, const CTextTable* table, CRowBlocks* blocks
     std::vector<std::pair<int, int>> namesLeft;  // blocks written before the caller had found their names
     for (auto [from, to] = blocks->TakeFront(); from < to; std::tie(from, to) = blocks->TakeFront()) {
         Item* const first = records + (from - 1);
-        WriteRowsAnyWay<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
+        WriteRowsAnyWay<Fields, false>(first->data(), sizeof(Item), *table, from, to, context);
         if (names->FoundBelow(to))
             names->CopyInto(first, from, to);
         else
@@ -752,14 +752,11 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
     if (rows < 2)
         return items;
     const bool split = !onlyMoneyTypeZero && rows - 1 >= g_splitRows.load(std::memory_order_relaxed);
-    // A record for every data row at once, then as many as qualified: zeros where rows are
-    // filtered, else bytes the writing thread zeroes a record at a time just before it writes it,
-    // in its own core's cache (a zero fill of the whole list first cost as much as a tenth of the
-    // list's build, and left a worker's records to be fetched from the caller's core).
-    if (onlyMoneyTypeZero)
-        items.resize(static_cast<std::size_t>(rows - 1));
-    else
-        items.ResizeUnwritten(static_cast<std::size_t>(rows - 1));
+    // A record for every data row at once, then as many as qualified: bytes the writing thread
+    // zeroes a record at a time just before it writes it, in its own core's cache (a zero fill of
+    // the whole list first cost as much as a tenth of the list's build, and left a worker's
+    // records to be fetched from the caller's core).
+    items.ResizeUnwritten(static_cast<std::size_t>(rows - 1));
     Item* const records = items.begin();
     if (onlyMoneyTypeZero) {
         std::size_t count = 0;
@@ -777,7 +774,7 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
         for (int from = 1; from < rows; from += CRowBlocks::kBlock) {
             const int to = std::min(rows, from + CRowBlocks::kBlock);
             Item* const first = records + (from - 1);
-            WriteRowsAnyWay<Fields, true, true>(first->data(), sizeof(Item), *table, from, to, context);
+            WriteRowsAnyWay<Fields, true>(first->data(), sizeof(Item), *table, from, to, context);
             afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
         }
         return items;
@@ -795,7 +792,7 @@ List BuildItems(const CTextTable* table, const StockNameSuffix& suffix, bool onl
             rowNames.Find(*table, context);
             for (auto [from, to] = blocks.TakeBack(); from < to; std::tie(from, to) = blocks.TakeBack()) {
                 Item* const first = records + (from - 1);
-                WriteRowsAnyWay<Fields, false, true>(first->data(), sizeof(Item), *table, from, to, context);
+                WriteRowsAnyWay<Fields, false>(first->data(), sizeof(Item), *table, from, to, context);
                 rowNames.CopyInto(first, from, to);
                 afterBlock(std::span<Item>(first, static_cast<std::size_t>(to - from)), static_cast<Keep*>(nullptr));
             }
