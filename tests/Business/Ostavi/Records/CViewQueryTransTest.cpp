@@ -31,7 +31,7 @@ TEST(TransferRecordRules, TheCurrencyFilter)
     };
     const SCase cases[] = {
         {0, "0", true}, {0, "1", false}, {1, "1", true}, {1, "2", false}, {2, "2", true},   {2, "20", true},
-        {3, "0", true}, {3, "2", true},  {3, "", false}, {0, "", false},  {-1, "0", false}, {4, "0", false},
+        {3, "0", true}, {3, "2", true},  {3, "", true},  {0, "", false},  {-1, "0", false}, {4, "0", false},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(RecordPassesCurrency(c.item, c.moneytype), c.passes) << c.item << " " << c.moneytype;
@@ -104,16 +104,16 @@ TEST_F(RecordList, TheQueryAsksEveryCurrencyAndTheBoxFiltersTheRows)
     const reqdata_test::SentRequest& sent = manager.sent[0];
     EXPECT_EQ(sent.text, "FUN=410608&TBL_IN=fundid,moneytype,sno,extsno,qryoperway;880001,0,,,;");
     Answer(kRecords);
-    // "所有币种" at first: every row with a money type.
-    EXPECT_EQ(ListedSerials(), (std::vector<std::string>{"10001", "10002", "10003"}));
-    EXPECT_EQ(view->GetDlgItemText(V::kCount), "共 3 条");
+    // "所有币种" at first: every row, the one without a money type too.
+    EXPECT_EQ(ListedSerials(), (std::vector<std::string>{"10001", "10002", "10003", "10004"}));
+    EXPECT_EQ(view->GetDlgItemText(V::kCount), "共 4 条");
     EXPECT_EQ(view->List()->GetItemText(0, 1), "09:30:05");
     EXPECT_EQ(view->List()->GetItemText(0, 2), "银行转证券");
     EXPECT_EQ(view->List()->GetItemText(0, 3), "成功");
     EXPECT_EQ(view->List()->GetItemText(2, 3), "");
 
     const std::pair<int, std::vector<std::string>> filters[] = {
-        {0, {"10001"}}, {1, {"10003"}}, {2, {"10002"}}, {3, {"10001", "10002", "10003"}}};
+        {0, {"10001"}}, {1, {"10003"}}, {2, {"10002"}}, {3, {"10001", "10002", "10003", "10004"}}};
     for (const auto& [item, serials] : filters) {
         SCOPED_TRACE(item);
         ChooseCurrency(item);
@@ -144,7 +144,8 @@ TEST_F(RecordList, RowsTheListDoesNotShowHaveNoCellText)
     ChooseCurrency(3);
     Answer(kRecords);
     EXPECT_EQ(view->CellText(3, 0), "10003");
-    EXPECT_EQ(view->CellText(4, 0), "");
+    EXPECT_EQ(view->CellText(4, 0), "10004");
+    EXPECT_EQ(view->CellText(5, 0), "");
 }
 
 TEST_F(RecordList, NoRecordOfTheCurrencyShowsTheRedRowAndCountsZero)

@@ -5,7 +5,7 @@
 
 bool RecordPassesCurrency(int currencyItem, std::string_view moneytype)
 {
-    if (currencyItem < 0 || currencyItem > kAllCurrenciesItem || moneytype.empty())
+    if (currencyItem < 0 || currencyItem > kAllCurrenciesItem)
         return false;
     return PassesCurrency(CurrencyOfItem(currencyItem), moneytype);
 }

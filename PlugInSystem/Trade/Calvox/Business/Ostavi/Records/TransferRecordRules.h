@@ -7,7 +7,8 @@
 #include <string_view>
 
 // The currency box's item (0 人民币, 1 港币, 2 美元, 3 所有币种; -1 none) against a row's
-// "moneytype": a row without one, or no choice at all, passes nothing.
+// "moneytype": 所有币种 passes every row, a row without a money type too; a currency passes the
+// rows whose money type starts with its code; no choice at all passes nothing.
 [[nodiscard]] bool RecordPassesCurrency(int currencyItem, std::string_view moneytype);
 
 // A record's cell: "opertime" as hh:mm:ss, "banktranid" through the dictionary (mapped),
