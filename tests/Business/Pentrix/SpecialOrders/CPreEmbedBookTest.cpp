@@ -83,16 +83,44 @@ TEST(PreEmbedBook, FileHoldsWholeRecordsAndAMissingFileIsEmpty)
     EXPECT_EQ(missing.Save(), CPreEmbedBook::SaveResult::Saved);
     EXPECT_EQ(FileBytes(missing.FilePath()), "");
 
-    // 300 bytes: two records and 60 bytes of a third, which the next save drops.
-    const std::string bytes =
-        pre_embed::Serialize(Order("600000")) + pre_embed::Serialize(Order("000001")) + std::string(60, 'x');
+    const std::string bytes = pre_embed::Serialize(Order("600000")) + pre_embed::Serialize(Order("000001"));
     CPreEmbedBook book(temp.Path());
     ASSERT_TRUE(plat::WriteFileAtomic(book.FilePath(), bytes));
     ASSERT_TRUE(book.Load());
     ASSERT_EQ(book.Entries().size(), 2u);
     EXPECT_EQ(pre_embed::Text(book.Entries()[1].record.stkcode), "000001");
+    EXPECT_EQ(book.TakeLoadNotice(), "");
     EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Saved);
-    EXPECT_EQ(FileBytes(book.FilePath()), bytes.substr(0, 240));
+    EXPECT_EQ(FileBytes(book.FilePath()), bytes);
+}
+
+// A file cut inside its last record gives the whole records before it and is kept aside as it
+// was, under a name that says why (an earlier one of that name stays), and the user is told
+// once; the next save writes a new file of the whole records.
+TEST(PreEmbedBook, AFileCutInsideItsLastRecordIsKeptAsideAndTold)
+{
+    TempFolder temp;
+    const std::string cut = pre_embed::Serialize(Order("600000")) + pre_embed::Serialize(Order("000001")) +
+                            pre_embed::Serialize(Order("600036")).substr(0, 60);
+    CPreEmbedBook book(temp.Path());
+    ASSERT_TRUE(plat::WriteFileAtomic(book.FilePath() + ".cut-short", "earlier"));
+    ASSERT_TRUE(plat::WriteFileAtomic(book.FilePath(), cut));
+    ASSERT_TRUE(book.Load());
+    EXPECT_FALSE(book.ReadFailed());
+    ASSERT_EQ(book.Entries().size(), 2u);
+    EXPECT_EQ(pre_embed::Text(book.Entries()[1].record.stkcode), "000001");
+    const std::string kept = book.FilePath() + ".cut-short-2";
+    EXPECT_EQ(FileBytes(kept), cut);
+    EXPECT_EQ(FileBytes(book.FilePath() + ".cut-short"), "earlier");
+    EXPECT_FALSE(std::filesystem::exists(book.FilePath()));
+    EXPECT_EQ(book.TakeLoadNotice(), "预埋单文件不完整（最后一条记录不全）：\r\n" + book.FilePath() +
+                                         "\r\n原文件已原样保留为：\r\n" + kept +
+                                         "\r\n其中完整的2条预埋单已读出，将写入新的文件。");
+    EXPECT_EQ(book.TakeLoadNotice(), "");
+
+    EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Saved);
+    EXPECT_EQ(FileBytes(book.FilePath()), cut.substr(0, 240));
+    EXPECT_EQ(FileBytes(kept), cut);
 }
 
 TEST(PreEmbedBook, FailedReadWithholdsSavesUntilTheUserChangesTheBook)

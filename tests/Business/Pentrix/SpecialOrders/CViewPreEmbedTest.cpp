@@ -4,6 +4,7 @@
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Platform/FileIo.h"
 #include "Platform/VirtualKeys.h"
 #include "Platform/Widgets/CDialog.h"
 #include "support/ScriptedPresenter.h"
@@ -189,6 +190,27 @@ TEST_F(PreEmbedView, AnUnreadableOrUnwritableBookIsToldAsAnError)
     EXPECT_EQ(presenter.Boxes()[1].caption, "错误");
     EXPECT_EQ(presenter.Boxes()[1].text.rfind("预埋单文件保存失败", 0), 0u);
     EXPECT_TRUE(std::filesystem::is_directory(FilePath() + "/kept"));
+}
+
+TEST_F(PreEmbedView, ACutBookIsKeptAsideAndToldOnceAndItsWholeRecordsShown)
+{
+    const std::string cut = pre_embed::Serialize(PreEmbedOrder('1', "600000")) +
+                            pre_embed::Serialize(PreEmbedOrder('0', "000001")).substr(0, 100);
+    std::filesystem::create_directories(plugin->folder.Path() + "InfoCustom/1001");
+    ASSERT_TRUE(plat::WriteFileAtomic(FilePath(), cut));
+    presenter.AnswerNextBox(IDOK);
+    PreEmbedWnd* first = Make();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
+    EXPECT_NE(presenter.Boxes()[0].text.find(FilePath() + ".cut-short"), std::string::npos);
+    EXPECT_EQ(Codes(first), std::vector<std::string>{"600000"});
+    std::string kept;
+    ASSERT_TRUE(plat::ReadWholeFile(FilePath() + ".cut-short", kept));
+    EXPECT_EQ(kept, cut);
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), 120u);
+    // A second window of the account shares the book and tells nothing again.
+    (void)Make();
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
 }
 
 TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)

@@ -73,7 +73,23 @@ bool CPreEmbedBook::Load()
     for (std::size_t at = 0; at + pre_embed::kRecordSize <= bytes.size(); at += pre_embed::kRecordSize)
         m_entries.push_back({m_nextId++, pre_embed::Deserialize(bytes.data() + at)});
     m_readFailed = false;
+    if (bytes.size() % pre_embed::kRecordSize != 0)
+        KeepCutFileAside(m_entries.size());
     return true;
+}
+
+void CPreEmbedBook::KeepCutFileAside(std::size_t wholeRecords)
+{
+    m_loadNotice = "预埋单文件不完整（最后一条记录不全）：\r\n" + m_path + "\r\n";
+    std::string keptAs;
+    if (plat::KeepFileAside(m_path, "cut-short", &keptAs)) {
+        m_loadNotice += "原文件已原样保留为：\r\n" + keptAs + "\r\n其中完整的" + std::to_string(wholeRecords) +
+                        "条预埋单已读出，将写入新的文件。";
+        return;
+    }
+    // Left where it is, the file would be written over by the next save.
+    m_readFailed = true;
+    m_loadNotice += "该文件无法另存，修改预埋单之前不会写入该文件。";
 }
 
 CPreEmbedBook::SaveResult CPreEmbedBook::Save(plat::SWriteFailure* failure)

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CPreEmbedBook {
@@ -38,9 +39,16 @@ public:
     const std::string& FilePath() const { return m_path; }
     // Reads the file again. A missing file is an empty book; a failed read keeps the records
     // and withholds every save until a read succeeds or the book is changed, so a passing
-    // read error never wipes the file. Bytes after the last whole record are dropped.
+    // read error never wipes the file. A file whose last record is cut short gives its whole
+    // records and is renamed aside to "YMD.dat.cut-short" (or "-2" and on), so that the next save
+    // writes a new file and the cut one is kept as it was; when even the rename fails, the book
+    // is held as after a failed read.
     bool Load();
     bool ReadFailed() const { return m_readFailed; }
+    // What the last load has to tell the user (a cut file and where it was kept), once: empty
+    // after it was taken, and when there is nothing to tell. Every window of the account shares
+    // the book, so the first to take it tells it.
+    std::string TakeLoadNotice() { return std::exchange(m_loadNotice, {}); }
     // Writes through a temporary file renamed over the old one (the old file stays on failure,
     // the file and the reason then in failure when given).
     SaveResult Save(plat::SWriteFailure* failure = nullptr);
@@ -62,6 +70,7 @@ public:
 private:
     void Changed();
     void Notify();
+    void KeepCutFileAside(std::size_t wholeRecords);
 
     std::string m_path;
     Reader m_reader;
@@ -69,6 +78,7 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_nextId = 1;
     bool m_readFailed = false;
+    std::string m_loadNotice;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;
     int m_nextToken = 1;
 };

@@ -254,7 +254,9 @@ void CViewPreEmbed::OpenBook()
     }
     // Another window of the account changed the book: show what it holds now.
     m_bookToken = m_book->Subscribe([this] { RefreshList(); });
-    if (m_book->ReadFailed())
+    if (const std::string notice = m_book->TakeLoadNotice(); !notice.empty())
+        ShowBox(notice, "错误", MB_ICONERROR);
+    else if (m_book->ReadFailed())
         ShowBox("预埋单文件读取失败，修改预埋单之前不会写入该文件。", "错误", MB_ICONERROR);
     RefreshList();
     SaveBook();
