@@ -805,6 +805,68 @@ def order_settings_file():
     c.add("emptyFile", bytes(held))
 
 
+def pre_embed_record(market, code, name, buy, price, qty, date=20240607, fund=880001):
+    """A pre-placed order of the book file: 120 bytes, little-endian, the gaps zero."""
+    data = bytearray(120)
+    struct.pack_into("<i", data, 0, date)
+    data[4] = ord(market)
+    data[6:6 + len(b"A123456789")] = b"A123456789"
+    struct.pack_into("<q", data, 24, fund)
+    data[32:32 + len(code)] = code
+    name = gbk(name)[:40]
+    data[41:41 + len(name)] = name
+    struct.pack_into("<i", data, 84, buy)
+    data[88] = ord("B")
+    struct.pack_into("<d", data, 96, price)
+    struct.pack_into("<ii", data, 104, qty, 10)
+    data[112] = ord("0")
+    return bytes(data)
+
+
+def stock_order_files():
+    c = Corpus("stock_order_files")
+    records = [pre_embed_record("1", b"600000", "浦发银行", 1, 10.5, 100),
+               pre_embed_record("0", b"000001", "平安银行", 0, 12.34, 2000),
+               pre_embed_record("1", b"510300", "沪深300ETF", 1, 3.912, 500000)]
+    book = b"".join(records)
+    c.add("book", b"\x00" + book)
+    c.add("bookEmpty", b"\x00")
+    c.add("bookCutInsideTheLastRecord", b"\x00" + book[:300])
+    c.add("bookCutInsideTheFirstRecord", b"\x00" + book[:57])
+    # The flash-order settings: a fixed quantity, a ratio, a short file, fields out of range.
+    for name, fields in [("fixed", (0, 1000, 60)), ("ratio", (1, 0, 35)), ("outOfRange", (7, -5, 500))]:
+        c.add("flash" + name.capitalize(), b"\x01" + struct.pack("<iii", *fields))
+    c.add("flashShort", b"\x01" + struct.pack("<i", 1))
+    c.add("flashLong", b"\x01" + struct.pack("<iii", 0, 300, 60) + bytes(20))
+
+
+def risk_tip_settings():
+    c = Corpus("risk_tip_settings")
+    with open(os.path.join(ROOT, "tests/peers/TradingServer/fixtures/demo/public/RiskTipInfo.ini"), "rb") as f:
+        demo = f.read()
+    c.add("demo", demo)
+    c.add("demoCrLf", demo.replace(b"\n", b"\r\n"))
+    c.add("plain", b"[RiskTip]\nRiskTipBookType=1\nRiskTipBookVersion=2\nIsOpenRiskTipBook=0\nRiskTips=read\n")
+    c.add("longValues", b"[RiskTip]\nURL=" + b"h" * 300 + b"\nSDX_PARAM= 4 , 1.0 \nBSD_PARAM=" + gbk("版本") * 140 +
+          b"\n[BaseFundRiskTip]\nRiskTipBookSignType=" + gbk("类型") * 140 + b"\n")
+    c.add("noTips", b"[RiskTip]\nUSE_TEST_URL=1\nF_OP_USER=op\n")
+
+
+def registry_store():
+    c = Corpus("registry_store")
+    key = b"Software\\Velmora\\Ostrel\\Settings"
+    store = (b"[" + key + b"]\narg.selwnd=s:/selwnd=" + gbk("\\股票\\买入").replace(b"\\", b"\\\\") +
+             b"\nshowCmd=d:3\n\n[Software\\Velmora\\Ostrel\\Placement]\nleft=d:10\ntop=d:20\n\n")
+    for i, (k, name, text, data) in enumerate([
+            (key, b"arg.selwnd", b"/selwnd=\\x", store),
+            (key, b"SHOWCMD", b"", store),
+            (b"Software\\New", b"name", b"two\nlines\\ and \r", store),
+            (key, b"n", b"v", b"[" + key + b"]\r\nn=s:a\\\\b\\nc\r\nn=s:second\r\n[x=y]\n=s:nameless\n"),
+            (key, b"n", b"v", b"no key yet\nn=s:v\n[]\nn=d:99999999999\n[" + key + b"]\n"),
+            (b"bad]key", b"n", b"v", store)]):
+        c.add("store%d" % i, chunk(k) + chunk(name) + chunk(text) + data)
+
+
 def policy_options():
     c = Corpus("policy_options")
     sizes = {1020: 17, 1040: 14, 1042: 16, 1043: 16, 1050: 15, 1060: 19, 1070: 18, 1090: 16, 1150: 36,
@@ -1265,7 +1327,9 @@ def main():
                "policy_group_file": policy_group_file, "order_settings_file": order_settings_file,
                "policy_options": policy_options, "policy_answers": policy_answers,
                "policy_data_answers": policy_data_answers, "client_transfer": client_transfer,
-               "import_packets": import_packets, "fund_document_answer": fund_document_answer}
+               "import_packets": import_packets, "fund_document_answer": fund_document_answer,
+               "stock_order_files": stock_order_files, "risk_tip_settings": risk_tip_settings,
+               "registry_store": registry_store}
     for target in PLUGIN_WINDOWS:
         writers[target] = lambda target=target: plugin_windows(target)
     unknown = [target for target in args.targets if target not in writers]
