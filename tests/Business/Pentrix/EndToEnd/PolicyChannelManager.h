@@ -17,6 +17,8 @@
 
 class CPolicyChannelManager : public StubTradeBusiWndManager {
 public:
+    // The tests own it through this class: deleted as one, a client-link manager too.
+    virtual ~CPolicyChannelManager() = default;
     explicit CPolicyChannelManager(CKyvernHelper& helper) : m_helper(helper), m_account(2)
     {
         for (int i = 0; i < 2; ++i) {

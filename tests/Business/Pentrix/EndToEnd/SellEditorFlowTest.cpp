@@ -39,9 +39,9 @@ peers::trading::STradingServerPeerOptions EditorOptions()
     options.fixtures.answers["410203@600000"] = SecurityAnswer("1", "600000", "浦发银行");
     options.fixtures.answers["410203@000001"] = SecurityAnswer("0", "000001", "平安银行");
     options.fixtures.answers["410203@600002"] = SecurityAnswer("1", "600002", "风险警示");
-    options.fixtures.quotes["600000"] = {10.48f, 10.52f, 10.95f, {10.53f}, {10.52f}};
-    options.fixtures.quotes["000001"] = {11.25f, 11.20f, 11.40f, {11.21f}, {11.20f}};
-    options.fixtures.quotes["600002"] = {3.10f, 3.05f, 3.18f, {3.06f}, {3.05f}};
+    options.fixtures.quotes["600000"] = {10.48f, 10.52f, 10.95f, {10.53f}, {10.52f}, {}, {}};
+    options.fixtures.quotes["000001"] = {11.25f, 11.20f, 11.40f, {11.21f}, {11.20f}, {}, {}};
+    options.fixtures.quotes["600002"] = {3.10f, 3.05f, 3.18f, {3.06f}, {3.05f}, {}, {}};
     return options;
 }
 

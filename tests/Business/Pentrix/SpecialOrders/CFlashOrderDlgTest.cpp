@@ -291,7 +291,7 @@ TEST_F(FlashOrderDialog, ACommandWhileTheOrderIsOutIsIgnored)
     EXPECT_FALSE(MainEnabled());
     presenter.AnswerNextBox(IDOK);
     slot.Open(
-        [this](CWnd* parent) -> std::unique_ptr<IOrderCommandDialog> {
+        [](CWnd* parent) -> std::unique_ptr<IOrderCommandDialog> {
             std::unique_ptr<FlashDlg> made = Make("buy,600000,105000", parent);
             (void)made->Create();  // made already: the slot's own creation fails
             return made;

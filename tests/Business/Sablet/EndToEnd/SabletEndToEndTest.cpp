@@ -53,7 +53,7 @@ protected:
         if (HasFailure())
             return;
         peer->SetAnswer("410512", TodaysTrades(250));
-        object->Dialogs().SetExportHooks({[this](const std::string& path) { opened.push_back(path); }, {}});
+        object->Dialogs().SetExportHooks({[this](const std::string& path) { opened.push_back(path); }, {}, {}});
     }
     void TearDown() override
     {

@@ -229,7 +229,7 @@ BOOL COwnDrawMenu::AppendMenu(UINT flags, int id, const char* text)
 {
     if (!m_menuCreated)
         return FALSE;
-    m_entries.push_back({flags, id, text != nullptr ? text : ""});
+    m_entries.push_back({flags, id, text != nullptr ? text : "", {}});
     return TRUE;
 }
 

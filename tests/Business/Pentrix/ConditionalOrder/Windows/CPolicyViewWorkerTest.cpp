@@ -116,13 +116,15 @@ TEST_F(PolicyViewWorker, RebuildsFourHundredGroupsWhileTheUiThreadReadsTheStore)
     ASSERT_EQ(client.GroupList().size(), 400u);
     CPolicyViewWorker worker(Parts());
     ASSERT_TRUE(worker.Start(CPolicyViewWorker::kRebuildFromList));
-    std::size_t orders = 0;
+    // The UI thread reads every group's orders between the worker's steps.
+    std::size_t reads = 0;
     while (worker.Busy()) {
         worker.Dispatch();
         for (const SPolicyGroup* group : store.Groups())
-            orders += group->ItemCount();
+            reads += group->ItemCount() > 0 ? 1 : 0;
     }
     worker.Dispatch();
+    EXPECT_GT(reads, 0u);
     std::set<std::int32_t> live;
     for (const SPolicyGroup* group : store.Groups())
         if (group->IsLive())

@@ -198,7 +198,7 @@ protected:
     {
         view = new CViewWealthManageEx;
         // No worker thread: the jobs a test wants started it records through its own seams.
-        view->SetSeams({{}, {}, {}, {}, {}, {}, [](int) {}, [] { return true; }, {}});
+        view->SetSeams({{}, {}, {}, {}, {}, {}, [](int) {}, [] { return true; }, {}, {}, {}});
         if (beforeCreate)
             beforeCreate(*view);
         const BOOL made = view->Create(&hostView);
@@ -609,7 +609,7 @@ TEST_F(ConditionalOrderView, StatusTimerRefreshesOnlyWhileTheUserLooksAtTheView)
     ASSERT_EQ(Create(), TRUE);
     Settle();
     bool foreground = false;
-    view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [&foreground] { return foreground; }, {}});
+    view->SetSeams({{}, {}, {}, {}, {}, {}, {}, [&foreground] { return foreground; }, {}, {}, {}});
     fake.Advance(15'000);
     EXPECT_TRUE(Sent("6161").empty());
     foreground = true;
@@ -642,7 +642,8 @@ TEST_F(ConditionalOrderView, GroupsOfTheListStartTheRebuildAndAnswerTheLookups)
             AnswerGroupList(r, {SPageGroup{77, {1, 2}}});
     };
     view = new CViewWealthManageEx;
-    view->SetSeams({{}, {}, {}, {}, {}, {}, [&jobs](int job) { jobs.push_back(job); }, [] { return true; }, {}});
+    view->SetSeams(
+        {{}, {}, {}, {}, {}, {}, [&jobs](int job) { jobs.push_back(job); }, [] { return true; }, {}, {}, {}});
     ASSERT_EQ(view->Create(&hostView), TRUE);
     Settle();
     EXPECT_EQ(view->MatchingHeadCount(), 1u);

@@ -36,9 +36,9 @@ ColumnLayout Columns(int firstWidth)
 
 }  // namespace
 
-CMoreRedeemInfoDlg::CMoreRedeemInfoDlg(std::string code, const CTextTable& quantities, const CTextTable& dates,
+CMoreRedeemInfoDlg::CMoreRedeemInfoDlg(std::string code, const CTextTable& /*quantities*/, const CTextTable& dates,
                                        CWnd* parent)
-    : CDialog(parent), m_code(std::move(code)), m_quantities(quantities), m_dates(dates),
+    : CDialog(parent), m_code(std::move(code)), m_dates(dates),
       m_model(std::make_unique<CTableRowsModel>([this](int row, int column) { return CellText(row, column); }))
 {
 }

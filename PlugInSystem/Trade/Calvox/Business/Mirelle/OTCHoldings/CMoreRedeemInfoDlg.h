@@ -17,7 +17,9 @@ public:
     enum ControlId : int { kList = 11010, kHeld = 11119 };
     static constexpr const char* kNoRowsText = "没有相应的查询信息！";
 
-    // The answers are the view's and outlive the dialog.
+    // The answers are the view's and outlive the dialog. The view hands over the redeemable
+    // quantities beside the dates; the dialog shows the dates' rows and the sum of their shares,
+    // and reads nothing of the quantities.
     CMoreRedeemInfoDlg(std::string code, const CTextTable& quantities, const CTextTable& dates, CWnd* parent = nullptr);
     ~CMoreRedeemInfoDlg() override;
 
@@ -30,7 +32,6 @@ private:
     [[nodiscard]] std::string CellText(int tableRow, int column) const;
 
     std::string m_code;
-    const CTextTable& m_quantities;  // kept beside the dates, as the view hands both over
     const CTextTable& m_dates;
     std::unique_ptr<CTableRowsModel> m_model;
     CMgListCtrlBase* m_list = nullptr;

@@ -29,8 +29,9 @@ void EnableOkOnReadCheck(CWidgetWnd& dialog)
     dialog.EnableDlgItem(IDOK, dialog.IsDlgButtonChecked(CPDFBrowserDlg::kStatementId) == BST_CHECKED);
 }
 
-CPDFBrowserDlg::CPDFBrowserDlg(std::string address, std::string caption, const std::array<int, 4>& block, CWnd* parent)
-    : CDialog(parent), m_address(std::move(address)), m_caption(std::move(caption)), m_block(block)
+CPDFBrowserDlg::CPDFBrowserDlg(std::string address, std::string caption, const std::array<int, 4>& /*block*/,
+                               CWnd* parent)
+    : CDialog(parent), m_address(std::move(address)), m_caption(std::move(caption))
 {
 }
 

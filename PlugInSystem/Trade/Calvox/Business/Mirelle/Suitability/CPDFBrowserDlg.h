@@ -22,7 +22,7 @@ public:
     static constexpr int kStatementId = 11077;
     static constexpr int kRemainingId = 11011;
 
-    // block: four numbers the caller hands along; not used for placement.
+    // The four numbers the caller hands along are not used, for placement or otherwise.
     CPDFBrowserDlg(std::string address, std::string caption, const std::array<int, 4>& block, CWnd* parent = nullptr);
     ~CPDFBrowserDlg() override;
 
@@ -38,7 +38,6 @@ private:
 
     std::string m_address;
     std::string m_caption;
-    std::array<int, 4> m_block;
     std::unique_ptr<IWebBrowser> m_browser;
 };
 

@@ -15,7 +15,6 @@ namespace buy_item {
 namespace {
 
 constexpr std::size_t kMaxWholeDigits = 10;
-constexpr int kPriceDecimals = 4;
 constexpr double kMinPositive = 0.000001;
 
 bool IsDigit(char c)
