@@ -12,7 +12,8 @@ fi
 build/bin/trading-server-peer --port 18600 --settings build/bin/Settings \
   --fixtures tests/peers/TradingServer/fixtures/demo --hello 1 &
 peer=$!
-# The demo's document service: the e-contract documents the demo settings name.
+# The demo's document service: every document and page the demo settings name (the e-contract
+# documents, the fund summaries and risk disclosures, the disclosure pages of the web site).
 build/bin/fund-document-peer --port 9080 &
 documents=$!
 trap 'kill "$peer" "$documents" 2>/dev/null || true' EXIT

@@ -162,10 +162,15 @@ void CFundDocumentServicePeer::OnReadable(QTcpSocket* socket)
     // "GET /path HTTP/1.1": the path's own answer when it has one.
     const std::size_t pathStart = request.line.find(' ');
     const std::size_t pathEnd = request.line.find(' ', pathStart + 1);
-    const auto own = pathStart != std::string::npos
-                         ? m_pathAnswers.find(request.line.substr(pathStart + 1, pathEnd - pathStart - 1))
-                         : m_pathAnswers.end();
-    const Answer given = own != m_pathAnswers.end() ? own->second : Answer{m_status, m_answer, m_contentType};
+    const std::string path =
+        pathStart != std::string::npos ? request.line.substr(pathStart + 1, pathEnd - pathStart - 1) : std::string();
+    const auto own = m_pathAnswers.find(path);
+    Answer given = own != m_pathAnswers.end() ? own->second : Answer{m_status, m_answer, m_contentType};
+    if (own == m_pathAnswers.end() && m_answerer) {
+        Answer made;
+        if (m_answerer(path, &made.body, &made.contentType))
+            given = std::move(made);
+    }
     m_requests.push_back(std::move(request));
     const std::string answer = "HTTP/1.1 " + std::to_string(given.status) +
                                " OK\r\nContent-Type: " + given.contentType + "\r\n" +

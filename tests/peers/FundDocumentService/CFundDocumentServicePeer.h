@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ public:
     // Every file below folder at its path relative to the folder (PDF, HTML or plain bytes);
     // false when the folder cannot be read.
     bool ServeFolder(const std::string& folder);
+    // Answers a path that has no answer of its own when it can: true with the body and its type
+    // (status 200), false to leave the path to the answer for any path.
+    using PathAnswerer = std::function<bool(const std::string& path, std::string* body, std::string* contentType)>;
+    void SetPathAnswerer(PathAnswerer answerer) { m_answerer = std::move(answerer); }
     [[nodiscard]] bool Listening() const;
     // One more header line of every answer ("Location" of a redirect).
     void AddAnswerHeader(std::string name, std::string value);
@@ -62,6 +67,7 @@ private:
         std::string contentType;
     };
     std::map<std::string, Answer> m_pathAnswers;
+    PathAnswerer m_answerer;
     int m_status = 200;
     std::string m_answer;
     std::string m_contentType = "application/json";

@@ -1,7 +1,8 @@
-// The demo's document service: serves the files of a folder by their paths on a loopback port
-// (the demo settings name http://127.0.0.1:9080/econtract/...), until it is stopped.
-//   fund-document-peer [--port N] [--documents FOLDER]
+// The demo's document service: serves the files of a folder by their paths and the fund
+// documents the demo trading server names, on a loopback port (the demo settings name
+// http://127.0.0.1:9080/...), until it is stopped.
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+#include "peers/FundDocumentService/DemoDocuments.h"
 
 #include <QCoreApplication>
 
@@ -9,24 +10,52 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fund-document-peer [--port N] [--documents FOLDER]\n"
+    "  --port N            the loopback port to serve (default 9080; 0: one the system gives)\n"
+    "  --documents FOLDER  the folder whose files are served by path\n"
+    "                      (default: the demo's documents)\n"
+    "  --help              print this and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     std::uint16_t port = 9080;
     std::string folder = FUND_DOCUMENT_PEER_DEMO_DOCUMENTS;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--port")
-            port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
-        else if (option == "--documents")
-            folder = argv[i + 1];
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const bool valued = option == "--port" || option == "--documents";
+        if (!valued || i + 1 >= argc) {
+            std::fprintf(stderr, "fund-document-peer: %s %s\n%s", valued ? "no value for" : "unknown option",
+                         option.c_str(), kUsage);
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (option == "--documents") {
+            folder = value;
+            continue;
+        }
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || number > 65535) {
+            std::fprintf(stderr, "fund-document-peer: not a port: %s\n", value.c_str());
+            return 2;
+        }
+        port = static_cast<std::uint16_t>(number);
     }
+    QCoreApplication app(argc, argv);
     CFundDocumentServicePeer peer(CFundDocumentServicePeer::Transport::Plain, port);
-    peer.SetAnswer(404, "not found", "text/plain");
-    if (!peer.Listening() || !peer.ServeFolder(folder)) {
+    if (!peer.Listening() || !ServeDemoDocuments(peer, folder)) {
         std::fprintf(stderr, "fund-document-peer: cannot serve %s on 127.0.0.1:%u\n", folder.c_str(), port);
         return 1;
     }
-    std::fprintf(stderr, "fund-document-peer: serving %s on 127.0.0.1:%u\n", folder.c_str(), port);
+    std::fprintf(stderr, "fund-document-peer: serving %s on 127.0.0.1:%u\n", folder.c_str(), peer.Port());
     return app.exec();
 }

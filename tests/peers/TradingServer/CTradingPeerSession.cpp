@@ -409,7 +409,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             return AnswerPage(body, text, &m_peer.m_parsedAnswers);
         };
         // The OTC fund orders go to the fund order book, which takes their shares.
-        if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time))
+        if (auto fundOrder =
+                m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time, m_peer.m_answersGbk))
             return TextAnswer(*fundOrder);
         // Account openings, changes of the customer's record and e-contract signings are kept.
         if (auto kept = m_peer.m_fundCustomers.Accept(m_account, function, text))

@@ -4,8 +4,11 @@
 // setting (410806) is accepted and answered with its serial ("sno"). Redemptions and
 // conversions take their shares from the fund's available shares ("ofavl") of the shares
 // answer (410809), and every accepted order is listed by today's fund orders (410815) after the
-// fixtures' own rows. Texts in the code page. The owner serialises calls.
+// fixtures' own rows, with the columns those rows fill: the fund's company, name and accounts
+// from the shares answer (the company and name from the fund list, 410810, for a fund not held),
+// an amount of 0 (the order is in shares). Texts in the code page. The owner serialises calls.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +17,11 @@ namespace peers::trading {
 
 class CFundOrderBook {
 public:
-    // The answer of a fund order of account's request; nothing for other functions.
+    // The answer of a fund order of account's request; nothing for other functions. answersGbk:
+    // the peer's answers by function, where the fund is looked up.
     [[nodiscard]] std::optional<std::string> Accept(const std::string& account, const std::string& function,
-                                                    const std::string& requestGbk, std::int32_t date,
-                                                    std::int32_t time);
+                                                    const std::string& requestGbk, std::int32_t date, std::int32_t time,
+                                                    const std::map<std::string, std::string>& answersGbk = {});
     // The shares (410809) or today's orders (410815) answer of account with its orders applied;
     // other answers as they are.
     [[nodiscard]] std::string Apply(const std::string& account, const std::string& function,
@@ -31,6 +35,10 @@ private:
         std::string sno;
         std::string ofcode;
         std::string quantity;
+        std::string tacode;
+        std::string name;
+        std::string taacc;
+        std::string transacc;
         std::int32_t date = 0;
         std::int32_t time = 0;
     };

@@ -7,12 +7,18 @@
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/FundList/FundListPaths.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Messages/CommonMessages.h"
+#include "Common/ReqData/TextTableRequest.h"
+#include "Common/Request/CRequestTable.h"
 #include "Platform/Wait.h"
 #include "peers/TradingServer/PeerTextRequests.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -68,5 +74,101 @@ TEST_P(FundListsAgainstThePeer, OpenAndFillWithEveryRequestAnswered)
 
 INSTANTIATE_TEST_SUITE_P(Mirelle, FundListsAgainstThePeer, ::testing::ValuesIn(kLists),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "基金委托查询" after an OTC purchase and a redemption of the day, sent as the buying and the
+// redemption windows send them: the two new rows show every column, the fund company and name
+// and the amount (0 for the redemption, which is in shares) as the demo's own rows do, and
+// every time as "HH:MM:SS".
+class OrdersOfTheDayAgainstThePeer : public MirellePeerFixture {
+protected:
+    // The downloads of the login name the order states.
+    void SetUp() override
+    {
+        MirellePeerFixture::SetUp();
+        central_test::CStandInProgress progress;
+        ASSERT_TRUE(object->PostLoginDownloads(&progress));
+        progress.CloseWindow();
+    }
+    // Sends one row of fields under function for the demo account and waits for its answer.
+    void Send(const char* function, std::initializer_list<std::pair<const char*, const char*>> fields)
+    {
+        CRequestTable table(function);
+        table.BeginRow();
+        for (const auto& [name, value] : fields)
+            table.AddField(name, value);
+        table.EndRow();
+        CWnd reply;
+        ASSERT_TRUE(reply.CreateMessageWindow());
+        bool answered = false;
+        reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM, LPARAM) -> LRESULT {
+            answered = true;
+            return 0;
+        });
+        unsigned id = 0;
+        ASSERT_TRUE(SendTextTableRequest(*object->Manager(), table, &id, reply.GetSafeHwnd()));
+        EXPECT_EQ(plat::PumpUntil([&] { return answered; }, kFlowCapMs), plat::WaitOutcome::Done) << function;
+        reply.DestroyWindow();
+    }
+};
+
+TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShowTheirColons)
+{
+    Send("410801", {{"fundid", "100200300"},
+                    {"tacode", "0"},
+                    {"ofcode", "960001"},
+                    {"trdid", "240022"},
+                    {"orderamt", "1000.00"},
+                    {"orderqty", ""}});
+    Send("410803", {{"fundid", "100200300"},
+                    {"tacode", "0"},
+                    {"ofcode", "960005"},
+                    {"trdid", "240024"},
+                    {"orderamt", ""},
+                    {"orderqty", "100"},
+                    {"redeemtype", "0"}});
+    window = new CFundListDataView("\\基金\\场外基金\\场外基金查询\\基金委托查询");
+    ASSERT_EQ(window->Create(&hostView), TRUE);
+    static_cast<QPushButton*>(window->RefreshButton())->click();
+    // 105 rows of history, the demo's two of today and the two new ones.
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() == 109; }, kFlowCapMs),
+              plat::WaitOutcome::Done)
+        << window->List()->GetItemCount();
+    const CMgListCtrlBase& list = *window->List();
+    const auto columnOf = [&](const char* title) {
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            if (list.GetColumn(column).title == title)
+                return column;
+        ADD_FAILURE() << title;
+        return 0;
+    };
+    const auto rowOf = [&](const char* number) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, columnOf("委托编号")) == number)
+                return row;
+        ADD_FAILURE() << number;
+        return 0;
+    };
+    const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_TRUE(time.match(QString::fromStdString(list.GetItemText(row, columnOf("委托时间")))).hasMatch())
+            << row << " " << list.GetItemText(row, columnOf("委托时间"));
+    struct Expected {
+        const char* number;
+        const char* company;
+        const char* name;
+        const char* amount;
+    };
+    for (const Expected& e : {Expected{"8001", "演示基金管理有限公司", "演示债券型基金0001", "1000.00"},
+                              Expected{"6001", "演示基金管理有限公司", "演示美元债基金0005", "0"}}) {
+        SCOPED_TRACE(e.number);
+        const int row = rowOf(e.number);
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            EXPECT_FALSE(list.GetItemText(row, column).empty()) << list.GetColumn(column).title;
+        EXPECT_EQ(list.GetItemText(row, columnOf("基金公司")), e.company);
+        EXPECT_EQ(list.GetItemText(row, columnOf("基金名称")), e.name);
+        EXPECT_EQ(list.GetItemText(row, columnOf("委托金额")), e.amount);
+    }
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // conversions take from the holdings answer of their own account, and today's orders listing
 // every accepted order after the fixture's rows; the one-fund lookup within a company.
 #include "peers/TradingServer/FundOrderBook.h"
+#include "Platform/GbkCodec.h"
 #include "peers/TradingServer/OtcFundOrders.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,27 @@ TEST(FundOrderBook, OrdersAreAnsweredWithASerialAndTakeTheirShares)
     EXPECT_EQ(book.Apply("A", "410502", "FUN=410502&TBL_OUT=x;1;"), "FUN=410502&TBL_OUT=x;1;");
 }
 
-TEST(FundOrderBook, TodaysOrdersListTheAcceptedOrdersAfterTheFixtures)
+// Each accepted order fills the columns of the fixture's rows: the fund's company, name and
+// accounts as the account holds it (as the fund list names a fund not held), the amount 0 of an
+// order in shares, its trade id and name.
+TEST(FundOrderBook, TodaysOrdersListTheAcceptedOrdersAfterTheFixturesWithTheirColumns)
 {
+    const std::map<std::string, std::string> answers{
+        {"410809", "FUN=410809&TBL_OUT=tacode,ofcode,ofname,taacc,transacc;98,960005,Held5,TA5,TR5;"},
+        {"410810", "FUN=410810&TBL_OUT=tacode,ofcode,ofname;98,960005,Listed5;99,960001,Listed1;"},
+    };
     CFundOrderBook book;
-    (void)book.Accept("A", "410803", Order("410803", "960005", "100"), 20240315, 93000);
-    (void)book.Accept("A", "410806", Order("410806", "960001", ""), 20240315, 93200);
+    (void)book.Accept("A", "410803", Order("410803", "960005", "100"), 20240315, 93000, answers);
+    (void)book.Accept("A", "410806", Order("410806", "960001", ""), 20240315, 93200, answers);
+    const std::string columns = "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,tacode,ofcode,ofname,businesscode,"
+                                "orderamt,orderqty,status,poststr,sno,fundid,taacc,transacc,trdid,trdname;";
     EXPECT_EQ(book.Apply("A", "410815",
-                         "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
-                         "20240315,090000,5001,960001,022,0,2,5001;"),
-              "FUN=410815&TBL_OUT=orderdate,opertime,ordersno,ofcode,businesscode,orderqty,status,poststr;"
-              "20240315,090000,5001,960001,022,0,2,5001;20240315,093000,6001,960005,024,100,0,6001;"
-              "20240315,093200,6002,960001,029,,0,6002;");
+                         columns + "20240315,090000,5001,98,960001,F1,022,10.00,0,2,5001,5001,A,T,R,"
+                                   "240022,x;"),
+              columns + "20240315,090000,5001,98,960001,F1,022,10.00,0,2,5001,5001,A,T,R,240022,x;" +
+                  "20240315,093000,6001,98,960005,Held5,024,0,100,0,6001,6001,A,TA5,TR5,240024," +
+                  plat::Utf8ToGbk("赎回") + ";20240315,093200,6002,99,960001,Listed1,029,0,0,0,6002,6002,A,,,240029," +
+                  plat::Utf8ToGbk("分红设置") + ";");
 }
 
 TEST(OtcFundInfo, AFundIsLookedUpWithinTheCompanyAskedForWhereTheDemoListsIt)

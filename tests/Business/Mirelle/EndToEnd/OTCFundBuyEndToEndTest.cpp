@@ -8,6 +8,7 @@
 #include "Business/Mirelle/OTCTrade/COTCFundBuy.h"
 #include "Business/Mirelle/Plugin/CMirelleObject.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
+#include "Business/Pentrix/EndToEnd/FreshProgramFolder.h"
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
@@ -39,19 +40,37 @@ protected:
 
     void SetUp() override
     {
+        if (freshInstall)
+            LayOutProgramFolder(Program());
         CentralWithHost::SetUp();
         peer = StartDemoPeer(Program());
         ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
-        // The fund plug-in started on a program folder with its risk-tip settings.
-        std::filesystem::create_directories(temp.File("fund/Settings"));
-        std::ofstream(temp.File("fund/Settings/RiskTipInfo.ini"))
-            << "[RiskTip]\nRiskTipBookType=11\nRiskTipBookVersion=1.0\nIsOpenRiskTipBook=1\nSDX_PARAM=21,1.0\n"
-               "BSD_PARAM=22,1.0\nRiskTips=read\n";
         fundHost.manager = object->Manager();
-        fundHost.appDir = temp.File("fund/");
-        plugin = new CMirelleObject;
-        ASSERT_EQ(plugin->Initialize(&fundHost), TRUE);
+        if (freshInstall) {
+            // The host starts the fund plug-in from the program folder before anyone logs in;
+            // the login brings the risk tips as its public file.
+            fundHost.appDir = Program();
+            plugin = new CMirelleObject;
+            ASSERT_EQ(plugin->Initialize(&fundHost), TRUE);
+            ASSERT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+        }
+        // The login, and its downloads, which name the dictionaries' codes.
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        CStandInProgress progress;
+        ASSERT_TRUE(object->PostLoginDownloads(&progress));
+        progress.CloseWindow();
+        if (freshInstall) {
+            ASSERT_TRUE(FetchRiskTipsAsTheLoginDoes(*object));
+        } else {
+            // The fund plug-in started on a program folder with its risk-tip settings.
+            std::filesystem::create_directories(temp.File("fund/Settings"));
+            std::ofstream(temp.File("fund/Settings/RiskTipInfo.ini"))
+                << "[RiskTip]\nRiskTipBookType=11\nRiskTipBookVersion=1.0\nIsOpenRiskTipBook=1\nSDX_PARAM=21,1.0\n"
+                   "BSD_PARAM=22,1.0\nRiskTips=read\n";
+            fundHost.appDir = temp.File("fund/");
+            plugin = new CMirelleObject;
+            ASSERT_EQ(plugin->Initialize(&fundHost), TRUE);
+        }
         (void)parent.CreateWidgetWindow(nullptr);
         parent.MoveWindow(0, 0, 900, 500);
     }
@@ -73,6 +92,40 @@ protected:
         return plat::PumpUntil(done, kFlowCapMs) == plat::WaitOutcome::Done;
     }
 
+    // Opens the buying window (purchase: "基金申购") and types a listed fund's code and an amount.
+    void OpenAndFill(bool purchase, const char* fund, const char* amount)
+    {
+        window = static_cast<COTCFundBuy*>(COTCFundBuy::MakePrototype("", purchase));
+        ASSERT_EQ(window->Create(&hostView), TRUE);
+        window->GetWidget()->show();
+        ASSERT_TRUE(Await([&] { return window->AvailableMoney() > 0.0; }));
+        auto* code = static_cast<QLineEdit*>(window->GetDlgItem(COTCFundBuy::kCode));
+        code->setFocus();
+        QTest::keyClicks(code, fund);
+        ASSERT_TRUE(Await([&] { return window->List()->GetItemCount() == 1; }));
+        QTest::keyClicks(static_cast<QLineEdit*>(window->GetDlgItem(COTCFundBuy::kAmount)), amount);
+    }
+    // Answers the next dialogs of the submit with answer, noting each one's kind and the
+    // suitability notice's text.
+    void NoteDialogs(int count, int answer = IDOK)
+    {
+        for (int i = 0; i < count; ++i)
+            presenter.RunNextDialog([this, answer](CDialog& d) {
+                if (dynamic_cast<CFundInfoBrowserDlg*>(&d) != nullptr) {
+                    dialogs.push_back("summary");
+                } else if (dynamic_cast<CFundRiskTipBrowserDlg*>(&d) != nullptr) {
+                    dialogs.push_back("riskBook");
+                } else if (auto* web = dynamic_cast<mirelle::CWebConfirmDlg*>(&d)) {
+                    dialogs.push_back(web->IsAddress() ? "page" : "notice");
+                    if (!web->IsAddress())
+                        noticeText = web->PageText();
+                } else {
+                    dialogs.push_back("other");
+                }
+                return answer;
+            });
+    }
+
     ScriptedPresenter presenter;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
     PluginTestHost fundHost;
@@ -80,46 +133,27 @@ protected:
     CWidgetWnd parent;
     StubHostView hostView{parent};
     COTCFundBuy* window = nullptr;
+    bool freshInstall = false;
+    std::vector<std::string> dialogs;  // the kinds NoteDialogs saw
+    std::string noticeText;
 };
 
 TEST_F(OTCFundBuyAgainstThePeer, ASubscriptionGoesOutAndShowsInTodaysFundOrders)
 {
-    window = static_cast<COTCFundBuy*>(COTCFundBuy::MakePrototype("", false));
-    ASSERT_EQ(window->Create(&hostView), TRUE);
-    window->GetWidget()->show();
-    ASSERT_TRUE(Await([&] { return window->AvailableMoney() > 0.0; }));
-    auto* code = static_cast<QLineEdit*>(window->GetDlgItem(COTCFundBuy::kCode));
-    code->setFocus();
-    QTest::keyClicks(code, "970001");
-    ASSERT_TRUE(Await([&] { return window->List()->GetItemCount() == 1; }));
+    OpenAndFill(false, "970001", "1000.00");
     EXPECT_EQ(static_cast<QLineEdit*>(window->GetDlgItem(COTCFundBuy::kName))->text().toStdString(),
               "演示新发成长混合");
-    QTest::keyClicks(static_cast<QLineEdit*>(window->GetDlgItem(COTCFundBuy::kAmount)), "1000.00");
 
     // The summary, the first-trade book, the suitability notice and the high-risk page.
-    std::vector<std::string> shown;
-    std::string notice;
-    for (int i = 0; i < 4; ++i)
-        presenter.RunNextDialog([&shown, &notice](CDialog& d) {
-            if (dynamic_cast<CFundInfoBrowserDlg*>(&d) != nullptr) {
-                shown.push_back("summary");
-            } else if (dynamic_cast<CFundRiskTipBrowserDlg*>(&d) != nullptr) {
-                shown.push_back("riskBook");
-            } else if (auto* web = dynamic_cast<mirelle::CWebConfirmDlg*>(&d)) {
-                shown.push_back(web->IsAddress() ? "page" : "notice");
-                if (!web->IsAddress())
-                    notice = web->PageText();
-            }
-            return IDOK;
-        });
+    NoteDialogs(4);
     // The central plug-in's confirmation dialog, then the order's answer.
     presenter.RunNextDialog([](CDialog&) { return IDOK; });
     presenter.AnswerNextBox(IDOK);
     auto* submit = static_cast<QPushButton*>(window->GetDlgItem(COTCFundBuy::kSubmit));
     submit->click();
-    EXPECT_EQ(shown, (std::vector<std::string>{"summary", "riskBook", "notice", "page"}));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"summary", "riskBook", "notice", "page"}));
     // The brokerage's name, from the deployment settings the program ships.
-    EXPECT_NE(notice.find("演示证券股份有限公司"), std::string::npos) << notice;
+    EXPECT_NE(noticeText.find("演示证券股份有限公司"), std::string::npos) << noticeText;
     ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
     EXPECT_EQ(presenter.Boxes().back().caption, "委托提示");
     EXPECT_EQ(presenter.Boxes().back().text, "此次基金委托发送成功，委托编号：8001\r\n");
@@ -180,6 +214,29 @@ TEST_F(OTCFundBuyAgainstThePeer, APurchaseListsTheOpenFundTypedAndNothingOfTheCo
     EXPECT_EQ(text(COTCFundBuy::kNav), "");
 }
 
+// A fund that does not suit the investor (960004: risk level 5 against the investor's 成长型,
+// type 股票型 outside the investor's types, a period that agrees): the warning names the demo's
+// fields by their names and the confirmation lists the two fields that do not match, and only
+// those; the high-risk page follows, and cancelling it sends no order.
+TEST_F(OTCFundBuyAgainstThePeer, AnUnsuitableFundsWarningNamesTheFieldsThatDoNotMatch)
+{
+    OpenAndFill(true, "960004", "1000.00");
+    NoteDialogs(1);
+    NoteDialogs(1, IDCANCEL);
+    static_cast<QPushButton*>(window->GetDlgItem(COTCFundBuy::kSubmit))->click();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"notice", "page"}));
+    for (const char* part :
+         {"金融产品不适当警示及客户投资确认书", "您的风险承受能力等级为：<B>[成长型]</B>",
+          "您拟投资的金融产品风险等级为：<B>[高风险]</B>", "您的投资期限为：<B>[一个月]</B>",
+          "您拟投资的金融产投资期限为：<B>[一年]</B>", "您的投资品种为：<B>[货币型、债券型、混合型]</B>",
+          "您拟投资的金融产品投资品种为：<B>[股票型]</B>",
+          "1. 该产品的风险等级高于本人的风险承受能力；<BR>2. 该产品的投资品种不在本人的投资品种之内。"})
+        EXPECT_NE(noticeText.find(part), std::string::npos) << part << "\n" << noticeText;
+    EXPECT_EQ(noticeText.find("投资期限与本人"), std::string::npos) << noticeText;
+    EXPECT_EQ(noticeText.find("[]"), std::string::npos) << noticeText;
+    EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410801"), 0u);
+}
+
 TEST_F(OTCFundBuyAgainstThePeer, AnUnknownFundCodeIsRefusedByTheCounter)
 {
     window = static_cast<COTCFundBuy*>(COTCFundBuy::MakePrototype("", true));
@@ -189,6 +246,40 @@ TEST_F(OTCFundBuyAgainstThePeer, AnUnknownFundCodeIsRefusedByTheCounter)
     ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
     EXPECT_EQ(presenter.Boxes().back().text, "基金代码999999不存在");
     EXPECT_EQ(window->List()->GetItemCount(), 0);
+}
+
+// A fresh install as scripts/run.sh lays it out: the fund plug-in started before the login on a
+// program folder without risk tips, the login as the program makes it, and then "基金申购" of
+// the demo's 960001 goes through at once, without a restart: the first-trade risk disclosure,
+// the suitability notice (the fund suits the investor, and says so with the demo's names) and
+// the confirmation, then the order's answer.
+class FreshInstallFundBuyAgainstThePeer : public OTCFundBuyAgainstThePeer {
+protected:
+    void SetUp() override
+    {
+        freshInstall = true;
+        OTCFundBuyAgainstThePeer::SetUp();
+    }
+};
+
+TEST_F(FreshInstallFundBuyAgainstThePeer, TheLoginBringsTheRiskTipsAndAPurchaseGoesThroughAtOnce)
+{
+    OpenAndFill(true, "960001", "1000.00");
+    NoteDialogs(2);
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });  // the central plug-in's confirmation
+    presenter.AnswerNextBox(IDOK);
+    static_cast<QPushButton*>(window->GetDlgItem(COTCFundBuy::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
+    EXPECT_EQ(presenter.Boxes().back().text, "此次基金委托发送成功，委托编号：8001\r\n");
+    for (const auto& box : presenter.Boxes())
+        EXPECT_EQ(box.text.find("RiskTipInfo"), std::string::npos) << box.text;
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"riskBook", "notice"}));
+    for (const char* part :
+         {"适当性匹配结果确认书（一式两份）", "您的风险承受能力等级为：<B>[成长型]</B>",
+          "风险等级为：<B>[中低风险]</B>", "投资期限为：<B>[三个月]</B>", "所属投资品种为：<B>[债券型]</B>"})
+        EXPECT_NE(noticeText.find(part), std::string::npos) << part << "\n" << noticeText;
+    EXPECT_EQ(noticeText.find("[]"), std::string::npos) << noticeText;
+    EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410801"), 1u);
 }
 
 }  // namespace

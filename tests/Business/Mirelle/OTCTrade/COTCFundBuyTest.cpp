@@ -192,8 +192,8 @@ TEST_F(OTCFundBuy, TheChecksRefuseInTheirOrderWithTheirTexts)
         {"noName", true, "970005", "100", 0, "请输入正确的基金代码！"},
         {"zero", false, "970001", "0", 0, "输入的认购金额无效！"},
         {"empty", false, "970001", "", 0, "输入的认购金额无效！"},
-        {"zeroPurchase", true, "970002", "0", 0, "输入的认购金额无效！"},
-        {"emptyPurchase", true, "970002", "", 0, "输入的认购金额无效！"},
+        {"zeroPurchase", true, "970002", "0", 0, "输入的申购金额无效！"},
+        {"emptyPurchase", true, "970002", "", 0, "输入的申购金额无效！"},
         {"noDividend", false, "970001", "100", -1, "请选择分红方式！"},
     };
     for (const CheckCase& c : cases) {
@@ -483,7 +483,7 @@ TEST_F(OTCFundBuy, TheAmountTakesOnlyNumbersAndTheOrderCarriesWhatWasRead)
 {
     using namespace order_field_test;
     firstTrade = "0";
-    const SOutcomes outcomes = AmountOutcomes("orderamt", "输入的认购金额无效！");
+    const SOutcomes outcomes = AmountOutcomes("orderamt", "输入的申购金额无效！");
     for (const SInputCase& input : kAmountInputs) {
         for (const EInputWay way : kWays) {
             const bool typed = way == EInputWay::Typed;

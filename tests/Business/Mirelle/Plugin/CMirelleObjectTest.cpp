@@ -193,7 +193,7 @@ TEST_F(MirellePlugin, AnUnknownIdOrKindMakesNothingAndLeavesNothingBehind)
     delete object;
 }
 
-TEST_F(MirellePlugin, InitializeReadsTheRiskTipSettingsOnce)
+TEST_F(MirellePlugin, InitializeReadsTheRiskTipSettingsAndTheFileAgainOnceItChanged)
 {
     TempFolder folder;
     std::filesystem::create_directories(folder.File("Settings"));
@@ -217,9 +217,13 @@ TEST_F(MirellePlugin, InitializeReadsTheRiskTipSettingsOnce)
     EXPECT_EQ(object->GetUnsuitableSignType(), "12");
     EXPECT_EQ(object->GetUnsuitableSignVersion(), "2.0");
     EXPECT_EQ(object->UseTestUrl(), 1);
-    // Read once: a later change of the file is not seen.
+    // The login replaces the file: what it wrote counts from the next question on, and a file
+    // taken away leaves nothing behind.
     ASSERT_TRUE(plat::WriteFileAtomic(file, "[RiskTip]\r\nRiskTipBookType=8\r\n"));
-    EXPECT_EQ(object->GetRiskTipBookType(), "7");
+    EXPECT_EQ(object->GetRiskTipBookType(), "8");
+    EXPECT_EQ(object->GetIsOpenRiskTipBook(), "");
+    std::filesystem::remove(file);
+    EXPECT_EQ(object->GetRiskTipBookType(), "");
     object->Uninitialize();
     EXPECT_EQ(CMirelleObject::Current(), nullptr);
 }

@@ -142,6 +142,50 @@ TEST(SuitabilityNotice, PastedValuesAreEscapedAndTheInvestorTypesNamedOnce)
     EXPECT_EQ(suitable.rfind("</TBODY></TABLE></BODY></HTML>"), suitable.size() - 30);
 }
 
+// The investor's confirmation of a warning lists the fields of the fund that do not match, and
+// only those, numbered from 1; a field the counter left empty and a code the dictionary lacks
+// are named as such, never as "[]" or a bare code.
+TEST(SuitabilityNotice, TheWarningListsOnlyTheFieldsThatDoNotMatch)
+{
+    constexpr const char* kLevel = "该产品的风险等级高于本人的风险承受能力";
+    constexpr const char* kPeriod = "该产品的投资期限与本人的投资期限不匹配";
+    constexpr const char* kType = "该产品的投资品种不在本人的投资品种之内";
+    struct Case {
+        const char* name;
+        SSuitabilityMatchRecord record;
+        std::string points;
+    };
+    const Case cases[] = {
+        {"level", Record("3", "3", "3", "3"), std::string("1. ") + kLevel + "。"},
+        {"period", Record("5", "1", "3", "3", "2", "1"), std::string("1. ") + kPeriod + "。"},
+        {"type", Record("5", "1", "1,35", "3"), std::string("1. ") + kType + "。"},
+        {"all", Record("", "0", "", "0", "2", "1"),
+         std::string("1. ") + kLevel + "；<BR>2. " + kPeriod + "；<BR>3. " + kType + "。"},
+    };
+    DictManager manager;
+    FundOwner owner(&manager);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string html = owner.data->BuildUnsuitableNoticeHtml(c.record, "演示证券");
+        EXPECT_NE(html.find("FONT-WEIGHT: bold\">" + c.points + "</P>"), std::string::npos) << html;
+    }
+
+    class PartialDictionary final : public ScriptedManager {
+    public:
+        const char* GetDictItemName(const char*, const char* code) override
+        {
+            return std::string(code) == "1" ? "一个月" : "";
+        }
+    } partial;
+    FundOwner lacking(&partial);
+    const std::string html = lacking.data->BuildUnsuitableNoticeHtml(Record("", "7", "", "1", "1", "1"), "演示证券");
+    EXPECT_NE(html.find("您的风险承受能力等级为：<B>[未提供]</B>"), std::string::npos) << html;
+    EXPECT_NE(html.find("您拟投资的金融产品风险等级为：<B>[未知（代码7）]</B>"), std::string::npos) << html;
+    EXPECT_NE(html.find("您的投资期限为：<B>[一个月]</B>"), std::string::npos) << html;
+    EXPECT_NE(html.find("您的投资品种为：<B>[未提供]</B>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("[]"), std::string::npos) << html;
+}
+
 TEST(SuitabilityNotice, AListOfManyTypesIsNeverCut)
 {
     DictManager manager;

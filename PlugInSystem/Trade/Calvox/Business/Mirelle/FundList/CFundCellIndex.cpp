@@ -43,7 +43,7 @@ void SetValueRule(SFundColumnRule& rule, std::string_view key, EFundListPath pat
         }
     if (key == "ectype" && path == P::EContracts)
         rule.value = EFundValueRule::ContractType;
-    else if (key == "opertime" && IsOneOf(path, {P::ExchangeOrders, P::ExchangeOrderHistory}))
+    else if (key == "opertime" && IsOneOf(path, {P::ExchangeOrders, P::ExchangeOrderHistory, P::FundOrders}))
         rule.value = EFundValueRule::OperTime;
     else if (key == "matchtime" && IsOneOf(path, {P::ExchangeTrades, P::ExchangeTradeHistory}))
         rule.value = EFundValueRule::MatchTime;

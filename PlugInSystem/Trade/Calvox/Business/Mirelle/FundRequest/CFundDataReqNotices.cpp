@@ -54,6 +54,29 @@ std::string Underlined(const std::string& code)
 }
 
 constexpr const char* kEmpty = "<P>&nbsp;</P>";
+constexpr const char* kNotGiven = "未提供";
+
+// The numbered points of the investor's confirmation: each field of the fund that does not
+// agree with the investor's, and only those.
+std::string MismatchPoints(const SSuitabilityMatchRecord& record)
+{
+    const SSuitabilityFields fields = MatchSuitabilityFields(record);
+    std::string points;
+    int number = 0;
+    const auto add = [&](bool matches, const char* text) {
+        if (matches)
+            return;
+        if (!points.empty())
+            points += "<BR>";
+        points += std::to_string(++number) + ". " + text;
+    };
+    add(fields.riskLevel, "该产品的风险等级高于本人的风险承受能力；");
+    add(fields.period, "该产品的投资期限与本人的投资期限不匹配；");
+    add(fields.investmentType, "该产品的投资品种不在本人的投资品种之内；");
+    if (!points.empty())
+        points.replace(points.size() - 3, 3, "。");  // the last point ends the list
+    return points;
+}
 
 // The characters of a label, one a line.
 std::string Vertical(const QString& label)
@@ -71,8 +94,14 @@ std::string Vertical(const QString& label)
 
 std::string CFundDataReq::DictName(const char* dictionary, const std::string& code) const
 {
+    // Never an empty pair of brackets or a bare code the investor cannot read: a field the
+    // counter left empty says so, and a code the dictionary lacks is named as unknown.
+    if (code.empty())
+        return kNotGiven;
     const char* name = m_manager != nullptr ? m_manager->GetDictItemName(dictionary, code.c_str()) : nullptr;
-    return Escaped(name != nullptr && *name != '\0' ? name : code);
+    if (name == nullptr || *name == '\0')
+        return "未知（代码" + Escaped(code) + "）";
+    return Escaped(name);
 }
 
 std::string CFundDataReq::InvestorTypeNames(const std::string& types) const
@@ -85,7 +114,7 @@ std::string CFundDataReq::InvestorTypeNames(const std::string& types) const
             names += "、";
         names += DictName("Ntzpz", code);
     }
-    return names;
+    return names.empty() ? kNotGiven : names;
 }
 
 std::string CFundDataReq::BuildSuitableNoticeHtml(const SSuitabilityMatchRecord& record,
@@ -137,8 +166,7 @@ std::string CFundDataReq::BuildUnsuitableNoticeHtml(const SSuitabilityMatchRecor
     html += TextCell(
         Prose(Escaped(companyName)) +
         Prose("本人已认真阅读贵公司就金融产品" + code + "出具的不适当警示，知晓该产品与本人的适当性不匹配：") +
-        Prose("1. 该产品的风险等级高于本人的风险承受能力；<BR>2. 该产品的投资品种不在本人的投资品种之内。", true) +
-        Prose("本人坚持购买该产品，自愿承担由此产生的一切后果。", true) + kEmpty);
+        Prose(MismatchPoints(record), true) + Prose("本人坚持购买该产品，自愿承担由此产生的一切后果。", true) + kEmpty);
     html += "</TR>";
     html += kEnd;
     return html;

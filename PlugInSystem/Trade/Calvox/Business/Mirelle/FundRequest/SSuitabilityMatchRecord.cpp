@@ -33,11 +33,18 @@ SSuitabilityMatchRecord MakeSuitabilityMatchRecord(const char* fundCode, const C
     return record;
 }
 
+SSuitabilityFields MatchSuitabilityFields(const SSuitabilityMatchRecord& record)
+{
+    SSuitabilityFields fields;
+    fields.riskLevel = std::atoi(record.investorRiskLevel.c_str()) - 1 >= std::atoi(record.fundRiskLevel.c_str());
+    fields.investmentType = IsNumberInList(record.investorTypes.c_str(), record.fundType.c_str()) != FALSE;
+    fields.period = std::atoi(record.fundPeriod.c_str()) >= std::atoi(record.investorPeriod.c_str()) ||
+                    (!record.investorPeriod.empty() && record.investorPeriod[0] == '3');
+    return fields;
+}
+
 bool IsSuitable(const SSuitabilityMatchRecord& record)
 {
-    const bool level = std::atoi(record.investorRiskLevel.c_str()) - 1 >= std::atoi(record.fundRiskLevel.c_str());
-    const bool type = IsNumberInList(record.investorTypes.c_str(), record.fundType.c_str()) != FALSE;
-    const bool period = std::atoi(record.fundPeriod.c_str()) >= std::atoi(record.investorPeriod.c_str()) ||
-                        (!record.investorPeriod.empty() && record.investorPeriod[0] == '3');
-    return level && type && period;
+    const SSuitabilityFields fields = MatchSuitabilityFields(record);
+    return fields.riskLevel && fields.investmentType && fields.period;
 }

@@ -26,8 +26,17 @@ struct SSuitabilityMatchRecord {
 [[nodiscard]] SSuitabilityMatchRecord MakeSuitabilityMatchRecord(const char* fundCode, const CTextTable& riskProfile,
                                                                  const CTextTable& fundInfo, int fundRow);
 
-// The fund suits the investor when the investor's risk level less one is at least the fund's,
-// the fund's investment type is among the investor's, and the fund's period is at least the
-// investor's (an investor period beginning with '3' takes any). Numbers are read as atoi reads
-// them; an investor without profile never matches.
+// Which of the three fields of the fund agree with the investor's: the investor's risk level
+// less one is at least the fund's; the fund's investment type is among the investor's; the
+// fund's period is at least the investor's (an investor period beginning with '3' takes any).
+// Numbers are read as atoi reads them.
+struct SSuitabilityFields {
+    bool riskLevel = false;
+    bool investmentType = false;
+    bool period = false;
+};
+[[nodiscard]] SSuitabilityFields MatchSuitabilityFields(const SSuitabilityMatchRecord& record);
+
+// The fund suits the investor when all three fields agree; an investor without profile never
+// matches.
 [[nodiscard]] bool IsSuitable(const SSuitabilityMatchRecord& record);

@@ -529,7 +529,7 @@ bool COTCFundBuy::RunSubmit()
     const std::optional<order_numbers::SOrderNumber> number =
         order_numbers::ParseNumber(EditText(m_amount), order_numbers::kAmountDecimals, order_numbers::kLargestAmount);
     if (!number || number->units <= 0)
-        return Refuse("输入的认购金额无效！");
+        return Refuse(("输入的" + std::string(m_form.amountWord) + "无效！").c_str());
     const std::string amount = number->Text();
     const int dividend = m_dividend->currentIndex();
     if (dividend < 0)
