@@ -168,8 +168,8 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
     EXPECT_EQ(object->Accounts().CurrentIndex(), 1);
 }
 
-// The selector shows its entry whole; on a bar too narrow for both, the title keeps its width and
-// the selector gives up room, never below a few characters.
+// The selector shows its entry whole; on a bar too narrow for both, a title of four characters
+// keeps its width and the selector gives up room, never below a few characters.
 TEST_F(TitleBar, TheSelectorShowsItsEntryWholeAndYieldsToTheTitleOnANarrowBar)
 {
     object->LoginParam().SetLoginKind("Z");

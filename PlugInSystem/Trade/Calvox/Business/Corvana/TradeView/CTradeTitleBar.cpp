@@ -29,6 +29,8 @@ constexpr int kMinimumDropWidth = 200;
 // The least room of the account selector when the title needs the bar's width, at 96 dpi.
 constexpr int kLeastSelectorRoomAt96 = 100;
 constexpr int kGapAt96 = 5;
+// The title the bar keeps room for on a narrow bar.
+constexpr const char* kTitleRoomText = "条件下单";
 constexpr QRgb kBuyRed = qRgb(200, 0, 0);
 constexpr QRgb kSellGreen = qRgb(0, 200, 0);
 constexpr int kStockPage = 0;
@@ -111,7 +113,6 @@ void CTradeTitleBar::SetTitle(const std::string& text)
 {
     m_title = text;
     m_titleDrawn = true;
-    RecalcLayout();
     update();
 }
 
@@ -134,13 +135,13 @@ int CTradeTitleBar::SelectorRoom() const
                                                                   QSize(text, m_accounts->height()), m_accounts);
         room = std::max(room, whole.width() + ScaleByDpi(kGapAt96, dpi));
     }
-    // On a narrow bar every window button and the title keep their width: the selector gives up
-    // what they lack, down to the room of a few characters (its list still shows the entries
-    // whole). Each pixel of room takes one from the title's band.
+    // On a narrow bar every window button and a title of four characters ("条件下单") keep their
+    // width: the selector gives up what they lack, down to the room of a few characters (its list
+    // still shows the entries whole). Each pixel of room takes one from the title's band. The
+    // title itself moves nothing, so the buttons stay where they are when windows open.
     STitleBarButtons trial = m_buttons;
     LayoutTitleBar(trial, rect(), dpi, 0);
-    const int title =
-        m_title.empty() ? 0 : QFontMetrics(m_titleFont).horizontalAdvance(QString::fromStdString(ShownTitle()));
+    const int title = QFontMetrics(m_titleFont).horizontalAdvance(QString::fromUtf8(kTitleRoomText));
     const int spare = TitleBand(trial, rect(), dpi).width() - title;
     return std::min(room, std::max(ScaleByDpi(kLeastSelectorRoomAt96, dpi), spare));
 }

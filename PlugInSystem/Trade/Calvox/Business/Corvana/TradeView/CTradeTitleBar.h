@@ -49,7 +49,8 @@ public:
     void FillAccountList();
     void OnAccountSelChange();
     void RecalcLayout();
-    // The account selector's room: its widest entry, yielding to the title on a narrow bar.
+    // The account selector's room: its entry, yielding to the window buttons and a title of four
+    // characters on a narrow bar.
     [[nodiscard]] int SelectorRoom() const;
 
     [[nodiscard]] const STitleBarButtons& Buttons() const { return m_buttons; }
