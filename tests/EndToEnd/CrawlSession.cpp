@@ -17,6 +17,9 @@
 #include "Platform/WindowMessages.h"
 #include "support/Waits.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace crawl {
@@ -72,6 +76,18 @@ int CCrawlPresenter::RunModal(CDialog& dialog)
 
 void CrawlSession::StartAt(int dpi, QSize frameSize)
 {
+    // Text in Qt's own font (the function tree, the controls that keep it) as large as a screen of
+    // this dpi draws it: the program's own fonts follow the host's dpi, Qt's the screen's.
+    const qreal screenDpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    if (dpi != qRound(screenDpi)) {
+        m_fontBefore = QApplication::font();
+        QFont scaled = *m_fontBefore;
+        if (scaled.pointSizeF() > 0)
+            scaled.setPointSizeF(scaled.pointSizeF() * dpi / screenDpi);
+        else
+            scaled.setPixelSize(qRound(scaled.pixelSize() * dpi / screenDpi));
+        QApplication::setFont(scaled);
+    }
     host.dpi = dpi;
     pluginHost.dpi = dpi;
     // The deployment's list layouts, which the central plug-in reads from its folder.
@@ -162,6 +178,8 @@ void CrawlSession::TearDown()
     m_marker.DestroyWindow();
     peer.reset();
     frame.reset();
+    if (m_fontBefore)
+        QApplication::setFont(*std::exchange(m_fontBefore, std::nullopt));
     CentralWithHost::TearDown();
 }
 

@@ -9,8 +9,12 @@
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Platform/IPresenter.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+
+#include <QFont>
+
 #include "support/FakeClockScope.h"
 #include "support/PluginTestHost.h"
+#include <optional>
 
 #include <QSize>
 #include <functional>
@@ -76,6 +80,8 @@ private:
     [[nodiscard]] bool AskAsMarker(std::string_view text);
 
     CWnd m_marker;
+    // Qt's own font before the session scaled it to its dpi; none when it kept it.
+    std::optional<QFont> m_fontBefore;
     unsigned m_markerAnswers = 0;
     std::string m_markerError;  // the text of the marker's last error answer
 };

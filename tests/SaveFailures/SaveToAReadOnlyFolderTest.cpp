@@ -233,11 +233,7 @@ public:
         result.pop_back();
         return IDOK;
     }
-    int RunColumnSum(const std::vector<SListColItem>&, int& checkedCount) override
-    {
-        checkedCount = 0;
-        return IDCANCEL;
-    }
+    int RunColumnSum(const std::vector<SListColItem>&, std::vector<SListColItem>&) override { return IDCANCEL; }
 };
 
 class LayoutRig : public ISaveRig {

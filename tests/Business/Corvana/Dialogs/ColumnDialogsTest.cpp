@@ -163,20 +163,24 @@ struct SumCase {
     std::vector<Step> steps;
     int end;
     BOOL answer;
+    std::vector<int> sums;  // the list's sum columns afterwards (column 0 was chosen before)
 };
 
 const SumCase kSumCases[] = {
-    {"aTickedColumnIsASum", {Tick(1)}, IDOK, TRUE},
-    {"aTickAfterASelectionCounts", {Select(0), Tick(2)}, IDOK, TRUE},
-    {"noTickNoSum", {Select(1)}, IDOK, FALSE},
-    {"cancelIsNoSum", {Tick(0)}, IDCANCEL, FALSE},
+    {"aTickedColumnIsASum", {Tick(1)}, IDOK, TRUE, {1}},
+    {"aTickAfterASelectionCounts", {Select(0), Tick(2)}, IDOK, TRUE, {2}},
+    {"noTickNoSum", {Select(1)}, IDOK, FALSE, {}},
+    {"cancelKeepsTheSums", {Tick(2)}, IDCANCEL, FALSE, {0}},
 };
 
 class ColumnSumDialog : public ColumnDialogs, public ::testing::WithParamInterface<SumCase> {};
 
-TEST_P(ColumnSumDialog, AnswersWhetherAColumnWasTicked)
+TEST_P(ColumnSumDialog, AnswersWhetherAColumnWasTickedAndKeepsTheTicksAsTheListsSums)
 {
+    ASSERT_EQ(Run(true, {Tick(0)}), TRUE);
     EXPECT_EQ(Run(true, GetParam().steps, GetParam().end), GetParam().answer);
+    EXPECT_EQ(m_config.GetSumColumns(kSellList), Columns(GetParam().sums));
+    EXPECT_TRUE(m_config.GetSumColumns("\\股票\\买入").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ColumnSumDialog, ::testing::ValuesIn(kSumCases),

@@ -346,12 +346,14 @@ TEST_F(TradingScreenAgainstThePeer, ALostChannelEndsInTheReloginDialogAndASecond
 
 namespace {
 
-TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnnouncedFromTheCursor)
+TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndOnlyTradesAfterTheLoginAreAnnounced)
 {
+    // Logged in at ten on the morning of 15 December.
     SYSTEMTIME today{};
     today.wYear = 2026;
     today.wMonth = 12;
     today.wDay = 15;
+    today.wHour = 10;
     clock.Clock().SetLocalTime(today);
     ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
     object->Downloads().SystemStatus()->status = '0';
@@ -367,26 +369,25 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndEachNewTradeIsAnn
     ASSERT_TRUE(answered("410510", 1));
     EXPECT_EQ(object->OpenOrderQuantity(), 700);
 
-    // The first poll finds today's one trade and announces it; its shares were matched before
-    // the scan counted, so they are not taken off again.
+    // The first poll finds the book's trade of 09:30:05, matched before the login: no news. Its
+    // shares were matched before the scan counted, so they are not taken off again.
     clock.Advance(29'000);
     ASSERT_TRUE(answered("410512", 1));
-    auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
-    ASSERT_NE(deal, nullptr);
-    ASSERT_EQ(deal->Lines().size(), 6u);
-    EXPECT_EQ(deal->Lines()[0], "证券名称：600000 浦发银行");
-    EXPECT_EQ(deal->Lines()[5], "成交时间：20260302 09:30:05") << "the date of the peer's clock";
+    EXPECT_EQ(object->Notices().Window(CNoticePopups::Kind::Notice), nullptr);
     EXPECT_EQ(object->OpenOrderQuantity(), 700);
     EXPECT_EQ(tradeView->Notices().TradeCursor(), "20260302|000001");
 
-    // One more trade: the next poll asks from the cursor, gets that trade alone and takes its
-    // shares off.
+    // One more trade, after the login: the next poll asks from the cursor, gets that trade alone,
+    // announces it and takes its shares off.
     peer->SetAnswer("410512", "FUN=410512&TBL_OUT=trddate,stkcode,stkname,bsflag,matchtime,matchqty,matchprice,"
                               "matchamt,matchtype,poststr;20260302,600000,浦发银行,B,93005,400,10.20,4080.00,0,"
                               "20260302|000001;20261215,600519,贵州茅台,B,101500,100,1500.00,150000.00,0,"
                               "20261215|000002;");
     clock.Advance(30'000);
     ASSERT_TRUE(answered("410512", 2));
+    auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->Lines().size(), 6u);
     EXPECT_EQ(deal->Lines()[0], "证券名称：600519 贵州茅台");
     EXPECT_EQ(deal->Lines()[5], "成交时间：20261215 10:15:00");
     EXPECT_EQ(object->OpenOrderQuantity(), 600);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,11 +28,11 @@ public:
         result = orderResult ? *orderResult : current;
         return answer;
     }
-    int RunColumnSum(const std::vector<SListColItem>& current, int& checkedCount) override
+    int RunColumnSum(const std::vector<SListColItem>& current, std::vector<SListColItem>& ticked) override
     {
         ++runs;
         shownCurrent = current;
-        checkedCount = checked;
+        ticked.assign(current.begin(), current.begin() + std::min<std::ptrdiff_t>(checked, std::ssize(current)));
         return answer;
     }
 

@@ -161,6 +161,11 @@ TEST_F(BusinessWndHosting, APageSwitchHidesTheActiveWindowWithoutClosingIt)
     tradeView->OnPageChanged(1);
     EXPECT_EQ(tradeView->ActiveBusinessWnd(), active);
     EXPECT_FALSE(CWnd::FromHandle(active->GetHwnd())->IsWindowVisible());
+    // The bar's title named the hidden window: it is not drawn over the blank area until a
+    // window opens again.
+    EXPECT_FALSE(tradeView->TitleBar()->TitleDrawn());
+    tradeView->OpenBusinessWindow("查询\\当日委托", prototypes[1].get());
+    EXPECT_TRUE(tradeView->TitleBar()->TitleDrawn());
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Controls/COrderSpin.h"
 #include "Common/Interfaces/ICommandItem.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 
 #include <QPushButton>
-#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST_P(SystemSettings, KeepTheMinutesBetweenOneAnd1440)
     presenter.RunNextDialog([&](CDialog& d) {
         d.SetDlgItemText(CSystemSetDlg::kMinutesEditId, c.typed);
         if (c.arrow != 0)
-            dynamic_cast<QSpinBox*>(d.GetDlgItem(CSystemSetDlg::kSpinId))->stepBy(c.arrow);
+            dynamic_cast<COrderSpin*>(d.GetDlgItem(CSystemSetDlg::kSpinId))->Step(c.arrow);
         EXPECT_EQ(d.GetDlgItemText(CSystemSetDlg::kMinutesEditId), c.shown);
         dynamic_cast<QPushButton*>(d.GetDlgItem(IDOK))->click();
         stillOpen = d.IsModalRunning();

@@ -54,8 +54,10 @@ TEST(TitleBarLayout, WideBarAt96And120)
             EXPECT_EQ(b.window[static_cast<std::size_t>(i)].rect, FromEdges(xr - w, g, xr, g + h)) << i;
             xr -= w + g;
             if (i == 2) {
-                EXPECT_EQ(b.accountSelector, FromEdges(xr - 200 + g, g, xr, g + h));
-                xr -= 200;
+                // The selector's room scales with the dpi.
+                const int room = dpi * 200 / 96;
+                EXPECT_EQ(b.accountSelector, FromEdges(xr - room + g, g, xr, g + h));
+                xr -= room;
             }
         }
         // The stock buttons and refresh from the left, the test button left of 锁定.
@@ -164,6 +166,36 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
     // Through the view the switch reaches the central object.
     tradeView->SwitchAccount(1);
     EXPECT_EQ(object->Accounts().CurrentIndex(), 1);
+}
+
+// The selector shows its entry whole; on a bar too narrow for both, a title of four characters
+// keeps its width and the selector gives up room, never below a few characters.
+TEST_F(TitleBar, TheSelectorShowsItsEntryWholeAndYieldsToTheTitleOnANarrowBar)
+{
+    object->LoginParam().SetLoginKind("Z");
+    object->LoginParam().SetAccount("A100200300100200300100200300");
+    ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A1", 111)}));
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    bar.SetSwitchAccountSink([](int) {});
+    bar.FillAccountList();
+    QComboBox& selector = *bar.AccountSelector();
+    const int entry = selector.fontMetrics().horizontalAdvance(selector.currentText());
+    ASSERT_GT(entry, 200);
+    // Laid out as at every resize of the shown bar.
+    bar.resize(1600, 30);
+    bar.RecalcLayout();
+    EXPECT_GT(bar.Buttons().accountSelector.width(), entry);
+
+    bar.SetTitle("条件下单");
+    const int title = QFontMetrics(bar.TitleFont()).horizontalAdvance(QStringLiteral("条件下单"));
+    bar.resize(700, 30);
+    bar.RecalcLayout();
+    EXPECT_GE(TitleBand(bar.Buttons(), bar.rect(), 96).width(), title);
+    EXPECT_LT(bar.Buttons().accountSelector.width(), entry);
+    EXPECT_GE(bar.Buttons().accountSelector.width(), 100 - 5);
+    // Every window button still shows.
+    for (const SButtonItem& b : bar.Buttons().window)
+        EXPECT_FALSE(b.rect.isEmpty()) << b.id;
 }
 
 // A fill finds the entries already there after a message that changed nothing, and fills anew

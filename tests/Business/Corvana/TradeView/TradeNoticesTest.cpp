@@ -2,6 +2,7 @@
 // today's orders with its pages, the trade poll with its cursor kept per trade date, and the
 // end of polling after an error answer. The channel records; answers are delivered by hand.
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
+#include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CNoticePopups.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeNotices.h"
@@ -14,6 +15,7 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
 #include "support/FakeClockScope.h"
+#include "support/LocalTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,32 @@ TEST_F(TradeNotices, APollThatFindsNoPlainTradeShowsNothingAndKeepsTheCursorInMe
     EXPECT_EQ(object->Notices().Window(CNoticePopups::Kind::Notice), nullptr);
     EXPECT_EQ(tradeView->Notices().TradeCursor(), "c1");
     EXPECT_EQ(plat::GetProfileString(Profile(), "DealReport", "poststr", ""), "");
+}
+
+// A trade of the day matched before the login (the morning's book) is no news; the first trade
+// after it is announced.
+TEST_F(TradeNotices, TradesMatchedBeforeTheLoginAreNotAnnouncedAndTheFirstAfterItIs)
+{
+    clock.Clock().SetLocalTime(LocalTimeAt(2026, 12, 15, 10, 0, 0));
+    Recreate();
+    object->Downloads().SystemStatus()->status = '0';
+    object->AdjustOpenOrderQuantity(1000);
+    Tick(1'000);
+    Tick(29'000);
+    const std::string columns =
+        "FUN=410512&TBL_OUT=stkcode,stkname,bsflag,matchtype,matchqty,matchprice,matchamt,trddate,matchtime,poststr;";
+    AnswerLast(columns + "600000,浦发银行,B,0,100,10.50,1050.00,20261215,93005,c1;"
+                         "600000,浦发银行,S,0,200,10.51,2102.00,20261215,95959,c2;");
+    EXPECT_EQ(object->Notices().Window(CNoticePopups::Kind::Notice), nullptr);
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "c2");
+
+    Tick(30'000);
+    EXPECT_NE(SentText(channel.sent.size() - 1).find(",1,100,c2,"), std::string::npos);
+    AnswerLast(columns + "600000,浦发银行,S,0,300,10.52,3156.00,20261215,100001,c3;");
+    auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_FALSE(deal->Lines().empty());
+    EXPECT_EQ(deal->Lines().back(), "成交时间：20261215 10:00:01");
 }
 
 TEST_F(TradeNotices, NewIssueWinsOfTheCurrentAccountAreShownOnce)

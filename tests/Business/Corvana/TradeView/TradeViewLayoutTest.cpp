@@ -125,11 +125,16 @@ struct WidthCase {
 };
 
 // The default width 170 (212 at 120 dpi): the business area keeps 800 × dpi / 96 beside the
-// tree and its 3-pixel splitter.
+// tree and its 3-pixel splitter; a window 1024 wide or wider gives the labels a quarter at least.
 const WidthCase kWidthCases[] = {
-    {"labelsNarrowerThanTheDefault", 1024, 96, 150, 170}, {"widenedToTheLabels", 1024, 96, 204, 204},
-    {"asFarAsTheBusinessAreaAllows", 1000, 96, 250, 197}, {"aNarrowWindowKeepsTheDefault", 819, 96, 204, 170},
+    {"labelsNarrowerThanTheDefault", 1024, 96, 150, 170},
+    {"widenedToTheLabels", 1024, 96, 204, 204},
+    {"asFarAsTheBusinessAreaAllows", 1000, 96, 250, 197},
+    {"aNarrowWindowKeepsTheDefault", 819, 96, 204, 170},
     {"at120TheDefaultIsScaled", 1024, 120, 204, 212},
+    {"at120OnTheLeastScreenTheLabelsFit", 1024, 120, 240, 240},
+    {"aQuarterOfAWideWindowAtMost", 1024, 120, 300, 256},
+    {"aWiderWindowKeepsTheBusinessAreaItsLeast", 1600, 96, 900, 797},
 };
 
 class TreeWidthByDefault : public ::testing::TestWithParam<WidthCase> {};

@@ -87,6 +87,10 @@ TEST_F(MarketBuy, ShenzhenAccountOffersFiveTypesAndSendsNoPrice)
 
 TEST_F(MarketBuy, RepoIsAFinancingBuyInZhang)
 {
+    // The form's captions carry colons; a shown security's captions do not.
+    EXPECT_EQ(Text(MB::kMaximumCaption) + Text(MB::kQuantityCaption), "最大可买:买入数量:");
+    Enter({});
+    EXPECT_EQ(Text(MB::kMaximumCaption) + Text(MB::kQuantityCaption), "最大可买买入数量");
     Enter(SSecurity{}.With(&SSecurity::code, "204001").With(&SSecurity::stktype, "G"));
     EXPECT_EQ(Text(MB::kMaximumCaption) + Text(MB::kQuantityCaption) + Text(MB::kSubmit) + Text(MB::kUnitCaption),
               "最大可融融资数量融资下单张");

@@ -3,6 +3,8 @@
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Common/Controls/List/CHeaderCtrlCl.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Interfaces/IListColumnSums.h"
+#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/ReqData/ReqDataTestKit.h"
 #include "Platform/MessageText.h"
@@ -15,6 +17,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,10 +29,24 @@ namespace {
 using reqdata_test::Event;
 using reqdata_test::TextAnswer;
 
+// The sum columns as the central plug-in keeps them after its dialog.
+class ChosenSums final : public IListColumnSums {
+public:
+    std::vector<SListColItem> GetSumColumns(const char* path) const override
+    {
+        return path == std::string("\\股票\\买入") ? chosen : std::vector<SListColItem>{};
+    }
+    std::vector<SListColItem> chosen;
+};
+
 // The central plug-in as the holdings list sees it: column sets, name suffixes, the account
 // and every request it sends.
 class HoldingsManager final : public StubTradeBusiWndManager {
 public:
+    void* QueryInterface(int id) override
+    {
+        return id == InterfaceId::kListColumnSums ? static_cast<IListColumnSums*>(&sums) : nullptr;
+    }
     HoldingsManager()
     {
         account = std::make_unique<SAccountInfo>(2);
@@ -82,10 +99,12 @@ public:
         return 1;
     }
     void ExportListCtrl(const char* name, HWND, int) override { exported = std::string("list:") + name; }
+    // The dialog ends with OK and the ticks given.
     BOOL ShowColumnSumDialog(const char* path) override
     {
         columnSums.push_back(path);
-        return TRUE;
+        sums.chosen = ticks;
+        return ticks.empty() ? FALSE : TRUE;
     }
     BOOL ShowColumnOrderDialog(const char*) override
     {
@@ -109,6 +128,8 @@ public:
     std::string exported;
     std::vector<std::string> exportedCells;
     std::vector<std::string> columnSums;
+    std::vector<SListColItem> ticks;
+    ChosenSums sums;
     bool reorder = false;
 };
 
@@ -354,6 +375,34 @@ TEST_F(HoldingsList, RightClickMenuRunsItsCommands)
     (void)ChooseFromContextMenu(0, "刷新");
     EXPECT_GT(manager.detailId, detailBefore);  // the positions asked for again
     EXPECT_EQ(manager.columnSums.size(), 1u);
+}
+
+// The columns ticked in the sum dialog are summed over the listed rows under the list; a
+// new answer sums again and a dialog without ticks takes the line away.
+TEST_F(HoldingsList, TheSumDialogsChoiceChangesTheSumLine)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({});
+    auto* line = qobject_cast<QLabel*>(list->GetDlgItem(CViewList::kSumLineId));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+
+    manager.ticks = {manager.columns.items[2]};
+    (void)ChooseFromContextMenu(0, "汇总(H)");
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text().toStdString(), "合计  stkqty：310");  // the repo row is not listed
+
+    AnswerRefresh({});
+    EXPECT_EQ(line->text().toStdString(), "合计  stkqty：310");
+    // A list opened later on the same path shows the chosen sums at once.
+    Open("\\股票\\买入");
+    AnswerRefresh({});
+    line = qobject_cast<QLabel*>(list->GetDlgItem(CViewList::kSumLineId));
+    EXPECT_EQ(line->text().toStdString(), "合计  stkqty：310");
+
+    manager.ticks.clear();
+    list->RunCommand(CViewList::kCommandColumnSums);
+    EXPECT_TRUE(line->isHidden());
 }
 
 TEST_F(HoldingsList, DoubleClickHandsTheCodeToTheOwningView)

@@ -30,6 +30,24 @@ TEST_F(VotingOnEngine, VotesOnAMeetingAndSeesTheSummary)
            "meetingdatebegin,meetingdateend,companycode,companyinfo,meetingdesc,meetingseq,votecode,sabbr,regdate,"
            "market;20260401,20260420,C1,浦发,<b>年会</b>&临时,M1,600000,浦发银行,20260325,1;");
     ASSERT_TRUE(WaitFor(QStringLiteral("document.querySelectorAll('#rows button').length === 1")));
+    // As narrow as the business area of a small screen: every heading and cell keeps to one line
+    // and the page scrolls sideways.
+    view->MoveWindow(0, 0, 480, 300);
+    ASSERT_TRUE(WaitFor(QStringLiteral("window.innerWidth <= 480")));
+    EXPECT_EQ(Run(QStringLiteral(
+                      "Array.from(document.querySelectorAll('th, td')).filter(function (c) {"
+                      "  var r = document.createRange(); r.selectNodeContents(c);"
+                      "  var boxes = Array.from(r.getClientRects()).sort(function (a, b) { return a.top - b.top; });"
+                      "  var lines = 0, bottom = -1e9;"
+                      "  boxes.forEach(function (b) {"
+                      "    if (b.top >= bottom - 1) { ++lines; bottom = b.bottom; }"
+                      "    else bottom = Math.max(bottom, b.bottom); });"
+                      "  return lines > 1; }).map(function (c) {"
+                      "  return c.textContent; }).join(',')"))
+                  .toString()
+                  .toStdString(),
+              "");
+    EXPECT_TRUE(Run(QStringLiteral("document.documentElement.scrollWidth > window.innerWidth")).toBool());
 
     const std::size_t before = manager.sent.size();
     Run(QStringLiteral("document.querySelector('#rows button').click()"));

@@ -277,8 +277,8 @@ TEST_F(PasswordView, ASuccessHandsOverTheCredentialsAndWipesWhatHeldThePassword)
     // Not the conditional-order edition: no 6105.
     EXPECT_EQ(manager.sent.size(), 1u);
     EXPECT_FALSE(Holds(*buffers, "n3wpwd"));
-    EXPECT_EQ(EditText(V::kNew), "n3wpwd");
-    EXPECT_EQ(EditText(V::kCurrent), kHeld);
+    // The changed password does not stay in the form.
+    EXPECT_EQ(EditText(V::kCurrent) + EditText(V::kNew) + EditText(V::kConfirm), "");
 }
 
 TEST_F(PasswordView, TheConditionalOrderEditionRegistersTheUserWithTheNewPassword)
@@ -350,6 +350,7 @@ TEST_F(PasswordView, ErrorsAndTimeOutsClearTheirKindAndKeepTheHeldPassword)
     presenter.AnswerNextBox(IDOK);
     Answer(id, "410303", "msgok;资金密码已修改;");
     EXPECT_EQ(presenter.Boxes().back().text, "资金密码已修改");
+    EXPECT_EQ(EditText(V::kCurrent) + EditText(V::kNew) + EditText(V::kConfirm), "");
     EXPECT_EQ(view->FundId(), 0u);
     // The fund password is no credential of the central plug-in.
     EXPECT_TRUE(manager.credentials.empty());

@@ -15,6 +15,7 @@ inline constexpr int kTradeBusiWnd = 5621;
 inline constexpr int kTradeBusiWndManager = 5622;
 inline constexpr int kTrade2ZeltClientManager2 = 5634;
 inline constexpr int kTrade2ZeltClientManager2Alt = 5637;
+inline constexpr int kListColumnSums = 5650;  // the manager's IListColumnSums
 }  // namespace InterfaceId
 
 // Host events in a plug-in's event list.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace plat {
@@ -13,6 +14,8 @@ constexpr const char* kCatalogues[] = {"qtbase_zh_CN"};
 
 bool LoadQtTranslations()
 {
+    // Qt's widgets name months and days, and number their weeks, by the default locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China));
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool loaded = false;
     for (const char* name : kCatalogues) {

@@ -379,6 +379,14 @@ TEST_F(EditPolicy, TheIconOfAnAShareOpensTheHelpBalloon)
     QCoreApplication::processEvents();
     const QRect icon = dialog->IconRect();
     ASSERT_FALSE(icon.isEmpty());
+    // It stands right of "元及以下" in the room its label keeps, on no other control.
+    auto* unit = qobject_cast<QLabel*>(dialog->GetDlgItem(D::kPriceUnit));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_GT(icon.left(), unit->x() + unit->fontMetrics().horizontalAdvance(unit->text()));
+    EXPECT_LE(icon.right(), unit->geometry().right());
+    for (const QWidget* other : unit->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != unit && other->isVisible())
+            EXPECT_FALSE(other->geometry().intersects(icon)) << other->objectName().toStdString();
     dialog->OnLeftButtonDown(icon.center());
     ASSERT_NE(dialog->HelpBalloon(), nullptr);
     EXPECT_TRUE(dialog->HelpBalloon()->isVisible());

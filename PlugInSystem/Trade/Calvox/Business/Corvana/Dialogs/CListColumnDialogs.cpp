@@ -25,17 +25,14 @@ int CListColumnDialogs::RunColumnOrder(const std::vector<SListColItem>& current,
     return answer;
 }
 
-int CListColumnDialogs::RunColumnSum(const std::vector<SListColItem>& current, int& checkedCount)
+int CListColumnDialogs::RunColumnSum(const std::vector<SListColItem>& current, std::vector<SListColItem>& checked)
 {
     CDlgSum dialog(nullptr, Dpi());
     dialog.SetColumns(current);
     const int answer = dialog.DoModal();
     if (answer < 0)
         return kCannotRun;
-    if (answer == IDOK) {
-        std::vector<SListColItem> checked;
+    if (answer == IDOK)
         dialog.GetCheckedColumns(checked);
-        checkedCount = static_cast<int>(checked.size());
-    }
     return answer;
 }

@@ -12,7 +12,7 @@ public:
 
     int RunColumnOrder(const std::vector<SListColItem>& current, const std::vector<SListColItem>& all,
                        std::vector<SListColItem>& result) override;
-    int RunColumnSum(const std::vector<SListColItem>& current, int& checkedCount) override;
+    int RunColumnSum(const std::vector<SListColItem>& current, std::vector<SListColItem>& checked) override;
 
 private:
     [[nodiscard]] int Dpi() const;

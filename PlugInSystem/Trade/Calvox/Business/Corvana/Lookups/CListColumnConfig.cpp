@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -118,8 +119,18 @@ BOOL CListColumnConfig::ShowColumnSumDialog(const char* listPath)
     std::vector<SListColItem> all;
     if (!ColumnSets(listPath, current, all) || m_dialogs == nullptr)
         return FALSE;
-    int checked = 0;
+    std::vector<SListColItem> checked;
     if (m_dialogs->RunColumnSum(current, checked) != IDOK)
         return FALSE;
-    return checked >= 1 ? TRUE : FALSE;
+    const bool any = !checked.empty();
+    m_sumColumns[listPath] = std::move(checked);
+    return any ? TRUE : FALSE;
+}
+
+std::vector<SListColItem> CListColumnConfig::GetSumColumns(const char* listPath) const
+{
+    if (listPath == nullptr)
+        return {};
+    const auto found = m_sumColumns.find(std::string_view(listPath));
+    return found != m_sumColumns.end() ? found->second : std::vector<SListColItem>{};
 }

@@ -2,10 +2,13 @@
 
 // The manager's column-layout operations over the settings store: the default and the user's
 // layout of a report list, saving the user's layout, the e-contract texts, and the two column
-// dialogs. UI thread only.
+// dialogs, with the columns the sum dialog chose per list (kept for the session). UI thread
+// only.
+#include "Common/Interfaces/IListColumnSums.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,13 +17,13 @@ class IListColumnDialogs;
 struct SListColCfg;
 struct SListColItem;
 
-class CListColumnConfig {
+class CListColumnConfig final : public IListColumnSums {
 public:
     // userListConfigPath gives the path of the user's layout file at the moment of a save
     // (it is known only after login). Without dialogs the column dialogs cannot run.
     CListColumnConfig(CSettings& settings, std::function<std::string()> userListConfigPath,
                       IListColumnDialogs* dialogs = nullptr);
-    ~CListColumnConfig();
+    ~CListColumnConfig() override;
     CListColumnConfig(const CListColumnConfig&) = delete;
     CListColumnConfig& operator=(const CListColumnConfig&) = delete;
 
@@ -39,8 +42,11 @@ public:
 
     // TRUE when the order dialog ended with OK and a changed column set, which was then saved.
     BOOL ShowColumnOrderDialog(const char* listPath);
-    // TRUE when the sum dialog ended with OK and at least one column checked.
+    // TRUE when the sum dialog ended with OK and at least one column checked. OK makes the
+    // checked columns the list's sum columns (none: no sum line); Cancel keeps them.
     BOOL ShowColumnSumDialog(const char* listPath);
+    // IListColumnSums
+    [[nodiscard]] std::vector<SListColItem> GetSumColumns(const char* listPath) const override;
 
 private:
     // The shown columns (the user's, else the defaults) and all columns; false without defaults.
@@ -49,4 +55,5 @@ private:
     CSettings& m_settings;
     std::function<std::string()> m_userListConfigPath;
     IListColumnDialogs* m_dialogs;
+    std::map<std::string, std::vector<SListColItem>, std::less<>> m_sumColumns;
 };

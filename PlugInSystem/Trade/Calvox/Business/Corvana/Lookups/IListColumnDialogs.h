@@ -18,7 +18,7 @@ public:
     // (all); on IDOK result holds the chosen columns. The modal result.
     virtual int RunColumnOrder(const std::vector<SListColItem>& current, const std::vector<SListColItem>& all,
                                std::vector<SListColItem>& result) = 0;
-    // Runs the sum dialog over the shown columns; on IDOK checkedCount holds how many columns
-    // were checked. The modal result.
-    virtual int RunColumnSum(const std::vector<SListColItem>& current, int& checkedCount) = 0;
+    // Runs the sum dialog over the shown columns; on IDOK checked holds the checked columns.
+    // The modal result.
+    virtual int RunColumnSum(const std::vector<SListColItem>& current, std::vector<SListColItem>& checked) = 0;
 };

@@ -135,6 +135,7 @@ void* CCorvanaObject::QueryInterface(int id)
     case InterfaceId::kPluginObject:
     case InterfaceId::kPlugin: return static_cast<IPlugin*>(this);
     case InterfaceId::kTradeBusiWndManager: return static_cast<ITradeBusiWndManager*>(&m_manager);
+    case InterfaceId::kListColumnSums: return static_cast<IListColumnSums*>(&m_columns);
     default: return nullptr;
     }
 }

@@ -1,5 +1,7 @@
 #include "Business/Corvana/TradeView/CSystemSetDlg.h"
 
+#include "Common/Controls/COrderSpin.h"
+
 #include "Common/Controls/DialogWidgets.h"
 #include "Platform/Presenter.h"
 
@@ -10,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -36,12 +36,10 @@ bool CSystemSetDlg::OnInitDialog()
 
     m_edit = new QLineEdit(widget);
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
-    // The arrows: a spin box of its own range whose steps go through OnArrow, so the minutes
-    // change only there; its text field stays out of sight behind the edit's.
-    m_spin = new QSpinBox(widget);
-    m_spin->setRange(static_cast<int>(kMinMinutes), static_cast<int>(kMaxMinutes));
-    m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    m_spin->setFixedWidth(m_spin->sizeHint().height());
+    // The arrows beside the edit, with no text field of their own to be cut: each press goes
+    // through OnArrow, so the minutes change only there.
+    m_spin = new COrderSpin(widget);
+    m_spin->SetStepHandler([this](int direction) { OnArrow(direction); });
     AddControl(kMinutesEditId, m_edit);
     AddControl(kSpinId, m_spin);
     auto* ok = new QPushButton(QString::fromUtf8("确定"), widget);
@@ -65,11 +63,6 @@ bool CSystemSetDlg::OnInitDialog()
     column->addLayout(buttons);
 
     ShowMinutes();
-    QObject::connect(m_spin, &QSpinBox::valueChanged, widget, [this](int value) {
-        // The spin box keeps the shown minutes; its change is only the arrow's direction.
-        const int delta = value - static_cast<int>(lockMinutes);
-        OnArrow(delta);
-    });
     m_edit->setFocus();
     return true;
 }
@@ -85,10 +78,6 @@ void CSystemSetDlg::ShowMinutes()
 {
     if (m_edit != nullptr)
         m_edit->setText(QString::number(lockMinutes));
-    if (m_spin != nullptr) {
-        const QSignalBlocker quiet(m_spin);
-        m_spin->setValue(static_cast<int>(lockMinutes));
-    }
 }
 
 bool CSystemSetDlg::ReadMinutes(unsigned& minutes)

@@ -6,7 +6,7 @@
 #include "Platform/Widgets/CDialog.h"
 
 class QLineEdit;
-class QSpinBox;
+class COrderSpin;
 
 class CSystemSetDlg final : public CDialog {
 public:
@@ -36,5 +36,5 @@ private:
     HWND m_errorOwner;
     int m_dpi;
     QLineEdit* m_edit = nullptr;
-    QSpinBox* m_spin = nullptr;
+    COrderSpin* m_spin = nullptr;
 };

@@ -117,6 +117,23 @@ std::string CTradeNotices::Today()
     return text;
 }
 
+void CTradeNotices::NoteLogin()
+{
+    if (m_loggedIn)
+        return;
+    const SYSTEMTIME now = plat::Clock().LocalTime();
+    m_loggedIn = true;
+    m_loginTime = now.wHour * 10000LL + now.wMinute * 100LL + now.wSecond;
+}
+
+bool CTradeNotices::MatchedBeforeLogin(int row) const
+{
+    // Later polls find only trades after the cursor, which the first poll set after the login.
+    // The trade server's clock gives the time of day; its date may be the server's own.
+    const char* time = m_trades->GetValue(row, "matchtime");
+    return m_pollIsFirst && m_loggedIn && time != nullptr && *time != '\0' && Number(time) < m_loginTime;
+}
+
 void CTradeNotices::ReadTradeCursor()
 {
     m_tradeCursor = ::ReadTradeCursor(m_profile);
@@ -196,6 +213,7 @@ bool CTradeNotices::OnOrderScanTick()
 {
     if (!MayAsk())
         return false;
+    NoteLogin();
     m_orders = std::make_unique<CTextTable>(kTableBlockRows);
     m_ordersCursor.clear();
     return QueryTodayOrders({});
@@ -306,7 +324,7 @@ void CTradeNotices::OnTrades(const TradeEventRecord& record)
     }
     int taken = 0;
     for (int row = rows; row >= 1 && taken == 0; --row)
-        if (Cell(*m_trades, row, "matchtype") == "0")
+        if (Cell(*m_trades, row, "matchtype") == "0" && !MatchedBeforeLogin(row))
             taken = row;
     if (taken == 0)
         return;

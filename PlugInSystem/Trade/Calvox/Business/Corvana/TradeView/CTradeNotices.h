@@ -9,7 +9,8 @@
 // cancelled less matched), so the trades the first poll finds are not taken off again; every
 // later poll takes off the trades it finds. The server starts a page asked with a cursor after
 // the cursor's own row, so every row of a poll is new. The trade cursor is kept per trade date
-// in the user's profile: another day's cursor starts nothing. UI thread.
+// in the user's profile: another day's cursor starts nothing. A trade matched before the login
+// (this day's earlier session, the book of the morning) is never announced. UI thread.
 #include "Platform/Win32Types.h"
 
 #include <functional>
@@ -37,6 +38,8 @@ public:
     // The trade cursor of today from the profile (another day's is dropped).
     void ReadTradeCursor();
     void QueryNewStockWins();
+    // The first login of the view: trades matched before it are not announced.
+    void NoteLogin();
     // True once the scan went out (its timer stops then).
     bool OnOrderScanTick();
     void OnTradePollTick();
@@ -58,6 +61,9 @@ private:
     void OnTrades(const TradeEventRecord& record);
     // Today's cursor; another day's is forgotten first.
     [[nodiscard]] const std::string& CursorOfToday();
+    // Whether the first poll's trade of this row was matched before the login; a row without a
+    // time is not.
+    [[nodiscard]] bool MatchedBeforeLogin(int row) const;
 
     ISessionSending& m_sending;
     ISessionScreen& m_screen;
@@ -73,4 +79,7 @@ private:
     // The first poll of this view: its trades were matched before the scan counted.
     bool m_firstPollDone = false;
     bool m_pollIsFirst = false;
+    // The local time of day (hhmmss) of the view's first login.
+    bool m_loggedIn = false;
+    long long m_loginTime = 0;
 };

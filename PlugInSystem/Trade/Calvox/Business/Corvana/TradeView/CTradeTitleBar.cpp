@@ -13,6 +13,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <utility>
@@ -24,6 +26,11 @@ constexpr int kTitleFontPixelsAt96 = 14;
 constexpr int kButtonFontPixelsAt96 = 12;
 // The least drop-down width of the account selector.
 constexpr int kMinimumDropWidth = 200;
+// The least room of the account selector when the title needs the bar's width, at 96 dpi.
+constexpr int kLeastSelectorRoomAt96 = 100;
+constexpr int kGapAt96 = 5;
+// The title the bar keeps room for on a narrow bar.
+constexpr const char* kTitleRoomText = "条件下单";
 constexpr QRgb kBuyRed = qRgb(200, 0, 0);
 constexpr QRgb kSellGreen = qRgb(0, 200, 0);
 constexpr int kStockPage = 0;
@@ -105,6 +112,7 @@ int CTradeTitleBar::Dpi() const
 void CTradeTitleBar::SetTitle(const std::string& text)
 {
     m_title = text;
+    m_titleDrawn = true;
     update();
 }
 
@@ -114,9 +122,33 @@ std::string CTradeTitleBar::ShownTitle() const
     return last == std::string::npos ? m_title : m_title.substr(last + 1);
 }
 
+int CTradeTitleBar::SelectorRoom() const
+{
+    const int dpi = Dpi();
+    // Room for the shown entry beside the arrow, the scaled room of the bar at the least.
+    int room = ScaleByDpi(kAccountSelectorRoom, dpi);
+    if (m_accounts->count() > 0) {
+        QStyleOptionComboBox option;
+        option.initFrom(m_accounts);
+        const int text = m_accounts->fontMetrics().horizontalAdvance(m_accounts->currentText());
+        const QSize whole = m_accounts->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                                  QSize(text, m_accounts->height()), m_accounts);
+        room = std::max(room, whole.width() + ScaleByDpi(kGapAt96, dpi));
+    }
+    // On a narrow bar every window button and a title of four characters ("条件下单") keep their
+    // width: the selector gives up what they lack, down to the room of a few characters (its list
+    // still shows the entries whole). Each pixel of room takes one from the title's band. The
+    // title itself moves nothing, so the buttons stay where they are when windows open.
+    STitleBarButtons trial = m_buttons;
+    LayoutTitleBar(trial, rect(), dpi, 0);
+    const int title = QFontMetrics(m_titleFont).horizontalAdvance(QString::fromUtf8(kTitleRoomText));
+    const int spare = TitleBand(trial, rect(), dpi).width() - title;
+    return std::min(room, std::max(ScaleByDpi(kLeastSelectorRoomAt96, dpi), spare));
+}
+
 void CTradeTitleBar::RecalcLayout()
 {
-    LayoutTitleBar(m_buttons, rect(), Dpi());
+    LayoutTitleBar(m_buttons, rect(), Dpi(), SelectorRoom());
     m_accounts->setGeometry(m_buttons.accountSelector);
     m_accounts->setVisible(!m_buttons.accountSelector.isEmpty());
 }
@@ -130,6 +162,7 @@ void CTradeTitleBar::resizeEvent(QResizeEvent* event)
 void CTradeTitleBar::OnPageChanged(int pageCode)
 {
     m_pageCode = pageCode;
+    m_titleDrawn = false;
     const bool titled = !m_title.empty();
     for (SButtonItem& b : m_buttons.stock)
         b.visible = pageCode == kStockPage && titled ? 1 : 0;
@@ -192,12 +225,14 @@ void CTradeTitleBar::FillAccountList()
     }
     if (m_accounts->count() > 0) {
         m_accounts->setCurrentIndex(currentEntry);
+        RecalcLayout();
         OnAccountSelChange();
     }
 }
 
 void CTradeTitleBar::OnAccountSelChange()
 {
+    RecalcLayout();
     const QVariant account = m_accounts->currentData();
     if (account.isValid() && m_switchAccount)
         m_switchAccount(account.toInt());
@@ -302,7 +337,7 @@ void CTradeTitleBar::DrawContent(QPainter& painter)
 {
     const int dpi = Dpi();
     painter.drawPixmap(rect(), m_background);
-    if (!m_title.empty()) {
+    if (TitleDrawn()) {
         painter.setFont(m_titleFont);
         painter.setPen(Qt::black);
         painter.drawText(TitleBand(m_buttons, rect(), dpi), Qt::AlignCenter | Qt::TextSingleLine,

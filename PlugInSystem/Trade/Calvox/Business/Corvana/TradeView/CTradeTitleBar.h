@@ -40,14 +40,21 @@ public:
     [[nodiscard]] const std::string& Title() const { return m_title; }
     // The text drawn: after the last '\'.
     [[nodiscard]] std::string ShownTitle() const;
+    // Whether the title is drawn: a page change hides the window it names, and the title with it
+    // until a window opens (the text stays for the page buttons).
+    [[nodiscard]] bool TitleDrawn() const { return m_titleDrawn && !m_title.empty(); }
 
     void OnPageChanged(int pageCode);
     void OnBusiWndOpening(bool show);
     void FillAccountList();
     void OnAccountSelChange();
     void RecalcLayout();
+    // The account selector's room: its entry, yielding to the window buttons and a title of four
+    // characters on a narrow bar.
+    [[nodiscard]] int SelectorRoom() const;
 
     [[nodiscard]] const STitleBarButtons& Buttons() const { return m_buttons; }
+    [[nodiscard]] const QFont& TitleFont() const { return m_titleFont; }
     [[nodiscard]] int PageCode() const { return m_pageCode; }
     [[nodiscard]] QComboBox* AccountSelector() const { return m_accounts; }
 
@@ -78,6 +85,7 @@ private:
     QComboBox* m_accounts;
     int m_pageCode = 0;
     std::string m_title;
+    bool m_titleDrawn = true;
     CommandSink m_command;
     SwitchAccountSink m_switchAccount;
 };

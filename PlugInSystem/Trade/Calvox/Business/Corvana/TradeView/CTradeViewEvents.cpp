@@ -114,6 +114,7 @@ void CTradeView::BindSessionEvents()
 
 void CTradeView::OnLoggedIn()
 {
+    m_notices->NoteLogin();
     (void)m_business.Post(WM_RELOGIN_MESSAGE, 0, 0);
     SetTimer(kVoteReminderTimer, CVoteReminder::kFirstCheckDelayMs);
     if (!m_menusBuilt) {

@@ -50,8 +50,9 @@ STitleBarButtons InitialTitleBarButtons()
     return b;
 }
 
-void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi)
+void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi, int selectorRoom)
 {
+    const int room = selectorRoom >= 0 ? selectorRoom : ScaleByDpi(kAccountSelectorRoom, dpi);
     const int g = ScaleByDpi(kGapAt96, dpi);
     const int top = client.top() + g;
     const int right = RightEdge(client);
@@ -71,7 +72,7 @@ void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi)
         Place(b, x, top, dpi);
         x = RightEdge(b.rect) + g;
         if (b.id == TradeViewCommandAccountMenu)
-            x += kAccountSelectorRoom;
+            x += room;
         if (x > right)
             break;
         lastFitting = static_cast<int>(i);
@@ -89,8 +90,8 @@ void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi)
         Place(b, xr - ScaleByDpi(b.bitmapWidth, dpi), top, dpi);
         xr = b.rect.left() - g;
         if (b.id == TradeViewCommandAccountMenu) {
-            buttons.accountSelector = FromEdges(xr - kAccountSelectorRoom + g, b.rect.top(), xr, BottomEdge(b.rect));
-            xr -= kAccountSelectorRoom;
+            buttons.accountSelector = FromEdges(xr - room + g, b.rect.top(), xr, BottomEdge(b.rect));
+            xr -= room;
         }
     }
     if (buttons.test.bitmap != 0)

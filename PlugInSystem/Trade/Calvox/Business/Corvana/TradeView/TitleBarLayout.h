@@ -33,11 +33,12 @@ struct STitleBarButtons {
 // The buttons as the bar starts: captions, artwork sizes, ids and visibility.
 [[nodiscard]] STitleBarButtons InitialTitleBarButtons();
 
-// The account selector's room beside "多账号", not scaled.
+// The account selector's room beside "多账号" at 96 dpi.
 inline constexpr int kAccountSelectorRoom = 200;
 
-// Places every button (hidden page buttons keep their rectangles) and the account selector.
-void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi);
+// Places every button (hidden page buttons keep their rectangles) and the account selector,
+// which gets selectorRoom pixels with its gap (below 0: kAccountSelectorRoom scaled by the dpi).
+void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi, int selectorRoom = -1);
 
 // The band the title is centred in: from the refresh button's right edge + g to the lock
 // button's left edge − g, or to the client's right edge when that is 0 or less.

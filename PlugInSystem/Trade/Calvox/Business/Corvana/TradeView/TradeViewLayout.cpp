@@ -15,12 +15,18 @@ constexpr int kMinimumBesideTree = 6;
 constexpr int kDragLeft = 2;
 constexpr int kDragRight = 1;
 constexpr int kBusinessLeastAt96 = 800;
+// On a window of the least screen's width or wider the labels may take a quarter of it, even where
+// the business area then keeps less (1024 pixels at 120 dpi leave it less than its least anyway).
+constexpr int kLeastScreenWidth = 1024;
+constexpr int kTreeShareOfWideWindow = 4;
 
 }  // namespace
 
 int WidenedTreeWidth(int defaultWidth, int clientWidth, int dpi, int labelsWidth)
 {
-    const int most = clientWidth - kSplitterWidth - ScaleByDpi(kBusinessLeastAt96, dpi);
+    int most = clientWidth - kSplitterWidth - ScaleByDpi(kBusinessLeastAt96, dpi);
+    if (clientWidth >= kLeastScreenWidth)
+        most = std::max(most, clientWidth / kTreeShareOfWideWindow);
     return std::max(defaultWidth, std::min(labelsWidth, most));
 }
 

@@ -63,13 +63,16 @@ void CMarketOrderView::MakeControls()
     m_protectionUnit->setToolTip(QString::fromUtf8(m_form.protectionTip));
     m_funds = new QLineEdit(view);
     m_funds->setReadOnly(true);
-    m_maximumCaption = Caption(view, m_form.maximumCaptions[0]);
+    m_maximumCaption =
+        Caption(view, m_form.formMaximumCaption != nullptr ? m_form.formMaximumCaption : m_form.maximumCaptions[0]);
     m_maximum = new QLineEdit(view);
     m_maximum->setReadOnly(true);
     m_all = new QPushButton("全部", view);
     m_unitCaption = Caption(view, "股");
     m_quantityUnit = Caption(view, "股");
-    m_quantityCaption = Caption(view, m_form.quantityCaptions[0], m_form.quantityCaptionColour);
+    m_quantityCaption =
+        Caption(view, m_form.formQuantityCaption != nullptr ? m_form.formQuantityCaption : m_form.quantityCaptions[0],
+                m_form.quantityCaptionColour);
     m_quantity = new QLineEdit(view);
     m_quantitySpin = new COrderSpin(view);
     m_submit = order_form::MakeSubmitButton(view, m_form.submitCaptions[0], Buying());

@@ -7,6 +7,8 @@ const SMarketOrderForm CViewMarketPriceBuy::kForm{
     .ids = MarketOrderIdsOf<CViewMarketPriceBuy>(),
     .maximumCaptions = {"最大可买", "最大可融"},
     .quantityCaptions = {"买入数量", "融资数量"},
+    .formMaximumCaption = "最大可买:",
+    .formQuantityCaption = "买入数量:",
     .submitCaptions = {"买入下单", "融资下单"},
     .quantityCaptionColour = 0x0000FF,
     .protectionTip = "市价买入申报的成交价格和转限价的价格将不高于保护限价",

@@ -60,6 +60,9 @@ struct SMarketOrderForm {
     // Texts: [0] an ordinary order, [1] the financing or securities-lending one of repos ("G").
     const char* maximumCaptions[2] = {};
     const char* quantityCaptions[2] = {};
+    // What the maximum and quantity captions read until a security is shown; none: [0].
+    const char* formMaximumCaption = nullptr;
+    const char* formQuantityCaption = nullptr;
     const char* submitCaptions[2] = {};
     COLORREF quantityCaptionColour = 0;
     const char* protectionTip = "";

@@ -362,6 +362,12 @@ void CModifyPasswordView::OnAnswer(const TradeEventRecord& record)
         const char* message = table.GetValue(1, "msgok");
         (void)plat::MessageBox(GetSafeHwnd(), message != nullptr ? message : "", kPromptCaption,
                                MB_OK | MB_ICONINFORMATION);
+        // A changed password is not left standing in the form.
+        if (m_current != nullptr) {
+            m_confirm->clear();
+            m_new->clear();
+            m_current->clear();
+        }
     }
     if (trading)
         WipeTradingPassword();

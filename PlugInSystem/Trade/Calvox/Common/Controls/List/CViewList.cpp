@@ -7,7 +7,9 @@
 #include "Common/Controls/List/ColumnLayout.h"
 #include "Common/Controls/List/FillingListControl.h"
 #include "Common/Controls/List/HeaderImages.h"
+#include "Common/Interfaces/IListColumnSums.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
@@ -20,9 +22,13 @@
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +37,18 @@ namespace {
 constexpr COLORREF kProfitColour = 0x0000FF;
 constexpr COLORREF kLossColour = 0xFF0000;
 constexpr int kListFontHeight = 12;
+
+// A cell's number as the list shows it ("1,234.50"), and how many decimals it shows.
+double CellNumber(const std::string& text, int& decimals)
+{
+    std::string digits;
+    for (char c : text)
+        if (c != ',' && c != ' ')
+            digits += c;
+    const std::size_t point = digits.find('.');
+    decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+    return std::strtod(digits.c_str(), nullptr);
+}
 
 // The export's cells, one callback per family.
 template <EHoldingsFamily family> std::string ExportCell(void* context, int row, int column)
@@ -71,7 +89,14 @@ bool CViewList::Create(CWnd* parent, ITradeBusiWndManager* manager)
     m_list = MakeFillingListControl(
         *this, kListId, "holdings", m_model.get(), [this](const QPoint& point) { ShowContextMenu(point); },
         [this](int row) { OnDoubleClick(row); });
+    m_sumLine = new QLabel(GetWidget());
+    m_sumLine->setObjectName("sumLine");
+    m_sumLine->hide();
+    if (QLayout* layout = GetWidget()->layout())
+        layout->addWidget(m_sumLine);
+    AddControl(kSumLineId, m_sumLine);
     SetupListControl();
+    ReadSumColumns();
     return true;
 }
 
@@ -143,6 +168,44 @@ void CViewList::FillRows()
         m_list->SetItemColor(row, kWhite, income > 0 ? kProfitColour : income < 0 ? kLossColour : 0);
     }
     RefreshWatchMarks();
+    UpdateSumLine();
+}
+
+void CViewList::ReadSumColumns()
+{
+    ITradeBusiWndManager* manager = GetManager();
+    const auto* sums = manager != nullptr
+                           ? static_cast<const IListColumnSums*>(manager->QueryInterface(InterfaceId::kListColumnSums))
+                           : nullptr;
+    m_sumColumns = sums != nullptr ? sums->GetSumColumns(m_ownerPath.c_str()) : std::vector<SListColItem>{};
+    UpdateSumLine();
+}
+
+void CViewList::UpdateSumLine()
+{
+    if (m_sumLine == nullptr)
+        return;
+    std::string line;
+    for (const SListColItem& chosen : m_sumColumns) {
+        const auto shown = std::find_if(m_columns.begin(), m_columns.end(), [&](const SListColItem& c) {
+            return c.key == chosen.key && c.title == chosen.title;
+        });
+        if (shown == m_columns.end())
+            continue;
+        const int column = static_cast<int>(shown - m_columns.begin());
+        double sum = 0.0;
+        int decimals = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            int cellDecimals = 0;
+            sum += CellNumber(CellText(m_model->TableRow(row), column), cellDecimals);
+            decimals = std::max(decimals, cellDecimals);
+        }
+        char text[64] = {};
+        (void)std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 6), sum);
+        line += "  " + chosen.title + "：" + text;
+    }
+    m_sumLine->setText(QString::fromStdString("合计" + line));
+    m_sumLine->setVisible(!line.empty());
 }
 
 void CViewList::RefreshWatchMarks()
@@ -290,8 +353,10 @@ void CViewList::RunCommand(int command)
             Export();
         break;
     case kCommandColumnSums:
-        if (manager != nullptr && m_options.columnSums)
+        if (manager != nullptr && m_options.columnSums) {
             (void)manager->ShowColumnSumDialog(m_ownerPath.c_str());
+            ReadSumColumns();
+        }
         break;
     case kCommandRefresh: RefreshData(); break;
     default: break;

@@ -7,7 +7,8 @@
 // frees). It fetches funds, positions and the watched list through its own request part and
 // gives the shared holdings cell texts what they read. The owner gives it the manager and
 // how its columns are found (the settings' layouts live above this library); the options
-// cover what differs between the plug-ins. UI thread.
+// cover what differs between the plug-ins. Under the list a sum line shows the totals of the
+// columns the investor chose in the sum dialog ("汇总"). UI thread.
 #include "Common/Records/SListColItem.h"
 #include "Common/ReqData/CReqData.h"
 #include "Common/TradeHelpers/HoldingsRules.h"
@@ -22,6 +23,7 @@
 
 class CTableRowsModel;
 class CMgListCtrlBase;
+class QLabel;
 class QPoint;
 
 // What the owning plug-in chooses; the defaults are the stock order views'.
@@ -37,6 +39,9 @@ struct SViewListOptions {
 class CViewList final : public CWidgetWnd, public CReqData, public IHoldDataHelper {
 public:
     static constexpr int kListId = 1000;
+    // The line under the list with the sums of the columns chosen in the sum dialog; hidden
+    // while none is chosen.
+    static constexpr int kSumLineId = 1001;
     // The context menu's commands (also accepted as WM_COMMAND).
     static constexpr int kCommandPinWatched = 32778;
     static constexpr int kCommandExport = 32771;
@@ -99,11 +104,16 @@ private:
     void ShowContextMenu(const QPoint& point);
     void Export();
     void ChangeColumnOrder();
+    // The sum columns the central plug-in keeps for the owner path, then the sum line.
+    void ReadSumColumns();
+    void UpdateSumLine();
     [[nodiscard]] std::string CellText(int tableRow, int column);
     [[nodiscard]] bool RowWatched(int tableRow) const;
     [[nodiscard]] std::string TableText(int tableRow, const char* column) const;
 
     CMgListCtrlBase* m_list = nullptr;
+    QLabel* m_sumLine = nullptr;
+    std::vector<SListColItem> m_sumColumns;
     std::unique_ptr<CTableRowsModel> m_model;
     std::string m_ownerPath;
     ColumnLoader m_loadColumns;

@@ -416,6 +416,10 @@ void CEditPolicyDlg::SetUnitLabels(bool aShare)
 {
     for (QLabel* unit : {m_priceUnit, m_secondUnit, m_thirdUnit})
         unit->setText(Q(aShare ? "元及以下" : "元"));
+    // The information icon is drawn right after the first unit's text: the label keeps room for
+    // it, so it lies on nothing else.
+    const int iconRoom = aShare ? MulDivRound(kIconSide, PluginDpi(), 96) + 2 : 0;
+    m_priceUnit->setMinimumWidth(m_priceUnit->fontMetrics().horizontalAdvance(m_priceUnit->text()) + iconRoom);
     m_ground->update();
 }
 
