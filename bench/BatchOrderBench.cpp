@@ -4,6 +4,14 @@
 // run. Both are timed as the UI thread's own processor time, so the waits for the peer and the
 // channel's threads count for neither: the difference is what the view adds per batch (building
 // and sending the orders, their bookkeeping, the answers' dispatch and the summary).
+//
+// No event loop runs here (the waits pump the thread's events), so an object deleted later
+// (deleteLater) would never go: its event stays in the thread's queue, which every pass of the
+// pump walks again. The batch leaves such events at each submit, so the queue grew with every
+// iteration, and the bare sends measured after the batch paid for it, by as much as the batch had
+// left (1.8 to 3.5 ms from run to run, against 1.4 to 1.6 ms alone). Each iteration of both now
+// ends, untimed, by deleting what was left to delete, as the program's event loop does when it
+// gets back to it.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/CViewBatchBuy.h"
@@ -18,6 +26,7 @@
 #include "Platform/Widgets/CDialog.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -63,6 +72,12 @@ public:
     int boxes = 0;
 };
 
+// What an event loop deletes when control returns to it: outside the timing.
+void DeleteWhatWasLeft()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool PumpCapped(const std::function<bool()>& condition)
 {
     bool expired = false;
@@ -100,6 +115,7 @@ void BM_BatchOfSixty(benchmark::State& state)
     (void)view->KillTimer(CViewBatchBuy::kQuoteTimerId);
     auto* code = qobject_cast<QLineEdit*>(view->GetDlgItem(CViewBatchBuy::kCode));
     auto* submit = qobject_cast<QPushButton*>(view->GetDlgItem(CViewBatchBuy::kSubmit));
+    DeleteWhatWasLeft();
     for (auto _ : state) {
         if (!made)
             break;
@@ -116,6 +132,7 @@ void BM_BatchOfSixty(benchmark::State& state)
         submit->click();
         const bool summarised = PumpCapped([&] { return presenter.boxes > boxes; });
         state.SetIterationTime(ThreadSeconds() - start);
+        DeleteWhatWasLeft();
         if (!summarised) {
             state.SkipWithError("no summary");
             break;
@@ -157,6 +174,7 @@ void BM_BareSends(benchmark::State& state)
         "remark,targetseat,promiseno,risksno,autoflag,enddate,linkman,linkway,linkmarket,linksecuid,sorttype,"
         "mergematchcode,mergematchdate,oldorderid,prodcode,pricetype,blackflag,dzsaletype,risksignsno;"
         "1,A100200300,100200300,600000,0B,10.53,100,0,,,,,,,,,,,,,,,,,,,,,,;";
+    DeleteWhatWasLeft();
     for (auto _ : state) {
         const std::size_t target = window.answers + window.failures + kSlices;
         const double start = ThreadSeconds();
@@ -169,6 +187,7 @@ void BM_BareSends(benchmark::State& state)
         }
         const bool answered = PumpCapped([&] { return window.answers + window.failures >= target; });
         state.SetIterationTime(ThreadSeconds() - start);
+        DeleteWhatWasLeft();
         if (!answered || window.failures != 0) {
             state.SkipWithError("not every order was answered");
             break;

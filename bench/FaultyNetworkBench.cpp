@@ -15,15 +15,18 @@
 // And a connection or login can wait out its own limit (10 s for the key agreement, 30 s for
 // the login) where a packet of it was changed so that the other side waits for bytes that never
 // come (a longer body length, the login's code changed, which the server ignores); keep-alives
-// are not sent before the login. A loopback session knows better: answers come within
-// milliseconds, so a session here gives up a connection that has had requests in flight and no
-// answer for 50 ms (its requests counted as abandoned) and a connect and login that has not
-// finished within 100 ms (counted as given up), and logs in again. Without that, one run in three
-// spent about 30 s in one login and counted nothing. The channel's own limits are
-// unchanged: a time-out still ends a request the session did not give up (counted as timed out).
+// are not sent before the login.
+//
+// The session runs with the channel's own limits and nothing shorter: a corruption that fails a
+// check the channel makes is handled by the channel at once, and a wait the channel has (a
+// request's 30 s, the 10 s and 30 s of a connection and login, 30 s without a byte) is waited
+// out. Each such wait is counted as a stall: a time of 1 s or more in which requests were in
+// flight or a login was under way and nothing ended (on loopback an answer takes microseconds,
+// a login a few milliseconds). The rate is that of the whole run, stalls included; the stalls'
+// number, their total and the longest are counted beside it.
 // Beside it the same requests on a sound network, measured in the same run. Counters: answered
-// requests, those that ended by time-out, dropped or abandoned, logins and the logins given up,
-// the longest login, and the corruptions the relay injected.
+// requests, those that ended by time-out or dropped, logins, the stalls, and the corruptions the
+// relay injected.
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
@@ -53,16 +56,10 @@ constexpr int kInFlight = 16;
 constexpr int kRequestsPerIteration = 1'000;
 constexpr std::uint64_t kSeed = 20'260'302;
 constexpr int kTimeoutSeconds = 30;
-// Requests in flight and no answer for this long means the connection is stuck: on loopback
-// answers come within microseconds of each other, a loaded machine's within milliseconds.
-// Giving a sound connection up costs a login (a few milliseconds) and the requests in flight;
-// waiting on a stuck one costs all of this wait, so it is short.
-constexpr auto kStuckAfter = std::chrono::milliseconds(50);
-// A connect and login not done within this long is stuck: on loopback both take a few
-// milliseconds.
-constexpr int kLoginPatienceMs = 100;
+// Nothing ended for this long while there was work under way: a stall.
+constexpr auto kStallAfter = std::chrono::seconds(1);
 // A cap on each iteration's wait, so that a broken channel ends the run instead of hanging it:
-// room for several 30-second time-outs one after the other.
+// room for several 30-second waits one after the other.
 constexpr int kWaitCapMs = 300'000;
 
 class CSession final : public CWnd {
@@ -85,16 +82,15 @@ public:
             const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
             if (record->event == KyvernEventChannelLost)
                 return 0;
-            m_inFlight.erase(record->requestId);
-            const auto now = std::chrono::steady_clock::now();
-            if (record->event == KyvernEventTimeout) {
+            if (m_inFlight.erase(record->requestId) == 0)
+                return 0;
+            if (record->event == KyvernEventTimeout)
                 ++timedOut;
-            } else if (record->event == KyvernEventAnswer) {
+            else if (record->event == KyvernEventAnswer)
                 ++answered;
-                m_lastAnswer = now;
-            } else {
+            else
                 ++dropped;
-            }
+            Progress();
             return 0;
         });
         m_library = std::make_shared<CKyvernLibrary>(kModulus, kIv, 3, KyvernTerminalInfo{}, nullptr);
@@ -125,17 +121,8 @@ public:
         cap.setSingleShot(true);
         QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
         cap.start(kWaitCapMs);
-        // Looks at the connection while the loop waits for the next request to end.
-        m_lastAnswer = std::chrono::steady_clock::now();
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [this] {
-            m_stuck =
-                m_stuck || (!m_inFlight.empty() && std::chrono::steady_clock::now() - m_lastAnswer >= kStuckAfter);
-        });
-        watch.start(static_cast<int>(std::chrono::milliseconds(kStuckAfter).count() / 5));
+        m_lastProgress = std::chrono::steady_clock::now();
         while (Ended() < target && !expired) {
-            if (m_stuck)
-                GiveUpTheConnection();
             if (m_helper->State() == 0) {
                 LogIn();
                 continue;
@@ -148,7 +135,7 @@ public:
                 ++sent;
             }
             const std::size_t ended = Ended();
-            (void)plat::PumpUntil([&] { return expired || m_stuck || Ended() != ended || m_helper->State() == 0; },
+            (void)plat::PumpUntil([&] { return expired || Ended() != ended || m_helper->State() == 0; },
                                   plat::kWaitForever);
         }
         return !expired;
@@ -158,53 +145,44 @@ public:
     std::size_t answered = 0;
     std::size_t timedOut = 0;
     std::size_t dropped = 0;
-    std::size_t abandoned = 0;
     std::size_t logins = 0;
-    std::size_t loginsGivenUp = 0;
+    std::size_t stalls = 0;
+    double stalledMs = 0;
+    double longestStallMs = 0;
     double longestLoginMs = 0;
 
 private:
-    [[nodiscard]] std::size_t Ended() const { return answered + timedOut + dropped + abandoned; }
+    [[nodiscard]] std::size_t Ended() const { return answered + timedOut + dropped; }
 
-    // Connects and logs in, giving up after kLoginPatienceMs: the wait inside runs this thread's
-    // messages, so the patience's timer can close the channel, which ends the wait at once.
+    // A request ended or a login finished: the time since the last such event, when it is long,
+    // was a stall.
+    void Progress()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double, std::milli> gap = now - m_lastProgress;
+        if (gap >= kStallAfter) {
+            ++stalls;
+            stalledMs += gap.count();
+            longestStallMs = std::max(longestStallMs, gap.count());
+        }
+        m_lastProgress = now;
+    }
+
+    // Connects and logs in, as long as the channel takes: the wait inside runs this thread's
+    // messages, and ends by the channel's own limits.
     void LogIn()
     {
         ++logins;
         const auto start = std::chrono::steady_clock::now();
-        bool gaveUp = false;
-        QTimer patience;
-        patience.setSingleShot(true);
-        QObject::connect(&patience, &QTimer::timeout, [&] {
-            gaveUp = true;
-            m_helper->Disconnect();
-        });
-        patience.start(kLoginPatienceMs);
-        if ((m_helper->Connect() & 1) != 0 && !gaveUp)
+        if ((m_helper->Connect() & 1) != 0)
             (void)m_helper->Login(nullptr, nullptr);
-        patience.stop();
-        loginsGivenUp += gaveUp ? 1 : 0;
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         longestLoginMs = std::max(longestLoginMs, took.count());
-        // The answers of the new connection are measured from its start.
-        m_lastAnswer = std::chrono::steady_clock::now();
-    }
-
-    // The requests still in flight are cancelled (no event comes for them) and the channel is
-    // closed, so that the next pass logs in on a fresh connection.
-    void GiveUpTheConnection()
-    {
-        for (const unsigned id : m_inFlight)
-            m_helper->CancelRequest(id);
-        abandoned += m_inFlight.size();
-        m_inFlight.clear();
-        m_stuck = false;
-        m_helper->Disconnect();
+        Progress();
     }
 
     std::unordered_set<unsigned> m_inFlight;
-    std::chrono::steady_clock::time_point m_lastAnswer = std::chrono::steady_clock::now();
-    bool m_stuck = false;
+    std::chrono::steady_clock::time_point m_lastProgress = std::chrono::steady_clock::now();
     std::unique_ptr<peers::trading::CTradingServerPeer> m_peer;
     std::shared_ptr<CKyvernLibrary> m_library;
     CKyvernHelper* m_helper = nullptr;
@@ -224,10 +202,11 @@ void RequestsThrough(benchmark::State& state, double corruption)
     state.counters["answered"] = static_cast<double>(session.answered);
     state.counters["timedOut"] = static_cast<double>(session.timedOut);
     state.counters["dropped"] = static_cast<double>(session.dropped);
-    state.counters["abandoned"] = static_cast<double>(session.abandoned);
     state.counters["logins"] = static_cast<double>(session.logins);
-    state.counters["loginsGivenUp"] = static_cast<double>(session.loginsGivenUp);
     state.counters["longestLoginMs"] = session.longestLoginMs;
+    state.counters["stalls"] = static_cast<double>(session.stalls);
+    state.counters["stalledMs"] = session.stalledMs;
+    state.counters["longestStallMs"] = session.longestStallMs;
     state.counters["corruptions"] = static_cast<double>(faults.corruptions);
 }
 

@@ -2,12 +2,14 @@
 // codes, and a save, beside reading and writing the same 1.2 MB with a plain file in the same
 // run.
 //
-// The book's save is a crash-safe write (a temporary file, flushed to disk, renamed over the
-// old one); the plain write is not flushed, so their difference is mostly the price of the
-// flush.
+// The book's save is a safe replace (written beside the book, flushed to disk, renamed over it);
+// its baseline does the same with the same bytes made beforehand, in plain system calls
+// (BM_SafeReplaceWrite), so that the two differ only by what the book adds. A plain write that
+// is not flushed follows as a second figure.
 #include "BaselineReporter.h"
 #include "Business/Pentrix/SpecialOrders/CPreEmbedBook.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "PlainWrite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +52,7 @@ public:
     }
     CPreEmbedBook& Book() { return *m_book; }
     std::string PlainPath() const { return m_folder + "plain.dat"; }
+    std::string ReplacedPath() const { return m_folder + "replaced.dat"; }
 
 private:
     std::string m_folder;
@@ -109,11 +112,28 @@ void BM_PlainWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-CBaselineReporter::Summary Summary(const char* what)
+// The save's baseline: the book's bytes, made beforehand, written beside a file, flushed and
+// renamed over it, and the folder flushed, as the book's save does.
+void BM_SafeReplaceWrite(benchmark::State& state)
 {
-    return [what](double book, double plain, const char*) {
-        std::printf("%s of %d records: book %.2f ms, plain file %.2f ms (%.1fx)\n", what, kRecords, book, plain,
+    const std::string path = Environment().ReplacedPath();
+    const std::string bytes(kRecords * pre_embed::kRecordSize, 'x');
+    for (auto _ : state) {
+        if (!ReplaceScratchFileSafely(path, bytes))
+            state.SkipWithError("cannot write");
+    }
+}
+BENCHMARK(BM_SafeReplaceWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// bar: the most the ratio may be (0: none set).
+CBaselineReporter::Summary Summary(const char* what, const char* baseline = "plain file", double bar = 0)
+{
+    return [what, baseline, bar](double book, double plain, const char*) {
+        std::printf("%s of %d records: book %.2f ms, %s %.2f ms (%.2fx", what, kRecords, book, baseline, plain,
                     book / plain);
+        if (bar > 0)
+            std::printf(", at most %.0f required", bar);
+        std::printf(")\n");
     };
 }
 
@@ -126,8 +146,11 @@ int main(int argc, char** argv)
         return 1;
     CBaselineReporter reporter("BM_BookLoad/real_time", "BM_PlainRead/real_time", Summary("load"));
     reporter.AlsoCompare("BM_BookRefresh/real_time", "BM_PlainRead/real_time",
-                         Summary("refresh (beside a plain read)"));
-    reporter.AlsoCompare("BM_BookSave/real_time", "BM_PlainWrite/real_time", Summary("save"));
+                         Summary("refresh (beside a plain read)", "plain file", 3));
+    reporter.AlsoCompare("BM_BookSave/real_time", "BM_SafeReplaceWrite/real_time",
+                         Summary("save", "the same bytes written beside, flushed and renamed"));
+    reporter.AlsoCompare("BM_BookSave/real_time", "BM_PlainWrite/real_time",
+                         Summary("save (beside a write not flushed)"));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

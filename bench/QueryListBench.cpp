@@ -1,6 +1,10 @@
 // A query list of 10,000 rows in 100 pages. Against the trading-server peer on loopback, through
 // the central plug-in, as the program runs it: the whole query, beside parsing the same 100
-// answer texts alone in the same run. And one page taken by the list on its own (a scripted
+// answer texts alone in the same run. The peer makes the query's answer once, at its first page,
+// and cuts each later page from it, so that the query's time is the client's (it made and copied
+// the whole answer for every page, which took most of the run); the process's peak resident
+// memory grows by what the query holds (the client's list and the peer's answer), counted beside
+// the answer's size. And one page taken by the list on its own (a scripted
 // manager, the central parser): the 100th page beside the 1st, which must cost within 1.5×, as
 // the list takes each page's rows and nothing of the earlier pages again.
 #include "BaselineReporter.h"
@@ -24,6 +28,10 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -98,11 +106,35 @@ CViewQueryDeal* OpenList(SHostView& host)
 
 std::unique_ptr<CEnvironment> g_environment;
 
+std::string AnswerText()
+{
+    return std::string("FUN=410512&TBL_OUT=") + kTitles + ";" + Rows(1, kRows);
+}
+
+// The process's resident memory now, and the most it has had, in megabytes.
+double ResidentMB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+double PeakResidentMB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
+}
+
 CEnvironment& Environment()
 {
     if (!g_environment) {
         g_environment = std::make_unique<CEnvironment>([](peers::trading::STradingServerPeerOptions& options) {
-            options.fixtures.answers["410512"] = std::string("FUN=410512&TBL_OUT=") + kTitles + ";" + Rows(1, kRows);
+            options.fixtures.answers["410512"] = AnswerText();
         });
         g_environment->settings.LoadListLayouts(kLayouts);
     }
@@ -128,6 +160,7 @@ void BM_QueryAgainstPeer(benchmark::State& state)
     cap.setSingleShot(true);
     QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
     cap.start(kWaitCapMs);
+    const double residentBefore = ResidentMB();
     for (auto _ : state) {
         state.PauseTiming();
         CViewQueryDeal* list = OpenList(host);
@@ -152,6 +185,8 @@ void BM_QueryAgainstPeer(benchmark::State& state)
     SetPluginManager(nullptr);
     state.counters["rows"] = kRows;
     state.counters["pages"] = kPages;
+    state.counters["answer_MB"] = static_cast<double>(plat::Utf8ToGbk(AnswerText()).size()) / 1e6;
+    state.counters["peak_growth_MB"] = std::max(0.0, PeakResidentMB() - residentBefore);
 }
 BENCHMARK(BM_QueryAgainstPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -210,7 +210,7 @@ void BM_AppendOneRowPages(benchmark::State& state)
 }
 BENCHMARK(BM_AppendOneRowPages)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// Prints the parser's share of the scan's throughput, which must stay at or above a tenth, and
+// Prints the parser's share of the scan's throughput, which must stay at or above 0.12, and
 // for each page count the paged merge's share of the one-answer parse's row rate, which must not
 // fall as the page count grows.
 class CRatioReporter : public benchmark::ConsoleReporter {
@@ -233,7 +233,7 @@ public:
     {
         ConsoleReporter::Finalize();
         if (const double ratio = Ratio("BM_ParseAnswer", "BM_MemchrScan"); ratio > 0)
-            std::printf("parse / memchr scan throughput: %.3f (at least 0.100 required)\n", ratio);
+            std::printf("parse / memchr scan throughput: %.3f (at least 0.120 required)\n", ratio);
         for (const char* pages : {"1000", "10000", "40000"}) {
             const std::string suffix = std::string("/") + pages;
             if (const double ratio = Ratio("BM_AppendOneRowPages" + suffix, "BM_ParsePagesAsOneAnswer" + suffix);

@@ -67,8 +67,15 @@ row downloads bench_central_downloads 'BM_PostLoginDownloads|BareRoundTrips' \
   'ratio{BM_PostLoginDownloads/min_time:2.000/real_time;BM_FreshBareRoundTrips/min_time:2.000/real_time|BM_BareRoundTrips/min_time:2.000/real_time}+alsoratio{BM_PostLoginDownloads/min_time:2.000/real_time;BM_BareRoundTrips/min_time:2.000/real_time}' '<=2'
 row book-refresh bench_pre_embed_book 'BM_BookRefresh|BM_PlainRead' \
   'ratio{BM_BookRefresh/real_time;BM_PlainRead/real_time}' '<=3'
+# The book's save is a safe replace; so is its baseline (an older build's was a plain write).
+row book-save bench_pre_embed_book 'BM_BookSave|BM_SafeReplaceWrite|BM_PlainWrite' \
+  'ratio{BM_BookSave/real_time;BM_SafeReplaceWrite/real_time|BM_PlainWrite/real_time}' '-'
 row faulty bench_faulty_network '.' \
   'rate{BM_RequestsAtOnePercentCorruption/real_time;BM_RequestsOnASoundNetwork/real_time}' '>=0.5'
+# Answer parsing's throughput beside a memchr scan of the same bytes (run it also on a gcc build's
+# bench folder: --bench-dir build-gcc/bench parse).
+row parse bench_request_text 'BM_ParseAnswer$|BM_MemchrScan' \
+  'throughput{BM_ParseAnswer;BM_MemchrScan}' '>=0.12'
 row round-trip bench_channel_roundtrip 'BM_ChannelRoundTrip|BM_RawTcpPingPong' \
   'ratio{BM_ChannelRoundTrip/real_time;BM_RawTcpPingPong/real_time}' '<=3'
 row one-key bench_one_key_submit 'BM_OneKeySubmit|BM_Bare6112RoundTrip' \
@@ -79,6 +86,9 @@ row one-key-dialog bench_one_key_submit 'BM_OneKeyDialogShown' \
   'time{BM_OneKeyDialogShown/iterations:20/real_time}' '-'
 row transfer bench_client_link 'BM_DealTransfer|BM_DealCopy' \
   'ratio{BM_DealTransfer/process_time/real_time|BM_DealTransfer/real_time;BM_DealCopy/process_time/real_time|BM_DealCopy/real_time}+cpuratio{BM_DealTransfer/process_time/real_time;BM_DealCopy/process_time/real_time}' '<=8'
+row sell-round-trip bench_sell_round_trip '.' 'ratio{BM_SellRoundTrip;BM_CopySellRecords}' '<=10'
+row batch-order bench_batch_order '.' \
+  'ratio{BM_BatchOfSixty/min_time:2.000/manual_time;BM_BareSends/min_time:2.000/manual_time}+time{BM_BareSends/min_time:2.000/manual_time}' '-'
 row grid-sort bench_group_grid_sort '.' 'ratio{BM_SortSellGrid;BM_StdSortPrecomputedKeys}' '<=3'
 row demo-counter bench_demo_counter '.' \
   'ratio{BM_CounterOrders/iterations:5/real_time;BM_BareRoundTrips/iterations:5/real_time}' '<=1.5'
@@ -140,10 +150,18 @@ def figure(kind, args, marks):
     if kind == "pergroup":  # the submit of 100 groups, per group, beside one bare round trip
         return seconds(mb) / 100 / seconds(bb), f"{m} per group / {base}"
     if kind == "rate":  # answered requests a second beside the sound network's
-        extra = (f"timedOut {mb.get('timedOut', 0):.0f}, abandoned {mb.get('abandoned', 0):.0f}, "
-                 f"logins {mb.get('logins', 0):.0f}, given up {mb.get('loginsGivenUp', 0):.0f}, "
-                 f"longest {mb.get('longestLoginMs', 0):.0f} ms")
+        if "stalls" in mb:
+            extra = (f"stalls {mb['stalls']:.0f}, {mb.get('stalledMs', 0) / 1e3:.1f} s in all, longest "
+                     f"{mb.get('longestStallMs', 0) / 1e3:.1f} s; timedOut {mb.get('timedOut', 0):.0f}, "
+                     f"dropped {mb.get('dropped', 0):.0f}, logins {mb.get('logins', 0):.0f}, longest login "
+                     f"{mb.get('longestLoginMs', 0):.0f} ms")
+        else:  # an older build, which gave up a stuck connection itself
+            extra = (f"timedOut {mb.get('timedOut', 0):.0f}, abandoned {mb.get('abandoned', 0):.0f}, "
+                     f"logins {mb.get('logins', 0):.0f}, given up {mb.get('loginsGivenUp', 0):.0f}, "
+                     f"longest {mb.get('longestLoginMs', 0):.0f} ms")
         return mb["items_per_second"] / bb["items_per_second"], f"{m} / {base} [{extra}]"
+    if kind == "throughput":  # bytes a second beside the baseline's
+        return mb["bytes_per_second"] / bb["bytes_per_second"], f"{m} / {base} (bytes a second)"
     raise SystemExit(f"unknown kind {kind}")
 
 
@@ -156,7 +174,7 @@ print(f"{'row':<16} {'figure':<22} {'target':<7} baseline (as measured in the sa
 for i in range(0, len(specs), 3):
     name, kinds, target = specs[i:i + 3]
     per_run = [load(name, r) for r in range(1, runs + 1)]
-    for k in kinds.split("+"):
+    for index, k in enumerate(kinds.split("+")):
         kind, args = k.split("{", 1)
         args = args.rstrip("}")
         values, labels = [], []
@@ -166,7 +184,8 @@ for i in range(0, len(specs), 3):
                 values.append(v)
                 labels.append(label)
         shown_kind = {"alsoratio": "2nd", "cpuratio": "cpu"}.get(kind, kind)
-        label = name if kind in ("ratio", "rate", "pergroup", "time") else f"{name} ({shown_kind})"
+        first = index == 0 and kind in ("ratio", "rate", "pergroup", "time", "throughput")
+        label = name if first else f"{name} ({shown_kind})"
         if not values:
             print(f"{label:<16} {'(no run)':<22}")
             continue
@@ -174,9 +193,12 @@ for i in range(0, len(specs), 3):
         text = f"{fmt(statistics.median(values))}{unit} [{fmt(min(values))}–{fmt(max(values))}]"
         if len(values) < runs:
             text += f" ({len(values)} runs)"
-        shown = target if kind in ("ratio", "rate", "pergroup", "cpuratio") else "-"
+        shown = target if kind in ("ratio", "rate", "pergroup", "cpuratio", "throughput") else "-"
         print(f"{label:<16} {text:<22} {shown:<7} {labels[0]}")
-        if kind == "rate":
+        if kind in ("rate", "time") and len(values) > 1:
             for r, lab in enumerate(labels, 1):
+                if kind == "time":
+                    print(f"{'':<16} run {r}: {fmt(values[r - 1])} ms")
+                    continue
                 print(f"{'':<16} run {r}: {fmt(values[r - 1])} {lab[lab.find('['):]}")
 PY

@@ -396,6 +396,9 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         }
         if (function == "411018")
             return TextAnswer(m_peer.m_fundSigning.Sign());
+        // A later page of a query is cut from the answer made at its first page.
+        if (auto page = m_peer.m_queryAnswers.LaterPage(m_account, text))
+            return TextAnswer(*page);
         // An answer with what the books changed: the costs, the money the bank transfers moved,
         // the shares the fund orders took and the fund orders of today, the customer's kept changes;
         // then its page, dated.
@@ -403,10 +406,10 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answerText);
             body = m_peer.m_fundOrders.Apply(m_account, function, body);
             body = m_peer.m_fundCustomers.Apply(m_account, function, body);  // the customer's kept changes
-            body = WithDate(body, book.date, book.time);
+            body = WithDate(std::move(body), book.date, book.time);
             if (IsDatedQuery(function))
                 body = RowsInRange(body, text);
-            return AnswerPage(body, text, &m_peer.m_parsedAnswers);
+            return m_peer.m_queryAnswers.Page(m_account, text, std::move(body));
         };
         // The OTC fund orders go to the fund order book, which takes their shares.
         if (auto fundOrder =

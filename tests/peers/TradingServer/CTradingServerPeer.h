@@ -21,6 +21,7 @@
 #include "peers/TradingServer/TradingPeerCounter.h"
 #include "peers/TradingServer/TradingPeerCrypto.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -189,6 +190,7 @@ private:
     RightScript m_policyRight = RightScript::Granted;
     std::map<std::string, std::string> m_answersGbk;  // answer texts in the code page, by function
     CParsedAnswers m_parsedAnswers;                   // long answer texts read once
+    CQueryAnswers m_queryAnswers;                     // the paged queries' answers, made at their first pages
     CPaperCounter m_counter;
     CFundSigningSerial m_fundSigning;
     CBankTransferBook m_bankBook;

@@ -126,9 +126,15 @@ const CParsedAnswers::SParsed* CParsedAnswers::Find(const std::string& text)
     parsed.text = text;
     parsed.table = CPeerAnswerTable(text);
     parsed.written = parsed.table.Text();
+    ReadRows(parsed);
+    return &parsed;
+}
+
+void CParsedAnswers::ReadRows(SParsed& parsed)
+{
     const std::size_t table = parsed.text.find(kTableKey);
     if (table == std::string::npos)
-        return &parsed;
+        return;
     parsed.rowsAt = table + std::char_traits<char>::length(kTableKey);
     std::string_view body = std::string_view(parsed.text).substr(parsed.rowsAt);
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
@@ -139,11 +145,11 @@ const CParsedAnswers::SParsed* CParsedAnswers::Find(const std::string& text)
         start = end + 1;
     }
     if (parsed.rows.empty())
-        return &parsed;
+        return;
     const std::vector<std::string> names = SplitTableText(std::string(parsed.rows[0]), ',');
     const auto column = std::find(names.begin(), names.end(), "poststr");
     if (column == names.end())
-        return &parsed;
+        return;
     parsed.cursorColumn = static_cast<std::size_t>(column - names.begin());
     for (std::size_t row = 1; row < parsed.rows.size(); ++row) {
         std::string_view cells = parsed.rows[row];
@@ -153,7 +159,6 @@ const CParsedAnswers::SParsed* CParsedAnswers::Find(const std::string& text)
         }
         parsed.cursors.try_emplace(cells.substr(0, cells.find(',')), row);
     }
-    return &parsed;
 }
 
 }  // namespace peers::trading

@@ -73,6 +73,9 @@ public:
 
     // The text read, or null when it is short.
     const SParsed* Find(const std::string& text);
+    // The rows of parsed.text and the cursor column's rows (rowsAt, rows, cursors, cursorColumn),
+    // read in place; its table and written text are left as they are.
+    static void ReadRows(SParsed& parsed);
 
 private:
     std::deque<SParsed> m_kept;  // the newest last

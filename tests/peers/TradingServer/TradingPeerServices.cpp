@@ -159,6 +159,63 @@ std::string AnswerPage(const std::string& answerText, const std::string& request
     return page;
 }
 
+std::optional<CQueryAnswers::SRequest> CQueryAnswers::Read(const std::string& account, const std::string& requestText)
+{
+    std::map<std::string, std::string> row = TableRow(requestText);
+    const auto count = row.find("count");
+    if (count == row.end() || count->second.empty())
+        return std::nullopt;
+    SRequest request;
+    request.count = count->second;
+    if (const auto cursor = row.find("poststr"); cursor != row.end()) {
+        request.laterPage = !cursor->second.empty();
+        row.erase(cursor);
+    }
+    // The account, the function and the request's table less its cursor.
+    request.key = account + '\n' + FunctionOf(requestText);
+    for (const auto& [column, value] : row)
+        request.key.append(1, '\n').append(column).append(1, '=').append(value);
+    return request;
+}
+
+const CQueryAnswers::SQuery* CQueryAnswers::Kept(const std::string& key) const
+{
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const SQuery& q) { return q.key == key; });
+    return kept != m_kept.end() ? &*kept : nullptr;
+}
+
+std::optional<std::string> CQueryAnswers::LaterPage(const std::string& account, const std::string& requestText) const
+{
+    const std::optional<SRequest> request = Read(account, requestText);
+    if (!request || !request->laterPage)
+        return std::nullopt;
+    const SQuery* kept = Kept(request->key);
+    if (kept == nullptr)
+        return std::nullopt;
+    return PageOf(kept->answer, requestText, request->count);
+}
+
+std::string CQueryAnswers::Page(const std::string& account, const std::string& requestText, std::string answer)
+{
+    std::optional<SRequest> request = Read(account, requestText);
+    if (!request || answer.find("TBL_OUT=") == std::string::npos)
+        return AnswerPage(answer, requestText);
+    const auto same =
+        std::find_if(m_kept.begin(), m_kept.end(), [&](const SQuery& q) { return q.key == request->key; });
+    SQuery* kept = same != m_kept.end() ? &*same : nullptr;
+    if (kept == nullptr) {
+        if (m_kept.size() == kKept)
+            m_kept.pop_front();
+        kept = &m_kept.emplace_back();
+        kept->key = std::move(request->key);
+    }
+    // Read afresh in place: the query's rows point into its text, which stays where it is.
+    kept->answer = CParsedAnswers::SParsed{};
+    kept->answer.text = std::move(answer);
+    CParsedAnswers::ReadRows(kept->answer);
+    return PageOf(kept->answer, requestText, request->count);
+}
+
 namespace {
 
 // A request's range: "strdate" (or "begindate") to "enddate", both given.
@@ -308,6 +365,8 @@ std::pair<std::int32_t, std::int32_t> PeerDateTime(const std::optional<std::pair
 
 std::string WithDate(std::string text, std::int32_t date, std::int32_t time)
 {
+    if (text.find('{') == std::string::npos)
+        return text;  // no token: the text as it came, not copied
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;

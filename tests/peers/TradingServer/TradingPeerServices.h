@@ -3,14 +3,15 @@
 // The trading server's answers beyond the text functions: the code table of a market (503),
 // public files (2016) and the server time (601), and what the server reads of a request text.
 // Written from the wire layout, independently of the client's codecs.
+#include "peers/TradingServer/PeerAnswerTable.h"
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace peers::trading {
-
-class CParsedAnswers;
 
 // 503 request: market word at 0 (4), u16 kind at 4, five u32 values from 6; 42 bytes.
 // 503 answer: market word at 0, u16 kind at 4, byte 6 = 1 with a table, u32 count at 9, the five
@@ -45,6 +46,41 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 // later pages are cut from what was read.
 [[nodiscard]] std::string AnswerPage(const std::string& answerText, const std::string& requestText,
                                      CParsedAnswers* parsed = nullptr);
+
+// The answers of paged queries, each made once, at the query's first page (a request with a
+// "count" and no "poststr"), and kept for the pages after it, which are cut from the rows of that
+// answer as AnswerPage cuts them, without the answer being made, copied or compared again. A query
+// is told by its account and its request text less its cursor. Holds the last kKept queries. Not
+// thread-safe: the peer's lock guards it.
+class CQueryAnswers {
+public:
+    static constexpr std::size_t kKept = 8;
+
+    // The page a request asks for when it is a later page (a "count" and a "poststr") of a kept
+    // query; nothing otherwise, and the answer is then made and handed to Page.
+    [[nodiscard]] std::optional<std::string> LaterPage(const std::string& account,
+                                                       const std::string& requestText) const;
+    // The page of a made answer that requestText asks for (AnswerPage's); a paged request's answer
+    // is kept as its query's, in place of an older one of the same query.
+    [[nodiscard]] std::string Page(const std::string& account, const std::string& requestText, std::string answer);
+
+private:
+    struct SQuery {
+        std::string key;
+        CParsedAnswers::SParsed answer;  // its rows only: no table, no written text
+    };
+    // The query's key, and the request's count; nothing for a request without a count.
+    struct SRequest {
+        std::string key;
+        std::string count;
+        bool laterPage = false;
+    };
+    [[nodiscard]] static std::optional<SRequest> Read(const std::string& account, const std::string& requestText);
+    [[nodiscard]] const SQuery* Kept(const std::string& key) const;
+
+    std::deque<SQuery> m_kept;  // the newest last; never moves a query, whose rows point into its text
+};
+
 // The answer text (in the code page) of "PUB0001" carrying a whole file of UTF-8 content.
 [[nodiscard]] std::string PublicFileAnswerText(const std::string& name, const std::string& utf8Content);
 // The peer clock: the fixed date and time (yyyymmdd, hhmmss), or the local clock's now. Every

@@ -51,11 +51,18 @@ inline constexpr unsigned kGbkTrails = 0xFE - 0x40 + 1;
         if (lead >= kGbkLeads || trail >= kGbkTrails)
             return kGbkCellNotDecoded;
         const std::uint32_t pair = table[lead * kGbkTrails + trail];
+        std::memcpy(w, &pair, 4);  // the fourth byte is overwritten or left as slack
+        s += 2;
+        // Every Chinese character takes three bytes: the write position then moves by a constant,
+        // on a branch the processor predicts, rather than by the length read from the table,
+        // which made each character wait for the table's load of the one before.
+        if (pair >> 24 == 3) [[likely]] {
+            w += 3;
+            continue;
+        }
         if (pair == 0)
             return kGbkCellNotDecoded;
-        std::memcpy(w, &pair, 4);  // the fourth byte is overwritten or left as slack
         w += pair >> 24;
-        s += 2;
     }
     return static_cast<std::size_t>(w - out);
 }
