@@ -29,7 +29,8 @@ namespace {
 std::atomic<const char*> g_watched{nullptr};
 std::atomic<int> g_freedWithSecret{0};
 
-void LookAtFreedBlock(void* block) noexcept
+// Only the replaced global delete calls it: a sanitizer keeps its own heap and its build has no caller.
+[[maybe_unused]] void LookAtFreedBlock(void* block) noexcept
 {
     const char* secret = g_watched.load();
     if (block == nullptr || secret == nullptr)
