@@ -1,5 +1,6 @@
 // The demo's document service: serves the files of a folder by their paths on a loopback port
-// (the demo settings name http://127.0.0.1:9080/econtract/...), until it is stopped.
+// (the demo settings name http://127.0.0.1:9080/econtract/...), until it is stopped. Port 0 takes
+// a port the system gives, which the line that says it serves names.
 //   fund-document-peer [--port N] [--documents FOLDER]
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 
@@ -27,6 +28,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fund-document-peer: cannot serve %s on 127.0.0.1:%u\n", folder.c_str(), port);
         return 1;
     }
-    std::fprintf(stderr, "fund-document-peer: serving %s on 127.0.0.1:%u\n", folder.c_str(), port);
+    std::fprintf(stderr, "fund-document-peer: serving %s on 127.0.0.1:%u\n", folder.c_str(), peer.Port());
     return app.exec();
 }
