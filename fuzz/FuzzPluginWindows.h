@@ -9,7 +9,8 @@
 // Input: a byte choosing the window (a row of the plug-in's registration table, in the order
 // the plug-in registers them), a byte of switches (bit 0: the window refreshed once its answers
 // came; bit 1: a security code typed into the window's code edit, bits 4-6 choosing it among the
-// demo's codes; the targets may take others), then up to kMaxPieces pieces, each
+// demo's codes; bit 3: the window made afresh; the targets may take others), then up to
+// kMaxPieces pieces, each
 // a byte (bits 0-1: 0 a text answer, the piece from the text's "FUN=" on; 1 an error answer, the
 // piece from its number on; 2 the request's own kind with the piece as its bytes; 3 a document
 // answer) and a length-prefixed piece. A request is answered with the first piece left whose
@@ -17,7 +18,16 @@
 // out; so the demo's answers, each once, answer a window in any order it asks, pages included.
 // Every answer is queued when the request is sent, as the channel delivers it, followed by the
 // channel's time-out, so a wait inside the window ends at once.
+//
+// A row's window is made once, the first time an input chooses it: made, placed and shown as the
+// trading view opens it, its first requests answered from that input. It is then hidden and kept
+// for the inputs that follow, each of which refreshes it, so that it asks again and reads the
+// input's answers through the same answer routines; every cell of its lists is then read through
+// the list's own cell text, as a paint would read it. Making, laying out and painting a window
+// took nine tenths of an input's time. Switch bit 3 makes the row's window afresh, its making then
+// answered from the input.
 #include "Business/Corvana/Answers/ParseAnswerBody.h"
+#include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/IPlugin.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "Common/Interfaces/InterfaceIds.h"
@@ -40,6 +50,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -165,6 +176,9 @@ struct SHarness {
     IPlugin* object = nullptr;
     std::vector<SPiece> pieces;
     std::size_t answers = 0;
+    // Each row's window once made, with its handle: one whose handle has gone (a window that
+    // ended itself) is made again.
+    std::vector<std::pair<HWND, ITradeBusiWnd*>> windows;
 };
 
 // The script's pieces, for the requests of this input.
@@ -256,39 +270,89 @@ inline void TypeCode(HWND window, const char* code)
     }
 }
 
-// Opens the window the input chooses as the trading view opens it (made, placed and shown over
-// the shown view, so that it asks what it shows and its lists paint their cells), lets its
-// answers arrive, refreshes it when the switches say, and closes it.
+// The window of the row, if it is still there.
+inline ITradeBusiWnd* KeptWindow(const SHarness& harness, std::size_t row)
+{
+    if (row >= harness.windows.size() || harness.windows[row].second == nullptr)
+        return nullptr;
+    return CWnd::FromHandle(harness.windows[row].first) != nullptr ? harness.windows[row].second : nullptr;
+}
+
+// Makes the row's window as the trading view opens it (made, placed and shown over the shown
+// view, so that it asks what it shows), lets its answers arrive and hides it; null when it could
+// not be made.
+inline ITradeBusiWnd* MakeWindow(SHarness& harness, std::size_t row)
+{
+    ITradeBusiWnd* window = harness.manager.registered[row].second->NewInstance();
+    if (window == nullptr)
+        return nullptr;
+    if (window->Create(harness.view.get()) == FALSE) {
+        window->Close();
+        return nullptr;
+    }
+    CWnd* made = CWnd::FromHandle(window->GetHwnd());
+    if (made == nullptr)
+        return nullptr;
+    made->MoveWindow(0, 0, 880, 500);
+    made->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    made->ShowWindow(SW_HIDE);
+    harness.windows[row] = {window->GetHwnd(), window};
+    return window;
+}
+
+// Every cell of the window's lists, through the lists' own cell text, as a paint reads them.
+inline void ReadCells(ITradeBusiWnd& window)
+{
+    constexpr int kMaxRows = 256;
+    auto* form = dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(window.GetHwnd()));
+    if (form == nullptr || form->GetWidget() == nullptr)
+        return;
+    for (const CMgListCtrlBase* list : form->GetWidget()->findChildren<CMgListCtrlBase*>())
+        for (int row = 0; row < std::min(list->GetItemCount(), kMaxRows); ++row)
+            for (int column = 0; column < list->GetColumnCount(); ++column)
+                (void)list->GetItemText(row, column);
+}
+
+// Runs the window the input chooses: made afresh the first time (or when switch bit 3 asks),
+// else refreshed; a code typed and a refresh when the switches say, and its lists' cells read.
 inline void RunWindow(SHarness& harness, const std::uint8_t* data, std::size_t size)
 {
     const auto& registered = harness.manager.registered;
     if (registered.empty())
         return;
+    harness.windows.resize(registered.size());
     CFuzzInput input(data, size);
-    const std::uint8_t row = input.Byte();
+    const std::size_t row = input.Byte() % registered.size();
     const std::uint8_t switches = input.Byte();
     TakePieces(harness, input);
     harness.manager.sent.clear();
     harness.manager.cancelled.clear();
     harness.manager.exported.clear();
-    ITradeBusiWnd* window = registered[row % registered.size()].second->NewInstance();
-    if (window == nullptr)
-        return;
-    if (window->Create(harness.view.get()) != FALSE) {
-        if (CWnd* made = CWnd::FromHandle(window->GetHwnd())) {
-            made->MoveWindow(0, 0, 880, 500);
-            made->ShowWindow(SW_SHOW);
-        }
+    ITradeBusiWnd* window = KeptWindow(harness, row);
+    if (window != nullptr && (switches & 8) != 0) {
+        window->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = nullptr;
+    }
+    if (window == nullptr) {
+        harness.windows[row] = {};
+        window = MakeWindow(harness, row);
+    } else {
+        window->Refresh();
         QCoreApplication::processEvents();
+    }
+    if (window != nullptr) {
         if ((switches & 2) != 0)
             TypeCode(window->GetHwnd(), kCodes[(switches >> 4) & 7]);
         if ((switches & 1) != 0) {
             window->Refresh();
             QCoreApplication::processEvents();
         }
+        if (KeptWindow(harness, row) == window)
+            ReadCells(*window);
     }
-    window->Close();
-    // What the window queued for itself, and the answers left over, go before the next input.
+    // The answers left over, and what the window queued for itself, go before the next input.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

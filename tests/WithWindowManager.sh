@@ -11,7 +11,8 @@ fi
 ready=$(mktemp -u)
 openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
 manager=$!
-trap 'kill "$manager" 2>/dev/null || true; rm -f "$ready"' EXIT
+# Ended and waited for, so that it leaves not even an entry in the process table behind.
+trap 'kill "$manager" 2>/dev/null || true; wait "$manager" 2>/dev/null || true; rm -f "$ready"' EXIT
 for _ in $(seq 1 300); do
   [ -e "$ready" ] && break
   sleep 0.1

@@ -5,7 +5,9 @@
 // trading view's command interface, as the market-data client opens them; after each, the
 // screen is grabbed and the main window must be painted. Offscreen painting hides what only a
 // real display shows (the browser engine's OpenGL surfaces above all), so this runs under a
-// virtual X server only (label xserver).
+// virtual X server only (label xserver). The peers listen on ports the system gives, and the
+// program runs from a program folder of the test's own whose settings name them, so that the
+// demo (scripts/run.sh, on the deployment's ports) may run beside the test.
 #include "Platform/CLocalEndpoint.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/WindowMessages.h"
@@ -22,6 +24,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QStringList>
@@ -29,8 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstring>
@@ -43,9 +50,11 @@ namespace {
 
 const QString kProgramFolder = QStringLiteral(CALVOX_PROGRAM_DIR);
 const QString kDemoFixtures = QStringLiteral(CALVOX_SOURCE_DIR "tests/peers/TradingServer/fixtures/demo");
-// The ports of the demo deployment's settings (scripts/run.sh).
-const QString kTradingPort = QStringLiteral("18600");
-const QString kDocumentPort = QStringLiteral("9080");
+const QString kConnectSource = QStringLiteral(CALVOX_SOURCE_DIR "deploy/Settings-src/Connect.ini.txt");
+// The ports of the demo deployment's settings (scripts/run.sh), which the test's own program
+// folder replaces with those its peers were given.
+const char* const kDemoTradingPort = "Port1=18600";
+const char* const kDemoDocumentOrigin = "127.0.0.1:9080";
 // What scripts/run.sh tells the investor to type; the verification code is the one the demo
 // peer's picture shows.
 const char* const kAccount = "100200300";
@@ -146,6 +155,9 @@ public:
 
     bool Start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
     {
+        // Ended with the test's process however that ends, even by a signal that skips the
+        // destructor (a time-out of ctest).
+        m_process.setChildProcessModifier([] { (void)::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(QString::fromStdString(m_logFile), QIODevice::Truncate);
@@ -153,22 +165,17 @@ public:
         return m_process.waitForStarted(kStartCapMs);
     }
 
-    // Starts a peer until it says ready: a peer that cannot take its fixed port (the same test of
-    // another build, running at the same time on this machine) ends, and is started again.
-    bool StartListening(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-                        const QString& ready)
+    // Starts a peer on a port the system gives (--port 0) and waits until it says ready: the port
+    // its ready line names, 0 as soon as it has ended without one.
+    quint16 StartListening(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                           const QString& ready)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kStartCapMs) {
-            if (Start(program, arguments, environment) && WaitForOutput(ready, kStartCapMs))
-                return true;
-            if (Running())
-                return false;
-            (void)m_process.waitForFinished(10'000);
-            QThread::msleep(kPollMs);
-        }
-        return false;
+        if (!Start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments, environment) ||
+            !WaitForOutput(ready, kStartCapMs))
+            return 0;
+        const QRegularExpressionMatch port =
+            QRegularExpression(QRegularExpression::escape(ready) + QStringLiteral(".*?(\\d+)\\b")).match(Output());
+        return port.hasMatch() ? static_cast<quint16>(port.captured(1).toUInt()) : 0;
     }
 
     // Waits until the output so far holds text, or the process has ended.
@@ -297,17 +304,81 @@ protected:
 
     void StartPeersAndProgram()
     {
-        ASSERT_TRUE(m_tradingPeer.StartListening(kProgramFolder + "trading-server-peer",
-                                                 {QStringLiteral("--port"), kTradingPort, QStringLiteral("--settings"),
-                                                  kProgramFolder + "Settings", QStringLiteral("--fixtures"),
-                                                  kDemoFixtures, QStringLiteral("--hello"), QStringLiteral("1")},
-                                                 m_environment, QStringLiteral("listening on port")))
-            << m_tradingPeer.Output().toStdString();
-        ASSERT_TRUE(m_documentPeer.StartListening(kProgramFolder + "fund-document-peer",
-                                                  {QStringLiteral("--port"), kDocumentPort}, m_environment,
-                                                  QStringLiteral("serving")))
-            << m_documentPeer.Output().toStdString();
-        ASSERT_TRUE(m_program.Start(kProgramFolder + "Ostrel", {}, m_environment));
+        const quint16 documentPort = m_documentPeer.StartListening(kProgramFolder + "fund-document-peer", {},
+                                                                   m_environment, QStringLiteral("on 127.0.0.1:"));
+        ASSERT_NE(documentPort, 0) << "the document peer did not listen\n" << m_documentPeer.Output().toStdString();
+        const std::string folder = m_home.File("program/");
+        MakeProgramFolder(folder, documentPort);
+        if (HasFatalFailure())
+            return;
+        // The trading peer reads the document addresses it hands out from the same settings.
+        const QString settings = QString::fromStdString(folder) + "Settings";
+        const quint16 tradingPort =
+            m_tradingPeer.StartListening(kProgramFolder + "trading-server-peer",
+                                         {QStringLiteral("--settings"), settings, QStringLiteral("--fixtures"),
+                                          kDemoFixtures, QStringLiteral("--hello"), QStringLiteral("1")},
+                                         m_environment, QStringLiteral("listening on port"));
+        ASSERT_NE(tradingPort, 0) << "the trading-server peer did not listen\n" << m_tradingPeer.Output().toStdString();
+        WriteConnectSettings(folder, tradingPort);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_program.Start(QString::fromStdString(folder) + "Ostrel", {}, m_environment));
+    }
+
+    // The build's program folder as the program sees it from folder: the program itself copied
+    // there (it finds its folder through its own file, which a link would name where it lies),
+    // every other entry linked, and a Settings folder of its own whose document addresses are
+    // the document peer's port.
+    static void MakeProgramFolder(const std::string& folder, quint16 documentPort)
+    {
+        namespace fs = std::filesystem;
+        const fs::path built = kProgramFolder.toStdString();
+        std::error_code error;
+        fs::create_directories(fs::path(folder) / "Settings", error);
+        ASSERT_FALSE(error) << error.message();
+        for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+            const fs::path name = entry.path().filename();
+            if (name == "Settings")
+                continue;
+            if (name == "Ostrel")
+                fs::copy_file(entry.path(), fs::path(folder) / name, error);
+            else
+                fs::create_symlink(entry.path(), fs::path(folder) / name, error);
+            ASSERT_FALSE(error) << name << ": " << error.message();
+        }
+        const std::string document = "127.0.0.1:" + std::to_string(documentPort);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built / "Settings")) {
+            QFile from(QString::fromStdString(entry.path().string()));
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly)) << entry.path();
+            QByteArray bytes = from.readAll();
+            // The document addresses are ASCII in either code page.
+            bytes.replace(kDemoDocumentOrigin, document.c_str());
+            QFile to(QString::fromStdString((fs::path(folder) / "Settings" / entry.path().filename()).string()));
+            ASSERT_TRUE(to.open(QIODevice::WriteOnly) && to.write(bytes) == bytes.size()) << entry.path();
+        }
+    }
+
+    // The folder's Connect.ini, which is enciphered, made again from its plain source with the
+    // trading peer's port.
+    static void WriteConnectSettings(const std::string& folder, quint16 tradingPort)
+    {
+        QFile source(kConnectSource);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray connect = source.readAll();
+        ASSERT_TRUE(connect.contains(kDemoTradingPort));
+        connect.replace(kDemoTradingPort, "Port1=" + QByteArray::number(tradingPort));
+        const QString plain = QString::fromStdString(folder) + "Connect.ini.txt";
+        QFile plainFile(plain);
+        ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly) && plainFile.write(connect) == connect.size());
+        plainFile.close();
+        QProcess cipher;
+        cipher.start(kProgramFolder + "settings-cipher",
+                     {QStringLiteral("encrypt"), QStringLiteral("--utf8"), plain,
+                      QString::fromStdString(folder) + "Settings/Connect.ini", QStringLiteral("--deployment"),
+                      kProgramFolder + "Settings/Deployment.ini"});
+        ASSERT_TRUE(cipher.waitForFinished(kStepCapMs) && cipher.exitStatus() == QProcess::NormalExit &&
+                    cipher.exitCode() == 0)
+            << cipher.readAllStandardError().toStdString();
     }
 
     // The program's largest window on the screen, once there is one at least minWidth wide.

@@ -1,6 +1,8 @@
 // The demo's document service: serves the files of a folder by their paths and the fund
 // documents the demo trading server names, on a loopback port (the demo settings name
-// http://127.0.0.1:9080/...), until it is stopped.
+// http://127.0.0.1:9080/...), until it is stopped. Port 0 takes a port the system gives, which
+// the line that says it serves names.
+//   fund-document-peer [--port N] [--documents FOLDER]
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "peers/FundDocumentService/DemoDocuments.h"
 
