@@ -72,7 +72,7 @@ TEST_F(BatchSubscribe, QuantitiesStartAtTheLargestTheQuotaAndTheIssueAllow)
     EXPECT_EQ(view->GetDlgItemText(CViewNewGoodsBatchBuy::kShanghaiQuota), "10000");
     EXPECT_EQ(view->GetDlgItemText(CViewNewGoodsBatchBuy::kShenzhenQuota), "5000");
     EXPECT_EQ(view->GetDlgItemText(CViewNewGoodsBatchBuy::kStarQuota), "3000");
-    EXPECT_EQ(view->GetDlgItemText(CViewNewGoodsBatchBuy::kFunds), "100000.5");
+    EXPECT_EQ(view->GetDlgItemText(CViewNewGoodsBatchBuy::kFunds), "100000.50");
     EXPECT_EQ(view->GetDlgItemText(CViewNewGoodsBatchBuy::kRowCount), "共 4 条");
 }
 

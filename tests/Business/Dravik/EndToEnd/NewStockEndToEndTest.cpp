@@ -52,7 +52,7 @@ TEST_F(NewStockAgainstThePeer, ASubscriptionOfAProposedQuantityReachesTheCounter
     // The demo's issues: the one that cannot be subscribed is not listed.
     EXPECT_EQ(view->IssueList()->GetItemCount(), 3);
     EXPECT_EQ(view->GetDlgItemText(BuyView::kCount), "共 3 条");
-    EXPECT_EQ(view->GetDlgItemText(BuyView::kFunds), "185320.5");
+    EXPECT_EQ(view->GetDlgItemText(BuyView::kFunds), "185320.50");
     ASSERT_TRUE(PickListed(*view, "732001", "9.88"));
     EXPECT_EQ(view->GetDlgItemText(BuyView::kMaximum), "10000");
     EXPECT_EQ(qobject_cast<QComboBox*>(view->GetDlgItem(BuyView::kShareholder))->currentText().toStdString(),

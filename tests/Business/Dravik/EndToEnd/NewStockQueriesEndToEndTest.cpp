@@ -95,11 +95,11 @@ TEST_F(NewStockQueriesAgainstThePeer, TheListsShowQuotasNamesAndAmountsOfTheDemo
     today->ShowWindow(SW_HIDE);
 
     // Ten of the demo's lots await payment: seven of 9880.00 and three of 7800.00, one of them
-    // with 1000.00 paid.
+    // with 1000.00 paid; the 91560.00 still to pay are covered by the funds.
     CNewStockListView* waitPay = OpenAnswered(CViewQueryWaitPay::kPath);
     ASSERT_NE(waitPay, nullptr);
     EXPECT_EQ(waitPay->GetDlgItemText(CNewStockListView::kFundsLine),
-              "可用资金:  185320.50 元        中签金额:  92560.00 元          缺口金额:  91560.00 元");
+              "可用资金:  185320.50 元        中签金额:  92560.00 元          缺口金额:  0.00 元");
     EXPECT_EQ(Cell(*waitPay, 1, ColumnOf(*waitPay, "needamt")), "8880.00");
 }
 

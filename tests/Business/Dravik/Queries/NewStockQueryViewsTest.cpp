@@ -459,7 +459,8 @@ TEST_F(AwaitingPayment, TheFundsLineSetsTheUnpaidLotsAgainstTheYuanFunds)
     Answer("funds", "fundid,moneytype,fundavl;880001,0,185320.50;880001,1,100.00;880001,2,50.00;", "410502");
     EXPECT_EQ(FundsLine(), "可用资金:  185320.50 元        中签金额:  0.00 元          缺口金额:  0.00 元");
     Answer("411560", kLots);
-    EXPECT_EQ(FundsLine(), "可用资金:  185320.50 元        中签金额:  3500.50 元          缺口金额:  3000.00 元");
+    // 3000.00 still to pay, which the funds cover: no shortfall.
+    EXPECT_EQ(FundsLine(), "可用资金:  185320.50 元        中签金额:  3500.50 元          缺口金额:  0.00 元");
     EXPECT_EQ(Column(0), (std::vector<std::string>{"732001", "301001"}));
     EXPECT_EQ(Column(1), (std::vector<std::string>{"申购", "申购"}));
     EXPECT_EQ(Column(4), (std::vector<std::string>{"1000.00", "2000.00"}));
@@ -480,6 +481,37 @@ TEST_F(AwaitingPayment, TheFundsLineSetsTheUnpaidLotsAgainstTheYuanFunds)
     EXPECT_EQ(LastBox().first, "查询历史中签已提交，证券系统返回的原因：\r\n忙");
     Answer("funds", "fundid,moneytype,fundavl;880001,0,10.00;", "410502");
     EXPECT_EQ(FundsLine(), "可用资金:  10.00 元        中签金额:  0.00 元          缺口金额:  0.00 元");
+}
+
+TEST_F(AwaitingPayment, TheShortfallIsWhatTheFundsLackOfTheAmountStillToPay)
+{
+    // 3000.00 still to pay against renminbi funds, whichever answer comes first; other
+    // currencies pay nothing.
+    struct SCase {
+        const char* funds;
+        bool fundsFirst;
+        const char* line;
+    };
+    const SCase cases[] = {
+        {"0,1000.00;1,5000.00;", true,
+         "可用资金:  1000.00 元        中签金额:  3500.50 元          缺口金额:  2000.00 元"},
+        {"0,1000.00;1,5000.00;", false,
+         "可用资金:  1000.00 元        中签金额:  3500.50 元          缺口金额:  2000.00 元"},
+        {"0,3000.00;", false, "可用资金:  3000.00 元        中签金额:  3500.50 元          缺口金额:  0.00 元"},
+        {"0,2999.99;", true, "可用资金:  2999.99 元        中签金额:  3500.50 元          缺口金额:  0.01 元"},
+    };
+    for (const SCase& c : cases) {
+        Open(new CViewQueryWaitPay);
+        const std::string funds = std::string("moneytype,fundavl;") + c.funds;
+        if (c.fundsFirst)
+            Answer("funds", funds, "410502");
+        Answer("411560", kLots);
+        if (!c.fundsFirst)
+            Answer("funds", funds, "410502");
+        EXPECT_EQ(FundsLine(), c.line) << c.funds;
+        view->Close();
+        view = nullptr;
+    }
 }
 
 TEST_F(AwaitingPayment, TheFirstQueryUsesTheLocalWindowTheNextTheServersDate)

@@ -34,7 +34,7 @@ TEST_F(SubscribeView, AShowingAsksQuotasFundsAndIssuesAndListsTheSubscribableOne
     EXPECT_EQ(view->IssueList()->GetItemCount(), 3);
     EXPECT_EQ(Text(V::kCount), "共 3 条");
     EXPECT_EQ(view->Quotas().star, 8000);
-    EXPECT_EQ(Text(V::kFunds), "185320.5");
+    EXPECT_EQ(Text(V::kFunds), "185320.50");
     // Names fall back to the short name, markets are named, a growth-tier issue without profit
     // says so.
     EXPECT_EQ(view->CellText(3, 1), "创业申购");

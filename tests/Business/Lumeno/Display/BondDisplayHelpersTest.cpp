@@ -65,12 +65,15 @@ struct SAmountCase {
     double price;
     int unit;
     const char* text;  // null: FALSE and the text untouched
+    bool atPrice = false;
 };
 
 const SAmountCase kAmounts[] = {
     {"fiveBonds", 5, 99.5, 10, "5张\t金额：500.00元"},
     {"bondsInTenThousands", 150, 99.5, 10, "150张\t金额：1.50万元"},
     {"shares", 300, 12.34, 100, "300股\t金额：3702.00元"},
+    {"bondsAtPrice", 10, 118.31, 10, "10张\t金额：1183.10元", true},
+    {"bondsAtPriceInTenThousands", 100, 118.31, 10, "100张\t金额：1.18万元", true},
     {"noQuantity", 0, 100, 10, nullptr},
     {"priceNotANumber", 5, std::numeric_limits<double>::quiet_NaN(), 10, nullptr},
     {"negativePrice", 5, -1, 100, nullptr},
@@ -81,7 +84,8 @@ class BondAmountText : public ::testing::TestWithParam<SAmountCase> {};
 TEST_P(BondAmountText, FollowsTheTable)
 {
     std::string text = "untouched";
-    const BOOL ok = lumeno::FormatOrderAmountText(GetParam().quantity, GetParam().price, &text, GetParam().unit);
+    const BOOL ok = lumeno::FormatOrderAmountText(GetParam().quantity, GetParam().price, &text, GetParam().unit,
+                                                  GetParam().atPrice);
     EXPECT_EQ(ok != FALSE, GetParam().text != nullptr);
     EXPECT_EQ(text, GetParam().text != nullptr ? GetParam().text : "untouched");
 }

@@ -60,13 +60,15 @@ TEST_F(BondOrderAgainstThePeer, BuysTenBondsAndSeesThePositionAndTheLowerFunds)
     // The best ask is proposed and the maximum at it answered; the funds of the account shown.
     ASSERT_TRUE(Await([&] { return Text(1113) == "100.160" && Text(1117) != "0" && !Text(1117).empty(); }))
         << Text(1113) << " " << Text(1117);
-    ASSERT_TRUE(Await([&] { return !Text(1122).empty(); }));
+    // The demo account's renminbi only (its 1200.00 Hong Kong dollars buy no bond), and the
+    // maximum the counter works out from them at the proposed price, in lots of 10.
+    EXPECT_TRUE(Await([&] { return Text(1122) == "185320.500"; })) << Text(1122);
     EXPECT_EQ(Text(1108), "2024年记账式附息(一期)国债");
     const double fundsBefore = std::atof(Text(1122).c_str());
-    EXPECT_GT(fundsBefore, 0.0);
+    EXPECT_EQ(Text(1117), "1850");
 
     QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1071)), "10");
-    EXPECT_EQ(Text(1148), "10张\t金额：1000.00元");
+    EXPECT_EQ(Text(1148), "10张\t金额：1001.60元");
     // Not a check: with CALVOX_SCREENSHOT_DIR set, the filled form with the quoted panel.
     if (const QString folder = qEnvironmentVariable("CALVOX_SCREENSHOT_DIR"); !folder.isEmpty()) {
         EXPECT_TRUE(bond->GetWidget()->grab().save(folder + "/bond-buy-filled.png"));

@@ -340,16 +340,33 @@ TEST(BondOrderView, OnlyAConfirmedOrderIsSentAndNoSecondBeforeItsAnswer)
     EXPECT_TRUE(scope.Item<QPushButton>(1119)->isEnabled());
 }
 
-TEST(BondOrderView, FundsAddUpTheRowsOfTheWholeFundAccount)
+TEST(BondOrderView, FundsAddUpTheFundAccountsRowsOfTheBondsCurrencyOnly)
 {
-    BondViewScope scope(kBuy);
-    SKyvernAccountRecord record = scope.manager.Account().LoginRecord(0);
-    record.fundAccount = 3000000001;  // above 2^31
-    scope.manager.Account().SetLoginRecord(0, record);
-    scope.Choose(SBond{});
-    scope.Deliver(*TextAnswer(scope.manager.Last("funds")->id, scope.Hwnd(), "410502",
-                              "fundid,moneytype,fundavl;3000000001,0,100.5;3000000001,1,2;880002,0,9;"));
-    EXPECT_EQ(scope.Text(1122), "102.500");
+    // The market's login record names the fund account (Shanghai: the first, whose account
+    // lies above 2^31; Shenzhen: 880002); Hong Kong and US dollars buy no renminbi bond.
+    struct SCase {
+        const char* market;
+        const char* rows;
+        const char* funds;
+    };
+    const SCase cases[] = {
+        {"1", "3000000001,0,100.5;3000000001,1,1200;3000000001,2,7;880002,0,9;", "100.500"},
+        {"1", "3000000001,0,100.5;3000000001,0,0.25;", "100.750"},
+        {"0", "3000000001,0,100.5;880002,1,1200;880002,0,181085.5;", "181085.500"},
+        {"0", "880002,1,1200;", "0.000"},
+    };
+    for (const SCase& c : cases) {
+        BondViewScope scope(kBuy);
+        SKyvernAccountRecord record = scope.manager.Account().LoginRecord(0);
+        record.fundAccount = 3000000001;
+        scope.manager.Account().SetLoginRecord(0, record);
+        SBond bond;
+        bond.market = c.market;
+        scope.Choose(bond);
+        scope.Deliver(*TextAnswer(scope.manager.Last("funds")->id, scope.Hwnd(), "410502",
+                                  std::string("fundid,moneytype,fundavl;") + c.rows));
+        EXPECT_EQ(scope.Text(1122), c.funds) << c.market << " " << c.rows;
+    }
 }
 
 TEST(BondRepoView, LendingInAmountsKeepsItsFormAndTheRateSpinStopsAtZero)
@@ -402,7 +419,7 @@ TEST(BondRepoView, FinancingOverTheMaximumWarnsAndANonRepoCodeIsRefused)
     TypeQuantity(scope, "30");
     Click(scope, 1119);
     ASSERT_EQ(scope.manager.confirms.size(), 1u);
-    EXPECT_NE(scope.manager.confirms[0].text.find("股票代码：204001"), std::string::npos);
+    EXPECT_NE(scope.manager.confirms[0].text.find("证券代码：204001"), std::string::npos);
     EXPECT_EQ(scope.manager.confirms[0].text.substr(scope.manager.confirms[0].text.rfind("\r\n") + 2),
               "融资数量若大于最大可融，交易可能不会成功！");
     EXPECT_EQ(OrderField(scope.manager, "bsflag"), "0R");

@@ -89,7 +89,7 @@ TEST_F(FundRequestsAgainstThePeer, TheAccountsDataIsAnsweredAndEverySigningGetsT
     owner->data->RequestCustomerInfo();
     ASSERT_TRUE(Await([&] { return Called("fundCompanies") && Called("fundAccounts") && Called("customerInfo"); }));
     EXPECT_EQ(owner->data->Table(EFundKind::FundCompanies).GetRowCount(), 5);
-    EXPECT_STREQ(owner->data->Table(EFundKind::FundAccounts).GetValue(1, "taacc"), "98A0000001");
+    EXPECT_STREQ(owner->data->Table(EFundKind::FundAccounts).GetValue(1, "taacc"), "TA98000001");
     EXPECT_STREQ(owner->data->Table(EFundKind::CustomerInfo).GetValue(1, "custname"), "演示客户");
 
     std::string error;

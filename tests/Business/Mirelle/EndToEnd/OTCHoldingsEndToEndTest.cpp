@@ -73,6 +73,35 @@ TEST_F(RedeemAgainstThePeer, RedeemingAHeldFundLowersItsAvailableShares)
 
 using ConvertAgainstThePeer = HoldingsAgainstThePeer;
 
+TEST_F(ConvertAgainstThePeer, TheListsFundAccountIsTheAccountTheOrdersNameAndTheDemosAccountsAgree)
+{
+    CFundConvertView* convert = OpenHoldings<CFundConvertView>();
+    // The confirmations and orders of the holdings forms name the holding's "taacc": the
+    // column titled 基金账户 shows that account, as the fund accounts answer (410812) has it.
+    CMgListCtrlBase* list = convert->List();
+    int column = -1;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        if (list->ColumnTitle(c).toStdString() == "基金账户")
+            column = c;
+    ASSERT_GE(column, 0);
+    const int holding = convert->HoldingRow("960001");
+    ASSERT_GT(holding, 0);
+    EXPECT_EQ(convert->HoldingValue(holding, "taacc"), "TA98000001");
+    bool listed = false;
+    for (int item = 0; item < list->GetItemCount(); ++item)
+        if (list->ShownText(item, 0).toStdString() == "960001") {
+            EXPECT_EQ(list->ShownText(item, column).toStdString(), "TA98000001");
+            listed = true;
+        }
+    EXPECT_TRUE(listed);
+    convert->RequestFundAccounts(nullptr);
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding(); }, kFlowCapMs), plat::WaitOutcome::Done);
+    const CTextTable& accounts = convert->Table(EFundKind::FundAccounts);
+    ASSERT_GT(accounts.GetRowCount(), 1);
+    EXPECT_STREQ(accounts.GetValue(1, "tacode"), "98");
+    EXPECT_STREQ(accounts.GetValue(1, "taacc"), "TA98000001");
+}
+
 TEST_F(ConvertAgainstThePeer, ATargetOfAnotherCompanyIsNotFoundInTheSourcesCompany)
 {
     CFundConvertView* convert = OpenHoldings<CFundConvertView>();

@@ -1,6 +1,7 @@
 // The periodic purchase plan dialog: the fund lookup and a fund closed to plans, the default
 // dates (the 29th of February too), the checks of OK, the digits-only amount sent with two
-// decimals, the plan's request with and without the fund's share class and company, and a
+// decimals, the plan's request with and without the fund's share class and company, the
+// investor's account at the fund's company in the confirmation, and a
 // declined confirmation that keeps the dialog open with every entry.
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
 
@@ -106,7 +107,7 @@ TEST_F(PlanDialog, TheConfirmedPlanIsPreparedByteForByteWithItsFundsShareClassAn
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(manager.confirms.size(), 1u);
     EXPECT_EQ(manager.confirms[0].text,
-              "操作类别：新版定时定额申请\r\n基金代码：960001\r\n基金名称：演示债券型基金\r\n基金账号：\r\n"
+              "操作类别：新版定时定额申请\r\n基金代码：960001\r\n基金名称：演示债券型基金\r\n基金账号：TA98000001\r\n"
               "扣款周期：每月\r\n扣款日：1号\r\n每期投资金额：500.00元\r\n期满条件：日期区间\r\n"
               "开始日期：2024年03月15日\r\n结束日期：2034年03月15日\r\n\r\n投资者连续三次扣款违约，本协议自动取消");
     EXPECT_EQ(manager.confirms[0].caption, "确认");

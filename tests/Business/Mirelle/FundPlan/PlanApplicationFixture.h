@@ -2,7 +2,8 @@
 
 // The plan dialog and the plan view's application under the OTC buying window's test world:
 // the plug-in started with its settings, a counter that answers every step, and besides it the
-// plan functions (410847 answered with its serial, 410849 with no plans), a fixed day
+// plan functions (410847 answered with its serial, 410849 with no plans, 410812 with the
+// investor's accounts at both fund companies), a fixed day
 // (2024-03-15) and the two funds of the plan tests: one naming its share class and company,
 // one naming neither.
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
@@ -33,6 +34,8 @@ protected:
         manager.onSend = [this](const SentRequest& r) {
             if (r.text.rfind("FUN=410847", 0) == 0)
                 Post(TextAnswer(r.id, r.reply, "410847", "sno;" + std::to_string(++planNumber) + ";"));
+            else if (r.text.rfind("FUN=410812", 0) == 0)
+                Post(TextAnswer(r.id, r.reply, "410812", "tacode,taacc;99,TA99000001;98,TA98000001;"));
             else if (r.text.rfind("FUN=410849", 0) == 0)
                 Post(TextAnswer(r.id, r.reply, "410849", "sno,ofcode;"));
             else if (r.text.rfind("FUN=410887", 0) == 0 && !agreement.empty())

@@ -99,7 +99,7 @@ TEST_F(FundRedeem, TheRedeemableSumTakesRowsOfTheCodeDatedUpToTheServerDate)
     }
 }
 
-TEST_F(FundRedeem, TheEarliestDateDisablesTheSharesAndAllStillFillsThem)
+TEST_F(FundRedeem, TheEarliestDateIsShownAndTheSharesStillTakeATypedQuantityOrAll)
 {
     OpenWithHoldings();
     DoubleClick(0);
@@ -111,15 +111,45 @@ TEST_F(FundRedeem, TheEarliestDateDisablesTheSharesAndAllStillFillsThem)
     EXPECT_EQ(Text(W::kNextDate), "2024年04月02日可赎回30份");
     EXPECT_TRUE(Visible(W::kNextDate));
     EXPECT_TRUE(Visible(W::kMore));
-    EXPECT_FALSE(Enabled(W::kShares));
-    EXPECT_FALSE(Enabled(W::kSharesSpin));
     Answer("410899", "ofcode,allowredemptdate,allowqty;000001,20240301,300;");
+    // Part of what is redeemable today is typed, and sent as typed.
+    ASSERT_TRUE(Enabled(W::kShares));
+    EXPECT_TRUE(Enabled(W::kSharesSpin));
+    Type(W::kShares, "120.5");
+    EXPECT_EQ(Text(W::kShares), "120.5");
+    manager.confirmAnswer = 1;
+    view->Submit();
+    ASSERT_NE(Request("410803"), nullptr);
+    EXPECT_NE(Request("410803")->text.find(",120.5,"), std::string::npos) << Request("410803")->text;
     Click(W::kAll);
     EXPECT_EQ(Text(W::kShares), "300.00");
-    // A new holding hides the dates until its own answers come.
+}
+
+TEST_F(FundRedeem, AnotherFundKeepsNoFigureOfTheFundBefore)
+{
+    OpenWithHoldings();
+    DoubleClick(0);
+    Answer("410898", "ofcode,allowredemptdate,availablevol;000001,20240420,10;");
+    Answer("410899", "ofcode,allowredemptdate,allowqty;000001,20240301,300;");
+    Click(W::kAll);
+    ASSERT_EQ(Text(W::kShares), "300.00");
+    // A new holding: no shares, its dates hidden until its own answers come, which refit the
+    // redeemable shares.
     DoubleClick(2);
+    EXPECT_EQ(Text(W::kShares), "");
+    EXPECT_EQ(Text(W::kRedeemable), "0.0");
     EXPECT_FALSE(Visible(W::kNextDate));
-    EXPECT_TRUE(Enabled(W::kShares));
+    Answer("410899", "ofcode,allowredemptdate,allowqty;110011,20240301,50;");
+    EXPECT_EQ(Text(W::kRedeemable), "50.00");
+    // A code put in whole that is not held: nothing of the holding before while it is asked.
+    Type(W::kShares, "40");
+    auto* code = static_cast<QLineEdit*>(view->GetDlgItem(W::kCode));
+    code->setText("519999");
+    for (const int id : {W::kName, W::kNetValue, W::kRedeemable, W::kShares})
+        EXPECT_EQ(Text(id), "") << id;
+    Answer("410810", "ofcode,ofname,nav;519999,未持有,1.0100;");
+    EXPECT_EQ(Text(W::kName), "未持有");
+    EXPECT_EQ(Text(W::kShares), "");
 }
 
 TEST_F(FundRedeem, TypingAHeldCodeTakesItsRowAndAnotherCodeAsksTheFundInformation)

@@ -69,6 +69,37 @@ TEST_F(BalanceForm, TheQueryGoesWithoutAQuestionAndShowsTheBalanceAndSerial)
               "因为银行处理延时的缘故，请稍后到\"转账查询\"中查看相应流水的\"银行余额\"字段");
 }
 
+TEST_F(BalanceForm, ABalanceShowsOnlyBesideTheBankAndCurrencyItWasAskedFor)
+{
+    Open();
+    const auto ask = [this] {
+        view->BankPassword()->SetText("111111");
+        view->FundPassword()->SetText("123456");
+        Click(BalanceView::kSubmit);
+        presenter.AnswerNextBox(IDOK);
+    };
+    ask();
+    Answer("410606", "sno,fundeffect,syserrid,errmsg;20001,100000.00,,;");
+    ASSERT_EQ(Text(BalanceView::kBalance), "100000.00");
+    // The US-dollar bank: the renminbi balance goes with the bank it belonged to.
+    Choose(view->BankBox(), 1);
+    EXPECT_EQ(Text(BalanceView::kUnit), "美元");
+    EXPECT_EQ(Text(BalanceView::kBalance), "");
+
+    // An answer that arrives once the form names another bank or currency is not shown as
+    // theirs; the serial's box still comes.
+    ask();
+    Choose(view->BankBox(), 0);
+    Answer("410606", "sno,fundeffect,syserrid,errmsg;20002,700.00,,;");
+    EXPECT_EQ(Text(BalanceView::kBalance), "");
+    EXPECT_NE(presenter.Boxes().back().text.find("20002"), std::string::npos);
+    ask();
+    Answer("410606", "sno,fundeffect,syserrid,errmsg;20003,100000.00,,;");
+    ASSERT_EQ(Text(BalanceView::kBalance), "100000.00");
+    Choose(view->CurrencyBox(), 1);
+    EXPECT_EQ(Text(BalanceView::kBalance), "");
+}
+
 TEST_F(BalanceForm, ABankWithoutPasswordsForTheBalanceSendsThemEmpty)
 {
     Open(false);

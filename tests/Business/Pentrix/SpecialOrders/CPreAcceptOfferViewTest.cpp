@@ -270,6 +270,25 @@ TEST_F(TenderOffer, TypedNonDigitsAreCutWithANoticeAndShortCodesClearTheFields)
     EXPECT_EQ(Text(OfferView::kAcquirer), "");
 }
 
+TEST_F(TenderOffer, AnotherWholeCodeKeepsNoFigureOfTheCodeBefore)
+{
+    Make(false);
+    Answer("411553", "market,stkcode,tendererid;B,830001,100001;");
+    Answer("411553", "market,stkcode,tendererid;1,600100,100002;0,000002,100003;");
+    EnterCode("600100", kShanghaiStock, "500");
+    ASSERT_EQ(Text(OfferView::kAvailable), "500");
+    // A double-clicked offer writes its whole code: until its answers come nothing of 600100
+    // stays, then the fields are its own.
+    emit view->OfferList()->RowDoubleClicked(2, 0);
+    ASSERT_EQ(Text(OfferView::kCode), "000002");
+    for (const int id : {OfferView::kAvailable, OfferView::kQuantity, OfferView::kName, OfferView::kAcquirer})
+        EXPECT_EQ(Text(id), "") << id;
+    Answer("410203", "market,stkcode,stkname,stktype,fixprice;0,000002,万科A,0,9.99;");
+    Answer("410410", "maxstkqty;1200;");
+    EXPECT_EQ(Text(OfferView::kAvailable), "1200");
+    EXPECT_EQ(Text(OfferView::kAcquirer), "100003");
+}
+
 TEST_F(TenderOffer, AFailedOfferPageGoesOnWithTheNextMarketAndShowsTheServersText)
 {
     Make(false);

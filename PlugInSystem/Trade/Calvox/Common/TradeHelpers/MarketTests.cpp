@@ -36,6 +36,15 @@ BOOL IsShanghaiMarket(std::string_view market)
     return !market.empty() && (market[0] == '1' || market[0] == '3') ? TRUE : FALSE;
 }
 
+char MoneyTypeOfMarket(std::string_view market)
+{
+    if (market == "2")
+        return '1';
+    if (market == "3")
+        return '2';
+    return '0';
+}
+
 BOOL CheckMarketAccountType(std::string_view market, std::string_view level, std::string_view)
 {
     if (market.empty() || level.empty() || !IsShanghaiMarket(market))

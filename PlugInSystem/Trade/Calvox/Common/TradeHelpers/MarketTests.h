@@ -14,6 +14,11 @@ class CTextTable;
 // A Shanghai security whose level ("stklevel") starts with '0' or 'U'. The third text is not
 // read; callers pass it for the sake of the old signature.
 [[nodiscard]] BOOL CheckMarketAccountType(std::string_view market, std::string_view level, std::string_view third);
+// The currency ("moneytype": '0' renminbi, '1' Hong Kong dollar, '2' US dollar) a security
+// of the market trades in: Shenzhen B shares in Hong Kong dollars, Shanghai B shares in US
+// dollars, every other market (both A-share markets, Beijing, the connect markets, which
+// settle in renminbi) in renminbi.
+[[nodiscard]] char MoneyTypeOfMarket(std::string_view market);
 // The exchange stock type ("jysstktype") is one of "1", "2", "3", "4", "36", "37".
 [[nodiscard]] BOOL IsSpecialStockType(std::string_view stktype);
 // REITs codes of the two exchanges.

@@ -21,7 +21,7 @@ BOOL FormatOrderAmountText(int quantity, double price, std::string* out, const S
     if (quantity <= 0 || price < 0.0 || (style.refuseNotANumber && std::isnan(price)))
         return FALSE;
     const bool isStock = style.isStock;
-    double amount = quantity * (isStock ? price : kBondFaceValue);
+    double amount = quantity * (isStock || style.bondAtPrice ? price : kBondFaceValue);
     const char* unit = "元";
     if (static_cast<std::int64_t>(amount * 0.0001) != 0) {
         amount /= kTenThousand;

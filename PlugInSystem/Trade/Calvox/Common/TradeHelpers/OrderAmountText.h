@@ -17,5 +17,7 @@ struct SOrderAmountStyle {
     bool isStock = true;
     const char* separator = "  ";
     bool refuseNotANumber = false;
+    // A 张 amount at the price (what an exchange-traded bond order costs) rather than at face value.
+    bool bondAtPrice = false;
 };
 BOOL FormatOrderAmountText(int quantity, double price, std::string* out, const SOrderAmountStyle& style);

@@ -294,6 +294,43 @@ TEST_F(CommitPolicy, AddingThroughTheEditorAppendsTheChainedPositions)
     EXPECT_EQ(group.ItemCount(), 13u);
 }
 
+TEST_F(CommitPolicy, ViewingNumbersEachFirstPositionByItsPlace)
+{
+    // Buy and repo groups; in the last the codes are gone, as in a group the server sent back
+    // without them: first positions still count 1, 2, … and lower positions stay unnumbered.
+    struct SCase {
+        bool repo;
+        bool blankCodes;
+        std::vector<std::string> numbers;
+    };
+    const SCase cases[] = {
+        {false, false, {"1", "", "", "2"}},
+        {true, false, {"1", "2"}},
+        {false, true, {"1", "", "", "2"}},
+    };
+    const SPolicyGroup empty = group;
+    for (const SCase& c : cases) {
+        group = empty;
+        if (c.repo) {
+            Repo();
+            ASSERT_TRUE(AddSecurity(group, Security("204001", 21000)));
+            ASSERT_TRUE(AddSecurity(group, Security("131810", 22000)));
+        } else {
+            ASSERT_TRUE(AddSecurity(group, Security("600000", 100000, true)));
+            ASSERT_TRUE(AddSecurity(group, Security("000001", 100000)));
+        }
+        if (c.blankCodes)
+            for (std::size_t i = 0; i < group.ItemCount(); ++i)
+                group.Item(i)->SetText(signal_item_field::kStockCode, "");
+        Open(3);
+        std::vector<std::string> numbers;
+        for (std::size_t row = 1; row <= group.ItemCount(); ++row)
+            numbers.push_back(Cell(static_cast<int>(row), D::kNumberCol));
+        EXPECT_EQ(numbers, c.numbers) << c.repo << c.blankCodes;
+        dialog.reset();
+    }
+}
+
 TEST_F(CommitPolicy, EditingReplacesTheSecurityAndRepoOrdersShareTheQuantity)
 {
     Repo();

@@ -8,6 +8,8 @@
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
 
+#include <algorithm>
+
 CViewQueryWaitPay::CViewQueryWaitPay()
     : CNewStockListView(kPath, {.place = EListPlace::BelowFundsLine, .fundsLine = true})
 {
@@ -40,7 +42,7 @@ void CViewQueryWaitPay::OnSystemDate(int date)
 void CViewQueryWaitPay::Refresh()
 {
     BeginPages();
-    m_fundsCents = m_wonCents = m_shortfallCents = 0;
+    m_fundsCents = m_wonCents = m_unpaidCents = 0;
     (void)SendFundsQuery(&m_fundsId);
     QueryWinningLots();
 }
@@ -97,15 +99,18 @@ void CViewQueryWaitPay::SumListedLots()
             continue;
         const std::int64_t won = newstock_list::Cents(Value(row, "hitamt"));
         m_wonCents += won;
-        m_shortfallCents += won - newstock_list::Cents(Value(row, "payamt"));
+        m_unpaidCents += won - newstock_list::Cents(Value(row, "payamt"));
     }
 }
 
 void CViewQueryWaitPay::ShowFundsLine()
 {
     using newstock_list::CentsText;
+    // The shortfall is what the available funds lack of the amount still to pay: none when they
+    // cover it.
+    const std::int64_t shortfall = std::max<std::int64_t>(0, m_unpaidCents - m_fundsCents);
     SetFundsLine("可用资金:  " + CentsText(m_fundsCents) + " 元        中签金额:  " + CentsText(m_wonCents) +
-                 " 元          缺口金额:  " + CentsText(m_shortfallCents) + " 元");
+                 " 元          缺口金额:  " + CentsText(shortfall) + " 元");
 }
 
 bool CViewQueryWaitPay::IsListed(int row) const

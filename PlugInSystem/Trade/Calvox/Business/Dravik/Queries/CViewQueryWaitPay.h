@@ -43,7 +43,7 @@ private:
     newstock_list::SDateWindow m_window;
     std::int64_t m_fundsCents = 0;
     std::int64_t m_wonCents = 0;
-    std::int64_t m_shortfallCents = 0;
+    std::int64_t m_unpaidCents = 0;  // won and not yet paid, over the listed lots
     unsigned m_fundsId = 0;
     unsigned m_listId = 0;
 };

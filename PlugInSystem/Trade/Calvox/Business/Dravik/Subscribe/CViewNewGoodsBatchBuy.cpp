@@ -214,7 +214,8 @@ void CViewNewGoodsBatchBuy::OnFundsAnswer(const TradeEventRecord& record)
         return;
     m_funds = subscribe_rules::YuanFunds(table);
     char text[64];
-    std::snprintf(text, sizeof text, "%.15g", m_funds);
+    // Renminbi, in yuan and fen as every funds figure of the program.
+    std::snprintf(text, sizeof text, "%.02f", m_funds);
     m_fundsEdit->setText(QString::fromLatin1(text));
 }
 

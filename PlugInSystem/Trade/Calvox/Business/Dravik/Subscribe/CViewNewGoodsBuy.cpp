@@ -565,7 +565,8 @@ void CViewNewGoodsBuy::WriteMembers()
         const QSignalBlocker quiet(m_quantity);
         m_quantity->setText(QString::number(m_quantityValue));
     }
-    m_fundsEdit->setText(Q(Format("%.15g", m_fundsValue)));
+    // Renminbi, in yuan and fen as every funds figure of the program.
+    m_fundsEdit->setText(Q(Format("%.02f", m_fundsValue)));
     m_maximum->setText(QString::number(m_maximumValue));
     ShowFraction();
 }

@@ -11,9 +11,9 @@
 
 namespace lumeno {
 
-BOOL FormatOrderAmountText(int quantity, double price, std::string* out, int unit)
+BOOL FormatOrderAmountText(int quantity, double price, std::string* out, int unit, bool atPrice)
 {
-    return ::FormatOrderAmountText(quantity, price, out, SOrderAmountStyle{unit == kShareUnit, "\t", true});
+    return ::FormatOrderAmountText(quantity, price, out, SOrderAmountStyle{unit == kShareUnit, "\t", true, atPrice});
 }
 
 void FillSecurityNameColumn(const CTextTable& table, std::span<const int> itemRows, std::map<int, std::string>& names,

@@ -19,9 +19,9 @@ namespace lumeno {
 inline constexpr int kShareUnit = 100;
 
 // "5张\t金额：500.00元": quantity, "股" for unit 100 (amount quantity × price) or "张" (amount
-// quantity × 100), a tab, the amount, in 万元 from 10,000. FALSE (out untouched) when quantity
-// <= 0 or the price is below 0 or not a number.
-BOOL FormatOrderAmountText(int quantity, double price, std::string* out, int unit);
+// quantity × 100, or quantity × price when atPrice), a tab, the amount, in 万元 from 10,000.
+// FALSE (out untouched) when quantity <= 0 or the price is below 0 or not a number.
+BOOL FormatOrderAmountText(int quantity, double price, std::string* out, int unit, bool atPrice = false);
 
 // For every list row (its answer row in itemRows), the row's "stkfullname" (or "stkname") and,
 // when the manager is known, its name suffix, into names[row]. Rows outside the table keep the

@@ -562,8 +562,11 @@ void CBondOrderView::UpdateHint()
     }
     const std::string unitText = Field("buyunit");
     const int unit = unitText.empty() ? 10 : std::atoi(unitText.c_str());
+    // A bond order costs its price per 张, as the amount entry reckons it; a repo's rate is no
+    // price, its amount is the face value lent or borrowed.
     std::string text;
-    if (!lumeno::FormatOrderAmountText(static_cast<int>(m_quantity), std::atof(Text(m_price).c_str()), &text, unit))
+    if (!lumeno::FormatOrderAmountText(static_cast<int>(m_quantity), std::atof(Text(m_price).c_str()), &text, unit,
+                                       !m_form.repo))
         text.clear();
     m_hint->setText(QString::fromStdString(text));
 }

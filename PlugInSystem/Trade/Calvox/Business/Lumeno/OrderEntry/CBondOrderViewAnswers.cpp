@@ -13,6 +13,7 @@
 #include "Common/Records/SQuoteRecord.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/TradeHelpers/BondPriceExtra.h"
+#include "Common/TradeHelpers/MarketTests.h"
 #include "Common/Utility/AtoiClamped.h"
 #include "Platform/AsciiCase.h"
 
@@ -254,12 +255,19 @@ void CBondOrderView::OnFundsAnswer()
         if (plat::EqualsNoCase(account->LoginRecord(i).marketCode, market))
             record = i;
     if (record >= 0) {
-        // The fund account is compared whole: accounts above 2^31 are common.
+        // The fund account is compared whole: accounts above 2^31 are common. Only the rows of
+        // the currency the bond trades in count: an account's Hong Kong dollars buy no
+        // renminbi bond.
         const std::int64_t fundAccount = account->FundAccount(record);
+        std::string currency = Field("moneytype");
+        if (currency.empty())
+            currency = std::string(1, MoneyTypeOfMarket(market));
         for (int row = 1; row < m_fundsTable.GetRowCount(); ++row) {
             const char* fundid = m_fundsTable.GetValue(row, "fundid");
+            const char* moneytype = m_fundsTable.GetValue(row, "moneytype");
             const char* available = m_fundsTable.GetValue(row, "fundavl");
-            if (fundid != nullptr && available != nullptr && std::atoll(fundid) == fundAccount)
+            if (fundid != nullptr && available != nullptr && moneytype != nullptr &&
+                std::atoll(fundid) == fundAccount && plat::EqualsNoCase(moneytype, currency))
                 sum += std::atof(available);
         }
     }

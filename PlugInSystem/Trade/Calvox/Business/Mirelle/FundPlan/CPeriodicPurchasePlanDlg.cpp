@@ -1,5 +1,6 @@
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
 
+#include "Business/Mirelle/FundList/FundListCellText.h"
 #include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Business/Mirelle/Suitability/CSuitabilitySteps.h"
 #include "Common/Controls/CNumberFieldGuard.h"
@@ -305,6 +306,17 @@ std::string CPeriodicPurchasePlanDlg::FundValue(int tableRow, const char* column
     return value != nullptr ? value : "";
 }
 
+std::string CPeriodicPurchasePlanDlg::FundAccountOf(int tableRow) const
+{
+    // The fund list seldom names the account; the investor's account at the fund's company
+    // (410812, asked when the dialog opens) is the one the plan is kept under.
+    std::string account = FundValue(tableRow, "taacc");
+    if (account.empty())
+        account =
+            LookUpInTable(Table(EFundKind::FundAccounts), "tacode", FundValue(tableRow, "tacode").c_str(), "taacc");
+    return account;
+}
+
 void CPeriodicPurchasePlanDlg::TakeRow(int tableRow, bool setCode)
 {
     if (tableRow < 0 || tableRow >= Table(EFundKind::OtcFundList).GetRowCount())
@@ -425,9 +437,9 @@ bool CPeriodicPurchasePlanDlg::RunApplication()
     const std::string debitDay = m_debitDay->currentText().toStdString();
     const std::string text =
         "操作类别：新版定时定额申请\r\n基金代码：" + code + "\r\n基金名称：" + m_name->text().toStdString() +
-        "\r\n基金账号：" + FundValue(row, "taacc") + "\r\n扣款周期：每月\r\n扣款日：" + debitDay +
-        "号\r\n每期投资金额：" + amount + "元\r\n期满条件：日期区间\r\n开始日期：" + ChineseDate(m_begin->date()) +
-        "\r\n结束日期：" + ChineseDate(m_end->date()) + "\r\n\r\n投资者连续三次扣款违约，本协议自动取消";
+        "\r\n基金账号：" + FundAccountOf(row) + "\r\n扣款周期：每月\r\n扣款日：" + debitDay + "号\r\n每期投资金额：" +
+        amount + "元\r\n期满条件：日期区间\r\n开始日期：" + ChineseDate(m_begin->date()) + "\r\n结束日期：" +
+        ChineseDate(m_end->date()) + "\r\n\r\n投资者连续三次扣款违约，本协议自动取消";
 
     const CTextTable& funds = Table(EFundKind::OtcFundList);
     m_request = std::make_unique<CRequestTable>("410847");

@@ -85,6 +85,8 @@ private:
     bool RunApplication();
     [[nodiscard]] std::string CellText(int tableRow, int column) const;
     [[nodiscard]] std::string FundValue(int tableRow, const char* column) const;
+    // The fund row's "taacc", else the investor's account at the row's fund company.
+    [[nodiscard]] std::string FundAccountOf(int tableRow) const;
 
     const CTextTable* m_companies;
     std::vector<SListColItem> m_columns;

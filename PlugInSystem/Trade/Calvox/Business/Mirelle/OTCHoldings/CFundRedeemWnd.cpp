@@ -58,7 +58,7 @@ const std::vector<SListColItem>& CFundRedeemWnd::FixedColumns()
         {"基金净值", 80, 0, kDecimal, "", "nav"},
         {"最新市值", 80, 0, kDecimal, "", "marketvalue"},
         {"浮动盈亏", 80, 0, kDecimal, "", "totalprofitqty"},
-        {"基金账户", 80, 0, kText, "", "transacc"},
+        {"基金账户", 80, 0, kText, "", "taacc"},
         {"基金公司代码", 100, 0, kInteger, "", "tacode"},
         {"基金公司名称", 100, 0, kText, "", "taname"},
         {"信息说明", 80, 0, kText, "", "remark"},
@@ -179,6 +179,8 @@ void CFundRedeemWnd::TakeRow(int tableRow)
     SetFieldText(kNetValue, NetValueText(tableRow));
     SetFieldText(kMoney, MoneyText());
     SetFieldText(kRedeemable, "0.0");
+    // The shares typed or taken for the fund before are no figure of this one.
+    SetFieldText(kShares, "");
     const std::string taacc = HoldingValue(tableRow, "taacc");
     const std::string transacc = HoldingValue(tableRow, "transacc");
     RequestRedeemableQuantity(code.c_str(), taacc.c_str(), transacc.c_str());
@@ -189,17 +191,26 @@ void CFundRedeemWnd::TakeRow(int tableRow)
 
 void CFundRedeemWnd::OnCodeComplete(const std::string& code, int listedRow)
 {
-    if (listedRow > 0)
+    if (listedRow > 0) {
         TakeRow(listedRow);
-    else
-        RequestOtcFundList(nullptr, code.c_str());
+        return;
+    }
+    // A code put in whole (pasted, or handed over) leaves nothing of the fund before while its
+    // information is asked.
+    ForgetFund();
+    RequestOtcFundList(nullptr, code.c_str());
 }
 
 void CFundRedeemWnd::OnCodeIncomplete()
 {
+    ForgetFund();
+    m_handling->setCurrentIndex(0);
+}
+
+void CFundRedeemWnd::ForgetFund()
+{
     for (const int id : {kName, kNetValue, kMoney, kRedeemable, kShares, kNextDate})
         SetFieldText(id, "");
-    m_handling->setCurrentIndex(0);
     EnableShares(true);
     ShowNextDate(false);
 }
@@ -237,8 +248,7 @@ void CFundRedeemWnd::OnRedeemableDetailAnswer()
     }
     SetFieldText(kNextDate, FormatText("%04d年%02d月%02d日可赎回%s份", earliest / 10000, earliest % 10000 / 100,
                                        earliest % 100, CellValue(dates, chosen, "availablevol")));
-    // The shares can then only be taken whole with "全部".
-    EnableShares(false);
+    // Shares redeemable today can still be typed in part, or taken whole with "全部".
     ShowNextDate(true);
 }
 

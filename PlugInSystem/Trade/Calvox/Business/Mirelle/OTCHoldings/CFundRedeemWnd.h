@@ -64,6 +64,8 @@ protected:
 private:
     void EnableShares(bool enable);
     void ShowNextDate(bool show);
+    // Empties every figure of the fund taken before and hides its dates.
+    void ForgetFund();
     [[nodiscard]] std::string MoneyText() const;
 
     double m_money = 0.0;

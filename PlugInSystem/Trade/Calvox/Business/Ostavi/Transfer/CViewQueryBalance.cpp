@@ -27,9 +27,22 @@ void CViewQueryBalance::MakeFormControls()
     m_bank->hide();
 
     QObject::connect(m_currency, &QComboBox::activated, GetWidget(), [this] {
+        // A balance is a figure of the bank and currency it was asked for.
+        m_balance->clear();
         UpdateUnit();
         LayOut();
     });
+}
+
+void CViewQueryBalance::OnBankChosen(int)
+{
+    m_balance->clear();
+}
+
+void CViewQueryBalance::AddSubmitFields(CRequestTable&, const SBankFormCheck&)
+{
+    m_askedBank = m_bank->currentIndex();
+    m_askedCurrency = m_currency->currentIndex();
 }
 
 std::vector<CBankFormView::SFormRow> CViewQueryBalance::RowsAbovePasswords()
@@ -44,7 +57,8 @@ std::vector<CBankFormView::SFormRow> CViewQueryBalance::RowsBelowCurrency()
 
 void CViewQueryBalance::OnSubmitAccepted(const CTextTable& answer)
 {
-    m_balance->setText(QString::fromStdString(CellValue(answer, 1, "fundeffect")));
+    if (m_bank->currentIndex() == m_askedBank && m_currency->currentIndex() == m_askedCurrency)
+        m_balance->setText(QString::fromStdString(CellValue(answer, 1, "fundeffect")));
     ShowBox("\"银行余额查询\"请求已经发出，流水号：" + CellValue(answer, 1, "sno") +
                 "\r\n因为银行处理延时的缘故，请稍后到\"转账查询\"中查看相应流水的\"银行余额\"字段",
             kRefusalCaption, MB_OK | MB_ICONINFORMATION);

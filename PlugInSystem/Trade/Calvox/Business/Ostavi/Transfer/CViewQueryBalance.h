@@ -30,12 +30,17 @@ protected:
     void FillInput(SBankFormInput&) const override {}
     [[nodiscard]] const char* SubmitFunction() const override { return "410606"; }
     [[nodiscard]] const char* SubmitTimeoutText() const override { return "请求账户余额信息超时！"; }
-    void AddSubmitFields(CRequestTable&, const SBankFormCheck&) override {}
+    void AddSubmitFields(CRequestTable&, const SBankFormCheck&) override;
     void OnSubmitAccepted(const CTextTable& answer) override;
+    void OnBankChosen(int row) override;
     [[nodiscard]] std::vector<QWidget*> TabStops() const override;
     [[nodiscard]] bool ShowsTopRowsEarly() const override { return false; }
 
 private:
     QLabel* m_balanceCaption = nullptr;
     QLineEdit* m_balance = nullptr;
+    // The bank and currency items the balance was last asked for: its answer is shown only
+    // while the form still names them.
+    int m_askedBank = -1;
+    int m_askedCurrency = -1;
 };

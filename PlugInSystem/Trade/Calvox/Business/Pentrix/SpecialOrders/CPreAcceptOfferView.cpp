@@ -298,10 +298,11 @@ void CPreAcceptOfferView::OnCodeChanged()
         m_code->setText(QString::fromStdString(text.substr(0, 6)));
         return;
     }
+    // Whatever was shown belongs to the code before: a new whole code (a double-clicked offer, a
+    // paste) is looked up with the fields empty until its own answers come.
+    ClearFields();
     if (text.size() == 6)
         QuerySecurity();
-    else
-        ClearFields();
 }
 
 void CPreAcceptOfferView::Step(int direction)

@@ -582,6 +582,13 @@ int CCommitPolicyDlg::DisplayNumber(std::size_t item) const
     return 0;
 }
 
+int CCommitPolicyDlg::FirstPositionsUpTo(std::size_t item) const
+{
+    const auto& items = m_group->Items();
+    const auto end = items.begin() + static_cast<std::ptrdiff_t>(std::min(item + 1, items.size()));
+    return static_cast<int>(std::count_if(items.begin(), end, commit_policy::IsFirstPosition));
+}
+
 int CCommitPolicyDlg::FirstPositionCount() const
 {
     return static_cast<int>(std::ranges::count_if(m_group->Items(), commit_policy::IsFirstPosition));

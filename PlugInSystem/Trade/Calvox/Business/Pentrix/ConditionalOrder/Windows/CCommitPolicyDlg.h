@@ -156,7 +156,10 @@ private:
     void PostSaved();
     void SelectCode(const std::string& code);
     [[nodiscard]] std::vector<std::size_t> SelectedItems() const;
+    // The ordinal of the item's security among the group's first positions (moves go by it).
     [[nodiscard]] int DisplayNumber(std::size_t item) const;
+    // The first positions of the group up to and including the item: the 序号 of a first position.
+    [[nodiscard]] int FirstPositionsUpTo(std::size_t item) const;
     [[nodiscard]] int FirstPositionCount() const;
     [[nodiscard]] DWORD ChosenDate() const;
     void SetChosenDate(DWORD date);

@@ -277,8 +277,10 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
     std::string shown;
     switch (kind) {
     case kNumberCol:
+        // Counted by place, so two first positions never share a number (a code that is in the
+        // group twice, or items whose codes the server left out).
         if (commit_policy::IsFirstPosition(*item))
-            shown = std::to_string(DisplayNumber(static_cast<std::size_t>(row - 1)));
+            shown = std::to_string(FirstPositionsUpTo(static_cast<std::size_t>(row - 1)));
         break;
     case kPositionCol: {
         const bool anyLower = std::ranges::any_of(m_group->Items(), [](const STradeSignalItem& i) {
