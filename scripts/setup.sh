@@ -3,8 +3,8 @@
 # Does nothing when all of it is already there. Every build compiles with Debian's clang; its
 # runtimes serve the fuzz targets and the sanitizer runs, and llvm-symbolizer names the files and
 # lines of a sanitizer's report. The tests that need a real display run under Xvfb (xvfb-run,
-# which needs xauth), and xdotool types and clicks into the program there; a small window manager
-# (openbox) frames the windows of the rows that run with one.
+# which needs xauth), xdotool types and clicks into the program there and x11-utils reads where its
+# windows lie; a small window manager (openbox) frames the windows of the rows that run with one.
 set -euo pipefail
 
 packages=(
@@ -14,7 +14,7 @@ packages=(
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming qt6-translations-l10n
-  xvfb xauth xdotool openbox
+  xvfb xauth xdotool openbox x11-utils
 )
 
 missing=()

@@ -119,6 +119,44 @@ struct SWindow {
     QRect rect;
 };
 
+// The output of an X tool, or nothing when it failed.
+QString ToolOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The rectangle of a window with the frame its window manager drew around it (the window's own
+// rectangle without one). xwininfo gives the window's place on the screen as the X server has it.
+QRect FramedGeometry(const QString& window)
+{
+    QRect client;
+    for (const QString& line :
+         ToolOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.contains(QLatin1String("Absolute upper-left X:")))
+            client.moveLeft(value);
+        else if (line.contains(QLatin1String("Absolute upper-left Y:")))
+            client.moveTop(value);
+        else if (line.trimmed().startsWith(QLatin1String("Width:")))
+            client.setWidth(value);
+        else if (line.trimmed().startsWith(QLatin1String("Height:")))
+            client.setHeight(value);
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList extents =
+        ToolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','));
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                           extents[3].trimmed().toInt());
+}
+
 // The windows of a process that show on the screen (the main window waits off the screen while
 // the login runs), the largest first.
 std::vector<SWindow> ShownWindows(qint64 pid)
@@ -504,6 +542,18 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
 
     const std::optional<SWindow> frame = WaitForWindow(640, kStepCapMs);
     ASSERT_TRUE(frame) << "no main window after the login\n" << m_program.Output().toStdString();
+    // The main window with its frame lies inside the screen: its status line and the pop-ups at
+    // its bottom are never cut.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QRect framed;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            framed = FramedGeometry(frame->id);
+            return screen.contains(framed);
+        },
+        kStepCapMs))
+        << "the main window's frame from (" << framed.left() << ", " << framed.top() << ") to (" << framed.right()
+        << ", " << framed.bottom() << ") leaves the screen";
     QImage before = SettledGrab(*frame);
     Save(before, "logged-in.png");
     EXPECT_TRUE(Measure(before).Painted());

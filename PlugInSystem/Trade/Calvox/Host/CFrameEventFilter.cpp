@@ -65,6 +65,9 @@ bool CFrameEventFilter::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Move) {
             const QPoint pos = static_cast<QMoveEvent*>(event)->pos();
             m_frame.OnMoved(pos.x(), pos.y());
+            m_frame.OnGeometryChanged();
+        } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            m_frame.OnGeometryChanged();
         } else if (event->type() == QEvent::FocusIn) {
             m_frame.OnSetFocus();
         } else if (event->type() == QEvent::WindowActivate) {

@@ -13,6 +13,7 @@
 #include "Host/IHostExtension.h"
 #include "Host/IProgramLauncher.h"
 #include "Platform/GbkCodec.h"
+#include "Platform/Widgets/DialogPlacement.h"
 #include "Platform/WindowMessages.h"
 
 #include <QWidget>
@@ -358,6 +359,16 @@ void CMainFrame::OnMoved(int x, int y)
     msg.lParam = y;
     for (IView* view : std::vector<IView*>(m_views))
         view->PreTranslateMessage(&msg);
+}
+
+void CMainFrame::OnGeometryChanged()
+{
+    QWidget* widget = GetWidget();
+    if (m_framesToFit <= 0 || widget == nullptr || !widget->isVisible() || widget->isMinimized())
+        return;
+    --m_framesToFit;
+    if (KeepInsideScreen(widget))
+        m_framesToFit = 0;
 }
 
 void CMainFrame::OnSetFocus()

@@ -75,6 +75,11 @@ public:
     BOOL PreTranslateMessage(MSG* msg);
     void OnMoved(int x, int y);
     void OnSetFocus();
+    // From the next show on, until the window manager's frame is known, every move or resize
+    // keeps the frame with its border inside the screen's available area.
+    void KeepInsideScreenOnceFramed() { m_framesToFit = kFitAttempts; }
+    // A move, resize or show of the frame's window.
+    void OnGeometryChanged();
     // Alt+F4: the close of the system menu, which asks the manager without the exit dialog.
     void CloseFromKeyboard();
 
@@ -108,5 +113,8 @@ private:
     POINT m_minPosition;
     POINT m_maxPosition;
     bool m_systemClose = false;
+    // How many more geometry changes may still find the frame outside the screen.
+    static constexpr int kFitAttempts = 20;
+    int m_framesToFit = 0;
     bool m_closing = false;
 };

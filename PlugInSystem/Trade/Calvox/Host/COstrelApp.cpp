@@ -8,12 +8,14 @@
 #include "Host/CWindowPlacementProfile.h"
 #include "Host/CreatedFrameSize.h"
 #include "Platform/Presenter.h"
+#include "Platform/Widgets/DialogPlacement.h"
 #include "Platform/WindowMessages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -96,7 +98,17 @@ BOOL COstrelApp::InitInstance()
     QWidget* widget = m_frame->GetWidget();
     widget->raise();
     widget->activateWindow();
-    widget->setGeometry(m_centredX, m_centredY, m_createdWidth, m_createdHeight);
+    // Centred in the work area with the window manager's frame, as far as it is known already (the
+    // frame waited minimized during the login); a frame learnt only once the window shows moves
+    // it inside then.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QWindow* handle = widget->windowHandle();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    widget->setGeometry(area.isEmpty()
+                            ? QRect(m_centredX, m_centredY, m_createdWidth, m_createdHeight)
+                            : PlacedDialogRect(QSize(m_createdWidth, m_createdHeight),
+                                               handle != nullptr ? handle->frameMargins() : QMargins(), area, area));
+    m_frame->KeepInsideScreenOnceFramed();
     m_frame->ShowWindow(SW_SHOWNORMAL);
     widget->update();
     return TRUE;

@@ -179,8 +179,11 @@ TEST_P(ColumnSumDialog, AnswersWhetherAColumnWasTickedAndKeepsTheTicksAsTheLists
 {
     ASSERT_EQ(Run(true, {Tick(0)}), TRUE);
     EXPECT_EQ(Run(true, GetParam().steps, GetParam().end), GetParam().answer);
-    EXPECT_EQ(m_config.GetSumColumns(kSellList), Columns(GetParam().sums));
-    EXPECT_TRUE(m_config.GetSumColumns("\\股票\\买入").empty());
+    std::vector<SListColItem> sums;
+    m_config.GetSumColumns(kSellList, sums);
+    EXPECT_EQ(sums, Columns(GetParam().sums));
+    m_config.GetSumColumns("\\股票\\买入", sums);
+    EXPECT_TRUE(sums.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ColumnSumDialog, ::testing::ValuesIn(kSumCases),

@@ -32,9 +32,9 @@ using reqdata_test::TextAnswer;
 // The sum columns as the central plug-in keeps them after its dialog.
 class ChosenSums final : public IListColumnSums {
 public:
-    std::vector<SListColItem> GetSumColumns(const char* path) const override
+    void GetSumColumns(const char* path, std::vector<SListColItem>& out) const override
     {
-        return path == std::string("\\股票\\买入") ? chosen : std::vector<SListColItem>{};
+        out = path == std::string("\\股票\\买入") ? chosen : std::vector<SListColItem>{};
     }
     std::vector<SListColItem> chosen;
 };

@@ -142,3 +142,17 @@ void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner)
     const QRect framedNow = dialog->geometry().marginsAdded(frame);
     MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, framedNow, bounds), frame);
 }
+
+bool KeepInsideScreen(QWidget* window)
+{
+    if (window == nullptr || !window->isWindow())
+        return false;
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect framedNow = window->geometry().marginsAdded(frame);
+    if (!bounds.isEmpty() && !bounds.contains(framedNow) && !window->isMaximized() && !window->isFullScreen())
+        MoveInside(window, PlacedDialogRect(window->size(), frame, framedNow, bounds), frame);
+    return !frame.isNull();
+}

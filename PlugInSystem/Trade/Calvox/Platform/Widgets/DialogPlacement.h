@@ -39,6 +39,12 @@ PLATFORM_API void FitDialogToContents(QWidget* dialog);
 // then kept inside its screen's available area.
 PLATFORM_API void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner);
 
+// Keeps a top-level window inside the available area of its screen with the frame its window
+// manager gives it, as far as the platform knows that frame: a window whose frame reaches past
+// the area is moved in, and made smaller only when it is larger than the area. True when the
+// platform knows the frame (a window manager's, or none without one).
+PLATFORM_API bool KeepInsideScreen(QWidget* window);
+
 // The program's main window as the platform finds it: the largest top-level window shown on a screen that
 // is no dialog, pop-up or tool window (null when none is shown).
 [[nodiscard]] PLATFORM_API QWidget* ShownMainWindow(const QWidget* besides = nullptr);

@@ -127,10 +127,10 @@ BOOL CListColumnConfig::ShowColumnSumDialog(const char* listPath)
     return any ? TRUE : FALSE;
 }
 
-std::vector<SListColItem> CListColumnConfig::GetSumColumns(const char* listPath) const
+void CListColumnConfig::GetSumColumns(const char* listPath, std::vector<SListColItem>& out) const
 {
-    if (listPath == nullptr)
-        return {};
-    const auto found = m_sumColumns.find(std::string_view(listPath));
-    return found != m_sumColumns.end() ? found->second : std::vector<SListColItem>{};
+    out.clear();
+    const auto found = listPath != nullptr ? m_sumColumns.find(std::string_view(listPath)) : m_sumColumns.end();
+    if (found != m_sumColumns.end())
+        out = found->second;
 }

@@ -5,6 +5,7 @@
 // dialogs, with the columns the sum dialog chose per list (kept for the session). UI thread
 // only.
 #include "Common/Interfaces/IListColumnSums.h"
+#include "Common/Records/SListColItem.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>
@@ -46,7 +47,7 @@ public:
     // checked columns the list's sum columns (none: no sum line); Cancel keeps them.
     BOOL ShowColumnSumDialog(const char* listPath);
     // IListColumnSums
-    [[nodiscard]] std::vector<SListColItem> GetSumColumns(const char* listPath) const override;
+    void GetSumColumns(const char* listPath, std::vector<SListColItem>& out) const override;
 
 private:
     // The shown columns (the user's, else the defaults) and all columns; false without defaults.

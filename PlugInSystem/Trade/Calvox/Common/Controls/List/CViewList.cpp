@@ -177,7 +177,9 @@ void CViewList::ReadSumColumns()
     const auto* sums = manager != nullptr
                            ? static_cast<const IListColumnSums*>(manager->QueryInterface(InterfaceId::kListColumnSums))
                            : nullptr;
-    m_sumColumns = sums != nullptr ? sums->GetSumColumns(m_ownerPath.c_str()) : std::vector<SListColItem>{};
+    m_sumColumns.clear();
+    if (sums != nullptr)
+        sums->GetSumColumns(m_ownerPath.c_str(), m_sumColumns);
     UpdateSumLine();
 }
 
