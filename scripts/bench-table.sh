@@ -164,7 +164,8 @@ def figure(kind, args, marks):
         return seconds(mb) / 100 / seconds(bb), f"{m} per group / {base}"
     if kind == "rate":  # answered requests a second beside the sound network's
         if "stalls" in mb:
-            extra = (f"stalls {mb['stalls']:.0f}, {mb.get('stalledMs', 0) / 1e3:.1f} s in all, longest "
+            extra = (("wedged, " if mb.get("wedged", 0) else "") +
+                     f"stalls {mb['stalls']:.0f}, {mb.get('stalledMs', 0) / 1e3:.1f} s in all, longest "
                      f"{mb.get('longestStallMs', 0) / 1e3:.1f} s; timedOut {mb.get('timedOut', 0):.0f}, "
                      f"dropped {mb.get('dropped', 0):.0f}, logins {mb.get('logins', 0):.0f}, longest login "
                      f"{mb.get('longestLoginMs', 0):.0f} ms")
