@@ -9,7 +9,7 @@
 // (deleteLater) would never go: its event stays in the thread's queue, which every pass of the
 // pump walks again. The batch leaves such events at each submit, so the queue grew with every
 // iteration, and the bare sends measured after the batch paid for it, by as much as the batch had
-// left (1.8 to 3.5 ms from run to run, against 1.4 to 1.6 ms alone). Each iteration of both now
+// left (1.9 to 2.5 ms in three runs after the batch, 1.4 to 1.6 ms alone). Each iteration of both now
 // ends, untimed, by deleting what was left to delete, as the program's event loop does when it
 // gets back to it.
 #include "BaselineReporter.h"

@@ -58,9 +58,13 @@ constexpr std::uint64_t kSeed = 20'260'302;
 constexpr int kTimeoutSeconds = 30;
 // Nothing ended for this long while there was work under way: a stall.
 constexpr auto kStallAfter = std::chrono::seconds(1);
-// A cap on each iteration's wait, so that a broken channel ends the run instead of hanging it:
-// room for several 30-second waits one after the other.
-constexpr int kWaitCapMs = 300'000;
+// The run ends, its figures kept, when an iteration has not finished within this long: room for
+// two of the channel's 30-second waits one after the other. A connection can stay wedged far
+// longer with the channel's limits: an answer whose body length was made longer but still within
+// the limit swallows the answers after it, and the keep-alive answers keep the connection from
+// falling silent, so every request sent on it ends by its time-out, 16 every 30 s, until the
+// body fills. Such a run is counted as wedged, its last stall lasting to the end.
+constexpr int kWaitCapMs = 60'000;
 
 class CSession final : public CWnd {
 public:
@@ -110,9 +114,12 @@ public:
     }
 
     // Sends count requests, kInFlight at a time, logging in again whenever the channel is down;
-    // false when a wait ran into its cap.
+    // false when a wait ran into its cap: the session is then wedged, its stall counted to now,
+    // and runs nothing more.
     bool Run(std::size_t count)
     {
+        if (wedged)
+            return false;
         const std::vector<BYTE> body = MakeTextRequestBuffer(kRequestText);
         const std::size_t target = Ended() + count;
         std::size_t sent = Ended();
@@ -138,6 +145,10 @@ public:
             (void)plat::PumpUntil([&] { return expired || Ended() != ended || m_helper->State() == 0; },
                                   plat::kWaitForever);
         }
+        if (expired) {
+            wedged = true;
+            Progress();  // the stall up to now
+        }
         return !expired;
     }
 
@@ -150,6 +161,7 @@ public:
     double stalledMs = 0;
     double longestStallMs = 0;
     double longestLoginMs = 0;
+    bool wedged = false;
 
 private:
     [[nodiscard]] std::size_t Ended() const { return answered + timedOut + dropped; }
@@ -191,12 +203,10 @@ private:
 void RequestsThrough(benchmark::State& state, double corruption)
 {
     CSession session(corruption);
-    for (auto _ : state) {
-        if (!session.Run(kRequestsPerIteration)) {
-            state.SkipWithError("the requests did not all end");
-            break;
-        }
-    }
+    // A wedged session ends its iteration at the cap and runs the later ones empty: the rate is
+    // the answered requests over the whole time, the wedge included.
+    for (auto _ : state)
+        (void)session.Run(kRequestsPerIteration);
     const peers::SFaultCounts faults = session.relay->Counts();
     state.SetItemsProcessed(static_cast<std::int64_t>(session.answered));
     state.counters["answered"] = static_cast<double>(session.answered);
@@ -207,6 +217,7 @@ void RequestsThrough(benchmark::State& state, double corruption)
     state.counters["stalls"] = static_cast<double>(session.stalls);
     state.counters["stalledMs"] = session.stalledMs;
     state.counters["longestStallMs"] = session.longestStallMs;
+    state.counters["wedged"] = session.wedged ? 1 : 0;
     state.counters["corruptions"] = static_cast<double>(faults.corruptions);
 }
 

@@ -5,24 +5,29 @@
 # same process. Take the final figures on a quiet machine: other work on the pinned cores moves
 # every ratio.
 #
-#   scripts/bench-table.sh [--cores 0,1] [--runs 3] [--bench-dir build/bench] [--keep DIR] [ROW...]
+#   scripts/bench-table.sh [--cores 0,1] [--runs 3] [--bench-dir build/bench] [--keep DIR] [--from DIR] [ROW...]
 #
 # ROW: names of rows to run (the first word of a row below: store-save, downloads, ...); all
 # when none is given. The benches must be built (scripts/build.sh builds them into build/bench).
-# --keep DIR keeps each run's JSON output there. Needs python3 for the summary.
+# --keep DIR keeps each run's JSON output there (ROW.RUN.json). --from DIR runs nothing and prints
+# the table of the JSON outputs kept there, RUNS of each row: runs taken one at a time, before and
+# after a change interleaved, are gathered into one folder each and summarised so. Needs python3
+# for the summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=0,1
 runs=3
 bench_dir=build/bench
 keep=
+from=
 while [ $# -gt 0 ]; do
   case "$1" in
     --cores) cores=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --bench-dir) bench_dir=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    --from) from=$2; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     --) shift; break ;;
     -*) echo "bench-table: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -40,6 +45,11 @@ summary_args=()
 row() {
   local name=$1 program=$2 filter=$3 kind=$4 target=$5 run json
   if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then
+    return 0
+  fi
+  if [ -n "$from" ]; then
+    cp "$from/$name".*.json "$out"/ 2>/dev/null || true
+    summary_args+=("$name" "$kind" "$target")
     return 0
   fi
   if [ ! -x "$bench_dir/$program" ]; then
@@ -86,7 +96,10 @@ row one-key-dialog bench_one_key_submit 'BM_OneKeyDialogShown' \
   'time{BM_OneKeyDialogShown/iterations:20/real_time}' '-'
 row transfer bench_client_link 'BM_DealTransfer|BM_DealCopy' \
   'ratio{BM_DealTransfer/process_time/real_time|BM_DealTransfer/real_time;BM_DealCopy/process_time/real_time|BM_DealCopy/real_time}+cpuratio{BM_DealTransfer/process_time/real_time;BM_DealCopy/process_time/real_time}' '<=8'
-row sell-round-trip bench_sell_round_trip '.' 'ratio{BM_SellRoundTrip;BM_CopySellRecords}' '<=10'
+# Both sides are one thread that never waits: their processor times follow as a second figure,
+# which time the thread spends preempted on a loaded machine does not move.
+row sell-round-trip bench_sell_round_trip '.' \
+  'ratio{BM_SellRoundTrip;BM_CopySellRecords}+cpuratio{BM_SellRoundTrip;BM_CopySellRecords}' '<=10'
 row batch-order bench_batch_order '.' \
   'ratio{BM_BatchOfSixty/min_time:2.000/manual_time;BM_BareSends/min_time:2.000/manual_time}+time{BM_BareSends/min_time:2.000/manual_time}' '-'
 row grid-sort bench_group_grid_sort '.' 'ratio{BM_SortSellGrid;BM_StdSortPrecomputedKeys}' '<=3'
@@ -146,12 +159,13 @@ def figure(kind, args, marks):
     if kind in ("ratio", "alsoratio"):  # alsoratio: against a second baseline, without a target
         return seconds(mb) / seconds(bb), f"{m} / {base}"
     if kind == "cpuratio":  # processor time of every thread of the process, both sides
-        return seconds(mb, "cpu_time") / seconds(bb, "cpu_time"), f"{m} / {base} (CPU of all threads)"
+        return seconds(mb, "cpu_time") / seconds(bb, "cpu_time"), f"{m} / {base} (processor time)"
     if kind == "pergroup":  # the submit of 100 groups, per group, beside one bare round trip
         return seconds(mb) / 100 / seconds(bb), f"{m} per group / {base}"
     if kind == "rate":  # answered requests a second beside the sound network's
         if "stalls" in mb:
-            extra = (f"stalls {mb['stalls']:.0f}, {mb.get('stalledMs', 0) / 1e3:.1f} s in all, longest "
+            extra = (("wedged, " if mb.get("wedged", 0) else "") +
+                     f"stalls {mb['stalls']:.0f}, {mb.get('stalledMs', 0) / 1e3:.1f} s in all, longest "
                      f"{mb.get('longestStallMs', 0) / 1e3:.1f} s; timedOut {mb.get('timedOut', 0):.0f}, "
                      f"dropped {mb.get('dropped', 0):.0f}, logins {mb.get('logins', 0):.0f}, longest login "
                      f"{mb.get('longestLoginMs', 0):.0f} ms")

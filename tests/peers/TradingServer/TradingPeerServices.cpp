@@ -168,7 +168,7 @@ std::optional<CQueryAnswers::SRequest> CQueryAnswers::Read(const std::string& ac
     SRequest request;
     request.count = count->second;
     if (const auto cursor = row.find("poststr"); cursor != row.end()) {
-        request.laterPage = !cursor->second.empty();
+        request.cursor = cursor->second;
         row.erase(cursor);
     }
     // The account, the function and the request's table less its cursor.
@@ -187,10 +187,16 @@ const CQueryAnswers::SQuery* CQueryAnswers::Kept(const std::string& key) const
 std::optional<std::string> CQueryAnswers::LaterPage(const std::string& account, const std::string& requestText) const
 {
     const std::optional<SRequest> request = Read(account, requestText);
-    if (!request || !request->laterPage)
+    if (!request || request->cursor.empty())
         return std::nullopt;
     const SQuery* kept = Kept(request->key);
     if (kept == nullptr)
+        return std::nullopt;
+    // Only a cursor with rows of the kept answer after it continues the query; at its end, or
+    // for a cursor it does not have, the client asks what is new (a trade list asks so from its
+    // last trade), and the answer is made again.
+    const auto at = kept->answer.cursors.find(request->cursor);
+    if (at == kept->answer.cursors.end() || at->second + 1 >= kept->answer.rows.size())
         return std::nullopt;
     return PageOf(kept->answer, requestText, request->count);
 }

@@ -50,14 +50,16 @@ inline constexpr std::size_t kCodeEntryBytes = 56;
 // The answers of paged queries, each made once, at the query's first page (a request with a
 // "count" and no "poststr"), and kept for the pages after it, which are cut from the rows of that
 // answer as AnswerPage cuts them, without the answer being made, copied or compared again. A query
-// is told by its account and its request text less its cursor. Holds the last kKept queries. Not
-// thread-safe: the peer's lock guards it.
+// is told by its account and its request text less its cursor. A request whose cursor is the
+// kept answer's last row, or no row of it, asks what is new since (a trade list polls so) and gets
+// a fresh answer, which is kept in its place. Holds the last kKept queries. Not thread-safe: the
+// peer's lock guards it.
 class CQueryAnswers {
 public:
     static constexpr std::size_t kKept = 8;
 
-    // The page a request asks for when it is a later page (a "count" and a "poststr") of a kept
-    // query; nothing otherwise, and the answer is then made and handed to Page.
+    // The page a request asks for when it is a later page (a "count" and a "poststr" with rows
+    // after it) of a kept query; nothing otherwise, and the answer is then made and handed to Page.
     [[nodiscard]] std::optional<std::string> LaterPage(const std::string& account,
                                                        const std::string& requestText) const;
     // The page of a made answer that requestText asks for (AnswerPage's); a paged request's answer
@@ -69,11 +71,11 @@ private:
         std::string key;
         CParsedAnswers::SParsed answer;  // its rows only: no table, no written text
     };
-    // The query's key, and the request's count; nothing for a request without a count.
+    // The query's key, the request's count and cursor; nothing for a request without a count.
     struct SRequest {
         std::string key;
         std::string count;
-        bool laterPage = false;
+        std::string cursor;
     };
     [[nodiscard]] static std::optional<SRequest> Read(const std::string& account, const std::string& requestText);
     [[nodiscard]] const SQuery* Kept(const std::string& key) const;

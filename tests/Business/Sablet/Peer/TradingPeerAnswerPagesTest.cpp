@@ -68,29 +68,35 @@ TEST(TradingPeerAnswerPages, ALongAnswerReadOnceGivesTheSamePages)
 }
 
 // A paged query's answer is made at its first page and kept: its later pages are cut from that
-// answer (also when the books would now answer otherwise), a first page makes it afresh, and
-// another account, another filter, a request without a count or a query pushed out by newer ones
-// is not answered from it.
+// answer (also when the books would now answer otherwise); a first page, a cursor at the kept
+// answer's end (a trade list polling for what is new) or one it does not have makes the answer
+// afresh; another account, another filter, a request without a count or a query pushed out by
+// newer ones is not answered from it.
 TEST(TradingPeerAnswerPages, LaterPagesAreCutFromTheAnswerMadeAtTheQuerysFirstPage)
 {
-    const std::string changed = "FUN=410512&TBL_OUT=stkcode,poststr;1,a;2,b;3,c;4,d;5,e;6,f;";
+    const std::string grown = "FUN=410512&TBL_OUT=stkcode,poststr;1,a;2,b;3,c;4,d;5,e;6,f;";
     CQueryAnswers queries;
     EXPECT_FALSE(queries.LaterPage("A1", Request("2", "")));
     EXPECT_EQ(queries.Page("A1", Request("2", ""), kAnswer), AnswerPage(kAnswer, Request("2", "")));
-    for (const char* cursor : {"b", "d", "e", "nowhere"})
+    for (const char* cursor : {"b", "d"})
         EXPECT_EQ(queries.LaterPage("A1", Request("2", cursor)), AnswerPage(kAnswer, Request("2", cursor))) << cursor;
+    for (const char* cursor : {"e", "nowhere"})
+        EXPECT_FALSE(queries.LaterPage("A1", Request("2", cursor))) << cursor;
+    // The poll from the last row gets the rows added since, and continues from that answer.
+    EXPECT_EQ(queries.Page("A1", Request("2", "e"), grown), "FUN=410512&TBL_OUT=stkcode,poststr;6,f;");
+    EXPECT_EQ(queries.LaterPage("A1", Request("2", "d")), "FUN=410512&TBL_OUT=stkcode,poststr;5,e;6,f;");
+
     const std::string otherFilter = "FUN=410512&TBL_IN=fundid,count,poststr;7,2,b;";
     EXPECT_FALSE(queries.LaterPage("A2", Request("2", "b")));
     EXPECT_FALSE(queries.LaterPage("A1", otherFilter));
     EXPECT_FALSE(queries.LaterPage("A1", "FUN=410512&TBL_IN=fundid,poststr;,b;"));
     EXPECT_EQ(queries.Page("A1", "FUN=410512&TBL_IN=fundid,poststr;,b;", kAnswer), kAnswer);
-
-    // The query asked again from its start: its answer is made again.
-    EXPECT_EQ(queries.Page("A1", Request("2", ""), changed), AnswerPage(changed, Request("2", "")));
-    EXPECT_EQ(queries.LaterPage("A1", Request("2", "e")), "FUN=410512&TBL_OUT=stkcode,poststr;6,f;");
     // A later page of a query not kept makes it, and keeps it.
-    EXPECT_EQ(queries.Page("A1", otherFilter, changed), AnswerPage(changed, otherFilter));
-    EXPECT_EQ(queries.LaterPage("A1", otherFilter), AnswerPage(changed, otherFilter));
+    EXPECT_EQ(queries.Page("A1", otherFilter, grown), AnswerPage(grown, otherFilter));
+    EXPECT_EQ(queries.LaterPage("A1", otherFilter), AnswerPage(grown, otherFilter));
+    // The query asked again from its start: its answer is made again.
+    EXPECT_EQ(queries.Page("A1", Request("2", ""), kAnswer), AnswerPage(kAnswer, Request("2", "")));
+    EXPECT_EQ(queries.LaterPage("A1", Request("2", "d")), "FUN=410512&TBL_OUT=stkcode,poststr;5,e;");
 
     for (std::size_t fund = 0; fund < CQueryAnswers::kKept; ++fund) {
         const std::string other = "FUN=410512&TBL_IN=fundid,count,poststr;" + std::to_string(100 + fund) + ",2,;";
