@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         CentralWithHost::SetUp();
-        peer = StartDemoPeer(Program(), {}, morePolicies, day);
+        peer = central_test::StartDemoPeer(Program(), {}, morePolicies, day);
         ASSERT_NE(peer, nullptr);
-        ASSERT_NE(LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
         stock = StartStockPlugin(temp.File("stock/"), stockHost, stockManager, object->Manager());
         ASSERT_NE(stock, nullptr);
         stockHost.CreateMainWindow();
@@ -61,3 +61,10 @@ protected:
     CPentrixObject* stock = nullptr;
     CWidgetWnd parent;
     StubHostView hostView{parent};
+    CViewWealthManageEx* conditional = nullptr;
+    std::string morePolicies;  // lines the peer's book takes after the demo's own
+    // The peer clock's day: Tuesday 15 December 2026 at 10:00, or none for the machine's clock.
+    std::optional<std::pair<std::int32_t, std::int32_t>> day = std::pair(20261215, 100000);
+    int width = 1100;
+    int height = 560;
+};

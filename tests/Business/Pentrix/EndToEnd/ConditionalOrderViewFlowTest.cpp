@@ -39,14 +39,6 @@ using namespace central_test;
 
 namespace {
 
-CViewWealthManageEx* conditional = nullptr;
-std::string morePolicies;  // lines the peer's book takes after the demo's own
-// The peer clock's day: Tuesday 15 December 2026 at 10:00, or none for the machine's clock.
-std::optional<std::pair<std::int32_t, std::int32_t>> day = std::pair(20261215, 100000);
-int width = 1100;
-int height = 560;
-};
-
 TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupList)
 {
     Open();
