@@ -155,6 +155,9 @@ protected:
             // On the screen, as the modal run shows it.
             editor.ShowWindow(SW_SHOW);
             EXPECT_TRUE(PumpUntilOrCap([&] { return !editor.GetDlgItemText(S::kNameId).empty(); }));
+            // The day's previous close of the market, which the check holds the entry against.
+            EXPECT_NE(editor.GetDlgItemText(S::kPreCloseTextId).find("参考值：10.48 "), std::string::npos)
+                << editor.GetDlgItemText(S::kPreCloseTextId);
             Type(editor, S::kQuantityId, "1000");
             Type(editor, S::kBuyCostId, "10.00");
             Type(editor, S::kPreCloseId, "10.48");
