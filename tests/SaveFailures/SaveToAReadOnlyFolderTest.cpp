@@ -82,10 +82,13 @@ public:
 };
 
 // The conditional-order groups: the buy group window's save, of a new group or of a change to
-// a stored one, into the month folder of the group files.
+// a stored one, into the month folder of the group files; or the deletion of a stored group,
+// told through the store's notice as the conditional-order view shows it.
 class GroupRig : public ISaveRig, protected PolicyStoreParts {
 public:
-    explicit GroupRig(bool change) : m_change(change)
+    enum class EChange { Add, Change, Delete };
+
+    explicit GroupRig(EChange change) : m_change(change)
     {
         At(kToday, 100000);
         Open();
@@ -94,16 +97,24 @@ public:
         m_form = DayForm(kToday, "1.01");
         // The group changed, or another one of the same day, saved first.
         std::string error;
-        EXPECT_TRUE(m_change ? Save()
-                             : store.AddPolicyGroup(Group(0, 5, kToday, {BuyItem("000001", 100000, 100)}), error))
+        EXPECT_TRUE(m_change != EChange::Add
+                        ? Save()
+                        : store.AddPolicyGroup(Group(0, 5, kToday, {BuyItem("000001", 100000, 100)}), error))
             << error;
+        store.SetSaveFailureNotice(
+            [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
         m_form.funds = "1.03";
         m_groupsBefore = Stored();
     }
     std::string Folder() const override { return MonthFolder(folders.Account(), kToday); }
     std::string Tree() const override { return plat::ProgramFolder(); }
     std::string File() const override { return GroupFilePath(folders.Account(), kToday); }
-    bool Change() override { return Save(); }
+    bool Change() override
+    {
+        if (m_change != EChange::Delete)
+            return Save();
+        return store.MarkGroupDeleted(m_edited.Get(policy_group_field::kGroupId), kToday);
+    }
     void ExpectWhatTheFileHolds() override
     {
         EXPECT_EQ(Stored(), m_groupsBefore);
@@ -135,7 +146,7 @@ private:
         return live;
     }
 
-    bool m_change;
+    EChange m_change;
     CalendarLookups m_lookups{calendar};
     FakeManagerHost m_host;
     SPolicyGroup m_edited;
@@ -373,8 +384,12 @@ struct SaveCase {
 };
 
 const SaveCase kCases[] = {
-    {"conditionalOrderGroupAdded", [](ScriptedPresenter&) { return std::make_unique<GroupRig>(false); }},
-    {"conditionalOrderGroupChanged", [](ScriptedPresenter&) { return std::make_unique<GroupRig>(true); }},
+    {"conditionalOrderGroupAdded",
+     [](ScriptedPresenter&) { return std::make_unique<GroupRig>(GroupRig::EChange::Add); }},
+    {"conditionalOrderGroupChanged",
+     [](ScriptedPresenter&) { return std::make_unique<GroupRig>(GroupRig::EChange::Change); }},
+    {"conditionalOrderGroupDeleted",
+     [](ScriptedPresenter&) { return std::make_unique<GroupRig>(GroupRig::EChange::Delete); }},
     {"conditionalOrderSettings", [](ScriptedPresenter& p) { return std::make_unique<OrderSettingsRig>(p); }},
     {"flashOrderSettings", [](ScriptedPresenter& p) { return std::make_unique<FlashSettingsRig>(p); }},
     {"listLayout", [](ScriptedPresenter&) { return std::make_unique<LayoutRig>(); }},

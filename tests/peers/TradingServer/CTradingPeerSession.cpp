@@ -467,7 +467,7 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
         return raw->second;
     if (code == kCodeCodeTable && IsPolicyStaticRequest(request))
-        return PolicyStaticAnswer(request, fixtures.policyStaticCodes, fixtures.quotes);
+        return PolicyStaticAnswer(request, fixtures.policyStaticCodes, fixtures.quotes, PolicyStaticDate(today));
     if (code == kCodePolicyRight && IsFundDocumentRequest(request))
         return FundDocumentAnswer(request);
     if (code == kCodePolicyRight)

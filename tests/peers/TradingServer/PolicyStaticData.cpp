@@ -50,8 +50,15 @@ bool IsPolicyStaticRequest(const Bytes& request)
     return kind == kOpeningKind || kind == kCodeKind;
 }
 
+std::uint32_t PolicyStaticDate(std::int32_t today)
+{
+    // The weekday before today is followed by today only when today is a weekday.
+    const std::int32_t before = AddTradingDays(today, -1);
+    return static_cast<std::uint32_t>(AddTradingDays(before, 1) == today ? today : before);
+}
+
 Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes,
-                         const std::map<std::string, SPeerQuote>& quotes)
+                         const std::map<std::string, SPeerQuote>& quotes, std::uint32_t date)
 {
     Bytes answer(kHeadSize, 0);
     if (request.size() < 6)
@@ -61,9 +68,9 @@ Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes,
     const bool shanghai = market == "SHHQ";
     if (!shanghai && market != "SZHQ")
         return answer;
-    PutU32(answer.data() + 13, kPolicyStaticDate);
+    PutU32(answer.data() + 13, date);
     std::memcpy(answer.data() + 17, kTag, sizeof kTag);
-    if (request.size() >= 26 && GetU32(request.data() + 6) == kPolicyStaticDate &&
+    if (request.size() >= 26 && GetU32(request.data() + 6) == date &&
         std::memcmp(request.data() + 10, kTag, sizeof kTag) == 0)
         return answer;
     answer[6] = 1;

@@ -99,8 +99,8 @@ TEST_F(OneKeyFlow, FivePreparedGroupsAreSubmittedThenStoppedAndDeletedWithOneKey
 }
 
 // Each answer marks its group in the store; the run writes the store once, at its end, and what
-// is on disk then is the store's final state. A group the server took is the server's to keep,
-// so the file read back holds none of the five groups it held before the run.
+// is on disk then is the store's final state. A group this client submitted stays in its file,
+// marked, so the file read back holds the five groups still.
 TEST_F(OneKeyFlow, ARunOfAnswersIsSavedOnceAndReadsBackWhole)
 {
     const std::string path = GroupFilePath(store.AccountFolder(), kTue);
@@ -128,7 +128,7 @@ TEST_F(OneKeyFlow, ARunOfAnswersIsSavedOnceAndReadsBackWhole)
     EXPECT_TRUE(std::ranges::all_of(stored, [](const SPolicyGroup* g) { return g->Item(0)->IsServerMarked(); }));
     const std::vector<BYTE> expected = GroupFileBytes(stored);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), expected) << "the file is the store after the last answer";
-    EXPECT_EQ(held, 0U);
+    EXPECT_EQ(held, static_cast<std::size_t>(kGroups));
 }
 
 // A slow peer: the waits end on each answer, however late, as long as it is within the wait.

@@ -195,6 +195,13 @@ TEST(BuyItemRules, EachCheckRefusesWithItsText)
              c.tablePreClose = 10.0;
          },
          "请输入正确的昨收价-用于检查是否除权，避免因除权等因素导致条件设置错误！"},
+        {"noTablePreCloseTakesTheValueEntered",
+         [](SBuyItemForm& f, SPositionCheck& c) {
+             f.preClose = "11.25";
+             c.comparePreClose = true;
+             c.tablePreClose = 0;
+         },
+         nullptr},
         {"repoNeedsNoPreClose",
          [](SBuyItemForm& f, SPositionCheck&) {
              f.repo = true;

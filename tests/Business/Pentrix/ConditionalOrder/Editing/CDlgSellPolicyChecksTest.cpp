@@ -243,7 +243,9 @@ TEST_F(SellEditorChecks, PreviousCloseAgainstTheMarketWhileSubmittingIsOpen)
     const Case cases[] = {
         {"withinHalfACent", "10.00", 10.005f, true, kTue, ""},
         {"aCentOff", "10.00", 10.01f, true, kTue, wrong},
-        {"noneKnownNoneEntered", "", 0.0f, true, kTue, ""},
+        // Without the market's value for the code, what is entered is taken, as on another day.
+        {"noneKnownNoneEntered", "", 0.0f, true, kTue, missing},
+        {"noneKnownOneEntered", "11.25", 0.0f, true, kTue, ""},
         {"clearingNoneEntered", "", 0.0f, false, kTue, missing},
         {"clearingAnyEntered", "10.00", 10.01f, false, kTue, ""},
         {"plannedLater", "", 10.01f, true, 20261216, ""},

@@ -428,3 +428,25 @@ INSTANTIATE_TEST_SUITE_P(EditPolicy, EditPolicyNotes, ::testing::Values(96, 120)
                          [](const auto& info) { return "dpi" + std::to_string(info.param); });
 
 }  // namespace
+
+// Planned for a later date the previous-close reference says it cannot be given yet, and the
+// longer texts of the rows do not squeeze the edit boxes: each keeps room for a price of eight
+// digits, at 96 and 120 dpi.
+TEST_P(EditPolicyNotes, EditBoxesKeepTheirWidthWhateverTheReferenceSays)
+{
+    DpiHostScope dpi(GetParam());
+    lookups.submit = kNextDay;
+    Open(EGroupKind::Stock, nullptr, D::kAdd, 20261218);
+    QWidget* widget = dialog->GetWidget();
+    widget->show();
+    Type(D::kCode, "600000");
+    Check(D::kSecondOn)->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Text(D::kPreCloseReference), "参考：暂时无法给出");
+    for (const int id : {D::kCode, D::kFirstPrice, D::kFirstQty, D::kSecondPrice, D::kSecondQty, D::kThirdPrice,
+                         D::kThirdQty, D::kFunds, D::kPreClose}) {
+        QLineEdit* edit = Edit(id);
+        const int room = edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.00"));
+        EXPECT_GE(edit->width(), room) << id << ": " << edit->width() << " px";
+    }
+}

@@ -56,7 +56,7 @@ TEST_F(SellConditionPanels, PriceAndPercentFollowEachOtherOnceWithoutAnEchoLoop)
     };
     const Case cases[] = {
         {"stopLoss", kStop, Loss::kIds.price, Loss::kIds.percent, "5", "9.50", "9.00", "10.00"},
-        {"takeProfit", kTake, Take::kIds.price, Take::kIds.percent, "5", "10.50", "11.00", "10.01"},
+        {"takeProfit", kTake, Take::kIds.price, Take::kIds.percent, "5", "10.50", "11.00", "10.00"},
         // A holding-period rise may be negative: the price falls below the cost at once.
         {"overtime", kOvertime, Over::kIds.price, Over::kIds.percent, "-5", "9.50", "11.00", "10.00"},
     };

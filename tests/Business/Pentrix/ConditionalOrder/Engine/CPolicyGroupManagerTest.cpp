@@ -441,6 +441,34 @@ TEST_F(PolicyGroupStore, LoadsTheSubmitDatesTodayAndHistory)
     EXPECT_FALSE(store.LoadForAccount(AccountFolderScope::kFund)) << "no view, no load";
 }
 
+// An import file that holds two records of one group: the later replaces the earlier, and the
+// store writes the later back.
+TEST_F(PolicyGroupStore, TheLaterImportRecordOfAGroupReplacesTheEarlier)
+{
+    At(kTue, 100000);
+    Open();
+    Add(Group(1, 16, kTue, {SellItem("600000")}));
+    store.Clear();
+    SPolicyGroupImportRecord first;
+    first.head = {16, kTue, 1, {}};
+    first.body = {1};
+    SPolicyGroupImportRecord later = first;
+    later.head.bodyLength = 2;
+    later.body = {2, 3};
+    SPolicyGroupImportRecord other = first;
+    other.head.groupId = 17;
+    const std::string path = ImportFilePath(folders.Account(), kTue);
+    ASSERT_TRUE(WriteBytes(path, ImportFileBytes(std::vector{&first, &other, &later})));
+
+    ASSERT_TRUE(store.Reload());
+    ASSERT_NE(store.FindImportRecord(16, kTue), nullptr);
+    EXPECT_EQ(store.FindImportRecord(16, kTue)->body, later.body);
+    ASSERT_NE(store.FindImportRecord(17, kTue), nullptr);
+    EXPECT_EQ(store.FindImportRecord(17, kTue)->body, other.body);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(FileBytes(path), ImportFileBytes(std::vector{&later, &other}));
+}
+
 // A write that fails leaves the old file whole; the add or change it saved reports the failure
 // with the file and the reason and is taken back, so the store holds what the file holds. A
 // change made for the store's own sake is told through the notice, once until a save succeeds.
@@ -473,17 +501,27 @@ TEST_F(PolicyGroupStore, AFailedWriteLeavesTheOldFileWholeAndIsTold)
     EXPECT_EQ(store.FindImportRecord(1, kTue)->body, import.body);
     EXPECT_TRUE(told.empty()) << "the window that made the change tells it";
 
-    store.MarkGroupDeleted(1, kTue);
-    store.MarkItemsSubmitted(1, kTue);
+    // A deletion not saved is taken back, and its notice says the group stays.
+    EXPECT_FALSE(store.MarkGroupDeleted(1, kTue));
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1}));
     ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("该组条件单未能删除"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    EXPECT_FALSE(store.MarkGroupDeleted(1, kTue, &error));
+    EXPECT_NE(error.find("该组条件单未能删除"), std::string::npos) << error;
+    EXPECT_EQ(told.size(), 1u) << "the caller that takes the text tells it";
+    store.MarkItemsSubmitted(1, kTue);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find(path), std::string::npos) << told[1];
     EXPECT_EQ(FileBytes(path), before);
+    ASSERT_TRUE(store.Reload());
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1}));
 
     store.SetWriteOptions({});
     EXPECT_TRUE(store.Save());
     store.SetWriteOptions({.beforeRename = [] { return false; }});
-    store.MarkGroupDeleted(1, kTue);
-    EXPECT_EQ(told.size(), 2u) << "told again after a save that succeeded";
+    store.MarkItemsSubmitted(1, kTue);
+    EXPECT_EQ(told.size(), 3u) << "told again after a save that succeeded";
 }
 
 // Forty sell groups of 1 to 15 orders, every fifth sent whole (the server's to rebuild, so not

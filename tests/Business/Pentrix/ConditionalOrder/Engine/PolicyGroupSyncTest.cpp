@@ -281,6 +281,22 @@ TEST_F(ServerReconciliation, SyncSumsAnExtendedSlotAndKeepsOtherConditionsApart)
     }
 }
 
+// A sell group the server neither lists for its date nor reports on was never taken there: a
+// merge leaves it unsubmitted (marked, it would show an unknown state and leave its file).
+TEST_F(ServerReconciliation, SyncLeavesASellGroupTheServerDoesNotKnowUnsubmitted)
+{
+    Add(Group(1, 1, kSyncTue, {SellItem("600000")}));
+    const auto marked = [this] { return Live(1, 1)->Item(0)->IsServerMarked(); };
+    store.SyncServerGroups(false, 0, 0);
+    EXPECT_FALSE(marked()) << "nothing listed";
+    lists.groups[1] = ServerGroupRecord(1, kSyncWed, 10, 0);
+    store.SyncServerGroups(false, 0, 0);
+    EXPECT_FALSE(marked()) << "the same id on another date";
+    lists.groups[1] = ServerGroupRecord(1, kSyncTue, 10, 0);
+    store.SyncServerGroups(false, 0, 0);
+    EXPECT_TRUE(marked()) << "listed for its date";
+}
+
 TEST_F(ServerReconciliation, SyncGivesBuyOrdersTheirOwnRecordsAndNeedsTheView)
 {
     STradeSignalItem first = BuyItem("600000", 1000, 100);

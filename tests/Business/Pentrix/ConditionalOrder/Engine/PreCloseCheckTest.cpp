@@ -40,6 +40,8 @@ TEST(PreCloseCheck, ComparesWithTheMarketWhileSubmittingTodayElseNeedsAValue)
         {"submitting closed, none entered", 0, kDate, true, 0, closed, kEnterPreCloseText},
         {"submitting closed, one entered", 0, kDate, true, 1, closed, std::nullopt},
         {"a later submit date, none entered", 0, kDate + 1, true, 0, tomorrow, kEnterPreCloseText},
+        {"no market value, one entered", 0, kDate, true, 112500, Open(0.0f), std::nullopt},
+        {"no market value, none entered", 0, kDate, true, 0, Open(0.0f), kEnterPreCloseText},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -181,11 +181,17 @@ TEST_F(ManagerDialog, FiltersReadAsTheControlsShowThemAndReloadTheListsInOrder)
     EXPECT_TRUE(dialog->IsAbnormalOnly());
 }
 
+// Today's lists are those of the submit date, and the date box says so; the history starts at
+// the trading day before the server's.
 TEST_F(ManagerDialog, HistoryDateRefusalsRestoreTheLastAcceptedDate)
 {
     Open();
-    EXPECT_EQ(Control<QDateEdit>(COrderManagerDlg::kHistoryDate)->date(), DateOf(kMon));
+    auto* box = Control<QDateEdit>(COrderManagerDlg::kHistoryDate);
+    EXPECT_EQ(box->date(), DateOf(kTue));
+    EXPECT_FALSE(box->isEnabled());
     Control<QRadioButton>(COrderManagerDlg::kHistory)->click();
+    EXPECT_EQ(box->date(), DateOf(kMon));
+    EXPECT_TRUE(box->isEnabled());
     EXPECT_EQ(FilterDate(), kMon);
     EXPECT_EQ(dateChanges, 1);
     EXPECT_TRUE(presenter.Boxes().empty());
@@ -204,15 +210,28 @@ TEST_F(ManagerDialog, HistoryDateRefusalsRestoreTheLastAcceptedDate)
     EXPECT_EQ(presenter.Boxes().back().text, "选择的日期（20261212）是非交易日！");
     EXPECT_EQ(FilterDate(), 20261210u);
     EXPECT_EQ(dateChanges, 4);
+
+    // Back to today the box shows the submit date again; the history keeps its date.
+    Control<QRadioButton>(COrderManagerDlg::kToday)->click();
+    EXPECT_EQ(box->date(), DateOf(kTue));
+    dialog->SetTodayMode(0);
+    EXPECT_EQ(FilterDate(), 20261210u);
 }
 
-TEST_F(ManagerDialog, FirstRefusalRestoresThePreviousTradingDay)
+// After 15:30 the lists are those of the next trading day: the date box follows the submit date
+// while the view stays open.
+TEST_F(ManagerDialog, TheDateBoxFollowsTheSubmitDate)
 {
     Open();
-    Control<QDateEdit>(COrderManagerDlg::kHistoryDate)->setDate(DateOf(20261218));
+    auto* box = Control<QDateEdit>(COrderManagerDlg::kHistoryDate);
+    ASSERT_EQ(box->date(), DateOf(kTue));
+    ASSERT_TRUE(clock.SetServerTime(kTue, 153000));
+    fake.Advance(500);
+    EXPECT_EQ(box->date(), DateOf(20261216));
+
     presenter.AnswerNextBox(IDOK);
     dialog->SetTodayMode(0);
-    EXPECT_EQ(presenter.Boxes().back().text, "选择的日期（20261218）需是历史日期！");
+    EXPECT_TRUE(presenter.Boxes().empty()) << "the history starts at a past trading day";
     EXPECT_EQ(FilterDate(), kMon);
     EXPECT_TRUE(Control<QRadioButton>(COrderManagerDlg::kHistory)->isChecked());
 }

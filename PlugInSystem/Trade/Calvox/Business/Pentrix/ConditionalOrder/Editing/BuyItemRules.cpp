@@ -239,7 +239,9 @@ std::optional<SRefusal> CheckPositions(const SBuyItemForm& form, const SPosition
     const double preClose = Value(form.preClose);
     if (!IsValidDecimalText(form.preClose) || preClose <= 0 || preClose >= 10000)
         return SRefusal{"“昨收价”请填写合理数字！"};
-    if (check.comparePreClose && std::fabs(preClose - check.tablePreClose) > kPreCloseTolerance)
+    // A code the table gives no previous close for takes the value entered.
+    if (check.comparePreClose && check.tablePreClose > 0 &&
+        std::fabs(preClose - check.tablePreClose) > kPreCloseTolerance)
         return SRefusal{"请输入正确的昨收价-用于检查是否除权，避免因除权等因素导致条件设置错误！", true};
     return std::nullopt;
 }

@@ -45,7 +45,8 @@ void CDlgSellPolicyProfitSC::OnValueChange(int id)
         [&] {
             const double price = m_price->GetValue();
             if (cost > 0.0 && price > cost) {
-                m_percent->SetValue((price - cost) / cost * 100.0 + 0.005, TRUE);
+                // The edit rounds to its two decimals itself: 11.00 against 10.00 is 10.00 %.
+                m_percent->SetValue((price - cost) / cost * 100.0, TRUE);
                 UpdateLimits();
             } else {
                 m_percent->clear();

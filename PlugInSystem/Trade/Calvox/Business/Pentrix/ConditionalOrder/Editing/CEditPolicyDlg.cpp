@@ -44,6 +44,7 @@
 namespace {
 
 constexpr int kIconSide = 14;
+constexpr int kEditMinimumWidth = 80;  // at 96 dpi: a price of eight digits and its point
 constexpr COLORREF kBalloonColour = 0x692728;
 constexpr COLORREF kBalloonText = 0xFFFFFF;
 constexpr int kBalloonWrapBytes = 40;
@@ -156,6 +157,9 @@ void CEditPolicyDlg::MakeControls()
     };
     auto edit = [this](int id) {
         auto* made = new QLineEdit(m_ground);
+        // A longer text beside it (a reference that cannot be given yet) widens the dialog, it
+        // never squeezes the box below the room a price needs.
+        made->setMinimumWidth(ScaleByDpi(kEditMinimumWidth, PluginDpi()));
         made->setMaximumWidth(ScaleByDpi(90, PluginDpi()));
         AddControl(id, made);
         return made;

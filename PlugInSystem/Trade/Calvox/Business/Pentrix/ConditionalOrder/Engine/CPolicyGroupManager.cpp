@@ -270,12 +270,30 @@ bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::stri
     return false;
 }
 
-void CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate)
+bool CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate, std::string* errorText)
 {
-    if (SPolicyGroup* group = FindLive(groupId, tradeDate))
-        group->Set(policy_group_field::kDeleted, 1);
+    SPolicyGroup* group = FindLive(groupId, tradeDate);
+    if (group == nullptr) {
+        Changed();
+        return true;
+    }
+    const WORD direction = group->Get(policy_group_field::kDirection);
+    const std::optional<int> shown = m_shownNumbers.Find(groupId, tradeDate, direction);
+    group->Set(policy_group_field::kDeleted, 1);
     m_shownNumbers.Forget(groupId, tradeDate);
-    Changed();
+    std::string failure;
+    if (ChangedByCaller({tradeDate}, failure))
+        return true;
+    // The file still holds the group: so does the store, and the investor hears it stays.
+    group->Set(policy_group_field::kDeleted, 0);
+    if (shown.has_value())
+        m_shownNumbers.Remember(groupId, tradeDate, {direction, group->Get(policy_group_field::kGroupKind), *shown});
+    std::string text = "该组条件单未能删除：删除无法写入文件，这组条件单仍然保留。\r\n" + failure;
+    if (errorText != nullptr)
+        *errorText = std::move(text);
+    else if (m_saveFailureNotice)
+        m_saveFailureNotice(text);
+    return false;
 }
 
 int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group, std::string& errorText)
@@ -301,6 +319,18 @@ void CPolicyGroupManager::MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDa
         for (STradeSignalItem& item : group->Items())
             item.Set(signal_item_field::kItemFlags,
                      item.Get(signal_item_field::kItemFlags) | signal_item_field::kServerMark);
+    Changed();
+}
+
+void CPolicyGroupManager::NoteSubmission(std::int32_t groupId, DWORD tradeDate, bool accepted, const std::string& text)
+{
+    SPolicyGroup* group = FindLive(groupId, tradeDate);
+    if (group == nullptr)
+        return;
+    group->Set(policy_group_field::kLocalSubmission,
+               static_cast<BYTE>(accepted ? ELocalSubmission::Accepted : ELocalSubmission::Failed));
+    // What the server said last stands until its list brings the group's own state.
+    group->SetText(policy_group_field::kLastError, text);
     Changed();
 }
 

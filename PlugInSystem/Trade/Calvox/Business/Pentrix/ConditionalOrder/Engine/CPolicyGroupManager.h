@@ -143,13 +143,20 @@ public:
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
                         const SPolicyGroupImportRecord* importRecord = nullptr);
     bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
-    void MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate);
+    // Marks the first live group of the id and date deleted. A deletion whose save fails is
+    // taken back and its text (the deletion not saved, the file and the reason) goes to
+    // errorText when given, else to the notice; false then.
+    bool MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate, std::string* errorText = nullptr);
     // Copies the group over every live stored group of its trade date and id in place (the
     // windows' pointers into the store stay good) and saves; how many were replaced, or -1 (with
     // the groups as they were and errorText) when the save failed.
     int ReplaceGroup(const SPolicyGroup& group, std::string& errorText);
     // The server accepted the group's orders: each carries the server mark from now on. Saves.
     void MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate);
+    // What became of this client's submission of the group: accepted, or failed with the text the
+    // investor was shown (or that no answer came). Kept with the group in its file, so that a
+    // submitted group is never dropped from disk and its lists can say what happened. Saves.
+    void NoteSubmission(std::int32_t groupId, DWORD tradeDate, bool accepted, const std::string& text);
     bool InsertSignal(const STradeSignalItem& item, std::int32_t groupId, std::string& errorText, bool recompute);
     void SetGroupResubmitCount(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE count);
     void SetGroupDrawDown(std::int32_t groupId, DWORD tradeDate, WORD direction, BYTE flag, float percent);

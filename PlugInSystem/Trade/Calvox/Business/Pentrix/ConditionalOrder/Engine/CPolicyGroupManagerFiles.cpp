@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -181,8 +182,13 @@ void CPolicyGroupManager::ReadDate(DWORD tradeDate, bool withImports)
         // A cut file gives its whole records: they are kept, and the file is kept aside.
         std::vector<SPolicyGroupImportRecord> records;
         (void)ReadImportFile(AsBytes(importBytes), records, &*damage);
+        // A later record of a key replaces an earlier one of the file; a record held before the
+        // file was read (as a group held is) wins over the file's.
+        std::map<GroupKey, SPolicyGroupImportRecord> fromFile;
         for (SPolicyGroupImportRecord& record : records)
-            m_imports.try_emplace({record.head.groupId, record.head.tradeDate}, std::move(record));
+            fromFile.insert_or_assign({record.head.groupId, record.head.tradeDate}, std::move(record));
+        for (auto& [key, record] : fromFile)
+            m_imports.try_emplace(key, std::move(record));
     }
     if (damage.has_value() && *damage != EFileDamage::None)
         KeepAside(importPath, *damage, tradeDate);

@@ -286,13 +286,19 @@ void CPolicyGroupManager::SyncServerGroups(bool oneGroupOnly, std::int32_t group
         const DWORD date = group->Get(kTradeDate);
         if (oneGroupOnly && (id != groupId || date != tradeDate))
             continue;
-        if (const auto record = m_serverLists->ServerGroup(id))
+        const auto record = m_serverLists->ServerGroup(id);
+        if (record)
             MergeGroupStatus(group.get(), record->status);
         if (!group->IsLive())
             continue;
         // Group ids are times of day: the same id on another date is another group.
         std::vector<STavroPolicyStatusItem> records = m_serverLists->PolicyStatuses(id);
         std::erase_if(records, [date](const STavroPolicyStatusItem& record) { return record.tradeDate != date; });
+        // A group the server neither lists nor reports on for its date was never taken there: it
+        // stays as it is (a sell order is not marked submitted, so it is neither shown in an
+        // unknown state nor left out of its file).
+        if (records.empty() && !(record && record->status.tradeDate == date))
+            continue;
         ApplyPolicyStatuses(*group, records, false);
     }
     Changed();

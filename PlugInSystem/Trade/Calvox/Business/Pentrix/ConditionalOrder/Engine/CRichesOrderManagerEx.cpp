@@ -93,6 +93,9 @@ void CRichesOrderManagerEx::CancelOutstanding()
             m_manager->CancelRequest(slot);
         *slot = 0;
     }
+    // A group sent and never answered may or may not run on the server: its lists say so.
+    while (!m_groupAdds.empty())
+        NoteGroupAdd(m_groupAdds.begin()->first, false, kUnansweredSubmissionText);
     for (auto* requests : {&m_submissions, &m_stops}) {
         for (auto& [id, group] : *requests) {
             unsigned request = id;
@@ -102,10 +105,26 @@ void CRichesOrderManagerEx::CancelOutstanding()
     }
 }
 
+void CRichesOrderManagerEx::NoteGroupAdd(unsigned requestId, bool accepted, const std::string& text)
+{
+    const auto add = m_groupAdds.find(requestId);
+    if (add == m_groupAdds.end())
+        return;
+    const SGroupAdd group = add->second;
+    m_groupAdds.erase(add);
+    if (m_store != nullptr)
+        m_store->NoteSubmission(group.groupId, group.tradeDate, accepted, text);
+}
+
 void CRichesOrderManagerEx::ResetData()
 {
     CancelOutstanding();
     m_cancelWaits.clear();
+    ForgetServerData();
+}
+
+void CRichesOrderManagerEx::ForgetServerData()
+{
     m_groupList.clear();
     m_policies.clear();
     m_statuses.clear();
@@ -621,6 +640,7 @@ bool CRichesOrderManagerEx::AddPolicyGroup(SPolicyGroup& group, std::string& tex
     if (!Send(id, policy_request::kAddGroup, body, text))
         return false;
     m_submissions[id] = group.Get(kGroupId);
+    m_groupAdds[id] = {group.Get(kGroupId), group.Get(kTradeDate)};
     const WORD direction = group.Get(kDirection);
     m_store->SetGroupResubmitCount(group.Get(kGroupId), group.Get(kTradeDate), direction,
                                    m_store->Settings().GetResubmitCount());

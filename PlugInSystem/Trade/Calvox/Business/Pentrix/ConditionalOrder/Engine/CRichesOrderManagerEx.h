@@ -58,6 +58,10 @@ inline constexpr std::size_t kPolicyListRequestSize = 32;
 inline constexpr std::uint32_t kGroupListPageSize = 100;
 // No history transfer is taken above this size, whatever total the server announces.
 inline constexpr std::uint32_t kMaxHistoryBytes = 256u * 1024u * 1024u;
+// What a group's lists say of a submission that no answer came for (a time-out, or the window
+// that sent it closed first).
+inline constexpr const char* kUnansweredSubmissionText =
+    "提交后未收到服务器应答，请刷新后查看该组条件单是否已在服务器运行";
 // The server takes up to 20 orders in one request, but a group holds 15.
 inline constexpr std::size_t kMaxPoliciesPerRequest = 15;
 
@@ -89,6 +93,9 @@ public:
     [[nodiscard]] HWND GetOwnerHwnd() const;
     // Cancels everything outstanding and forgets all received data and every request map.
     void ResetData();
+    // Forgets the server data held, leaving the requests in flight to their answers (a list
+    // emptied for a reload still hears what became of the group it submitted).
+    void ForgetServerData();
 
     [[nodiscard]] bool IsTradingDay(DWORD date) const override;
     [[nodiscard]] DWORD GetNextTradingDay(DWORD date) const override;
@@ -197,6 +204,9 @@ private:
                             Records& records, std::string& text) const;
     bool SendAddedPolicies(DWORD tradeDate, std::int32_t groupId, const Records& records, std::string& text);
     void CancelOutstanding();
+    // What became of a group's submission (its request id), kept with the group in the store;
+    // nothing for another request.
+    void NoteGroupAdd(unsigned requestId, bool accepted, const std::string& text);
     void ShowBox(const std::string& text, const char* caption, UINT type) const;
 
     void DispatchAnswer(const TradeEventRecord& record);
@@ -222,7 +232,12 @@ private:
     CPolicyGroupManager* m_store = nullptr;
     std::function<bool(std::string_view, std::string&)> m_nameLookup;
 
+    struct SGroupAdd {
+        std::int32_t groupId = 0;
+        DWORD tradeDate = 0;
+    };
     std::map<unsigned, std::int32_t> m_submissions;  // submissions and restarts: request id -> group id
+    std::map<unsigned, SGroupAdd> m_groupAdds;       // the submissions of whole groups among them
     std::map<unsigned, std::int32_t> m_stops;        // stops and deletes: request id -> group id
     std::map<unsigned, SCancelWait> m_cancelWaits;
     std::array<BYTE, kPolicyListRequestSize> m_groupListRequest{};

@@ -149,8 +149,11 @@ void CRichesOrderManagerEx::DispatchAnswer(const TradeEventRecord& record)
             OnGroupInfo(body);
         break;
     case kAddGroup:
-        if (takeSubmission())
+        if (takeSubmission()) {
+            // The window's reply may store its own copy of the group: the note goes on that.
             OnAddPolicyGroupReply(body);
+            NoteGroupAdd(id, true, {});
+        }
         break;
     case kRestartGroup:
         if (takeSubmission())
@@ -234,6 +237,7 @@ void CRichesOrderManagerEx::OnErrorAnswer(unsigned requestId, std::span<const BY
     if (prefix.empty() && wait == m_cancelWaits.end())
         return;  // not one of this window's requests
     const std::string text = prefix + error;
+    NoteGroupAdd(requestId, false, "提交失败：" + error);
     OnServerMessage(text);
     ShowBox(text, "提示", MB_ICONWARNING);
 }
@@ -252,6 +256,7 @@ void CRichesOrderManagerEx::OnRejectAnswer(unsigned requestId, std::span<const B
     char numberText[16];
     std::snprintf(numberText, sizeof numberText, "%d", number);
     const std::string text = reason + " 错误号：" + numberText;
+    NoteGroupAdd(requestId, false, "服务器拒绝：" + text);
     OnServerMessage(text);
     const bool outdated = reason.find("btNewestIsLineType") != std::string::npos;
     ShowBox(outdated ? "条件单被服务器拒绝，建议升级相关软件!" : text, "错误", MB_ICONWARNING);
@@ -267,6 +272,7 @@ void CRichesOrderManagerEx::OnRequestTimeout(unsigned requestId)
     const std::string text = TakeRequestText(requestId, true);
     if (text.empty())
         return;
+    NoteGroupAdd(requestId, false, kUnansweredSubmissionText);
     OnServerMessage(text);
     ShowBox(text, "信息", MB_ICONINFORMATION);
 }

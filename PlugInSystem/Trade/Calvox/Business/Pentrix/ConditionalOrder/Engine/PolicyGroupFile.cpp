@@ -132,6 +132,10 @@ bool PassesSaveTest(const SPolicyGroup& group)
     const auto items = group.Items();
     if (std::any_of(items.begin(), items.end(), [](const STradeSignalItem& item) { return !item.IsServerMarked(); }))
         return true;
+    // A group this client submitted is the investor's: it stays on disk whether or not the
+    // server lists it later.
+    if (group.Get(policy_group_field::kLocalSubmission) != static_cast<BYTE>(ELocalSubmission::None))
+        return true;
     return !group.IsBuy() && group.Get(policy_group_field::kGroupKind) == static_cast<BYTE>(EGroupKind::Stock) &&
            HasPendingSecondSegment(items.front());
 }

@@ -28,8 +28,8 @@ inline constexpr std::size_t kMaxGroupFileBytes =
 [[nodiscard]] std::string LegacyGroupFilePath(const std::string& accountFolder);
 
 // Whether a group goes into its file: a valid group with an order of its own (not rebuilt from
-// server data), or a stock sell group whose first order has a pending second segment that only
-// this client knows. Anything else is rebuilt from the server.
+// server data), a group this client submitted, or a stock sell group whose first order has a
+// pending second segment that only this client knows. Anything else is rebuilt from the server.
 [[nodiscard]] bool PassesSaveTest(const SPolicyGroup& group);
 
 // Why a file cannot be read whole. The store keeps such a file aside under a name ending in

@@ -16,8 +16,10 @@ std::optional<std::string> PreCloseRefusal(const SPolicyGroup& group, const SPre
     for (const STradeSignalItem& item : group.Items()) {
         const std::int64_t preClose =
             item.IsBuy() ? item.Get(buy_field::kPreClose) : item.Get(stock_sell_field::kPreClose);
-        if (compareWithMarket) {
-            const double market = source.preClose(item.Text(signal_item_field::kStockCode), tradeDate);
+        // A code the market gives no previous close for is checked as on another day.
+        const double market =
+            compareWithMarket ? source.preClose(item.Text(signal_item_field::kStockCode), tradeDate) : 0.0;
+        if (market > 0) {
             if (std::fabs(market - static_cast<double>(preClose) * 0.0001) >= 0.009)
                 return kWrongPreCloseText;
         } else if (preClose <= 0) {

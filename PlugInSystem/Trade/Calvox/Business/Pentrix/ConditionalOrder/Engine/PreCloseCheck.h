@@ -28,5 +28,6 @@ struct SPreCloseSource {
 
 // Nothing when the group passes, else the refusal's text. Only stock groups dated for the
 // submit date are checked; on the current trade date while submitting is open each order's
-// previous close must lie within 0.009 yuan of the market's, otherwise it must be above 0.
+// previous close must lie within 0.009 yuan of the market's, otherwise (or when the market gives
+// none for its code) it must be above 0.
 [[nodiscard]] std::optional<std::string> PreCloseRefusal(const SPolicyGroup& group, const SPreCloseSource& source);

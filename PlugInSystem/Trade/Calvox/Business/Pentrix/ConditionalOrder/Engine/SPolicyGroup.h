@@ -38,6 +38,9 @@ inline constexpr RecordField<DWORD> kSubmitDate{75};
 inline constexpr RecordField<DWORD> kSubmitTime{79};
 inline constexpr RecordField<DWORD> kImportVersion{83};
 inline constexpr RecordField<BYTE> kGroupKind{87};  // EGroupKind
+// In the first reserved byte after the kind: what became of this client's last submission of the
+// group (ELocalSubmission). A failure's text is kept in kLastError until the server lists the group.
+inline constexpr RecordField<BYTE> kLocalSubmission{88};
 // Written only from the server's group records.
 inline constexpr RecordField<DWORD> kServerGroupStatus{111};  // 10 running, 20 stopping, 30 stopped
 inline constexpr RecordField<std::int64_t> kTradedQty{115};
@@ -56,6 +59,7 @@ inline constexpr RecordField<BYTE> kFailCount{277};
 inline constexpr RecordField<std::int16_t> kStopErrorLevelCode{278};  // 0 and 999: no abnormal stop
 inline constexpr RecordField<DWORD> kItemCount{285};
 }  // namespace policy_group_field
+enum class ELocalSubmission : BYTE { None = 0, Accepted = 1, Failed = 2 };
 static_assert(policy_group_field::kItemCount.offset + 4 == kPolicyGroupHeadSize, "the count ends the header");
 
 class SPolicyGroup : public CRecordFields<SPolicyGroup> {

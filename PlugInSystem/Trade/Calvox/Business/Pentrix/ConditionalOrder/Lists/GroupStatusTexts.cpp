@@ -19,6 +19,24 @@ constexpr std::size_t kTimeWindowTextChars = 11;
 constexpr int kRestrictionWarningSeconds = 5 * 60;
 constexpr int kFirstBrokenItem = 4;
 
+// A group the server does not run as this client knows it: what its last submission from here met.
+std::string UnsubmittedText(const SPolicyGroup& group)
+{
+    const std::string failure = group.Text(policy_group_field::kLastError);
+    if (group.Get(policy_group_field::kLocalSubmission) == static_cast<BYTE>(ELocalSubmission::Failed) &&
+        !failure.empty())
+        return "未提交（" + failure + "）";
+    return "未提交";
+}
+
+// A submitted group the server's lists have not described yet.
+std::string UnknownStateText(const SPolicyGroup& group)
+{
+    return group.Get(policy_group_field::kLocalSubmission) == static_cast<BYTE>(ELocalSubmission::Accepted)
+               ? "已提交-服务器尚未返回状态"
+               : "未知状态";
+}
+
 bool IsBefore(const SPolicyGroup& group, const CTradeCalendar& calendar, EGroupKind kind)
 {
     return group.Get(policy_group_field::kTradeDate) < calendar.GetSubmitTradeDate(kind);
@@ -167,7 +185,7 @@ std::string GetBuyGroupStatusText(COLORREF& colour, const SPolicyGroup* group, c
     (void)CPolicyGroupManager::GetItemOrigins(*group, someMarked, someUnmarked);
     if (!someMarked) {
         colour = kStatusRed;
-        return "未提交";
+        return UnsubmittedText(*group);
     }
     const std::string finalText = IsGroupFinished(group)          ? "执行完毕"
                                   : group->Get(kTradedAmount) > 0 ? "已停止-部分成交"
@@ -177,7 +195,7 @@ std::string GetBuyGroupStatusText(COLORREF& colour, const SPolicyGroup* group, c
     case kRunning: text = AreAllItemsCancelled(group) ? "运行中-异常" : "运行中"; break;
     case kStopping: text = "正在停止"; break;
     case kStopped: text = finalText; break;
-    default: text = "未知状态"; break;
+    default: text = UnknownStateText(*group); break;
     }
     if ((calendar != nullptr && IsBefore(*group, *calendar, KindOf(*group))) || group->Get(kServerDeleted) != 0)
         text = finalText;
@@ -305,7 +323,7 @@ std::string GetSellGroupStatusText(const SPolicyGroup* group, COLORREF& colour, 
     }
     if (!group->Item(0)->IsServerMarked()) {
         colour = kStatusRed;
-        return "未提交";
+        return UnsubmittedText(*group);
     }
     const std::int64_t traded = GetGroupTradedQuantity(group);
     const std::string finalText = traded == ItemQuantity(*group->Item(0)) ? "执行完毕"
@@ -320,7 +338,10 @@ std::string GetSellGroupStatusText(const SPolicyGroup* group, COLORREF& colour, 
     }
     case kStopping: text = "正在停止"; break;
     case kStopped: text = finalText; break;
-    default: colour = kStatusRed; break;
+    default:
+        text = UnknownStateText(*group);
+        colour = kStatusRed;
+        break;
     }
     if (calendar != nullptr && ((kind == EGroupKind::Stock && IsBefore(*group, *calendar, EGroupKind::Stock)) ||
                                 group->Get(kServerDeleted) != 0))

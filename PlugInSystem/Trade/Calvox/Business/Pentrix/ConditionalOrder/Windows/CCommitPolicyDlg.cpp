@@ -289,6 +289,13 @@ void CCommitPolicyDlg::InitControls()
     m_grid->Rebuild();
     if (m_mode == commit_policy::kAddMode && m_lookups != nullptr)
         m_group->Set(head::kTradeDate, m_lookups->GetSubmitTradeDate(kind));
+    // A new group without hours runs through the trading session, never an empty window.
+    if (m_mode == commit_policy::kAddMode &&
+        (m_group->Get(head::kTimeBegin) == 0 || m_group->Get(head::kTimeEnd) == 0)) {
+        m_group->Set(head::kTimeBegin, commit_policy::kSessionBegin);
+        m_group->Set(head::kTimeEnd,
+                     kind == EGroupKind::Repo ? commit_policy::kRepoSessionEnd : commit_policy::kSessionEnd);
+    }
     const DWORD date = m_group->Get(head::kTradeDate);
     SetChosenDate(date);
 

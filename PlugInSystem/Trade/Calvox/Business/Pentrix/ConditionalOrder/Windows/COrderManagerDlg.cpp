@@ -161,8 +161,7 @@ bool COrderManagerDlg::Create(CWnd* parent)
     m_todayRadio->setChecked(m_today);
     m_historyRadio->setChecked(!m_today);
     m_period->setCurrentIndex(0);
-    if (CRichesDataManagerEx* data = PolicyDataManager())
-        m_historyDate->setDate(DateOf(data->Calendar().GetPrevTradingDay(data->Clock().Date())));
+    ShowModeDate();
     m_tabs->addTab(Utf8("买入单"));
     m_tabs->addTab(Utf8("卖出单"));
     if (MakePanes()) {
@@ -390,14 +389,38 @@ void COrderManagerDlg::SetTodayMode(int today)
         m_todayRadio->setChecked(m_today);
         m_historyRadio->setChecked(!m_today);
     }
+    ShowModeDate();
     CheckHistoryDate();
 }
 
 void COrderManagerDlg::OnTodayRadio(bool today)
 {
+    const bool changed = today != m_today;
     m_today = today;
+    if (changed)
+        ShowModeDate();
     CheckHistoryDate();
     ReloadAllLists();
+}
+
+void COrderManagerDlg::ShowModeDate()
+{
+    CRichesDataManagerEx* data = PolicyDataManager();
+    if (m_historyDate == nullptr)
+        return;
+    m_historyDate->setEnabled(!m_today);
+    if (data == nullptr)
+        return;
+    const CTradeCalendar& calendar = data->Calendar();
+    // Today's lists are those of the date groups are submitted for; a past date is chosen
+    // only for the history.
+    const DWORD date = m_today                  ? calendar.GetSubmitTradeDate(EGroupKind::Any)
+                       : m_lastHistoryDate != 0 ? m_lastHistoryDate
+                                                : calendar.GetPrevTradingDay(data->Clock().Date());
+    if (date == 0)
+        return;
+    const QSignalBlocker quiet(m_historyDate);
+    m_historyDate->setDate(DateOf(date));
 }
 
 void COrderManagerDlg::OnHistoryDateCloseUp()
@@ -512,6 +535,8 @@ void COrderManagerDlg::OnTimer(UINT_PTR id)
         UpdateSubmitDateNotice();
         s_lastSubmitOpen = open;
     }
+    if (m_today)
+        ShowModeDate();
 }
 
 void COrderManagerDlg::OnSize(UINT, int, int)

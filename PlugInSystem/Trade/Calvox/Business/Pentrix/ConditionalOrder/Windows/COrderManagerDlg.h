@@ -114,6 +114,9 @@ private:
     void BindMessages();
     void OnTodayRadio(bool today);
     void CheckHistoryDate();
+    // The date box: today's submit date (not to be chosen) in today mode, the history date
+    // last accepted (else the trading day before the server's) in history mode.
+    void ShowModeDate();
     void OnTabChanged();
     void ShowTabPanes();
     void PlacePanes();

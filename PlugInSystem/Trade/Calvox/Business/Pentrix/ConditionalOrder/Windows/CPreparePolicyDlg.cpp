@@ -181,7 +181,7 @@ const SPolicyGroup* CPreparePolicyDlg::FirstSelectedGroup() const
 
 void CPreparePolicyDlg::ClearList()
 {
-    ResetData();
+    ForgetServerData();
     m_rows.clear();
     if (CGridView* grid = m_grid != nullptr ? m_grid->Grid() : nullptr) {
         grid->SetGridSize(2, prepared_buy::kColumnCount);
@@ -533,11 +533,13 @@ void CPreparePolicyDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
         return;
     const SPolicyGroup* group = StoredGroup(date, groupId);
     if (group != nullptr && group->Get(head::kWithdrawRequest) != 0 && group->Get(head::kDenyModify) == 1) {
-        m_parts.store->MarkGroupDeleted(groupId, date);
+        std::string failure;
+        const bool deleted = m_parts.store->MarkGroupDeleted(groupId, date, &failure);
         if (m_parts.host != nullptr)
             m_parts.host->ReloadPolicyLists();
-        Tip("该组条件单已删除");
-        return;
+        if (!deleted)
+            return ShowErrorMessage(GetSafeHwnd(), failure);
+        return Tip("该组条件单已删除");
     }
     m_parts.store->MarkItemsSubmitted(groupId, date);
     m_grid->Grid()->update();
@@ -611,11 +613,14 @@ void CPreparePolicyDlg::OnDeleteGroup()
         }
         return;
     }
-    m_parts.store->MarkGroupDeleted(key.groupId, date);
+    std::string failure;
+    const bool deleted = m_parts.store->MarkGroupDeleted(key.groupId, date, &failure);
     if (m_parts.host != nullptr)
         m_parts.host->ReloadPolicyLists();
     else
         ReloadList();
+    if (!deleted)
+        return ShowErrorMessage(GetSafeHwnd(), failure);
     Tip("该组条件单已删除");
 }
 

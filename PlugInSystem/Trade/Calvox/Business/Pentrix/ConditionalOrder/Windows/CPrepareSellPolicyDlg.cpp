@@ -217,7 +217,7 @@ const SPolicyGroup* CPrepareSellPolicyDlg::SelectedGroup(bool last) const
 
 void CPrepareSellPolicyDlg::ClearList()
 {
-    ResetData();
+    ForgetServerData();
     m_rows.Clear(m_grid != nullptr ? m_grid->Grid() : nullptr, prepared_sell::kColumnCount);
     UpdateButtons();
 }
@@ -614,9 +614,12 @@ void CPrepareSellPolicyDlg::OnDeleteGroup()
         }
         return;
     }
-    if (m_parts.store != nullptr)
-        m_parts.store->MarkGroupDeleted(key.groupId, key.tradeDate);
+    std::string failure;
+    const bool deleted =
+        m_parts.store == nullptr || m_parts.store->MarkGroupDeleted(key.groupId, key.tradeDate, &failure);
     m_parts.host->ReloadPolicyLists();
+    if (!deleted)
+        return ShowErrorMessage(GetSafeHwnd(), failure);
     Tip("该组条件单已删除");
 }
 
@@ -644,11 +647,13 @@ void CPrepareSellPolicyDlg::OnAddPolicyGroupReply(std::span<const BYTE> answer)
     const auto groupId = static_cast<std::int32_t>(le::Get32(answer.data() + 4));
     SPolicyGroup* group = m_parts.store->FindActiveGroup(groupId, date, 1);
     if (group != nullptr && group->Get(head::kWithdrawRequest) != 0 && group->Get(head::kDenyModify) == 1) {
-        m_parts.store->MarkGroupDeleted(groupId, date);
+        std::string failure;
+        const bool deleted = m_parts.store->MarkGroupDeleted(groupId, date, &failure);
         if (m_parts.host != nullptr)
             m_parts.host->ReloadPolicyLists();
-        Tip("该组条件单已删除");
-        return;
+        if (!deleted)
+            return ShowErrorMessage(GetSafeHwnd(), failure);
+        return Tip("该组条件单已删除");
     }
     if (group != nullptr)
         m_parts.store->MarkItemsSubmitted(groupId, date);

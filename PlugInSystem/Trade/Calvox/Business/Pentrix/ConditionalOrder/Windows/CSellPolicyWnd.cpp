@@ -615,7 +615,8 @@ void CSellPolicyWnd::OnStopPolicyGroupReply(std::span<const BYTE> answer)
     if (m_pendingDelete && m_pendingDelete->tradeDate == date && m_pendingDelete->groupId == groupId) {
         text = done ? "该组条件单已删除" : "删除该组条件单请求已提交";
         m_pendingDelete.reset();
-        m_parts.store->MarkGroupDeleted(groupId, date);
+        if (!m_parts.store->MarkGroupDeleted(groupId, date, &text))
+            text = std::string(done ? "该组条件单已在服务器删除。" : "删除该组条件单请求已提交。") + "\r\n" + text;
         if (m_parts.host != nullptr)
             m_parts.host->ReloadPolicyLists();
     } else {

@@ -16,6 +16,10 @@ class STradeSignalItem;
 namespace commit_policy {
 
 inline constexpr int kMaxItems = 15;
+// The hours (hhmmss) a new group starts with: the trading session, to 15:30 for reverse repos.
+inline constexpr DWORD kSessionBegin = 93000;
+inline constexpr DWORD kSessionEnd = 150000;
+inline constexpr DWORD kRepoSessionEnd = 153000;
 
 // Modes of the dialog.
 enum Mode : int { kAddMode = 0, kModifyMode = 1, kSubmitMode = 2, kViewMode = 3, kLockedMode = 8 };
