@@ -501,7 +501,11 @@ TEST_F(ProgramOnXServer, LogsInAndPaintsABuyViewAWebPageAndAFundView)
     // The investor ends the program as every day: the title bar's close, then the exit dialog's
     // default, 退出系统. It ends by itself with status 0, and reports nothing when it was built
     // with the sanitizers.
-    xserver::AskToClose(frame->id.toULong());
+    // The main window is found again: its X window may have been made anew meanwhile (the
+    // browser engine's page).
+    const std::optional<SWindow> shownFrame = WaitForWindow(640, kStepCapMs);
+    ASSERT_TRUE(shownFrame) << "no main window\n" << m_program.Output().toStdString();
+    xserver::AskToClose(shownFrame->id.toULong());
     std::optional<SWindow> exitDialog;
     ASSERT_TRUE(PollUntil(
                     [&] {
