@@ -127,6 +127,22 @@ std::vector<unsigned long> StackingOrder()
     return order;
 }
 
+void AskToClose(unsigned long window)
+{
+    Display* display = QtDisplay();
+    if (display == nullptr)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 bool StandsAbove(const QWidget* upper, const QWidget* lower)
 {
     const std::vector<unsigned long> order = StackingOrder();

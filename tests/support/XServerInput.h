@@ -19,6 +19,9 @@ namespace xserver {
 void Type(const QString& text);
 // A click of the left button at a point of a widget (its own coordinates).
 void Click(const QWidget* widget, QPoint at);
+// What a window manager sends a window whose title bar's close button the investor clicked (the
+// window's WM_DELETE_WINDOW protocol); without a window manager it stands in for that click.
+void AskToClose(unsigned long window);
 // The X window of a top-level widget.
 [[nodiscard]] unsigned long WindowOf(const QWidget* window);
 // The X window that has the keyboard focus (0 for none, 1 for the pointer's root).

@@ -92,12 +92,27 @@ const ModalCase kModals[] = {
      }},
 };
 
+// Shows the window (with a window manager, until it is framed), and the investor clicks into
+// field and types text there.
+void ShowAndTypeInto(CWidgetWnd& window, QLineEdit* field, const QString& text)
+{
+    window.GetWidget()->setGeometry(100, 100, 400, 160);
+    window.GetWidget()->show();
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr)
+        ASSERT_TRUE(xserver::SettleUntil([&] {
+            return window.GetWidget()->frameGeometry() != window.GetWidget()->geometry();
+        })) << "the window manager framed no window";
+    xserver::Click(field, field->rect().center());
+    ASSERT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(window.GetWidget()) && field->hasFocus(); }));
+    xserver::Type(text);
+    ASSERT_TRUE(xserver::SettleUntil([&] { return field->text() == text; }));
+}
+
 class KeyboardAfterABox : public ::testing::TestWithParam<ModalCase> {};
 
 TEST_P(KeyboardAfterABox, TypedKeysReachTheFieldThatHadThemAndTheOneClicked)
 {
     CALVOX_SKIP_UNLESS_ON_X_SERVER();
-    const bool framed = std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr;
     CWidgetWnd window;
     ASSERT_TRUE(window.CreateWidgetWindow(nullptr));
     auto* code = new QLineEdit;
@@ -105,17 +120,9 @@ TEST_P(KeyboardAfterABox, TypedKeysReachTheFieldThatHadThemAndTheOneClicked)
     auto* layout = new QVBoxLayout(window.GetWidget());
     layout->addWidget(code);
     layout->addWidget(quantity);
-    window.GetWidget()->setGeometry(100, 100, 400, 160);
-    window.GetWidget()->show();
-    if (framed)
-        ASSERT_TRUE(xserver::SettleUntil([&] {
-            return window.GetWidget()->frameGeometry() != window.GetWidget()->geometry();
-        })) << "the window manager framed no window";
-
-    xserver::Click(code, code->rect().center());
-    ASSERT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(window.GetWidget()) && code->hasFocus(); }));
-    xserver::Type(QStringLiteral("60"));
-    ASSERT_TRUE(xserver::SettleUntil([&] { return code->text() == QStringLiteral("60"); }));
+    ShowAndTypeInto(window, code, QStringLiteral("60"));
+    if (HasFatalFailure())
+        return;
 
     ReturnWhenItHasTheKeyboard answer;
     GetParam().run(window);
@@ -132,6 +139,96 @@ TEST_P(KeyboardAfterABox, TypedKeysReachTheFieldThatHadThemAndTheOneClicked)
     xserver::Type(QStringLiteral("100"));
     EXPECT_TRUE(xserver::SettleUntil([&] { return quantity->text() == QStringLiteral("100"); }))
         << quantity->text().toStdString();
+    window.DestroyWindow();
+}
+
+// A refusal as an order window gives it: the investor types a quantity, clicks the window's
+// submit button, which takes the keyboard and is disabled while its press runs (Qt moves the
+// keyboard on to the next control), and the refusal box comes. After the box the digits the
+// investor types go on into the quantity, not into a button.
+TEST(KeyboardAfterARefusal, TypedDigitsLandInTheFieldTypedIntoBeforeTheSubmitPress)
+{
+    CALVOX_SKIP_UNLESS_ON_X_SERVER();
+    CWidgetWnd window;
+    ASSERT_TRUE(window.CreateWidgetWindow(nullptr));
+    auto* quantity = new QLineEdit;
+    auto* submit = new QPushButton("申购");
+    auto* clear = new QPushButton("重填");
+    auto* layout = new QVBoxLayout(window.GetWidget());
+    layout->addWidget(quantity);
+    layout->addWidget(submit);
+    layout->addWidget(clear);
+    bool pressed = false;
+    QObject::connect(submit, &QPushButton::clicked, [&] {
+        pressed = true;
+        submit->setEnabled(false);
+        (void)plat::MessageBox(window.GetSafeHwnd(), "申购数量不能大于最大可申数量！", "提示", MB_OK);
+        submit->setEnabled(true);
+    });
+    ShowAndTypeInto(window, quantity, QStringLiteral("99"));
+    if (HasFatalFailure())
+        return;
+
+    ReturnWhenItHasTheKeyboard answer;
+    xserver::Click(submit, submit->rect().center());
+    // The box runs inside the click; once the click is over, it has been answered.
+    ASSERT_TRUE(xserver::SettleUntil([&] { return pressed && submit->isEnabled(); })) << "the press never came";
+    EXPECT_TRUE(answer.HadTheKeyboard());
+
+    EXPECT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(window.GetWidget()); }));
+    xserver::Type(QStringLiteral("100"));
+    EXPECT_TRUE(xserver::SettleUntil([&] { return quantity->text() == QStringLiteral("99100"); }))
+        << quantity->text().toStdString();
+    window.DestroyWindow();
+}
+
+// Without a window manager: a box over its owner, whose owner is raised above it (as a program path may raise the main
+// window while a box is up) and then clicked by the investor: the box comes back on top of its
+// owner with the keyboard, so that the investor can answer it and the program answers again.
+TEST(ModalBox, ComesBackAboveItsOwnerWhenTheOwnerIsRaisedAndClicked)
+{
+    CALVOX_SKIP_UNLESS_ON_X_SERVER();
+    // A window manager keeps the box above its owner itself, and stacks frames, not windows.
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr)
+        GTEST_SKIP() << "without a window manager only";
+    CWidgetWnd window;
+    ASSERT_TRUE(window.CreateWidgetWindow(nullptr));
+    auto* code = new QLineEdit;
+    (new QVBoxLayout(window.GetWidget()))->addWidget(code);
+    window.GetWidget()->setGeometry(100, 100, 500, 300);
+    window.GetWidget()->show();
+    xserver::Click(code, code->rect().center());
+    ASSERT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(window.GetWidget()) && code->hasFocus(); }));
+
+    bool coveredBox = false;
+    bool backOnTop = false;
+    bool keyboardBack = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible() || !xserver::HasKeyboard(box))
+            return;
+        look.stop();
+        window.GetWidget()->raise();
+        (void)xserver::SettleUntil([] { return true; });
+        coveredBox = xserver::StandsAbove(window.GetWidget(), box);
+        xserver::Click(window.GetWidget(), QPoint(10, 280));
+        backOnTop = xserver::SettleUntil([&] { return xserver::StandsAbove(box, window.GetWidget()); });
+        keyboardBack = xserver::SettleUntil([&] { return xserver::HasKeyboard(box); });
+        xserver::Type(QStringLiteral("\n"));
+        // A box that never came back is closed, so that the test ends and reports it.
+        QTimer::singleShot(2000, box, [box] { box->close(); });
+    });
+    look.start(20);
+    (void)plat::MessageBox(window.GetSafeHwnd(), "已提交", "提示", MB_OK);
+    EXPECT_TRUE(coveredBox) << "the owner was never raised above the box";
+    EXPECT_TRUE(backOnTop);
+    EXPECT_TRUE(keyboardBack);
+    // The program answers: the field takes the keys again.
+    EXPECT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(window.GetWidget()); }));
+    xserver::Type(QStringLiteral("600000"));
+    EXPECT_TRUE(xserver::SettleUntil([&] { return code->text() == QStringLiteral("600000"); }))
+        << code->text().toStdString();
     window.DestroyWindow();
 }
 

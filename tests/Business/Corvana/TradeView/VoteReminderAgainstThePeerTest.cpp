@@ -20,6 +20,8 @@
 #include "support/FakeClockScope.h"
 #include "support/Waits.h"
 
+#include <QAbstractButton>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,11 +96,6 @@ protected:
     void RunCheck(bool dialogExpected)
     {
         const std::size_t voteQueries = Queries("440103");
-        if (dialogExpected)
-            presenter.RunNextDialog([this](CDialog& dialog) {
-                shown.push_back(dialog.GetWindowText() + "|" + dialog.GetDlgItemText(CEditTipsDlg::kTextId));
-                return IDCANCEL;
-            });
         Pass(CVoteReminder::kFirstCheckDelayMs);
         // The vote orders are asked once the meetings have come; the check is over when all four
         // inputs are in (its count of finished inputs back at 0, the holidays' id cleared).
@@ -107,7 +104,14 @@ protected:
                    tradeView->VoteReminder().Ids().holidays == 0;
         }));
         plat::ProcessPendingMessages();
-        EXPECT_EQ(presenter.PendingAnswers(), 0u);
+        CEditTipsDlg* dialog = tradeView->VoteReminder().OpenDialog();
+        ASSERT_EQ(dialog != nullptr, dialogExpected);
+        if (dialog == nullptr)
+            return;
+        shown.push_back(dialog->GetWindowText() + "|" + dialog->GetDlgItemText(CEditTipsDlg::kTextId));
+        qobject_cast<QAbstractButton*>(dialog->GetDlgItem(IDCANCEL))->click();
+        plat::ProcessPendingMessages();
+        EXPECT_EQ(tradeView->VoteReminder().OpenDialog(), nullptr);
     }
     [[nodiscard]] std::size_t Queries(const std::string& function) const
     {

@@ -8,14 +8,20 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/Widgets/CWidgetWnd.h"
-#include "support/ScriptedPresenter.h"
 #include "support/TempFolder.h"
+#include "support/XServer.h"
+#include "support/XServerInput.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -60,6 +66,12 @@ protected:
         reminder.reset();
         view.DestroyWindow();
     }
+    // The investor answers the reminder with one of its buttons; it goes once the click is over.
+    static void Press(CEditTipsDlg& dialog, int button)
+    {
+        qobject_cast<QAbstractButton*>(dialog.GetDlgItem(button))->click();
+        QCoreApplication::processEvents();
+    }
     void Answer(unsigned id, WORD code, const std::vector<BYTE>& body)
     {
         (void)reminder->OnAnswer(Record(id, code, body));
@@ -82,7 +94,6 @@ protected:
     }
 
     TempFolder temp;
-    ScriptedPresenter presenter;
     CRecordingManager manager;
     CWidgetWnd view;
     std::unique_ptr<CVoteReminder> reminder;
@@ -90,27 +101,27 @@ protected:
 
 TEST_F(VoteReminder, FourInputsOfferTheUnvotedMeetingsOfHeldSecurities)
 {
-    std::string shown;
-    presenter.RunNextDialog([&](CDialog& dialog) {
-        shown = dialog.GetDlgItemText(CEditTipsDlg::kTextId);
-        qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDOK))->click();
-        return IDOK;
-    });
     Collect();
     // The orders from the first meeting day, within 99 days, up to the server's date.
     EXPECT_EQ(manager.sentCodes, std::vector<int>({RequestKindTextTable}));
     EXPECT_EQ(manager.SentText(0, kBizRequestHeadSize), "FUN=440103&TBL_IN=begindate,enddate;20250601,20250714;");
-    EXPECT_EQ(shown, " 公司名称\t股票代码\t召开时间\n 浦发银行\t600000  \t20250601\n");
-    EXPECT_EQ(manager.opened, std::vector<std::string>({"\\股票\\网络投票\\投票"}));
-    EXPECT_EQ(plat::GetProfileString(temp.File("VoteTips.ini"), "Account1", "Id", ""), "10012345");
-    EXPECT_EQ(plat::GetProfileString(temp.File("VoteTips.ini"), "Account1", "VoteShowAM", ""), "1");
+    // The reminder stays open beside the investor's work until answered.
+    CEditTipsDlg* dialog = reminder->OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetDlgItemText(CEditTipsDlg::kTextId),
+              " 公司名称\t股票代码\t召开时间\n 浦发银行\t600000  \t20250601\n");
     EXPECT_EQ(reminder->List().size(), 1u);
     EXPECT_EQ(reminder->StepsDone(), 0);
+    Press(*dialog, IDOK);
+    EXPECT_EQ(manager.opened, std::vector<std::string>({"\\股票\\网络投票\\投票"}));
+    EXPECT_EQ(reminder->OpenDialog(), nullptr);
+    EXPECT_EQ(plat::GetProfileString(temp.File("VoteTips.ini"), "Account1", "Id", ""), "10012345");
+    EXPECT_EQ(plat::GetProfileString(temp.File("VoteTips.ini"), "Account1", "VoteShowAM", ""), "1");
 
     // The same morning the account is not reminded again.
     reminder->Ids() = {201, 202, 0, 204};
     Collect();
-    EXPECT_EQ(presenter.PendingAnswers(), 0u);
+    EXPECT_EQ(reminder->OpenDialog(), nullptr);
 }
 
 TEST_F(VoteReminder, NoDialogOnWeekendsHolidaysOrWithoutAnAccount)
@@ -129,10 +140,6 @@ TEST_F(VoteReminder, NoDialogOnWeekendsHolidaysOrWithoutAnAccount)
 
 TEST_F(VoteReminder, TimeOutsAndRefusalsFinishTheirInputs)
 {
-    presenter.RunNextDialog([](CDialog& dialog) {
-        dialog.EndDialog(IDCANCEL);
-        return IDCANCEL;
-    });
     Answer(101, RequestKindTextTable, TextAnswerBody("FUN=410503&TBL_OUT=market,stkcode;0,000001;"));
     Answer(102, RequestKindTextTable,
            TextAnswerBody("FUN=440001&TBL_OUT=market,votecode,companyinfo,meetingdatebegin,meetingdateend;"
@@ -141,7 +148,10 @@ TEST_F(VoteReminder, TimeOutsAndRefusalsFinishTheirInputs)
     EXPECT_FALSE(reminder->OnTimeout(999));
     // The server's refusal of the holidays ends that input too, and the check runs.
     Answer(104, CVoteReminder::kServerRefusalKind, {});
-    EXPECT_EQ(presenter.PendingAnswers(), 0u);
+    CEditTipsDlg* dialog = reminder->OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Press(*dialog, IDCANCEL);
+    EXPECT_EQ(reminder->OpenDialog(), nullptr);
     EXPECT_TRUE(manager.opened.empty());
 }
 
@@ -158,6 +168,35 @@ TEST_F(VoteReminder, AFullPageOfPositionsAsksForTheNext)
     EXPECT_EQ(reminder->StepsDone(), 1);
     EXPECT_TRUE(reminder->NeedsVoteReminder("0", "100099", 1, 2));
     EXPECT_TRUE(reminder->NeedsVoteReminder("1", "600000", 1, 2));
+}
+
+// On a real X display, with a window manager and without one (ctest's VoteReminderOnXServer and
+// VoteReminderWithAWindowManager): the reminder that comes by itself while the investor types a
+// code into a field takes none of the keys; it shows above the window all the same.
+class VoteReminderOnXServer : public VoteReminder {};
+
+TEST_F(VoteReminderOnXServer, KeysTypedWhileItComesLandInTheField)
+{
+    CALVOX_SKIP_UNLESS_ON_X_SERVER();
+    auto* code = new QLineEdit;
+    (new QVBoxLayout(view.GetWidget()))->addWidget(code);
+    view.GetWidget()->setGeometry(100, 100, 400, 120);
+    view.GetWidget()->show();
+    xserver::Click(code, code->rect().center());
+    ASSERT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(view.GetWidget()) && code->hasFocus(); }));
+    xserver::Type(QStringLiteral("600"));
+    ASSERT_TRUE(xserver::SettleUntil([&] { return code->text() == QStringLiteral("600"); }));
+
+    Collect();
+    const CEditTipsDlg* dialog = reminder->OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(xserver::SettleUntil([&] { return dialog->GetWidget()->windowHandle()->isExposed(); }));
+    xserver::Type(QStringLiteral("000"));
+    EXPECT_TRUE(xserver::SettleUntil([&] { return code->text() == QStringLiteral("600000"); }))
+        << code->text().toStdString();
+    EXPECT_TRUE(xserver::HasKeyboard(view.GetWidget()));
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") == nullptr)
+        EXPECT_TRUE(xserver::StandsAbove(dialog->GetWidget(), view.GetWidget()));
 }
 
 }  // namespace

@@ -14,15 +14,12 @@ namespace {
 // notice a silent SetValue suppressed, is no change to the window.
 void RegisterNumberEditKind()
 {
-    static const bool registered = [] {
-        plat::RegisterControlKind(CNumberEdit::staticMetaObject,
-                                  {"text", nullptr, [](QWidget* control, const std::function<void(UINT)>& notify) {
-                                       QObject::connect(static_cast<CNumberEdit*>(control),
-                                                        &CNumberEdit::changeAccepted, control,
-                                                        [notify] { notify(EN_CHANGE); });
-                                   }});
-        return true;
-    }();
+    static const plat::CControlKindRegistration registered(
+        CNumberEdit::staticMetaObject, {"text", nullptr, [](QWidget* control, const std::function<void(UINT)>& notify) {
+                                            QObject::connect(static_cast<CNumberEdit*>(control),
+                                                             &CNumberEdit::changeAccepted, control,
+                                                             [notify] { notify(EN_CHANGE); });
+                                        }});
     (void)registered;
 }
 

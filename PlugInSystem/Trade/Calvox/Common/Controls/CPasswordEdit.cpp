@@ -22,10 +22,7 @@ const QSize kIconSize(16, 13);
 
 void RegisterPasswordEditKind()
 {
-    static const bool registered = [] {
-        plat::RegisterControlKind(CPasswordEdit::staticMetaObject, {"text", nullptr, {}});
-        return true;
-    }();
+    static const plat::CControlKindRegistration registered(CPasswordEdit::staticMetaObject, {"text", nullptr, {}});
     (void)registered;
 }
 

@@ -10,10 +10,8 @@ namespace {
 // The combo's text is read by the window when it needs it; a selection is no notice to it.
 void RegisterPwdComboboxKind()
 {
-    static const bool registered = [] {
-        plat::RegisterControlKind(CPwdCombobox::staticMetaObject, {"currentText", nullptr, {}});
-        return true;
-    }();
+    static const plat::CControlKindRegistration registered(CPwdCombobox::staticMetaObject,
+                                                           {"currentText", nullptr, {}});
     (void)registered;
 }
 

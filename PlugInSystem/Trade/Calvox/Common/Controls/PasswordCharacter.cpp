@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProxyStyle>
 
 namespace {
@@ -20,15 +19,16 @@ public:
     }
 };
 
-QStyle* StarPasswordStyle()
+// The edit's own: its code is in the plug-in that masks the edit, which may be unloaded long
+// before the application ends, so the style must go with the edit, never with the
+// application.
+QStyle* StarPasswordStyleOf(QLineEdit* edit)
 {
-    // Made once and owned by the application, which outlives every edit that uses it.
-    static QPointer<CStarPasswordStyle> style;
-    if (style.isNull()) {
-        style = new CStarPasswordStyle;
-        style->setParent(qApp);
-    }
-    return style.data();
+    if (auto* own = dynamic_cast<CStarPasswordStyle*>(edit->style()); own != nullptr && own->parent() == edit)
+        return own;
+    auto* style = new CStarPasswordStyle;
+    style->setParent(edit);
+    return style;
 }
 
 }  // namespace
@@ -37,8 +37,11 @@ void SetStarMasked(QLineEdit* edit, bool masked)
 {
     if (edit == nullptr)
         return;
-    if (masked && edit->style() != StarPasswordStyle())
-        edit->setStyle(StarPasswordStyle());
+    if (masked) {
+        QStyle* style = StarPasswordStyleOf(edit);
+        if (edit->style() != style)
+            edit->setStyle(style);
+    }
     edit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     edit->update();
 }

@@ -1,6 +1,7 @@
 #include "Platform/Widgets/CWidgetWnd.h"
 
 #include "Platform/Widgets/ControlKinds.h"
+#include "Platform/Widgets/KeyboardReturn.h"
 #include "Platform/Widgets/WidgetSurface.h"
 #include "Platform/WindowMessages.h"
 
@@ -23,6 +24,8 @@ bool CWidgetWnd::CreateWidgetWindow(QWidget* widget, CWnd* parent)
         return false;
     if (widget == nullptr)
         widget = new QWidget;
+    // A box that later opens over the window gives the keyboard back to the field typed into.
+    plat::detail::WatchTextFields();
     QWidget* parentWidget = WidgetOf(parent);
     if (parentWidget != nullptr && widget->parentWidget() == nullptr)
         widget->setParent(parentWidget);

@@ -69,6 +69,23 @@ void RegisterControlKind(const QMetaObject& kind, ControlKind entry)
     kinds.entries[&kind] = std::move(entry);
 }
 
+void UnregisterControlKind(const QMetaObject& kind)
+{
+    Kinds& kinds = TheKinds();
+    std::lock_guard lock(kinds.mutex);
+    kinds.entries.erase(&kind);
+}
+
+CControlKindRegistration::CControlKindRegistration(const QMetaObject& kind, ControlKind entry) : m_kind(kind)
+{
+    RegisterControlKind(kind, std::move(entry));
+}
+
+CControlKindRegistration::~CControlKindRegistration()
+{
+    UnregisterControlKind(m_kind);
+}
+
 const ControlKind* FindControlKind(const QWidget* control)
 {
     if (control == nullptr)

@@ -29,6 +29,22 @@ struct ControlKind {
 
 // UI thread, usually at start-up. A later registration of the same kind replaces the earlier.
 PLATFORM_API void RegisterControlKind(const QMetaObject& kind, ControlKind entry);
+PLATFORM_API void UnregisterControlKind(const QMetaObject& kind);
+
+// A kind of a plug-in's own, registered while this object lives. A plug-in keeps it in a static,
+// which ends as the plug-in is unloaded: the table, which lives until the program ends, then
+// keeps neither the kind's meta-object nor its connect code, both of which went with the
+// plug-in (destroying that code at the program's end would call into the unloaded library).
+class PLATFORM_API CControlKindRegistration {
+public:
+    CControlKindRegistration(const QMetaObject& kind, ControlKind entry);
+    CControlKindRegistration(const CControlKindRegistration&) = delete;
+    CControlKindRegistration& operator=(const CControlKindRegistration&) = delete;
+    ~CControlKindRegistration();
+
+private:
+    const QMetaObject& m_kind;
+};
 
 // The entry that applies to a control, or null.
 [[nodiscard]] PLATFORM_API const ControlKind* FindControlKind(const QWidget* control);

@@ -5,11 +5,12 @@
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/Widgets/DialogPlacement.h"
+#include "Platform/Widgets/KeyboardReturn.h"
+#include "Platform/Widgets/ModalKeeper.h"
 #include "Platform/WindowMessages.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -57,44 +58,6 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
-// Gives the keyboard back, as a box or dialog closes, to the window that had it when the box
-// opened (its owner, else the main window, when that one has gone meanwhile). Without a window
-// manager nobody else does: the closed window's keyboard falls back to the screen's root, where
-// every key is lost, and Qt, which still counts the window as active, does not ask for it again
-// when the investor clicks into the window.
-class CKeyboardReturn {
-public:
-    explicit CKeyboardReturn(QWidget* owner)
-        : m_focus(QApplication::focusWidget()), m_window(QApplication::activeWindow()), m_owner(owner)
-    {
-    }
-    CKeyboardReturn(const CKeyboardReturn&) = delete;
-    CKeyboardReturn& operator=(const CKeyboardReturn&) = delete;
-    ~CKeyboardReturn();
-
-private:
-    QPointer<QWidget> m_focus;
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_owner;
-};
-
-CKeyboardReturn::~CKeyboardReturn()
-{
-    QWidget* window = m_focus != nullptr ? m_focus->window() : m_window.data();
-    if (window == nullptr && m_owner != nullptr)
-        window = m_owner->window();
-    if (window == nullptr || !window->isVisible())
-        window = ShownMainWindow();
-    if (window == nullptr)
-        return;
-    // A dialog that still runs under the closed box keeps the keyboard to itself.
-    if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window)
-        return;
-    window->activateWindow();
-    if (m_focus != nullptr && m_focus->window() == window && m_focus->isVisible() && m_focus->isEnabled())
-        m_focus->setFocus(Qt::ActiveWindowFocusReason);
-}
-
 }  // namespace
 
 int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
@@ -105,6 +68,7 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
     if (owner == nullptr || !owner->isVisible())
         owner = ShownMainWindow();
     const CKeyboardReturn keyboard(owner);
+    const CModalKeeperScope keeper;
     QMessageBox box(IconOf(call.type), QString::fromStdString(call.caption), QString::fromStdString(call.text),
                     QMessageBox::NoButton, owner);
     const std::vector<int> buttons = MessageBoxButtons(call.type);
@@ -128,6 +92,7 @@ int QtPresenter::RunModal(CDialog& dialog)
 {
     const HWND hwnd = dialog.GetSafeHwnd();
     const CKeyboardReturn keyboard(CWidgetWnd::WidgetOf(dialog.GetOwner()));
+    const CModalKeeperScope keeper;
     if (QWidget* w = dialog.GetWidget()) {
         w->setWindowModality(Qt::ApplicationModal);
         PlaceDialogOnShow(w, CWidgetWnd::WidgetOf(dialog.GetOwner()));

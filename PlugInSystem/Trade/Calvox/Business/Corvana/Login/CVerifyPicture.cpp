@@ -12,15 +12,12 @@ const QColor kEmptyGround(192, 192, 192);
 
 void RegisterVerifyPictureKind()
 {
-    static const bool registered = [] {
-        plat::RegisterControlKind(CVerifyPicture::staticMetaObject,
-                                  {nullptr, nullptr, [](QWidget* control, const std::function<void(UINT)>& notify) {
-                                       QObject::connect(static_cast<CVerifyPicture*>(control),
-                                                        &CVerifyPicture::clicked, control,
-                                                        [notify] { notify(STN_CLICKED); });
-                                   }});
-        return true;
-    }();
+    static const plat::CControlKindRegistration registered(
+        CVerifyPicture::staticMetaObject,
+        {nullptr, nullptr, [](QWidget* control, const std::function<void(UINT)>& notify) {
+             QObject::connect(static_cast<CVerifyPicture*>(control), &CVerifyPicture::clicked, control,
+                              [notify] { notify(STN_CLICKED); });
+         }});
     (void)registered;
 }
 

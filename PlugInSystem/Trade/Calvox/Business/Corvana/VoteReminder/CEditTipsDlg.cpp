@@ -49,6 +49,7 @@ bool CEditTipsDlg::OnInitDialog()
     if (widget == nullptr)
         return false;
     widget->setWindowTitle(QString::fromUtf8("网络投票提醒"));
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
     widget->setFont(DialogTemplateFont(m_dpi));
     m_textEdit = new QTextEdit(widget);
     m_textEdit->setReadOnly(true);
@@ -82,6 +83,15 @@ void CEditTipsDlg::OnOK()
     if (m_manager != nullptr)
         (void)m_manager->OpenBusinessFunction(kVotingPath, 0);
     CDialog::OnOK();
+    if (m_ended)
+        m_ended();
+}
+
+void CEditTipsDlg::OnCancel()
+{
+    CDialog::OnCancel();
+    if (m_ended)
+        m_ended();
 }
 
 void CEditTipsDlg::OnDestroy()

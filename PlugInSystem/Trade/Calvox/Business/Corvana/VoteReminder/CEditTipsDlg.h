@@ -3,11 +3,13 @@
 // "网络投票提醒": the meetings of held securities the account has not voted on yet, with
 // "前往投票", which opens the voting window, and "取消". The dialog reads "VoteTips.ini" when it
 // is made and writes it back when its window goes, so a prompt counts only once it was shown.
-// UI thread.
+// It comes by itself while the investor may be typing elsewhere: it shows without taking the
+// keyboard (a click into it gives it the keyboard). UI thread.
 #include "Business/Corvana/VoteReminder/CVoteTipsPrompts.h"
 #include "Business/Corvana/VoteReminder/VoteTipList.h"
 #include "Platform/Widgets/CDialog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ public:
     [[nodiscard]] bool ShouldPrompt(const std::string& account, int time);
     // The text becomes the list's lines when it holds more than its title record.
     void SetTipRecords(const std::vector<SVoteTipRecord>& records);
+    // Told when either button or the close box has ended the dialog (its window is hidden then,
+    // not yet gone).
+    void SetEndHandler(std::function<void()> ended) { m_ended = std::move(ended); }
 
     [[nodiscard]] const std::string& Text() const { return m_text; }
     [[nodiscard]] const CVoteTipsPrompts& Prompts() const { return m_prompts; }
@@ -37,6 +42,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
     void OnDestroy() override;
 
 private:
@@ -48,4 +54,5 @@ private:
     ITradeBusiWndManager* m_manager;
     int m_dpi;
     QTextEdit* m_textEdit = nullptr;
+    std::function<void()> m_ended;
 };

@@ -8,8 +8,11 @@
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
 #include "Platform/CWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 
 #include <QDate>
+#include <QMetaObject>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -58,6 +61,11 @@ CVoteReminder::CVoteReminder(ITradeBusiWndManager* manager, CWnd* view, std::str
     : m_manager(manager), m_view(view), m_tipsPath(std::move(tipsPath)), m_dpi(dpi), m_list{VoteTipTitleRecord()}
 {
     m_show = [this](const std::vector<SVoteTipRecord>& list) { return ShowVoteReminder(list); };
+}
+
+CVoteReminder::~CVoteReminder()
+{
+    CloseDialog();
 }
 
 int CVoteReminder::MsToNextCheck(int hhmmss)
@@ -275,15 +283,47 @@ int CVoteReminder::ShowVoteReminder(const std::vector<SVoteTipRecord>& list)
 {
     if (list.size() < 2 || m_manager == nullptr)
         return 0;
+    // One still open gives way first: what it recorded is written before the new one reads it.
+    CloseDialog();
     int date = 0;
     int time = 0;
     ServerDateTime(date, time);
-    CEditTipsDlg dialog(m_tipsPath, date, m_manager, m_view, m_dpi);
+    auto dialog = std::make_unique<CEditTipsDlg>(m_tipsPath, date, m_manager, m_view, m_dpi);
     const SAccountInfo* account = m_manager->GetCurrentAccount();
     if (account == nullptr)
         return 0;
-    if (!dialog.ShouldPrompt(account->AccountText(), time))
+    if (!dialog->ShouldPrompt(account->AccountText(), time))
         return 0;
-    dialog.SetTipRecords(list);
-    return dialog.DoModal();
+    dialog->SetTipRecords(list);
+    // Answered, it goes once its button's click is over (a later reminder may have taken its
+    // place by then); a view without a widget keeps it hidden until the next one.
+    const CEditTipsDlg* shown = dialog.get();
+    dialog->SetEndHandler([this, shown, alive = std::weak_ptr<bool>(m_alive)] {
+        if (QWidget* view = CWidgetWnd::WidgetOf(m_view))
+            QMetaObject::invokeMethod(
+                view,
+                [this, shown, alive] {
+                    if (!alive.expired() && m_dialog.get() == shown)
+                        CloseDialog();
+                },
+                Qt::QueuedConnection);
+    });
+    if (!dialog->Create())
+        return 0;
+    m_dialog = std::move(dialog);
+    return 1;
+}
+
+CEditTipsDlg* CVoteReminder::OpenDialog() const
+{
+    return m_dialog != nullptr && m_dialog->IsWindowVisible() ? m_dialog.get() : nullptr;
+}
+
+void CVoteReminder::CloseDialog()
+{
+    if (m_dialog == nullptr)
+        return;
+    // Its window goes first, while the dialog is whole, and writes the prompts it recorded.
+    m_dialog->DestroyWindow();
+    m_dialog.reset();
 }

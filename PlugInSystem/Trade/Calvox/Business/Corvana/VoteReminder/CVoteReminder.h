@@ -3,19 +3,23 @@
 // The network-voting reminder of the trading view: collects four answers (the account's
 // holdings, the meetings open for voting, the account's vote orders, the non-trading days of
 // the conditional-order server) and, once all four have finished, offers the meetings of held
-// securities the account has not voted on in CEditTipsDlg, on trading days only. The view
-// hands it the answers and time-outs of its requests; the starter of a check fills the ids.
-// UI thread.
+// securities the account has not voted on in CEditTipsDlg, on trading days only. The dialog
+// is modeless and shown without taking the keyboard, so that keys the investor is typing into a
+// field when it comes still land there; it goes once answered, or when the next reminder comes.
+// The view hands it the answers and time-outs of its requests; the starter of a check fills the
+// ids. UI thread.
 #include "Business/Corvana/VoteReminder/VoteTipList.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/Win32Types.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class CEditTipsDlg;
 class CWnd;
 class ITradeBusiWndManager;
 struct TradeEventRecord;
@@ -34,12 +38,15 @@ public:
         unsigned voteOrders = 0;
         unsigned holidays = 0;
     };
-    // Shows the dialog for the list; its result, 0 when nothing was shown. Tests replace it.
+    // Shows the dialog for the list; 0 when nothing was shown. Tests replace it.
     using ShowDialog = std::function<int(const std::vector<SVoteTipRecord>& list)>;
 
     // tipsPath: "VoteTips.ini" in the host's settings folder. view: the reply window and the
     // dialog's parent.
     CVoteReminder(ITradeBusiWndManager* manager, CWnd* view, std::string tipsPath, int dpi = 96);
+    CVoteReminder(const CVoteReminder&) = delete;
+    CVoteReminder& operator=(const CVoteReminder&) = delete;
+    ~CVoteReminder();
 
     // A check starts a minute after a completed login or an account switch, once the screen has
     // settled,
@@ -70,8 +77,11 @@ public:
                                          int end) const;
     [[nodiscard]] bool IsReminderDay(int yyyymmdd) const;
     void BuildVoteReminderList();
-    // The dialog for the current account when its half day has not been reminded yet.
+    // The dialog for the current account when its half day has not been reminded yet, shown
+    // modelessly in place of one still open; 1 when shown, else 0.
     int ShowVoteReminder(const std::vector<SVoteTipRecord>& list);
+    // The reminder on the screen, null when none is.
+    [[nodiscard]] CEditTipsDlg* OpenDialog() const;
 
     [[nodiscard]] const std::vector<SVoteTipRecord>& List() const { return m_list; }
     [[nodiscard]] int StepsDone() const { return m_steps; }
@@ -83,6 +93,7 @@ private:
     void OnHolidays(const TradeEventRecord& record);
     void StepDone();
     void ServerDateTime(int& date, int& time) const;
+    void CloseDialog();
 
     ITradeBusiWndManager* m_manager;
     CWnd* m_view;
@@ -99,4 +110,7 @@ private:
     std::vector<SVoteTipRecord> m_list;  // title record first
     ShowDialog m_show;
     std::function<void(int)> m_checked;
+    std::unique_ptr<CEditTipsDlg> m_dialog;
+    // Lets a deferred close know that this object still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
