@@ -354,4 +354,31 @@ TEST_F(ConditionalOrdersOnTheDemo, ASellGroupWhoseSubmissionFailsIsKeptWithItsSt
     }));
 }
 
+// The server never answers and the investor closes the editor: the group stays unsubmitted in
+// its list, saying that no answer came.
+TEST_F(ConditionalOrdersOnTheDemo, ASellGroupWhoseAnswerNeverCameSaysSo)
+{
+    OpenView();
+    SaveSellGroupOfTheHolding();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return PreparedSell().RowCount() == 1; })) << investor.All();
+    const SPolicyGroup* group = PreparedSell().GroupOfRow(1);
+    PreparedSell().LocateGroup(kThu, group->Get(policy_group_field::kGroupId));
+    peer->ScriptPolicyAnswer(6112, peers::trading::PolicyScript::Silent);
+    investor.scripts.push_back([this](CDialog& dialog) {
+        dialog.ShowWindow(SW_SHOW);
+        auto* account = Control<QComboBox>(dialog, S::kShareholderId);
+        EXPECT_TRUE(PumpUntilOrCap([account] { return !account->currentText().isEmpty(); }));
+        Click(dialog, S::kSubmitId);
+        EXPECT_TRUE(PumpUntilOrCap([this] { return peer->CountReceived(6112) == 1; }));
+        Click(dialog, S::kCloseId);
+        if (dialog.IsModalRunning())
+            dialog.EndDialog(IDCANCEL);
+        return dialog.GetModalResult();
+    });
+    Click(PreparedSell(), CPrepareSellPolicyDlg::kSubmit);
+    EXPECT_TRUE(PumpUntilOrCap([&] {
+        return SellState(1) == "未提交（" + std::string(kUnansweredSubmissionText) + "）";
+    })) << SellState(1);
+}
+
 }  // namespace
