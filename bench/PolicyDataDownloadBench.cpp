@@ -141,7 +141,7 @@ double BytesPerCodeRecord()
     std::array<std::vector<BYTE>, 2> answers;
     for (std::size_t i = 0; i < 2; ++i) {
         const auto body = CMarketStaticData::RequestBody(data.Items()[2 + i]);
-        answers[i] = peers::trading::PolicyStaticAnswer({body.begin(), body.end()}, kCodesPerMarket, {});
+        answers[i] = peers::trading::PolicyStaticAnswer({body.begin(), body.end()}, kCodesPerMarket, {}, 20261215);
     }
     const std::size_t before = mallinfo2().uordblks;
     for (std::size_t i = 0; i < 2; ++i) {

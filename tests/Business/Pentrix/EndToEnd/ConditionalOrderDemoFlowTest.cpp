@@ -50,7 +50,7 @@ namespace {
 
 constexpr DWORD kThu = 20261217;
 constexpr const char* kAccount = "100200300";
-using D = CCommitPolicyDlg;
+using CommitDlg = CCommitPolicyDlg;
 using E = CEditPolicyDlg;
 using S = CDlgSellPolicy;
 
@@ -247,14 +247,14 @@ TEST_F(ConditionalOrdersOnTheDemo, ABuyGroupForTodayIsSavedAndSubmitted)
     const std::size_t groupsBefore = peer->PolicyGroupCount(kAccount);
     std::string reference;
     investor.scripts.push_back([&](CDialog& dialog) {
-        EXPECT_EQ(Control<QDateEdit>(dialog, D::kDate)->date(), QDate(2026, 12, 17));
+        EXPECT_EQ(Control<QDateEdit>(dialog, CommitDlg::kDate)->date(), QDate(2026, 12, 17));
         const auto hours = [&](int hour, int minute) {
             return Control<QComboBox>(dialog, hour)->currentText().toStdString() + ":" +
                    Control<QComboBox>(dialog, minute)->currentText().toStdString();
         };
-        EXPECT_EQ(hours(D::kBeginHour, D::kBeginMinute), "9:30");
-        EXPECT_EQ(hours(D::kEndHour, D::kEndMinute), "15:00");
-        auto* period = Control<QComboBox>(dialog, D::kPeriod);
+        EXPECT_EQ(hours(CommitDlg::kBeginHour, CommitDlg::kBeginMinute), "9:30");
+        EXPECT_EQ(hours(CommitDlg::kEndHour, CommitDlg::kEndMinute), "15:00");
+        auto* period = Control<QComboBox>(dialog, CommitDlg::kPeriod);
         period->setCurrentIndex(0);
         emit period->activated(0);
         investor.scripts.push_back([&](CDialog& editor) {
@@ -268,9 +268,9 @@ TEST_F(ConditionalOrdersOnTheDemo, ABuyGroupForTodayIsSavedAndSubmitted)
             Click(editor, IDOK);
             return editor.GetModalResult();
         });
-        Click(dialog, D::kAdd);
-        Type(dialog, D::kFunds, "0.34");  // ten thousands: what 300 at 11.20 need, with the fees
-        Click(dialog, D::kSave);
+        Click(dialog, CommitDlg::kAdd);
+        Type(dialog, CommitDlg::kFunds, "0.34");  // ten thousands: what 300 at 11.20 need, with the fees
+        Click(dialog, CommitDlg::kSave);
         Click(dialog, IDCANCEL);
         return dialog.GetModalResult();
     });
