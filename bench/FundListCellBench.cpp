@@ -165,7 +165,7 @@ struct SPlainList {
     SPlainList()
     {
         SRig& rig = Rig();
-        const int columns = static_cast<int>(std::size(kKeys));
+        constexpr int columns = static_cast<int>(std::size(kKeys));
         cells.resize(static_cast<std::size_t>(kRows) * columns);
         std::vector<int> rows;
         for (int r = 0; r < kRows; ++r) {
@@ -174,7 +174,7 @@ struct SPlainList {
                 cells[static_cast<std::size_t>(r) * columns + c] = rig.view->CellText(r + 1, c);
         }
         model = std::make_unique<CTableRowsModel>(
-            [this, columns](int row, int col) { return cells[static_cast<std::size_t>(row) * columns + col]; });
+            [this](int row, int col) { return cells[static_cast<std::size_t>(row) * columns + col]; });
         model->Reset(rows, columns);
         list = new CMgListCtrlBase(nullptr);
         list->SetColumns(ColumnLayout::FromListColItems(rig.view->GetColumnItems()));
