@@ -165,7 +165,7 @@ struct SPlainList {
     SPlainList()
     {
         SRig& rig = Rig();
-        const int columns = static_cast<int>(std::size(kKeys));
+        constexpr int columns = static_cast<int>(std::size(kKeys));
         cells.resize(static_cast<std::size_t>(kRows) * columns);
         std::vector<int> rows;
         for (int r = 0; r < kRows; ++r) {
