@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -57,6 +58,9 @@ public:
     [[nodiscard]] const QFont& TitleFont() const { return m_titleFont; }
     [[nodiscard]] int PageCode() const { return m_pageCode; }
     [[nodiscard]] QComboBox* AccountSelector() const { return m_accounts; }
+    // What the closed account selector shows: its entry, or on a narrow bar a shorter form that
+    // keeps the account whole (the entry and the list are not changed).
+    [[nodiscard]] QString ClosedAccountEntry() const;
 
 protected:
     // The bar draws its whole picture in DrawContent; there is nothing to erase.
