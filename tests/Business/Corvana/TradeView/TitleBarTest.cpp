@@ -173,7 +173,8 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
 }
 
 // The selector shows its entry whole; on a bar too narrow for both, a title of four characters
-// keeps its width and the selector gives up room, never below a few characters.
+// keeps its width and the selector gives up room, never below a few characters. The entry is long
+// by its name: the account itself is never given up for the title.
 TEST_F(TitleBar, TheSelectorShowsItsEntryWholeAndYieldsToTheTitleOnANarrowBar)
 {
     object->LoginParam().SetLoginKind("Z");

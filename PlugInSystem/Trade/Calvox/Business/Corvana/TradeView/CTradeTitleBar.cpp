@@ -196,10 +196,11 @@ int CTradeTitleBar::SelectorRoom() const
         least = std::max(least, roomFor(m_accounts->currentData(kAccountRole).toString()));
     }
     // On a narrow bar every window button and a title of four characters ("条件下单") keep their
-    // width: the selector gives up what they lack, down to the room of a few characters and of
-    // the account (closed, it then shows a shorter form; its list still shows the entries whole). Each pixel of room
-    // takes one from the title's band. The title itself moves nothing, so the buttons stay where they are when windows
-    // open.
+    // width: the selector gives up what they lack, down to the room of a few characters and never
+    // below that of the account, which goes before the title (closed, the selector then shows a
+    // shorter form; its list still shows the entries whole). Each pixel of room takes one from
+    // the title's band. The title itself moves nothing, so the buttons stay where they are when
+    // windows open.
     STitleBarButtons trial = m_buttons;
     LayoutTitleBar(trial, rect(), dpi, 0);
     const int title = QFontMetrics(m_titleFont).horizontalAdvance(QString::fromUtf8(kTitleRoomText));

@@ -51,7 +51,7 @@ public:
     void OnAccountSelChange();
     void RecalcLayout();
     // The account selector's room: its entry, yielding to the window buttons and a title of four
-    // characters on a narrow bar.
+    // characters on a narrow bar, never below the room of its login kind and account.
     [[nodiscard]] int SelectorRoom() const;
 
     [[nodiscard]] const STitleBarButtons& Buttons() const { return m_buttons; }
