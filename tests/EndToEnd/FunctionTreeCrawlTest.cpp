@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFontMetrics>
@@ -33,7 +34,9 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTime>
 #include <QTreeWidgetItem>
@@ -610,6 +613,28 @@ protected:
             tradeview_test::Mouse(bar, tradeview_test::MouseStep::Release, button.rect.center());
     }
 
+    // The closed account selector shows the login kind and the account whole, in its text field.
+    void CheckAccountSelector()
+    {
+        presenter.step = "the account selector";
+        const CTradeTitleBar& bar = *tradeView->TitleBar();
+        const QComboBox& selector = *bar.AccountSelector();
+        const QString closed = bar.ClosedAccountEntry();
+        const QStringList words = selector.currentText().split(' ');
+        QStyleOptionComboBox option;
+        option.initFrom(&selector);
+        const int room = selector.style()
+                             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &selector)
+                             .width() -
+                         2;
+        if (words.size() < 2 || !closed.startsWith(words[0] + ' ' + words[1]))
+            Problem("the account selector shows \"" + closed.toStdString() + "\" of \"" +
+                    selector.currentText().toStdString() + "\"");
+        else if (const int needed = selector.fontMetrics().horizontalAdvance(closed); needed > room)
+            Problem("the account selector cuts \"" + closed.toStdString() + "\" (" + std::to_string(needed) + " > " +
+                    std::to_string(room) + ")");
+    }
+
     void PressPageButtons(const std::vector<SButtonItem>& buttons)
     {
         for (const SButtonItem& button : buttons) {
@@ -654,6 +679,7 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     ClickTab(0);
     Visit("股票", "买入");
     const STitleBarButtons buttons = tradeView->TitleBar()->Buttons();
+    CheckAccountSelector();
     PressPageButtons(buttons.stock);
     PressPageButtons({buttons.refresh});
 

@@ -5,10 +5,14 @@
 #include "Business/Corvana/TradeView/TitleBarLayout.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Platform/Widgets/Fonts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
 
@@ -169,12 +173,15 @@ TEST_F(TitleBar, TheSelectorSwitchesToTheAccountItShowsWhenSomeAreSkipped)
 }
 
 // The selector shows its entry whole; on a bar too narrow for both, a title of four characters
-// keeps its width and the selector gives up room, never below a few characters.
+// keeps its width and the selector gives up room, never below a few characters. The entry is long
+// by its name: the account itself is never given up for the title.
 TEST_F(TitleBar, TheSelectorShowsItsEntryWholeAndYieldsToTheTitleOnANarrowBar)
 {
     object->LoginParam().SetLoginKind("Z");
-    object->LoginParam().SetAccount("A100200300100200300100200300");
-    ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A1", 111)}));
+    object->LoginParam().SetAccount("A100200300");
+    SKyvernAccountRecord record = central_test::AnswerRecord("1", "A1", 111);
+    record.customerName = "测试客户测试客户测试客户";
+    ASSERT_TRUE(object->AddLoginAccount(std::vector{record}));
     CTradeTitleBar& bar = *tradeView->TitleBar();
     bar.SetSwitchAccountSink([](int) {});
     bar.FillAccountList();
@@ -196,6 +203,62 @@ TEST_F(TitleBar, TheSelectorShowsItsEntryWholeAndYieldsToTheTitleOnANarrowBar)
     // Every window button still shows.
     for (const SButtonItem& b : bar.Buttons().window)
         EXPECT_FALSE(b.rect.isEmpty()) << b.id;
+}
+
+// On a bar too narrow for the whole entry at 120 dpi the closed selector gives up the name, then
+// the branch code, never a digit of the account; the entry, the list and the switch stay whole.
+TEST_F(TitleBar, TheClosedSelectorKeepsTheAccountWholeOnANarrowBar)
+{
+    object->LoginParam().SetLoginKind("Z");
+    object->LoginParam().SetAccount("100200300");
+    ASSERT_TRUE(object->AddLoginAccount(std::vector{central_test::AnswerRecord("1", "A1", 100200300)}));
+    const QFont font = plat::SongFontPixels(14 * 120 / 96);
+    CTradeTitleBar bar([] { return 120; }, &object->Accounts(), &font);
+    std::vector<int> switched;
+    bar.SetSwitchAccountSink([&](int index) { switched.push_back(index); });
+    bar.SetTitle("条件下单");
+    bar.FillAccountList();
+    QComboBox& selector = *bar.AccountSelector();
+    const QString entry = QStringLiteral("Z 100200300 测试客户 0001");
+    ASSERT_EQ(selector.currentText(), entry);
+
+    // From a bar wide enough for all down to one too narrow for the title: every closed form keeps
+    // the account whole and fits the text field, the shorter forms in turn as the bar narrows.
+    std::vector<std::string> shapes;  // as they come, wide to narrow
+    for (int width = 1600; width >= 600; width -= 5) {
+        bar.resize(width, 38);
+        bar.RecalcLayout();
+        const QString closed = bar.ClosedAccountEntry();
+        SCOPED_TRACE(std::to_string(width) + ": " + closed.toStdString());
+        const std::string shape = closed == entry                                ? "full"
+                                  : closed.contains(QChar(0x2026))               ? "name elided"
+                                  : closed == QStringLiteral("Z 100200300 0001") ? "no name"
+                                  : closed == QStringLiteral("Z 100200300")      ? "account"
+                                                                                 : closed.toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(&selector);
+        option.rect = selector.rect();
+        const QRect field =
+            selector.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &selector);
+        ASSERT_LE(QFontMetrics(font).horizontalAdvance(closed), field.width() - 2);
+        ASSERT_TRUE(closed.startsWith(QStringLiteral("Z 100200300")));
+        ASSERT_EQ(selector.currentText(), entry);
+        ASSERT_EQ(selector.itemText(0), entry);
+        if (!shapes.empty() && shapes.back() == shape)
+            continue;
+        shapes.push_back(shape);
+        // What paints is the closed form: as a plain selector holding only that text paints.
+        QComboBox plain(&bar);
+        plain.setFont(font);
+        plain.addItem(closed);
+        plain.setGeometry(selector.geometry());
+        EXPECT_EQ(selector.grab().toImage(), plain.grab().toImage());
+    }
+    EXPECT_EQ(shapes, (std::vector<std::string>{"full", "name elided", "no name", "account"}));
+    // A choice from the list still switches to the account.
+    selector.setCurrentIndex(0);
+    bar.OnAccountSelChange();
+    EXPECT_EQ(switched, std::vector<int>({0, 0}));
 }
 
 // A fill finds the entries already there after a message that changed nothing, and fills anew

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <utility>
@@ -55,12 +56,60 @@ constexpr SSelection kSelections[] = {
     {kFundPage, "场外基金\\基金赎回", TradeViewCommandFundRedeem},
 };
 
+// Each entry of the account selector keeps, beside its text and the account's index, the parts
+// a shorter closed form is made of.
+constexpr int kAccountRole = Qt::UserRole + 1;  // login kind and account: "Z 100200300"
+constexpr int kNameRole = Qt::UserRole + 2;     // the customer's name
+constexpr int kBranchRole = Qt::UserRole + 3;   // the branch code
+
 // The account selector. Its drop-down list is as wide as its widest entry, kMinimumDropWidth at
 // the least; the entries are measured when the list opens, not at each fill (shaping the texts
-// costs more than the rest of a login's fill).
+// costs more than the rest of a login's fill). Closed, it shows the current entry whole when
+// there is room, else a shorter form that keeps the account whole: the name elided, then the
+// name left out, then the branch code; the entry itself, what the list shows and the account
+// switched to stay as they are.
 class CAccountSelector final : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    [[nodiscard]] QString ClosedText() const
+    {
+        const QString entry = currentText();
+        const QString account = currentData(kAccountRole).toString();
+        if (account.isEmpty())
+            return entry;
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        // The style draws the label one pixel in from each side of the edit field.
+        const int room =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+        const QFontMetrics metrics(font());
+        const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+        if (fits(entry))
+            return entry;
+        const QString name = currentData(kNameRole).toString();
+        const QString branch = currentData(kBranchRole).toString();
+        const int nameRoom = room - metrics.horizontalAdvance(account + "  " + branch);
+        const QString elided = metrics.elidedText(name, Qt::ElideRight, nameRoom);
+        if (!name.isEmpty() && elided.size() > 1 && fits(account + " " + elided + " " + branch))
+            return account + " " + elided + " " + branch;
+        if (const QString shorter = account + " " + branch; fits(shorter))
+            return shorter;
+        return account;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // As QComboBox paints, with the closed form as the label.
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText = ClosedText();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
 
     void showPopup() override
     {
@@ -103,6 +152,11 @@ CTradeTitleBar::CTradeTitleBar(std::function<int()> dpi, const CAccountList* acc
     QObject::connect(m_accounts, &QComboBox::activated, this, [this](int) { OnAccountSelChange(); });
 }
 
+QString CTradeTitleBar::ClosedAccountEntry() const
+{
+    return static_cast<const CAccountSelector*>(m_accounts)->ClosedText();
+}
+
 int CTradeTitleBar::Dpi() const
 {
     const int dpi = m_dpi ? m_dpi() : 0;
@@ -127,23 +181,31 @@ int CTradeTitleBar::SelectorRoom() const
     const int dpi = Dpi();
     // Room for the shown entry beside the arrow, the scaled room of the bar at the least.
     int room = ScaleByDpi(kAccountSelectorRoom, dpi);
+    int least = ScaleByDpi(kLeastSelectorRoomAt96, dpi);
     if (m_accounts->count() > 0) {
-        QStyleOptionComboBox option;
-        option.initFrom(m_accounts);
-        const int text = m_accounts->fontMetrics().horizontalAdvance(m_accounts->currentText());
-        const QSize whole = m_accounts->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
-                                                                  QSize(text, m_accounts->height()), m_accounts);
-        room = std::max(room, whole.width() + ScaleByDpi(kGapAt96, dpi));
+        const auto roomFor = [&](const QString& shown) {
+            QStyleOptionComboBox option;
+            option.initFrom(m_accounts);
+            const int text = m_accounts->fontMetrics().horizontalAdvance(shown);
+            const QSize whole = m_accounts->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                                      QSize(text, m_accounts->height()), m_accounts);
+            return whole.width() + ScaleByDpi(kGapAt96, dpi);
+        };
+        room = std::max(room, roomFor(m_accounts->currentText()));
+        // The closed selector's shortest form, the account alone, always shows whole.
+        least = std::max(least, roomFor(m_accounts->currentData(kAccountRole).toString()));
     }
     // On a narrow bar every window button and a title of four characters ("条件下单") keep their
-    // width: the selector gives up what they lack, down to the room of a few characters (its list
-    // still shows the entries whole). Each pixel of room takes one from the title's band. The
-    // title itself moves nothing, so the buttons stay where they are when windows open.
+    // width: the selector gives up what they lack, down to the room of a few characters and never
+    // below that of the account, which goes before the title (closed, the selector then shows a
+    // shorter form; its list still shows the entries whole). Each pixel of room takes one from
+    // the title's band. The title itself moves nothing, so the buttons stay where they are when
+    // windows open.
     STitleBarButtons trial = m_buttons;
     LayoutTitleBar(trial, rect(), dpi, 0);
     const int title = QFontMetrics(m_titleFont).horizontalAdvance(QString::fromUtf8(kTitleRoomText));
     const int spare = TitleBand(trial, rect(), dpi).width() - title;
-    return std::min(room, std::max(ScaleByDpi(kLeastSelectorRoomAt96, dpi), spare));
+    return std::min(room, std::max(least, spare));
 }
 
 void CTradeTitleBar::RecalcLayout()
@@ -201,7 +263,14 @@ void CTradeTitleBar::FillAccountList()
     int currentEntry = 0;
     // Each entry keeps the account's own index: accounts without login records are not listed,
     // so an entry's position need not be the account's.
-    std::vector<std::pair<QString, int>> entries;
+    struct SEntry {
+        QString text;
+        int index;
+        QString account;
+        QString name;
+        QString branch;
+    };
+    std::vector<SEntry> entries;
     for (int i = 0; i < list.Count(); ++i) {
         const SAccountInfo* account = list.At(i);
         if (account == nullptr || account->RecordCount() < 1)
@@ -209,19 +278,26 @@ void CTradeTitleBar::FillAccountList()
         const SKyvernAccountRecord first = account->LoginRecord(0);
         if (account == current)
             currentEntry = static_cast<int>(entries.size());
-        entries.emplace_back(QString::fromStdString(account->LoginKind() + " " + account->AccountText() + " " +
-                                                    first.customerName + " " + first.branchCode),
-                             i);
+        const QString kindAndAccount = QString::fromStdString(account->LoginKind() + " " + account->AccountText());
+        const QString name = QString::fromStdString(first.customerName);
+        const QString branch = QString::fromStdString(first.branchCode);
+        entries.push_back({kindAndAccount + " " + name + " " + branch, i, kindAndAccount, name, branch});
     }
     // The selector is filled anew only when its entries change: each message of a login that
     // added accounts asks for a fill, and most find the entries they would make already there.
     bool same = static_cast<int>(entries.size()) == m_accounts->count();
     for (int i = 0; same && i < m_accounts->count(); ++i)
-        same = m_accounts->itemText(i) == entries[i].first && m_accounts->itemData(i).toInt() == entries[i].second;
+        same = m_accounts->itemText(i) == entries[i].text && m_accounts->itemData(i).toInt() == entries[i].index &&
+               m_accounts->itemData(i, kAccountRole).toString() == entries[i].account;
     if (!same) {
         m_accounts->clear();
-        for (const auto& [text, index] : entries)
-            m_accounts->addItem(text, index);
+        for (const SEntry& e : entries) {
+            m_accounts->addItem(e.text, e.index);
+            const int at = m_accounts->count() - 1;
+            m_accounts->setItemData(at, e.account, kAccountRole);
+            m_accounts->setItemData(at, e.name, kNameRole);
+            m_accounts->setItemData(at, e.branch, kBranchRole);
+        }
     }
     if (m_accounts->count() > 0) {
         m_accounts->setCurrentIndex(currentEntry);

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -50,13 +51,16 @@ public:
     void OnAccountSelChange();
     void RecalcLayout();
     // The account selector's room: its entry, yielding to the window buttons and a title of four
-    // characters on a narrow bar.
+    // characters on a narrow bar, never below the room of its login kind and account.
     [[nodiscard]] int SelectorRoom() const;
 
     [[nodiscard]] const STitleBarButtons& Buttons() const { return m_buttons; }
     [[nodiscard]] const QFont& TitleFont() const { return m_titleFont; }
     [[nodiscard]] int PageCode() const { return m_pageCode; }
     [[nodiscard]] QComboBox* AccountSelector() const { return m_accounts; }
+    // What the closed account selector shows: its entry, or on a narrow bar a shorter form that
+    // keeps the account whole (the entry and the list are not changed).
+    [[nodiscard]] QString ClosedAccountEntry() const;
 
 protected:
     // The bar draws its whole picture in DrawContent; there is nothing to erase.
