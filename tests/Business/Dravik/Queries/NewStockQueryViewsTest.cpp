@@ -1,5 +1,5 @@
 // The new-stock query windows against the scripted central plug-in: the shared list (dpi,
-// placeholder, count, paging, system date, date check, export) and what each window asks,
+// placeholder, count, paging, system date, date check, export, sum line) and what each window asks,
 // lists and shows.
 #include "Business/Dravik/Queries/CViewNewGoodsCanBuy.h"
 #include "Business/Dravik/Queries/CViewQueryHisSuccess.h"
@@ -13,6 +13,7 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 
 #include <algorithm>
 #include <functional>
@@ -100,6 +101,37 @@ TEST_F(NewStockListDesign, OnResizeTheButtonsStandAtTheRightAndTheListTakesTheRe
         view->Close();
         view = nullptr;
     }
+}
+
+// The sum dialog's choice sums the listed rows in a line that takes the bottom of the list's
+// place; the next answer sums again and a dialog without ticks gives the place back.
+TEST_F(NewStockListDesign, TheSumDialogsChoiceChangesTheSumLine)
+{
+    manager.layouts[CViewNewGoodsCanBuy::kPath] = Layout({"stkcode", "quota"});
+    Open(new CViewNewGoodsCanBuy);
+    Answer("410610", kQuotaAnswer);
+    const std::string issues = "market,stkcode,issuetype,chkmktvalueflag;1,732001,0,1;1,787001,0,1;0,301001,0,1;";
+    Answer("411549", issues);
+    auto* line = qobject_cast<QLabel*>(view->GetDlgItem(CNewStockListView::kSumLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+    EXPECT_EQ(List().geometry().bottom(), 500 - 1);
+
+    manager.sumTicks = {manager.layouts[CViewNewGoodsCanBuy::kPath].items[1]};
+    EXPECT_EQ(view->RunListCommand(CNewStockView::kCommandSum), TRUE);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text().toStdString(), "合计  T-quota：25000");  // 10000 + 10000 + 5000
+    EXPECT_EQ(line->geometry().bottom(), 500 - 1);
+    EXPECT_LT(List().geometry().bottom(), line->geometry().top());
+
+    view->Refresh();
+    Answer("411549", "market,stkcode,issuetype,chkmktvalueflag;1,732001,0,1;");
+    EXPECT_EQ(line->text().toStdString(), "合计  T-quota：10000");
+
+    manager.sumTicks.clear();
+    (void)view->RunListCommand(CNewStockView::kCommandSum);
+    EXPECT_TRUE(line->isHidden());
+    EXPECT_EQ(List().geometry().bottom(), 500 - 1);
 }
 
 // Pages of the allotment numbers: each row says how many rows each page brings (a cursor for

@@ -1,5 +1,5 @@
 // The transfer record list: its request, the currency filter on the client, the cell texts,
-// the empty list, the export and the boxes of a refusal and a time-out.
+// the empty list, the export, the sum line and the boxes of a refusal and a time-out.
 #include "Business/Ostavi/Records/CViewQueryTrans.h"
 #include "Business/Ostavi/OstaviTestManager.h"
 #include "Business/Ostavi/Records/TransferRecordRules.h"
@@ -10,6 +10,7 @@
 #include "support/StubHostView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +160,34 @@ TEST_F(RecordList, NoRecordOfTheCurrencyShowsTheRedRowAndCountsZero)
     Answer("sno,opertime,moneytype,status;");
     EXPECT_EQ(view->List()->GetItemText(0, 0), V::kPlaceholderText);
     EXPECT_EQ(view->GetDlgItemText(V::kCount), "共 0 条");
+}
+
+// The sum dialog's choice sums the rows shown, again after each answer; a dialog without ticks
+// takes the line away.
+TEST_F(RecordList, TheSumDialogsChoiceChangesTheSumLine)
+{
+    view->Close();
+    const SListColItem amount{"T-fundeffect", 60, 0, 0, {}, "fundeffect"};
+    manager.layouts[V::kPath].items.push_back(amount);
+    view = new V;
+    ASSERT_EQ(view->Create(&hostView), TRUE);
+    view->ShowWindow(SW_SHOW);
+    Answer(kRecords);
+    auto* line = qobject_cast<QLabel*>(view->GetDlgItem(V::kSumLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+
+    manager.sumTicks = {amount};
+    EXPECT_EQ(view->RunListCommand(V::kCommandSum), TRUE);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text().toStdString(), "合计  T-fundeffect：311.00");
+    ChooseCurrency(0);
+    Answer(kRecords);
+    EXPECT_EQ(line->text().toStdString(), "合计  T-fundeffect：500.00");
+
+    manager.sumTicks.clear();
+    (void)view->RunListCommand(V::kCommandSum);
+    EXPECT_TRUE(line->isHidden());
 }
 
 TEST_F(RecordList, TheExportHoldsTheTitlesAndTheRowsShown)

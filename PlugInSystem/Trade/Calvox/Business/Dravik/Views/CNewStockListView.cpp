@@ -4,6 +4,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/List/ColumnSumLine.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
@@ -118,7 +119,42 @@ void CNewStockListView::BuildForm()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_list, &QWidget::customContextMenuRequested, view,
                      [this](const QPoint& point) { ShowListMenu(m_list->viewport()->mapToGlobal(point)); });
+    m_sumLine = std::make_unique<CColumnSumLine>(view);
+    AddControl(kSumLine, m_sumLine->Label());
+    m_sumLine->ReadColumns(Manager(), MenuPath().c_str());
     InitList();
+}
+
+void CNewStockListView::OnSumColumnsChosen()
+{
+    if (m_sumLine == nullptr)
+        return;
+    m_sumLine->ReadColumns(Manager(), MenuPath().c_str());
+    UpdateSumLine();
+}
+
+void CNewStockListView::UpdateSumLine()
+{
+    if (m_sumLine == nullptr)
+        return;
+    const bool shown = !m_sumLine->Label()->isHidden();
+    m_sumLine->Update(Columns(), static_cast<int>(m_exportRows.size()), [this](int row, int column) {
+        return CellTextCallback(m_exportRows[static_cast<std::size_t>(row)], column);
+    });
+    if (shown != !m_sumLine->Label()->isHidden() && GetWidget() != nullptr)
+        OnSize(0, GetWidget()->width(), GetWidget()->height());
+}
+
+void CNewStockListView::PlaceSumLine(int cy)
+{
+    if (m_sumLine == nullptr || m_sumLine->Label()->isHidden())
+        return;
+    QLabel* line = m_sumLine->Label();
+    QRect list = m_list->geometry();
+    const int height = line->sizeHint().height();
+    list.setBottom(std::max(list.top(), cy - 1 - height - 2));
+    m_list->setGeometry(list);
+    line->setGeometry(QRect(QPoint(list.left(), list.bottom() + 1 + 2), QPoint(list.right(), cy - 1)));
 }
 
 void CNewStockListView::InitList()
@@ -189,6 +225,7 @@ void CNewStockListView::FillList()
         FillStockNameColumn(m_table, rows, m_names);
         m_model->CellsChanged();
     }
+    UpdateSumLine();
 }
 
 void CNewStockListView::OnFilled(std::size_t listed)
@@ -380,6 +417,7 @@ void CNewStockListView::OnSize(UINT type, int cx, int cy)
             }
             m_list->setGeometry(QRect(QPoint(above.left(), above.bottom() + 1 + 3), QPoint(cx - 1 - 2, cy - 1)));
         }
+        PlaceSumLine(cy);
         return;
     }
     // The buttons and the count stand at the top right, the list takes the rest.
@@ -410,4 +448,5 @@ void CNewStockListView::OnSize(UINT type, int cx, int cy)
     }
     }
     m_list->setGeometry(list);
+    PlaceSumLine(cy);
 }

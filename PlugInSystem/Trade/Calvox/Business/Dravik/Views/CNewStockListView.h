@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+class CColumnSumLine;
 class CMgListCtrlBase;
 class CTableRowsModel;
 class QDateEdit;
@@ -57,6 +58,7 @@ public:
         kStartDate = 5008,
         kEndDate = 5009,
         kDateLabel = 5010,
+        kSumLine = 5011,  // the sums of the columns chosen in the sum dialog, under the list
     };
     static constexpr const char* kPlaceholderText = "没有相应的查询信息！";
     static constexpr const char* kBadDatesText = "日期输入不合法！";
@@ -86,6 +88,7 @@ protected:
     void BuildForm() override;
     void Export() override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnSumColumnsChosen() override;
 
     // Which answer rows are listed (all by default).
     [[nodiscard]] virtual bool IsListed(int) const { return true; }
@@ -145,6 +148,9 @@ protected:
 
 private:
     void InitList();
+    void UpdateSumLine();
+    // The sum line, while shown, takes the bottom of the list's place.
+    void PlaceSumLine(int cy);
     void SetColumnsWithFirstWidth(std::optional<int> widthAt96);
     [[nodiscard]] std::string DisplayText(int row, int column) const;
 
@@ -156,6 +162,7 @@ private:
     std::vector<int> m_exportRows;
     std::unique_ptr<CTableRowsModel> m_model;
     CMgListCtrlBase* m_list = nullptr;
+    std::unique_ptr<CColumnSumLine> m_sumLine;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_output = nullptr;
     QLineEdit* m_count = nullptr;

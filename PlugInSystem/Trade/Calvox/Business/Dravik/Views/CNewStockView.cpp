@@ -120,7 +120,12 @@ BOOL CNewStockView::RunListCommand(int command)
 {
     switch (command) {
     case kCommandExport: Export(); return TRUE;
-    case kCommandSum: return TRUE;
+    case kCommandSum:
+        if (ITradeBusiWndManager* manager = Manager()) {
+            (void)manager->ShowColumnSumDialog(MenuPath().c_str());
+            OnSumColumnsChosen();
+        }
+        return TRUE;
     case kCommandRefresh: Refresh(); return TRUE;
     default: return FALSE;
     }

@@ -7,7 +7,8 @@
 // refusal (2009) under "提示" after the prefix of the request it refuses, and a time-out under
 // "信息" with the text of that request; both clear the id, so the request can go again. Text
 // answers go to the window's own OnAnswer. The list's pop-up menu offers export, sum and
-// refresh; labels and option buttons paint no ground and use the plug-in font. UI thread.
+// refresh (the sum dialog for the window's path); labels and option buttons paint no ground and use the plug-in font.
+// UI thread.
 #include "Common/Controls/COrderPressHold.h"
 #include "Common/Controls/Plugin/CBusinessFormView.h"
 #include "Common/Records/SListColItem.h"
@@ -22,7 +23,7 @@ class QPoint;
 
 class CNewStockView : public CBusinessFormView {
 public:
-    // The list's pop-up menu: export, sum (does nothing), refresh.
+    // The list's pop-up menu: export, sum, refresh.
     static constexpr int kCommandExport = 32771;
     static constexpr int kCommandSum = 32772;
     static constexpr int kCommandRefresh = 32773;
@@ -43,7 +44,8 @@ public:
     [[nodiscard]] bool RequestsOut() const;
     // The list's pop-up menu at a point of the screen; the chosen command runs.
     void ShowListMenu(const QPoint& global);
-    // 32771 exports, 32772 does nothing, 32773 refreshes; FALSE for other commands.
+    // 32771 exports, 32772 runs the sum dialog for the window's path, 32773 refreshes; FALSE
+    // for other commands.
     BOOL RunListCommand(int command);
 
 protected:
@@ -76,6 +78,8 @@ protected:
     // the event (a request of a batch the window tracks), which then goes no further.
     virtual bool TakeTrackedEvent(const TradeEventRecord&) { return false; }
     virtual void Export() {}
+    // The sum dialog ended: the columns the central plug-in keeps for the path may have changed.
+    virtual void OnSumColumnsChosen() {}
 
     // One order per press: the order window's submit, held from its press until the channel
     // names the order it sent; every event addressed to the window is shown to it.

@@ -6,6 +6,7 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/List/ColumnSumLine.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
@@ -85,6 +86,10 @@ void CViewQueryTrans::BuildForm()
     top->addWidget(m_export);
     outer->addLayout(top);
     outer->addWidget(m_list, 1);
+    m_sumLine = std::make_unique<CColumnSumLine>(view);
+    AddControl(kSumLine, m_sumLine->Label());
+    outer->addWidget(m_sumLine->Label());
+    m_sumLine->ReadColumns(Manager(), MenuPath().c_str());
 
     m_list->SetListFont(ScaleByDpi(kListFontHeight, dpi), "宋体", false);
     m_list->SetColumns(ColumnLayout::FromListColItems(m_columns));
@@ -170,6 +175,15 @@ void CViewQueryTrans::FillList()
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_list->SetItemColor(row, kWhite, kRed);
     m_count->setText(QString("共 %1 条").arg(static_cast<qulonglong>(m_shownRows.size())));
+    UpdateSumLine();
+}
+
+void CViewQueryTrans::UpdateSumLine()
+{
+    if (m_sumLine != nullptr)
+        m_sumLine->Update(m_columns, static_cast<int>(m_shownRows.size()), [this](int row, int column) {
+            return CellText(m_shownRows[static_cast<std::size_t>(row)], column);
+        });
 }
 
 std::string CViewQueryTrans::CellText(int tableRow, int column) const
@@ -236,7 +250,13 @@ BOOL CViewQueryTrans::RunListCommand(int command)
 {
     switch (command) {
     case kCommandExport: Export(); return TRUE;
-    case kCommandSum: return TRUE;  // offered, and does nothing
+    case kCommandSum:
+        if (ITradeBusiWndManager* manager = Manager(); manager != nullptr && m_sumLine != nullptr) {
+            (void)manager->ShowColumnSumDialog(MenuPath().c_str());
+            m_sumLine->ReadColumns(manager, MenuPath().c_str());
+            UpdateSumLine();
+        }
+        return TRUE;
     case kCommandRefresh: Refresh(); return TRUE;
     default: return FALSE;
     }

@@ -17,6 +17,7 @@ class CMgListCtrlBase;
 class CTableRowsModel;
 class QComboBox;
 class QLineEdit;
+class CColumnSumLine;
 class QPoint;
 class QPushButton;
 
@@ -29,6 +30,7 @@ public:
         kExport = 6016,
         kCount = 6017,
         kList = 6018,
+        kSumLine = 6019,  // the sums of the columns chosen in the sum dialog
     };
     static constexpr int kCommandExport = 32771;
     static constexpr int kCommandSum = 32772;
@@ -48,7 +50,8 @@ public:
 
     // The list's cell of a table row (0 the titles, -1 the placeholder).
     [[nodiscard]] std::string CellText(int tableRow, int column) const;
-    // 32771 exports, 32772 does nothing, 32773 refreshes; FALSE for other commands.
+    // 32771 exports, 32772 runs the sum dialog and sets the sum line under the list, 32773
+    // refreshes; FALSE for other commands.
     BOOL RunListCommand(int command);
     void ShowListMenu(const QPoint& global);
 
@@ -68,6 +71,7 @@ protected:
 private:
     void Query();
     void FillList();
+    void UpdateSumLine();
     void Export();
     [[nodiscard]] std::string ExportCellText(int row, int column) const;
 
@@ -81,4 +85,5 @@ private:
     QPushButton* m_export = nullptr;
     QLineEdit* m_count = nullptr;
     CMgListCtrlBase* m_list = nullptr;
+    std::unique_ptr<CColumnSumLine> m_sumLine;
 };

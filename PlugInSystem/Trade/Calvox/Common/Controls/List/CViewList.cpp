@@ -5,11 +5,10 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CTableRowsModel.h"
 #include "Common/Controls/List/ColumnLayout.h"
+#include "Common/Controls/List/ColumnSumLine.h"
 #include "Common/Controls/List/FillingListControl.h"
 #include "Common/Controls/List/HeaderImages.h"
-#include "Common/Interfaces/IListColumnSums.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
-#include "Common/Interfaces/InterfaceIds.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ListCtrlMessages.h"
 #include "Common/Records/SAccountInfo.h"
@@ -22,13 +21,11 @@
 #include "Platform/Presenter.h"
 #include "Platform/WindowMessages.h"
 
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,18 +34,6 @@ namespace {
 constexpr COLORREF kProfitColour = 0x0000FF;
 constexpr COLORREF kLossColour = 0xFF0000;
 constexpr int kListFontHeight = 12;
-
-// A cell's number as the list shows it ("1,234.50"), and how many decimals it shows.
-double CellNumber(const std::string& text, int& decimals)
-{
-    std::string digits;
-    for (char c : text)
-        if (c != ',' && c != ' ')
-            digits += c;
-    const std::size_t point = digits.find('.');
-    decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
-    return std::strtod(digits.c_str(), nullptr);
-}
 
 // The export's cells, one callback per family.
 template <EHoldingsFamily family> std::string ExportCell(void* context, int row, int column)
@@ -89,12 +74,10 @@ bool CViewList::Create(CWnd* parent, ITradeBusiWndManager* manager)
     m_list = MakeFillingListControl(
         *this, kListId, "holdings", m_model.get(), [this](const QPoint& point) { ShowContextMenu(point); },
         [this](int row) { OnDoubleClick(row); });
-    m_sumLine = new QLabel(GetWidget());
-    m_sumLine->setObjectName("sumLine");
-    m_sumLine->hide();
+    m_sumLine = std::make_unique<CColumnSumLine>(GetWidget());
     if (QLayout* layout = GetWidget()->layout())
-        layout->addWidget(m_sumLine);
-    AddControl(kSumLineId, m_sumLine);
+        layout->addWidget(m_sumLine->Label());
+    AddControl(kSumLineId, m_sumLine->Label());
     SetupListControl();
     ReadSumColumns();
     return true;
@@ -173,41 +156,17 @@ void CViewList::FillRows()
 
 void CViewList::ReadSumColumns()
 {
-    ITradeBusiWndManager* manager = GetManager();
-    const auto* sums = manager != nullptr
-                           ? static_cast<const IListColumnSums*>(manager->QueryInterface(InterfaceId::kListColumnSums))
-                           : nullptr;
-    m_sumColumns.clear();
-    if (sums != nullptr)
-        sums->GetSumColumns(m_ownerPath.c_str(), m_sumColumns);
+    if (m_sumLine == nullptr)
+        return;
+    m_sumLine->ReadColumns(GetManager(), m_ownerPath.c_str());
     UpdateSumLine();
 }
 
 void CViewList::UpdateSumLine()
 {
-    if (m_sumLine == nullptr)
-        return;
-    std::string line;
-    for (const SListColItem& chosen : m_sumColumns) {
-        const auto shown = std::find_if(m_columns.begin(), m_columns.end(), [&](const SListColItem& c) {
-            return c.key == chosen.key && c.title == chosen.title;
-        });
-        if (shown == m_columns.end())
-            continue;
-        const int column = static_cast<int>(shown - m_columns.begin());
-        double sum = 0.0;
-        int decimals = 0;
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            int cellDecimals = 0;
-            sum += CellNumber(CellText(m_model->TableRow(row), column), cellDecimals);
-            decimals = std::max(decimals, cellDecimals);
-        }
-        char text[64] = {};
-        (void)std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 6), sum);
-        line += "  " + chosen.title + "：" + text;
-    }
-    m_sumLine->setText(QString::fromStdString("合计" + line));
-    m_sumLine->setVisible(!line.empty());
+    if (m_sumLine != nullptr)
+        m_sumLine->Update(m_columns, m_model->rowCount(),
+                          [this](int row, int column) { return CellText(m_model->TableRow(row), column); });
 }
 
 void CViewList::RefreshWatchMarks()

@@ -22,8 +22,8 @@
 #include <vector>
 
 class CTableRowsModel;
+class CColumnSumLine;
 class CMgListCtrlBase;
-class QLabel;
 class QPoint;
 
 // What the owning plug-in chooses; the defaults are the stock order views'.
@@ -112,8 +112,7 @@ private:
     [[nodiscard]] std::string TableText(int tableRow, const char* column) const;
 
     CMgListCtrlBase* m_list = nullptr;
-    QLabel* m_sumLine = nullptr;
-    std::vector<SListColItem> m_sumColumns;
+    std::unique_ptr<CColumnSumLine> m_sumLine;
     std::unique_ptr<CTableRowsModel> m_model;
     std::string m_ownerPath;
     ColumnLoader m_loadColumns;

@@ -1,0 +1,77 @@
+#include "Common/Controls/List/ColumnSumLine.h"
+
+#include "Common/Interfaces/IListColumnSums.h"
+#include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/InterfaceIds.h"
+
+#include <QLabel>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A cell's number as the list shows it ("1,234.50"), and how many decimals it shows.
+double SumCellNumber(const std::string& text, int& decimals)
+{
+    std::string digits;
+    for (char c : text)
+        if (c != ',' && c != ' ')
+            digits += c;
+    const std::size_t point = digits.find('.');
+    decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+    return std::strtod(digits.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string ColumnSumText(const std::vector<SListColItem>& chosen, const std::vector<SListColItem>& shown, int rows,
+                          const std::function<std::string(int row, int column)>& cell)
+{
+    std::string line;
+    for (const SListColItem& column : chosen) {
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const SListColItem& c) {
+            return c.key == column.key && c.title == column.title;
+        });
+        if (found == shown.end())
+            continue;
+        const int index = static_cast<int>(found - shown.begin());
+        double sum = 0.0;
+        int decimals = 0;
+        for (int row = 0; row < rows; ++row) {
+            int cellDecimals = 0;
+            sum += SumCellNumber(cell(row, index), cellDecimals);
+            decimals = std::max(decimals, cellDecimals);
+        }
+        char text[64] = {};
+        (void)std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 6), sum);
+        line += "  " + column.title + "：" + text;
+    }
+    return line;
+}
+
+CColumnSumLine::CColumnSumLine(QWidget* parent) : m_label(new QLabel(parent))
+{
+    m_label->setObjectName("sumLine");
+    m_label->hide();
+}
+
+void CColumnSumLine::ReadColumns(ITradeBusiWndManager* manager, const char* listPath)
+{
+    const auto* sums = manager != nullptr
+                           ? static_cast<const IListColumnSums*>(manager->QueryInterface(InterfaceId::kListColumnSums))
+                           : nullptr;
+    m_chosen.clear();
+    if (sums != nullptr)
+        sums->GetSumColumns(listPath, m_chosen);
+}
+
+void CColumnSumLine::Update(const std::vector<SListColItem>& shown, int rows,
+                            const std::function<std::string(int row, int column)>& cell)
+{
+    const std::string line = ColumnSumText(m_chosen, shown, rows, cell);
+    m_label->setText(QString::fromStdString("合计" + line));
+    m_label->setVisible(!line.empty());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The sum line under a report list: the totals of the columns the investor chose in the sum
+// dialog ("汇总"), as "合计  可用股份：1200". The columns are kept by the central plug-in per
+// list path (IListColumnSums); a list reads them when it is made and after the dialog, and
+// sets the line again whenever its rows change. UI thread.
+#include "Common/Records/SListColItem.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ITradeBusiWndManager;
+class QLabel;
+class QWidget;
+
+class CColumnSumLine {
+public:
+    // The label is made under parent, hidden while no chosen column is shown.
+    explicit CColumnSumLine(QWidget* parent);
+    [[nodiscard]] QLabel* Label() const { return m_label; }
+    // The chosen columns of the list path as the manager keeps them (none without it).
+    void ReadColumns(ITradeBusiWndManager* manager, const char* listPath);
+    // The line over the shown columns: cell(row, column) is the text of a shown cell.
+    void Update(const std::vector<SListColItem>& shown, int rows,
+                const std::function<std::string(int row, int column)>& cell);
+
+private:
+    QLabel* m_label = nullptr;
+    std::vector<SListColItem> m_chosen;
+};
+
+// The text after "合计": each chosen column that is shown, its title and the sum of its cells
+// ("1,234.50" counts 1234.5), with as many decimals as its cells show; empty when none is shown.
+[[nodiscard]] std::string ColumnSumText(const std::vector<SListColItem>& chosen, const std::vector<SListColItem>& shown,
+                                        int rows, const std::function<std::string(int row, int column)>& cell);
