@@ -125,11 +125,13 @@ void CNewStockListView::BuildForm()
     InitList();
 }
 
-void CNewStockListView::OnSumColumnsChosen()
+void CNewStockListView::RunColumnSums()
 {
-    if (m_sumLine == nullptr)
+    ITradeBusiWndManager* manager = Manager();
+    if (m_sumLine == nullptr || manager == nullptr)
         return;
-    m_sumLine->ReadColumns(Manager(), MenuPath().c_str());
+    (void)manager->ShowColumnSumDialog(MenuPath().c_str());
+    m_sumLine->ReadColumns(manager, MenuPath().c_str());
     UpdateSumLine();
 }
 

@@ -88,7 +88,8 @@ protected:
     void BuildForm() override;
     void Export() override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnSumColumnsChosen() override;
+    // The sum dialog for the path, then the sum line.
+    void RunColumnSums() override;
 
     // Which answer rows are listed (all by default).
     [[nodiscard]] virtual bool IsListed(int) const { return true; }

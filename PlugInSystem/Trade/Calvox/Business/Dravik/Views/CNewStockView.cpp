@@ -120,12 +120,7 @@ BOOL CNewStockView::RunListCommand(int command)
 {
     switch (command) {
     case kCommandExport: Export(); return TRUE;
-    case kCommandSum:
-        if (ITradeBusiWndManager* manager = Manager()) {
-            (void)manager->ShowColumnSumDialog(MenuPath().c_str());
-            OnSumColumnsChosen();
-        }
-        return TRUE;
+    case kCommandSum: RunColumnSums(); return TRUE;
     case kCommandRefresh: Refresh(); return TRUE;
     default: return FALSE;
     }

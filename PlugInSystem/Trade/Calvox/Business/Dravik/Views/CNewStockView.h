@@ -7,8 +7,8 @@
 // refusal (2009) under "提示" after the prefix of the request it refuses, and a time-out under
 // "信息" with the text of that request; both clear the id, so the request can go again. Text
 // answers go to the window's own OnAnswer. The list's pop-up menu offers export, sum and
-// refresh (the sum dialog for the window's path); labels and option buttons paint no ground and use the plug-in font.
-// UI thread.
+// refresh (the sum dialog where the window has a sum line); labels and option buttons paint no ground and use the
+// plug-in font. UI thread.
 #include "Common/Controls/COrderPressHold.h"
 #include "Common/Controls/Plugin/CBusinessFormView.h"
 #include "Common/Records/SListColItem.h"
@@ -44,8 +44,7 @@ public:
     [[nodiscard]] bool RequestsOut() const;
     // The list's pop-up menu at a point of the screen; the chosen command runs.
     void ShowListMenu(const QPoint& global);
-    // 32771 exports, 32772 runs the sum dialog for the window's path, 32773 refreshes; FALSE
-    // for other commands.
+    // 32771 exports, 32772 sums (RunColumnSums), 32773 refreshes; FALSE for other commands.
     BOOL RunListCommand(int command);
 
 protected:
@@ -78,8 +77,9 @@ protected:
     // the event (a request of a batch the window tracks), which then goes no further.
     virtual bool TakeTrackedEvent(const TradeEventRecord&) { return false; }
     virtual void Export() {}
-    // The sum dialog ended: the columns the central plug-in keeps for the path may have changed.
-    virtual void OnSumColumnsChosen() {}
+    // The sum command: a window with a sum line runs the sum dialog for its path; others do
+    // nothing.
+    virtual void RunColumnSums() {}
 
     // One order per press: the order window's submit, held from its press until the channel
     // names the order it sent; every event addressed to the window is shown to it.
