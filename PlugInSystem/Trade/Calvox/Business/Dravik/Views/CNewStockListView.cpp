@@ -137,7 +137,7 @@ void CNewStockListView::RunColumnSums()
 
 void CNewStockListView::UpdateSumLine()
 {
-    if (m_sumLine == nullptr)
+    if (m_sumLine == nullptr || m_sumLine->Label() == nullptr)
         return;
     const bool shown = !m_sumLine->Label()->isHidden();
     m_sumLine->Update(Columns(), static_cast<int>(m_exportRows.size()), [this](int row, int column) {
@@ -149,7 +149,7 @@ void CNewStockListView::UpdateSumLine()
 
 void CNewStockListView::PlaceSumLine(int cy)
 {
-    if (m_sumLine == nullptr || m_sumLine->Label()->isHidden())
+    if (m_sumLine == nullptr || m_sumLine->Label() == nullptr || m_sumLine->Label()->isHidden())
         return;
     QLabel* line = m_sumLine->Label();
     QRect list = m_list->geometry();

@@ -4,7 +4,6 @@
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
 
-#include <QLabel>
 #include <QString>
 
 #include <algorithm>
@@ -71,6 +70,8 @@ void CColumnSumLine::ReadColumns(ITradeBusiWndManager* manager, const char* list
 void CColumnSumLine::Update(const std::vector<SListColItem>& shown, int rows,
                             const std::function<std::string(int row, int column)>& cell)
 {
+    if (m_label == nullptr)
+        return;
     const std::string line = ColumnSumText(m_chosen, shown, rows, cell);
     m_label->setText(QString::fromStdString("合计" + line));
     m_label->setVisible(!line.empty());

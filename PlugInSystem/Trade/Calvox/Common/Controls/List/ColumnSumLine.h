@@ -6,19 +6,22 @@
 // sets the line again whenever its rows change. UI thread.
 #include "Common/Records/SListColItem.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 class ITradeBusiWndManager;
-class QLabel;
 class QWidget;
 
 class CColumnSumLine {
 public:
-    // The label is made under parent, hidden while no chosen column is shown.
+    // The label is made under parent, hidden while no chosen column is shown; the parent owns
+    // it, and once the parent is gone Label() is null and Update does nothing.
     explicit CColumnSumLine(QWidget* parent);
-    [[nodiscard]] QLabel* Label() const { return m_label; }
+    [[nodiscard]] QLabel* Label() const { return m_label.data(); }
     // The chosen columns of the list path as the manager keeps them (none without it).
     void ReadColumns(ITradeBusiWndManager* manager, const char* listPath);
     // The line over the shown columns: cell(row, column) is the text of a shown cell.
@@ -26,7 +29,7 @@ public:
                 const std::function<std::string(int row, int column)>& cell);
 
 private:
-    QLabel* m_label = nullptr;
+    QPointer<QLabel> m_label;
     std::vector<SListColItem> m_chosen;
 };
 
