@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -121,6 +122,29 @@ TEST_F(VoteReminder, FourInputsOfferTheUnvotedMeetingsOfHeldSecurities)
     // The same morning the account is not reminded again.
     reminder->Ids() = {201, 202, 0, 204};
     Collect();
+    EXPECT_EQ(reminder->OpenDialog(), nullptr);
+}
+
+// A reminder that comes while a modal dialog runs would stand over it unanswerable (the dialog
+// blocks it) and cover the dialog's buttons: it waits hidden until no modal window is left.
+TEST_F(VoteReminder, ComingWhileAModalDialogRunsItWaitsUntilTheLastModalWindowHasGone)
+{
+    QDialog first;
+    first.setWindowModality(Qt::ApplicationModal);
+    first.show();
+    Collect();
+    EXPECT_EQ(reminder->OpenDialog(), nullptr);
+    QDialog second;
+    second.setWindowModality(Qt::ApplicationModal);
+    second.show();
+    first.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reminder->OpenDialog(), nullptr);
+    second.hide();
+    QCoreApplication::processEvents();
+    CEditTipsDlg* dialog = reminder->OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Press(*dialog, IDCANCEL);
     EXPECT_EQ(reminder->OpenDialog(), nullptr);
 }
 

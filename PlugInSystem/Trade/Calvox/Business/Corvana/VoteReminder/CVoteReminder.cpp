@@ -10,8 +10,11 @@
 #include "Platform/CWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,6 +23,55 @@
 #include <cstring>
 
 namespace {
+
+// A reminder that comes while a modal box or dialog runs would stand over it where the modal window
+// blocks every click on it, and hide that window's own buttons: it stays hidden until no modal
+// window is left, then shows (still without taking the keyboard). Owned by the reminder's window.
+class CShowWhenNoModal final : public QObject {
+public:
+    CShowWhenNoModal(QWidget* reminder, QWidget* modal) : QObject(reminder), m_reminder(reminder) { Watch(modal); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_modal && event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this, [this] { Next(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Watch(QWidget* modal)
+    {
+        m_modal = modal;
+        modal->installEventFilter(this);
+        connect(
+            modal, &QObject::destroyed, this, [this] { Next(); }, Qt::QueuedConnection);
+    }
+
+    void Next()
+    {
+        if (m_done)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != m_reminder) {
+            if (modal != m_modal) {
+                if (m_modal != nullptr)
+                    m_modal->removeEventFilter(this);
+                Watch(modal);
+            }
+            return;
+        }
+        m_done = true;
+        if (m_modal != nullptr)
+            m_modal->removeEventFilter(this);
+        m_reminder->show();
+        deleteLater();
+    }
+
+    QWidget* m_reminder;
+    QPointer<QWidget> m_modal;
+    bool m_done = false;
+};
 
 // Positions come in pages of this many rows; a full page asks for the next.
 constexpr int kPositionPage = 100;
@@ -311,6 +363,12 @@ int CVoteReminder::ShowVoteReminder(const std::vector<SVoteTipRecord>& list)
     if (!dialog->Create())
         return 0;
     m_dialog = std::move(dialog);
+    QWidget* reminder = m_dialog->GetWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (reminder != nullptr && modal != nullptr && modal != reminder) {
+        reminder->hide();
+        new CShowWhenNoModal(reminder, modal);
+    }
     return 1;
 }
 
