@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -491,11 +492,17 @@ TEST(ExportDialog, PreviewShowsThePagesAndClosingItEndsTheDialog)
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         widget->updatePreview();
         pages = widget->pageCount();
+        const QPointer<QPrintPreviewWidget> stillThere = widget;
         preview->close();  // its own close box
         for (int i = 0; i < 10 && dlg.IsModalRunning(); ++i)
             QCoreApplication::processEvents();
         result = dlg.GetModalResult();
         EXPECT_EQ(export_.Preview(), nullptr);
+        // Let go, the preview waits for the event loop to delete it; a layout or paint it still
+        // makes meanwhile reads the printer, which must still be there.
+        EXPECT_FALSE(stillThere.isNull());
+        if (!stillThere.isNull())
+            stillThere->updatePreview();
         return -1;
     });
     rig.dialogs.ExportData("测试", 43, 2, &rows, CellOf);

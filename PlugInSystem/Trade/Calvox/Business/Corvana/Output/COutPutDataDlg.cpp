@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -88,6 +89,23 @@ struct COutPutDataDlg::Controls {
     QPrintPreviewDialog* preview = nullptr;
     SExportPages pages;
 };
+
+namespace {
+
+// Lets the preview go once the event loop comes back to it. Until then it may still lay out or
+// paint its pages, which reads the printer it was made with: the printer goes with the preview,
+// never before it.
+constexpr auto ReleasePreview = [](auto& controls) {
+    QPrintPreviewDialog* preview = std::exchange(controls.preview, nullptr);
+    if (preview == nullptr)
+        return;
+    preview->disconnect();
+    if (QPrinter* printer = controls.printer.release())
+        QObject::connect(preview, &QObject::destroyed, [printer] { delete printer; });
+    preview->deleteLater();
+};
+
+}  // namespace
 
 COutPutDataDlg::COutPutDataDlg(CWnd* parent, int dpi, SExportHooks hooks)
     : CDialog(parent), m_dpi(dpi > 0 ? dpi : 96), m_hooks(std::move(hooks)), m_controls(std::make_unique<Controls>())
@@ -270,11 +288,7 @@ void COutPutDataDlg::OnCancel()
 void COutPutDataDlg::OnDestroy()
 {
     AbandonWrite();
-    if (m_controls->preview != nullptr) {
-        m_controls->preview->disconnect();
-        m_controls->preview->deleteLater();
-        m_controls->preview = nullptr;
-    }
+    ReleasePreview(*m_controls);
     CDialog::OnDestroy();
 }
 
@@ -377,11 +391,7 @@ void COutPutDataDlg::StartPrint(bool direct)
 void COutPutDataDlg::EndPrint()
 {
     Controls& c = *m_controls;
-    if (c.preview != nullptr) {
-        c.preview->disconnect();
-        c.preview->deleteLater();
-        c.preview = nullptr;
-    }
+    ReleasePreview(c);
     c.printer.reset();
     OnCancel();
 }
