@@ -59,6 +59,14 @@ void MoveInside(QWidget* dialog, const QRect& client, const QMargins& frame)
     dialog->move(client.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+// The available area (the screen less its panels) of the screen a window lies on, else the
+// primary screen's.
+QRect AvailableAreaOf(const QWidget* window)
+{
+    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
 }  // namespace
 
 QPoint CentredTopLeft(const QSize& size, const QRect& area, const QRect& bounds)
@@ -136,8 +144,7 @@ void PlaceDialogOnShow(QWidget* dialog, const QWidget* owner)
     }
     // Placed by its own code: only kept inside the screen it lies on.
     const QWidget* reference = Reference(dialog, owner);
-    const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
-    const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect bounds = AvailableAreaOf(dialog);
     const QMargins frame = FrameOf(dialog, reference);
     const QRect framedNow = dialog->geometry().marginsAdded(frame);
     MoveInside(dialog, PlacedDialogRect(dialog->size(), frame, framedNow, bounds), frame);
@@ -149,8 +156,7 @@ bool KeepInsideScreen(QWidget* window)
         return false;
     const QWindow* handle = window->windowHandle();
     const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect bounds = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect bounds = AvailableAreaOf(window);
     const QRect framedNow = window->geometry().marginsAdded(frame);
     if (!bounds.isEmpty() && !bounds.contains(framedNow) && !window->isMaximized() && !window->isFullScreen())
         MoveInside(window, PlacedDialogRect(window->size(), frame, framedNow, bounds), frame);
