@@ -14,6 +14,8 @@
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "support/StubMainApp.h"
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -108,3 +110,19 @@ public:
 private:
     CCorvanaObject* m_object;
 };
+
+// A bare channel logged in for a benchmark; null, with the benchmark marked as skipped, when the
+// environment has no peer or the login failed.
+[[nodiscard]] inline std::unique_ptr<CBareChannel> BareChannelOrSkip(benchmark::State& state, CEnvironment& env)
+{
+    if (!env.ok) {
+        state.SkipWithError("no peer");
+        return nullptr;
+    }
+    auto bare = std::make_unique<CBareChannel>(env);
+    if (bare->channel == nullptr) {
+        state.SkipWithError("the login failed");
+        return nullptr;
+    }
+    return bare;
+}

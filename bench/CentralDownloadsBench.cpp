@@ -189,19 +189,12 @@ private:
 // On one channel, logged in once: its threads and buffers are settled by the earlier rounds.
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    CEnvironment& env = Environment();
-    if (!env.ok) {
-        state.SkipWithError("no peer");
+    const std::unique_ptr<CBareChannel> bare = BareChannelOrSkip(state, Environment());
+    if (!bare)
         return;
-    }
-    CBareChannel bare(env);
-    if (bare.channel == nullptr) {
-        state.SkipWithError("the login failed");
-        return;
-    }
     CBareRequests requests;
     for (auto _ : state)
-        if (!requests.RoundTrips(*bare.channel, bare.window)) {
+        if (!requests.RoundTrips(*bare->channel, bare->window)) {
             state.SkipWithError("not every request was answered");
             break;
         }

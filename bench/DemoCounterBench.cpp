@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,35 +56,28 @@ std::vector<std::vector<BYTE>> Requests(const std::string& function)
 
 void Run(benchmark::State& state, const std::string& function)
 {
-    CEnvironment& env = Environment();
-    if (!env.ok) {
-        state.SkipWithError("no peer");
+    const std::unique_ptr<CBareChannel> bare = BareChannelOrSkip(state, Environment());
+    if (!bare)
         return;
-    }
-    CBareChannel bare(env);
-    if (bare.channel == nullptr) {
-        state.SkipWithError("the login failed");
-        return;
-    }
     const std::vector<std::vector<BYTE>> requests = Requests(function);
-    const HWND to = bare.window.GetSafeHwnd();
+    const HWND to = bare->window.GetSafeHwnd();
     bool expired = false;
     QTimer cap;
     cap.setSingleShot(true);
     QObject::connect(&cap, &QTimer::timeout, [&] { expired = true; });
     for (auto _ : state) {
         for (int first = 0; first < kOrders && !expired; first += kInFlight) {
-            const std::size_t target = bare.window.answers + bare.window.failures + kInFlight;
+            const std::size_t target = bare->window.answers + bare->window.failures + kInFlight;
             for (int i = first; i < first + kInFlight; ++i) {
                 unsigned id = 0;
-                bare.channel->SendRequest(&id, RequestKindTextTable, requests[i].data(),
-                                          static_cast<unsigned>(requests[i].size()), to, 30);
+                bare->channel->SendRequest(&id, RequestKindTextTable, requests[i].data(),
+                                           static_cast<unsigned>(requests[i].size()), to, 30);
             }
             cap.start(kWaitCapMs);
-            (void)plat::PumpUntil([&] { return expired || bare.window.answers + bare.window.failures >= target; },
+            (void)plat::PumpUntil([&] { return expired || bare->window.answers + bare->window.failures >= target; },
                                   plat::kWaitForever);
         }
-        if (expired || bare.window.failures != 0) {
+        if (expired || bare->window.failures != 0) {
             state.SkipWithError("not every order was answered");
             break;
         }

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -136,18 +137,11 @@ BENCHMARK(BM_CodeToFilledView)->UseRealTime()->Unit(benchmark::kMicrosecond)->Mi
 // logged-in channel; nothing is parsed or shown.
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    CEnvironment& env = Environment();
-    if (!env.ok) {
-        state.SkipWithError("no peer");
+    const std::unique_ptr<CBareChannel> bare = BareChannelOrSkip(state, Environment());
+    if (!bare)
         return;
-    }
-    CBareChannel bare(env);
-    if (bare.channel == nullptr) {
-        state.SkipWithError("the login failed");
-        return;
-    }
-    IKyvernHelper* channel = bare.channel;
-    CCountingWindow& window = bare.window;
+    IKyvernHelper* channel = bare->channel;
+    CCountingWindow& window = bare->window;
     struct SRequests {
         std::vector<BYTE> security;
         QuoteRequestBytes quote;

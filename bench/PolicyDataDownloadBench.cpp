@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -84,18 +85,11 @@ BENCHMARK(BM_FullDataDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Mi
 
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    CEnvironment& env = Environment();
-    if (!env.ok) {
-        state.SkipWithError("no peer");
+    const std::unique_ptr<CBareChannel> bare = BareChannelOrSkip(state, Environment());
+    if (!bare)
         return;
-    }
-    CBareChannel bare(env);
-    if (bare.channel == nullptr) {
-        state.SkipWithError("the login failed");
-        return;
-    }
-    IKyvernHelper* channel = bare.channel;
-    CCountingWindow& window = bare.window;
+    IKyvernHelper* channel = bare->channel;
+    CCountingWindow& window = bare->window;
     const std::vector<BYTE> userInfo(kPolicyUserInfoSize, 0);
     const std::vector<BYTE> empty(16, 0);
     const std::vector<BYTE> funds = MakeTextRequestBuffer("FUN=410502&TBL_IN=fundid,moneytype,remark;,,;");

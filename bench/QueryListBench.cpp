@@ -4,7 +4,10 @@
 // and cuts each later page from it, so that the query's time is the client's (it made and copied
 // the whole answer for every page, which took most of the run); the process's peak resident
 // memory grows by what the query holds (the client's list and the peer's answer), counted beside
-// the answer's size. And one page taken by the list on its own (a scripted
+// the answer's size. The peer's own memory is read apart, in a process of its own (the row
+// "query-peer-memory"): the same 100 page requests sent bare, each page's answer counted and let
+// go, so that what the process grows by is what the peer holds to answer them, beside the answer's
+// size. And one page taken by the list on its own (a scripted
 // manager, the central parser): the 100th page beside the 1st, which must cost within 1.5×, as
 // the list takes each page's rows and nothing of the earlier pages again.
 #include "BaselineReporter.h"
@@ -15,8 +18,10 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SAccountInfo.h"
+#include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/PluginGlobals.h"
+#include "CountingWindow.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Wait.h"
 #include "Platform/WindowMessages.h"
@@ -189,6 +194,53 @@ void BM_QueryAgainstPeer(benchmark::State& state)
     state.counters["peak_growth_MB"] = std::max(0.0, PeakResidentMB() - residentBefore);
 }
 BENCHMARK(BM_QueryAgainstPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The peer alone: the query's 100 page requests, as the list asks them (the first without a
+// cursor, each later one from the last row of the page before), sent one after another through a
+// bare logged-in channel whose answers are counted and let go. Run alone in its process, whose
+// peak resident growth over the query is then what the peer holds and makes to answer it (the
+// bare channel holds one page at a time). Every iteration asks afresh from the first page.
+void BM_PeerPagesAlone(benchmark::State& state)
+{
+    const std::unique_ptr<CBareChannel> bare = BareChannelOrSkip(state, Environment());
+    if (!bare)
+        return;
+    std::vector<std::vector<BYTE>> requests;
+    for (int page = 0; page < kPages; ++page) {
+        const std::string cursor = page == 0 ? std::string() : "c" + std::to_string(page * kPageRows);
+        requests.push_back(MakeTextRequestBuffer("FUN=410512&TBL_IN=qryflag,count,poststr;1," +
+                                                 std::to_string(kPageRows) + "," + cursor + ";"));
+    }
+    bool expired = false;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QObject::connect(&cap, &QTimer::timeout, [&expired] { expired = true; });
+    cap.start(kWaitCapMs);
+    const HWND to = bare->window.GetSafeHwnd();
+    const double residentBefore = ResidentMB();
+    for (auto _ : state) {
+        for (const auto& body : requests) {
+            const std::size_t answered = bare->window.answers + bare->window.failures + 1;
+            unsigned id = 0;
+            bare->channel->SendRequest(&id, 2015, body.data(), static_cast<unsigned>(body.size()), to, 30);
+            (void)plat::PumpUntil([&] { return expired || bare->window.answers + bare->window.failures >= answered; },
+                                  plat::kWaitForever);
+            if (expired || bare->window.failures != 0)
+                break;
+        }
+        if (expired || bare->window.failures != 0) {
+            state.SkipWithError("not every page was answered");
+            break;
+        }
+    }
+    const double answerMB = static_cast<double>(plat::Utf8ToGbk(AnswerText()).size()) / 1e6;
+    const double growthMB = std::max(0.0, PeakResidentMB() - residentBefore);
+    state.counters["pages"] = kPages;
+    state.counters["answer_MB"] = answerMB;
+    state.counters["peer_peak_growth_MB"] = growthMB;
+    state.counters["peer_growth_per_answer"] = growthMB / answerMB;
+}
+BENCHMARK(BM_PeerPagesAlone)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The baseline: the same 100 answer texts parsed into one table, nothing else.
 void BM_ParseTextsAlone(benchmark::State& state)

@@ -109,6 +109,10 @@ row export bench_list_export 'BM_ExportText|BM_SafeReplaceWrite|BM_PlainBuffered
   'ratio{BM_ExportText;BM_SafeReplaceWrite|BM_PlainBufferedWrite}' '<=2'
 row query-list bench_query_list 'BM_QueryAgainstPeer|BM_ParseTextsAlone' \
   'ratio{BM_QueryAgainstPeer/min_time:2.000/real_time;BM_ParseTextsAlone/min_time:2.000/real_time}' '-'
+# The peer's memory alone (a process of its own): its peak resident growth over the query beside
+# the answer's size.
+row query-peer-memory bench_query_list 'BM_PeerPagesAlone' \
+  'counter{BM_PeerPagesAlone/min_time:2.000/real_time;peer_growth_per_answer}+counter{BM_PeerPagesAlone/min_time:2.000/real_time;peer_peak_growth_MB}' '<=5'
 
 if [ -n "$keep" ]; then
   mkdir -p "$keep"
@@ -152,6 +156,8 @@ def figure(kind, args, marks):
         return (seconds(b) * 1e3, n) if b else (None, None)
     m, mb = pick(marks, parts[0])
     base, bb = pick(marks, parts[1]) if len(parts) > 1 else (None, None)
+    if kind == "counter":  # a counter the benchmark printed: counter{BENCHMARK;COUNTER}
+        return (mb[parts[1]], f"{m} {parts[1]}") if mb and parts[1] in mb else (None, None)
     if kind == "cpu":  # the CPU time of one iteration, in seconds
         return (seconds(mb, "cpu_time"), m) if mb else (None, None)
     if not mb or not bb:
@@ -198,7 +204,7 @@ for i in range(0, len(specs), 3):
                 values.append(v)
                 labels.append(label)
         shown_kind = {"alsoratio": "2nd", "cpuratio": "cpu"}.get(kind, kind)
-        first = index == 0 and kind in ("ratio", "rate", "pergroup", "time", "throughput")
+        first = index == 0 and kind in ("ratio", "rate", "pergroup", "time", "throughput", "counter")
         label = name if first else f"{name} ({shown_kind})"
         if not values:
             print(f"{label:<16} {'(no run)':<22}")
@@ -207,7 +213,7 @@ for i in range(0, len(specs), 3):
         text = f"{fmt(statistics.median(values))}{unit} [{fmt(min(values))}–{fmt(max(values))}]"
         if len(values) < runs:
             text += f" ({len(values)} runs)"
-        shown = target if kind in ("ratio", "rate", "pergroup", "cpuratio", "throughput") else "-"
+        shown = target if kind in ("ratio", "rate", "pergroup", "cpuratio", "throughput") or first else "-"
         print(f"{label:<16} {text:<22} {shown:<7} {labels[0]}")
         if kind in ("rate", "time") and len(values) > 1:
             for r, lab in enumerate(labels, 1):

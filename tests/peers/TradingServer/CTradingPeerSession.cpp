@@ -402,10 +402,11 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         // An answer with what the books changed: the costs, the money the bank transfers moved,
         // the shares the fund orders took and the fund orders of today, the customer's kept changes;
         // then its page, dated.
-        const auto booked = [&](const std::string& answerText) {
-            std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, answerText);
-            body = m_peer.m_fundOrders.Apply(m_account, function, body);
-            body = m_peer.m_fundCustomers.Apply(m_account, function, body);  // the customer's kept changes
+        // Each step hands on the text it was given, unmoved, when it changes nothing in it.
+        const auto booked = [&](std::string answerText) {
+            std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, std::move(answerText));
+            body = m_peer.m_fundOrders.Apply(m_account, function, std::move(body));
+            body = m_peer.m_fundCustomers.Apply(m_account, function, std::move(body));  // the customer's kept changes
             body = WithDate(std::move(body), book.date, book.time);
             if (IsDatedQuery(function))
                 body = RowsInRange(body, text);
@@ -421,12 +422,12 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         // The paper counter answers from the account's book: orders, cancels, funds, holdings,
         // today's orders and trades, maximum quantities.
         if (CPaperCounter::Answers(function)) {
-            if (const auto counted = m_peer.m_counter.Answer(m_account, text, book)) {
+            if (auto counted = m_peer.m_counter.Answer(m_account, text, book)) {
                 if (!counted->refusal.empty()) {
                     answerCode = kCodeError;
                     return ErrorAnswer(1, counted->refusal);
                 }
-                return TextAnswer(booked(counted->text));
+                return TextAnswer(booked(std::move(counted->text)));
             }
         }
         // The bank functions go to the bank book, which keeps the accounts' bank balances.

@@ -34,7 +34,7 @@ std::optional<std::string> CFundCustomerBook::Accept(const std::string& account,
 }
 
 std::string CFundCustomerBook::Apply(const std::string& account, const std::string& function,
-                                     const std::string& answerGbk) const
+                                     std::string answerGbk) const
 {
     // Only the two functions' answers are read: every other answer passes as it came, unparsed.
     if (function == "410321") {

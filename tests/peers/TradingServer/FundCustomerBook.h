@@ -21,7 +21,7 @@ public:
     // The record (410321) or e-contract (410888) answer of account with its changes applied;
     // other answers as they are.
     [[nodiscard]] std::string Apply(const std::string& account, const std::string& function,
-                                    const std::string& answerGbk) const;
+                                    std::string answerGbk) const;
     [[nodiscard]] std::size_t OpeningCount() const { return m_openings; }
 
 private:

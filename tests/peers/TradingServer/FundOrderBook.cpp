@@ -70,8 +70,7 @@ std::optional<std::string> CFundOrderBook::Accept(const std::string& account, co
     return "FUN=" + function + "&TBL_OUT=sno;" + order.sno + ";";
 }
 
-std::string CFundOrderBook::Apply(const std::string& account, const std::string& function,
-                                  const std::string& answerGbk) const
+std::string CFundOrderBook::Apply(const std::string& account, const std::string& function, std::string answerGbk) const
 {
     if (function != "410809" && function != "410815")
         return answerGbk;

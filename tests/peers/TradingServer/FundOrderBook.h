@@ -25,7 +25,7 @@ public:
     // The shares (410809) or today's orders (410815) answer of account with its orders applied;
     // other answers as they are.
     [[nodiscard]] std::string Apply(const std::string& account, const std::string& function,
-                                    const std::string& answerGbk) const;
+                                    std::string answerGbk) const;
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
 
 private:

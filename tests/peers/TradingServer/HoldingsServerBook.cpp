@@ -119,7 +119,7 @@ std::optional<std::string> CHoldingsServerBook::CostReset(const std::string& acc
     return std::string("FUN=410450&TBL_OUT=errorcode,errormsg;0,;");
 }
 
-std::string CHoldingsServerBook::ApplyCosts(const std::string& account, const std::string& answerText) const
+std::string CHoldingsServerBook::ApplyCosts(const std::string& account, std::string answerText) const
 {
     const auto costs = m_costs.find(account);
     if (costs == m_costs.end() || FunctionOf(answerText) != "410503")

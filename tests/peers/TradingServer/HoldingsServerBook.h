@@ -40,7 +40,7 @@ public:
     // answers the text of a done reset; none for another function.
     [[nodiscard]] std::optional<std::string> CostReset(const std::string& account, const std::string& requestText);
     // A 410503 answer text with the account's set costs applied; other answers unchanged.
-    [[nodiscard]] std::string ApplyCosts(const std::string& account, const std::string& answerText) const;
+    [[nodiscard]] std::string ApplyCosts(const std::string& account, std::string answerText) const;
 
     // (market, code) in order.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> Watched(const std::string& account) const;
