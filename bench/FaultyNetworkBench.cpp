@@ -7,11 +7,14 @@
 //   channel closes as for a broken checksum;
 // - a changed plain length that no longer fits the body: the packet is ignored after login and
 //   its request ends dropped at once.
-// What is left would end by a request's time-out (120), 30 s after it went out:
+// - a header that every body would fail (a code the state refuses, a compression value or
+//   lengths that cannot be unpacked or deciphered): handled as soon as the header is in.
+// What is left ends by a request's time-out (120), 30 s after it went out:
 // - a request id changed into another one sent on the same connection: the answer looks late;
 // - a body length made longer but still within the limit: the answers that follow are read as
-//   the rest of that body until it is full, and the keep-alive answers keep the connection from
-//   falling silent.
+//   the rest of that body, and the keep-alive answers keep the connection from falling silent.
+//   Once the request of that packet has run out its time, the channel gives the connection up
+//   (its other requests end dropped) and the session logs in again.
 // And a connection or login can wait out its own limit (10 s for the key agreement, 30 s for
 // the login) where a packet of it was changed so that the other side waits for bytes that never
 // come (a longer body length, the login's code changed, which the server ignores); keep-alives
@@ -59,11 +62,8 @@ constexpr int kTimeoutSeconds = 30;
 // Nothing ended for this long while there was work under way: a stall.
 constexpr auto kStallAfter = std::chrono::seconds(1);
 // The run ends, its figures kept, when an iteration has not finished within this long: room for
-// two of the channel's 30-second waits one after the other. A connection can stay wedged far
-// longer with the channel's limits: an answer whose body length was made longer but still within
-// the limit swallows the answers after it, and the keep-alive answers keep the connection from
-// falling silent, so every request sent on it ends by its time-out, 16 every 30 s, until the
-// body fills. Such a run is counted as wedged, its last stall lasting to the end.
+// two of the channel's 30-second waits one after the other. Such a run is counted as wedged, its
+// last stall lasting to the end.
 constexpr int kWaitCapMs = 60'000;
 
 class CSession final : public CWnd {

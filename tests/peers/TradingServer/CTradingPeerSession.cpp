@@ -38,6 +38,9 @@ constexpr std::uint16_t kCodeServerTime = 601;
 constexpr std::uint32_t kLimitBeforeLogin = 51'200;
 constexpr std::uint32_t kLimitLoggingIn = 204'800;
 constexpr std::uint32_t kLimitLoggedIn = 5'120'000;
+// What PeerFault::LongerBody adds to a body length: whole cipher blocks, so only the bytes
+// that follow can tell.
+constexpr std::uint32_t kLongerBodyBytes = 4'096;
 // The client never sends more than 10 MiB (plus cipher padding); anything larger is garbage.
 constexpr std::uint32_t kLargestClientBody = 10'485'760 + 16;
 
@@ -632,6 +635,8 @@ Bytes CTradingServerPeer::CSession::BuildPacket(std::uint16_t code, std::uint32_
         data = Sm4CbcEncrypt(m_key, m_peer.m_options.iv, data);
     }
     header.bodyLength = static_cast<std::uint32_t>(data.size());
+    if (fault == PeerFault::LongerBody)
+        header.bodyLength += kLongerBodyBytes;
     Bytes packet(kHeaderSize);
     EncodeHeader(header, packet.data());
     packet.insert(packet.end(), data.begin(), data.end());

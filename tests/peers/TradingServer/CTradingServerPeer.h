@@ -56,6 +56,7 @@ enum class PeerFault {
     ShortLogin,        // login: a success answer one byte shorter than its records
     ChangedRequestId,  // the answer names its request id with the highest byte changed
     BadPlainLength,    // the plain length of an enciphered body one beyond the body
+    LongerBody,        // a body length 4,096 bytes beyond the body that follows (whole blocks, within the limit)
 };
 
 struct STradingServerPeerOptions {

@@ -258,6 +258,56 @@ TEST(KyvernConnection, AnAnswerWhoseBodyCannotBeReadEndsItsRequestAndTheChannelS
     EXPECT_EQ(rig.window.CountOf(KyvernEventChannelLost), 0u);
 }
 
+// An answer whose header claims 4,096 bytes more than its body: the answer after it and the
+// keep-alive answers are read as the rest of that body. While the request of that packet still
+// waits, the connection stays; once it has run out its time, the connection is given up, and
+// after the new login (the trading view's relogin) the next request is answered.
+TEST(KyvernConnection, ATimeOutAmidAPacketNoRequestWaitsForGivesTheConnectionUp)
+{
+    CKyvernChannelRig rig;
+    rig.peer.SetAnswer("410501", "FUN=410501&TBL_OUT=a;1;");
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    rig.peer.SetFault(PeerStage::Answers, PeerFault::LongerBody);
+    rig.peer.HoldAnswers(true);
+    const unsigned longer = rig.SendText("410502", 60);
+    ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.HeldAnswerCount() == 1; }));
+    rig.peer.SetFault(PeerStage::Answers, PeerFault::None);
+    rig.peer.HoldAnswers(false);
+    rig.peer.ReleaseHeldAnswers();
+    const std::size_t textsBefore = rig.peer.CountReceived(2015);
+    const unsigned swallowed = rig.SendText("410501", 30);
+    ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.CountReceived(2015) == textsBefore + 1; }));
+
+    // A keep-alive every ten seconds; their answers keep the line from falling silent.
+    std::size_t keepAlives = 0;
+    const auto tenSeconds = [&] {
+        rig.Advance(10'001);
+        ++keepAlives;
+        ASSERT_TRUE(rig.peer.WaitFor([&] { return rig.peer.CountReceived(110) == keepAlives; }));
+    };
+    tenSeconds();
+    tenSeconds();
+    rig.Advance(9'999);  // 30,001 ms after the second request went
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(swallowed) == 1; }));
+    EXPECT_EQ(rig.window.Find(swallowed)->event, KyvernEventTimeout);
+    EXPECT_EQ(rig.window.CountOf(KyvernEventChannelLost), 0u);  // the packet's own request still waits
+    EXPECT_TRUE(rig.helper->IsLoggedIn());
+
+    tenSeconds();
+    tenSeconds();
+    tenSeconds();  // 60,004 ms after the first request went
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountOf(KyvernEventChannelLost) == 1; }));
+    ASSERT_EQ(rig.window.CountFor(longer), 1u);
+    EXPECT_EQ(rig.window.Find(longer)->event, KyvernEventTimeout);
+    EXPECT_FALSE(rig.helper->IsLoggedIn());
+
+    ASSERT_EQ(rig.ConnectAndLogin(), 1);
+    const unsigned after = rig.SendText("410501", 30);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return rig.window.CountFor(after) == 1; }));
+    EXPECT_EQ(rig.window.Find(after)->event, KyvernEventAnswer);
+    EXPECT_EQ(rig.peer.ConnectionCount(), 2);
+}
+
 TEST(KyvernConnection, ALoggedInChannelThatFallsRaisesEvent100WithTheFundAccount)
 {
     CKyvernChannelRig rig;

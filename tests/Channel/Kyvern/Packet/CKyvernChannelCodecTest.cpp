@@ -44,7 +44,8 @@ struct Recorder final : IKyvernChannelEvents {
     {
         packets.emplace_back(h, std::vector<BYTE>(body.begin(), body.end()));
     }
-    void OnPacketIgnored(const KyvernPacketHeader&) override {}
+    void OnPacketIgnored(const KyvernPacketHeader& h) override { ignored.push_back(h); }
+    std::vector<KyvernPacketHeader> ignored;
 };
 
 std::vector<BYTE> Wire(KyvernPacketHeader h, const std::vector<BYTE>& body)
@@ -260,6 +261,95 @@ TEST_F(ChannelCodec, HandsServerPairsOnRawInEveryState)
     ASSERT_EQ(Feed(Wire(h, pair)), CKyvernChannelCodec::ReceiveResult::Continue);
     ASSERT_EQ(events.packets.size(), 1u);
     EXPECT_EQ(events.packets[0].second, pair);
+}
+
+// A header whose every body gets the same verdict has it as soon as the header is in: the
+// body (4,096 bytes here) never comes, as when its length was changed on the way.
+struct HeaderAloneCase {
+    const char* name;
+    int state;  // KyvernStateLoggingIn or KyvernStateLoggedIn
+    WORD code;
+    BYTE encrypted;
+    DWORD plainLength;
+    DWORD bodyLength;
+    BYTE compression;
+    DWORD unpackedLength;
+    bool closes;   // else, when ignores is false too, the body decides
+    bool ignores;  // the packet is ignored at once, the connection stays
+};
+
+class HeaderAlone : public ChannelCodec, public ::testing::WithParamInterface<HeaderAloneCase> {};
+
+TEST_P(HeaderAlone, SettlesWhatTheHeaderDecides)
+{
+    const HeaderAloneCase& c = GetParam();
+    AgreeKeys();
+    if (c.state == KyvernStateLoggedIn) {
+        LogIn(LoginAnswer(1));
+    } else {
+        codec.OnPacketWritten(2010);
+    }
+    ASSERT_EQ(codec.State(), c.state);
+    KyvernPacketHeader h;
+    h.functionCode = c.code;
+    h.requestId = 5;
+    h.bodyLength = c.bodyLength;
+    h.encrypted = c.encrypted;
+    h.plainLength = c.plainLength;
+    h.compression = c.compression;
+    h.unpackedLength = c.unpackedLength;
+    std::vector<BYTE> header(kPacketHeaderSize);
+    WritePacketHeader(h, std::span<BYTE, kPacketHeaderSize>(header.data(), kPacketHeaderSize));
+    EXPECT_EQ(Feed(header),
+              c.closes ? CKyvernChannelCodec::ReceiveResult::Close : CKyvernChannelCodec::ReceiveResult::Continue);
+    ASSERT_EQ(events.ignored.size(), c.ignores ? 1u : 0u);
+    if (c.ignores)
+        EXPECT_EQ(events.ignored[0].requestId, 5u);
+    EXPECT_TRUE(events.packets.empty());
+}
+
+constexpr DWORD kBody = 4'096;
+const HeaderAloneCase kHeaderAloneCases[] = {
+    {"loginAfterLogin", KyvernStateLoggedIn, 2010, 1, kBody, kBody, 0, kBody, true, false},
+    {"answerWhileLoggingIn", KyvernStateLoggingIn, 2015, 1, kBody, kBody, 0, kBody, true, false},
+    {"compressionSeven", KyvernStateLoggedIn, 2015, 1, kBody, kBody, 7, kBody, true, false},
+    {"plainCompressionSeven", KyvernStateLoggedIn, 2015, 0, 0, kBody, 7, kBody, true, false},
+    {"gzipClaimingMoreThanInflates", KyvernStateLoggedIn, 2015, 1, kBody, kBody, 2, kBody * 1'032 + 1, true, false},
+    {"bodyNotWholeBlocks", KyvernStateLoggedIn, 2015, 1, kBody, kBody + 8, 0, kBody, false, true},
+    {"plainLengthBeyondBody", KyvernStateLoggedIn, 2015, 1, kBody + 1, kBody, 0, kBody + 1, false, true},
+    {"plainLengthZero", KyvernStateLoggedIn, 2015, 1, 0, kBody, 0, 0, false, true},
+    {"loginAnswerNotWholeBlocks", KyvernStateLoggingIn, 2010, 1, kBody, kBody + 8, 0, kBody, true, false},
+    {"soundAnswer", KyvernStateLoggedIn, 2015, 1, kBody - 3, kBody, 0, kBody - 3, false, false},
+    {"soundGzipAnswer", KyvernStateLoggedIn, 2015, 1, kBody, kBody, 2, kBody * 1'032, false, false},
+    {"serverPair", KyvernStateLoggedIn, 110, 7, 0, kBody + 8, 7, 0, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(CKyvernChannelCodec, HeaderAlone, ::testing::ValuesIn(kHeaderAloneCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelCodec, AnIgnoredPacketsBodyIsCountedOffAndTheNextPacketIsRead)
+{
+    AgreeKeys();
+    LogIn(LoginAnswer(1));
+    KyvernPacketHeader h;
+    h.functionCode = 2015;
+    h.requestId = 6;
+    h.encrypted = 1;
+    h.plainLength = 40;
+    const std::vector<BYTE> notWholeBlocks(41, 0x33);
+    const auto answer = Bytes("answer after it");
+    auto wire = Wire(h, notWholeBlocks);
+    const auto next = ServerAnswer(2015, 7, answer);
+    wire.insert(wire.end(), next.begin(), next.end());
+    ASSERT_EQ(codec.Receive({wire.data(), kPacketHeaderSize + 1}, events),
+              CKyvernChannelCodec::ReceiveResult::Continue);
+    ASSERT_EQ(events.ignored.size(), 1u);  // before the rest of its body came
+    EXPECT_EQ(events.ignored[0].requestId, 6u);
+    ASSERT_EQ(Feed({wire.begin() + kPacketHeaderSize + 1, wire.end()}), CKyvernChannelCodec::ReceiveResult::Continue);
+    EXPECT_EQ(events.ignored.size(), 1u);
+    ASSERT_EQ(events.packets.size(), 1u);
+    EXPECT_EQ(events.packets[0].first.requestId, 7u);
+    EXPECT_EQ(events.packets[0].second, answer);
 }
 
 struct BadKeyCase {

@@ -360,15 +360,32 @@ void CKyvernConnection::OnSecondTimer(DWORD, DWORD)
             TimeOutAttempt(kKeysNotAgreed);
         }
     }
+    bool timedOut = false;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         const SPending& p = it->second;
         if (static_cast<std::int64_t>(p.timeoutSeconds) * 1000 < static_cast<std::int64_t>(now - p.sendTick)) {
             RaiseEvent(KyvernEventTimeout, p.requestId, p.replyWnd, 0);
             it = m_pending.erase(it);
+            timedOut = true;
         } else {
             ++it;
         }
     }
+    // A request ran out its time while the socket was in the middle of a packet that no waiting
+    // request takes: a header whose body length was changed on the way (longer, still within the
+    // limit) reads the packets after it as its body, and the keep-alive answers keep the line
+    // from falling silent, so every later request on this connection would end the same way.
+    // The connection is given up as a dead line is, and the next request goes on a fresh one.
+    if (timedOut && m_socket->IsOpen() && ReadingPacketNobodyWaitsFor())
+        m_socket->CloseWithError(0);
+}
+
+bool CKyvernConnection::ReadingPacketNobodyWaitsFor() const
+{
+    const CKyvernPacketReader& reader = m_socket->Codec().Reader();
+    if (!reader.InPacket())
+        return false;
+    return !reader.HeaderComplete() || !m_pending.contains(reader.Header().requestId);
 }
 
 void CKyvernConnection::TimeOutAttempt(const std::string& text)

@@ -112,6 +112,9 @@ private:
     void DropPending();
     // True when no request of this id went out on this connection.
     [[nodiscard]] bool NeverSentHere(DWORD requestId) const;
+    // True while part of a packet is in that answers no request still waiting (its header not
+    // yet whole, an answer come too late, a keep-alive answer or a push).
+    [[nodiscard]] bool ReadingPacketNobodyWaitsFor() const;
     void RaiseEvent(int event, DWORD requestId, HWND window, WORD functionCode, std::vector<BYTE> data = {});
     static SCommand CommandOf(int number);
     static void Wipe(SCommand& command);

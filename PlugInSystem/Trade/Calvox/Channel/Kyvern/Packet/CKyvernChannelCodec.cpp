@@ -31,6 +31,7 @@ void CKyvernChannelCodec::DropKeys()
 void CKyvernChannelCodec::Reset()
 {
     m_reader.Reset();
+    m_headerJudged = false;
     DropKeys();
     m_state = KyvernStateIdle;
     m_helloFlag = 0;
@@ -76,12 +77,28 @@ CKyvernChannelCodec::ReceiveResult CKyvernChannelCodec::Receive(std::span<const 
         std::size_t consumed = 0;
         const auto status = m_reader.Feed(data, consumed, BodyLimitForState(m_state));
         data = data.subspan(consumed);
-        if (status == CKyvernPacketReader::Status::NeedMore)
+        if (status == CKyvernPacketReader::Status::NeedMore) {
+            if (m_reader.HeaderComplete() && !m_headerJudged) {
+                m_headerJudged = true;
+                switch (VerdictBeforeBody()) {
+                case KyvernDecodeVerdict::Close: return ReceiveResult::Close;
+                case KyvernDecodeVerdict::Ignore:
+                    events.OnPacketIgnored(m_reader.Header());
+                    m_reader.SkipBody();
+                    break;
+                case KyvernDecodeVerdict::Deliver: break;
+                }
+            }
             continue;
+        }
         if (status == CKyvernPacketReader::Status::BodyTooLong)
             return ReceiveResult::Close;
 
+        m_headerJudged = false;
+        const bool ignoredAlready = m_reader.SkippingBody();
         KyvernPacket packet = m_reader.TakePacket();
+        if (ignoredAlready)
+            continue;
         const KyvernPacketRoute route = RouteForPacket(packet.header.functionCode, m_state);
         switch (DecodePacket(packet, route, m_cipher.get())) {
         case KyvernDecodeVerdict::Close: return ReceiveResult::Close;
@@ -110,6 +127,17 @@ CKyvernChannelCodec::ReceiveResult CKyvernChannelCodec::Receive(std::span<const 
         }
     }
     return ReceiveResult::Continue;
+}
+
+KyvernDecodeVerdict CKyvernChannelCodec::VerdictBeforeBody() const
+{
+    const KyvernPacketHeader& header = m_reader.Header();
+    const KyvernPacketRoute route = RouteForPacket(header.functionCode, m_state);
+    // While the keys are agreed, a login written before the body is in moves the state to 30,
+    // which accepts other codes: the body's end decides then.
+    if (m_state == KyvernStateKeysAgreed && RouteForPacket(header.functionCode, KyvernStateLoggingIn) != route)
+        return KyvernDecodeVerdict::Deliver;
+    return HeaderVerdict(header, route, m_cipher != nullptr);
 }
 
 bool CKyvernChannelCodec::ReadyToSend(WORD functionCode) const

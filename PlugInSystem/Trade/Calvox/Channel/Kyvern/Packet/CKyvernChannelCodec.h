@@ -6,6 +6,7 @@
 // what it reads and queues what it builds; everything runs on the connection's worker.
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Packet/CKyvernPacketReader.h"
+#include "Channel/Kyvern/Packet/KyvernPacketDecoder.h"
 #include "Channel/Kyvern/Packet/KyvernState.h"
 
 #include <memory>
@@ -47,7 +48,13 @@ public:
     // Received bytes in any pieces. Each complete packet is checked against the state's body
     // limit and its table of accepted codes, deciphered, unpacked and checked, then handled:
     // the server's key and the login answer here, everything else through events.OnPacket.
+    // What a header alone settles is done as soon as the header is in, without waiting for
+    // the body: a packet every body of which would close the connection closes it, and one
+    // every body of which would be ignored goes to events.OnPacketIgnored, its body then
+    // counted off unread.
     [[nodiscard]] ReceiveResult Receive(std::span<const BYTE> data, IKyvernChannelEvents& events);
+    // The packet being received, if part of one is in.
+    [[nodiscard]] const CKyvernPacketReader& Reader() const { return m_reader; }
 
     // A request may go out at state 40, and the verification exchange (112) at state 20.
     [[nodiscard]] bool ReadyToSend(WORD functionCode) const;
@@ -66,12 +73,15 @@ public:
 
 private:
     bool AgreeKeys(std::span<const BYTE> body, IKyvernChannelEvents& events);
+    // The verdict the complete header of the packet being read settles (HeaderVerdict).
+    [[nodiscard]] KyvernDecodeVerdict VerdictBeforeBody() const;
     void DropKeys();
 
     const CDhKeyAgreement& m_keyAgreement;
     Sm4Block m_iv;
     int m_productId;
     CKyvernPacketReader m_reader;
+    bool m_headerJudged = false;  // the header of the packet being read had its verdict
     int m_state = KyvernStateIdle;
     std::string m_privateHex;
     std::unique_ptr<CKyvernSessionCipher> m_cipher;

@@ -35,6 +35,15 @@ CKyvernPacketReader::Status CKyvernPacketReader::Feed(std::span<const BYTE> data
         m_packet.body.reserve(std::min<std::size_t>(m_packet.header.bodyLength, kFirstBodyRoom));
     }
     const std::size_t bodyLength = m_packet.header.bodyLength;
+    if (m_skipping) {
+        const std::size_t skip = std::min(bodyLength - m_skipped, data.size() - consumed);
+        m_skipped += skip;
+        consumed += skip;
+        if (m_skipped < bodyLength)
+            return Status::NeedMore;
+        m_ready = true;
+        return Status::PacketReady;
+    }
     const std::size_t take = std::min(bodyLength - m_packet.body.size(), data.size() - consumed);
     m_packet.body.insert(m_packet.body.end(), data.begin() + static_cast<std::ptrdiff_t>(consumed),
                          data.begin() + static_cast<std::ptrdiff_t>(consumed + take));
@@ -51,7 +60,18 @@ KyvernPacket CKyvernPacketReader::TakePacket()
     m_packet = {};
     m_headerCount = 0;
     m_ready = false;
+    m_skipping = false;
+    m_skipped = 0;
     return packet;
+}
+
+void CKyvernPacketReader::SkipBody()
+{
+    if (!HeaderComplete() || m_ready || m_skipping)
+        return;
+    m_skipping = true;
+    m_skipped = m_packet.body.size();
+    m_packet.body = {};
 }
 
 void CKyvernPacketReader::Reset()
@@ -60,4 +80,6 @@ void CKyvernPacketReader::Reset()
     m_headerCount = 0;
     m_ready = false;
     m_failed = false;
+    m_skipping = false;
+    m_skipped = 0;
 }

@@ -34,6 +34,13 @@ public:
     void Reset();
     // True while part of a packet is in.
     [[nodiscard]] bool InPacket() const { return m_headerCount != 0; }
+    // True once the header of the packet being read is whole; Header is then its header.
+    [[nodiscard]] bool HeaderComplete() const { return m_headerCount == kPacketHeaderSize; }
+    [[nodiscard]] const KyvernPacketHeader& Header() const { return m_packet.header; }
+    // The rest of the body of the packet being read (its header complete) is counted off and
+    // not kept: the packet comes out with an empty body.
+    void SkipBody();
+    [[nodiscard]] bool SkippingBody() const { return m_skipping; }
 
 private:
     std::array<BYTE, kPacketHeaderSize> m_headerBytes{};
@@ -41,4 +48,6 @@ private:
     KyvernPacket m_packet;
     bool m_ready = false;
     bool m_failed = false;
+    bool m_skipping = false;
+    std::size_t m_skipped = 0;  // body bytes counted off while skipping
 };

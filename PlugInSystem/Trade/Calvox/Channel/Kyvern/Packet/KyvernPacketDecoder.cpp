@@ -27,13 +27,57 @@ KyvernPacketRoute RouteForPacket(WORD functionCode, int channelState)
     }
 }
 
+namespace {
+
+bool DecipherableLengths(DWORD plainLength, std::size_t bodyLength)
+{
+    return plainLength != 0 && plainLength <= bodyLength && bodyLength % kSm4BlockSize == 0;
+}
+
+bool UnpackedLengthBelievable(DWORD unpackedLength, std::size_t packedLength)
+{
+    const std::uint64_t ratioBound = static_cast<std::uint64_t>(packedLength) * kMaxInflateRatio;
+    return unpackedLength <= kMaxUnpackedLength && unpackedLength <= ratioBound;
+}
+
+// HeaderVerdict for a body of bodyLength bytes.
+KyvernDecodeVerdict VerdictForBodyOf(const KyvernPacketHeader& header, std::size_t bodyLength, KyvernPacketRoute route,
+                                     bool haveCipher)
+{
+    switch (route) {
+    case KyvernPacketRoute::Raw:
+    case KyvernPacketRoute::KeyAgreement: return KyvernDecodeVerdict::Deliver;
+    case KyvernPacketRoute::Close: return KyvernDecodeVerdict::Close;
+    case KyvernPacketRoute::Verification:
+    case KyvernPacketRoute::LoginAnswer:
+    case KyvernPacketRoute::Business: break;
+    }
+    std::size_t packedLength = bodyLength;
+    if (header.encrypted != 0) {
+        // Without a session key an enciphered body cannot be read at all.
+        if (!haveCipher)
+            return KyvernDecodeVerdict::Close;
+        if (!DecipherableLengths(header.plainLength, bodyLength))
+            return route == KyvernPacketRoute::LoginAnswer ? KyvernDecodeVerdict::Close : KyvernDecodeVerdict::Ignore;
+        packedLength = header.plainLength;
+    }
+    if (header.compression == kCompressionNone)
+        return KyvernDecodeVerdict::Deliver;
+    // Deciphered or not, such a body fails: its checksum or its unpacking closes.
+    if (header.compression != kCompressionGzip || !UnpackedLengthBelievable(header.unpackedLength, packedLength))
+        return KyvernDecodeVerdict::Close;
+    return KyvernDecodeVerdict::Deliver;
+}
+
+}  // namespace
+
 KyvernDecryptOutcome DecryptPacketBody(KyvernPacket& packet, const CKyvernSessionCipher& cipher)
 {
     KyvernPacketHeader& h = packet.header;
     if (h.encrypted == 0)
         return KyvernDecryptOutcome::Done;
     const std::size_t bodyLength = packet.body.size();
-    if (h.plainLength == 0 || h.plainLength > bodyLength || bodyLength % kSm4BlockSize != 0)
+    if (!DecipherableLengths(h.plainLength, bodyLength))
         return KyvernDecryptOutcome::SizeRefused;
     const std::size_t blocks = Sm4PaddedLength(h.plainLength);
     (void)cipher.DecryptInPlace(std::span<BYTE>(packet.body.data(), blocks));
@@ -52,8 +96,7 @@ bool UnpackPacketBody(KyvernPacket& packet)
         return true;
     if (h.compression != kCompressionGzip)
         return false;
-    const std::uint64_t ratioBound = static_cast<std::uint64_t>(packet.body.size()) * kMaxInflateRatio;
-    if (h.unpackedLength > kMaxUnpackedLength || h.unpackedLength > ratioBound)
+    if (!UnpackedLengthBelievable(h.unpackedLength, packet.body.size()))
         return false;
     std::vector<BYTE> unpacked;
     if (!InflateGzipMembers(packet.body, h.unpackedLength, unpacked))
@@ -73,21 +116,20 @@ bool ContentChecksumMatches(const KyvernPacket& packet)
     return ContentChecksum(std::span<const BYTE>(packet.body.data(), counted), h.functionCode) == h.contentChecksum;
 }
 
+KyvernDecodeVerdict HeaderVerdict(const KyvernPacketHeader& header, KyvernPacketRoute route, bool haveCipher)
+{
+    return VerdictForBodyOf(header, header.bodyLength, route, haveCipher);
+}
+
 KyvernDecodeVerdict DecodePacket(KyvernPacket& packet, KyvernPacketRoute route, const CKyvernSessionCipher* cipher)
 {
-    switch (route) {
-    case KyvernPacketRoute::Raw:
-    case KyvernPacketRoute::KeyAgreement: return KyvernDecodeVerdict::Deliver;
-    case KyvernPacketRoute::Close: return KyvernDecodeVerdict::Close;
-    case KyvernPacketRoute::Verification:
-    case KyvernPacketRoute::LoginAnswer:
-    case KyvernPacketRoute::Business: break;
-    }
+    if (const KyvernDecodeVerdict verdict =
+            VerdictForBodyOf(packet.header, packet.body.size(), route, cipher != nullptr);
+        verdict != KyvernDecodeVerdict::Deliver || route == KyvernPacketRoute::Raw ||
+        route == KyvernPacketRoute::KeyAgreement)
+        return verdict;
     const bool login = route == KyvernPacketRoute::LoginAnswer;
     if (packet.header.encrypted != 0) {
-        // Without a session key an enciphered body cannot be read at all.
-        if (cipher == nullptr)
-            return KyvernDecodeVerdict::Close;
         switch (DecryptPacketBody(packet, *cipher)) {
         case KyvernDecryptOutcome::Done: break;
         case KyvernDecryptOutcome::SizeRefused: return login ? KyvernDecodeVerdict::Close : KyvernDecodeVerdict::Ignore;

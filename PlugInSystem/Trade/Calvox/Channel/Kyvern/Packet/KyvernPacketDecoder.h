@@ -57,3 +57,10 @@ enum class KyvernDecodeVerdict {
 // are delivered untouched. cipher may be null only for routes that decipher nothing.
 [[nodiscard]] KyvernDecodeVerdict DecodePacket(KyvernPacket& packet, KyvernPacketRoute route,
                                                const CKyvernSessionCipher* cipher);
+
+// What DecodePacket would decide from the header alone, whatever the body holds: Close or
+// Ignore when every body gets that verdict (a code the route refuses, lengths that cannot be
+// deciphered, a compression value or unpacked length that cannot be unpacked), Deliver when
+// the body decides. haveCipher: a session key is there.
+[[nodiscard]] KyvernDecodeVerdict HeaderVerdict(const KyvernPacketHeader& header, KyvernPacketRoute route,
+                                                bool haveCipher);
