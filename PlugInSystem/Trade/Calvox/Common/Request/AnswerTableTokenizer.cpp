@@ -323,17 +323,22 @@ private:
     }
 
     // Decodes the fields with high bytes behind the copied text. Room for what the table
-    // decodes is made first; only a cell left to the platform codec may need more.
+    // decodes is made first; only a cell left to the platform codec may need more. The list,
+    // the grid and the block are held in locals: a member would be read again after every byte
+    // stored into the block.
     bool DecodeHighCells()
     {
+        const std::uint32_t* const listed = m_highSlots.data();
+        const std::size_t count = m_highCount;
+        std::uint32_t* const cells = m_cells;
         std::size_t needed = 0;
-        for (std::size_t i = 0; i < m_highCount; ++i) {
-            const std::uint32_t slot = m_highSlots[i];
-            needed += GbkCellDecodeRoom(m_cells[slot + 1] - m_cells[slot] - 1) + 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t slot = listed[i];
+            needed += GbkCellDecodeRoom(cells[slot + 1] - cells[slot] - 1) + 1;
         }
         if (!Reserve(needed, true))
             return false;
-        const std::uint32_t* const table = m_highCount > 0 ? GbkPairUtf8Table() : nullptr;
+        const std::uint32_t* const table = count > 0 ? GbkPairUtf8Table() : nullptr;
         char* block = m_block;
         std::size_t size = m_tokens.block.Size();
         std::size_t out = m_out;
@@ -348,10 +353,10 @@ private:
             size = m_tokens.block.Size();
             return true;
         };
-        for (std::size_t i = 0; i < m_highCount; ++i) {
-            const std::uint32_t slot = m_highSlots[i];
-            const std::size_t start = m_cells[slot];
-            const std::size_t gbkLength = m_cells[slot + 1] - start - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t slot = listed[i];
+            const std::size_t start = cells[slot];
+            const std::size_t gbkLength = cells[slot + 1] - start - 1;
             if (!room(GbkCellDecodeRoom(gbkLength) + 1))
                 return false;
             std::size_t length = DecodeGbkCell(std::string_view(block + start, gbkLength), table, block + out);
@@ -363,7 +368,7 @@ private:
                 length = utf8.size();
             }
             block[out + length] = '\0';
-            m_cells[slot] = static_cast<std::uint32_t>(out);
+            cells[slot] = static_cast<std::uint32_t>(out);
             out += length + 1;
         }
         m_out = out;
