@@ -112,18 +112,24 @@ private:
 
     enum class EBlock { Copied, FieldByField, BadEscape };
 
-    // Where the copy stands. The wide loops keep it in a local so that it stays in registers:
-    // members would be reloaded after every store into the block.
+    // Where the copy stands, with the block, the grid and the list of fields with high bytes
+    // it writes to. The wide loops keep it in a local so that it stays in registers: a member
+    // would be read again after every byte stored into the block, which may alias it.
     struct SCursor {
         const char* s;
         std::size_t out;
         std::size_t slot;
         bool fieldHigh;
+        char* block;
+        std::uint32_t* grid;
+        std::uint32_t* listed;
+        std::size_t listedCount;
+        std::size_t listRoom;
     };
 
-    SCursor Cursor() const noexcept
+    SCursor Cursor() noexcept
     {
-        return {m_s, m_out, m_slot, m_fieldHigh};
+        return {m_s, m_out, m_slot, m_fieldHigh, m_block, m_cells, m_highSlots.data(), m_highCount, m_highSlots.size()};
     }
 
     void Keep(const SCursor& c) noexcept
@@ -132,6 +138,7 @@ private:
         m_out = c.out;
         m_slot = c.slot;
         m_fieldHigh = c.fieldHigh;
+        m_highCount = c.listedCount;
     }
 
     // The data rows: 64 bytes at a time, field by field at the end and where an escape
@@ -143,7 +150,7 @@ private:
         while (c.s < end) {
 #if defined(__SSE2__)
             if (end - c.s >= 64) {
-                const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, m_block + c.out));
+                const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, c.block + c.out));
                 if (copied == EBlock::BadEscape)
                     return false;
                 if (copied == EBlock::Copied)
@@ -166,7 +173,7 @@ private:
         const char* const end = m_end;
         while (c.s < end) {
             if (end - c.s >= 64) {
-                const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, m_block + c.out));
+                const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, c.block + c.out));
                 if (copied == EBlock::BadEscape)
                     return false;
                 if (copied == EBlock::Copied)
@@ -221,7 +228,7 @@ private:
         c.s += taken;
         c.out += taken;
         if (escaped >= 0) {
-            m_block[c.out++] = static_cast<char>(escaped);
+            c.block[c.out++] = static_cast<char>(escaped);
             c.s += 2;
         }
         return EBlock::Copied;
@@ -232,12 +239,15 @@ private:
     template <bool kPopcnt>
     [[gnu::always_inline]] void WriteFields(SCursor& c, std::uint64_t separators, std::uint64_t highEnds)
     {
-        std::uint32_t* const cells = m_cells + c.slot + 1;
+        std::uint32_t* const cells = c.grid + c.slot + 1;
         const std::uint32_t next = static_cast<std::uint32_t>(c.out + 1);
         std::uint64_t bits = separators;
+        // Eight plain stores of eight counts. On the wide path the count of an empty mask is the
+        // instruction's own (64), not a value the compiler may branch on or gather lane by lane
+        // into one vector store.
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < kWriteAhead; ++k) {
-            cells[k] = next + static_cast<unsigned>(__builtin_ctzll(bits | (std::uint64_t{1} << 63)));
+            cells[k] = next + answer_table::LowestBitIndex<kPopcnt>(bits);
             bits &= bits - 1;
         }
         for (std::size_t k = kWriteAhead; bits != 0; bits &= bits - 1, ++k)
@@ -246,13 +256,18 @@ private:
         c.slot += answer_table::CountBits<kPopcnt>(separators);
         if (highEnds == 0)
             return;
-        ListRoom(64);
-        std::uint32_t* const marks = m_highSlots.data();
-        std::size_t count = m_highCount;
+        if (c.listedCount + 64 > c.listRoom) {
+            m_highCount = c.listedCount;
+            ListRoom(64);
+            c.listed = m_highSlots.data();
+            c.listRoom = m_highSlots.size();
+        }
+        std::uint32_t* const listed = c.listed;
+        std::size_t count = c.listedCount;
         for (bits = highEnds; bits != 0; bits &= bits - 1)
-            marks[count++] = static_cast<std::uint32_t>(
+            listed[count++] = static_cast<std::uint32_t>(
                 firstSlot + answer_table::CountBits<kPopcnt>(separators & (answer_table::LowestBit(bits) - 1)));
-        m_highCount = count;
+        c.listedCount = count;
     }
 
     // Copies plain bytes up to the next ',', ';' or '#' and returns their number. The wide
