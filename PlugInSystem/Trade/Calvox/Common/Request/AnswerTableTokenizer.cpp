@@ -205,18 +205,22 @@ private:
     // letter lies beyond the 64 bytes is left to the field-by-field copy.
     template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
-        unsigned taken = 64;
-        int escaped = -1;
+        // How far the text and the copy move on: 64 bytes, or past an escape and its character.
+        std::size_t textStep = 64;
+        std::size_t copyStep = 64;
         if (m.hashes != 0) {
-            taken = static_cast<unsigned>(__builtin_ctzll(m.hashes));
+            const unsigned taken = static_cast<unsigned>(__builtin_ctzll(m.hashes));
             if (taken == 63)
                 return EBlock::FieldByField;
-            escaped = UnescapedChar(c.s[taken + 1]);
+            const int escaped = UnescapedChar(c.s[taken + 1]);
             if (escaped < 0)
                 return EBlock::BadEscape;
+            c.block[c.out + taken] = static_cast<char>(escaped);  // over the copied '#'
             const std::uint64_t before = (std::uint64_t{1} << taken) - 1;
             m.separators &= before;
             m.high &= before;
+            textStep = taken + 2;
+            copyStep = taken + 1;
         }
         // The separators that end a field with high bytes: adding the high bytes to the mask of
         // all other bytes carries a one through the rest of each such field into its separator.
@@ -224,23 +228,21 @@ private:
         // of the top means that the field running on holds some here.
         std::uint64_t sum = 0;
         c.fieldHigh = __builtin_add_overflow(~m.separators, m.high | (c.fieldHigh ? 1u : 0u), &sum);
-        WriteFields<kPopcnt>(c, m.separators, sum & m.separators);
-        c.s += taken;
-        c.out += taken;
-        if (escaped >= 0) {
-            c.block[c.out++] = static_cast<char>(escaped);
-            c.s += 2;
-        }
+        const std::size_t copiedAt = c.out;
+        c.s += textStep;
+        c.out += copyStep;
+        WriteFields<kPopcnt>(c, copiedAt, m.separators, sum & m.separators);
         return EBlock::Copied;
     }
 
-    // Records the next field's start after each separator (the first eight without a branch
-    // per field) and lists the fields that end at one of highEnds.
+    // Records the next field's start after each separator of the bytes copied at copiedAt (the
+    // first eight without a branch per field) and lists the fields that end at one of highEnds.
     template <bool kPopcnt>
-    [[gnu::always_inline]] void WriteFields(SCursor& c, std::uint64_t separators, std::uint64_t highEnds)
+    [[gnu::always_inline]] void WriteFields(SCursor& c, std::size_t copiedAt, std::uint64_t separators,
+                                            std::uint64_t highEnds)
     {
         std::uint32_t* const cells = c.grid + c.slot + 1;
-        const std::uint32_t next = static_cast<std::uint32_t>(c.out + 1);
+        const std::uint32_t next = static_cast<std::uint32_t>(copiedAt + 1);
         std::uint64_t bits = separators;
         // Eight plain stores of eight counts. On the wide path the count of an empty mask is the
         // instruction's own (64), not a value the compiler may branch on or gather lane by lane
