@@ -63,4 +63,22 @@ TEST_P(BadEscape, EmptiesTheResultAndFails)
 INSTANTIATE_TEST_SUITE_P(RequestText, BadEscape, ::testing::ValuesIn(kBadEscapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every byte after '#' is looked up in a table: the seven letters give their characters back,
+// every other byte (high bytes among them) is no escape.
+TEST(RequestText, OnlyTheSevenLettersUnescape)
+{
+    int letters = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char letter = static_cast<char>(byte);
+        const int c = UnescapedChar(letter);
+        if (c < 0) {
+            EXPECT_EQ(c, -1) << byte;
+            continue;
+        }
+        ++letters;
+        EXPECT_EQ(EscapeLetter(static_cast<char>(c)), letter) << byte;
+    }
+    EXPECT_EQ(letters, 7);
+}
+
 }  // namespace

@@ -11,7 +11,12 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the length is read as the high byte");
 
-constexpr unsigned kPairs = kGbkLeads * kGbkTrails;
+// The pairs iconv is asked about: leads 0x81-0xFE, trails 0x40-0xFE.
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLeads = 0xFE - kFirstLead + 1;
+constexpr unsigned kFirstTrail = 0x40;
+constexpr unsigned kTrails = 0xFE - kFirstTrail + 1;
+constexpr unsigned kPairs = kLeads * kTrails;
 
 class CPairTable {
 public:
@@ -35,34 +40,36 @@ private:
     {
         std::string gbk;
         gbk.reserve(kPairs * 3);
-        for (unsigned lead = 0; lead < kGbkLeads; ++lead) {
-            for (unsigned trail = 0; trail < kGbkTrails; ++trail) {
-                gbk.push_back(static_cast<char>(0x81 + lead));
-                gbk.push_back(static_cast<char>(0x40 + trail));
+        for (unsigned lead = kFirstLead; lead < kFirstLead + kLeads; ++lead) {
+            for (unsigned trail = kFirstTrail; trail < kFirstTrail + kTrails; ++trail) {
+                gbk.push_back(static_cast<char>(lead));
+                gbk.push_back(static_cast<char>(trail));
                 gbk.push_back('\n');
             }
         }
         const std::string utf8 = plat::detail::GbkToUtf8Iconv(gbk);
-        std::array<std::uint32_t, kPairs> pairs{};
         std::size_t pos = 0;
-        for (unsigned i = 0; i < kPairs; ++i) {
-            const std::size_t end = utf8.find('\n', pos);
-            if (end == std::string::npos)
-                return;
-            const std::string_view piece(utf8.data() + pos, end - pos);
-            pos = end + 1;
-            const bool trailIsDelete = i % kGbkTrails == 0x7F - 0x40;
-            if (trailIsDelete || piece.size() < 2 || piece.size() > 3 || piece == "\xEF\xBF\xBD")
-                continue;
-            unsigned char bytes[4] = {0, 0, 0, static_cast<unsigned char>(piece.size())};
-            std::memcpy(bytes, piece.data(), piece.size());
-            std::memcpy(&pairs[i], bytes, 4);
+        for (unsigned lead = kFirstLead; lead < kFirstLead + kLeads; ++lead) {
+            for (unsigned trail = kFirstTrail; trail < kFirstTrail + kTrails; ++trail) {
+                const std::size_t end = utf8.find('\n', pos);
+                if (end == std::string::npos) {
+                    m_pairs = {};
+                    return;
+                }
+                const std::string_view piece(utf8.data() + pos, end - pos);
+                pos = end + 1;
+                if (trail == 0x7F || piece.size() < 2 || piece.size() > 3 || piece == "\xEF\xBF\xBD")
+                    continue;
+                unsigned char bytes[4] = {0, 0, 0, static_cast<unsigned char>(piece.size())};
+                std::memcpy(bytes, piece.data(), piece.size());
+                std::memcpy(&m_pairs[((lead - 0x80) << 8) | trail], bytes, 4);
+            }
         }
-        if (pos == utf8.size())
-            m_pairs = pairs;
+        if (pos != utf8.size())
+            m_pairs = {};
     }
 
-    std::array<std::uint32_t, kPairs> m_pairs{};
+    std::array<std::uint32_t, kGbkPairTableSize> m_pairs{};
 };
 
 }  // namespace

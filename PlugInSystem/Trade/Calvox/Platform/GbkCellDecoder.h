@@ -14,11 +14,13 @@
 
 inline constexpr std::size_t kGbkCellNotDecoded = SIZE_MAX;
 
-// The table: for lead byte 0x81 + i and trail byte 0x40 + j, entry i * kGbkTrails + j holds the
+// The table: for a lead byte 0x80 + i and any trail byte j, entry i * 256 + j holds the
 // character's UTF-8 bytes in its low three bytes (in memory order) and their number in the high
-// byte, or 0 when the pair is no plain character. Built on first use; thread-safe.
-inline constexpr unsigned kGbkLeads = 0xFE - 0x81 + 1;
-inline constexpr unsigned kGbkTrails = 0xFE - 0x40 + 1;
+// byte, or 0 when the pair is no plain character (every pair whose lead is 0x80 or 0xFF or whose
+// trail is 0x7F or outside 0x40-0xFE). With a row for every byte above ASCII and every trail byte,
+// a pair is looked up without first testing the ranges of its bytes. Built on first use;
+// thread-safe.
+inline constexpr unsigned kGbkPairTableSize = 0x80 * 0x100;
 [[nodiscard]] PLATFORM_API const std::uint32_t* GbkPairUtf8Table() noexcept;
 
 // Room that out needs for a cell of n bytes.
@@ -46,11 +48,20 @@ inline constexpr unsigned kGbkTrails = 0xFE - 0x40 + 1;
         }
         if (end - s < 2)
             return kGbkCellNotDecoded;
-        const unsigned lead = c - 0x81;  // wraps for 0x80: out of range like 0xFF
-        const unsigned trail = s[1] - 0x40u;
-        if (lead >= kGbkLeads || trail >= kGbkTrails)
-            return kGbkCellNotDecoded;
-        const std::uint32_t pair = table[lead * kGbkTrails + trail];
+        // Chinese characters come in runs: two of them are taken in one step when both give three
+        // bytes (a length of 0 or 2 in either leaves a 2 or a 0 in both lengths' AND).
+        if (end - s >= 4 && s[2] >= 0x80) {
+            const std::uint32_t first = table[((c - 0x80) << 8) | s[1]];
+            const std::uint32_t second = table[((s[2] - 0x80u) << 8) | s[3]];
+            std::memcpy(w, &first, 4);
+            std::memcpy(w + 3, &second, 4);
+            if ((first & second) >> 24 == 3) [[likely]] {
+                s += 4;
+                w += 6;
+                continue;
+            }
+        }
+        const std::uint32_t pair = table[((c - 0x80) << 8) | s[1]];
         std::memcpy(w, &pair, 4);  // the fourth byte is overwritten or left as slack
         s += 2;
         // Every Chinese character takes three bytes: the write position then moves by a constant,

@@ -59,7 +59,7 @@ private:
             utf8 += '\n';
         };
         const std::uint32_t* pairs = GbkPairUtf8Table();
-        for (unsigned i = 0; i < kGbkLeads * kGbkTrails; ++i) {
+        for (unsigned i = 0; i < kGbkPairTableSize; ++i) {
             if (pairs[i] == 0)
                 continue;
             char bytes[4];

@@ -20,6 +20,25 @@ inline std::uint64_t LowestBit(std::uint64_t x) noexcept
     return x & (~x + 1);
 }
 
+#if defined(CALVOX_TOKENIZER_AVX2)
+CALVOX_AVX2_TARGET inline unsigned Tzcnt(std::uint64_t x) noexcept
+{
+    return static_cast<unsigned>(_tzcnt_u64(x));
+}
+#endif
+
+// The place of the lowest set bit, or 63 or more when x is 0. With kBmi (inlined into AVX2 code,
+// whose processors all have it) the instruction, which gives 64 for 0; without it the count of a
+// value with the top bit set.
+template <bool kBmi> [[gnu::always_inline]] inline unsigned LowestBitIndex(std::uint64_t x) noexcept
+{
+#if defined(CALVOX_TOKENIZER_AVX2)
+    if constexpr (kBmi)
+        return Tzcnt(x);
+#endif
+    return static_cast<unsigned>(__builtin_ctzll(x | (std::uint64_t{1} << 63)));
+}
+
 // With kPopcnt the instruction (inlined into AVX2 code, whose processors all have it); without
 // it a bit-twiddling count, as the baseline target may lack the instruction.
 template <bool kPopcnt> [[gnu::always_inline]] inline unsigned CountBits(std::uint64_t x) noexcept

@@ -112,18 +112,24 @@ private:
 
     enum class EBlock { Copied, FieldByField, BadEscape };
 
-    // Where the copy stands. The wide loops keep it in a local so that it stays in registers:
-    // members would be reloaded after every store into the block.
+    // Where the copy stands, with the block, the grid and the list of fields with high bytes
+    // it writes to. The wide loops keep it in a local so that it stays in registers: a member
+    // would be read again after every byte stored into the block, which may alias it.
     struct SCursor {
         const char* s;
         std::size_t out;
         std::size_t slot;
         bool fieldHigh;
+        char* block;
+        std::uint32_t* grid;
+        std::uint32_t* listed;
+        std::size_t listedCount;
+        std::size_t listRoom;
     };
 
-    SCursor Cursor() const noexcept
+    SCursor Cursor() noexcept
     {
-        return {m_s, m_out, m_slot, m_fieldHigh};
+        return {m_s, m_out, m_slot, m_fieldHigh, m_block, m_cells, m_highSlots.data(), m_highCount, m_highSlots.size()};
     }
 
     void Keep(const SCursor& c) noexcept
@@ -132,6 +138,7 @@ private:
         m_out = c.out;
         m_slot = c.slot;
         m_fieldHigh = c.fieldHigh;
+        m_highCount = c.listedCount;
     }
 
     // The data rows: 64 bytes at a time, field by field at the end and where an escape
@@ -143,7 +150,7 @@ private:
         while (c.s < end) {
 #if defined(__SSE2__)
             if (end - c.s >= 64) {
-                const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, m_block + c.out));
+                const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, c.block + c.out));
                 if (copied == EBlock::BadEscape)
                     return false;
                 if (copied == EBlock::Copied)
@@ -166,7 +173,7 @@ private:
         const char* const end = m_end;
         while (c.s < end) {
             if (end - c.s >= 64) {
-                const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, m_block + c.out));
+                const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, c.block + c.out));
                 if (copied == EBlock::BadEscape)
                     return false;
                 if (copied == EBlock::Copied)
@@ -198,18 +205,22 @@ private:
     // letter lies beyond the 64 bytes is left to the field-by-field copy.
     template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
-        unsigned taken = 64;
-        int escaped = -1;
+        // How far the text and the copy move on: 64 bytes, or past an escape and its character.
+        std::size_t textStep = 64;
+        std::size_t copyStep = 64;
         if (m.hashes != 0) {
-            taken = static_cast<unsigned>(__builtin_ctzll(m.hashes));
+            const unsigned taken = static_cast<unsigned>(__builtin_ctzll(m.hashes));
             if (taken == 63)
                 return EBlock::FieldByField;
-            escaped = UnescapedChar(c.s[taken + 1]);
+            const int escaped = UnescapedChar(c.s[taken + 1]);
             if (escaped < 0)
                 return EBlock::BadEscape;
+            c.block[c.out + taken] = static_cast<char>(escaped);  // over the copied '#'
             const std::uint64_t before = (std::uint64_t{1} << taken) - 1;
             m.separators &= before;
             m.high &= before;
+            textStep = taken + 2;
+            copyStep = taken + 1;
         }
         // The separators that end a field with high bytes: adding the high bytes to the mask of
         // all other bytes carries a one through the rest of each such field into its separator.
@@ -217,27 +228,28 @@ private:
         // of the top means that the field running on holds some here.
         std::uint64_t sum = 0;
         c.fieldHigh = __builtin_add_overflow(~m.separators, m.high | (c.fieldHigh ? 1u : 0u), &sum);
-        WriteFields<kPopcnt>(c, m.separators, sum & m.separators);
-        c.s += taken;
-        c.out += taken;
-        if (escaped >= 0) {
-            m_block[c.out++] = static_cast<char>(escaped);
-            c.s += 2;
-        }
+        const std::size_t copiedAt = c.out;
+        c.s += textStep;
+        c.out += copyStep;
+        WriteFields<kPopcnt>(c, copiedAt, m.separators, sum & m.separators);
         return EBlock::Copied;
     }
 
-    // Records the next field's start after each separator (the first eight without a branch
-    // per field) and lists the fields that end at one of highEnds.
+    // Records the next field's start after each separator of the bytes copied at copiedAt (the
+    // first eight without a branch per field) and lists the fields that end at one of highEnds.
     template <bool kPopcnt>
-    [[gnu::always_inline]] void WriteFields(SCursor& c, std::uint64_t separators, std::uint64_t highEnds)
+    [[gnu::always_inline]] void WriteFields(SCursor& c, std::size_t copiedAt, std::uint64_t separators,
+                                            std::uint64_t highEnds)
     {
-        std::uint32_t* const cells = m_cells + c.slot + 1;
-        const std::uint32_t next = static_cast<std::uint32_t>(c.out + 1);
+        std::uint32_t* const cells = c.grid + c.slot + 1;
+        const std::uint32_t next = static_cast<std::uint32_t>(copiedAt + 1);
         std::uint64_t bits = separators;
+        // Eight plain stores of eight counts. On the wide path the count of an empty mask is the
+        // instruction's own (64), not a value the compiler may branch on or gather lane by lane
+        // into one vector store.
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < kWriteAhead; ++k) {
-            cells[k] = next + static_cast<unsigned>(__builtin_ctzll(bits | (std::uint64_t{1} << 63)));
+            cells[k] = next + answer_table::LowestBitIndex<kPopcnt>(bits);
             bits &= bits - 1;
         }
         for (std::size_t k = kWriteAhead; bits != 0; bits &= bits - 1, ++k)
@@ -246,13 +258,18 @@ private:
         c.slot += answer_table::CountBits<kPopcnt>(separators);
         if (highEnds == 0)
             return;
-        ListRoom(64);
-        std::uint32_t* const marks = m_highSlots.data();
-        std::size_t count = m_highCount;
+        if (c.listedCount + 64 > c.listRoom) {
+            m_highCount = c.listedCount;
+            ListRoom(64);
+            c.listed = m_highSlots.data();
+            c.listRoom = m_highSlots.size();
+        }
+        std::uint32_t* const listed = c.listed;
+        std::size_t count = c.listedCount;
         for (bits = highEnds; bits != 0; bits &= bits - 1)
-            marks[count++] = static_cast<std::uint32_t>(
+            listed[count++] = static_cast<std::uint32_t>(
                 firstSlot + answer_table::CountBits<kPopcnt>(separators & (answer_table::LowestBit(bits) - 1)));
-        m_highCount = count;
+        c.listedCount = count;
     }
 
     // Copies plain bytes up to the next ',', ';' or '#' and returns their number. The wide
@@ -323,17 +340,22 @@ private:
     }
 
     // Decodes the fields with high bytes behind the copied text. Room for what the table
-    // decodes is made first; only a cell left to the platform codec may need more.
+    // decodes is made first; only a cell left to the platform codec may need more. The list,
+    // the grid and the block are held in locals: a member would be read again after every byte
+    // stored into the block.
     bool DecodeHighCells()
     {
+        const std::uint32_t* const listed = m_highSlots.data();
+        const std::size_t count = m_highCount;
+        std::uint32_t* const cells = m_cells;
         std::size_t needed = 0;
-        for (std::size_t i = 0; i < m_highCount; ++i) {
-            const std::uint32_t slot = m_highSlots[i];
-            needed += GbkCellDecodeRoom(m_cells[slot + 1] - m_cells[slot] - 1) + 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t slot = listed[i];
+            needed += GbkCellDecodeRoom(cells[slot + 1] - cells[slot] - 1) + 1;
         }
         if (!Reserve(needed, true))
             return false;
-        const std::uint32_t* const table = m_highCount > 0 ? GbkPairUtf8Table() : nullptr;
+        const std::uint32_t* const table = count > 0 ? GbkPairUtf8Table() : nullptr;
         char* block = m_block;
         std::size_t size = m_tokens.block.Size();
         std::size_t out = m_out;
@@ -348,10 +370,10 @@ private:
             size = m_tokens.block.Size();
             return true;
         };
-        for (std::size_t i = 0; i < m_highCount; ++i) {
-            const std::uint32_t slot = m_highSlots[i];
-            const std::size_t start = m_cells[slot];
-            const std::size_t gbkLength = m_cells[slot + 1] - start - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t slot = listed[i];
+            const std::size_t start = cells[slot];
+            const std::size_t gbkLength = cells[slot + 1] - start - 1;
             if (!room(GbkCellDecodeRoom(gbkLength) + 1))
                 return false;
             std::size_t length = DecodeGbkCell(std::string_view(block + start, gbkLength), table, block + out);
@@ -363,7 +385,7 @@ private:
                 length = utf8.size();
             }
             block[out + length] = '\0';
-            m_cells[slot] = static_cast<std::uint32_t>(out);
+            cells[slot] = static_cast<std::uint32_t>(out);
             out += length + 1;
         }
         m_out = out;

@@ -7,19 +7,27 @@
 #include <string>
 #include <string_view>
 
-// The character that '#' followed by letter stands for, or -1 when that pair is no escape.
+// The character that '#' followed by letter stands for, or -1 when that pair is no escape. One
+// load from a table, with no branch that depends on the letter: the answer parser looks up an
+// escape in the middle of its loop.
 [[nodiscard]] inline int UnescapedChar(char letter) noexcept
 {
-    switch (letter) {
-    case '#': return '#';
-    case 'A': return '&';
-    case 'C': return ',';
-    case 'E': return '=';
-    case 'N': return '\n';
-    case 'R': return '\r';
-    case 'S': return ';';
-    default: return -1;
-    }
+    static constexpr auto kUnescaped = [] {
+        struct STable {
+            signed char chars[256];
+        } table{};
+        for (signed char& c : table.chars)
+            c = -1;
+        table.chars[static_cast<unsigned char>('#')] = '#';
+        table.chars[static_cast<unsigned char>('A')] = '&';
+        table.chars[static_cast<unsigned char>('C')] = ',';
+        table.chars[static_cast<unsigned char>('E')] = '=';
+        table.chars[static_cast<unsigned char>('N')] = '\n';
+        table.chars[static_cast<unsigned char>('R')] = '\r';
+        table.chars[static_cast<unsigned char>('S')] = ';';
+        return table;
+    }();
+    return kUnescaped.chars[static_cast<unsigned char>(letter)];
 }
 
 // The escape letter of a character, or 0 when the character stands for itself.
