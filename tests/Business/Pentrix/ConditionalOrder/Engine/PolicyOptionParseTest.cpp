@@ -529,6 +529,27 @@ TEST(PolicyOptionParse, MalformedRunsFailWithTheLengthText)
     }
 }
 
+// A run of more blocks than the server takes is read as any other: whole and in order, the
+// last line standing; one cut at its end fails with the length text and merges nothing.
+TEST(PolicyOptionParse, RunOfMoreBlocksThanTheServerTakesIsReadWhole)
+{
+    STavroPolicyItem record = SellRecord(policy_class::kTakeProfit, 198);
+    for (std::size_t i = 0; i < kMaxPolicyOptionBlocks + 9; ++i)
+        AddBlock(record, kPriceCompare, Line(101000), 1);
+    AddBlock(record, kPriceCompare, Line(105000), 1);
+    {
+        SSellFixture fixture;
+        ASSERT_TRUE(fixture.Parse(record));
+        EXPECT_EQ(fixture.item.Entry(ESellCondition::TakeProfit, 0).Get(stop_loss_field::kLine), 500);
+    }
+    record.options.pop_back();
+    SSellFixture fixture;
+    EXPECT_FALSE(fixture.Parse(record));
+    EXPECT_EQ(fixture.error, kLengthError);
+    EXPECT_EQ(fixture.item.CondCount(ESellCondition::TakeProfit), 0);
+    EXPECT_EQ(fixture.item.Entry(ESellCondition::TakeProfit, 0).Get(stop_loss_field::kLine), 0);
+}
+
 TEST(PolicyOptionParse, MissingInputIsRefused)
 {
     SSellFixture fixture;

@@ -12,6 +12,7 @@
 #include "Common/Utility/RecordText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,12 +26,14 @@ namespace {
 constexpr const char* kLengthError = "条件单参数数据长度错误";
 
 // Every head and declared length of a record's option run inside the data, no empty block,
-// every known body as long as its layout, and the last block ending exactly at the end.
-bool IsWholeRun(const STavroPolicyItem& record)
+// every known body as long as its layout, and the last block ending exactly at the end; starts
+// (one for each of the record's blocks) then holds where each block begins.
+bool FindWholeRun(const STavroPolicyItem& record, std::span<std::size_t> starts)
 {
     std::size_t offset = 0;
     SOptionBlock block;
-    for (std::size_t i = 0; i < record.blockCount; ++i) {
+    for (std::size_t& start : starts) {
+        start = offset;
         if (!NextOptionBlock(record.options, offset, block) || block.body.empty() ||
             block.body.size() < GetOptionBodyLength(block.type))
             return false;
@@ -38,28 +41,28 @@ bool IsWholeRun(const STavroPolicyItem& record)
     return offset == record.options.size();
 }
 
-// Reads the blocks of a run IsWholeRun passed, in order, until read gives false; role-2 blocks
-// are checked but never read.
-template <class Read> bool ReadBlocks(const STavroPolicyItem& record, Read&& read)
+// The run must be whole before a byte of it is used: one walk checks it and notes where its
+// blocks begin, and the blocks are then read from there, in order, until read gives false;
+// role-2 blocks are checked but never read.
+template <class Read> bool ReadOptionRun(const STavroPolicyItem& record, Read&& read, std::string& error)
 {
-    std::size_t offset = 0;
-    SOptionBlock block;
-    for (std::size_t i = 0; i < record.blockCount; ++i) {
-        (void)NextOptionBlock(record.options, offset, block);
+    std::array<std::size_t, kMaxPolicyOptionBlocks> held;  // only the starts the walk sets are read
+    std::vector<std::size_t> more;                         // a run of more blocks than the server takes
+    std::span<std::size_t> starts(held.data(), std::min<std::size_t>(record.blockCount, held.size()));
+    if (record.blockCount > held.size()) {
+        more.resize(record.blockCount);
+        starts = more;
+    }
+    if (!FindWholeRun(record, starts)) {
+        error = kLengthError;
+        return false;
+    }
+    for (const std::size_t start : starts) {
+        const SOptionBlock block = OptionBlockAt(record.options, start);
         if (block.role != option_role::kExitBound && !read(block))
             return false;
     }
     return true;
-}
-
-// The run must be whole before a byte of it is used.
-template <class Read> bool ReadOptionRun(const STavroPolicyItem& record, Read&& read, std::string& error)
-{
-    if (!IsWholeRun(record)) {
-        error = kLengthError;
-        return false;
-    }
-    return ReadBlocks(record, read);
 }
 
 template <class Body> Body Decoded(const SOptionBlock& block)

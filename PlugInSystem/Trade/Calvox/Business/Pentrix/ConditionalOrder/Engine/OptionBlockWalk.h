@@ -15,6 +15,16 @@ struct SOptionBlock {
     std::span<const BYTE> body;  // as long as the head says
 };
 
+// The block that starts at offset in a run NextOptionBlock has already stepped through, so its
+// head and body lie inside options: a reader that checked a run once reads its blocks again
+// from where they start without checking them twice.
+[[nodiscard]] inline SOptionBlock OptionBlockAt(std::span<const BYTE> options, std::size_t offset)
+{
+    const std::span<const BYTE> head = options.subspan(offset, kOptionHeadSize);
+    return {GetField(head, option_head_field::kType), GetField(head, option_head_field::kRole),
+            options.subspan(offset + kOptionHeadSize, GetField(head, option_head_field::kBodyLength))};
+}
+
 // The block that starts at offset, offset then past it; false (both left alone) when fewer than
 // 6 bytes remain for a head or the body would end past options. Inline: a reader steps through
 // a record's blocks without building a list of them.
@@ -26,9 +36,7 @@ struct SOptionBlock {
     const std::size_t bodyLength = GetField(head, option_head_field::kBodyLength);
     if (options.size() - offset - kOptionHeadSize < bodyLength)
         return false;
-    block.type = GetField(head, option_head_field::kType);
-    block.role = GetField(head, option_head_field::kRole);
-    block.body = options.subspan(offset + kOptionHeadSize, bodyLength);
+    block = OptionBlockAt(options, offset);
     offset += kOptionHeadSize + bodyLength;
     return true;
 }

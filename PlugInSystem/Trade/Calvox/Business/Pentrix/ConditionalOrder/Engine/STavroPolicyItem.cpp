@@ -9,12 +9,16 @@ constexpr BYTE kMarkedClassValue = 18;
 
 // A head text read into the item's own string, which keeps its buffer: ASCII (as ids, codes and
 // markets are) is copied straight from the field, anything else converted as GetRecordText does.
+// The copy empties the string and appends: a text this short then goes straight into the
+// string's own room, where assign takes the general replace, several times slower.
 void ReadHeadText(std::span<const BYTE> head, RecordTextField field, std::string& out)
 {
     using namespace tavro_policy_field;
     const std::string_view text = RecordTextView(head.subspan(field.offset, field.size), out);
-    if (text.data() != out.data())
-        out.assign(text);
+    if (text.data() != out.data()) {
+        out.clear();
+        out.append(text);
+    }
 }
 
 bool IsWithinLimits(WORD blockCount, std::size_t optionBytes)

@@ -46,6 +46,10 @@ inline constexpr RecordTextField kMarketText{104, 4};
 static_assert(tavro_policy_field::kMarketText.offset + 4 + 12 == kTavroPolicyItemHeadSize);
 
 struct STavroPolicyItem {
+    // Written out, so that a list of records made at once (std::vector(n)) sets each member as
+    // it says below and leaves the option bytes' inline room unset, instead of zeroing it first.
+    STavroPolicyItem() {}  // NOLINT(modernize-use-equals-default)
+
     std::int64_t signalId = 0;
     std::int64_t signalGroupId = 0;
     DWORD tradeDate = 0;
