@@ -64,12 +64,13 @@ bool IsPlainNumber(const char* text)
     return static_cast<unsigned char>(*text - '1') < 9;
 }
 
-// The digit count of a plain number of up to eight digits, read in the row's loop (the digit
-// bytes of its first 16 are the bits of digitMask); 0 for every other cell.
-std::size_t PlainDigitCount(const char* cell, unsigned digitMask)
+// The digit count of a cell that starts with one to eight decimal digits, read in the row's loop
+// (the digit bytes of its first 16 are the bits of digitMask); 0 for every other cell. A leading
+// zero is read as any other digit: the digits make the same number as they do past the zeros.
+std::size_t PlainDigitCount(unsigned digitMask)
 {
     const auto digits = static_cast<std::size_t>(std::countr_one(digitMask));
-    return IsPlainNumber(cell) && digits <= 8 ? digits : 0;
+    return digits - 1 < 8 ? digits : 0;
 }
 
 // The longer branch of WithDigitCount where the count is a plain one (1 to 8): never taken.
@@ -196,7 +197,7 @@ template <typename Int> [[gnu::noinline]] Int ClampedIntegerInFull(const char* c
 template <typename Int> [[gnu::always_inline]] inline Int ClampedInteger(const char* cell)
 {
     static_assert(std::numeric_limits<Int>::max() >= 99'999'999);
-    const std::size_t digits = PlainDigitCount(cell, DigitMask(cell));
+    const std::size_t digits = PlainDigitCount(DigitMask(cell));
     if (digits == 0) [[unlikely]]
         return ClampedIntegerInFull<Int>(cell);
     return static_cast<Int>(WithDigitCount(
@@ -262,7 +263,7 @@ template <std::size_t WholeDigits> std::uint64_t DecimalsAfter(const char* text,
 [[gnu::always_inline]] inline std::int64_t ReadScaledDecimal(const char* cell)
 {
     const unsigned digitMask = DigitMask(cell);
-    const std::size_t wholeDigits = PlainDigitCount(cell, digitMask);
+    const std::size_t wholeDigits = PlainDigitCount(digitMask);
     if (wholeDigits == 0) [[unlikely]]
         return ReadScaledDecimalInFull(cell);
     return static_cast<std::int64_t>(WithDigitCount(
@@ -391,16 +392,19 @@ bool HasSse41()
 
 // The byte shuffles that put the digit values of a plain number of 1 to 8 whole digits where one
 // 16-digit number is read from the cell's 16 bytes, zeros before it (0x80 makes a byte zero): a
-// whole number's digits at the end of the 16; a decimal's whole digits up to byte 12 and its
-// first places after the '.' from there, zeros for the places it lacks (ten-thousandths). By
-// the count of whole digits (0 is never used), and for a decimal also by its places.
+// whole number's digits at the end of the first 8, so that it is the first of the two numbers of
+// eight digits; a decimal's whole digits up to byte 12 and its first places after the '.' from
+// there, zeros for the places it lacks (ten-thousandths). By the count of whole digits (0 is never
+// used), and for a decimal also by its places.
 constexpr std::size_t kMostPlainDigits = 8;
 using CCellShuffle = std::array<std::uint8_t, kCellVector>;
 alignas(kCellVector) constexpr auto kWholeShuffles = [] {
     std::array<CCellShuffle, kMostPlainDigits + 1> shuffles{};
     for (std::size_t whole = 0; whole <= kMostPlainDigits; ++whole)
         for (std::size_t i = 0; i < kCellVector; ++i)
-            shuffles[whole][i] = i >= kCellVector - whole ? static_cast<std::uint8_t>(i - (kCellVector - whole)) : 0x80;
+            shuffles[whole][i] = i < kMostPlainDigits && i >= kMostPlainDigits - whole
+                                     ? static_cast<std::uint8_t>(i - (kMostPlainDigits - whole))
+                                     : 0x80;
     return shuffles;
 }();
 constexpr std::size_t kFirstPlace = kCellVector - kScaleDigits;
@@ -425,41 +429,46 @@ alignas(kCellVector) constexpr auto kDecimalShuffles = [] {
 // mostly numbers, takes about a fifth less work.
 namespace with_sse41 {
 
-// The 16-digit number the shuffle makes of a cell's bytes, as two numbers of eight digits: the
-// first eight in the low half, the last eight in the high half.
-[[gnu::always_inline]] inline std::uint64_t EightDigitHalves(__m128i bytes, const CCellShuffle& shuffle)
+// The 16-digit number the shuffle makes of a cell's bytes, as two numbers of eight digits in the
+// register's first two 32-bit lanes: the first eight in the first lane, the last eight in the
+// second.
+[[gnu::always_inline]] inline __m128i EightDigitLanes(__m128i bytes, const CCellShuffle& shuffle)
 {
     const __m128i digits = _mm_shuffle_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
                                             _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.data())));
-    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));     // 10 × first + second
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001'0064));    // 100 × first pair + second
-    const __m128i packed = _mm_packus_epi32(fours, fours);                       // each four fits 16 bits
-    const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(0x0001'2710));  // 10,000 × first four + second
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));   // 10 × first + second
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001'0064));  // 100 × first pair + second
+    const __m128i packed = _mm_packus_epi32(fours, fours);                     // each four fits 16 bits
+    return _mm_madd_epi16(packed, _mm_set1_epi32(0x0001'2710));                // 10,000 × first four + second
 }
 
 template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* cell)
 {
     static_assert(std::numeric_limits<Int>::max() >= 99'999'999);
     const __m128i bytes = LoadCell(cell);
-    const std::size_t digits = PlainDigitCount(cell, DigitMask(bytes));
+    const std::size_t digits = PlainDigitCount(DigitMask(bytes));
     if (digits == 0) [[unlikely]]
         return ClampedIntegerInFull<Int>(cell);
-    return static_cast<Int>(EightDigitHalves(bytes, kWholeShuffles[digits]) >> 32);
+    // The number is the first lane, straight from the register.
+    return static_cast<Int>(
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(EightDigitLanes(bytes, kWholeShuffles[digits]))));
 }
 
 [[gnu::always_inline]] inline std::int64_t ReadDecimal(const char* cell)
 {
     const __m128i bytes = LoadCell(cell);
     const unsigned digitMask = DigitMask(bytes);
-    const std::size_t whole = PlainDigitCount(cell, digitMask);
+    const std::size_t whole = PlainDigitCount(digitMask);
     if (whole == 0) [[unlikely]]
         return ReadScaledDecimalInFull(cell);
-    // The places lie inside the mask: at most 8 whole digits, the '.' and 4 places.
-    const std::size_t places =
-        cell[whole] == '.' ? std::min(static_cast<std::size_t>(std::countr_one(digitMask >> (whole + 1))), kScaleDigits)
-                           : 0;
-    const std::uint64_t halves = EightDigitHalves(bytes, kDecimalShuffles[whole * (kScaleDigits + 1) + places]);
+    // The places lie inside the mask: at most 8 whole digits, the '.' and 4 places. Their count is
+    // that of the digits after the '.', up to the fourth, found without a branch: the fifth bit
+    // stands for a non-digit after the fourth.
+    static_assert(kScaleDigits == 4);
+    const auto run = static_cast<std::size_t>(std::countr_zero((~(digitMask >> (whole + 1)) & 0xFU) | 0x10U));
+    const std::size_t places = cell[whole] == '.' ? run : 0;
+    const auto halves = static_cast<std::uint64_t>(
+        _mm_cvtsi128_si64(EightDigitLanes(bytes, kDecimalShuffles[whole * (kScaleDigits + 1) + places])));
     return static_cast<std::int64_t>((halves & 0xFFFF'FFFF) * kPowersOfTen[8] + (halves >> 32));
 }
 
