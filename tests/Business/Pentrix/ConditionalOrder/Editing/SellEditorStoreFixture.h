@@ -44,7 +44,11 @@ protected:
     void TearDown() override
     {
         list.DestroyWindow();
+        // The process's store is left as the next test finds it: empty, with no view and none
+        // of this test's calendar and clock, which go with the test.
         store.Clear();
+        store.SetDataManager(nullptr, nullptr);
+        store.SetView({});
         SellEditorFixture::TearDown();
     }
     int RunEditor(int mode, const std::function<void(CDlgSellPolicy&)>& script)
