@@ -2,7 +2,9 @@
 // seven conditions (five entries in each fall-back table, two in the others, as many as the
 // server gives back) assembled and merged back into an order, beside copying the same records
 // (the same bytes in as many new buffers) in the same run. A server group is rebuilt this way
-// at every refresh.
+// at every refresh. Run one after the other, the two can meet the machine at different speeds
+// (a virtual machine's moved their ratio by up to 2x from run to run), so they are also taken
+// in turns in one benchmark, a block of each in every iteration, and its ratio is the table's.
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
@@ -15,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -99,8 +103,69 @@ void BM_CopySellRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The clocks a block is read by: the wall's and the thread's processor time, in seconds.
+struct SClocks {
+    double wall = 0;
+    double processor = 0;
+    static SClocks Now()
+    {
+        timespec cpu{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+                static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9};
+    }
+};
+
+// The round trip and its baseline in turns: each iteration times a block of round trips, then a
+// block of copies, so a change of the machine's speed during the run moves both sides alike.
+// The iteration's time is the round trips'; the counters give both sides and their ratios.
+void BM_SellRoundTripBesideCopy(benchmark::State& state)
+{
+    constexpr int kBlock = 64;
+    const STradeSignalItem order = SevenConditionOrder();
+    const CStubPolicyGroupMaker maker;
+    CTradePolicyGroupMaker::Records records;
+    STradeSignalItem parsed;
+    std::string error;
+    CTradePolicyGroupMaker::Records built;
+    (void)maker.BuildSellPolicies(order, built, error);
+    std::size_t bytes = 0;
+    SClocks trip;
+    SClocks copy;
+    for (auto _ : state) {
+        const SClocks start = SClocks::Now();
+        for (int i = 0; i < kBlock; ++i) {
+            bytes = RoundTrip(maker, order, records, parsed, error);
+            benchmark::DoNotOptimize(parsed.Bytes().data());
+        }
+        const SClocks between = SClocks::Now();
+        for (int i = 0; i < kBlock; ++i) {
+            CTradePolicyGroupMaker::Records copied = built;
+            benchmark::DoNotOptimize(copied.data());
+        }
+        const SClocks end = SClocks::Now();
+        trip.wall += between.wall - start.wall;
+        trip.processor += between.processor - start.processor;
+        copy.wall += end.wall - between.wall;
+        copy.processor += end.processor - between.processor;
+        state.SetIterationTime((between.wall - start.wall) / kBlock);
+        if (bytes == 0)
+            break;
+    }
+    if (bytes == 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const double trips = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["round_trip_us"] = trip.wall / trips * 1e6;
+    state.counters["copy_us"] = copy.wall / trips * 1e6;
+    state.counters["ratio"] = trip.wall / copy.wall;
+    state.counters["processor_ratio"] = trip.processor / copy.processor;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SellRoundTripBesideCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SellRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopySellRecords)->Unit(benchmark::kMicrosecond);
 
@@ -116,6 +181,7 @@ int main(int argc, char** argv)
                                                measured, measured / baseline);
                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The ratio taken in turns is printed by the table (scripts/bench-table.sh) from its counters.
     benchmark::Shutdown();
     return 0;
 }

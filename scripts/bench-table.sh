@@ -96,10 +96,12 @@ row one-key-dialog bench_one_key_submit 'BM_OneKeyDialogShown' \
   'time{BM_OneKeyDialogShown/iterations:20/real_time}' '-'
 row transfer bench_client_link 'BM_DealTransfer|BM_DealCopy' \
   'ratio{BM_DealTransfer/process_time/real_time|BM_DealTransfer/real_time;BM_DealCopy/process_time/real_time|BM_DealCopy/real_time}+cpuratio{BM_DealTransfer/process_time/real_time;BM_DealCopy/process_time/real_time}' '<=8'
-# Both sides are one thread that never waits: their processor times follow as a second figure,
-# which time the thread spends preempted on a loaded machine does not move.
+# The round trip and its copy taken in turns in one benchmark (BM_SellRoundTripBesideCopy), so a
+# change of the machine's speed during the run moves both alike; both sides are one thread that
+# never waits, and their processor times follow as a second figure. The two benchmarks run one
+# after the other follow as a third (an older build has only those).
 row sell-round-trip bench_sell_round_trip '.' \
-  'ratio{BM_SellRoundTrip;BM_CopySellRecords}+cpuratio{BM_SellRoundTrip;BM_CopySellRecords}' '<=10'
+  'counter{BM_SellRoundTripBesideCopy/manual_time;ratio}+counter{BM_SellRoundTripBesideCopy/manual_time;processor_ratio}+alsoratio{BM_SellRoundTrip;BM_CopySellRecords}' '<=10'
 row batch-order bench_batch_order '.' \
   'ratio{BM_BatchOfSixty/min_time:2.000/manual_time;BM_BareSends/min_time:2.000/manual_time}+time{BM_BareSends/min_time:2.000/manual_time}' '-'
 row grid-sort bench_group_grid_sort '.' 'ratio{BM_SortSellGrid;BM_StdSortPrecomputedKeys}' '<=3'
