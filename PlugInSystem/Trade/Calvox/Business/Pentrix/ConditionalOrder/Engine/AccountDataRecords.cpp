@@ -356,7 +356,10 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
     const char* full = row.At(context.columns.fullName);
     const char* shortName = row.At(context.columns.shortName);
     const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
-    context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
+    // The code and market count only with a suffix: without one they are not looked up.
+    const bool withSuffix = context.names.WithSuffix();
+    context.names.Put(field, name, withSuffix ? row.At(context.columns.code) : nullptr,
+                      withSuffix ? row.At(context.columns.market) : nullptr);
 }
 
 // The row writer is compiled twice (AccountDataRows.inc), each time with its own way of reading
