@@ -26,4 +26,12 @@ static_assert(std::endian::native == std::endian::little, "byte i of a field is 
     return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }
 
+// The bits of a word's bytes before the first zero byte that marks (Marks, perhaps masked) mark,
+// and the low seven of that zero byte's own; every bit when marks is zero. A word masked by it
+// keeps its bytes up to its first zero byte and has zeros from there on.
+[[nodiscard]] constexpr std::uint64_t BitsBefore(std::uint64_t marks) noexcept
+{
+    return (marks & (0 - marks)) - 1;
+}
+
 }  // namespace zero_byte

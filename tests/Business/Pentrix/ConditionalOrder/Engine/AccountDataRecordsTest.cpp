@@ -121,6 +121,8 @@ const ScaledCase kScaledCases[] = {
     ScaledCase{"digitsAfterABlank", "5 1234", 50000},
     ScaledCase{"digitsAfterText", "5x1234", 50000},
     ScaledCase{"secondDot", "1.2.3", 12000},
+    ScaledCase{"dotAfterTwoPlaces", "12.34.5", 123400},
+    ScaledCase{"twoDots", "5..1", 50000},
     ScaledCase{"decimalsStopAtChinese", "1.25中", 12500},
     ScaledCase{"threeWholeThreePlaces", "123.456", 1234560},
     ScaledCase{"fourWholeOnePlace", "1234.5", 12345000},

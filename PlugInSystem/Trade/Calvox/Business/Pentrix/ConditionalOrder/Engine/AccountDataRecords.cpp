@@ -356,7 +356,10 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
     const char* full = row.At(context.columns.fullName);
     const char* shortName = row.At(context.columns.shortName);
     const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
-    context.names.Put(field, name, row.At(context.columns.code), row.At(context.columns.market));
+    // The code and market count only with a suffix: without one they are not looked up.
+    const bool withSuffix = context.names.WithSuffix();
+    context.names.Put(field, name, withSuffix ? row.At(context.columns.code) : nullptr,
+                      withSuffix ? row.At(context.columns.market) : nullptr);
 }
 
 // The row writer is compiled twice (AccountDataRows.inc), each time with its own way of reading
@@ -408,11 +411,16 @@ alignas(kCellVector) constexpr auto kWholeShuffles = [] {
     return shuffles;
 }();
 constexpr std::size_t kFirstPlace = kCellVector - kScaleDigits;
+// A decimal's shuffle by its whole digits and by where its run of digits ends once a '.' right
+// after them counts as a digit (ReadDecimal): at the whole digits without a '.', else past the
+// '.' and the places, of which the first four are read.
+constexpr std::size_t kDecimalEnds = kCellVector + 1;
 alignas(kCellVector) constexpr auto kDecimalShuffles = [] {
-    std::array<CCellShuffle, (kMostPlainDigits + 1) * (kScaleDigits + 1)> shuffles{};
+    std::array<CCellShuffle, (kMostPlainDigits + 1) * kDecimalEnds> shuffles{};
     for (std::size_t whole = 0; whole <= kMostPlainDigits; ++whole)
-        for (std::size_t places = 0; places <= kScaleDigits; ++places) {
-            CCellShuffle& shuffle = shuffles[whole * (kScaleDigits + 1) + places];
+        for (std::size_t end = 0; end < kDecimalEnds; ++end) {
+            const std::size_t places = end > whole ? std::min(end - whole - 1, kScaleDigits) : 0;
+            CCellShuffle& shuffle = shuffles[whole * kDecimalEnds + end];
             for (std::size_t i = 0; i < kFirstPlace; ++i)
                 shuffle[i] = i >= kFirstPlace - whole ? static_cast<std::uint8_t>(i - (kFirstPlace - whole)) : 0x80;
             for (std::size_t place = 0; place < kScaleDigits; ++place)  // after the whole digits and the '.'
@@ -442,12 +450,24 @@ namespace with_sse41 {
     return _mm_madd_epi16(packed, _mm_set1_epi32(0x0001'2710));                // 10,000 × first four + second
 }
 
+// How many decimal digits a cell starts with, from the bits of its digit bytes, and whether the
+// shuffles read them (1 to 8, PlainDigitCount's cells): one compare, where PlainDigitCount's 0
+// for every other cell left its callers a second test.
+[[gnu::always_inline]] inline unsigned LeadingDigits(unsigned digitMask)
+{
+    return static_cast<unsigned>(std::countr_one(digitMask));
+}
+[[gnu::always_inline]] inline bool IsPlainCount(unsigned digits)
+{
+    return digits - 1 < kMostPlainDigits;
+}
+
 template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* cell)
 {
     static_assert(std::numeric_limits<Int>::max() >= 99'999'999);
     const __m128i bytes = LoadCell(cell);
-    const std::size_t digits = PlainDigitCount(DigitMask(bytes));
-    if (digits == 0) [[unlikely]]
+    const unsigned digits = LeadingDigits(DigitMask(bytes));
+    if (!IsPlainCount(digits)) [[unlikely]]
         return ClampedIntegerInFull<Int>(cell);
     // The number is the first lane, straight from the register.
     return static_cast<Int>(
@@ -458,17 +478,17 @@ template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* 
 {
     const __m128i bytes = LoadCell(cell);
     const unsigned digitMask = DigitMask(bytes);
-    const std::size_t whole = PlainDigitCount(digitMask);
-    if (whole == 0) [[unlikely]]
+    const unsigned whole = LeadingDigits(digitMask);
+    if (!IsPlainCount(whole)) [[unlikely]]
         return ReadScaledDecimalInFull(cell);
-    // The places lie inside the mask: at most 8 whole digits, the '.' and 4 places. Their count is
-    // that of the digits after the '.', up to the fourth, found without a branch: the fifth bit
-    // stands for a non-digit after the fourth.
-    static_assert(kScaleDigits == 4);
-    const auto run = static_cast<std::size_t>(std::countr_zero((~(digitMask >> (whole + 1)) & 0xFU) | 0x10U));
-    const std::size_t places = cell[whole] == '.' ? run : 0;
+    // The places lie inside the mask: at most 8 whole digits, the '.' and 4 places. Of the bytes up
+    // to the first that is not a digit, digitMask + 1 has only that byte's bit, and past it only
+    // digits' bits: the one '.' it keeps is one right after the whole digits, through which the
+    // run of digits then goes on into the places (none in "5.x1", one in "1.2.3").
+    const auto dots = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+    const auto end = static_cast<std::size_t>(std::countr_one(digitMask | (dots & (digitMask + 1))));
     const auto halves = static_cast<std::uint64_t>(
-        _mm_cvtsi128_si64(EightDigitLanes(bytes, kDecimalShuffles[whole * (kScaleDigits + 1) + places])));
+        _mm_cvtsi128_si64(EightDigitLanes(bytes, kDecimalShuffles[whole * kDecimalEnds + end])));
     return static_cast<std::int64_t>((halves & 0xFFFF'FFFF) * kPowersOfTen[8] + (halves >> 32));
 }
 

@@ -221,18 +221,18 @@ STradeOrderId ReadOrderId(const STradeDealItem& item, std::string& storage)
     std::memcpy(&high, field + 3, sizeof high);
     if (((low | high) & zero_byte::kHighBits) != 0)
         return {ConvertedOrderId(field, storage), std::nullopt};
-    std::size_t length = kDealOrderIdSize;
-    if (const std::uint64_t zeros = zero_byte::Marks(low); zeros != 0)
-        length = zero_byte::BytesBefore(zeros);
-    else if (const std::uint64_t later = zero_byte::Marks(high); later != 0)
-        length = 3 + zero_byte::BytesBefore(later);
+    // Bytes 8 to 10, with five zero bytes above them: their marks are never zero. The id's words
+    // are its bytes up to the first zero, found without a branch on its length.
+    const std::uint64_t tail = high >> 40;
+    const std::uint64_t lowMarks = zero_byte::Marks(low);
+    const std::uint64_t tailMarks = zero_byte::Marks(tail);
+    const std::size_t length = lowMarks != 0 ? zero_byte::BytesBefore(lowMarks) : 8 + zero_byte::BytesBefore(tailMarks);
     const std::string_view text(reinterpret_cast<const char*>(field), length);
     if (length == 0)
         return {text, std::nullopt};
     SShortId id;
-    id.low = length >= 8 ? low : low & ((std::uint64_t{1} << (8 * length)) - 1);
-    if (length > 8)  // bytes 8 to 10 are the top three of high
-        id.high = static_cast<std::uint32_t>(high >> 40) & ((std::uint32_t{1} << (8 * (length - 8))) - 1);
+    id.low = low & zero_byte::BitsBefore(lowMarks);
+    id.high = lowMarks != 0 ? 0 : static_cast<std::uint32_t>(tail & zero_byte::BitsBefore(tailMarks));
     return {text, id};
 }
 

@@ -45,6 +45,9 @@ class CNameCache {
 public:
     explicit CNameCache(const StockNameSuffix& suffix) : m_suffix(suffix), m_withSuffix(static_cast<bool>(suffix)) {}
 
+    // Whether a name takes the suffix of the counter's code table, which depends on the code and market.
+    [[nodiscard]] bool WithSuffix() const { return m_withSuffix; }
+
     // Into a name field (kNameWidth bytes and a terminator) that is still all zeros. The code and
     // market are read only with a suffix; null cells are empty texts. A row of the previous row's
     // run whose texts are short (nearly every one) is told by one 16-byte compare of each, here
