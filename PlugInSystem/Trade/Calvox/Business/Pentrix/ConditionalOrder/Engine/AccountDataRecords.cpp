@@ -413,12 +413,13 @@ alignas(kCellVector) constexpr auto kWholeShuffles = [] {
 constexpr std::size_t kFirstPlace = kCellVector - kScaleDigits;
 // A decimal's shuffle by its whole digits and by where its run of digits ends once a '.' right
 // after them counts as a digit (ReadDecimal): at the whole digits without a '.', else past the
-// '.' and the places, of which the first four are read.
-constexpr std::size_t kDecimalEnds = kCellVector + 1;
+// '.' and the places, of which the first four are read. An end is 0 to 16; the ends of a count
+// take 32 places, so that the place is found by shifts and an add.
+constexpr std::size_t kDecimalEnds = 2 * kCellVector;
 alignas(kCellVector) constexpr auto kDecimalShuffles = [] {
     std::array<CCellShuffle, (kMostPlainDigits + 1) * kDecimalEnds> shuffles{};
     for (std::size_t whole = 0; whole <= kMostPlainDigits; ++whole)
-        for (std::size_t end = 0; end < kDecimalEnds; ++end) {
+        for (std::size_t end = 0; end <= kCellVector; ++end) {
             const std::size_t places = end > whole ? std::min(end - whole - 1, kScaleDigits) : 0;
             CCellShuffle& shuffle = shuffles[whole * kDecimalEnds + end];
             for (std::size_t i = 0; i < kFirstPlace; ++i)
