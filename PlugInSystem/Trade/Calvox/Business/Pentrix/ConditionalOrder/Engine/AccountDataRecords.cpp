@@ -488,8 +488,13 @@ template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* 
     // run of digits then goes on into the places (none in "5.x1", one in "1.2.3").
     const auto dots = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
     const auto end = static_cast<std::size_t>(std::countr_one(digitMask | (dots & (digitMask + 1))));
-    const auto halves = static_cast<std::uint64_t>(
-        _mm_cvtsi128_si64(EightDigitLanes(bytes, kDecimalShuffles[whole * kDecimalEnds + end])));
+    const __m128i lanes = EightDigitLanes(bytes, kDecimalShuffles[whole * kDecimalEnds + end]);
+    // Up to four whole digits and the four places are the last eight digits (a price, and most
+    // amounts): the second lane alone, with no multiply. A column's cells nearly always take the
+    // same side of this branch.
+    if (whole <= kMostPlainDigits - kScaleDigits)
+        return static_cast<std::uint32_t>(_mm_extract_epi32(lanes, 1));
+    const auto halves = static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes));
     return static_cast<std::int64_t>((halves & 0xFFFF'FFFF) * kPowersOfTen[8] + (halves >> 32));
 }
 
