@@ -413,12 +413,13 @@ alignas(kCellVector) constexpr auto kWholeShuffles = [] {
 constexpr std::size_t kFirstPlace = kCellVector - kScaleDigits;
 // A decimal's shuffle by its whole digits and by where its run of digits ends once a '.' right
 // after them counts as a digit (ReadDecimal): at the whole digits without a '.', else past the
-// '.' and the places, of which the first four are read.
-constexpr std::size_t kDecimalEnds = kCellVector + 1;
+// '.' and the places, of which the first four are read. An end is 0 to 16; the ends of a count
+// take 32 places, so that the place is found by shifts and an add.
+constexpr std::size_t kDecimalEnds = 2 * kCellVector;
 alignas(kCellVector) constexpr auto kDecimalShuffles = [] {
     std::array<CCellShuffle, (kMostPlainDigits + 1) * kDecimalEnds> shuffles{};
     for (std::size_t whole = 0; whole <= kMostPlainDigits; ++whole)
-        for (std::size_t end = 0; end < kDecimalEnds; ++end) {
+        for (std::size_t end = 0; end <= kCellVector; ++end) {
             const std::size_t places = end > whole ? std::min(end - whole - 1, kScaleDigits) : 0;
             CCellShuffle& shuffle = shuffles[whole * kDecimalEnds + end];
             for (std::size_t i = 0; i < kFirstPlace; ++i)
@@ -487,8 +488,13 @@ template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* 
     // run of digits then goes on into the places (none in "5.x1", one in "1.2.3").
     const auto dots = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
     const auto end = static_cast<std::size_t>(std::countr_one(digitMask | (dots & (digitMask + 1))));
-    const auto halves = static_cast<std::uint64_t>(
-        _mm_cvtsi128_si64(EightDigitLanes(bytes, kDecimalShuffles[whole * kDecimalEnds + end])));
+    const __m128i lanes = EightDigitLanes(bytes, kDecimalShuffles[whole * kDecimalEnds + end]);
+    // Up to four whole digits and the four places are the last eight digits (a price, and most
+    // amounts): the second lane alone, with no multiply. A column's cells nearly always take the
+    // same side of this branch.
+    if (whole <= kMostPlainDigits - kScaleDigits)
+        return static_cast<std::uint32_t>(_mm_extract_epi32(lanes, 1));
+    const auto halves = static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes));
     return static_cast<std::int64_t>((halves & 0xFFFF'FFFF) * kPowersOfTen[8] + (halves >> 32));
 }
 
