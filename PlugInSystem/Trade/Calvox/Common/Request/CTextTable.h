@@ -60,6 +60,41 @@ public:
         const std::uint32_t* m_cells = nullptr;
         unsigned m_columnCount = 0;  // 0 for a row out of range: every cell is then null
     };
+    // Rows one after another from one in range, for a reader that walks a range of rows it
+    // checked once: each row's cells as Row gives them, without its checks, the next row by two
+    // adds.
+    class CRowWalk {
+    public:
+        [[nodiscard]] CRow Row() const noexcept
+        {
+            CRow cells;
+            cells.m_text = *m_text;
+            cells.m_cells = m_cells;
+            cells.m_columnCount = m_columnCount;
+            return cells;
+        }
+        void Next() noexcept
+        {
+            ++m_text;
+            m_cells += m_columnCount;
+        }
+
+    private:
+        friend class CTextTable;
+        const char* const* m_text = nullptr;
+        const std::uint32_t* m_cells = nullptr;
+        unsigned m_columnCount = 0;
+    };
+    // The walk from a row in range (0 <= row < GetRowCount()); it is not checked. The walk stays
+    // in range while the caller keeps below GetRowCount().
+    [[nodiscard]] CRowWalk RowsFrom(int row) const noexcept
+    {
+        CRowWalk walk;
+        walk.m_text = m_rowText.data() + row;
+        walk.m_cells = m_cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount);
+        walk.m_columnCount = static_cast<unsigned>(m_columnCount);
+        return walk;
+    }
     [[nodiscard]] CRow Row(int row) const noexcept
     {
         CRow cells;
