@@ -24,6 +24,7 @@
 #include "Platform/Presenter.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CDialog.h"
+#include "ThreadClock.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -35,7 +36,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -50,13 +50,6 @@ CEnvironment& Environment()
     if (!g_environment)
         g_environment = std::make_unique<CEnvironment>([](peers::trading::STradingServerPeerOptions&) {});
     return *g_environment;
-}
-
-double ThreadSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Confirms every dialog and answers every box at once, counting the boxes.

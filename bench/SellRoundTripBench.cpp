@@ -12,6 +12,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SellOrderMethodField.h"
 
 #include "BaselineReporter.h"
+#include "ThreadClock.h"
 #include "support/StockSellOrder.h"
 #include "support/StubPolicyGroupMaker.h"
 
@@ -19,7 +20,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -109,10 +109,8 @@ struct SClocks {
     double processor = 0;
     static SClocks Now()
     {
-        timespec cpu{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
         return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
-                static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9};
+                ThreadSeconds()};
     }
 };
 

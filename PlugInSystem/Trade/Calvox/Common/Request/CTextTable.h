@@ -97,13 +97,9 @@ public:
     }
     [[nodiscard]] CRow Row(int row) const noexcept
     {
-        CRow cells;
-        if (row >= 0 && row < m_rowCount && !m_cells.empty()) {
-            cells.m_text = m_rowText[static_cast<std::size_t>(row)];
-            cells.m_cells = m_cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount);
-            cells.m_columnCount = static_cast<unsigned>(m_columnCount);
-        }
-        return cells;
+        if (row < 0 || row >= m_rowCount || m_cells.empty())
+            return {};
+        return RowsFrom(row).Row();
     }
 
     [[nodiscard]] int GetColumnCount() const noexcept { return m_columnCount; }

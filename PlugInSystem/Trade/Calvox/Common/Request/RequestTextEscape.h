@@ -7,42 +7,50 @@
 #include <string>
 #include <string_view>
 
+namespace request_text_escape {
+
+// Each escape: the letter after '#' and the character it stands for.
+struct SEscape {
+    char letter;
+    char character;
+};
+inline constexpr SEscape kEscapes[] = {{'#', '#'},  {'A', '&'},  {'C', ','}, {'E', '='},
+                                       {'N', '\n'}, {'R', '\r'}, {'S', ';'}};
+
+// A table over every byte, filled from the escapes: from their letters (kByLetter) or their
+// characters, with empty as what a byte without an escape gives.
+struct STable {
+    signed char values[256];
+};
+template <bool kByLetter> constexpr STable MakeTable(signed char empty)
+{
+    STable table{};
+    for (signed char& value : table.values)
+        value = empty;
+    for (const SEscape& escape : kEscapes) {
+        const char key = kByLetter ? escape.letter : escape.character;
+        table.values[static_cast<unsigned char>(key)] =
+            static_cast<signed char>(kByLetter ? escape.character : escape.letter);
+    }
+    return table;
+}
+
+}  // namespace request_text_escape
+
 // The character that '#' followed by letter stands for, or -1 when that pair is no escape. One
 // load from a table, with no branch that depends on the letter: the answer parser looks up an
 // escape in the middle of its loop.
 [[nodiscard]] inline int UnescapedChar(char letter) noexcept
 {
-    static constexpr auto kUnescaped = [] {
-        struct STable {
-            signed char chars[256];
-        } table{};
-        for (signed char& c : table.chars)
-            c = -1;
-        table.chars[static_cast<unsigned char>('#')] = '#';
-        table.chars[static_cast<unsigned char>('A')] = '&';
-        table.chars[static_cast<unsigned char>('C')] = ',';
-        table.chars[static_cast<unsigned char>('E')] = '=';
-        table.chars[static_cast<unsigned char>('N')] = '\n';
-        table.chars[static_cast<unsigned char>('R')] = '\r';
-        table.chars[static_cast<unsigned char>('S')] = ';';
-        return table;
-    }();
-    return kUnescaped.chars[static_cast<unsigned char>(letter)];
+    static constexpr request_text_escape::STable kUnescaped = request_text_escape::MakeTable<true>(-1);
+    return kUnescaped.values[static_cast<unsigned char>(letter)];
 }
 
 // The escape letter of a character, or 0 when the character stands for itself.
 [[nodiscard]] inline char EscapeLetter(char c) noexcept
 {
-    switch (c) {
-    case '\n': return 'N';
-    case '\r': return 'R';
-    case '#': return '#';
-    case '&': return 'A';
-    case ',': return 'C';
-    case ';': return 'S';
-    case '=': return 'E';
-    default: return 0;
-    }
+    static constexpr request_text_escape::STable kLetters = request_text_escape::MakeTable<false>(0);
+    return static_cast<char>(kLetters.values[static_cast<unsigned char>(c)]);
 }
 
 // Appends text with every special character replaced by its escape, to a string of any
