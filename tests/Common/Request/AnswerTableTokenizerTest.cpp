@@ -110,31 +110,95 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Tokenizer, AnswerTableTokenizerPaths, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "widest" : "sixteenBytes"); });
 
+// The tokenizer's result for text, checked against the plain reading; true when it parsed.
+bool AgreesWithPlainReading(const std::string& text, const std::string& what)
+{
+    const Reference expected = ReadPlainly(text);
+    SAnswerTableTokens tokens;
+    std::string error;
+    const bool ok = TokenizeAnswerTable(text, tokens, &error);
+    EXPECT_EQ(ok, expected.ok) << what;
+    if (ok != expected.ok)
+        return false;
+    if (!ok) {
+        EXPECT_EQ(error, expected.error) << what;
+        return false;
+    }
+    EXPECT_EQ(tokens.rows, expected.rows) << what;
+    EXPECT_EQ(tokens.columns, expected.columns) << what;
+    EXPECT_EQ(tokens.cells.size(), expected.cells.size()) << what;
+    if (tokens.cells.size() != expected.cells.size())
+        return false;
+    for (std::size_t i = 0; i < expected.cells.size(); ++i) {
+        EXPECT_LT(tokens.cells[i], tokens.block.Size()) << what;
+        if (tokens.cells[i] >= tokens.block.Size() ||
+            std::string(tokens.block.Data() + tokens.cells[i]) != expected.cells[i]) {
+            ADD_FAILURE() << what << ": cell " << i << " differs";
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST_P(AnswerTableTokenizerPaths, AgreesWithPlainReadingOnRandomTexts)
 {
     std::mt19937 random(20240607);
     int parsed = 0;
     for (int round = 0; round < 20000; ++round) {
         const std::string text = RandomText(random);
-        const Reference expected = ReadPlainly(text);
-        SAnswerTableTokens tokens;
-        std::string error;
-        const bool ok = TokenizeAnswerTable(text, tokens, &error);
-        ASSERT_EQ(ok, expected.ok) << round;
-        if (!ok) {
-            ASSERT_EQ(error, expected.error) << round;
-            continue;
-        }
-        ++parsed;
-        ASSERT_EQ(tokens.rows, expected.rows) << round;
-        ASSERT_EQ(tokens.columns, expected.columns) << round;
-        ASSERT_EQ(tokens.cells.size(), expected.cells.size()) << round;
-        for (std::size_t i = 0; i < expected.cells.size(); ++i) {
-            ASSERT_LT(tokens.cells[i], tokens.block.Size()) << round;
-            ASSERT_EQ(std::string(tokens.block.Data() + tokens.cells[i]), expected.cells[i]) << round << " cell " << i;
-        }
+        parsed += AgreesWithPlainReading(text, "round " + std::to_string(round)) ? 1 : 0;
+        if (HasFailure())
+            return;
     }
     EXPECT_GT(parsed, 5000);  // the random texts must reach the copy pass often
+}
+
+// Texts longer than the random ones: the copy walks the text once and must still report a row
+// fault before a fault of its own that comes earlier, stop at a NUL deep in the text, and grow
+// the grid when fields are shorter than it was sized for.
+TEST_P(AnswerTableTokenizerPaths, LongTextsAgreeWithPlainReading)
+{
+    std::string rows;  // 2,000 rows of 4 fields, escapes and GBK among them
+    for (int r = 0; r < 2000; ++r)
+        rows += std::to_string(r) + ",\xD6\xD0#C" + std::to_string(r % 7) + ",x#Sy,;";
+    const std::string titles = "a,b,c,d;";
+    std::string emptyFields = "t1,t2,t3,t4,t5,t6,t7,t8;";  // fields of one byte: the grid grows
+    for (int r = 0; r < 20000; ++r)
+        emptyFields += ",,,,,,,;";
+    std::string nulInRow = titles + rows;
+    nulInRow[nulInRow.size() / 2 + 3] = '\0';
+    std::string nulAfterRow = titles + rows;
+    nulAfterRow.insert(nulAfterRow.find(';', nulAfterRow.size() / 2) + 1, std::string(1, '\0') + "1,2;");
+    struct SCase {
+        const char* what;
+        std::string text;
+        bool ok;
+        const char* error;
+    };
+    const SCase cases[] = {
+        {"plain", titles + rows, true, ""},
+        {"empty fields", emptyFields, true, ""},
+        {"empty fields, one row short at the end", emptyFields + ",,,;", false, kErrorColumnCountDiffers},
+        {"a short row, then a long one", titles + rows + "1,2,3;" + rows + "1,2,3,4,5;" + rows, false,
+         kErrorColumnCountDiffers},
+        {"bad escape, then a short row", titles + "1,#Q,3,4;" + rows + "1,2;" + rows, false, kErrorColumnCountDiffers},
+        {"bad escape, then a long row", titles + rows + "#Q,2,3,4;" + rows + "1,2,3,4,5;", false,
+         kErrorColumnCountDiffers},
+        {"empty title, then no final ';'", "a,,c,d;" + rows + "1,2", false, kErrorMissingRowEnd},
+        {"bad escape, then no final ';'", titles + rows + "1#,2,3,4;" + rows + "1,2,3,4", false, kErrorMissingRowEnd},
+        {"bad escape only", titles + rows + "1,2,3,4#;" + rows, false, kErrorBadEscape},
+        {"NUL inside a row", nulInRow, false, kErrorMissingRowEnd},
+        {"NUL after a row", nulAfterRow, true, ""},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(AgreesWithPlainReading(c.text, c.what), c.ok) << c.what;
+        if (!c.ok) {
+            SAnswerTableTokens tokens;
+            std::string error;
+            EXPECT_FALSE(TokenizeAnswerTable(c.text, tokens, &error));
+            EXPECT_EQ(error, c.error) << c.what;
+        }
+    }
 }
 
 // Fields longer than the wide loops' step; a block that must grow for the decoded cells.

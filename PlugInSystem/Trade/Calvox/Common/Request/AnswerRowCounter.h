@@ -1,9 +1,10 @@
 #pragma once
 
 // The counting pass of the answer-table parser: rows, columns and bytes of 0x80 and above of a
-// table text, and whether every row has as many fields as the first. Escapes need no attention
-// here: an escaped value holds no raw ',' or ';', and a '#' directly before one is a bad escape
-// that the copy pass reports.
+// table text, and whether every row has as many fields as the first. The parser copies the text
+// in one pass and runs this only when the copy stops at a fault, as a row fault anywhere in the
+// text is reported before the copy's own. Escapes need no attention here: an escaped value holds
+// no raw ',' or ';', and a '#' directly before one is a bad escape that the copy reports.
 #include <cstddef>
 #include <string_view>
 

@@ -61,10 +61,14 @@ struct SCountingMasks {
     std::uint64_t zero = 0;
 };
 
+// Separators are ',' and ';'. A NUL ends the text; nul is not 0 when the 64 bytes hold one
+// (its bits do not say where).
 struct SCopyMasks {
     std::uint64_t separators = 0;
+    std::uint64_t semicolons = 0;
     std::uint64_t hashes = 0;
     std::uint64_t high = 0;
+    std::uint32_t nul = 0;
 };
 
 #if defined(__SSE2__)
@@ -112,9 +116,10 @@ inline SCopyMasks CopyMasksSse2(const char* in, char* out) noexcept
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         v[i] = Load(in + 16 * i);
-        const __m128i separator =
-            _mm_or_si128(_mm_cmpeq_epi8(v[i], _mm_set1_epi8(',')), _mm_cmpeq_epi8(v[i], _mm_set1_epi8(';')));
+        const __m128i semicolon = _mm_cmpeq_epi8(v[i], _mm_set1_epi8(';'));
+        const __m128i separator = _mm_or_si128(_mm_cmpeq_epi8(v[i], _mm_set1_epi8(',')), semicolon);
         m.separators |= Bits(separator, 16 * i);
+        m.semicolons |= Bits(semicolon, 16 * i);
         hash[i] = _mm_cmpeq_epi8(v[i], _mm_set1_epi8('#'));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm_andnot_si128(separator, v[i]));
     }
@@ -129,6 +134,8 @@ inline SCopyMasks CopyMasksSse2(const char* in, char* out) noexcept
         for (int i = 0; i < 4; ++i)
             m.hashes |= Bits(hash[i], 16 * i);
     }
+    const __m128i smallest = _mm_min_epu8(_mm_min_epu8(v[0], v[1]), _mm_min_epu8(v[2], v[3]));
+    m.nul = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(smallest, _mm_setzero_si128())));
     return m;
 }
 #endif
@@ -157,16 +164,19 @@ CALVOX_AVX2_TARGET inline SCopyMasks CopyMasksAvx2(const char* in, char* out) no
 {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32));
-    const __m256i separatorA =
-        _mm256_or_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(a, _mm256_set1_epi8(';')));
-    const __m256i separatorB =
-        _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8(';')));
+    const __m256i semicolonA = _mm256_cmpeq_epi8(a, _mm256_set1_epi8(';'));
+    const __m256i semicolonB = _mm256_cmpeq_epi8(b, _mm256_set1_epi8(';'));
+    const __m256i separatorA = _mm256_or_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8(',')), semicolonA);
+    const __m256i separatorB = _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(',')), semicolonB);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_andnot_si256(separatorA, a));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_andnot_si256(separatorB, b));
     SCopyMasks m;
     m.separators = Bits2(separatorA, separatorB);
+    m.semicolons = Bits2(semicolonA, semicolonB);
     m.hashes = Bits2(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('#')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8('#')));
     m.high = Bits2(a, b);
+    m.nul = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())));
     return m;
 }
 

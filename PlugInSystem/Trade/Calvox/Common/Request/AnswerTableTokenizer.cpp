@@ -11,12 +11,12 @@
 #include <cstring>
 #include <new>
 
-// Answers of tens of thousands of rows arrive while the user waits, so both passes look at the
-// text 64 bytes at a time: the counting pass counts separators with bit masks, and the copy pass
-// copies 64 bytes as a whole up to the next escape, turning separators into terminators and
-// recording where each field starts. Cells are first copied as they stand (GBK); the ones with
-// bytes of 0x80 and above are then decoded to UTF-8 behind the copied text. Processors with
-// AVX2 take 32 bytes per instruction, others 16.
+// Answers of tens of thousands of rows arrive while the user waits, so the text is walked once,
+// 64 bytes at a time: each 64 bytes are copied as a whole up to the next escape, with
+// separators turned into terminators, and bit masks of the separators give where each field
+// starts and whether each row ends where the titles say. Cells are first copied as they stand
+// (GBK); the ones with bytes of 0x80 and above are then decoded to UTF-8 behind the copied text.
+// Processors with AVX2 take 32 bytes per instruction, others 16.
 
 namespace {
 
@@ -30,7 +30,7 @@ void SetError(std::string* error, const char* text)
 
 bool IsSpecial(char c) noexcept
 {
-    return c == ',' || c == ';' || c == '#';
+    return c == ',' || c == ';' || c == '#' || c == '\0';
 }
 
 bool UseAvx2() noexcept
@@ -42,62 +42,73 @@ bool UseAvx2() noexcept
 #endif
 }
 
-// The copy pass. The block first receives every field in text order, unescaped and ended by
+// The one pass. The block first receives every field in text order, unescaped and ended by
 // '\0', right behind each other, so cells[i + 1] - cells[i] - 1 is the length of field i; the
-// grid has one entry more than cells for the end, and a few more as room for the wide writes.
-// Fields with high bytes are listed, then decoded behind that text and their cells moved there.
+// grid has one entry more than cells for the end, and room for the wide writes behind it. The
+// titles give the width of a row; every ';' must then end the field that ends a row. Fields with
+// high bytes are listed, then decoded behind that text and their cells moved there. The text
+// ends at its first NUL, which the copy finds among the escapes.
 class CCellCopier {
 public:
-    CCellCopier(std::string_view text, const SAnswerCounts& counts, SAnswerTableTokens& tokens)
-        : m_s(text.data()), m_end(text.data() + counts.length), m_columns(counts.columns),
-          m_cellCount(counts.rows * counts.columns), m_highBytes(counts.highBytes), m_tokens(tokens)
+    CCellCopier(std::string_view text, SAnswerTableTokens& tokens)
+        : m_text(text.data()), m_s(text.data()), m_end(text.data() + text.size()), m_tokens(tokens)
     {
     }
 
-    // Returns the error text, or null on success.
+    // Returns the error text, or null on success. The copy stops at the first fault it meets;
+    // the caller asks the counting pass whether a row fault comes first.
     const char* Run(bool avx2)
     {
+        const std::size_t length = static_cast<std::size_t>(m_end - m_s);
         // Plain bytes, escape pairs and separators give at most one byte each. Cells with high
         // bytes are decoded behind that, a Chinese character taking three bytes for two; the
-        // guess below covers cells of Chinese characters with a few ASCII bytes among them, and
-        // the block grows should it fall short.
-        if (!m_tokens.block.Allocate(1 + static_cast<std::size_t>(m_end - m_s) + 2 * m_highBytes))
+        // room below covers texts of which a third is such cells, and the block grows for more.
+        if (!m_tokens.block.Allocate(1 + length + length / 2))
             return kErrorOutOfMemory;
         m_block = m_tokens.block.Data();
         m_block[0] = '\0';
         m_out = 1;
-        m_tokens.cells.resize(m_cellCount + 1 + kWriteAhead);  // every entry is written below
-        m_cells = m_tokens.cells.data();
+        // Fields of eight bytes on average; the grid grows for shorter ones.
+        ResizeGrid(length / 8 + 2 * 64);
         m_cells[0] = 1;
         // A field of Chinese text holds a few characters of two bytes; the list grows when a
         // text has more and shorter ones.
-        m_highSlots.resize(std::min(m_highBytes / 8, m_cellCount) + 64);
+        m_highSlots.resize(length / 64 + 64);
 
         // Titles one by one, so that an empty title is reported before any fault further on.
-        while (m_slot < m_columns && m_s < m_end) {
+        for (;;) {
             const std::size_t start = m_cells[m_slot];
-            if (!CopyRestOfField())
+            const EField field = CopyRestOfField();
+            if (field == EField::BadEscape)
                 return kErrorBadEscape;
+            if (field == EField::TextEnd)
+                return kErrorMissingRowEnd;
             if (m_cells[m_slot] - start == 1)  // nothing before the terminator
                 return kErrorEmptyTitle;
+            if (field == EField::RowEnd)
+                break;
         }
-        bool copied = false;
+        m_columns = m_slot;
+        m_rowEnd = 2 * m_columns - 1;
+        const char* failure = nullptr;
 #if defined(CALVOX_TOKENIZER_AVX2)
         if (avx2)
-            copied = CopyRowsAvx2();
+            failure = CopyRowsAvx2();
         else
 #endif
-            copied = CopyRowsSse2();
+            failure = CopyRowsSse2();
         (void)avx2;
-        if (!copied)
-            return kErrorBadEscape;
-        // The counting pass saw every row with the same number of fields and the text end with
-        // ';'; this only keeps a broken invariant from reading past the grid.
-        if (m_slot != m_cellCount)
+        if (failure != nullptr)
+            return failure;
+        // Every ';' ended a row in its place; the text must end with one.
+        if (m_end[-1] != ';' || m_slot % m_columns != 0)
             return kErrorMissingRowEnd;
         if (!DecodeHighCells())
             return kErrorOutOfMemory;
-        m_tokens.cells.resize(m_cellCount);
+        m_tokens.cells.resize(m_slot);
+        // The grid's room was a guess: much left over is given back.
+        if (m_tokens.cells.capacity() - m_slot > m_slot / 4 + 256)
+            m_tokens.cells.shrink_to_fit();
         // Give memory back only when much is left over; a block of the same size is then found
         // again by the next answer of the same size.
         if (m_tokens.block.Size() - m_out > m_tokens.block.Size() / 4)
@@ -105,20 +116,32 @@ public:
         return nullptr;
     }
 
+    [[nodiscard]] std::size_t Rows() const noexcept
+    {
+        return m_slot / m_columns;
+    }
+    [[nodiscard]] std::size_t Columns() const noexcept
+    {
+        return m_columns;
+    }
+
 private:
     // The wide writer fills this many entries of the grid whether or not there are as many
     // fields; the later ones are overwritten.
     static constexpr std::size_t kWriteAhead = 8;
 
-    enum class EBlock { Copied, FieldByField, BadEscape };
+    enum class EBlock { Copied, FieldByField, BadEscape, BadRow };
+    enum class EField { Ended, RowEnd, TextEnd, BadEscape };
 
     // Where the copy stands, with the block, the grid and the list of fields with high bytes
     // it writes to. The wide loops keep it in a local so that it stays in registers: a member
     // would be read again after every byte stored into the block, which may alias it.
     struct SCursor {
         const char* s;
+        const char* wideEnd;  // the wide loop takes 64 bytes while they end before this
         std::size_t out;
         std::size_t slot;
+        std::size_t rowEnd;  // the field that the next ';' must end
         bool fieldHigh;
         char* block;
         std::uint32_t* grid;
@@ -127,9 +150,15 @@ private:
         std::size_t listRoom;
     };
 
+    // Every 64 bytes taken adds at most 64 fields: the wide loop stops where the grid, as it
+    // stands, could run out, and goes on once it has grown.
     SCursor Cursor() noexcept
     {
-        return {m_s, m_out, m_slot, m_fieldHigh, m_block, m_cells, m_highSlots.data(), m_highCount, m_highSlots.size()};
+        const std::size_t gridLeft = m_gridRoom - m_slot - 1;
+        const char* const wideEnd = gridLeft < static_cast<std::size_t>(m_end - m_s) ? m_s + gridLeft : m_end;
+        return {
+            m_s,         wideEnd,           m_out, m_slot, m_rowEnd, m_fieldHigh, m_block, m_cells, m_highSlots.data(),
+            m_highCount, m_highSlots.size()};
     }
 
     void Keep(const SCursor& c) noexcept
@@ -137,78 +166,103 @@ private:
         m_s = c.s;
         m_out = c.out;
         m_slot = c.slot;
+        m_rowEnd = c.rowEnd;
         m_fieldHigh = c.fieldHigh;
         m_highCount = c.listedCount;
     }
 
-    // The data rows: 64 bytes at a time, field by field at the end and where an escape
-    // straddles a block. False on a bad escape.
-    bool CopyRowsSse2()
+    const char* Failure(EBlock copied) const noexcept
+    {
+        return copied == EBlock::BadEscape ? kErrorBadEscape : kErrorColumnCountDiffers;
+    }
+
+    // The data rows: 64 bytes at a time, field by field at the end, where an escape straddles
+    // 64 bytes and where the text ends at a NUL. Returns the error text, or null.
+    const char* CopyRowsSse2()
     {
         SCursor c = Cursor();
-        const char* const end = m_end;
-        while (c.s < end) {
+        for (;;) {
 #if defined(__SSE2__)
-            if (end - c.s >= 64) {
+            if (c.wideEnd - c.s >= 64) {
                 const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, c.block + c.out));
-                if (copied == EBlock::BadEscape)
-                    return false;
                 if (copied == EBlock::Copied)
                     continue;
+                if (copied != EBlock::FieldByField)
+                    return Failure(copied);
             }
 #endif
             Keep(c);
-            if (!CopySomeFields())
-                return false;
+            if (m_s == m_end)
+                return nullptr;
+#if defined(__SSE2__)
+            const bool stoppedAtEscape = c.wideEnd - c.s >= 64;
+#else
+            const bool stoppedAtEscape = true;
+#endif
+            if (const char* failure = CopySomeFields(stoppedAtEscape))
+                return failure;
             c = Cursor();
         }
-        Keep(c);
-        return true;
     }
 
 #if defined(CALVOX_TOKENIZER_AVX2)
-    CALVOX_AVX2_TARGET bool CopyRowsAvx2()
+    CALVOX_AVX2_TARGET const char* CopyRowsAvx2()
     {
         SCursor c = Cursor();
-        const char* const end = m_end;
-        while (c.s < end) {
-            if (end - c.s >= 64) {
+        for (;;) {
+            if (c.wideEnd - c.s >= 64) {
                 const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, c.block + c.out));
-                if (copied == EBlock::BadEscape)
-                    return false;
                 if (copied == EBlock::Copied)
                     continue;
+                if (copied != EBlock::FieldByField)
+                    return Failure(copied);
             }
             Keep(c);
-            if (!CopySomeFields())
-                return false;
+            if (m_s == m_end)
+                return nullptr;
+            if (const char* failure = CopySomeFields(c.wideEnd - c.s >= 64))
+                return failure;
             c = Cursor();
         }
-        Keep(c);
-        return true;
     }
 #endif
 
-    // Field by field to past the next 64 bytes (or the end).
-    bool CopySomeFields()
+    // Field by field to past the next 64 bytes (or the end), after making room in the grid.
+    // When the wide loop stopped for the grid's room, not at an escape or a NUL, making room is
+    // all there is to do.
+    const char* CopySomeFields(bool stoppedAtEscape)
     {
+        if (m_gridRoom - m_slot <= 64 + m_gridRoom / 16)
+            GrowGrid();
+        if (!stoppedAtEscape && m_end - m_s >= 64)
+            return nullptr;
         const char* const until = m_end - m_s >= 64 ? m_s + 64 : m_end;
         while (m_s < until) {
-            if (!CopyRestOfField())
-                return false;
+            switch (CopyRestOfField()) {
+            case EField::Ended: break;
+            case EField::RowEnd:
+                if (m_slot - 1 != m_rowEnd)
+                    return kErrorColumnCountDiffers;
+                m_rowEnd += m_columns;
+                break;
+            case EField::TextEnd: return nullptr;
+            case EField::BadEscape: return kErrorBadEscape;
+            }
         }
-        return true;
+        return nullptr;
     }
 
     // The 64 bytes at c.s were stored at c.out with separators as terminators. Takes them, or,
     // when they hold an escape, the bytes up to it and the escaped character; an escape whose
-    // letter lies beyond the 64 bytes is left to the field-by-field copy.
+    // letter lies beyond the 64 bytes and the text's end are left to the field-by-field copy.
     template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
         // How far the text and the copy move on: 64 bytes, or past an escape and its character.
         std::size_t textStep = 64;
         std::size_t copyStep = 64;
-        if (m.hashes != 0) {
+        if ((m.hashes | m.nul) != 0) {
+            if (m.nul != 0)
+                return EBlock::FieldByField;
             const unsigned taken = static_cast<unsigned>(__builtin_ctzll(m.hashes));
             if (taken == 63)
                 return EBlock::FieldByField;
@@ -218,9 +272,19 @@ private:
             c.block[c.out + taken] = static_cast<char>(escaped);  // over the copied '#'
             const std::uint64_t before = (std::uint64_t{1} << taken) - 1;
             m.separators &= before;
+            m.semicolons &= before;
             m.high &= before;
             textStep = taken + 2;
             copyStep = taken + 1;
+        }
+        // Each ';' must end the field that ends a row: the one that many fields after the first
+        // taken here as separators come before it.
+        for (std::uint64_t semicolons = m.semicolons; semicolons != 0; semicolons &= semicolons - 1) {
+            const std::size_t ended =
+                c.slot + answer_table::CountBits<kPopcnt>(m.separators & (answer_table::LowestBit(semicolons) - 1));
+            if (ended != c.rowEnd)
+                return EBlock::BadRow;
+            c.rowEnd += m_columns;  // read only here, so not kept in a register
         }
         // The separators that end a field with high bytes: adding the high bytes to the mask of
         // all other bytes carries a one through the rest of each such field into its separator.
@@ -234,7 +298,6 @@ private:
         WriteFields<kPopcnt>(c, copiedAt, m.separators, sum & m.separators);
         return EBlock::Copied;
     }
-
     // Records the next field's start after each separator of the bytes copied at copiedAt (the
     // first eight without a branch per field) and lists the fields that end at one of highEnds.
     template <bool kPopcnt>
@@ -272,7 +335,7 @@ private:
         c.listedCount = count;
     }
 
-    // Copies plain bytes up to the next ',', ';' or '#' and returns their number. The wide
+    // Copies plain bytes up to the next ',', ';', '#' or NUL and returns their number. The wide
     // loop stores 16 bytes at a time; the block has room, as its copy never gets ahead of the
     // text.
     std::size_t CopyPlain() noexcept
@@ -283,9 +346,9 @@ private:
         while (m_end - (m_s + copied) >= 16) {
             const __m128i v = answer_table::Load(m_s + copied);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + copied), v);
-            const __m128i special =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),
-                             _mm_cmpeq_epi8(v, _mm_set1_epi8('#')));
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
             const unsigned specialBits = static_cast<unsigned>(_mm_movemask_epi8(special));
             const unsigned highBits = static_cast<unsigned>(_mm_movemask_epi8(v));
             if (specialBits != 0) {
@@ -305,23 +368,26 @@ private:
         return copied;
     }
 
-    // Copies the current field from m_s through its separator; false on a bad escape.
-    bool CopyRestOfField()
+    // Copies the current field from m_s through its separator. At a NUL the text ends there.
+    EField CopyRestOfField()
     {
         for (;;) {
             const std::size_t copied = CopyPlain();
             m_s += copied;
             m_out += copied;
-            if (m_s == m_end || *m_s != '#')
+            if (m_s != m_end && *m_s == '\0')
+                m_end = m_s;
+            if (m_s == m_end)
+                return EField::TextEnd;
+            if (*m_s != '#')
                 break;
             const int c = m_s + 1 < m_end ? UnescapedChar(m_s[1]) : -1;
             if (c < 0)
-                return false;
+                return EField::BadEscape;
             m_block[m_out++] = static_cast<char>(c);
             m_s += 2;
         }
-        if (m_s == m_end)
-            return true;  // cannot happen after the counting pass; Run notices the missing field
+        const bool rowEnd = *m_s == ';';
         m_block[m_out++] = '\0';
         ++m_s;
         if (m_fieldHigh) {
@@ -329,8 +395,30 @@ private:
             m_highSlots[m_highCount++] = static_cast<std::uint32_t>(m_slot);
         }
         m_fieldHigh = false;
+        if (m_slot + 1 >= m_gridRoom)
+            GrowGrid();
         m_cells[++m_slot] = static_cast<std::uint32_t>(m_out);
-        return true;
+        return rowEnd ? EField::RowEnd : EField::Ended;
+    }
+
+    void ResizeGrid(std::size_t entries)
+    {
+        m_tokens.cells.resize(entries);
+        m_cells = m_tokens.cells.data();
+        m_gridRoom = entries;
+    }
+
+    // Room for as many fields again per byte of the rest of the text as so far, and a quarter
+    // more; at least half as much again as the grid has. Only the entries written so far move.
+    void GrowGrid()
+    {
+        const std::size_t taken = static_cast<std::size_t>(m_s - m_text) + 1;
+        const std::size_t left = static_cast<std::size_t>(m_end - m_s);
+        const std::size_t expected = m_slot + left * (m_slot + 1) / taken * 5 / 4 + 2 * 64;
+        const std::size_t entries = std::max(expected, m_gridRoom + m_gridRoom / 2);
+        m_tokens.cells.resize(m_slot + 1);
+        m_tokens.cells.reserve(entries);
+        ResizeGrid(entries);
     }
 
     void ListRoom(std::size_t entries)
@@ -406,14 +494,15 @@ private:
         return true;
     }
 
+    const char* const m_text;
     const char* m_s;
-    const char* const m_end;
-    const std::size_t m_columns;
-    const std::size_t m_cellCount;
-    const std::size_t m_highBytes;
+    const char* m_end;  // the text's size, or its first NUL once found
     SAnswerTableTokens& m_tokens;
+    std::size_t m_columns = 0;
+    std::size_t m_rowEnd = 0;  // the field that the next ';' must end
     char* m_block = nullptr;
     std::uint32_t* m_cells = nullptr;
+    std::size_t m_gridRoom = 0;  // entries of the grid
     std::size_t m_out = 0;
     std::size_t m_slot = 0;
     bool m_fieldHigh = false;                // the field being copied has a high byte so far
@@ -435,25 +524,26 @@ bool TokenizeAnswerTable(std::string_view text, SAnswerTableTokens& out, std::st
         SetError(error, kErrorOutOfMemory);
         return false;
     }
-    const bool avx2 = UseAvx2();
-    SAnswerCounts counts;
-    if (const char* failure = CountAnswerRows(text, avx2, counts)) {
-        SetError(error, failure);
-        return false;
-    }
-    if (counts.length == 0)
+    if (text.empty() || text[0] == '\0')
         return true;
+    const bool avx2 = UseAvx2();
     const char* failure = kErrorOutOfMemory;
     try {
-        failure = CCellCopier(text, counts, out).Run(avx2);
+        CCellCopier copier(text, out);
+        failure = copier.Run(avx2);
+        if (failure == nullptr) {
+            out.rows = static_cast<int>(copier.Rows());
+            out.columns = static_cast<int>(copier.Columns());
+            return true;
+        }
     } catch (const std::bad_alloc&) {
     }
-    if (failure != nullptr) {
-        SetError(error, failure);
-        out = SAnswerTableTokens();
-        return false;
-    }
-    out.rows = static_cast<int>(counts.rows);
-    out.columns = static_cast<int>(counts.columns);
-    return true;
+    // A row of another width and a text without a final ';' are reported before any fault of
+    // the copy, wherever they lie: the counting pass looks for them over the whole text.
+    SAnswerCounts counts;
+    if (const char* rowFault = CountAnswerRows(text, avx2, counts))
+        failure = rowFault;
+    SetError(error, failure);
+    out = SAnswerTableTokens();
+    return false;
 }
