@@ -107,6 +107,18 @@ inline SCountingMasks CountingMasksSse2(const char* p) noexcept
     return m;
 }
 
+// Stores the 64 bytes at in at out with separators turned into '\0'.
+inline void StoreWithTerminatorsSse2(const char* in, char* out) noexcept
+{
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = Load(in + 16 * i);
+        const __m128i separator =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm_andnot_si128(separator, v));
+    }
+}
+
 // Also stores the 64 bytes at out with separators turned into '\0'.
 inline SCopyMasks CopyMasksSse2(const char* in, char* out) noexcept
 {
@@ -158,6 +170,18 @@ CALVOX_AVX2_TARGET inline SCountingMasks CountingMasksAvx2(const char* p) noexce
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) != 0)
         m.zero = Bits2(_mm256_cmpeq_epi8(a, _mm256_setzero_si256()), _mm256_cmpeq_epi8(b, _mm256_setzero_si256()));
     return m;
+}
+
+CALVOX_AVX2_TARGET inline void StoreWithTerminatorsAvx2(const char* in, char* out) noexcept
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32));
+    const __m256i separatorA =
+        _mm256_or_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(a, _mm256_set1_epi8(';')));
+    const __m256i separatorB =
+        _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8(';')));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_andnot_si256(separatorA, a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_andnot_si256(separatorB, b));
 }
 
 CALVOX_AVX2_TARGET inline SCopyMasks CopyMasksAvx2(const char* in, char* out) noexcept

@@ -252,30 +252,67 @@ private:
         return nullptr;
     }
 
-    // The 64 bytes at c.s were stored at c.out with separators as terminators. Takes them, or,
-    // when they hold an escape, the bytes up to it and the escaped character; an escape whose
-    // letter lies beyond the 64 bytes and the text's end are left to the field-by-field copy.
+    template <bool kAvx2> [[gnu::always_inline]] static void StoreWithTerminators(const char* in, char* out) noexcept
+    {
+#if defined(CALVOX_TOKENIZER_AVX2)
+        if constexpr (kAvx2) {
+            answer_table::StoreWithTerminatorsAvx2(in, out);
+            return;
+        }
+#endif
+#if defined(__SSE2__)
+        answer_table::StoreWithTerminatorsSse2(in, out);
+#endif
+    }
+
+    // The 64 bytes at c.s were stored at c.out with separators as terminators. Takes them with
+    // their escapes: each escaped character goes over its '#', and the rest of the 64 bytes is
+    // stored again one byte further back, its bits in the masks moved down past the letter. An
+    // escape whose letter lies beyond the 64 bytes is left to the next step; near the end of the
+    // text, where the rest cannot be read 64 bytes at a time, the step ends after an escape. A
+    // NUL is left to the field-by-field copy.
     template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
-        // How far the text and the copy move on: 64 bytes, or past an escape and its character.
+        // How far the text and the copy move on.
         std::size_t textStep = 64;
         std::size_t copyStep = 64;
         if ((m.hashes | m.nul) != 0) {
             if (m.nul != 0)
                 return EBlock::FieldByField;
-            const unsigned taken = static_cast<unsigned>(__builtin_ctzll(m.hashes));
-            if (taken == 63)
-                return EBlock::FieldByField;
-            const int escaped = UnescapedChar(c.s[taken + 1]);
-            if (escaped < 0)
-                return EBlock::BadEscape;
-            c.block[c.out + taken] = static_cast<char>(escaped);  // over the copied '#'
-            const std::uint64_t before = (std::uint64_t{1} << taken) - 1;
-            m.separators &= before;
-            m.semicolons &= before;
-            m.high &= before;
-            textStep = taken + 2;
-            copyStep = taken + 1;
+            std::uint64_t hashes = m.hashes;  // where the copy is, as the masks below
+            std::size_t letters = 0;          // escape letters taken out so far
+            do {
+                const unsigned at = static_cast<unsigned>(__builtin_ctzll(hashes));
+                const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+                if (at + letters == 63) {
+                    m.separators &= before;
+                    m.semicolons &= before;
+                    m.high &= before;
+                    textStep = 63;
+                    copyStep = at;
+                    break;
+                }
+                const int escaped = UnescapedChar(c.s[at + letters + 1]);
+                if (escaped < 0)
+                    return EBlock::BadEscape;
+                c.block[c.out + at] = static_cast<char>(escaped);  // over the copied '#'
+                if (c.wideEnd - c.s < 128) {
+                    m.separators &= before;
+                    m.semicolons &= before;
+                    m.high &= before;
+                    textStep = at + letters + 2;
+                    copyStep = at + 1;
+                    break;
+                }
+                ++letters;
+                StoreWithTerminators<kPopcnt>(c.s + at + letters + 1, c.block + c.out + at + 1);
+                // Neither the '#' nor its letter is a separator or a high byte.
+                m.separators = (m.separators & before) | ((m.separators >> 1) & ~before);
+                m.semicolons = (m.semicolons & before) | ((m.semicolons >> 1) & ~before);
+                m.high = (m.high & before) | ((m.high >> 1) & ~before);
+                hashes = (hashes >> 1) & ~(before | (std::uint64_t{1} << at));
+                copyStep = 64 - letters;
+            } while (hashes != 0);
         }
         // Each ';' must end the field that ends a row: the one that many fields after the first
         // taken here as separators come before it.
