@@ -71,9 +71,6 @@ public:
         // Fields of eight bytes on average; the grid grows for shorter ones.
         ResizeGrid(length / 8 + 2 * 64);
         m_cells[0] = 1;
-        // A field of Chinese text holds a few characters of two bytes; the list grows when a
-        // text has more and shorter ones.
-        m_highSlots.resize(length / 64 + 64);
 
         // Titles one by one, so that an empty title is reported before any fault further on.
         for (;;) {
@@ -93,10 +90,10 @@ public:
         const char* failure = nullptr;
 #if defined(CALVOX_TOKENIZER_AVX2)
         if (avx2)
-            failure = CopyRowsAvx2();
+            failure = CopyRows<true>();
         else
 #endif
-            failure = CopyRowsSse2();
+            failure = CopyRows<false>();
         (void)avx2;
         if (failure != nullptr)
             return failure;
@@ -139,7 +136,7 @@ private:
     struct SCursor {
         const char* s;
         const char* wideEnd;  // the wide loop takes 64 bytes while they end before this
-        std::size_t out;
+        std::size_t next;     // one past where the copy is: the start of a field that begins there
         std::size_t slot;
         std::size_t rowEnd;  // the field that the next ';' must end
         bool fieldHigh;
@@ -147,7 +144,6 @@ private:
         std::uint32_t* grid;
         std::uint32_t* listed;
         std::size_t listedCount;
-        std::size_t listRoom;
     };
 
     // Every 64 bytes taken adds at most 64 fields: the wide loop stops where the grid, as it
@@ -156,15 +152,14 @@ private:
     {
         const std::size_t gridLeft = m_gridRoom - m_slot - 1;
         const char* const wideEnd = gridLeft < static_cast<std::size_t>(m_end - m_s) ? m_s + gridLeft : m_end;
-        return {
-            m_s,         wideEnd,           m_out, m_slot, m_rowEnd, m_fieldHigh, m_block, m_cells, m_highSlots.data(),
-            m_highCount, m_highSlots.size()};
+        return {m_s,     wideEnd, m_out + 1,          m_slot,     m_rowEnd, m_fieldHigh,
+                m_block, m_cells, m_highSlots.data(), m_highCount};
     }
 
     void Keep(const SCursor& c) noexcept
     {
         m_s = c.s;
-        m_out = c.out;
+        m_out = c.next - 1;
         m_slot = c.slot;
         m_rowEnd = c.rowEnd;
         m_fieldHigh = c.fieldHigh;
@@ -176,54 +171,73 @@ private:
         return copied == EBlock::BadEscape ? kErrorBadEscape : kErrorColumnCountDiffers;
     }
 
-    // The data rows: 64 bytes at a time, field by field at the end, where an escape straddles
-    // 64 bytes and where the text ends at a NUL. Returns the error text, or null.
-    const char* CopyRowsSse2()
+    // The data rows: 64 bytes at a time, field by field in the last 64 bytes of the text and of
+    // the grid's room and where the text ends at a NUL. Returns the error text, or null.
+    // The wide steps run in a function of their own that calls nothing, so that the compiler
+    // keeps their constants and the cursor in registers.
+    template <bool kAvx2> const char* CopyRows()
     {
-        SCursor c = Cursor();
         for (;;) {
-#if defined(__SSE2__)
-            if (c.wideEnd - c.s >= 64) {
-                const EBlock copied = FinishBlock<false>(c, answer_table::CopyMasksSse2(c.s, c.block + c.out));
-                if (copied == EBlock::Copied)
-                    continue;
-                if (copied != EBlock::FieldByField)
-                    return Failure(copied);
-            }
+            SCursor c = Cursor();
+            EBlock copied = EBlock::FieldByField;
+#if defined(CALVOX_TOKENIZER_AVX2)
+            if constexpr (kAvx2)
+                copied = WideAvx2(c);
+            else
 #endif
+                copied = WideSse2(c);
             Keep(c);
+            if (copied == EBlock::BadEscape || copied == EBlock::BadRow)
+                return Failure(copied);
             if (m_s == m_end)
                 return nullptr;
-#if defined(__SSE2__)
-            const bool stoppedAtEscape = c.wideEnd - c.s >= 64;
-#else
-            const bool stoppedAtEscape = true;
-#endif
-            if (const char* failure = CopySomeFields(stoppedAtEscape))
+            if (const char* failure = CopySomeFields(copied == EBlock::FieldByField))
                 return failure;
-            c = Cursor();
         }
     }
 
-#if defined(CALVOX_TOKENIZER_AVX2)
-    CALVOX_AVX2_TARGET const char* CopyRowsAvx2()
+    // Takes 64 bytes at a time while they end before c.wideEnd. Returns why it stopped: Copied
+    // at c.wideEnd, FieldByField at a NUL, or a fault.
+    template <bool kAvx2> [[gnu::always_inline]] EBlock WideSteps(SCursor& cursor) noexcept
     {
-        SCursor c = Cursor();
-        for (;;) {
-            if (c.wideEnd - c.s >= 64) {
-                const EBlock copied = FinishBlock<true>(c, answer_table::CopyMasksAvx2(c.s, c.block + c.out));
-                if (copied == EBlock::Copied)
-                    continue;
-                if (copied != EBlock::FieldByField)
-                    return Failure(copied);
-            }
-            Keep(c);
-            if (m_s == m_end)
-                return nullptr;
-            if (const char* failure = CopySomeFields(c.wideEnd - c.s >= 64))
-                return failure;
-            c = Cursor();
-        }
+        SCursor c = cursor;
+        EBlock copied = EBlock::Copied;
+        while (c.wideEnd - c.s >= 64 &&
+               (copied = FinishBlock<kAvx2>(c, CopyMasks<kAvx2>(c.s, c.block + c.next - 1))) == EBlock::Copied) {}
+        cursor = c;
+        return copied;
+    }
+
+    template <bool kAvx2>
+    [[gnu::always_inline]] static answer_table::SCopyMasks CopyMasks(const char* in, char* out) noexcept
+    {
+#if defined(CALVOX_TOKENIZER_AVX2)
+        if constexpr (kAvx2)
+            return answer_table::CopyMasksAvx2(in, out);
+#endif
+#if defined(__SSE2__)
+        return answer_table::CopyMasksSse2(in, out);
+#else
+        (void)in;
+        (void)out;
+        return {};
+#endif
+    }
+
+    [[gnu::noinline]] EBlock WideSse2(SCursor& cursor) noexcept
+    {
+#if defined(__SSE2__)
+        return WideSteps<false>(cursor);
+#else
+        (void)cursor;
+        return EBlock::FieldByField;
+#endif
+    }
+
+#if defined(CALVOX_TOKENIZER_AVX2)
+    [[gnu::noinline]] CALVOX_AVX2_TARGET EBlock WideAvx2(SCursor& cursor) noexcept
+    {
+        return WideSteps<true>(cursor);
     }
 #endif
 
@@ -265,7 +279,7 @@ private:
 #endif
     }
 
-    // The 64 bytes at c.s were stored at c.out with separators as terminators. Takes them with
+    // The 64 bytes at c.s were stored at c.next - 1 with separators as terminators. Takes them with
     // their escapes: each escaped character goes over its '#', and the rest of the 64 bytes is
     // stored again one byte further back, its bits in the masks moved down past the letter. An
     // escape whose letter lies beyond the 64 bytes is left to the next step; near the end of the
@@ -295,7 +309,7 @@ private:
                 const int escaped = UnescapedChar(c.s[at + letters + 1]);
                 if (escaped < 0)
                     return EBlock::BadEscape;
-                c.block[c.out + at] = static_cast<char>(escaped);  // over the copied '#'
+                c.block[c.next - 1 + at] = static_cast<char>(escaped);  // over the copied '#'
                 if (c.wideEnd - c.s < 128) {
                     m.separators &= before;
                     m.semicolons &= before;
@@ -305,7 +319,7 @@ private:
                     break;
                 }
                 ++letters;
-                StoreWithTerminators<kPopcnt>(c.s + at + letters + 1, c.block + c.out + at + 1);
+                StoreWithTerminators<kPopcnt>(c.s + at + letters + 1, c.block + c.next + at);
                 // Neither the '#' nor its letter is a separator or a high byte.
                 m.separators = (m.separators & before) | ((m.separators >> 1) & ~before);
                 m.semicolons = (m.semicolons & before) | ((m.semicolons >> 1) & ~before);
@@ -329,20 +343,20 @@ private:
         // of the top means that the field running on holds some here.
         std::uint64_t sum = 0;
         c.fieldHigh = __builtin_add_overflow(~m.separators, m.high | (c.fieldHigh ? 1u : 0u), &sum);
-        const std::size_t copiedAt = c.out;
+        const std::uint32_t next = static_cast<std::uint32_t>(c.next);
         c.s += textStep;
-        c.out += copyStep;
-        WriteFields<kPopcnt>(c, copiedAt, m.separators, sum & m.separators);
+        c.next += copyStep;
+        WriteFields<kPopcnt>(c, next, m.separators, sum & m.separators);
         return EBlock::Copied;
     }
-    // Records the next field's start after each separator of the bytes copied at copiedAt (the
+
+    // Records the next field's start after each separator of the bytes copied at next - 1 (the
     // first eight without a branch per field) and lists the fields that end at one of highEnds.
     template <bool kPopcnt>
-    [[gnu::always_inline]] void WriteFields(SCursor& c, std::size_t copiedAt, std::uint64_t separators,
+    [[gnu::always_inline]] void WriteFields(SCursor& c, std::uint32_t next, std::uint64_t separators,
                                             std::uint64_t highEnds)
     {
         std::uint32_t* const cells = c.grid + c.slot + 1;
-        const std::uint32_t next = static_cast<std::uint32_t>(copiedAt + 1);
         std::uint64_t bits = separators;
         // Eight plain stores of eight counts. On the wide path the count of an empty mask is the
         // instruction's own (64), not a value the compiler may branch on or gather lane by lane
@@ -358,12 +372,6 @@ private:
         c.slot += answer_table::CountBits<kPopcnt>(separators);
         if (highEnds == 0)
             return;
-        if (c.listedCount + 64 > c.listRoom) {
-            m_highCount = c.listedCount;
-            ListRoom(64);
-            c.listed = m_highSlots.data();
-            c.listRoom = m_highSlots.size();
-        }
         std::uint32_t* const listed = c.listed;
         std::size_t count = c.listedCount;
         for (bits = highEnds; bits != 0; bits &= bits - 1)
@@ -427,10 +435,8 @@ private:
         const bool rowEnd = *m_s == ';';
         m_block[m_out++] = '\0';
         ++m_s;
-        if (m_fieldHigh) {
-            ListRoom(1);
+        if (m_fieldHigh)
             m_highSlots[m_highCount++] = static_cast<std::uint32_t>(m_slot);
-        }
         m_fieldHigh = false;
         if (m_slot + 1 >= m_gridRoom)
             GrowGrid();
@@ -438,11 +444,14 @@ private:
         return rowEnd ? EField::RowEnd : EField::Ended;
     }
 
+    // The list of fields with high bytes has the grid's room, as it lists a field at most once.
     void ResizeGrid(std::size_t entries)
     {
         m_tokens.cells.resize(entries);
         m_cells = m_tokens.cells.data();
         m_gridRoom = entries;
+        m_highSlots.resize(m_highCount);
+        m_highSlots.resize(entries);
     }
 
     // Room for as many fields again per byte of the rest of the text as so far, and a quarter
@@ -456,12 +465,6 @@ private:
         m_tokens.cells.resize(m_slot + 1);
         m_tokens.cells.reserve(entries);
         ResizeGrid(entries);
-    }
-
-    void ListRoom(std::size_t entries)
-    {
-        if (m_highCount + entries > m_highSlots.size())
-            m_highSlots.resize(2 * m_highSlots.size() + entries);
     }
 
     // Decodes the fields with high bytes behind the copied text. Room for what the table
@@ -542,8 +545,8 @@ private:
     std::size_t m_gridRoom = 0;  // entries of the grid
     std::size_t m_out = 0;
     std::size_t m_slot = 0;
-    bool m_fieldHigh = false;                // the field being copied has a high byte so far
-    std::vector<std::uint32_t> m_highSlots;  // with room for the fields of one block
+    bool m_fieldHigh = false;  // the field being copied has a high byte so far
+    std::vector<std::uint32_t, CNoInitAllocator<std::uint32_t>> m_highSlots;
     std::size_t m_highCount = 0;
 };
 
