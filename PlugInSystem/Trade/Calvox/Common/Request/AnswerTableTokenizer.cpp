@@ -47,7 +47,8 @@ bool UseAvx2() noexcept
 // grid has one entry more than cells for the end, and room for the wide writes behind it. The
 // titles give the width of a row; every ';' must then end the field that ends a row. Fields with
 // high bytes are listed, then decoded behind that text and their cells moved there. The text
-// ends at its first NUL, which the copy finds among the escapes.
+// ends at its first NUL: the wide steps leave 64 bytes that hold one to the field-by-field copy,
+// which stops there.
 class CCellCopier {
 public:
     CCellCopier(std::string_view text, SAnswerTableTokens& tokens)
