@@ -172,8 +172,8 @@ private:
         return copied == EBlock::BadEscape ? kErrorBadEscape : kErrorColumnCountDiffers;
     }
 
-    // The data rows: 64 bytes at a time, field by field in the last 64 bytes of the text and of
-    // the grid's room and where the text ends at a NUL. Returns the error text, or null.
+    // The data rows: 64 bytes at a time, field by field in the last bytes of the text and where
+    // it ends at a NUL. Returns the error text, or null.
     // The wide steps run in a function of their own that calls nothing, so that the compiler
     // keeps their constants and the cursor in registers.
     template <bool kAvx2> const char* CopyRows()
