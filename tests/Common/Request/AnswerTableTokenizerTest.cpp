@@ -1,6 +1,7 @@
 #include "Common/Request/AnswerTableTokenizer.h"
 
 #include "Common/Request/RequestTextEscape.h"
+#include "Platform/GbkCellDecoder.h"
 #include "Platform/GbkCodec.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,28 @@ TEST_P(AnswerTableTokenizerPaths, LongFieldsAndGrowingBlock)
         chinese += "中";
     EXPECT_EQ(std::string(tokens.block.Data() + tokens.cells[3]), chinese);
     EXPECT_LE(tokens.block.Size(), 2 * text.size());
+}
+
+// Cells of one byte above ASCII need more room than the block's first guess, which is then
+// made for all cells still to come; a cell whose bytes the codec replaces one by one needs more
+// than its share.
+TEST_P(AnswerTableTokenizerPaths, BlockGrowsForShortAndReplacedCells)
+{
+    const std::string bad(12, '\xFF');
+    std::string text = "t;";
+    for (int i = 0; i < 2000; ++i)
+        text += "\xD6\xD0;\x80;";
+    text += bad + ";";
+    const std::string euro = plat::GbkToUtf8("\x80");
+    const std::string replaced = plat::GbkToUtf8(bad);
+    ASSERT_GT(euro.size(), 1u);
+    ASSERT_GT(replaced.size(), GbkCellDecodeRoom(bad.size()));
+    SAnswerTableTokens tokens;
+    ASSERT_TRUE(TokenizeAnswerTable(text, tokens, nullptr));
+    ASSERT_EQ(tokens.rows, 4002);
+    for (int row = 1; row <= 4000; ++row)
+        ASSERT_EQ(std::string(tokens.block.Data() + tokens.cells[row]), row % 2 == 1 ? "中" : euro) << row;
+    EXPECT_EQ(std::string(tokens.block.Data() + tokens.cells[4001]), replaced);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ private:
                     continue;
                 unsigned char bytes[4] = {0, 0, 0, static_cast<unsigned char>(piece.size())};
                 std::memcpy(bytes, piece.data(), piece.size());
-                std::memcpy(&m_pairs[((lead - 0x80) << 8) | trail], bytes, 4);
+                std::memcpy(&m_pairs[(trail << 8) | lead], bytes, 4);
             }
         }
         if (pos != utf8.size())

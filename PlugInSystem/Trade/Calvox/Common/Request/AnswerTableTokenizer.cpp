@@ -468,56 +468,108 @@ private:
         ResizeGrid(entries);
     }
 
-    // Decodes the fields with high bytes behind the copied text. Room for what the table
-    // decodes is made first; only a cell left to the platform codec may need more. The list,
-    // the grid and the block are held in locals: a member would be read again after every byte
-    // stored into the block.
+    // Decodes the fields with high bytes behind the copied text: short cells of Chinese
+    // characters only, the bulk of an answer's, with no branch per character, the others by the
+    // table's loop or else the platform codec. The list, the grid and the block are held in
+    // locals: a member would be read again after every byte stored into the block.
     bool DecodeHighCells()
     {
         const std::uint32_t* const listed = m_highSlots.data();
         const std::size_t count = m_highCount;
+        if (count == 0)
+            return true;
+        const std::uint32_t* const table = GbkPairUtf8Table();
         std::uint32_t* const cells = m_cells;
-        std::size_t needed = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t slot = listed[i];
-            needed += GbkCellDecodeRoom(cells[slot + 1] - cells[slot] - 1) + 1;
-        }
-        if (!Reserve(needed, true))
-            return false;
-        const std::uint32_t* const table = count > 0 ? GbkPairUtf8Table() : nullptr;
         char* block = m_block;
         std::size_t size = m_tokens.block.Size();
         std::size_t out = m_out;
-        // Reserve may move the block (and a cell decoded by the codec may take more than its share).
-        auto room = [&](std::size_t bytes) {
-            if (out + bytes <= size)
-                return true;
-            m_out = out;
-            if (!Reserve(bytes))
-                return false;
-            block = m_block;
-            size = m_tokens.block.Size();
-            return true;
-        };
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t slot = listed[i];
             const std::size_t start = cells[slot];
             const std::size_t gbkLength = cells[slot + 1] - start - 1;
-            if (!room(GbkCellDecodeRoom(gbkLength) + 1))
-                return false;
-            std::size_t length = DecodeGbkCell(std::string_view(block + start, gbkLength), table, block + out);
-            if (length == kGbkCellNotDecoded) {
-                const std::string utf8 = plat::GbkToUtf8(std::string_view(block + start, gbkLength));
-                if (!room(utf8.size() + 1))
+            if (out + DecodeShare(gbkLength) > size ||
+                !DecodeGbkShortCell(block + start, gbkLength, table, block + out)) [[unlikely]] {
+                // Not one struct whose address is taken in the loop, so that all three stay in
+                // registers.
+                SDecodeTarget to{block, size, out};
+                if (!DecodeCell(to, i, table))
                     return false;
-                std::memcpy(block + out, utf8.data(), utf8.size());
-                length = utf8.size();
+                block = to.block;
+                size = to.size;
+                out = to.out;
+                continue;
             }
+            const std::size_t length = gbkLength / 2 * 3;
             block[out + length] = '\0';
             cells[slot] = static_cast<std::uint32_t>(out);
             out += length + 1;
         }
         m_out = out;
+        return true;
+    }
+
+    // Where the cells are decoded to: the block, its size and the place of the next cell.
+    struct SDecodeTarget {
+        char* block;
+        std::size_t size;
+        std::size_t out;
+    };
+
+    // A cell's share of the room: what the table may write and the terminator.
+    static std::size_t DecodeShare(std::size_t gbkLength) noexcept
+    {
+        return GbkCellDecodeRoom(gbkLength) + 1;
+    }
+
+    static bool HasRoom(const SDecodeTarget& to, std::size_t gbkLength) noexcept
+    {
+        return to.out + DecodeShare(gbkLength) <= to.size;
+    }
+
+    // Makes the block exactly as large as the listed cells from the i-th on need when the table
+    // decodes them (the guess of Run falls short for cells of a few characters).
+    bool MakeRoom(SDecodeTarget& to, std::size_t i)
+    {
+        const std::uint32_t* const listed = m_highSlots.data();
+        const std::uint32_t* const cells = m_cells;
+        std::size_t needed = 0;
+        for (; i < m_highCount; ++i)
+            needed += DecodeShare(cells[listed[i] + 1] - cells[listed[i]] - 1);
+        m_out = to.out;
+        if (!Reserve(needed, true))
+            return false;
+        to.block = m_block;
+        to.size = m_tokens.block.Size();
+        return true;
+    }
+
+    // Decodes the i-th listed cell at to.out, by the table or else by the platform codec, and
+    // moves its slot's cell there.
+    bool DecodeCell(SDecodeTarget& to, std::size_t i, const std::uint32_t* table)
+    {
+        std::uint32_t* const cells = m_cells;
+        const std::uint32_t slot = m_highSlots[i];
+        const std::size_t start = cells[slot];
+        const std::size_t gbkLength = cells[slot + 1] - start - 1;
+        if (!HasRoom(to, gbkLength) && !MakeRoom(to, i))
+            return false;
+        std::size_t length = DecodeGbkCell(std::string_view(to.block + start, gbkLength), table, to.block + to.out);
+        if (length == kGbkCellNotDecoded) {
+            // The codec's text may be longer than the cell's share.
+            const std::string utf8 = plat::GbkToUtf8(std::string_view(to.block + start, gbkLength));
+            if (to.out + utf8.size() + 1 > to.size) {
+                m_out = to.out;
+                if (!Reserve(utf8.size() + 1))
+                    return false;
+                to.block = m_block;
+                to.size = m_tokens.block.Size();
+            }
+            std::memcpy(to.block + to.out, utf8.data(), utf8.size());
+            length = utf8.size();
+        }
+        to.block[to.out + length] = '\0';
+        cells[slot] = static_cast<std::uint32_t>(to.out);
+        to.out += length + 1;
         return true;
     }
 
