@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,22 @@ public:
             if (!run.error_occurred && run.iterations > 0) {
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
                 m_cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                m_counters[run.benchmark_name()] = run.counters;
             }
+    }
+
+    // A counter of a benchmark's run (its median with repetitions), once the benchmarks have run.
+    [[nodiscard]] std::optional<double> Counter(const std::string& benchmark, const std::string& counter) const
+    {
+        for (const char* suffix : {"_median", ""}) {
+            const auto found = m_counters.find(benchmark + suffix);
+            if (found == m_counters.end())
+                continue;
+            const auto value = found->second.find(counter);
+            if (value != found->second.end())
+                return value->second.value;
+        }
+        return std::nullopt;
     }
 
     void Finalize() override
@@ -75,4 +91,5 @@ private:
     std::vector<Pair> m_pairs;
     std::map<std::string, double> m_times;     // real
     std::map<std::string, double> m_cpuTimes;  // processor
+    std::map<std::string, benchmark::UserCounters> m_counters;
 };

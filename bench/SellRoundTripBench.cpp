@@ -4,7 +4,7 @@
 // (the same bytes in as many new buffers) in the same run. A server group is rebuilt this way
 // at every refresh. Run one after the other, the two can meet the machine at different speeds
 // (a virtual machine's moved their ratio by up to 2x from run to run), so they are also taken
-// in turns in one benchmark, a block of each in every iteration, and its ratio is the table's.
+// in turns in one benchmark, a block of each in every iteration, and its ratio is the pass line.
 #include "Business/Pentrix/ConditionalOrder/Engine/CTradePolicyGroupMaker.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/STavroPolicyGroupItem.h"
@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,12 +175,21 @@ int main(int argc, char** argv)
         return 1;
     CBaselineReporter reporter("BM_SellRoundTrip", "BM_CopySellRecords",
                                [](double measured, double baseline, const char*) {
-                                   std::printf("seven-condition sell order: %.2f us per round trip, %.1f x copying "
-                                               "its records (at most 10 required)\n",
+                                   std::printf("seven-condition sell order, one after the other: %.2f us per round "
+                                               "trip, %.1f x copying its records (a second figure)\n",
                                                measured, measured / baseline);
                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The ratio taken in turns is printed by the table (scripts/bench-table.sh) from its counters.
+    // The pass line is the ratio taken in turns, which a change of the machine's speed moves alike
+    // on both sides.
+    const std::optional<double> trip = reporter.Counter("BM_SellRoundTripBesideCopy/manual_time", "round_trip_us");
+    const std::optional<double> ratio = reporter.Counter("BM_SellRoundTripBesideCopy/manual_time", "ratio");
+    const std::optional<double> processor =
+        reporter.Counter("BM_SellRoundTripBesideCopy/manual_time", "processor_ratio");
+    if (trip && ratio && processor)
+        std::printf("seven-condition sell order and its copy taken in turns: %.2f us per round trip, %.2f x copying "
+                    "its records, %.2f x by processor time (at most 10 required)\n",
+                    *trip, *ratio, *processor);
     benchmark::Shutdown();
     return 0;
 }
