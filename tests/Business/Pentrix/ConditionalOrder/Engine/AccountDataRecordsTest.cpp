@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -651,6 +652,63 @@ TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)
     FillDealSignals({&item, 1}, fixture.Sources());
     EXPECT_EQ(le::Get64(item.data() + 198), 0u);
 }
+
+// Thousands of random order ids of every length, a few thousand of them with an execution record
+// (some in the code page), link as a lookup of each trade's id text in the records' map says,
+// whether or not status records can link the trades the execution records leave: the index's
+// mark bits pass every id that has a record, also those whose bits another id shares.
+class LinkOfRandomOrderIds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LinkOfRandomOrderIds, MatchesALookupOfEachIdsText)
+{
+    const bool withStatuses = GetParam();
+    std::mt19937 random(20261215);
+    const auto randomId = [&] {
+        std::string id(std::uniform_int_distribution<std::size_t>(1, 11)(random), '0');
+        for (char& c : id)
+            c = static_cast<char>(std::uniform_int_distribution<int>('!', '~')(random));
+        return id;
+    };
+    SignalFixture fixture;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3'000; ++i) {
+        ids.push_back(randomId());
+        fixture.AddExec(ids.back(), 1000 + i, 2000 + i, static_cast<BYTE>(1 + i % 7));
+    }
+    for (const char* text : {"单", "12单", "单1234"}) {
+        ids.emplace_back(text);
+        fixture.AddExec(ids.back(), 7, 8, 9);
+    }
+    std::map<std::string, std::int64_t> statusSignals;  // by order id, of orders without an execution record
+    std::vector<STradeDealItem> items(20'000);
+    std::vector<std::string> itemIds;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // Every fourth trade of an order with an execution record, the others mostly of none.
+        const std::string& id = itemIds.emplace_back(i % 4 == 0 ? ids[(i / 4) % ids.size()] : randomId());
+        const std::string field = plat::Utf8ToGbk(id);
+        std::memcpy(items[i].data() + trade_deal_field::kOrderId, field.data(), field.size());
+        if (withStatuses && i % 3 == 0 && !fixture.exec.contains(id) && !statusSignals.contains(id)) {
+            statusSignals[id] = 500 + static_cast<std::int64_t>(i);
+            fixture.AddStatus(1, static_cast<std::int32_t>(i), 0, id, statusSignals[id], 10);
+        }
+    }
+
+    FillDealSignals(items, fixture.Sources());
+
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& id = itemIds[i];
+        std::int64_t expected = 0;
+        if (const auto exec = fixture.exec.find(id); exec != fixture.exec.end())
+            expected = static_cast<std::int64_t>(le::Get64(exec->second.data() + 15));
+        else if (const auto status = statusSignals.find(id); status != statusSignals.end())
+            expected = status->second;
+        ASSERT_EQ(static_cast<std::int64_t>(le::Get64(items[i].data() + trade_deal_field::kSignalId)), expected)
+            << "trade " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, LinkOfRandomOrderIds, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "withStatuses" : "withoutStatuses"; });
 
 // A list long enough to be built by two threads at once gives, record for record, what its rows
 // give in lists short enough for one, whichever rows each thread took; the code table's suffix
