@@ -356,12 +356,17 @@ TEST(AccountDataRecords, EveryRowTakesItsOwnNameAndSuffix)
         name.resize(9, '\0');
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[row].data() + 35), 9), name) << row;
     }
-    // Without a suffix, the same names alone.
+    // Without a suffix, the same names alone, each row's own after a run of another.
+    const char* const alone[] = {"浦发", "浦发", "浦发", "浦发", "浦发",     "AB", "ABC",      "AB",
+                                 "",     "ABC",  "",     "浦",   "ABCDEFGH", "AB", "AB",       "AB",
+                                 "AB",   "AB",   "AB",   "AB",   "AB",       "AB", "浦发银行", "浦发银行"};
     const auto plain = BuildDealItems(table.get(), {});
-    ASSERT_EQ(plain.size(), std::size(expected));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[6].data() + 35), 4), std::string("ABC\0", 4));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[7].data() + 35), 3), std::string("AB\0", 3));
-    EXPECT_EQ(plain[8][35], 0);
+    ASSERT_EQ(plain.size(), std::size(alone));
+    for (std::size_t row = 0; row < plain.size(); ++row) {
+        std::string name = plat::Utf8ToGbk(alone[row]);
+        name.resize(9, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[row].data() + 35), 9), name) << row;
+    }
 }
 
 // Text cells are cut to their field less its terminator, on a character of the code page.
@@ -711,8 +716,10 @@ INSTANTIATE_TEST_SUITE_P(AccountDataRecords, LinkOfRandomOrderIds, ::testing::Bo
                          [](const auto& info) { return info.param ? "withStatuses" : "withoutStatuses"; });
 
 // A list long enough to be built by two threads at once gives, record for record, what its rows
-// give in lists short enough for one, whichever rows each thread took; the code table's suffix
-// is asked on the calling thread only, once per security, as a list built by one thread asks it.
+// give in lists short enough for one, whichever rows each thread took, with the code table's
+// suffix and without one (where one thread holds the names' run in its row loop, and two find
+// the names apart); the suffix is asked on the calling thread only, once per security, as a
+// list built by one thread asks it.
 TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
 {
     const ListsSplitFrom2048Rows splitFrom2048Rows;
@@ -747,6 +754,7 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
         return "-" + market;
     };
     const auto deals = BuildDealItems(table.get(), suffix);
+    const auto plainDeals = BuildDealItems(table.get(), {});
     EXPECT_EQ(asked.size(), 7u);
     for (const auto& [security, times] : asked)
         EXPECT_EQ(times, 1) << security.first;
@@ -762,12 +770,14 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
             part += rows[static_cast<std::size_t>(i)];
         const auto shortTable = Table(part);
         const auto shortDeals = BuildDealItems(shortTable.get(), suffix);
+        const auto shortPlainDeals = BuildDealItems(shortTable.get(), {});
         const auto shortHistory = BuildDealHisItems(shortTable.get(), suffix);
         const auto shortSlips = BuildDeliveryItems(shortTable.get(), suffix);
         for (int i = 0; i < kShortList; ++i) {
             const auto at = static_cast<std::size_t>(from + i);
             const auto own = static_cast<std::size_t>(i);
             ASSERT_TRUE(SameBytes(deals[at], shortDeals[own])) << "trade " << at;
+            ASSERT_TRUE(SameBytes(plainDeals[at], shortPlainDeals[own])) << "trade without a suffix " << at;
             ASSERT_TRUE(SameBytes(history[at], shortHistory[own])) << "historical trade " << at;
             ASSERT_TRUE(SameBytes(slips[at], shortSlips[own])) << "delivery slip " << at;
         }

@@ -348,19 +348,52 @@ template <std::size_t FieldCount> struct SNameContext {
     CNameCache& names;
 };
 
-// The security name of a row into its field: the full name, else the short one, with the
-// suffix of the counter's code table when there is one.
+// The text of a row's security name: the full name, else the short one.
+template <std::size_t FieldCount>
+[[gnu::always_inline]] inline const char* NameCell(const CTextTable::CRow& row, const SColumns<FieldCount>& columns)
+{
+    const char* full = row.At(columns.fullName);
+    const char* shortName = row.At(columns.shortName);
+    return full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
+}
+
+// The security name of a row into its field, with the suffix of the counter's code table when
+// there is one.
 template <std::size_t FieldCount>
 void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
 {
-    const char* full = row.At(context.columns.fullName);
-    const char* shortName = row.At(context.columns.shortName);
-    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
     // The code and market count only with a suffix: without one they are not looked up.
     const bool withSuffix = context.names.WithSuffix();
-    context.names.Put(field, name, withSuffix ? row.At(context.columns.code) : nullptr,
+    context.names.Put(field, NameCell(row, context.columns), withSuffix ? row.At(context.columns.code) : nullptr,
                       withSuffix ? row.At(context.columns.market) : nullptr);
 }
+
+// How a row loop writes the name field: not at all (a list's blocks on two threads, whose names
+// are found apart), through the cache with the suffix, or without a suffix with the previous
+// row's run held in the loop's registers (this object is the loop's own, and inlined).
+struct SNoName {
+    void operator()(BYTE* /*field*/, const CTextTable::CRow& /*row*/) {}
+};
+template <std::size_t FieldCount> struct SNameWithSuffix {
+    const SNameContext<FieldCount>& context;
+    void operator()(BYTE* field, const CTextTable::CRow& row) { PutSecurityName(field, row, context); }
+};
+struct SNameInRun {
+    CNameCache& names;
+    CNameCache::SRun run;
+    int fullName;  // columns of the table, or -1
+    int shortName;
+    [[gnu::always_inline]] void operator()(BYTE* field, const CTextTable::CRow& row)
+    {
+        // NameCell, with the columns known to be in range where they are not -1.
+        const char* name = kNoCell.data();
+        if (const char* full = fullName >= 0 ? row.InRange(fullName) : nullptr; full != nullptr && *full != '\0')
+            name = full;
+        else if (shortName >= 0)
+            name = row.InRange(shortName);
+        names.PutInRun(field, name, run);
+    }
+};
 
 // The row writer is compiled twice (AccountDataRows.inc), each time with its own way of reading
 // a plain number's digits (ReadWhole, ReadDecimal). On every processor: by a branch on their count.

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <emmintrin.h>
@@ -62,6 +63,32 @@ public:
             std::memcpy(field, m_runBytes.data(), account_records::kNameWidth);
         else
             PutOther(field, name, code, market);
+    }
+
+    // Without a suffix, the previous row's run as a row loop holds it in registers across its
+    // rows (PutInRun), where Put loads it from the cache at every row.
+    struct SRun {
+        __m128i text;
+        unsigned lanes;
+        std::uint64_t bytes;  // the name field's
+    };
+    static_assert(account_records::kNameWidth == sizeof(std::uint64_t));
+    [[nodiscard]] SRun Run() const
+    {
+        SRun run{m_runTexts[0], m_runLanes[0], 0};
+        std::memcpy(&run.bytes, m_runBytes.data(), sizeof run.bytes);
+        return run;
+    }
+    // Put without a suffix, with the run held by the caller: a row of the run is told by one
+    // 16-byte compare; another goes the longer way and becomes the run, which run then holds.
+    [[gnu::always_inline]] void PutInRun(BYTE* field, const char* name, SRun& run)
+    {
+        if ((~SameLanes(name, run.text) & run.lanes) == 0) {
+            std::memcpy(field, &run.bytes, sizeof run.bytes);
+            return;
+        }
+        PutOther(field, name, nullptr, nullptr);
+        run = Run();
     }
 
 private:
