@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -215,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTableOnEveryProcessor, :
 // Every form a number cell takes (0 to 10 whole digits, with no point or 0 to 6 places, after a
 // sign, a zero or a blank, before text or a Chinese character) in each number column of a trade
 // list long enough for two threads: read with SSE4.1 it holds the same bytes as read by every
-// processor.
+// processor. The whole-number columns are read two at a time, plain cells and every other form
+// side by side in either order; a table without the second column of a pair (the order number,
+// the quantity) reads the first alone.
 TEST(AccountDataRecords, NumberCellsReadWithSse41MatchEveryProcessorsReading)
 {
     const ListsSplitFrom2048Rows splitFrom2048Rows;
@@ -229,22 +232,26 @@ TEST(AccountDataRecords, NumberCellsReadWithSse41MatchEveryProcessorsReading)
                 for (const char* after : {"", "x", "中"})
                     forms.push_back(before + number + after);
         }
-    std::string text = "trddate,ordersno,matchtime,matchprice,matchqty,matchamt,orderqty,orderprice;";
-    constexpr std::size_t kColumns = 8;
-    const std::size_t rows = std::max<std::size_t>(forms.size(), 3'000);
-    for (std::size_t row = 0; row < rows; ++row)
-        for (std::size_t column = 0; column < kColumns; ++column)
-            text += forms[(row + 7 * column) % forms.size()] + (column + 1 < kColumns ? "," : ";");
-    const auto table = Table(text);
-    const auto shuffled = BuildDealItems(table.get(), {});
-    const auto everyProcessor = [&] {
-        const OnEveryProcessor onEveryProcessor;
-        return BuildDealItems(table.get(), {});
-    }();
-    ASSERT_EQ(shuffled.size(), rows);
-    ASSERT_EQ(everyProcessor.size(), rows);
-    for (std::size_t row = 0; row < rows; ++row)
-        ASSERT_EQ(shuffled[row], everyProcessor[row]) << "row " << row << ", first cell " << forms[row % forms.size()];
+    for (const char* head : {"trddate,ordersno,matchtime,matchprice,matchqty,matchamt,orderqty,orderprice;",
+                             "trddate,matchtime,matchprice,matchamt,orderqty,orderprice;"}) {
+        const auto columns = static_cast<std::size_t>(std::count(head, head + std::strlen(head), ',') + 1);
+        std::string text = head;
+        const std::size_t rows = std::max<std::size_t>(forms.size(), 3'000);
+        for (std::size_t row = 0; row < rows; ++row)
+            for (std::size_t column = 0; column < columns; ++column)
+                text += forms[(row + 7 * column) % forms.size()] + (column + 1 < columns ? "," : ";");
+        const auto table = Table(text);
+        const auto shuffled = BuildDealItems(table.get(), {});
+        const auto everyProcessor = [&] {
+            const OnEveryProcessor onEveryProcessor;
+            return BuildDealItems(table.get(), {});
+        }();
+        ASSERT_EQ(shuffled.size(), rows);
+        ASSERT_EQ(everyProcessor.size(), rows);
+        for (std::size_t row = 0; row < rows; ++row)
+            ASSERT_EQ(shuffled[row], everyProcessor[row])
+                << head << " row " << row << ", first cell " << forms[row % forms.size()];
+    }
 }
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
