@@ -150,7 +150,7 @@ private:
         // bytes; otherwise it takes every row for another (all lanes of ~SameLanes above the
         // sixteenth are set), and the rows go this way.
         const char* text = m_last->key.data();
-        for (std::size_t i = 0; i < m_runTexts.size(); ++i) {
+        for (std::size_t i = 0; i < std::size(m_runTexts); ++i) {
             const bool used = i == 0 || m_withSuffix;
             const std::size_t length = used ? m_last->lengths[i] : 0;
             m_runTexts[i] = LoadCell(text);
@@ -186,7 +186,7 @@ private:
     const bool m_withSuffix;
     // The previous row's texts (each loaded 16 bytes from its start in the entry's key) and the
     // lanes that hold them with their terminators; no lanes match before the first row.
-    std::array<__m128i, 3> m_runTexts{};
+    __m128i m_runTexts[3] = {};  // built in: as a template argument the vector type loses its attributes
     std::array<unsigned, 3> m_runLanes{~0U, ~0U, ~0U};
     std::array<BYTE, account_records::kNameWidth> m_runBytes{};
     std::string m_key;             // the texts of the row being looked up, kept for its buffer
