@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(AccountDataRecords, IntegerCellTableOnEveryProcessor, :
 // Every form a number cell takes (0 to 10 whole digits, with no point or 0 to 6 places, after a
 // sign, a zero or a blank, before text or a Chinese character) in each number column of a trade
 // list long enough for two threads: read with SSE4.1 it holds the same bytes as read by every
-// processor.
+// processor. The whole-number columns are read two at a time, plain cells and every other form
+// side by side in either order; a table without the second column of a pair (the order number,
+// the quantity) reads the first alone.
 TEST(AccountDataRecords, NumberCellsReadWithSse41MatchEveryProcessorsReading)
 {
     const ListsSplitFrom2048Rows splitFrom2048Rows;
@@ -228,22 +232,26 @@ TEST(AccountDataRecords, NumberCellsReadWithSse41MatchEveryProcessorsReading)
                 for (const char* after : {"", "x", "中"})
                     forms.push_back(before + number + after);
         }
-    std::string text = "trddate,ordersno,matchtime,matchprice,matchqty,matchamt,orderqty,orderprice;";
-    constexpr std::size_t kColumns = 8;
-    const std::size_t rows = std::max<std::size_t>(forms.size(), 3'000);
-    for (std::size_t row = 0; row < rows; ++row)
-        for (std::size_t column = 0; column < kColumns; ++column)
-            text += forms[(row + 7 * column) % forms.size()] + (column + 1 < kColumns ? "," : ";");
-    const auto table = Table(text);
-    const auto shuffled = BuildDealItems(table.get(), {});
-    const auto everyProcessor = [&] {
-        const OnEveryProcessor onEveryProcessor;
-        return BuildDealItems(table.get(), {});
-    }();
-    ASSERT_EQ(shuffled.size(), rows);
-    ASSERT_EQ(everyProcessor.size(), rows);
-    for (std::size_t row = 0; row < rows; ++row)
-        ASSERT_EQ(shuffled[row], everyProcessor[row]) << "row " << row << ", first cell " << forms[row % forms.size()];
+    for (const char* head : {"trddate,ordersno,matchtime,matchprice,matchqty,matchamt,orderqty,orderprice;",
+                             "trddate,matchtime,matchprice,matchamt,orderqty,orderprice;"}) {
+        const auto columns = static_cast<std::size_t>(std::count(head, head + std::strlen(head), ',') + 1);
+        std::string text = head;
+        const std::size_t rows = std::max<std::size_t>(forms.size(), 3'000);
+        for (std::size_t row = 0; row < rows; ++row)
+            for (std::size_t column = 0; column < columns; ++column)
+                text += forms[(row + 7 * column) % forms.size()] + (column + 1 < columns ? "," : ";");
+        const auto table = Table(text);
+        const auto shuffled = BuildDealItems(table.get(), {});
+        const auto everyProcessor = [&] {
+            const OnEveryProcessor onEveryProcessor;
+            return BuildDealItems(table.get(), {});
+        }();
+        ASSERT_EQ(shuffled.size(), rows);
+        ASSERT_EQ(everyProcessor.size(), rows);
+        for (std::size_t row = 0; row < rows; ++row)
+            ASSERT_EQ(shuffled[row], everyProcessor[row])
+                << head << " row " << row << ", first cell " << forms[row % forms.size()];
+    }
 }
 
 TEST(AccountDataRecords, FundsRecordIsByteExactAndOnlyForMoneyTypeZero)
@@ -355,12 +363,17 @@ TEST(AccountDataRecords, EveryRowTakesItsOwnNameAndSuffix)
         name.resize(9, '\0');
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[row].data() + 35), 9), name) << row;
     }
-    // Without a suffix, the same names alone.
+    // Without a suffix, the same names alone, each row's own after a run of another.
+    const char* const alone[] = {"浦发", "浦发", "浦发", "浦发", "浦发",     "AB", "ABC",      "AB",
+                                 "",     "ABC",  "",     "浦",   "ABCDEFGH", "AB", "AB",       "AB",
+                                 "AB",   "AB",   "AB",   "AB",   "AB",       "AB", "浦发银行", "浦发银行"};
     const auto plain = BuildDealItems(table.get(), {});
-    ASSERT_EQ(plain.size(), std::size(expected));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[6].data() + 35), 4), std::string("ABC\0", 4));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[7].data() + 35), 3), std::string("AB\0", 3));
-    EXPECT_EQ(plain[8][35], 0);
+    ASSERT_EQ(plain.size(), std::size(alone));
+    for (std::size_t row = 0; row < plain.size(); ++row) {
+        std::string name = plat::Utf8ToGbk(alone[row]);
+        name.resize(9, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain[row].data() + 35), 9), name) << row;
+    }
 }
 
 // Text cells are cut to their field less its terminator, on a character of the code page.
@@ -652,9 +665,68 @@ TEST(AccountDataRecords, AnEmptyOrderIdMatchesNoStatusWithoutOne)
     EXPECT_EQ(le::Get64(item.data() + 198), 0u);
 }
 
+// Thousands of random order ids of every length, a few thousand of them with an execution record
+// (some in the code page), link as a lookup of each trade's id text in the records' map says,
+// whether or not status records can link the trades the execution records leave: the index's
+// mark bits pass every id that has a record, also those whose bits another id shares.
+class LinkOfRandomOrderIds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LinkOfRandomOrderIds, MatchesALookupOfEachIdsText)
+{
+    const bool withStatuses = GetParam();
+    std::mt19937 random(20261215);
+    const auto randomId = [&] {
+        std::string id(std::uniform_int_distribution<std::size_t>(1, 11)(random), '0');
+        for (char& c : id)
+            c = static_cast<char>(std::uniform_int_distribution<int>('!', '~')(random));
+        return id;
+    };
+    SignalFixture fixture;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3'000; ++i) {
+        ids.push_back(randomId());
+        fixture.AddExec(ids.back(), 1000 + i, 2000 + i, static_cast<BYTE>(1 + i % 7));
+    }
+    for (const char* text : {"单", "12单", "单1234"}) {
+        ids.emplace_back(text);
+        fixture.AddExec(ids.back(), 7, 8, 9);
+    }
+    std::map<std::string, std::int64_t> statusSignals;  // by order id, of orders without an execution record
+    std::vector<STradeDealItem> items(20'000);
+    std::vector<std::string> itemIds;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // Every fourth trade of an order with an execution record, the others mostly of none.
+        const std::string& id = itemIds.emplace_back(i % 4 == 0 ? ids[(i / 4) % ids.size()] : randomId());
+        const std::string field = plat::Utf8ToGbk(id);
+        std::memcpy(items[i].data() + trade_deal_field::kOrderId, field.data(), field.size());
+        if (withStatuses && i % 3 == 0 && !fixture.exec.contains(id) && !statusSignals.contains(id)) {
+            statusSignals[id] = 500 + static_cast<std::int64_t>(i);
+            fixture.AddStatus(1, static_cast<std::int32_t>(i), 0, id, statusSignals[id], 10);
+        }
+    }
+
+    FillDealSignals(items, fixture.Sources());
+
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& id = itemIds[i];
+        std::int64_t expected = 0;
+        if (const auto exec = fixture.exec.find(id); exec != fixture.exec.end())
+            expected = static_cast<std::int64_t>(le::Get64(exec->second.data() + 15));
+        else if (const auto status = statusSignals.find(id); status != statusSignals.end())
+            expected = status->second;
+        ASSERT_EQ(static_cast<std::int64_t>(le::Get64(items[i].data() + trade_deal_field::kSignalId)), expected)
+            << "trade " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountDataRecords, LinkOfRandomOrderIds, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "withStatuses" : "withoutStatuses"; });
+
 // A list long enough to be built by two threads at once gives, record for record, what its rows
-// give in lists short enough for one, whichever rows each thread took; the code table's suffix
-// is asked on the calling thread only, once per security, as a list built by one thread asks it.
+// give in lists short enough for one, whichever rows each thread took, with the code table's
+// suffix and without one (where one thread holds the names' run in its row loop, and two find
+// the names apart); the suffix is asked on the calling thread only, once per security, as a
+// list built by one thread asks it.
 TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
 {
     const ListsSplitFrom2048Rows splitFrom2048Rows;
@@ -689,6 +761,7 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
         return "-" + market;
     };
     const auto deals = BuildDealItems(table.get(), suffix);
+    const auto plainDeals = BuildDealItems(table.get(), {});
     EXPECT_EQ(asked.size(), 7u);
     for (const auto& [security, times] : asked)
         EXPECT_EQ(times, 1) << security.first;
@@ -704,12 +777,14 @@ TEST(AccountDataRecords, AListBuiltByTwoThreadsEqualsItsRowsBuiltByOne)
             part += rows[static_cast<std::size_t>(i)];
         const auto shortTable = Table(part);
         const auto shortDeals = BuildDealItems(shortTable.get(), suffix);
+        const auto shortPlainDeals = BuildDealItems(shortTable.get(), {});
         const auto shortHistory = BuildDealHisItems(shortTable.get(), suffix);
         const auto shortSlips = BuildDeliveryItems(shortTable.get(), suffix);
         for (int i = 0; i < kShortList; ++i) {
             const auto at = static_cast<std::size_t>(from + i);
             const auto own = static_cast<std::size_t>(i);
             ASSERT_TRUE(SameBytes(deals[at], shortDeals[own])) << "trade " << at;
+            ASSERT_TRUE(SameBytes(plainDeals[at], shortPlainDeals[own])) << "trade without a suffix " << at;
             ASSERT_TRUE(SameBytes(history[at], shortHistory[own])) << "historical trade " << at;
             ASSERT_TRUE(SameBytes(slips[at], shortSlips[own])) << "delivery slip " << at;
         }

@@ -342,25 +342,80 @@ template <std::size_t FieldCount> struct SColumns {
     }
 };
 
+// The 32-bit whole-number fields of a record kind two by two, in their order, for a row writer
+// that reads two cells at once (ReadWholePair): by field, the other field of its pair, or -1 for a
+// field in none (of another kind, or the last of an odd count).
+template <const auto& Fields>
+constexpr auto kWholePairs = [] {
+    std::array<int, std::size(Fields)> partner{};
+    partner.fill(-1);
+    int open = -1;  // an I32 field still without a partner
+    for (std::size_t i = 0; i < std::size(Fields); ++i) {
+        if (Fields[i].kind != account_records::EKind::I32)
+            continue;
+        if (open < 0) {
+            open = static_cast<int>(i);
+        } else {
+            partner[static_cast<std::size_t>(open)] = static_cast<int>(i);
+            partner[i] = open;
+            open = -1;
+        }
+    }
+    return partner;
+}();
+
 // What writing the security name needs besides the row.
 template <std::size_t FieldCount> struct SNameContext {
     const SColumns<FieldCount>& columns;
     CNameCache& names;
 };
 
-// The security name of a row into its field: the full name, else the short one, with the
-// suffix of the counter's code table when there is one.
+// The text of a row's security name: the full name, else the short one.
+template <std::size_t FieldCount>
+[[gnu::always_inline]] inline const char* NameCell(const CTextTable::CRow& row, const SColumns<FieldCount>& columns)
+{
+    const char* full = row.At(columns.fullName);
+    const char* shortName = row.At(columns.shortName);
+    return full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
+}
+
+// The security name of a row into its field, with the suffix of the counter's code table when
+// there is one.
 template <std::size_t FieldCount>
 void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContext<FieldCount>& context)
 {
-    const char* full = row.At(context.columns.fullName);
-    const char* shortName = row.At(context.columns.shortName);
-    const char* name = full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
     // The code and market count only with a suffix: without one they are not looked up.
     const bool withSuffix = context.names.WithSuffix();
-    context.names.Put(field, name, withSuffix ? row.At(context.columns.code) : nullptr,
+    context.names.Put(field, NameCell(row, context.columns), withSuffix ? row.At(context.columns.code) : nullptr,
                       withSuffix ? row.At(context.columns.market) : nullptr);
 }
+
+// How a row loop writes the name field: not at all (a list's blocks on two threads, whose names
+// are found apart), through the cache with the suffix, or without a suffix with the previous
+// row's run held in the loop's registers (this object is the loop's own, and inlined).
+struct SNoName {
+    void operator()(BYTE* /*field*/, const CTextTable::CRow& /*row*/) {}
+};
+template <std::size_t FieldCount> struct SNameWithSuffix {
+    const SNameContext<FieldCount>& context;
+    void operator()(BYTE* field, const CTextTable::CRow& row) { PutSecurityName(field, row, context); }
+};
+struct SNameInRun {
+    CNameCache& names;
+    CNameCache::SRun run;
+    int fullName;  // columns of the table, or -1
+    int shortName;
+    [[gnu::always_inline]] void operator()(BYTE* field, const CTextTable::CRow& row)
+    {
+        // NameCell, with the columns known to be in range where they are not -1.
+        const char* name = kNoCell.data();
+        if (const char* full = fullName >= 0 ? row.InRange(fullName) : nullptr; full != nullptr && *full != '\0')
+            name = full;
+        else if (shortName >= 0)
+            name = row.InRange(shortName);
+        names.PutInRun(field, name, run);
+    }
+};
 
 // The row writer is compiled twice (AccountDataRows.inc), each time with its own way of reading
 // a plain number's digits (ReadWhole, ReadDecimal). On every processor: by a branch on their count.
@@ -369,6 +424,10 @@ namespace any_processor {
 template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* cell)
 {
     return ClampedInteger<Int>(cell);
+}
+[[gnu::always_inline]] inline std::pair<std::int32_t, std::int32_t> ReadWholePair(const char* first, const char* second)
+{
+    return {ReadWhole<std::int32_t>(first), ReadWhole<std::int32_t>(second)};
 }
 [[gnu::always_inline]] inline std::int64_t ReadDecimal(const char* cell)
 {
@@ -410,6 +469,23 @@ alignas(kCellVector) constexpr auto kWholeShuffles = [] {
                                      : 0x80;
     return shuffles;
 }();
+// Two whole numbers' shuffles side by side, by the counts of the first's digits and the
+// second's (ReadWholePair): the first's in the register's first 8 bytes as kWholeShuffles puts
+// them, the second's, whose cell's first 8 bytes are the register's last 8, in its last 8.
+alignas(kCellVector) constexpr auto kWholePairShuffles = [] {
+    constexpr std::size_t kHalf = kCellVector / 2;
+    std::array<CCellShuffle, (kMostPlainDigits + 1) * (kMostPlainDigits + 1)> shuffles{};
+    for (std::size_t first = 0; first <= kMostPlainDigits; ++first)
+        for (std::size_t second = 0; second <= kMostPlainDigits; ++second) {
+            CCellShuffle& shuffle = shuffles[first * (kMostPlainDigits + 1) + second];
+            for (std::size_t i = 0; i < kHalf; ++i) {
+                shuffle[i] = kWholeShuffles[first][i];
+                const std::uint8_t from = kWholeShuffles[second][i];
+                shuffle[kHalf + i] = from == 0x80 ? from : static_cast<std::uint8_t>(kHalf + from);
+            }
+        }
+    return shuffles;
+}();
 constexpr std::size_t kFirstPlace = kCellVector - kScaleDigits;
 // A decimal's shuffle by its whole digits and by where its run of digits ends once a '.' right
 // after them counts as a digit (ReadDecimal): at the whole digits without a '.', else past the
@@ -440,15 +516,18 @@ namespace with_sse41 {
 
 // The 16-digit number the shuffle makes of a cell's bytes, as two numbers of eight digits in the
 // register's first two 32-bit lanes: the first eight in the first lane, the last eight in the
-// second.
-[[gnu::always_inline]] inline __m128i EightDigitLanes(__m128i bytes, const CCellShuffle& shuffle)
+// second. DigitValueLanes takes the bytes less '0' (the digits' values), EightDigitLanes the bytes.
+[[gnu::always_inline]] inline __m128i DigitValueLanes(__m128i values, const CCellShuffle& shuffle)
 {
-    const __m128i digits = _mm_shuffle_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
-                                            _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.data())));
+    const __m128i digits = _mm_shuffle_epi8(values, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.data())));
     const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));   // 10 × first + second
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001'0064));  // 100 × first pair + second
     const __m128i packed = _mm_packus_epi32(fours, fours);                     // each four fits 16 bits
     return _mm_madd_epi16(packed, _mm_set1_epi32(0x0001'2710));                // 10,000 × first four + second
+}
+[[gnu::always_inline]] inline __m128i EightDigitLanes(__m128i bytes, const CCellShuffle& shuffle)
+{
+    return DigitValueLanes(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), shuffle);
 }
 
 // How many decimal digits a cell starts with, from the bits of its digit bytes, and whether the
@@ -473,6 +552,30 @@ template <typename Int> [[gnu::always_inline]] inline Int ReadWhole(const char* 
     // The number is the first lane, straight from the register.
     return static_cast<Int>(
         static_cast<std::uint32_t>(_mm_cvtsi128_si32(EightDigitLanes(bytes, kWholeShuffles[digits]))));
+}
+
+// Two whole-number cells of a row, each as ReadWhole<std::int32_t> reads it: two plain ones
+// (nearly every pair) by one shuffle and its multiply-adds, the first 8 bytes of both cells side
+// by side in one register, so that the two numbers are its first two lanes.
+[[gnu::always_inline]] inline std::pair<std::int32_t, std::int32_t> ReadWholePair(const char* first, const char* second)
+{
+    // The bytes less '0', of which the digits are those up to 9: each cell's values once, for its
+    // digit count and for the shuffle of both.
+    const __m128i zeros = _mm_set1_epi8('0');
+    const __m128i firstValues = _mm_sub_epi8(LoadCell(first), zeros);
+    const __m128i secondValues = _mm_sub_epi8(LoadCell(second), zeros);
+    const auto digitMask = [](__m128i values) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+    };
+    const unsigned firstDigits = LeadingDigits(digitMask(firstValues));
+    const unsigned secondDigits = LeadingDigits(digitMask(secondValues));
+    // Both counts from 1 to 8 (IsPlainCount of each) by one compare.
+    if (((firstDigits - 1) | (secondDigits - 1)) >= kMostPlainDigits) [[unlikely]]
+        return {ReadWhole<std::int32_t>(first), ReadWhole<std::int32_t>(second)};
+    const __m128i lanes = DigitValueLanes(_mm_unpacklo_epi64(firstValues, secondValues),
+                                          kWholePairShuffles[firstDigits * (kMostPlainDigits + 1) + secondDigits]);
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes));
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(both)), static_cast<std::int32_t>(both >> 32)};
 }
 
 [[gnu::always_inline]] inline std::int64_t ReadDecimal(const char* cell)

@@ -79,13 +79,18 @@ public:
             size *= 2;
         m_slots.assign(size, SSlot{});
         m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
+        m_sieve.assign(size * kSieveBitsPerSlot / 64, 0);
+        m_sieveShift = m_shift - static_cast<unsigned>(std::countr_zero(kSieveBitsPerSlot));
         if (records == nullptr)
             return;
         m_records.reserve(records->size());
         for (const auto& [orderId, record] : *records) {
             if (const std::optional<SShortId> id = ShortId(orderId)) {
                 m_records.push_back(&record);
-                std::size_t at = Slot(*id);
+                const std::uint64_t hash = Hash(*id);
+                const std::size_t mark = SieveBit(hash);
+                m_sieve[mark / 64] |= std::uint64_t{1} << (mark % 64);
+                std::size_t at = Slot(hash);
                 while (m_slots[at].place != 0)
                     at = Next(at);
                 m_slots[at] = {id->low, id->high, static_cast<std::uint32_t>(m_records.size())};
@@ -97,7 +102,14 @@ public:
 
     [[nodiscard]] const ExecRecord* Find(SShortId id) const
     {
-        for (std::size_t at = Slot(id);; at = Next(at)) {
+        // Nearly every trade's id has no record: its mark bit, in a few cache lines, tells so at
+        // once, where the probe would load a slot from a table twice the records' count and walk
+        // past the slots in use there.
+        const std::uint64_t hash = Hash(id);
+        const std::size_t mark = SieveBit(hash);
+        if ((m_sieve[mark / 64] >> (mark % 64) & 1) == 0)
+            return nullptr;
+        for (std::size_t at = Slot(hash);; at = Next(at)) {
             const SSlot& slot = m_slots[at];
             if (slot.place == 0)
                 return nullptr;
@@ -120,18 +132,30 @@ private:
         std::uint32_t place = 0;  // the record's place in m_records plus one; 0: a free slot
     };
 
-    // The two words mixed by two multiplies, the slot taken from the top bits of the product,
-    // on which every bit of either word has a bearing.
-    [[nodiscard]] std::size_t Slot(SShortId id) const
+    // The two words mixed by two multiplies; the slot and the mark bit are taken from the top
+    // bits of the product, on which every bit of either word has a bearing.
+    [[nodiscard]] static std::uint64_t Hash(SShortId id)
     {
-        return static_cast<std::size_t>(((id.low + id.high * 0x9E3779B97F4A7C15) * 0xC2B2AE3D27D4EB4F) >> m_shift);
+        return (id.low + id.high * 0x9E3779B97F4A7C15) * 0xC2B2AE3D27D4EB4F;
+    }
+    [[nodiscard]] std::size_t Slot(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> m_shift); }
+    [[nodiscard]] std::size_t SieveBit(std::uint64_t hash) const
+    {
+        return static_cast<std::size_t>(hash >> m_sieveShift);
     }
 
     // The slot after at, the first after the last.
     [[nodiscard]] std::size_t Next(std::size_t at) const { return (at + 1) & (m_slots.size() - 1); }
 
+    // Mark bits per slot: with two slots or more per record, sixteen bits or more per record, of
+    // which it sets one, so that an id without a record finds its bit clear fifteen times in
+    // sixteen or more.
+    static constexpr std::size_t kSieveBitsPerSlot = 8;
+
     std::vector<SSlot> m_slots;                // a power of two of them, at most half in use, probed in turn
     unsigned m_shift = 0;                      // 64 less the bits of a slot's number
+    std::vector<std::uint64_t> m_sieve;        // a bit per hash's top bits; set for each short id's
+    unsigned m_sieveShift = 0;                 // 64 less the bits of a mark bit's number
     std::vector<const ExecRecord*> m_records;  // those of the short ids
     CTextIndex<const ExecRecord*> m_byText;    // those of every other id
 };

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <emmintrin.h>
@@ -62,6 +63,32 @@ public:
             std::memcpy(field, m_runBytes.data(), account_records::kNameWidth);
         else
             PutOther(field, name, code, market);
+    }
+
+    // Without a suffix, the previous row's run as a row loop holds it in registers across its
+    // rows (PutInRun), where Put loads it from the cache at every row.
+    struct SRun {
+        __m128i text;
+        unsigned lanes;
+        std::uint64_t bytes;  // the name field's
+    };
+    static_assert(account_records::kNameWidth == sizeof(std::uint64_t));
+    [[nodiscard]] SRun Run() const
+    {
+        SRun run{m_runTexts[0], m_runLanes[0], 0};
+        std::memcpy(&run.bytes, m_runBytes.data(), sizeof run.bytes);
+        return run;
+    }
+    // Put without a suffix, with the run held by the caller: a row of the run is told by one
+    // 16-byte compare; another goes the longer way and becomes the run, which run then holds.
+    [[gnu::always_inline]] void PutInRun(BYTE* field, const char* name, SRun& run)
+    {
+        if ((~SameLanes(name, run.text) & run.lanes) == 0) {
+            std::memcpy(field, &run.bytes, sizeof run.bytes);
+            return;
+        }
+        PutOther(field, name, nullptr, nullptr);
+        run = Run();
     }
 
 private:
@@ -123,7 +150,7 @@ private:
         // bytes; otherwise it takes every row for another (all lanes of ~SameLanes above the
         // sixteenth are set), and the rows go this way.
         const char* text = m_last->key.data();
-        for (std::size_t i = 0; i < m_runTexts.size(); ++i) {
+        for (std::size_t i = 0; i < std::size(m_runTexts); ++i) {
             const bool used = i == 0 || m_withSuffix;
             const std::size_t length = used ? m_last->lengths[i] : 0;
             m_runTexts[i] = LoadCell(text);
@@ -159,7 +186,7 @@ private:
     const bool m_withSuffix;
     // The previous row's texts (each loaded 16 bytes from its start in the entry's key) and the
     // lanes that hold them with their terminators; no lanes match before the first row.
-    std::array<__m128i, 3> m_runTexts{};
+    __m128i m_runTexts[3] = {};  // built in: as a template argument the vector type loses its attributes
     std::array<unsigned, 3> m_runLanes{~0U, ~0U, ~0U};
     std::array<BYTE, account_records::kNameWidth> m_runBytes{};
     std::string m_key;             // the texts of the row being looked up, kept for its buffer
