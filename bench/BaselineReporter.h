@@ -19,6 +19,8 @@ public:
     // suffix: "_median" or "".
     using Summary = std::function<void(double measured, double baseline, const char* suffix)>;
 
+    // A reporter whose bench reads only counters (Counter) once the benchmarks have run.
+    CBaselineReporter() = default;
     CBaselineReporter(std::string measured, std::string baseline, Summary summary)
     {
         AlsoCompare(std::move(measured), std::move(baseline), std::move(summary));

@@ -30,6 +30,7 @@
 // Beside it the same requests on a sound network, measured in the same run. Counters: answered
 // requests, those that ended by time-out or dropped, logins, the stalls, and the corruptions the
 // relay injected.
+#include "BaselineReporter.h"
 #include "Channel/Kyvern/Crypto/Sm4Cipher.h"
 #include "Channel/Kyvern/Helper/CKyvernHelper.h"
 #include "Channel/Kyvern/Helper/CKyvernLibrary.h"
@@ -49,6 +50,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -243,7 +245,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    CBaselineReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* const faulty = "BM_RequestsAtOnePercentCorruption/real_time";
+    const std::optional<double> rate = reporter.Counter(faulty, "items_per_second");
+    const std::optional<double> soundRate =
+        reporter.Counter("BM_RequestsOnASoundNetwork/real_time", "items_per_second");
+    if (rate && soundRate && *soundRate > 0)
+        std::printf("requests a second at 1%% corruption %.0f, on a sound network %.0f: %.3f of it (at least 0.5 "
+                    "required); %.0f stalls, the longest %.1f s%s\n",
+                    *rate, *soundRate, *rate / *soundRate, reporter.Counter(faulty, "stalls").value_or(0),
+                    reporter.Counter(faulty, "longestStallMs").value_or(0) / 1e3,
+                    reporter.Counter(faulty, "wedged").value_or(0) > 0 ? ", wedged" : "");
     benchmark::Shutdown();
     return 0;
 }

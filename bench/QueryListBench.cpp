@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,13 @@ int main(int argc, char** argv)
                                          kRows, kPages, query, parse);
                          });
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* const peerAlone = "BM_PeerPagesAlone/min_time:2.000/real_time";
+    const std::optional<double> growth = reporter.Counter(peerAlone, "peer_peak_growth_MB");
+    const std::optional<double> answer = reporter.Counter(peerAlone, "answer_MB");
+    if (growth && answer && *answer > 0)
+        std::printf("the peer's peak resident growth over the query %.2f MB, %.2f x the answer's %.3f MB (at most 5 "
+                    "required)\n",
+                    *growth, *growth / *answer, *answer);
     benchmark::Shutdown();
     g_environment.reset();
     return 0;
