@@ -258,6 +258,12 @@ void CKyvernChannelRig::Advance(std::uint64_t ms)
     for (CKyvernHelper* h : m_helpers)
         FinishPass(*h);
     clock.Advance(ms);
+    // Under the fake clock an idle worker waits without a time-out, and the pass that ran the
+    // callback above may have read the time before it moved and gone back to sleep, its timers
+    // (keep-alives, time-outs) not run at the new time until something else woke it. A pass
+    // begun after the move runs them at the new time.
+    for (CKyvernHelper* h : m_helpers)
+        FinishPass(*h);
 }
 
 void CKyvernChannelRig::FinishPass(CKyvernHelper& on)

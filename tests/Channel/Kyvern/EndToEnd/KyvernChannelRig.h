@@ -96,8 +96,8 @@ public:
     // A 2015 request for function to the rig's window (or to).
     unsigned SendText(const std::string& function, int timeoutSeconds = 30, HWND to = {}, CKyvernHelper* on = nullptr);
     [[nodiscard]] bool WaitForEvents(std::size_t count, int realMs = 10'000);
-    // Any thread: lets every helper's worker finish the pass it is in, then moves the fake
-    // clock by ms.
+    // Any thread: lets every helper's worker finish the pass it is in, moves the fake clock by
+    // ms, then lets each begin a pass at the new time.
     void Advance(std::uint64_t ms);
     // From a second thread: once the peer has seen condition (or after its wait ran out),
     // moves the fake clock by ms. Joined by Join or the rig's end.
