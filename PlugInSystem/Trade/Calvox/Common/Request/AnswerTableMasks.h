@@ -69,6 +69,21 @@ struct SCopyMasks {
     std::uint64_t hashes = 0;
     std::uint64_t high = 0;
     std::uint32_t nul = 0;
+
+    // The separators, semicolons and high bytes of the bytes below (a mask of low bits) only.
+    void KeepBelow(std::uint64_t below) noexcept
+    {
+        separators &= below;
+        semicolons &= below;
+        high &= below;
+    }
+    // Those of the bytes above below's bits moved down by one, over the byte taken out there.
+    void CloseUpAbove(std::uint64_t below) noexcept
+    {
+        separators = (separators & below) | ((separators >> 1) & ~below);
+        semicolons = (semicolons & below) | ((semicolons >> 1) & ~below);
+        high = (high & below) | ((high >> 1) & ~below);
+    }
 };
 
 #if defined(__SSE2__)

@@ -286,7 +286,8 @@ private:
     // escape whose letter lies beyond the 64 bytes is left to the next step; near the end of the
     // text, where the rest cannot be read 64 bytes at a time, the step ends after an escape. A
     // NUL is left to the field-by-field copy.
-    template <bool kPopcnt> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
+    // kAvx2: the AVX2 stores, and popcnt, which every AVX2 processor has.
+    template <bool kAvx2> [[gnu::always_inline]] EBlock FinishBlock(SCursor& c, answer_table::SCopyMasks m)
     {
         // How far the text and the copy move on.
         std::size_t textStep = 64;
@@ -300,9 +301,7 @@ private:
                 const unsigned at = static_cast<unsigned>(__builtin_ctzll(hashes));
                 const std::uint64_t before = (std::uint64_t{1} << at) - 1;
                 if (at + letters == 63) {
-                    m.separators &= before;
-                    m.semicolons &= before;
-                    m.high &= before;
+                    m.KeepBelow(before);
                     textStep = 63;
                     copyStep = at;
                     break;
@@ -312,19 +311,15 @@ private:
                     return EBlock::BadEscape;
                 c.block[c.next - 1 + at] = static_cast<char>(escaped);  // over the copied '#'
                 if (c.wideEnd - c.s < 128) {
-                    m.separators &= before;
-                    m.semicolons &= before;
-                    m.high &= before;
+                    m.KeepBelow(before);
                     textStep = at + letters + 2;
                     copyStep = at + 1;
                     break;
                 }
                 ++letters;
-                StoreWithTerminators<kPopcnt>(c.s + at + letters + 1, c.block + c.next + at);
+                StoreWithTerminators<kAvx2>(c.s + at + letters + 1, c.block + c.next + at);
                 // Neither the '#' nor its letter is a separator or a high byte.
-                m.separators = (m.separators & before) | ((m.separators >> 1) & ~before);
-                m.semicolons = (m.semicolons & before) | ((m.semicolons >> 1) & ~before);
-                m.high = (m.high & before) | ((m.high >> 1) & ~before);
+                m.CloseUpAbove(before);
                 hashes = (hashes >> 1) & ~(before | (std::uint64_t{1} << at));
                 copyStep = 64 - letters;
             } while (hashes != 0);
@@ -333,7 +328,7 @@ private:
         // taken here as separators come before it.
         for (std::uint64_t semicolons = m.semicolons; semicolons != 0; semicolons &= semicolons - 1) {
             const std::size_t ended =
-                c.slot + answer_table::CountBits<kPopcnt>(m.separators & (answer_table::LowestBit(semicolons) - 1));
+                c.slot + answer_table::CountBits<kAvx2>(m.separators & (answer_table::LowestBit(semicolons) - 1));
             if (ended != c.rowEnd)
                 return EBlock::BadRow;
             c.rowEnd += m_columns;  // read only here, so not kept in a register
@@ -347,7 +342,7 @@ private:
         const std::uint32_t next = static_cast<std::uint32_t>(c.next);
         c.s += textStep;
         c.next += copyStep;
-        WriteFields<kPopcnt>(c, next, m.separators, sum & m.separators);
+        WriteFields<kAvx2>(c, next, m.separators, sum & m.separators);
         return EBlock::Copied;
     }
 

@@ -370,13 +370,13 @@ template <std::size_t FieldCount> struct SNameContext {
     CNameCache& names;
 };
 
-// The text of a row's security name: the full name, else the short one.
-template <std::size_t FieldCount>
-[[gnu::always_inline]] inline const char* NameCell(const CTextTable::CRow& row, const SColumns<FieldCount>& columns)
+// The text of a row's security name: the full name, else the short one. The columns were looked
+// up in the row's table (each below its column count, or -1), and the row is in range.
+[[gnu::always_inline]] inline const char* NameCell(const CTextTable::CRow& row, int fullName, int shortName)
 {
-    const char* full = row.At(columns.fullName);
-    const char* shortName = row.At(columns.shortName);
-    return full != nullptr && *full != '\0' ? full : (shortName != nullptr ? shortName : kNoCell.data());
+    if (const char* full = fullName >= 0 ? row.InRange(fullName) : nullptr; full != nullptr && *full != '\0')
+        return full;
+    return shortName >= 0 ? row.InRange(shortName) : kNoCell.data();
 }
 
 // The security name of a row into its field, with the suffix of the counter's code table when
@@ -386,7 +386,8 @@ void PutSecurityName(BYTE* field, const CTextTable::CRow& row, const SNameContex
 {
     // The code and market count only with a suffix: without one they are not looked up.
     const bool withSuffix = context.names.WithSuffix();
-    context.names.Put(field, NameCell(row, context.columns), withSuffix ? row.At(context.columns.code) : nullptr,
+    context.names.Put(field, NameCell(row, context.columns.fullName, context.columns.shortName),
+                      withSuffix ? row.At(context.columns.code) : nullptr,
                       withSuffix ? row.At(context.columns.market) : nullptr);
 }
 
@@ -407,13 +408,7 @@ struct SNameInRun {
     int shortName;
     [[gnu::always_inline]] void operator()(BYTE* field, const CTextTable::CRow& row)
     {
-        // NameCell, with the columns known to be in range where they are not -1.
-        const char* name = kNoCell.data();
-        if (const char* full = fullName >= 0 ? row.InRange(fullName) : nullptr; full != nullptr && *full != '\0')
-            name = full;
-        else if (shortName >= 0)
-            name = row.InRange(shortName);
-        names.PutInRun(field, name, run);
+        names.PutInRun(field, NameCell(row, fullName, shortName), run);
     }
 };
 
