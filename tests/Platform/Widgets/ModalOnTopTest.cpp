@@ -53,7 +53,7 @@ void PrintTo(const OnTopCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const OnTopCase kModals[] = {
+const OnTopCase kModalKinds[] = {
     {"presenterBox",
      [](CWidgetWnd& owner) {
          return plat::MessageBox(owner.GetSafeHwnd(), "委托已提交", "提示", MB_OKCANCEL) == IDOK;
@@ -128,7 +128,7 @@ TEST_P(ModalWindowOnTop, StandsAboveItsOwnerFromItsShowAndTakesKeysWithoutAClick
     window.DestroyWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ModalWindowOnTop, ::testing::ValuesIn(kModals),
+INSTANTIATE_TEST_SUITE_P(Kinds, ModalWindowOnTop, ::testing::ValuesIn(kModalKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -164,3 +164,5 @@ TEST_F(NoticeOnXServer, WhileAModalDialogIsTypedIntoTheKeysStayThereAndItsButton
 
 }  // namespace
 }  // namespace tradeview_test
+
+#undef SKIP_UNLESS_WITHOUT_A_WINDOW_MANAGER

@@ -190,9 +190,10 @@ TEST(DemoDocumentsOnEngine, TheRiskDisclosureOpensAboveTheMainWindowAndTakesKeys
         if (shown == nullptr || !shown->isVisible() || !shown->windowHandle()->isExposed())
             return;
         look.stop();
-        // Long enough for the dialog's own code to have sent it back, and for an answer to that.
+        // Long enough for the dialog's own code to have sent it back; the platform's answer may
+        // come a moment later.
         (void)xserver::SettleUntil([] { return false; }, 300);
-        onTop = xserver::StandsAbove(shown, mainWindow.GetWidget());
+        onTop = xserver::SettleUntil([&] { return xserver::StandsAbove(shown, mainWindow.GetWidget()); }, 3000);
         hadKeyboard = xserver::SettleUntil([&] { return xserver::HasKeyboard(shown); }, 3000);
         keysReached = xserver::TypeReaches(shown, QStringLiteral("a"));
         dialog.EndDialog(IDCANCEL);
