@@ -1,8 +1,8 @@
 // On a real X display without a window manager (ctest's NoticeOnXServer): the deal notice comes
-// by itself while the investor types, into a field of the main window or of a modal dialog as
-// large as the conditional-order dialogs, which covers the view's corner where the notice sits.
-// The keys typed go on into the field, the dialog's buttons stay uncovered, and the notice is
-// shown above the main window, also once the dialog has closed. Keys go through the X server as a
+// by itself while the investor types, into a field of the main window or of a modal dialog opened
+// from another as large as the conditional-order dialogs, which covers the view's corner where
+// the notice sits. The keys typed go on into the field, the dialogs' buttons stay uncovered, and
+// the notice is shown above the main window, also once the dialogs have closed. Keys go through the X server as a
 // keyboard's do.
 #include "Business/Corvana/Notices/CNoticePopups.h"
 #include "Business/Corvana/Notices/INoticeWindow.h"
@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,19 +31,31 @@ namespace {
 
 constexpr const char* kDeal = "证券名称：600000 浦发银行\r\n买卖标识：买入\r\n成交数量：100 \r\n";
 
-// An item editor: a field, and 保存 and 关闭 at its foot, large enough to cover the view's corner.
-class CItemEditor final : public CDialog {
+// A dialog of the conditional-order window: a field, and 保存 and 关闭 at its foot.
+class CPolicyDialog final : public CDialog {
 public:
-    using CDialog::CDialog;
+    CPolicyDialog(CWnd* owner, const char* caption, QSize size) : CDialog(owner), m_caption(caption), m_size(size) {}
 
     QLineEdit* field = nullptr;
     QPushButton* save = nullptr;
     QPushButton* close = nullptr;
 
+    [[nodiscard]] bool Exposed() const
+    {
+        return GetWidget() != nullptr && GetWidget()->isVisible() && GetWidget()->windowHandle()->isExposed();
+    }
+    // Whether a window's frame leaves both buttons uncovered.
+    [[nodiscard]] bool ButtonsClearOf(const QWidget* window) const
+    {
+        const QRect frame = window->frameGeometry();
+        return !frame.intersects(QRect(save->mapToGlobal(QPoint()), save->size())) &&
+               !frame.intersects(QRect(close->mapToGlobal(QPoint()), close->size()));
+    }
+
 protected:
     bool OnInitDialog() override
     {
-        SetWindowText("添加条件单");
+        SetWindowText(m_caption);
         field = new QLineEdit;
         save = new QPushButton("保存");
         close = new QPushButton("关闭");
@@ -56,9 +69,13 @@ protected:
         layout->addWidget(field);
         layout->addStretch();
         layout->addLayout(buttons);
-        GetWidget()->resize(600, 450);
+        GetWidget()->resize(m_size);
         return true;
     }
+
+private:
+    const char* m_caption;
+    QSize m_size;
 };
 
 class NoticeOnXServer : public TradeViewFixture {
@@ -122,42 +139,51 @@ TEST_F(NoticeOnXServer, WhileAFieldOfTheMainWindowIsTypedIntoTheKeysStayThere)
     EXPECT_TRUE(xserver::StandsAbove(notice, main));
 }
 
-TEST_F(NoticeOnXServer, WhileAModalDialogIsTypedIntoTheKeysStayThereAndItsButtonsUncovered)
+// The group dialog (large enough to cover the view's corner) and, opened from it, the item
+// editor, typed into as the notice comes.
+TEST_F(NoticeOnXServer, WhileAModalDialogIsTypedIntoTheKeysStayThereAndTheDialogsButtonsUncovered)
 {
     SKIP_UNLESS_WITHOUT_A_WINDOW_MANAGER();
     plat::SetPresenter(nullptr);  // the program's presenter, as it runs every dialog
-    CItemEditor editor(tradeView);
+    CPolicyDialog group(tradeView, "添加条件单", QSize(600, 450));
+    CPolicyDialog item(&group, "条件单项目", QSize(360, 240));
     QWidget* notice = nullptr;
     bool typed = false;
     bool keysStayed = false;
     bool buttonsUncovered = false;
     bool noticeAboveMain = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        QWidget* dialog = editor.GetWidget();
-        if (dialog == nullptr || !dialog->isVisible() || !dialog->windowHandle()->isExposed())
+    QTimer inItem;
+    QObject::connect(&inItem, &QTimer::timeout, [&] {
+        if (!item.Exposed())
             return;
-        look.stop();
-        typed = TypeInto(editor.field, QStringLiteral("60"));
+        inItem.stop();
+        typed = TypeInto(item.field, QStringLiteral("60"));
         notice = ShowDeal();
         if (typed && notice != nullptr) {
             xserver::Type(QStringLiteral("0"));
-            keysStayed = xserver::SettleUntil([&] { return editor.field->text() == QStringLiteral("600"); }, 3000);
-            const QRect frame = notice->frameGeometry();
-            buttonsUncovered = !frame.intersects(QRect(editor.save->mapToGlobal(QPoint()), editor.save->size())) &&
-                               !frame.intersects(QRect(editor.close->mapToGlobal(QPoint()), editor.close->size()));
+            keysStayed = xserver::SettleUntil([&] { return item.field->text() == QStringLiteral("600"); }, 3000);
+            buttonsUncovered = item.ButtonsClearOf(notice) && group.ButtonsClearOf(notice);
             noticeAboveMain = xserver::StandsAbove(notice, main);
         }
-        editor.EndDialog(IDCANCEL);
+        item.EndDialog(IDCANCEL);
     });
-    look.start(20);
-    (void)editor.DoModal();
+    QTimer inGroup;
+    QObject::connect(&inGroup, &QTimer::timeout, [&] {
+        if (!group.Exposed())
+            return;
+        inGroup.stop();
+        inItem.start(20);
+        (void)item.DoModal();
+        group.EndDialog(IDCANCEL);
+    });
+    inGroup.start(20);
+    (void)group.DoModal();
     ASSERT_TRUE(typed);
     ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(keysStayed) << editor.field->text().toStdString();
+    EXPECT_TRUE(keysStayed) << item.field->text().toStdString();
     EXPECT_TRUE(buttonsUncovered);
     EXPECT_TRUE(noticeAboveMain);
-    // Once the dialog has gone the notice is still there to be read.
+    // Once the dialogs have gone the notice is still there to be read.
     (void)xserver::SettleUntil([] { return false; }, 200);
     EXPECT_TRUE(notice->isVisible() && xserver::StandsAbove(notice, main));
 }

@@ -131,16 +131,19 @@ QPoint ClearOf(const QRect& window, const QRect& keep, const QRect& bounds)
 
 void KeepClearOfModal(QWidget* window)
 {
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (window == nullptr || modal == nullptr || !modal->isVisible())
+    if (window == nullptr)
         return;
     window = window->window();
-    if (window == modal)
+    // Every modal window shown: a dialog the running one was opened from keeps its buttons too.
+    QRect modals;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->isModal())
+            modals = modals.united(top->frameGeometry());
+    if (modals.isEmpty())
         return;
     const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     const QRect frame = window->frameGeometry();
-    const QPoint place =
-        ClearOf(frame, modal->frameGeometry(), screen != nullptr ? screen->availableGeometry() : QRect());
+    const QPoint place = ClearOf(frame, modals, screen != nullptr ? screen->availableGeometry() : QRect());
     window->move(window->pos() + (place - frame.topLeft()));
 }
 

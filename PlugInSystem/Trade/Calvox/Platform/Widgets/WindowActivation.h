@@ -39,9 +39,10 @@ PLATFORM_API void BringProcessWindowsToFront();
 // blocks.
 PLATFORM_API void ShowUnasked(QWidget* window);
 
-// Moves a top-level window off the frame of the modal window that runs, to the nearest place
-// beside it inside the window's screen's available area, so that it covers none of the modal
-// window's buttons; leaves it where no such place is (or no modal window runs).
+// Moves a top-level window off the frames of the modal windows shown (the one that runs and those
+// it was opened from), to the nearest place beside them inside the window's screen's available
+// area, so that it covers none of their buttons; leaves it where no such place is (or no modal
+// window is shown).
 PLATFORM_API void KeepClearOfModal(QWidget* window);
 
 // Where a window of frame rectangle `window` goes to lie clear of `keep` and inside `bounds` (when
