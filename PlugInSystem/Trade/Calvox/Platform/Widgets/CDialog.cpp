@@ -74,6 +74,9 @@ bool CDialog::Create()
         return false;
     PlaceDialogOnShow(GetWidget(), WidgetOf(m_owner));
     ShowWindow(SW_SHOW);
+    // Shown above its owner: a window is mapped where the server stacked it when it was made,
+    // under every window raised since.
+    GetWidget()->raise();
     return true;
 }
 
