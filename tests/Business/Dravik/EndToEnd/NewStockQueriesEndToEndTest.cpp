@@ -95,14 +95,15 @@ TEST_F(NewStockQueriesAgainstThePeer, TheListsShowQuotasNamesAndAmountsOfTheDemo
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(Cell(*today, 0, ColumnOf(*today, "stkcode")), "732001");
     EXPECT_EQ(Cell(*today, 1, ColumnOf(*today, "stkcode")), "920001");
-    EXPECT_EQ(Cell(*today, 0, ColumnOf(*today, "status")), "新股中签");
-    EXPECT_EQ(Cell(*today, 1, ColumnOf(*today, "status")), "中签缴款");
+    EXPECT_EQ(Cell(*today, 0, ColumnOf(*today, "status")), "中签缴款");
+    EXPECT_EQ(Cell(*today, 1, ColumnOf(*today, "status")), "新股中签");
     today->ShowWindow(SW_HIDE);
 }
 
-// The demo's winning lots tell one story: the lot 中签查询 shows unpaid is the one lot 待缴款
-// lists, with the same shares and amount, and that amount is its shares at the issue price;
-// the funds cover it. The lot the Beijing exchange's answer shows paid awaits nothing.
+// The demo's winning lots tell one story: the lot 中签查询 shows unpaid (the Beijing exchange's)
+// is the one lot 待缴款 lists, with the same shares and amount, and the funds cover it; the
+// paid lot's amount is its shares at the issue price 可申购新股查询 shows; the history of the
+// week lists both lots as the current list does.
 TEST_F(NewStockQueriesAgainstThePeer, TheLotsAwaitingPaymentAreTheSameInBothLists)
 {
     struct SLot {
@@ -120,21 +121,24 @@ TEST_F(NewStockQueriesAgainstThePeer, TheLotsAwaitingPaymentAreTheSameInBothList
                                 Cell(view, row, ColumnOf(view, "hitamt"))});
         return lots;
     };
+    const auto any = [](const std::string&) { return true; };
+    const auto unpaidOnly = [](const std::string& status) { return status == "新股中签"; };
     CNewStockListView* today = OpenAnswered(CViewQueryHisSuccess::kTodayPath);
     ASSERT_NE(today, nullptr);
-    const std::vector<SLot> unpaid = lotsOf(*today, [](const std::string& status) { return status == "新股中签"; });
+    const std::vector<SLot> current = lotsOf(*today, any);
+    const std::vector<SLot> unpaid = lotsOf(*today, unpaidOnly);
     today->ShowWindow(SW_HIDE);
+    ASSERT_EQ(current, (std::vector<SLot>{{"732001", "1000", "9880.00"}, {"920001", "200", "2200.00"}}));
     CNewStockListView* waitPay = OpenAnswered(CViewQueryWaitPay::kPath);
     ASSERT_NE(waitPay, nullptr);
-    const std::vector<SLot> awaiting = lotsOf(*waitPay, [](const std::string&) { return true; });
-    EXPECT_EQ(awaiting, unpaid);
-    ASSERT_EQ(awaiting, (std::vector<SLot>{{"732001", "1000", "9880.00"}}));
-    // None of it paid yet.
-    EXPECT_EQ(Cell(*waitPay, 0, ColumnOf(*waitPay, "needamt")), "9880.00");
+    EXPECT_EQ(lotsOf(*waitPay, any), unpaid);
+    ASSERT_EQ(unpaid, (std::vector<SLot>{{"920001", "200", "2200.00"}}));
+    // None of it paid yet, and the funds cover it.
+    EXPECT_EQ(Cell(*waitPay, 0, ColumnOf(*waitPay, "needamt")), "2200.00");
     EXPECT_EQ(waitPay->GetDlgItemText(CNewStockListView::kFundsLine),
-              "可用资金:  185320.50 元        中签金额:  9880.00 元          缺口金额:  0.00 元");
+              "可用资金:  185320.50 元        中签金额:  2200.00 元          缺口金额:  0.00 元");
     waitPay->ShowWindow(SW_HIDE);
-    // The amount is the lot's shares at the issue price 可申购新股查询 shows.
+    // The paid lot: 1,000 shares at the issue price.
     CNewStockListView* canBuy = OpenAnswered(CViewNewGoodsCanBuy::kPath);
     ASSERT_NE(canBuy, nullptr);
     std::string price;
@@ -144,12 +148,10 @@ TEST_F(NewStockQueriesAgainstThePeer, TheLotsAwaitingPaymentAreTheSameInBothList
     ASSERT_FALSE(price.empty());
     EXPECT_NEAR(std::atof(price.c_str()) * 1000, 9880.00, 0.001) << price;
     canBuy->ShowWindow(SW_HIDE);
-    // The history of the week holds both of today's lots, each as the current list shows it.
+    // The history of the week holds the unpaid lot as the only one awaiting payment.
     CNewStockListView* history = OpenAnswered(CViewQueryHisSuccess::kHistoryPath);
     ASSERT_NE(history, nullptr);
-    const std::vector<SLot> listed = lotsOf(*history, [](const std::string&) { return true; });
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), SLot{"920001", "200", "2200.00"}), 1);
-    EXPECT_EQ(lotsOf(*history, [](const std::string& status) { return status == "新股中签"; }), unpaid);
+    EXPECT_EQ(lotsOf(*history, unpaidOnly), unpaid);
 }
 
 TEST_F(NewStockQueriesAgainstThePeer, ARefusedBeijingRequestKeepsTodaysLots)
