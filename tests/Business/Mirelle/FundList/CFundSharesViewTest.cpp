@@ -48,11 +48,11 @@ TEST_F(FundSharesFixture, AGainIsRedAndPositiveAndNoGainIsBlue)
     Answer("410809", "ofcode,tacode,ofbal,nav,currentcost,marketvalue;"
                      "F1,HX,1000,1.2000,1.0000,1200;F2,HX,500,1.0000,1.0000,500;F3,EF,100,0.9000,1.0000,90;");
     ASSERT_EQ(ListRows(), 3);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"F1", "华夏基金", "1.2000", "200.0000"}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"F1", "华夏基金", "1.2000", "200.00"}));
     EXPECT_EQ(TextColour(0), kRed);
-    EXPECT_EQ(Row(1)[3], "0.0000");
+    EXPECT_EQ(Row(1)[3], "0.00");
     EXPECT_EQ(TextColour(1), kBlue);
-    EXPECT_EQ(Row(2)[3], "-10.0000");
+    EXPECT_EQ(Row(2)[3], "-10.00");
     EXPECT_EQ(TextColour(2), kBlue);
     EXPECT_EQ(CountText(CFundSharesView::kCount), "共3条");
     view->Export();

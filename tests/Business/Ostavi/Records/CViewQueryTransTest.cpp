@@ -47,6 +47,12 @@ TEST(TransferRecordRules, CellTexts)
     EXPECT_EQ(TransferCellValue("status", "9", mapped), "");
     EXPECT_EQ(TransferCellValue("fundeffect", "500.00", mapped), "500.00");
     EXPECT_EQ(TransferCellValue("opertime", "", mapped), "");
+    // 发生金额 is the money a record moved: a transfer's as written, a balance query's none,
+    // whatever the counter put there.
+    EXPECT_EQ(TransferCellValue("fundeffect", "-200.00", mapped, "2"), "-200.00");
+    EXPECT_EQ(TransferCellValue("fundeffect", "99500.00", mapped, "4"), "0.00");
+    EXPECT_EQ(TransferCellValue("fundeffect", "", mapped, "4"), "0.00");
+    EXPECT_EQ(TransferCellValue("bankbal", "99500.00", mapped, "4"), "99500.00");
 }
 
 class RecordList : public ::testing::Test {

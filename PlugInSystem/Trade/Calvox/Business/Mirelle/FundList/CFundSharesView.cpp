@@ -1,5 +1,6 @@
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 
+#include "Business/Mirelle/FundList/FundListCellText.h"
 #include "Business/Mirelle/FundList/FundListPaths.h"
 #include "Common/Controls/CDialogGround.h"
 #include "Common/Controls/DpiScale.h"
@@ -74,9 +75,7 @@ std::string CFundSharesView::OwnCellText(int tableRow, int column) const
     if (tableRow > 0 && column >= 0 && column < static_cast<int>(columns.size()) &&
         columns[static_cast<std::size_t>(column)].key == "totalprofitqty" &&
         tableRow < Table(EFundKind::FundShares).GetRowCount()) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.4f", Profit(tableRow));
-        return text;
+        return FundHoldingProfitText(Profit(tableRow));
     }
     return CFundListFrame::OwnCellText(tableRow, column);
 }

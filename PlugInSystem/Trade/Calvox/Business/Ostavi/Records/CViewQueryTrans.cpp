@@ -200,11 +200,13 @@ std::string CViewQueryTrans::CellText(int tableRow, int column) const
         !RecordPassesCurrency(m_currency->currentIndex(), CellValue(m_records, tableRow, "moneytype")))
         return {};
     ITradeBusiWndManager* manager = Manager();
-    return TransferCellValue(item.key, CellValue(m_records, tableRow, item.key.c_str()),
-                             [manager](const std::string& key) {
-                                 const char* text = manager != nullptr ? manager->GetMappedText(key.c_str()) : nullptr;
-                                 return text != nullptr ? std::string(text) : std::string();
-                             });
+    return TransferCellValue(
+        item.key, CellValue(m_records, tableRow, item.key.c_str()),
+        [manager](const std::string& key) {
+            const char* text = manager != nullptr ? manager->GetMappedText(key.c_str()) : nullptr;
+            return text != nullptr ? std::string(text) : std::string();
+        },
+        CellValue(m_records, tableRow, "banktrantype"));
 }
 
 std::string CViewQueryTrans::ExportCellText(int row, int column) const

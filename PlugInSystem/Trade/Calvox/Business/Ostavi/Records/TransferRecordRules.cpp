@@ -11,8 +11,10 @@ bool RecordPassesCurrency(int currencyItem, std::string_view moneytype)
 }
 
 std::string TransferCellValue(std::string_view field, std::string_view value,
-                              const std::function<std::string(const std::string&)>& mapped)
+                              const std::function<std::string(const std::string&)>& mapped, std::string_view kind)
 {
+    if (field == "fundeffect" && kind == kBalanceQueryKind)
+        return "0.00";
     if (value.empty())
         return {};
     if (field == "opertime")
