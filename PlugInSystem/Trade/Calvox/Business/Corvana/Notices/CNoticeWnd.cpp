@@ -92,7 +92,13 @@ void CNoticeWnd::ShowOnTop()
     widget->raise();
 }
 
-void CNoticeWnd::MoveToCornerOf(HWND owner)
+bool CNoticeWnd::IsShown() const
+{
+    const QWidget* widget = GetWidget();
+    return widget != nullptr && widget->isVisible();
+}
+
+void CNoticeWnd::MoveToCornerOf(HWND owner, int lift)
 {
     QWidget* widget = GetWidget();
     if (widget == nullptr)
@@ -101,7 +107,7 @@ void CNoticeWnd::MoveToCornerOf(HWND owner)
     const QPoint corner = ownerWidget != nullptr
                               ? ownerWidget->mapToGlobal(ownerWidget->rect().bottomRight()) + QPoint(1, 1)
                               : QPoint(0, 0);
-    widget->move(corner - QPoint(widget->width(), widget->height()));
+    widget->move(corner - QPoint(widget->width(), widget->height() + lift));
 }
 
 void CNoticeWnd::OnShowWindow(BOOL show, UINT status)
