@@ -234,12 +234,15 @@ TEST_F(TradeNotices, EachFillIsAnnouncedOnce)
 }
 
 // A pop-up closed by the investor or hidden when its minute ran out stays away through the lock
-// screen and the polls that follow it.
+// screen and the polls that follow it, across midnight too, when today's cursor starts again
+// and the server lists the same trades anew.
 TEST_F(TradeNotices, APopUpClosedOrExpiredDoesNotReturnOverTheLockScreen)
 {
-    StartPolling(LocalTimeAt(2026, 12, 15, 10, 0, 0), 20261215, 100000, 4000);
-    AnswerLast(std::string(kTradeColumns) + "600000,浦发银行,B,0,1000,10.53,10530.00,20261215,100010,c1;"
-                                            "600000,浦发银行,B,0,1000,10.54,10540.00,20261215,100011,c2;");
+    StartPolling(LocalTimeAt(2026, 12, 15, 23, 58, 0), 20261215, 235800, 4000);
+    const std::string fills = std::string(kTradeColumns) +
+                              "600000,浦发银行,B,0,1000,10.53,10530.00,20261215,235810,c1;"
+                              "600000,浦发银行,B,0,1000,10.54,10540.00,20261215,235811,c2;";
+    AnswerLast(fills);
     const std::vector<INoticeWindow*> windows = object->Notices().NoticeWindows();
     ASSERT_EQ(windows.size(), 2u);
     windows[1]->DestroyWindow();  // as its close button does
@@ -247,15 +250,19 @@ TEST_F(TradeNotices, APopUpClosedOrExpiredDoesNotReturnOverTheLockScreen)
     EXPECT_TRUE(DealTimes(*object).empty());
 
     tradeView->ShowLockScreen(TRUE);
-    for (int minute = 0; minute < 5; ++minute) {
+    const int open = object->OpenOrderQuantity();
+    bool listedAnew = false;
+    for (int poll = 0; poll < 10; ++poll) {
         Tick(30'000);
-        AnswerLast(std::string(kTradeColumns));
-        Tick(30'000);
+        const bool fromTheStart = SentText(channel.sent.size() - 1).find(",1,100,,") != std::string::npos;
+        listedAnew = listedAnew || fromTheStart;
+        AnswerLast(fromTheStart ? fills : std::string(kTradeColumns));
+        EXPECT_TRUE(DealTimes(*object).empty()) << "poll " << poll;
     }
-    EXPECT_TRUE(DealTimes(*object).empty());
+    EXPECT_TRUE(listedAnew);
+    EXPECT_EQ(object->OpenOrderQuantity(), open);
     tradeView->ShowLockScreen(FALSE);
     Tick(1'000);
-    EXPECT_TRUE(DealTimes(*object).empty());
     for (INoticeWindow* window : object->Notices().NoticeWindows())
         EXPECT_FALSE(window->IsShown());
 }

@@ -110,6 +110,16 @@ std::optional<long long> MomentOf(int date, int time)
     return sys_seconds(sys_days(calendarDay)).time_since_epoch().count() + SecondsOfDay(time);
 }
 
+// What tells a trade from the others: its row's cursor, else its fields.
+std::string TradeKey(const CTextTable& table, int row)
+{
+    std::string key = Cell(table, row, "poststr");
+    if (key.empty())
+        for (const char* field : {"trddate", "matchtime", "stkcode", "bsflag", "matchqty", "matchprice", "matchtype"})
+            key += Cell(table, row, field) + "|";
+    return key;
+}
+
 // The name of a row: its full name, else its short name.
 std::string NameOf(const CTextTable& table, int row)
 {
@@ -160,9 +170,8 @@ long long CTradeNotices::ServerLoginMoment()
 
 bool CTradeNotices::MatchedBeforeLogin(int row)
 {
-    // Later polls find only trades after the cursor, which the first poll set after the login.
     const char* time = m_trades->GetValue(row, "matchtime");
-    if (!m_pollIsFirst || !m_loggedIn || time == nullptr || *time == '\0')
+    if (!m_loggedIn || time == nullptr || *time == '\0')
         return false;
     const long long login = ServerLoginMoment();
     // A trade without its date is of the server's day of the login.
@@ -354,20 +363,24 @@ void CTradeNotices::OnTrades(const TradeEventRecord& record)
         (void)QueryTodayTrades(m_tradeCursor);
         return;
     }
-    // The first poll's trades were counted by the scan already.
-    if (!m_pollIsFirst) {
-        long long matched = 0;
-        for (int row = 1; row <= rows; ++row)
-            matched += Number(m_trades->GetValue(row, "matchqty"));
-        m_screen.AdjustOpenOrderQuantity(-static_cast<int>(std::min<long long>(matched, INT_MAX)));
-    }
-    // Every new plain trade is announced, the earliest first.
+    // Each trade counts once in a session: a trade the server lists again (today's cursor
+    // started anew when the local date turned) neither takes its shares off again nor is news
+    // again. The first poll's trades were counted by the scan already.
+    long long matched = 0;
     bool announced = false;
-    for (int row = 1; row <= rows; ++row)
+    for (int row = 1; row <= rows; ++row) {
+        if (!m_seen.insert(TradeKey(*m_trades, row)).second)
+            continue;
+        if (!m_pollIsFirst)
+            matched += Number(m_trades->GetValue(row, "matchqty"));
+        // Every new plain trade after the login is announced, the earliest first.
         if (Cell(*m_trades, row, "matchtype") == "0" && !MatchedBeforeLogin(row)) {
             Announce(row);
             announced = true;
         }
+    }
+    if (matched > 0)
+        m_screen.AdjustOpenOrderQuantity(-static_cast<int>(std::min<long long>(matched, INT_MAX)));
     if (!announced)
         return;
     (void)plat::WriteProfileString(m_profile, kDealSection, kCursorKey, m_tradeCursor);

@@ -7,18 +7,21 @@
 //
 // Matched quantity is counted once: the scan counts what is still open (ordered less
 // cancelled less matched), so the trades the first poll finds are not taken off again; every
-// later poll takes off the trades it finds. The server starts a page asked with a cursor after
-// the cursor's own row, so every row of a poll is new. The trade cursor is kept per trade date
-// in the user's profile: another day's cursor starts nothing. A trade matched before the login
-// (this day's earlier session, the book of the morning, the day before a login after midnight)
-// is never announced: the trade's date and time are held against the server's time at the
-// login, which the local clock does not decide. UI thread.
+// later poll takes off the new trades it finds. The server starts a page asked with a cursor
+// after the cursor's own row. The trade cursor is kept per trade date in the user's profile:
+// another day's cursor starts nothing. A trade is counted and announced once in a session: when
+// the local date turns and today's cursor starts again from nothing, the trades the server lists
+// anew are neither. A trade matched before the login (this day's earlier session, the book of
+// the morning, the day before a login after midnight) is never announced: the trade's date and
+// time are held against the server's time at the login, which the local clock does not decide.
+// UI thread.
 #include "Platform/Win32Types.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class CTextTable;
@@ -65,8 +68,7 @@ private:
     void OnTrades(const TradeEventRecord& record);
     // Today's cursor; another day's is forgotten first.
     [[nodiscard]] const std::string& CursorOfToday();
-    // Whether the first poll's trade of this row was matched before the login; a row without a
-    // time is not.
+    // Whether the trade of this row was matched before the login; a row without a time is not.
     [[nodiscard]] bool MatchedBeforeLogin(int row);
     // The server's date and time at the login, in seconds (asked of the server once, the first
     // time a trade is held against it).
@@ -91,4 +93,6 @@ private:
     bool m_loggedIn = false;
     std::uint64_t m_loginTick = 0;
     std::optional<long long> m_serverLoginMoment;
+    // The trades polled in this session, by their row's cursor (else their fields).
+    std::set<std::string> m_seen;
 };
