@@ -400,6 +400,14 @@ TEST_F(HoldingsList, TheSumDialogsChoiceChangesTheSumLine)
     line = qobject_cast<QLabel*>(list->GetDlgItem(CViewList::kSumLineId));
     EXPECT_EQ(line->text().toStdString(), "合计  stkqty：310");
 
+    // Holdings in two currencies are summed each apart, named by the currency's code when the
+    // manager gives no name.
+    list->RefreshData();
+    Deliver(*TextAnswer(manager.detailId, list->GetSafeHwnd(), "410503",
+                        "market,moneytype,stkcode,stkname,stkqty,stktype;1,0,600000,浦发,100,0;"
+                        "2,2,900901,B股,300,0;0,0,000001,平安,200,0;"));
+    EXPECT_EQ(line->text().toStdString(), "合计  stkqty：0 300，2 300");
+
     manager.ticks.clear();
     list->RunCommand(CViewList::kCommandColumnSums);
     EXPECT_TRUE(line->isHidden());

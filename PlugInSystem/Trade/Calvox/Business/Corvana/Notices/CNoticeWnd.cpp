@@ -95,7 +95,13 @@ void CNoticeWnd::ShowOnTop()
     plat::ShowUnasked(widget);
 }
 
-void CNoticeWnd::MoveToCornerOf(HWND owner)
+bool CNoticeWnd::IsShown() const
+{
+    const QWidget* widget = GetWidget();
+    return widget != nullptr && widget->isVisible();
+}
+
+void CNoticeWnd::MoveToCornerOf(HWND owner, int lift)
 {
     QWidget* widget = GetWidget();
     if (widget == nullptr)
@@ -104,7 +110,7 @@ void CNoticeWnd::MoveToCornerOf(HWND owner)
     const QPoint corner = ownerWidget != nullptr
                               ? ownerWidget->mapToGlobal(ownerWidget->rect().bottomRight()) + QPoint(1, 1)
                               : QPoint(0, 0);
-    widget->move(corner - QPoint(widget->width(), widget->height()));
+    widget->move(corner - QPoint(widget->width(), widget->height() + lift));
     // Never over the buttons of a modal window that runs (a dialog may cover the view's corner).
     plat::KeepClearOfModal(widget);
 }

@@ -42,7 +42,8 @@ public:
     bool Create(const std::string& title, int width, int height, HWND owner) override;
     void SetContent(const std::string& text, HWND notifyWindow) override;
     void ShowOnTop() override;
-    void MoveToCornerOf(HWND owner) override;
+    [[nodiscard]] bool IsShown() const override;
+    void MoveToCornerOf(HWND owner, int lift) override;
     void DestroyWindow() override { (void)CWidgetWnd::DestroyWindow(); }
 
     [[nodiscard]] QRect CaptionRect() const { return m_caption; }

@@ -22,3 +22,8 @@ inline constexpr std::string_view kBalanceQueryKind = "4";
 [[nodiscard]] std::string TransferCellValue(std::string_view field, std::string_view value,
                                             const std::function<std::string(const std::string&)>& mapped,
                                             std::string_view kind = {});
+
+// Whether a record moved money, and so enters the list's sums: a transfer (not a balance query,
+// kBalanceQueryKind) whose "status" is 成功 or 调整为成功. A record without a status or a kind
+// counts as the list shows it.
+[[nodiscard]] bool RecordMovedMoney(std::string_view banktrantype, std::string_view status);
