@@ -77,10 +77,10 @@ private:
 };
 
 // The funds and positions list's eleven columns, with a few rows.
-const std::vector<std::string> kTitles = {"证券代码", "证券名称", "股份余额",    "可用股份", "成本价", "当前价",
-                                          "最新市值", "浮动盈亏", "盈亏比例(%)", "交易市场", "仓位(%)"};
+const std::vector<std::string> kWideListTitles = {"证券代码", "证券名称", "股份余额",    "可用股份", "成本价", "当前价",
+                                                  "最新市值", "浮动盈亏", "盈亏比例(%)", "交易市场", "仓位(%)"};
 
-std::string Cell(int row, int column)
+std::string WideListCell(int row, int column)
 {
     return column == 1 ? "浦发银行" : std::to_string(600000 + row * 11 + column) + ".125";
 }
@@ -97,14 +97,14 @@ class ExportPagesOfAWideList : public ::testing::TestWithParam<SPrintCase> {};
 TEST_P(ExportPagesOfAWideList, PrintEveryColumnOnSomePageInsideItsEdge)
 {
     const SPrintCase& c = GetParam();
-    SExportSource source{c.rows, static_cast<int>(kTitles.size()), Cell, true, kTitles};
+    SExportSource source{c.rows, static_cast<int>(kWideListTitles.size()), WideListCell, true, kWideListTitles};
     SExportPages pages{&source, "资金股份查询", c.landscape ? kLandscapeLinesPerPage : kPortraitLinesPerPage, {}};
     CTextPage page(c.landscape);
     pages.FitColumns(page, page.Printable().width());
     ASSERT_EQ(pages.PageCount(), c.pages);
 
-    std::vector<int> titled(kTitles.size(), 0);
-    std::vector<int> printedRows(kTitles.size(), 0);
+    std::vector<int> titled(kWideListTitles.size(), 0);
+    std::vector<int> printedRows(kWideListTitles.size(), 0);
     for (int number = 1; number <= pages.PageCount(); ++number) {
         page.Texts().clear();
         QPainter painter(&page);
@@ -123,17 +123,17 @@ TEST_P(ExportPagesOfAWideList, PrintEveryColumnOnSomePageInsideItsEdge)
             shown += drawn.text;
         }
         const QStringList words = shown.split(' ', Qt::SkipEmptyParts);
-        for (std::size_t column = 0; column < kTitles.size(); ++column) {
-            titled[column] += static_cast<int>(words.count(QString::fromStdString(kTitles[column])));
+        for (std::size_t column = 0; column < kWideListTitles.size(); ++column) {
+            titled[column] += static_cast<int>(words.count(QString::fromStdString(kWideListTitles[column])));
             for (int row = 0; row < c.rows && column != 1; ++row)
                 printedRows[column] +=
-                    static_cast<int>(words.count(QString::fromStdString(Cell(row, static_cast<int>(column)))));
+                    static_cast<int>(words.count(QString::fromStdString(WideListCell(row, static_cast<int>(column)))));
         }
     }
-    for (std::size_t column = 0; column < kTitles.size(); ++column) {
-        EXPECT_EQ(titled[column], 1) << kTitles[column];
+    for (std::size_t column = 0; column < kWideListTitles.size(); ++column) {
+        EXPECT_EQ(titled[column], 1) << kWideListTitles[column];
         if (column != 1)
-            EXPECT_EQ(printedRows[column], c.rows) << kTitles[column];
+            EXPECT_EQ(printedRows[column], c.rows) << kWideListTitles[column];
     }
 }
 

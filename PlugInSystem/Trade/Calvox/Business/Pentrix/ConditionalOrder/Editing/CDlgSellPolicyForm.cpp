@@ -83,7 +83,9 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> parts)
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* part : parts) {
         part->setParent(row);
-        layout->addWidget(part);
+        // A sentence that wraps takes the row's room before the stretch at its end.
+        const auto* label = qobject_cast<QLabel*>(part);
+        layout->addWidget(part, label != nullptr && label->wordWrap() ? 1 : 0);
     }
     layout->addStretch();
     return row;
