@@ -413,6 +413,24 @@ TEST_F(HoldingsList, TheSumDialogsChoiceChangesTheSumLine)
     EXPECT_TRUE(line->isHidden());
 }
 
+// However low the order view leaves the list, the sum line keeps a whole line at its bottom: the
+// rows give way first.
+TEST_F(HoldingsList, TheSumLineStaysWholeInALowList)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({});
+    manager.ticks = {manager.columns.items[2]};
+    (void)ChooseFromContextMenu(0, "汇总(H)");
+    auto* line = qobject_cast<QLabel*>(list->GetDlgItem(CViewList::kSumLineId));
+    ASSERT_NE(line, nullptr);
+    for (const int height : {200, 80, 40}) {
+        list->GetWidget()->resize(400, height);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->GetWidget()->rect().contains(line->geometry())) << height;
+        EXPECT_GE(line->height(), line->fontMetrics().height()) << height;
+    }
+}
+
 TEST_F(HoldingsList, DoubleClickHandsTheCodeToTheOwningView)
 {
     Open("\\股票\\买入");
