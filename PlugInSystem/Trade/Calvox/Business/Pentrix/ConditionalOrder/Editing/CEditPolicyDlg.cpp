@@ -446,6 +446,10 @@ void CEditPolicyDlg::LookUp(const std::string& code)
 {
     if (m_lookups == nullptr)
         return;
+    // Another code's figures never stand for this one's.
+    m_lastPrice = 0;
+    m_preClose = 0;
+    m_tablePreClose = 0;
     std::string name;
     std::uint32_t market = 0;
     if (!m_lookups->GetCodeInfo(code, name, market)) {
@@ -457,9 +461,6 @@ void CEditPolicyDlg::LookUp(const std::string& code)
         return;
     m_nameText = TrimLeft(name);
     m_name->setText(Q(m_nameText));
-    m_lastPrice = 0;
-    m_preClose = 0;
-    m_tablePreClose = 0;
     if (market == MarketWord("SHHQ")) {
         m_values.market = "1";
     } else if (market == MarketWord("SZHQ")) {
