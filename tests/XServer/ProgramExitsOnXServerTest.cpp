@@ -19,6 +19,14 @@ constexpr double kLoginDesignWidth = 416;
 constexpr QPointF kLoginCancel(95 + 70 + 10 + 35, 172 + 12);
 constexpr QPointF kLoginCross(416 - 5 - 9, 8 + 9);
 
+// 锁定 is the only red text at the right of the trading screen's title bar.
+bool IsLockRed(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+// The height of the main window's band that holds the title bar.
+constexpr int kTitleBand = 60;
+
 class ProgramExitsOnXServer : public ProgramOnXServer {
 protected:
     // The program started anew, at its login dialog once that takes the keyboard.
@@ -41,13 +49,31 @@ protected:
         if (!dialog)
             return std::nullopt;
         LogIn(*dialog);
-        if (HasFatalFailure())
-            return std::nullopt;
         const std::optional<SWindow> frame = WaitForWindow(640, kStepCapMs);
         EXPECT_TRUE(frame) << "no main window after the login\n" << m_program->Output().toStdString();
         if (frame)
             (void)SettledGrab(*frame);
         return frame;
+    }
+
+public:
+    // The ways out of the trading screen, each to its end (the program then ends by itself).
+    void EndTheSessionAt(const SWindow&);
+    void LeaveTheLockScreen(const SWindow& frame);
+    void LeaveAfterTheConnectionWasLost(const SWindow& frame);
+
+    static int FailureCount()
+    {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+
+    // The names of the program's windows on the screen, for a failure's message.
+    std::string ShownNames()
+    {
+        std::string names;
+        for (const SWindow& window : ShownWindows(m_program->Pid()))
+            names += " [" + window.name.toStdString() + "]";
+        return names;
     }
 };
 
@@ -88,14 +114,81 @@ TEST_F(ProgramExitsOnXServer, LeavingTheLoginEndsWithStatusZero)
     }
 }
 
-TEST_F(ProgramExitsOnXServer, SessionEndAtTheTradingScreenEndsWithStatusZero)
+void ProgramExitsOnXServer::EndTheSessionAt(const SWindow&)
+{
+    EndTheSession(m_program->Pid());
+}
+
+// The 锁定 button locks the screen; the title bar's close then asks the exit question as ever.
+void ProgramExitsOnXServer::LeaveTheLockScreen(const SWindow& frame)
+{
+    const QImage before = GrabWindow(frame);
+    const QImage band = before.copy(before.width() / 2, 0, before.width() / 2, kTitleBand);
+    qint64 count = 0;
+    QPoint sum;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x)
+            if (IsLockRed(band.pixel(x, y))) {
+                ++count;
+                sum += QPoint(x, y);
+            }
+    ASSERT_GT(count, 10) << "no 锁定 in the title bar";
+    ClickAt(WindowGeometry(frame.id).topLeft() + QPoint(before.width() / 2, 0) + sum / static_cast<int>(count));
+    ASSERT_TRUE(PollUntil([&] { return ChangedShare(before, GrabWindow(frame)) > 0.2; }, kStepCapMs))
+        << "the screen did not lock" << ShownNames();
+    (void)SettledGrab(frame);
+    Save(GrabWindow(frame), "locked.png");
+    CloseThroughTheExitDialog();
+}
+
+// The trading server goes away: the program says so in a box, over which the title bar's close
+// does nothing; once the box is answered it offers the login again, which the investor leaves, and
+// then closes the program as ever.
+void ProgramExitsOnXServer::LeaveAfterTheConnectionWasLost(const SWindow& frame)
+{
+    m_tradingPeer.Kill();
+    const std::optional<SWindow> box = WaitForNamedWindow(QStringLiteral("错误"));
+    ASSERT_TRUE(box) << "no box for the lost connection" << ShownNames();
+    xserver::AskToClose(frame.id.toULong());
+    PressIn(*box, "Return");
+    std::optional<SWindow> login;
+    ASSERT_TRUE(PollUntil(
+                    [&] {
+                        for (const SWindow& window : ShownWindows(m_program->Pid()))
+                            if (window.id != frame.id && window.id != box->id)
+                                login = window;
+                        return login.has_value() || !m_program->Running();
+                    },
+                    kStepCapMs) &&
+                login)
+        << "no login offered again" << ShownNames();
+    PressIn(*login, "Escape");
+    CloseThroughTheExitDialog();
+}
+
+TEST_F(ProgramExitsOnXServer, LeavingTheTradingScreenEndsWithStatusZero)
 {
     StartPeers();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(StartAtTheTradingScreen());
-    EndTheSession(m_program->Pid());
-    ExpectProgramEndsCleanly();
+    struct SWay {
+        const char* name;
+        void (ProgramExitsOnXServer::*leave)(const SWindow& frame);
+    };
+    // The lost connection ends the trading peer: it comes last.
+    for (const SWay& way : {SWay{"SIGTERM", &ProgramExitsOnXServer::EndTheSessionAt},
+                            SWay{"the lock screen", &ProgramExitsOnXServer::LeaveTheLockScreen},
+                            SWay{"a lost connection", &ProgramExitsOnXServer::LeaveAfterTheConnectionWasLost}}) {
+        SCOPED_TRACE(way.name);
+        const std::optional<SWindow> frame = StartAtTheTradingScreen();
+        if (!frame)
+            continue;
+        const int failuresBefore = FailureCount();
+        (this->*way.leave)(*frame);
+        // A way that stopped half-way leaves a program that does not end by itself.
+        if (FailureCount() == failuresBefore)
+            ExpectProgramEndsCleanly();
+    }
 }
 
 }  // namespace
