@@ -519,8 +519,8 @@ protected:
         }
     }
 
-    // The program's window named name, once it shows.
-    std::optional<SWindow> WaitForNamedWindow(const QString& name)
+    // The program's window named name, once it shows within the cap.
+    std::optional<SWindow> WaitForNamedWindow(const QString& name, int capMs = kStepCapMs)
     {
         std::optional<SWindow> found;
         (void)PollUntil(
@@ -530,7 +530,7 @@ protected:
                         found = window;
                 return found.has_value() || !m_program->Running();
             },
-            kStepCapMs);
+            capMs);
         return found;
     }
 
