@@ -7,6 +7,8 @@
 // it again.
 #include "ProgramOnXServer.h"
 
+#include <QPointF>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,9 +17,8 @@ namespace {
 
 using namespace xprogram;
 
-// The login dialog's design width (96-dpi pixels), by which the points below scale.
-constexpr double kLoginDesignWidth = 416;
-// The centres of its 取消 button and of the × it paints in its title band, at 96 dpi.
+// The centres of the login dialog's 取消 button and of the × it paints in its title band, at
+// 96 dpi.
 constexpr QPointF kLoginCancel(95 + 70 + 10 + 35, 172 + 12);
 constexpr QPointF kLoginCross(416 - 5 - 9, 8 + 9);
 
@@ -58,9 +59,7 @@ protected:
         return dialog;
     }
 
-    // The program started anew and logged in: its main window. The dialog is given the keyboard
-    // once, before its fields are enabled: given it again after, it would hand the keyboard to
-    // its first control, the account type, instead of the account.
+    // The program started anew and logged in: its main window.
     std::optional<SWindow> StartAtTheTradingScreen()
     {
         const std::optional<SWindow> dialog = StartToTheLoginDialog();
@@ -105,12 +104,6 @@ public:
 void EndTheSession(qint64 pid)
 {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
-}
-
-QPoint OnLoginDialog(const SWindow& dialog, QPointF designPoint)
-{
-    const double scale = dialog.rect.width() / kLoginDesignWidth;
-    return dialog.rect.topLeft() + (designPoint * scale).toPoint();
 }
 
 TEST_F(ProgramExitsOnXServer, LeavingTheLoginEndsWithStatusZero)

@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
+#include <QPointF>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -64,6 +66,10 @@ inline const char* const kCommandEndpoint = "calvox-market-data-link";
 inline constexpr int kStartCapMs = 120'000;
 inline constexpr int kStepCapMs = 90'000;
 inline constexpr int kPollMs = 250;
+// The login dialog's design width (96-dpi pixels), by which its points scale, and the centre of
+// its account field.
+inline constexpr double kLoginDesignWidth = 416;
+inline constexpr QPointF kLoginAccount(95 + 75, 64 + 11);
 // Pixels of a window's content colour that show its text is there (a heading of a few
 // characters paints hundreds).
 inline constexpr qint64 kContentPixels = 30;
@@ -115,6 +121,13 @@ struct SWindow {
     QString name;
     QRect rect;
 };
+
+// A point of the login dialog's design on the screen.
+inline QPoint OnLoginDialog(const SWindow& dialog, QPointF designPoint)
+{
+    const double scale = dialog.rect.width() / kLoginDesignWidth;
+    return dialog.rect.topLeft() + (designPoint * scale).toPoint();
+}
 
 // The output of an X tool, or nothing when it failed.
 inline QString ToolOutput(const QString& tool, const QStringList& arguments)
@@ -511,6 +524,9 @@ protected:
     {
         const std::optional<std::string> code = WaitUntilTheLoginTakesKeys(dialog);
         ASSERT_TRUE(code);
+        // A dialog that had its fields back before it was given the keyboard gave it to its first
+        // control, the account type: the account field is clicked into.
+        ClickAt(OnLoginDialog(dialog, kLoginAccount));
         // Return walks from the account to the password and the code, and then logs in.
         for (const std::string& text : {std::string(kAccount), std::string(kPassword), *code}) {
             (void)XdoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
@@ -554,11 +570,12 @@ protected:
         (void)XdoTool({QStringLiteral("key"), QLatin1String(key)});
     }
 
-    // A click of the left button at a point of the screen.
+    // A click of the left button at a point of the screen. The server takes the move before the
+    // click; xdotool's --sync would wait long for a pointer that is there already.
     static void ClickAt(QPoint point)
     {
-        (void)XdoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
-                       QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+        (void)XdoTool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // The screen's part a window covers where it is now: a window manager may still be moving it
