@@ -236,8 +236,12 @@ void COstrelApp::EndStep()
             modal->close();
         return;
     }
+    // Until the message loop runs, the start-up is on the stack: the login dialog it opens next
+    // is ended by a later step, and a cancelled login ends the start-up (the frame must not go
+    // below it).
+    if (!m_inMessageLoop)
+        return;
     m_endSteps->stop();
-    // During the login the cancelled login dialog has destroyed the frame already.
     if (m_frame != nullptr && plat::IsWindow(m_frame->GetSafeHwnd()))
         (void)m_frame->PostMessage(WM_MAINFRM_EXIT_WITHOUT_EXITDLG);
 }
@@ -246,8 +250,11 @@ int COstrelApp::Run()
 {
     const CEndRequests endRequests([this] { EndForTheSession(); });
     int code = 0;
-    if (InitInstance())
+    if (InitInstance()) {
+        m_inMessageLoop = true;
         code = QApplication::exec();
+        m_inMessageLoop = false;
+    }
     ExitInstance();
     return code;
 }

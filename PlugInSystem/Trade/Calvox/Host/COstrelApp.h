@@ -68,6 +68,7 @@ private:
     CInstanceHandOff m_instance;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<QTimer> m_endSteps;
+    bool m_inMessageLoop = false;
     int m_createdWidth = 0;
     int m_createdHeight = 0;
     int m_centredX = 0;
