@@ -68,6 +68,11 @@ bool CDialog::EndOpenDialog(const std::string& caption, int result)
     return false;
 }
 
+CDialog* CDialog::LatestOpenDialog()
+{
+    return OpenDialogs().empty() ? nullptr : OpenDialogs().back();
+}
+
 bool CDialog::Create()
 {
     if (!MakeWindow())
