@@ -37,8 +37,8 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
         const QPointF shown = painter()->transform().map(at);
-        texts.push_back(
-            {item.text(), shown.x() + QFontMetricsF(item.font(), paintDevice()).horizontalAdvance(item.text())});
+        texts.push_back({item.text(), shown.y(),
+                         shown.x() + QFontMetricsF(item.font(), paintDevice()).horizontalAdvance(item.text())});
     }
     Type type() const override { return QPaintEngine::User; }
 
