@@ -245,9 +245,19 @@ const ErrorCase kErrors[] = {
     {"fundTradeAttributes", &LoggingReqData::m_fundTradeAttributesId, "x", nullptr, false},
     {"fundsIgnored", &LoggingReqData::m_fundsId, "x", nullptr, true},
     {"quoteIgnored", &LoggingReqData::m_quoteId, "x", nullptr, true},
-    {"securityIgnored", &LoggingReqData::m_securityInfoId, "x", nullptr, true},
     {"watchListIgnored", &LoggingReqData::m_stockInterestListId, "x", nullptr, true},
 };
+
+// A refused security lookup ends the lookup and hands its reason to the window, which may show
+// it; the base shows no box.
+TEST_F(AnswerRouting, ARefusedSecurityLookupEndsAndHandsItsReasonOn)
+{
+    owner.data->m_securityInfoId = 77;
+    Deliver(ErrorAnswer(77, owner.Hwnd(), "无此证券"));
+    EXPECT_EQ(owner.data->m_securityInfoId, 0u);
+    EXPECT_EQ(owner.data->calls, std::vector<std::string>{"securityRefused:无此证券"});
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
 
 // An error answer to a document query ends that query with its text, and shows no box.
 TEST_F(AnswerRouting, AnErrorAnswerToADocumentQueryBecomesItsTextWithoutBox)

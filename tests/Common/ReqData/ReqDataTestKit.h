@@ -188,6 +188,7 @@ public:
 protected:
     void OnQuoteAnswer(std::span<const BYTE> data) override { calls.push_back("quote:" + std::to_string(data.size())); }
     void OnSecurityInfoAnswer() override { calls.push_back("security"); }
+    void OnSecurityInfoRefused(const std::string& reason) override { calls.push_back("securityRefused:" + reason); }
     void OnFundsAnswer() override { calls.push_back("funds"); }
     void OnPositionsAnswer() override { calls.push_back("positions"); }
     void OnPositionDetailAnswer() override { calls.push_back("detail"); }
