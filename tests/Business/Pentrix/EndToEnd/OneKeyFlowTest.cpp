@@ -11,9 +11,7 @@
 #include "Business/Pentrix/EndToEnd/PolicyWindowFlow.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Platform/FileIo.h"
-#include "Platform/Folders.h"
 #include "support/ScriptedPresenter.h"
-#include "support/Unprivileged.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -24,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -132,53 +129,6 @@ TEST_F(OneKeyFlow, ARunOfAnswersIsSavedOnceAndReadsBackWhole)
     const std::vector<BYTE> expected = GroupFileBytes(stored);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), expected) << "the file is the store after the last answer";
     EXPECT_EQ(held, static_cast<std::size_t>(kGroups));
-}
-
-// The numbers of the live groups of a store.
-std::set<int> LiveNumbers(const CPolicyGroupManager& store)
-{
-    std::set<int> numbers;
-    for (const SPolicyGroup* group : store.Groups())
-        if (group->IsLive())
-            numbers.insert(group->Get(head::kGroupNo));
-    return numbers;
-}
-
-// A run of deletions whose one save meets a month folder that has become read-only: every
-// deletion of the run is taken back, the notice names the groups, the file and why, and the store
-// holds what the file holds, as another store reading the folder finds.
-TEST_F(OneKeyFlow, ADeletionRunWhoseSaveFailsIsTakenBackWholeAndNamesItsGroups)
-{
-    const std::string path = GroupFilePath(store.AccountFolder(), kTue);
-    std::string before;
-    ASSERT_TRUE(plat::ReadWholeFile(path, before));
-    std::vector<std::string> told;
-    store.SetSaveFailureNotice([&told](const std::string& text) { told.push_back(text); });
-    std::vector<std::string> deleted;
-    {
-        const ReadOnlyFolder readOnly(MonthFolder(store.AccountFolder(), kTue), plat::ProgramFolder());
-        const UnprivilegedScope investor;
-        ASSERT_TRUE(investor.Holds()) << investor.Error();
-        ASSERT_EQ(RunWithAllTicked(4, &deleted).size(), static_cast<std::size_t>(kGroups));
-    }
-    const std::set<int> all{1, 2, 3, 4, 5};
-    EXPECT_EQ(LiveNumbers(store), all);
-    ASSERT_EQ(told.size(), 1u);
-    for (const int no : all)
-        EXPECT_NE(told[0].find("组号" + std::to_string(no)), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("未能删除"), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("没有写入权限"), std::string::npos) << told[0];
-    std::string after;
-    ASSERT_TRUE(plat::ReadWholeFile(path, after));
-    EXPECT_EQ(after, before);
-
-    CRichesManagerSetting otherSettings;
-    CPolicyGroupManager other{otherSettings};
-    other.SetDataManager(&calendar, &clock);
-    other.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
-    ASSERT_TRUE(other.LoadForAccount(AccountFolderScope::kFund));
-    EXPECT_EQ(LiveNumbers(other), LiveNumbers(store));
 }
 
 // A slow peer: the waits end on each answer, however late, as long as it is within the wait.

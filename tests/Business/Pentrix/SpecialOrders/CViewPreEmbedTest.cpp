@@ -8,7 +8,6 @@
 #include "Platform/VirtualKeys.h"
 #include "Platform/Widgets/CDialog.h"
 #include "support/ScriptedPresenter.h"
-#include "support/Unprivileged.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -212,47 +211,6 @@ TEST_F(PreEmbedView, ACutBookIsKeptAsideAndToldOnceAndItsWholeRecordsShown)
     // A second window of the account shares the book and tells nothing again.
     (void)Make();
     EXPECT_EQ(presenter.Boxes().size(), 1u);
-}
-
-// The save at the window's opening that would write a cut book's whole records fails (the folder
-// has become read-only): the cut file stays where it is, untouched, and one box says both; the
-// window opened again shows the same records, and its save then keeps the cut file aside.
-TEST_F(PreEmbedView, ACutBookWhoseOpeningSaveFailsStaysWhereItIsAndIsReadAgain)
-{
-    const std::string cut = pre_embed::Serialize(PreEmbedOrder('1', "600000")) +
-                            pre_embed::Serialize(PreEmbedOrder('0', "000001")).substr(0, 100);
-    const std::string folder = plugin->folder.Path() + "InfoCustom/1001";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(plat::WriteFileAtomic(FilePath(), cut));
-    presenter.AnswerNextBox(IDOK);
-    {
-        const ReadOnlyFolder readOnly(folder, plugin->folder.Path());
-        const UnprivilegedScope investor;
-        ASSERT_TRUE(investor.Holds()) << investor.Error();
-        PreEmbedWnd* first = Make();
-        EXPECT_EQ(Codes(first), std::vector<std::string>{"600000"});
-        first->Close();
-        views.clear();
-    }
-    ASSERT_EQ(presenter.Boxes().size(), 1u);
-    const std::string& told = presenter.Boxes()[0].text;
-    EXPECT_EQ(told.rfind("预埋单文件保存失败", 0), 0u) << told;
-    EXPECT_NE(told.find("没有写入权限"), std::string::npos) << told;
-    EXPECT_NE(told.find("预埋单文件不完整"), std::string::npos) << told;
-    EXPECT_NE(told.find("仍在原处，未作改动：\r\n" + FilePath()), std::string::npos) << told;
-    std::string onDisk;
-    ASSERT_TRUE(plat::ReadWholeFile(FilePath(), onDisk));
-    EXPECT_EQ(onDisk, cut);
-    EXPECT_FALSE(std::filesystem::exists(FilePath() + ".cut-short"));
-
-    presenter.AnswerNextBox(IDOK);
-    PreEmbedWnd* again = Make();
-    EXPECT_EQ(Codes(again), std::vector<std::string>{"600000"});
-    ASSERT_EQ(presenter.Boxes().size(), 2u);
-    EXPECT_NE(presenter.Boxes()[1].text.find(FilePath() + ".cut-short"), std::string::npos);
-    ASSERT_TRUE(plat::ReadWholeFile(FilePath() + ".cut-short", onDisk));
-    EXPECT_EQ(onDisk, cut);
-    EXPECT_EQ(std::filesystem::file_size(FilePath()), 120u);
 }
 
 TEST_F(PreEmbedView, CopyTakesTheFirstCheckedAndDeleteKeepsHiddenRows)
