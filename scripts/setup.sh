@@ -5,11 +5,12 @@
 # lines of a sanitizer's report. The tests that need a real display run under Xvfb (xvfb-run,
 # which needs xauth), xdotool types and clicks into the program there and x11-utils reads where its
 # windows lie; a small window manager (openbox) frames the windows of the rows that run with one.
+# The platform layer reads how the X server stacks the program's windows through libxcb.
 set -euo pipefail
 
 packages=(
   build-essential clang lld libclang-rt-14-dev llvm-14 cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libx11-dev libxcb1-dev
   qt6-webengine-dev qt6-webchannel-dev
   zlib1g-dev libssl-dev libcjson-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -266,9 +266,9 @@ protected:
         CheckBoxes(shownBefore);
     }
 
-    // Every label of the shown page, its groups opened, shows whole in the tree's column (never
-    // shortened) and, where the window is 1024 pixels wide or more, whole in view beside a
-    // vertical scroll bar; a narrower window shows the rest by the horizontal scroll bar.
+    // Every label of the shown page, its groups opened and the tree scrolled to its end, shows
+    // whole in the tree's column (never shortened) and in view beside the vertical scroll bar, on
+    // every screen: the tree keeps room for the bar.
     void CheckTreeLabels()
     {
         CMyTreeCtrl* tree = Tree().Tree();
@@ -279,17 +279,18 @@ protected:
         for (QTreeWidgetItem* group : closed)
             group->setExpanded(true);
         QApplication::processEvents();
+        tree->scrollToBottom();
+        QApplication::processEvents();
         const int room =
             tree->viewport()->width() - (tree->verticalScrollBar()->isVisible()
                                              ? 0
                                              : tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree));
-        const bool inView = GetParam().frame.width() >= 1024;
         for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
             int depth = tree->rootIsDecorated() ? 1 : 0;
             for (const QTreeWidgetItem* group = (*it)->parent(); group != nullptr; group = group->parent())
                 ++depth;
             const int needed = depth * tree->indentation() + tree->sizeHintForIndex(tree->indexFromItem(*it)).width();
-            const int shown = inView ? std::min(room, tree->columnWidth(0)) : tree->columnWidth(0);
+            const int shown = std::min(room, tree->columnWidth(0));
             if (needed > shown)
                 Problem("the tree cuts \"" + (*it)->text(0).toStdString() + "\" (" + std::to_string(needed) + " > " +
                         std::to_string(shown) + ")");
@@ -423,6 +424,8 @@ protected:
                    RowOf(path) != nullptr ? RowOf(path)->blankLists : 0);
         for (const std::string& cut : CutOrCoveredControls(*widget))
             Problem(cut);
+        for (const std::string& hidden : HiddenButtons(*widget))
+            Problem(hidden);
         SaveScreen(path);
         if (path == kPurchasePath)
             Purchase(*dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active)));
@@ -491,6 +494,8 @@ protected:
         widget->show();
         for (const std::string& cut : CutOrCoveredControls(*widget))
             Problem("dialog " + dialog.GetWindowText() + ": " + cut);
+        for (const std::string& hidden : HiddenButtons(*widget))
+            Problem("dialog " + dialog.GetWindowText() + ": " + hidden);
         SaveScreen(presenter.step + " " + dialog.GetWindowText(), widget);
         widget->hide();
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +95,7 @@ TEST_F(PluginLoader, LoadsInTheOrderAWindowsFolderListsTheNames)
     EXPECT_EQ(Matching(JournalEvents(), ":init"), (std::vector<std::string>{"alpha", "beta", "finder", "offer"}));
 }
 
-TEST_F(PluginLoader, RefusedPluginIsUninitialisedUnloadedAndDropped)
+TEST_F(PluginLoader, RefusedPluginIsUninitialisedAndDropped)
 {
     m_folder.AddPlugin("PluginRefuse", "refuse.so");
     m_folder.AddPlugin("PluginAlpha", "alpha.so");
@@ -103,12 +105,12 @@ TEST_F(PluginLoader, RefusedPluginIsUninitialisedUnloadedAndDropped)
     EXPECT_EQ(m_list.Paths(), std::vector<std::string>{m_folder.Plugins() + "alpha.so"});
     const auto init = IndexOf(events, "refuse:init");
     const auto uninit = IndexOf(events, "refuse:uninit");
-    const auto unload = IndexOf(events, "refuse:unload");
     ASSERT_GE(init, 0);
     EXPECT_LT(init, uninit);
-    EXPECT_LT(uninit, unload);
     EXPECT_EQ(Count(events, "refuse:delete"), 1);
-    EXPECT_EQ(Count(events, "alpha:unload"), 0);
+    // Its code stays mapped, as every plug-in's does: its Initialize may have left something of
+    // it with the host or another plug-in.
+    EXPECT_EQ(Count(events, "refuse:unload"), 0);
 }
 
 TEST_F(PluginLoader, SkipsWhatIsNoPluginAndLeavesTheOthersAlone)
@@ -128,9 +130,7 @@ TEST_F(PluginLoader, SkipsWhatIsNoPluginAndLeavesTheOthersAlone)
     const auto events = JournalEvents();
     EXPECT_EQ(m_list.Paths(), std::vector<std::string>{m_folder.Plugins() + "alpha.so"});
     EXPECT_EQ(Count(events, "alpha:init"), 1);
-    // Loaded, found wanting, unloaded again.
-    EXPECT_EQ(Count(events, "noexport:unload"), 1);
-    EXPECT_LT(IndexOf(events, "null:get"), IndexOf(events, "null:unload"));
+    EXPECT_EQ(Count(events, "null:get"), 1);
     for (const char* never : {"beta:get", "twice:get", "offer:get"})
         EXPECT_EQ(Count(events, never), 0) << never;
     // The library that does not load and the one without the export are reported (the loader's
@@ -163,7 +163,9 @@ TEST_F(PluginLoader, HostEventReachesAPluginOncePerListing)
     EXPECT_EQ(Count(events, "alpha:event:12345"), 0);
 }
 
-TEST_F(PluginLoader, ReleaseUninitialisesEveryPluginBeforeUnloadingAny)
+// What a plug-in made may outlive its release (the frame's widgets are deleted after it, a queued
+// call may still come): its code stays mapped until the process ends.
+TEST_F(PluginLoader, ReleaseUninitialisesEveryPluginAndLeavesTheirCodeMapped)
 {
     m_folder.AddPlugin("PluginAlpha", "alpha.so");
     m_folder.AddPlugin("PluginBeta", "beta.so");
@@ -173,10 +175,16 @@ TEST_F(PluginLoader, ReleaseUninitialisesEveryPluginBeforeUnloadingAny)
 
     const auto events = JournalEvents();
     EXPECT_EQ(m_list.Count(), 0u);
-    const auto lastUninit = std::max(IndexOf(events, "alpha:uninit"), IndexOf(events, "beta:uninit"));
-    const auto firstUnload = std::min(IndexOf(events, "alpha:unload"), IndexOf(events, "beta:unload"));
-    ASSERT_GE(firstUnload, 0);
-    EXPECT_LT(lastUninit, firstUnload);
+    EXPECT_EQ(Count(events, "alpha:uninit"), 1);
+    EXPECT_EQ(Count(events, "beta:uninit"), 1);
+    EXPECT_EQ(Count(events, "alpha:unload"), 0);
+    EXPECT_EQ(Count(events, "beta:unload"), 0);
+    for (const char* name : {"alpha.so", "beta.so"}) {
+        void* mapped = ::dlopen((m_folder.Plugins() + name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(mapped, nullptr) << name;
+        if (mapped != nullptr)
+            ::dlclose(mapped);
+    }
     // Nothing is found once released; a second release is harmless.
     EXPECT_FALSE(m_list.FindInterface(1, nullptr));
     m_list.ReleasePlugins();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 TEST(DynamicLibrary, LoadFailureGivesTheReason)
@@ -30,6 +32,19 @@ TEST(DynamicLibrary, SymbolsFoundOrNull)
     EXPECT_NE(moved.Symbol("cos"), nullptr);
     moved.Unload();
     EXPECT_EQ(moved.Symbol("cos"), nullptr);
+}
+
+TEST(DynamicLibrary, AKeptLibraryStaysMappedOnceUnloaded)
+{
+    CDynamicLibrary library;
+    EXPECT_FALSE(library.KeepMappedUntilExit());
+    ASSERT_TRUE(library.Load(CALVOX_FIXTURE_DIR "libMessageLibA.so")) << library.ErrorText();
+    ASSERT_TRUE(library.KeepMappedUntilExit()) << library.ErrorText();
+    library.Unload();
+    void* mapped = ::dlopen(CALVOX_FIXTURE_DIR "libMessageLibA.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(mapped, nullptr);
+    if (mapped != nullptr)
+        ::dlclose(mapped);
 }
 
 }  // namespace

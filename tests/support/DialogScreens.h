@@ -62,6 +62,18 @@ inline void ExpectFitsEveryScreen(const QSize& natural, int dpi, int minScreenWi
     }
 }
 
+// A dialog higher than some screen of the dpi it was laid out at, which opens lower there and
+// scrolls, still keeps to every such screen's width, frame and all: nothing of it lies past the
+// screen's right edge for the investor to scroll to.
+inline void ExpectWidthFitsEveryScreen(const QSize& natural, int dpi)
+{
+    ASSERT_FALSE(natural.isEmpty());
+    for (const SDialogScreen& s : kDialogScreens)
+        if (s.At(dpi))
+            EXPECT_LE(natural.width() + s.frame.left() + s.frame.right(), s.available.width())
+                << s.name << ": wider than the screen: " << natural.width();
+}
+
 // The size the presenter shows a dialog at: the size its own code gave it, else its layout's.
 inline QSize ShownDialogSize(QWidget& dialog)
 {

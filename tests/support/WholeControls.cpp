@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
@@ -76,5 +77,54 @@ std::vector<std::string> CutOrCoveredControls(const QWidget& ground)
             for (std::size_t j = i + 1; j < children.size(); ++j)
                 if (children[i]->geometry().intersects(children[j]->geometry()))
                     found.push_back(Name(*children[i]) + " overlaps " + Name(*children[j]));
+    return found;
+}
+
+namespace {
+
+// Why button does not show whole inside ground, or nothing: each parent on the way up clips it,
+// and each later sibling of it or of a parent that it meets lies over it.
+std::string Hidden(const QWidget& button, const QWidget& ground)
+{
+    QRect rect(QPoint(0, 0), button.size());
+    for (const QWidget* w = &button; w != &ground && w->parentWidget() != nullptr; w = w->parentWidget()) {
+        const QWidget& parent = *w->parentWidget();
+        rect.translate(w->pos());
+        const QList<QObject*>& siblings = parent.children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above != nullptr && !above->isWindow() && above->isVisibleTo(&parent) &&
+                above->geometry().intersects(rect))
+                return "covered by " + std::string(above->metaObject()->className()) + " \"" +
+                       above->objectName().toStdString() + "\"";
+        }
+        // A scroll area's content moves under its viewport: the investor scrolls to it.
+        if (qobject_cast<const QScrollArea*>(parent.parentWidget()) != nullptr)
+            return {};
+        if (!parent.rect().contains(rect))
+            return "outside " + std::string(&parent == &ground ? "the window" : parent.metaObject()->className());
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> HiddenButtons(const QWidget& ground)
+{
+    std::vector<std::string> found;
+    for (const QAbstractButton* button : ground.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&ground) || button->isWindow())
+            continue;
+        bool inControl = false;
+        for (const QWidget* up = button->parentWidget(); up != nullptr && up != &ground; up = up->parentWidget())
+            inControl = inControl || qobject_cast<const QComboBox*>(up) != nullptr ||
+                        qobject_cast<const QAbstractSpinBox*>(up) != nullptr ||
+                        (qobject_cast<const QAbstractScrollArea*>(up) != nullptr &&
+                         qobject_cast<const QScrollArea*>(up) == nullptr);
+        if (inControl)
+            continue;  // a part of a control (a list's header button)
+        if (const std::string why = Hidden(*button, ground); !why.empty())
+            found.push_back(Name(*button) + ": " + why);
+    }
     return found;
 }

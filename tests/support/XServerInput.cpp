@@ -1,9 +1,16 @@
 #include "support/XServerInput.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+// Qt's key press, named before the X headers take the name for their own.
+constexpr QEvent::Type kQtKeyPress = QEvent::KeyPress;
+}  // namespace
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -87,6 +94,26 @@ void Click(const QWidget* widget, QPoint at)
         XSendEvent(display, button.window, False, NoEventMask, &event);
     }
     XFlush(display);
+}
+
+bool TypeReaches(const QWidget* window, const QString& text)
+{
+    QWindow* handle = window != nullptr ? window->window()->windowHandle() : nullptr;
+    if (handle == nullptr)
+        return false;
+    struct SKeyNoter final : QObject {
+        bool reached = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            reached = reached || event->type() == kQtKeyPress;
+            return false;
+        }
+    } noter;
+    handle->installEventFilter(&noter);
+    Type(text);
+    const bool reached = SettleUntil([&] { return noter.reached; }, 3000);
+    handle->removeEventFilter(&noter);
+    return reached;
 }
 
 unsigned long WindowOf(const QWidget* window)

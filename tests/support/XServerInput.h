@@ -17,6 +17,9 @@ namespace xserver {
 // Keys typed: ASCII digits and letters, '\n' for Return. Each goes to the window that has the
 // keyboard focus when it is typed.
 void Type(const QString& text);
+// Types text and answers whether a key of it reached the widget's top-level window (a key the
+// server delivered to it, as an investor's keyboard does), within a cap of real time.
+[[nodiscard]] bool TypeReaches(const QWidget* window, const QString& text);
 // A click of the left button at a point of a widget (its own coordinates).
 void Click(const QWidget* widget, QPoint at);
 // What a window manager sends a window whose title bar's close button the investor clicked (the

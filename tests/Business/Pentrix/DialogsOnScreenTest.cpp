@@ -224,7 +224,8 @@ std::vector<DialogCase> ConditionalOrderDialogs()
 // Without a window manager nothing keeps a dialog above the window it belongs to: opened by the
 // program's presenter over the conditional-order window, it shows above the main window, and
 // stays there when the main window is brought forward (as the engine's data downloads and the
-// market-data client's requests bring it), not only under a window manager's care.
+// market-data client's requests bring it) or raised alone, not only under a window manager's
+// care, and takes the keys typed without a click.
 class StockDialogsStacking : public ::testing::TestWithParam<DialogCase> {};
 
 TEST_P(StockDialogsStacking, StayAboveTheMainWindow)
@@ -243,6 +244,8 @@ TEST_P(StockDialogsStacking, StayAboveTheMainWindow)
     std::unique_ptr<CDialog> dialog = GetParam().make(world, &ordersWindow);
     bool shownAbove = false;
     bool keptAbove = false;
+    bool backAbove = false;
+    bool keysReached = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget* shown = dialog->GetWidget();
@@ -255,6 +258,11 @@ TEST_P(StockDialogsStacking, StayAboveTheMainWindow)
         plat::BringWindowToForeground(mainWindow.GetSafeHwnd());
         (void)xserver::SettleUntil([] { return true; });
         keptAbove = xserver::StandsAbove(shown, mainWindow.GetWidget());
+        // The main window raised alone, as the host raises it: the dialog comes back on top by
+        // itself and keeps the keyboard, with no click of the investor's.
+        mainWindow.GetWidget()->raise();
+        backAbove = xserver::SettleUntil([&] { return xserver::StandsAbove(shown, mainWindow.GetWidget()); }, 3000);
+        keysReached = xserver::HasKeyboard(shown) && xserver::TypeReaches(shown, QStringLiteral("1"));
         dialog->EndDialog(IDCANCEL);
     });
     look.start(10);
@@ -263,6 +271,8 @@ TEST_P(StockDialogsStacking, StayAboveTheMainWindow)
     (void)dialog->DoModal();
     EXPECT_TRUE(shownAbove);
     EXPECT_TRUE(keptAbove);
+    EXPECT_TRUE(backAbove);
+    EXPECT_TRUE(keysReached);
     dialog.reset();
     ordersWindow.DestroyWindow();
     mainWindow.DestroyWindow();

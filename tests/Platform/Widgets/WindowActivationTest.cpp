@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 TEST(WindowActivation, BringsAMinimisedOrHiddenWindowBack)
@@ -38,5 +41,39 @@ TEST(WindowActivation, CentresATopLevelWindowOnAnother)
     plat::CenterWindow(window.GetSafeHwnd(), kNullHwnd);
     EXPECT_EQ(window.GetWidget()->frameGeometry().topLeft(), QPoint(400, 300));
 }
+
+// Where a window that comes by itself goes beside a modal window of (200, 100)-(699, 499) on a
+// screen of 1024 × 768: moved as little as it can be, inside the screen.
+struct ClearCase {
+    const char* name;
+    QRect window;
+    QPoint expected;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClearOfModal : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearOfModal, MovesTheWindowTheLeastWayOffTheModalFrameInsideTheScreen)
+{
+    const QRect modal(200, 100, 500, 400);
+    const QRect screen(0, 0, 1024, 768);
+    EXPECT_EQ(plat::ClearOf(GetParam().window, modal, screen), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ClearOfModal,
+                         ::testing::Values(ClearCase{"alreadyClear", QRect(740, 500, 260, 210), QPoint(740, 500)},
+                                           // Over the modal window's foot, where its buttons are: below it is nearest.
+                                           ClearCase{"overTheFoot", QRect(540, 390, 260, 210), QPoint(540, 500)},
+                                           ClearCase{"overTheRightEdge", QRect(600, 200, 260, 210), QPoint(700, 200)},
+                                           // No room below or right: left of it, kept inside the screen's bottom.
+                                           ClearCase{"screenCornerPushedLeft", QRect(150, 300, 100, 600),
+                                                     QPoint(100, 168)},
+                                           // Too large for any side: left where it is.
+                                           ClearCase{"nowhereClear", QRect(100, 50, 1000, 700), QPoint(100, 50)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -184,10 +184,12 @@ void CFaultRelay::AcceptLoop()
             return;
         if ((fds[0].revents & POLLIN) == 0)
             continue;
+        // Accepted under the lock: OpenStalls sees a new connection either waiting in the
+        // listener's queue or among the connections, never between the two.
+        std::lock_guard lock(m_mutex);
         const int client = m_listener->Accept(0);
         if (client < 0)
             continue;
-        std::lock_guard lock(m_mutex);
         ++m_counts.connections;
         // Connections that ended are joined here, so a long run keeps only the live ones.
         std::erase_if(m_connections, [](SConnection& c) {
@@ -219,10 +221,14 @@ void CFaultRelay::StallConnections()
 int CFaultRelay::OpenStalls() const
 {
     std::lock_guard lock(m_mutex);
-    int open = 0;
-    for (const SConnection& c : m_connections)
-        open += c.live->stalled && c.live->client >= 0 ? 1 : 0;
-    return open;
+    // A client that gave a stalled connection up and connects again waits on the new one,
+    // though the stalled one's thread may not have seen the close yet on a loaded machine: only
+    // the newest connection, with no other waiting to be accepted, can hold the client up.
+    pollfd waiting{m_listener->Handle(), POLLIN, 0};
+    if (m_connections.empty() || ::poll(&waiting, 1, 0) > 0)
+        return 0;
+    const SLive& newest = *m_connections.back().live;
+    return newest.stalled && newest.client >= 0 ? 1 : 0;
 }
 
 void CFaultRelay::CutConnections()

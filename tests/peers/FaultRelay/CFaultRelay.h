@@ -112,8 +112,9 @@ public:
     // Stalls the direction toward the client of every connection open now: what the server
     // sends is read and kept back until the connection ends.
     void StallConnections();
-    // Connections open now with a direction stalled: while there are none, nothing through the
-    // relay waits for a time-out.
+    // Whether the newest connection (with no newer one waiting to be accepted) is open with a
+    // direction stalled, as 1 or 0: while it is not, nothing through the relay waits for a
+    // time-out. An older stalled connection is one its client has given up.
     [[nodiscard]] int OpenStalls() const;
     // Called (on a relay thread) whenever bytes move or a connection ends, so that a test can
     // tell a quiet network from a busy one.

@@ -203,7 +203,7 @@ std::string CBankTransferBook::Transfer(const std::string& account, const std::s
     if (moved != nullptr)
         *moved = {bank->second.moneytype, kind == "1" ? *cents : -*cents};
     const std::string sno = NextSerial();
-    m_records.push_back({account, sno, time, bankcode, bank->second.moneytype, kind, *cents, 0, bank->second.cents});
+    m_records.push_back({account, sno, time, bankcode, bank->second.moneytype, kind, *cents, bank->second.cents});
     return "FUN=410605&TBL_OUT=sno,syserrid,errmsg;" + sno + ",,;";
 }
 
@@ -223,8 +223,7 @@ std::string CBankTransferBook::Balance(const std::string& account, const std::st
     if (fundNeeded && plat::GbkToUtf8(TableValue(request, "fundpwd")) != fundPassword)
         return ErrorRow(function, "-4", "资金密码错误");
     const std::string sno = NextSerial();
-    m_records.push_back(
-        {account, sno, time, bankcode, bank->second.moneytype, "4", 0, bank->second.cents, bank->second.cents});
+    m_records.push_back({account, sno, time, bankcode, bank->second.moneytype, "4", 0, bank->second.cents});
     return "FUN=410606&TBL_OUT=sno,fundeffect,syserrid,errmsg;" + sno + "," + Amount(bank->second.cents) + ",,;";
 }
 
@@ -246,7 +245,9 @@ std::string CBankTransferBook::Records(const std::string& account, const std::st
             {"banktrantype", record.banktrantype},
             {"banktranid", record.banktrantype},
             {"tranamt", record.banktrantype == "4" ? std::string() : Amount(record.cents)},
-            {"fundeffect", Amount(record.banktrantype == "4"   ? record.fundeffect
+            // The money the record moved into the securities account: none for a query, whose
+            // balance is the row's "bankbal".
+            {"fundeffect", Amount(record.banktrantype == "4"   ? 0
                                   : record.banktrantype == "1" ? record.cents
                                                                : -record.cents)},
             {"moneytypename", CurrencyName(record.moneytype)},

@@ -8,8 +8,9 @@
 // securities side, which the counter's book keeps), and answers a serial; a wrong password or an
 // amount over the balance is answered with "syserrid" and "errmsg". A balance query (410606)
 // answers the bank's balance in "fundeffect". Both are listed by the transfer records (410608)
-// after the fixtures' own rows, each with the bank's balance after it ("bankbal"). Texts in the
-// code page. The owner serialises calls.
+// after the fixtures' own rows, each with the bank's balance after it ("bankbal") and the money it
+// moved into the securities account ("fundeffect": none for a query). Texts in the code page. The owner serialises
+// calls.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
 #include <cstdint>
@@ -54,7 +55,6 @@ private:
         std::string moneytype;
         std::string banktrantype;
         std::int64_t cents = 0;
-        std::int64_t fundeffect = 0;
         std::int64_t bankBalance = 0;  // the bank's balance after the record
     };
 

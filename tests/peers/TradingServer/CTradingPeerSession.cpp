@@ -419,6 +419,15 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (auto fundOrder =
                 m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time, m_peer.m_answersGbk))
             return TextAnswer(*fundOrder);
+        // A cancel of one of those orders frees its shares; other fund cancels go to the counter.
+        std::string fundRefusal;
+        if (auto cancelled = m_peer.m_fundOrders.Cancel(m_account, function, text, &fundRefusal)) {
+            if (!fundRefusal.empty()) {
+                answerCode = kCodeError;
+                return ErrorAnswer(1, fundRefusal);
+            }
+            return TextAnswer(*cancelled);
+        }
         // Account openings, changes of the customer's record and e-contract signings are kept.
         if (auto kept = m_peer.m_fundCustomers.Accept(m_account, function, text))
             return TextAnswer(*kept);

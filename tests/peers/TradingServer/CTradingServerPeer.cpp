@@ -245,6 +245,12 @@ std::uint8_t CTradingServerPeer::PolicyGroupState(const std::string& account, st
     return m_policyBook.GroupState(account, groupId);
 }
 
+void CTradingServerPeer::ForgetPolicyGroup(const std::string& account, std::int32_t groupId)
+{
+    std::lock_guard lock(m_mutex);
+    m_policyBook.ForgetGroup(account, groupId);
+}
+
 std::vector<std::pair<std::string, std::string>> CTradingServerPeer::WatchedStocks(const std::string& account) const
 {
     std::lock_guard lock(m_mutex);

@@ -120,6 +120,8 @@ public:
     // The conditional-order book of the account (its login text): groups held, a group's state.
     [[nodiscard]] std::size_t PolicyGroupCount(const std::string& account) const;
     [[nodiscard]] std::uint8_t PolicyGroupState(const std::string& account, std::int32_t groupId) const;
+    // The conditional-order book no longer holds the group (its state there is lost).
+    void ForgetPolicyGroup(const std::string& account, std::int32_t groupId);
     // The account's watched stocks as (market, code), in order.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> WatchedStocks(const std::string& account) const;
     // While on, answers to requests are kept back until released (a late answer).

@@ -70,6 +70,25 @@ std::optional<std::string> CFundOrderBook::Accept(const std::string& account, co
     return "FUN=" + function + "&TBL_OUT=sno;" + order.sno + ";";
 }
 
+std::optional<std::string> CFundOrderBook::Cancel(const std::string& account, const std::string& function,
+                                                  const std::string& requestGbk, std::string* refusal)
+{
+    if (function != "410804")
+        return std::nullopt;
+    const std::string sno = TableValue(requestGbk, "sno");
+    for (SOrder& order : m_orders) {
+        if (order.account != account || order.sno != sno)
+            continue;
+        if (order.cancelled) {
+            *refusal = "委托" + sno + "已撤单，不能再撤";
+            return std::string();
+        }
+        order.cancelled = true;
+        return "FUN=" + function + "&TBL_OUT=sno;" + sno + ";";
+    }
+    return std::nullopt;
+}
+
 std::string CFundOrderBook::Apply(const std::string& account, const std::string& function, std::string answerGbk) const
 {
     if (function != "410809" && function != "410815")
@@ -80,7 +99,7 @@ std::string CFundOrderBook::Apply(const std::string& account, const std::string&
             continue;
         if (function == "410809") {
             const std::size_t row = table.Find("ofcode", order.ofcode);
-            if (row == CPeerAnswerTable::npos || order.quantity.empty())
+            if (row == CPeerAnswerTable::npos || order.quantity.empty() || order.cancelled)
                 continue;
             const double left = std::atof(table.Get(row, "ofavl").c_str()) - std::atof(order.quantity.c_str());
             char text[32];
@@ -96,9 +115,9 @@ std::string CFundOrderBook::Apply(const std::string& account, const std::string&
         (void)table.Set(row, "ofcode", order.ofcode);
         (void)table.Set(row, "ofname", order.name);
         (void)table.Set(row, "businesscode", BusinessCode(order.function));
-        (void)table.Set(row, "orderamt", "0");
-        (void)table.Set(row, "orderqty", order.quantity.empty() ? "0" : order.quantity);
-        (void)table.Set(row, "status", "0");
+        (void)table.Set(row, "orderamt", "0.00");
+        (void)table.Set(row, "orderqty", book_cells::MoneyText(book_cells::Cents(order.quantity)));
+        (void)table.Set(row, "status", order.cancelled ? "6" : "0");
         (void)table.Set(row, "poststr", order.sno);
         (void)table.Set(row, "sno", order.sno);
         (void)table.Set(row, "fundid", order.account);

@@ -6,7 +6,9 @@
 // answer (410809), and every accepted order is listed by today's fund orders (410815) after the
 // fixtures' own rows, with the columns those rows fill: the fund's company, name and accounts
 // from the shares answer (the company and name from the fund list, 410810, for a fund not held),
-// an amount of 0 (the order is in shares). Texts in the code page. The owner serialises calls.
+// an amount of 0.00 (the order is in shares) and its shares with two decimals. A cancel (410804)
+// of one of its orders takes effect: the order is listed "6" (已撤) and its shares are available
+// again; a second cancel is refused. Texts in the code page. The owner serialises calls.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +24,10 @@ public:
     [[nodiscard]] std::optional<std::string> Accept(const std::string& account, const std::string& function,
                                                     const std::string& requestGbk, std::int32_t date, std::int32_t time,
                                                     const std::map<std::string, std::string>& answersGbk = {});
+    // The answer of account's cancel of one of the book's orders (410804), or the refusal (UTF-8)
+    // with an empty answer; nothing for another request or an order the book did not take.
+    [[nodiscard]] std::optional<std::string> Cancel(const std::string& account, const std::string& function,
+                                                    const std::string& requestGbk, std::string* refusal);
     // The shares (410809) or today's orders (410815) answer of account with its orders applied;
     // other answers as they are.
     [[nodiscard]] std::string Apply(const std::string& account, const std::string& function,
@@ -41,6 +47,7 @@ private:
         std::string transacc;
         std::int32_t date = 0;
         std::int32_t time = 0;
+        bool cancelled = false;
     };
 
     std::vector<SOrder> m_orders;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kFundInfo = "410810";
 constexpr const char* kPlans = "410849";
+constexpr const char* kCancelledStatus = "6";  // 已撤
 const std::vector<std::string> kPlanColumns = {"agentid",   "fundid",    "tacode",   "ofcode",     "trdid",
                                                "orderdate", "sno",       "orderamt", "actionmode", "sendday",
                                                "dealflag",  "begindate", "enddate",  "status",     "statusname"};
@@ -47,6 +48,21 @@ CPeerAnswerTable RowsOfCode(const std::string& list, const std::string& code)
     return rows;
 }
 
+// The currency of a fund: its information's "moneytype", else the account's holding's, else
+// renminbi.
+std::string FundMoneytype(const std::map<std::string, std::string>& answers, const CPeerAnswerTable& info,
+                          const std::string& code)
+{
+    if (info.RowCount() > 0 && !info.Get(0, "moneytype").empty())
+        return info.Get(0, "moneytype");
+    if (const auto shares = answers.find("410809"); shares != answers.end()) {
+        const CPeerAnswerTable held(shares->second);
+        if (const std::size_t row = held.Find("ofcode", code); row != CPeerAnswerTable::npos)
+            return book_cells::MoneytypeOf(held, row);
+    }
+    return "0";
+}
+
 }  // namespace
 
 bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
@@ -75,7 +91,8 @@ bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers,
 }
 
 bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                           std::int32_t date, std::int32_t time, std::string* answer, std::string* refusal)
+                           std::int32_t date, std::int32_t time, const AvailableFunds& available, std::string* answer,
+                           std::string* refusal, SFundMoney* money)
 {
     std::map<std::string, std::string> row = TableRow(requestText);
     std::string info;
@@ -86,11 +103,17 @@ bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, co
         *refusal = "业务类别" + row["trdid"] + "无效";
         return false;
     }
-    if (!(std::atof(row["orderamt"].c_str()) > 0.0)) {
+    const std::int64_t cents = book_cells::Cents(row["orderamt"]);
+    if (cents <= 0) {
         *refusal = "委托金额无效";
         return false;
     }
     const CPeerAnswerTable fund(info);
+    const std::string moneytype = FundMoneytype(answers, fund, row["ofcode"]);
+    if (available && cents > available(moneytype)) {
+        *refusal = "可用资金不足";
+        return false;
+    }
     SFundOrder order;
     order.number = m_next++;
     order.date = date;
@@ -99,10 +122,21 @@ bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, co
     order.code = row["ofcode"];
     order.name = fund.Get(0, "ofname");
     order.businessCode = business;
-    order.amount = row["orderamt"];
+    order.cents = cents;
+    order.moneytype = moneytype;
     m_orders.push_back(order);
+    if (money != nullptr)
+        *money = {moneytype, cents, true};
     *answer = "FUN=410801&TBL_OUT=sno;" + std::to_string(order.number) + ";";
     return true;
+}
+
+std::string COtcFundOrders::WithCancelled(CPeerAnswerTable table, const std::vector<std::string>& cancelled) const
+{
+    for (std::size_t row = 0; row < table.RowCount(); ++row)
+        if (std::find(cancelled.begin(), cancelled.end(), table.Get(row, "sno")) != cancelled.end())
+            (void)table.Set(row, "status", kCancelledStatus);
+    return table.Text();
 }
 
 std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
@@ -121,18 +155,25 @@ std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
         (void)table.Set(row, "ofcode", order.code);
         (void)table.Set(row, "ofname", order.name);
         (void)table.Set(row, "businesscode", order.businessCode);
-        (void)table.Set(row, "orderamt", order.amount);
-        (void)table.Set(row, "orderqty", "0");
-        (void)table.Set(row, "status", "0");
+        (void)table.Set(row, "orderamt", book_cells::MoneyText(order.cents));
+        (void)table.Set(row, "orderqty", "0.00");
+        (void)table.Set(row, "status", order.cancelled ? kCancelledStatus : "0");
         (void)table.Set(row, "poststr", std::to_string(order.number));
         (void)table.Set(row, "sno", std::to_string(order.number));
         (void)table.Set(row, "trdid", order.businessCode == "020" ? "240020" : "240022");
         (void)table.Set(row, "trdname", plat::Utf8ToGbk(order.businessCode == "020" ? "认购" : "申购"));
     }
-    return table.Text();
+    return WithCancelled(std::move(table), m_cancelledToday);
 }
 
-bool COtcFundOrders::CancelOrder(const std::string& requestText, std::string* answer, std::string* refusal)
+std::string COtcFundOrders::CoolingOffOrders(const std::string& fixture) const
+{
+    return fixture.empty() ? std::string("FUN=410863&TBL_OUT=sno,status;")
+                           : WithCancelled(CPeerAnswerTable(fixture), m_cancelledCoolingOff);
+}
+
+bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                                 std::string* answer, std::string* refusal, SFundMoney* money)
 {
     const std::string function = FunctionOf(requestText);
     const std::string sno = TableValue(requestText, "sno");
@@ -143,6 +184,44 @@ bool COtcFundOrders::CancelOrder(const std::string& requestText, std::string* an
     if (sno == kRefusedCancel) {
         *refusal = "该委托已确认，不能撤单";
         return false;
+    }
+    const auto cancelledText = [&] { *refusal = "委托" + sno + "已撤单，不能再撤"; };
+    *money = {};
+    const bool coolingOff = function == "410862";
+    const auto own = std::find_if(m_orders.begin(), m_orders.end(),
+                                  [&](const SFundOrder& order) { return std::to_string(order.number) == sno; });
+    if (!coolingOff && own != m_orders.end()) {
+        if (own->cancelled) {
+            cancelledText();
+            return false;
+        }
+        own->cancelled = true;
+        *money = {own->moneytype, own->cents, true};
+    } else {
+        // An order of the fixture's list: open unless confirmed, done or cancelled.
+        const auto list = answers.find(coolingOff ? "410863" : "410815");
+        const CPeerAnswerTable table(list != answers.end() ? list->second : std::string());
+        const std::size_t row = table.Find("sno", sno);
+        std::vector<std::string>& cancelled = coolingOff ? m_cancelledCoolingOff : m_cancelledToday;
+        if (row == CPeerAnswerTable::npos) {
+            *refusal = "没有委托" + sno;
+            return false;
+        }
+        const std::string status = table.Get(row, "status");
+        if (status == kCancelledStatus || std::find(cancelled.begin(), cancelled.end(), sno) != cancelled.end()) {
+            cancelledText();
+            return false;
+        }
+        if (status == "8" || status == "9") {
+            *refusal = "委托" + sno + "已确认，不能撤单";
+            return false;
+        }
+        cancelled.push_back(sno);
+        // A purchase of the fixture's was paid when it was placed: its amount comes back.
+        const std::string business = table.Get(row, "businesscode");
+        if (coolingOff || business == "020" || business == "022")
+            *money = {FundMoneytype(answers, CPeerAnswerTable(std::string()), table.Get(row, "ofcode")),
+                      book_cells::Cents(table.Get(row, "orderamt")), false};
     }
     *answer = "FUN=" + function + "&TBL_OUT=sno;" + sno + ";";
     return true;

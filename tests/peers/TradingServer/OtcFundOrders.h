@@ -2,16 +2,21 @@
 
 // The OTC fund side of the paper counter: one fund's information (410810 asked with a fund
 // code, within the company asked for where the demo lists that company's funds), the fund
-// orders it accepts (410801, answered with "sno") and today's fund orders (410815: the
-// fixture's rows, then the accepted orders; the session adds the fund order book's). A fund
-// code the demo does not know is refused. Cancels of fund orders (410804) and of cooling-off
-// orders (410862) are accepted, but for the demo's order kRefusedCancel, refused, and
-// kSilentCancel, never answered. The periodic purchase plans: 410849 lists the fixture's plans
-// and those applied for (410847), less those cancelled (410848). Texts in the code page;
-// refusals in UTF-8. Not thread-safe: the peer calls it under its lock.
+// orders it accepts (410801, answered with "sno", within the available funds of the fund's
+// currency, which the account's book then holds for the order) and today's fund orders (410815:
+// the fixture's rows, then the accepted orders; the session adds the fund order book's), every
+// amount and share count with two decimals. A fund code the demo does not know is refused.
+// A cancel of one of today's orders (410804) or of a cooling-off order (410862, the fixture's
+// 410863 rows) takes effect: the order is listed "6" (已撤) from then on, a purchase's money
+// goes back to the funds (the book's hold freed, or a fixture purchase's amount repaid) and a
+// second cancel is refused; the demo's order kRefusedCancel is refused and kSilentCancel never
+// answered. The periodic purchase plans: 410849 lists the fixture's plans and those applied for
+// (410847), less those cancelled (410848). Texts in the code page; refusals in UTF-8. Not
+// thread-safe: the peer calls it under its lock.
 #include "peers/TradingServer/PeerAnswerTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,16 +32,30 @@ public:
     [[nodiscard]] static bool FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
                                        const std::string& code, std::string* answer, std::string* refusal);
 
-    // An order of a known fund with a positive amount: its answer; else false with the refusal.
+    // The money of a purchase: what the book holds for it while open, or what a cancel returns.
+    struct SFundMoney {
+        std::string moneytype = "0";
+        std::int64_t cents = 0;
+        bool held = false;  // held by the book (its own order), else paid (a fixture order)
+    };
+    using AvailableFunds = std::function<std::int64_t(const std::string& moneytype)>;
+
+    // An order of a known fund with a positive amount within the available funds of the fund's
+    // currency: its answer and, in *money, what the book is to hold; else false with the refusal.
     bool Place(const std::map<std::string, std::string>& answers, const std::string& requestText, std::int32_t date,
-               std::int32_t time, std::string* answer, std::string* refusal);
-    // 410815 on its fixture text (or on a table of its own columns without one).
+               std::int32_t time, const AvailableFunds& available, std::string* answer, std::string* refusal,
+               SFundMoney* money);
+    // 410815 (or 410863) on its fixture text (or on a table of its own columns without one).
     [[nodiscard]] std::string TodaysOrders(const std::string& fixture) const;
+    [[nodiscard]] std::string CoolingOffOrders(const std::string& fixture) const;
 
     static constexpr const char* kRefusedCancel = "5002";
     static constexpr const char* kSilentCancel = "6002";
-    // A cancel of an order (410804, 410862): its answer, or false with the refusal.
-    static bool CancelOrder(const std::string& requestText, std::string* answer, std::string* refusal);
+    // A cancel of one of today's orders (410804) or of a cooling-off order (410862): its answer
+    // and, in *money, what goes back to the funds (nothing for an order in shares); else false
+    // with the refusal.
+    bool CancelOrder(const std::map<std::string, std::string>& answers, const std::string& requestText,
+                     std::string* answer, std::string* refusal, SFundMoney* money);
     // The peer leaves this request unanswered (the cancel of kSilentCancel).
     [[nodiscard]] static bool LeavesUnanswered(const std::string& function, const std::string& requestText);
 
@@ -61,12 +80,18 @@ private:
         std::string code;
         std::string name;
         std::string businessCode;
-        std::string amount;
+        std::int64_t cents = 0;
+        std::string moneytype = "0";
+        bool cancelled = false;
     };
+    // The fixture's orders of a list cancelled since, by "sno", as a list shows them.
+    [[nodiscard]] std::string WithCancelled(CPeerAnswerTable table, const std::vector<std::string>& cancelled) const;
     [[nodiscard]] CPeerAnswerTable AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date) const;
 
     std::vector<SFundOrder> m_orders;
     int m_next = 8001;
+    std::vector<std::string> m_cancelledToday;                // the fixture's 410815 orders, by "sno"
+    std::vector<std::string> m_cancelledCoolingOff;           // the fixture's 410863 orders, by "sno"
     std::vector<std::map<std::string, std::string>> m_plans;  // applied for, by column
     std::vector<std::string> m_cancelledPlans;                // by "sno"
     int m_nextPlan = 9001;

@@ -495,4 +495,11 @@ std::uint8_t CPolicyServerBook::GroupState(const std::string& account, std::int3
     return 0;
 }
 
+void CPolicyServerBook::ForgetGroup(const std::string& account, std::int32_t groupId)
+{
+    const auto book = m_books.find(account);
+    if (book != m_books.end())
+        std::erase_if(book->second.groups, [groupId](const auto& entry) { return entry.first.second == groupId; });
+}
+
 }  // namespace peers::trading

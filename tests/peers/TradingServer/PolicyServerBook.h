@@ -50,6 +50,8 @@ public:
     [[nodiscard]] std::size_t GroupCount(const std::string& account) const;
     // 10 running, 20 stopping, 30 stopped; 0 for no such group.
     [[nodiscard]] std::uint8_t GroupState(const std::string& account, std::int32_t groupId) const;
+    // The server loses the group of every date (a book restored from before it came).
+    void ForgetGroup(const std::string& account, std::int32_t groupId);
 
 private:
     struct SPolicy {

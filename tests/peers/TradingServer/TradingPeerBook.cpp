@@ -403,6 +403,31 @@ void CDemoBook::MoveFunds(const std::string& moneytype, std::int64_t cents, cons
     m_flows.push_back(std::move(flow));
 }
 
+bool CDemoBook::PlaceFundPurchase(const std::string& requestText, const SBookContext& context, std::string* answer,
+                                  std::string* refusal)
+{
+    COtcFundOrders::SFundMoney money;
+    if (!m_otcFunds.Place(
+            context.answers, requestText, context.date, context.time,
+            [&](const std::string& moneytype) { return AvailableFunds(context, moneytype); }, answer, refusal, &money))
+        return false;
+    m_frozen[money.moneytype] += money.cents;
+    return true;
+}
+
+bool CDemoBook::CancelFundOrder(const std::string& requestText, const SBookContext& context, std::string* answer,
+                                std::string* refusal)
+{
+    COtcFundOrders::SFundMoney money;
+    if (!m_otcFunds.CancelOrder(context.answers, requestText, answer, refusal, &money))
+        return false;
+    if (money.held)
+        m_frozen[money.moneytype] -= money.cents;
+    else if (money.cents != 0)
+        MoveFunds(money.moneytype, money.cents, "基金撤单退款", context);
+    return true;
+}
+
 const CDemoBook::SOrder* CDemoBook::FindOrder(int number) const
 {
     for (const SOrder& order : m_orders)

@@ -144,6 +144,16 @@ public:
     [[nodiscard]] std::int64_t RepoMaximum(const std::string& code, const std::string& bsflag, std::int64_t funds,
                                            const SBookContext& context) const;
 
+    // An OTC fund purchase (410801) within the available funds of the fund's currency, which
+    // then hold its amount until it is cancelled: its answer, or false with the refusal.
+    bool PlaceFundPurchase(const std::string& requestText, const SBookContext& context, std::string* answer,
+                           std::string* refusal);
+    // A cancel of an OTC fund order (410804, 410862): the order is cancelled and a purchase's
+    // money is back in the funds (the hold freed, or the amount a fixture's order paid repaid);
+    // its answer, or false with the refusal.
+    bool CancelFundOrder(const std::string& requestText, const SBookContext& context, std::string* answer,
+                         std::string* refusal);
+
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
     // The account's OTC fund orders.
     [[nodiscard]] COtcFundOrders& OtcFunds() { return m_otcFunds; }

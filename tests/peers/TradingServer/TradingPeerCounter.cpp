@@ -139,8 +139,7 @@ SCounterAnswer OtcFundInfo(SCounterCall& call)
 SCounterAnswer PlaceOtcFundOrder(SCounterCall& call)
 {
     SCounterAnswer answer;
-    (void)call.book.OtcFunds().Place(call.context.answers, call.requestText, call.context.date, call.context.time,
-                                     &answer.text, &answer.refusal);
+    (void)call.book.PlaceFundPurchase(call.requestText, call.context, &answer.text, &answer.refusal);
     return answer;
 }
 
@@ -151,11 +150,19 @@ SCounterAnswer TodaysOtcFundOrders(SCounterCall& call)
             {}};
 }
 
+SCounterAnswer CoolingOffOrders(SCounterCall& call)
+{
+    const auto fixture = call.context.answers.find("410863");
+    return {
+        call.book.OtcFunds().CoolingOffOrders(fixture != call.context.answers.end() ? fixture->second : std::string()),
+        {}};
+}
+
 // The cancels of fund orders and the periodic purchase plans.
 SCounterAnswer CancelOtcFundOrder(SCounterCall& call)
 {
     SCounterAnswer answer;
-    (void)COtcFundOrders::CancelOrder(call.requestText, &answer.text, &answer.refusal);
+    (void)call.book.CancelFundOrder(call.requestText, call.context, &answer.text, &answer.refusal);
     return answer;
 }
 
@@ -199,6 +206,7 @@ const SCounterRow kCounterRows[] = {
     {"410810", AsksOneFund, OtcFundInfo},   // one OTC fund
     {"410801", nullptr, PlaceOtcFundOrder},
     {"410815", nullptr, TodaysOtcFundOrders},
+    {"410863", nullptr, CoolingOffOrders},
     {"410804", nullptr, CancelOtcFundOrder},
     {"410862", nullptr, CancelOtcFundOrder},  // cooling-off orders
     {"410847", nullptr, AddFundPlan},

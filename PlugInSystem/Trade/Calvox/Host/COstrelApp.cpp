@@ -2,18 +2,22 @@
 
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/InterfaceIds.h"
+#include "Common/Messages/ExitUpdateMessages.h"
 #include "Host/CAppIcon.h"
 #include "Host/CCrashReporter.h"
+#include "Host/CEndRequests.h"
 #include "Host/CMainFrame.h"
 #include "Host/CWindowPlacementProfile.h"
 #include "Host/CreatedFrameSize.h"
 #include "Platform/Presenter.h"
+#include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/DialogPlacement.h"
 #include "Platform/WindowMessages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -26,6 +30,9 @@ namespace {
 // Off every screen while the login runs: the frame exists (plug-ins and the login dialog
 // hang on it) but is not seen until the login succeeded.
 constexpr int kOffScreen = -10000;
+// The pace of the steps that end the program for the session: each waits until the event loop
+// of the window ended before has returned.
+constexpr int kEndStepMs = 50;
 
 bool FolderExists(const std::string& folder)
 {
@@ -197,15 +204,57 @@ int COstrelApp::ExitInstance()
 {
     m_instance.StopListening();
     DestroyFrame();
+    m_endSteps.reset();
     m_instance.ReleaseInstance();
     return 0;
 }
 
+void COstrelApp::EndForTheSession()
+{
+    if (m_endSteps != nullptr)
+        return;
+    m_endSteps = std::make_unique<QTimer>();
+    m_endSteps->setInterval(kEndStepMs);
+    QObject::connect(m_endSteps.get(), &QTimer::timeout, [this] { EndStep(); });
+    m_endSteps->start();
+    EndStep();
+}
+
+void COstrelApp::EndStep()
+{
+    // A menu, a box and a dialog each run an event loop of their own, below which the frame
+    // cannot go; the plug-in that opened one hears it cancelled.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        CDialog* dialog = CDialog::LatestOpenDialog();
+        if (dialog != nullptr && dialog->GetWidget() == modal)
+            dialog->EndDialog(IDCANCEL);
+        else
+            modal->close();
+        return;
+    }
+    // Until the message loop runs, the start-up is on the stack: the login dialog it opens next
+    // is ended by a later step, and a cancelled login ends the start-up (the frame must not go
+    // below it).
+    if (!m_inMessageLoop)
+        return;
+    m_endSteps->stop();
+    if (m_frame != nullptr && plat::IsWindow(m_frame->GetSafeHwnd()))
+        (void)m_frame->PostMessage(WM_MAINFRM_EXIT_WITHOUT_EXITDLG);
+}
+
 int COstrelApp::Run()
 {
+    const CEndRequests endRequests([this] { EndForTheSession(); });
     int code = 0;
-    if (InitInstance())
+    if (InitInstance()) {
+        m_inMessageLoop = true;
         code = QApplication::exec();
+        m_inMessageLoop = false;
+    }
     ExitInstance();
     return code;
 }

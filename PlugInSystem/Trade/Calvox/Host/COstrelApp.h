@@ -3,7 +3,10 @@
 // The application: it owns the process. Start-up reads the product settings, keeps a single
 // instance (a second start hands its "/selwnd=" argument over and ends), creates the main
 // frame (which loads the plug-ins), and lets the central plug-in run the login; the message
-// loop then runs until the frame closes. Shut-down gives the instance lock up. UI thread.
+// loop then runs until the frame closes. Shut-down gives the instance lock up. A desktop that
+// ends the session (SIGTERM and its kin, see CEndRequests) ends the program as its own exit does:
+// the menus and modal windows open then are ended as their Escape would, innermost first, and
+// the frame closes without the exit question. UI thread.
 #include "Host/CInstanceHandOff.h"
 #include "Host/CProductSettings.h"
 #include "Host/WindowPlacement.h"
@@ -11,8 +14,10 @@
 #include <memory>
 #include <string>
 
+class CEndRequests;
 class CMainFrame;
 class IProgramLauncher;
+class QTimer;
 
 struct AppOptions {
     std::string programFolder;  // the executable's folder, ending with '/'
@@ -52,11 +57,18 @@ private:
     void CreateFrame();
     void BringFrameForward();
     void DestroyFrame();
+    // The session's end, asked by a signal: starts the steps that end the program.
+    void EndForTheSession();
+    // One step of it: the innermost menu or modal window ended, or the frame closed once none
+    // is left.
+    void EndStep();
 
     AppOptions m_options;
     CProductSettings m_settings;
     CInstanceHandOff m_instance;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<QTimer> m_endSteps;
+    bool m_inMessageLoop = false;
     int m_createdWidth = 0;
     int m_createdHeight = 0;
     int m_centredX = 0;

@@ -67,6 +67,11 @@ void CPluginList::LoadPlugins(const std::string& programFolder, IMainApp* host)
         CDynamicLibrary module;
         CALVOX_CHECK_X(module.Load(path), lcPlugins, ("a plug-in does not load: " + module.ErrorText()).c_str(),
                        continue);
+        // A plug-in's code stays mapped until the process ends: widgets, control kinds, queued
+        // calls and thread-locals of it may outlive its release (the frame's widget tree is
+        // deleted after the plug-ins are released), and each would call into unmapped code.
+        CALVOX_CHECK_X(module.KeepMappedUntilExit(), lcPlugins,
+                       ("a plug-in cannot be kept loaded: " + module.ErrorText()).c_str(), continue);
         const auto create = module.SymbolAs<DllGetPluginObjectFunction>(kDllGetPluginObjectName);
         CALVOX_CHECK_X(create != nullptr, lcPlugins, ("a plug-in exports no plug-in object: " + path).c_str(),
                        continue);  // unloaded with module
@@ -120,8 +125,7 @@ void CPluginList::ReleasePlugins()
         if (IPlugin* plugin = std::exchange(entry.plugin, nullptr))
             plugin->Uninitialize();
     }
-    for (Entry& entry : m_entries)
-        entry.module.Unload();
+    // Dropping the handles unmaps no plug-in (each is kept mapped until the process ends).
     m_entries.clear();
 }
 

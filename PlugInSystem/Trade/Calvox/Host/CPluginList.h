@@ -3,8 +3,10 @@
 // The host's plug-ins: the libraries in "plugins/" beside the program that export
 // DllGetPluginObject, in the order the folder lists them. All are listed before any is
 // initialised, so a plug-in's Initialize finds the interfaces of every other plug-in; one that
-// refuses is uninitialised, unloaded and dropped. Release uninitialises every plug-in before it
-// unloads any library. UI thread only.
+// refuses is uninitialised and dropped. Release uninitialises every plug-in and drops them. No
+// plug-in's library is unmapped before the process ends: whatever of its code the program still
+// reaches after the release (widgets in the frame's tree, control kinds, queued calls) stays
+// callable, and its static objects go at the process's exit. UI thread only.
 #include "Platform/CDynamicLibrary.h"
 
 #include <list>

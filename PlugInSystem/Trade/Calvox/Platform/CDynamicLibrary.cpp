@@ -52,6 +52,22 @@ void CDynamicLibrary::Unload()
     }
 }
 
+bool CDynamicLibrary::KeepMappedUntilExit()
+{
+    if (!m_handle)
+        return false;
+    // Asked again for the loaded library, the loader marks it not to be unloaded; the extra
+    // reference this takes is dropped at once.
+    void* kept = ::dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD | RTLD_NODELETE);
+    if (!kept) {
+        const char* reason = ::dlerror();
+        m_error = reason ? reason : "cannot keep '" + m_path + "'";
+        return false;
+    }
+    ::dlclose(kept);
+    return true;
+}
+
 void* CDynamicLibrary::Symbol(const char* name) const
 {
     if (!m_handle || !name)

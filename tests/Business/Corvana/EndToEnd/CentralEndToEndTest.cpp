@@ -356,6 +356,8 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndOnlyTradesAfterTh
     today.wHour = 10;
     clock.Clock().SetLocalTime(today);
     ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+    // The server's clock at the login: ten as well, on the day of the peer's book.
+    object->ServerClock().SetBase(kFakeClockDay.first, 100000);
     object->Downloads().SystemStatus()->status = '0';
     const auto answered = [&](const std::string& function, std::size_t count) {
         return PumpUntilOrCap([&] {

@@ -7,6 +7,7 @@
 #include "Business/Corvana/CentralTestDoubles.h"
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CNoticePopups.h"
+#include "Business/Corvana/Notices/INoticeWindow.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
@@ -180,7 +181,7 @@ protected:
     std::vector<BYTE> body;
 };
 
-TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLastFillIsAnnounced)
+TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndEachFillIsAnnouncedOnce)
 {
     for (const SCounterStep& step : kSteps) {
         SCOPED_TRACE(step.name);
@@ -205,7 +206,8 @@ TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLast
                              "0h", "0i", "0j", "0r", "0G", "0H", "0Y", "E",  "0E", "3m", "3n"})
         EXPECT_STRNE(object->Manager()->GetBsFlagName(flag), "") << flag;
 
-    // The trading screen's trade poll finds the fills and announces the latest.
+    // The trading screen's trade poll finds the fills and announces each of them once: both
+    // orders filled at two levels, four pop-ups, the last of them the sell's second fill.
     ASSERT_GT(object->OpenOrderQuantity(), 0);
     tradeView->Notices().OnTradePollTick();
     ASSERT_TRUE(PumpUntilOrCap([&] { return object->Notices().Window(CNoticePopups::Kind::Notice) != nullptr; }));
@@ -215,6 +217,15 @@ TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndTheLast
     EXPECT_EQ(deal->Lines(),
               (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：卖出", "成交数量：200",
                                         "成交价格：10.51", "成交金额：2102.00", "成交时间：20260302 09:30:00"}));
+    std::vector<std::string> fills;
+    for (INoticeWindow* window : object->Notices().NoticeWindows())
+        if (auto* shown = dynamic_cast<CMessageWnd*>(window); shown != nullptr && shown->IsShown())
+            fills.push_back(shown->Lines().at(1) + " " + shown->Lines().at(2) + " " + shown->Lines().at(3));
+    std::sort(fills.begin(), fills.end());
+    EXPECT_EQ(fills, (std::vector<std::string>{"买卖标识：买入 成交数量：1000 成交价格：10.53",
+                                               "买卖标识：买入 成交数量：500 成交价格：10.54",
+                                               "买卖标识：卖出 成交数量：1000 成交价格：10.52",
+                                               "买卖标识：卖出 成交数量：200 成交价格：10.51"}));
 }
 
 // The demo's dated queries and the field that starts their range.
@@ -286,10 +297,10 @@ TEST_F(DemoCounterAgainstThePeer, DatedQueriesAnswerTheRowsOfTheirRangeAndTheDay
                  First("FUN=410502&TBL_IN=fundid,moneytype;100200300,0;", "fundbal").c_str());
 }
 
-// The session's first poll announces the day's trade from before the login; the first fill of the
-// session comes 50 seconds later, while that notice still shows: its lines replace the old ones
-// and it stays a whole minute from then.
-TEST_F(DemoCounterAgainstThePeer, TheSessionsFirstFillIsAnnouncedAndStaysItsMinute)
+// The session's first poll announces the day's trade; the first fill of the session comes 50
+// seconds later, while that notice still shows: it gets a pop-up of its own, which stays a whole
+// minute from then, while the first one hides at the end of its own minute.
+TEST_F(DemoCounterAgainstThePeer, TheSessionsFirstFillIsAnnouncedInAPopUpOfItsOwnThatStaysItsMinute)
 {
     // The voting reminder's first check falls into these two minutes; the demo may name a meeting.
     presenter.RunNextDialog([](CDialog& dialog) {
@@ -300,24 +311,29 @@ TEST_F(DemoCounterAgainstThePeer, TheSessionsFirstFillIsAnnouncedAndStaysItsMinu
     ASSERT_TRUE(PumpUntilOrCap([&] { return object->OpenOrderQuantity() > 0; }));
     tradeView->Notices().OnTradePollTick();
     ASSERT_TRUE(PumpUntilOrCap([&] { return Deal() != nullptr; }));
-    CMessageWnd* deal = Deal();
-    ASSERT_GE(deal->Lines().size(), 3u);
-    EXPECT_EQ(deal->Lines()[2], "成交数量：400");
-    QWidget* widget = deal->GetWidget();
+    CMessageWnd* first = Deal();
+    ASSERT_GE(first->Lines().size(), 3u);
+    EXPECT_EQ(first->Lines()[2], "成交数量：400");
+    QWidget* firstWidget = first->GetWidget();
 
     Wait(50'000);
-    ASSERT_TRUE(widget->isVisible());
+    ASSERT_TRUE(firstWidget->isVisible());
     std::string refusal;
     (void)Ask(Order("0B", "10.53", "1500"), &refusal);
     ASSERT_EQ(refusal, "");
     tradeView->Notices().OnTradePollTick();
-    ASSERT_TRUE(PumpUntilOrCap([&] { return deal->Lines().size() > 2 && deal->Lines()[2] != "成交数量：400"; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Deal() != first; }));
+    CMessageWnd* deal = Deal();
     ASSERT_EQ(deal->Lines().size(), 6u);
     EXPECT_EQ(std::vector<std::string>(deal->Lines().begin(), deal->Lines().begin() + 5),
               (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：买入", "成交数量：1000",
                                         "成交价格：10.53", "成交金额：10530.00"}));
+    EXPECT_EQ(first->Lines()[2], "成交数量：400");
+    QWidget* widget = deal->GetWidget();
     EXPECT_TRUE(widget->isVisible());
-    Wait(59'000);
+    Wait(10'000);
+    EXPECT_FALSE(firstWidget->isVisible());
+    Wait(49'000);
     EXPECT_TRUE(widget->isVisible());
     Wait(1'000);
     EXPECT_FALSE(widget->isVisible());

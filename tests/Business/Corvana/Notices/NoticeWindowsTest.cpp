@@ -1,6 +1,7 @@
 // The two pop-up notices of the trading screen as the session shows them: their lines, their
-// geometry at the host's dpi, the minute after which they hide (on the fake clock), a repaint
-// for new text, closing and dragging, and the update notice's link.
+// geometry at the host's dpi, a pop-up of its own for each report while others show, the minute
+// after which each hides (on the fake clock), a repaint for new text, closing and dragging, and
+// the update notice's link.
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CNoticePopups.h"
 #include "Business/Corvana/Notices/CUpdateMessageWnd.h"
@@ -71,11 +72,13 @@ TEST_F(NoticeWindows, TheDealNoticeSitsAtTheViewsCornerWithItsCaptionCloseButton
     EXPECT_EQ(deal->Lines(), (std::vector<std::string>{"证券名称：600000 浦发银行", "买卖标识：买入"}));
 }
 
-TEST_F(NoticeWindows, HideAMinuteAfterTheirLastReportAndRepaintForNewText)
+TEST_F(NoticeWindows, EachReportHasAPopUpOfItsOwnThatHidesAMinuteAfterItShowedAndRepaintsForNewText)
 {
     FakeClockScope clock;
     object->ShowMessageWnd("成交回报", "第一笔");
-    QWidget* widget = Deal()->GetWidget();
+    CMessageWnd* first = Deal();
+    ASSERT_NE(first, nullptr);
+    QWidget* widget = first->GetWidget();
     int paints = 0;
     struct SCounter final : QObject {
         int& count;
@@ -91,25 +94,34 @@ TEST_F(NoticeWindows, HideAMinuteAfterTheirLastReportAndRepaintForNewText)
     clock.Advance(30'000);
     plat::ProcessPendingMessages();
     paints = 0;
-    // A second report while shown: new lines at once, and a minute of its own.
-    object->ShowMessageWnd("成交回报", "第二笔");
+    // New text for a pop-up on screen shows at once.
+    first->SetContent("第一笔续", kNullHwnd);
     plat::ProcessPendingMessages();
     EXPECT_GT(paints, 0);
-    EXPECT_EQ(Deal()->Lines(), std::vector<std::string>{"第二笔"});
-    clock.Advance(30'000);
-    plat::ProcessPendingMessages();
-    EXPECT_TRUE(widget->isVisible());
-    clock.Advance(29'000);
-    plat::ProcessPendingMessages();
-    EXPECT_TRUE(widget->isVisible());
-    clock.Advance(1'000);
-    plat::ProcessPendingMessages();
-    EXPECT_FALSE(widget->isVisible());
     widget->removeEventFilter(&counter);
 
-    // Hidden, the window stays and the next report shows it again.
+    // A second report while the first is shown: a pop-up of its own just above the first, each
+    // with its own minute.
+    object->ShowMessageWnd("成交回报", "第二笔");
+    CMessageWnd* second = Deal();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->Lines(), std::vector<std::string>{"第二笔"});
+    EXPECT_EQ(first->Lines(), std::vector<std::string>{"第一笔续"});
+    EXPECT_EQ(second->GetWidget()->geometry().bottom() + 1, widget->geometry().top());
+    EXPECT_EQ(second->GetWidget()->geometry().right(), widget->geometry().right());
+    clock.Advance(30'000);
+    plat::ProcessPendingMessages();
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_TRUE(second->GetWidget()->isVisible());
+    clock.Advance(30'000);
+    plat::ProcessPendingMessages();
+    EXPECT_FALSE(second->GetWidget()->isVisible());
+
+    // Hidden, a window stays and the next report shows it again in its place.
     object->ShowMessageWnd("成交回报", "第三笔");
+    EXPECT_EQ(Deal(), first);
     EXPECT_TRUE(widget->isVisible());
+    EXPECT_FALSE(second->GetWidget()->isVisible());
     clock.Advance(60'000);
     plat::ProcessPendingMessages();
     EXPECT_FALSE(widget->isVisible());

@@ -511,6 +511,35 @@ TEST(ExportDialog, PreviewShowsThePagesAndClosingItEndsTheDialog)
     EXPECT_EQ(rig.printerChoices, 0);
 }
 
+// Eleven columns of "%-20s" cells run past a portrait page: the preview has a second page for
+// the columns that do not fit; on a landscape page they all fit on one.
+TEST(ExportDialog, PreviewOfAListWiderThanAPortraitPageGoesOnToAPageForTheOtherColumns)
+{
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        ExportRig rig;
+        Rows rows(3, std::vector<std::string>(11, "1234567.89"));
+        int pages = -1;
+        rig.presenter.RunNextDialog([&](CDialog& dlg) {
+            Click(dlg, COutPutDataDlg::kPreviewModeId);
+            Click(dlg, landscape ? COutPutDataDlg::kLandscapeId : COutPutDataDlg::kPortraitId);
+            Click(dlg, IDOK);
+            QPrintPreviewDialog* preview = static_cast<COutPutDataDlg&>(dlg).Preview();
+            if (preview == nullptr)
+                return -1;
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            widget->updatePreview();
+            pages = widget->pageCount();
+            preview->close();
+            for (int i = 0; i < 10 && dlg.IsModalRunning(); ++i)
+                QCoreApplication::processEvents();
+            return -1;
+        });
+        rig.dialogs.ExportData("资金股份", 3, 11, &rows, CellOf);
+        EXPECT_EQ(pages, landscape ? 1 : 2);
+    }
+}
+
 TEST(ExportDialog, MissingDocumentsFolderIsMadeSoTheProposedFileIsWritten)
 {
     ExportRig rig;

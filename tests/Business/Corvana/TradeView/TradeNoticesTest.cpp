@@ -4,6 +4,7 @@
 #include "Business/Corvana/Dialogs/CConfirmDlg.h"
 #include "Business/Corvana/Notices/CMessageWnd.h"
 #include "Business/Corvana/Notices/CNoticePopups.h"
+#include "Business/Corvana/Notices/INoticeWindow.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
@@ -57,6 +58,18 @@ protected:
     [[nodiscard]] std::string SentText(std::size_t i) const
     {
         return std::string(RequestTextOf(channel.sent.at(i).body));
+    }
+    // A fresh view logged in at local (the server's clock at serverDate serverTime then) with
+    // open shares, up to its first trade poll.
+    void StartPolling(const SYSTEMTIME& local, int serverDate, int serverTime, int openShares)
+    {
+        clock.Clock().SetLocalTime(local);
+        object->ServerClock().SetBase(serverDate, serverTime);
+        Recreate();
+        object->Downloads().SystemStatus()->status = '0';
+        object->AdjustOpenOrderQuantity(openShares);
+        Tick(1'000);
+        Tick(29'000);
     }
     void AnswerLast(const std::string& text)
     {
@@ -165,12 +178,7 @@ TEST_F(TradeNotices, APollThatFindsNoPlainTradeShowsNothingAndKeepsTheCursorInMe
 // after it is announced.
 TEST_F(TradeNotices, TradesMatchedBeforeTheLoginAreNotAnnouncedAndTheFirstAfterItIs)
 {
-    clock.Clock().SetLocalTime(LocalTimeAt(2026, 12, 15, 10, 0, 0));
-    Recreate();
-    object->Downloads().SystemStatus()->status = '0';
-    object->AdjustOpenOrderQuantity(1000);
-    Tick(1'000);
-    Tick(29'000);
+    StartPolling(LocalTimeAt(2026, 12, 15, 10, 0, 0), 20261215, 100000, 1000);
     const std::string columns =
         "FUN=410512&TBL_OUT=stkcode,stkname,bsflag,matchtype,matchqty,matchprice,matchamt,trddate,matchtime,poststr;";
     AnswerLast(columns + "600000,浦发银行,B,0,100,10.50,1050.00,20261215,93005,c1;"
@@ -186,6 +194,106 @@ TEST_F(TradeNotices, TradesMatchedBeforeTheLoginAreNotAnnouncedAndTheFirstAfterI
     ASSERT_FALSE(deal->Lines().empty());
     EXPECT_EQ(deal->Lines().back(), "成交时间：20261215 10:00:01");
 }
+
+// The deal pop-ups on screen, from the corner up: the last line of each.
+std::vector<std::string> DealTimes(CCorvanaObject& object)
+{
+    std::vector<std::string> times;
+    for (INoticeWindow* window : object.Notices().NoticeWindows())
+        if (auto* deal = dynamic_cast<CMessageWnd*>(window);
+            deal != nullptr && deal->IsShown() && !deal->Lines().empty())
+            times.push_back(deal->Lines().back());
+    return times;
+}
+
+const char* const kTradeColumns =
+    "FUN=410512&TBL_OUT=stkcode,stkname,bsflag,matchtype,matchqty,matchprice,matchamt,trddate,matchtime,poststr;";
+
+// An order filled in two parts, in one poll or in two, is two pop-ups.
+TEST_F(TradeNotices, EachFillIsAnnouncedOnce)
+{
+    StartPolling(LocalTimeAt(2026, 12, 15, 10, 0, 0), 20261215, 100000, 6000);
+    AnswerLast(std::string(kTradeColumns) + "600000,浦发银行,B,0,1000,10.53,10530.00,20261215,100010,c1;"
+                                            "600000,浦发银行,B,0,1000,10.54,10540.00,20261215,100011,c2;");
+    EXPECT_EQ(DealTimes(*object),
+              (std::vector<std::string>{"成交时间：20261215 10:00:10", "成交时间：20261215 10:00:11"}));
+
+    Tick(30'000);
+    AnswerLast(std::string(kTradeColumns) + "600000,浦发银行,S,0,1000,10.52,10520.00,20261215,100040,c3;"
+                                            "600000,浦发银行,S,0,1000,10.51,10510.00,20261215,100041,c4;");
+    EXPECT_EQ(DealTimes(*object),
+              (std::vector<std::string>{"成交时间：20261215 10:00:10", "成交时间：20261215 10:00:11",
+                                        "成交时间：20261215 10:00:40", "成交时间：20261215 10:00:41"}));
+    EXPECT_EQ(plat::GetProfileString(Profile(), "DealReport", "poststr", ""), "c4");
+
+    // A pop-up whose minute ran out is not shown again; the next fill takes its place.
+    Tick(61'000);
+    EXPECT_TRUE(DealTimes(*object).empty());
+    AnswerLast(std::string(kTradeColumns) + "600000,浦发银行,S,0,500,10.50,5250.00,20261215,100300,c5;");
+    EXPECT_EQ(DealTimes(*object), (std::vector<std::string>{"成交时间：20261215 10:03:00"}));
+}
+
+// A pop-up closed by the investor or hidden when its minute ran out stays away through the lock
+// screen and the polls that follow it, across midnight too, when today's cursor starts again
+// and the server lists the same trades anew.
+TEST_F(TradeNotices, APopUpClosedOrExpiredDoesNotReturnOverTheLockScreen)
+{
+    StartPolling(LocalTimeAt(2026, 12, 15, 23, 58, 0), 20261215, 235800, 4000);
+    const std::string fills = std::string(kTradeColumns) +
+                              "600000,浦发银行,B,0,1000,10.53,10530.00,20261215,235810,c1;"
+                              "600000,浦发银行,B,0,1000,10.54,10540.00,20261215,235811,c2;";
+    AnswerLast(fills);
+    const std::vector<INoticeWindow*> windows = object->Notices().NoticeWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    windows[1]->DestroyWindow();  // as its close button does
+    Tick(61'000);
+    EXPECT_TRUE(DealTimes(*object).empty());
+
+    tradeView->ShowLockScreen(TRUE);
+    const int open = object->OpenOrderQuantity();
+    bool listedAnew = false;
+    for (int poll = 0; poll < 10; ++poll) {
+        Tick(30'000);
+        const bool fromTheStart = SentText(channel.sent.size() - 1).find(",1,100,,") != std::string::npos;
+        listedAnew = listedAnew || fromTheStart;
+        AnswerLast(fromTheStart ? fills : std::string(kTradeColumns));
+        EXPECT_TRUE(DealTimes(*object).empty()) << "poll " << poll;
+    }
+    EXPECT_TRUE(listedAnew);
+    EXPECT_EQ(object->OpenOrderQuantity(), open);
+    tradeView->ShowLockScreen(FALSE);
+    Tick(1'000);
+    for (INoticeWindow* window : object->Notices().NoticeWindows())
+        EXPECT_FALSE(window->IsShown());
+}
+
+struct SLoginCase {
+    const char* name;
+    SYSTEMTIME local;  // the computer's clock at the login
+    int serverDate;
+    int serverTime;
+};
+
+class TradeNoticesAtLogin : public TradeNotices, public ::testing::WithParamInterface<SLoginCase> {};
+
+// A trade of the evening before is matched before a login after midnight, whatever the local
+// clock says; the first trade after the login is announced.
+TEST_P(TradeNoticesAtLogin, TheServersTimeAtTheLoginTellsTheTradesBeforeIt)
+{
+    StartPolling(GetParam().local, GetParam().serverDate, GetParam().serverTime, 1000);
+    AnswerLast(std::string(kTradeColumns) + "600000,浦发银行,B,0,100,10.50,1050.00,20261218,93005,c1;"
+                                            "600000,浦发银行,S,0,200,10.51,2102.00,20261218,234000,c2;");
+    EXPECT_TRUE(DealTimes(*object).empty());
+    Tick(30'000);
+    AnswerLast(std::string(kTradeColumns) + "600000,浦发银行,S,0,300,10.52,3156.00,20261219,1600,c3;");
+    EXPECT_EQ(DealTimes(*object), (std::vector<std::string>{"成交时间：20261219 00:16:00"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, TradeNoticesAtLogin,
+    ::testing::Values(SLoginCase{"afterMidnight", LocalTimeAt(2026, 12, 19, 0, 15, 0), 20261219, 1500},
+                      SLoginCase{"localClockAnHourBehind", LocalTimeAt(2026, 12, 18, 23, 15, 0), 20261219, 1500}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TradeNotices, NewIssueWinsOfTheCurrentAccountAreShownOnce)
 {

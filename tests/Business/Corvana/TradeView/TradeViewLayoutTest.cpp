@@ -125,12 +125,14 @@ struct WidthCase {
 };
 
 // The default width 170 (212 at 120 dpi): the business area keeps 800 × dpi / 96 beside the
-// tree and its 3-pixel splitter; a window 1024 wide or wider gives the labels a quarter at least.
+// tree and its 3-pixel splitter; a window 1024 wide or wider gives the labels a quarter at least,
+// a narrower one a third.
 const WidthCase kWidthCases[] = {
     {"labelsNarrowerThanTheDefault", 1024, 96, 150, 170},
     {"widenedToTheLabels", 1024, 96, 204, 204},
-    {"asFarAsTheBusinessAreaAllows", 1000, 96, 250, 197},
-    {"aNarrowWindowKeepsTheDefault", 819, 96, 204, 170},
+    {"aWindowBelowTheLeastScreenGivesTheLabelsAThird", 1000, 96, 350, 333},
+    {"aNarrowWindowWidenedToTheLabels", 819, 96, 210, 210},
+    {"aThirdOfANarrowWindowAtMost", 819, 96, 300, 273},
     {"at120TheDefaultIsScaled", 1024, 120, 204, 212},
     {"at120OnTheLeastScreenTheLabelsFit", 1024, 120, 240, 240},
     {"aQuarterOfAWideWindowAtMost", 1024, 120, 300, 256},

@@ -10,7 +10,11 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 
 #include <QDateEdit>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +30,7 @@ const SQueryWindow kQueryWindows[] = {
     {CViewQueryNumber::kPath, "共 150 条", "numbers"},
     {CViewQueryHisSuccess::kTodayPath, "共 2 条", "winning"},
     {CViewQueryHisSuccess::kHistoryPath, "共 100 条", "history"},
-    {CViewQueryWaitPay::kPath, "共 10 条", "wait-pay"},
+    {CViewQueryWaitPay::kPath, "共 1 条", "wait-pay"},
 };
 
 class NewStockQueriesAgainstThePeer : public DravikPeerFixture {
@@ -92,15 +96,62 @@ TEST_F(NewStockQueriesAgainstThePeer, TheListsShowQuotasNamesAndAmountsOfTheDemo
     EXPECT_EQ(Cell(*today, 0, ColumnOf(*today, "stkcode")), "732001");
     EXPECT_EQ(Cell(*today, 1, ColumnOf(*today, "stkcode")), "920001");
     EXPECT_EQ(Cell(*today, 0, ColumnOf(*today, "status")), "中签缴款");
+    EXPECT_EQ(Cell(*today, 1, ColumnOf(*today, "status")), "新股中签");
     today->ShowWindow(SW_HIDE);
+}
 
-    // Ten of the demo's lots await payment: seven of 9880.00 and three of 7800.00, one of them
-    // with 1000.00 paid; the 91560.00 still to pay are covered by the funds.
+// The demo's winning lots tell one story: the lot 中签查询 shows unpaid (the Beijing exchange's)
+// is the one lot 待缴款 lists, with the same shares and amount, and the funds cover it; the
+// paid lot's amount is its shares at the issue price 可申购新股查询 shows; the history of the
+// week lists both lots as the current list does.
+TEST_F(NewStockQueriesAgainstThePeer, TheLotsAwaitingPaymentAreTheSameInBothLists)
+{
+    struct SLot {
+        std::string code;
+        std::string shares;
+        std::string amount;
+        bool operator==(const SLot&) const = default;
+    };
+    const auto lotsOf = [&](const CNewStockListView& view, bool (*keep)(const std::string& status)) {
+        std::vector<SLot> lots;
+        const int status = ColumnOf(view, "status");
+        for (int row = 0; row < view.List()->GetItemCount(); ++row)
+            if (keep(status >= 0 ? Cell(view, row, status) : std::string()))
+                lots.push_back({Cell(view, row, ColumnOf(view, "stkcode")), Cell(view, row, ColumnOf(view, "hitqty")),
+                                Cell(view, row, ColumnOf(view, "hitamt"))});
+        return lots;
+    };
+    const auto any = [](const std::string&) { return true; };
+    const auto unpaidOnly = [](const std::string& status) { return status == "新股中签"; };
+    CNewStockListView* today = OpenAnswered(CViewQueryHisSuccess::kTodayPath);
+    ASSERT_NE(today, nullptr);
+    const std::vector<SLot> current = lotsOf(*today, any);
+    const std::vector<SLot> unpaid = lotsOf(*today, unpaidOnly);
+    today->ShowWindow(SW_HIDE);
+    ASSERT_EQ(current, (std::vector<SLot>{{"732001", "1000", "9880.00"}, {"920001", "200", "2200.00"}}));
     CNewStockListView* waitPay = OpenAnswered(CViewQueryWaitPay::kPath);
     ASSERT_NE(waitPay, nullptr);
+    EXPECT_EQ(lotsOf(*waitPay, any), unpaid);
+    ASSERT_EQ(unpaid, (std::vector<SLot>{{"920001", "200", "2200.00"}}));
+    // None of it paid yet, and the funds cover it.
+    EXPECT_EQ(Cell(*waitPay, 0, ColumnOf(*waitPay, "needamt")), "2200.00");
     EXPECT_EQ(waitPay->GetDlgItemText(CNewStockListView::kFundsLine),
-              "可用资金:  185320.50 元        中签金额:  92560.00 元          缺口金额:  0.00 元");
-    EXPECT_EQ(Cell(*waitPay, 1, ColumnOf(*waitPay, "needamt")), "8880.00");
+              "可用资金:  185320.50 元        中签金额:  2200.00 元          缺口金额:  0.00 元");
+    waitPay->ShowWindow(SW_HIDE);
+    // The paid lot: 1,000 shares at the issue price.
+    CNewStockListView* canBuy = OpenAnswered(CViewNewGoodsCanBuy::kPath);
+    ASSERT_NE(canBuy, nullptr);
+    std::string price;
+    for (int row = 0; row < canBuy->List()->GetItemCount(); ++row)
+        if (Cell(*canBuy, row, ColumnOf(*canBuy, "stkcode")) == "732001")
+            price = Cell(*canBuy, row, ColumnOf(*canBuy, "fixprice"));
+    ASSERT_FALSE(price.empty());
+    EXPECT_NEAR(std::atof(price.c_str()) * 1000, 9880.00, 0.001) << price;
+    canBuy->ShowWindow(SW_HIDE);
+    // The history of the week holds the unpaid lot as the only one awaiting payment.
+    CNewStockListView* history = OpenAnswered(CViewQueryHisSuccess::kHistoryPath);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(lotsOf(*history, unpaidOnly), unpaid);
 }
 
 TEST_F(NewStockQueriesAgainstThePeer, ARefusedBeijingRequestKeepsTodaysLots)

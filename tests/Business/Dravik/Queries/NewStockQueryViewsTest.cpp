@@ -127,6 +127,11 @@ TEST_F(NewStockListDesign, TheSumDialogsChoiceChangesTheSumLine)
     view->Refresh();
     Answer("411549", "market,stkcode,issuetype,chkmktvalueflag;1,732001,0,1;");
     EXPECT_EQ(line->text().toStdString(), "合计  T-quota：10000");
+    // Rows of two currencies are summed each apart (named by code: the manager names none).
+    view->Refresh();
+    Answer("411549", "market,stkcode,issuetype,chkmktvalueflag,moneytype;1,732001,0,1,0;0,301001,0,1,1;"
+                     "1,787001,0,1,0;");
+    EXPECT_EQ(line->text().toStdString(), "合计  T-quota：0 20000，1 5000");
 
     manager.sumTicks.clear();
     (void)view->RunListCommand(CNewStockView::kCommandSum);

@@ -55,6 +55,9 @@ TEST_F(BondOrderAgainstThePeer, BuysTenBondsAndSeesThePositionAndTheLowerFunds)
 {
     ASSERT_TRUE(Await([&] { return bond->HoldingsList()->List()->GetItemCount() > 0; }));
     EXPECT_EQ(HoldingRow("019547"), -1);
+    // The funds were answered before the holdings; without a bond they have no currency to
+    // show, and no false zero is shown.
+    EXPECT_EQ(Text(1122), "");
 
     QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1001)), "019547");
     // The best ask is proposed and the maximum at it answered; the funds of the account shown.
@@ -88,8 +91,8 @@ TEST_F(BondOrderAgainstThePeer, BuysTenBondsAndSeesThePositionAndTheLowerFunds)
 
     // The answer reloads the holdings (the new position) and the funds, lowered by the amount.
     ASSERT_TRUE(Await([&] { return HoldingRow("019547") > 0; }));
+    EXPECT_EQ(Text(1122), "");  // the code was cleared with the order
     QTest::keyClicks(static_cast<QLineEdit*>(bond->GetDlgItem(1001)), "019547");
-    // (Without a security the funds read 0.000: the refresh after the answer shows that first.)
     EXPECT_TRUE(Await([&] { return std::abs(fundsBefore - std::atof(Text(1122).c_str()) - 1001.6) < 0.01; }))
         << fundsBefore << " " << Text(1122);
 }

@@ -3,16 +3,21 @@
 // demo account, dated paths asked for the last seven days, every request answered, every list
 // filled with the demo's rows and no box shown.
 #include "Business/Mirelle/EndToEnd/MirellePeerFixture.h"
+#include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
 #include "Business/Mirelle/FundList/CFundListDataView.h"
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/FundList/FundListPaths.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/ReqData/TextTableRequest.h"
 #include "Common/Request/CRequestTable.h"
+#include "Common/Request/CTextTable.h"
 #include "Platform/Wait.h"
 #include "peers/TradingServer/PeerTextRequests.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -89,8 +94,10 @@ protected:
         ASSERT_TRUE(object->PostLoginDownloads(&progress));
         progress.CloseWindow();
     }
-    // Sends one row of fields under function for the demo account and waits for its answer.
-    void Send(const char* function, std::initializer_list<std::pair<const char*, const char*>> fields)
+    // Sends one row of fields under function for the demo account and waits for its answer,
+    // which *answer receives when given (an error answer leaves it empty).
+    void Send(const char* function, std::initializer_list<std::pair<const char*, const char*>> fields,
+              CTextTable* answer = nullptr)
     {
         CRequestTable table(function);
         table.BeginRow();
@@ -100,7 +107,12 @@ protected:
         CWnd reply;
         ASSERT_TRUE(reply.CreateMessageWindow());
         bool answered = false;
-        reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM, LPARAM) -> LRESULT {
+        reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM wParam, LPARAM) -> LRESULT {
+            const auto* record = reinterpret_cast<const TradeEventRecord*>(wParam);
+            std::string parsed;
+            if (answer != nullptr && record != nullptr && record->event == KyvernEventAnswer &&
+                record->functionCode == RequestKindTextTable)
+                (void)object->Manager()->ParseAnswer(record->data, &parsed, answer, FALSE);
             answered = true;
             return 0;
         });
@@ -110,6 +122,106 @@ protected:
         reply.DestroyWindow();
     }
 };
+
+// The demo account's available renminbi funds as the counter answers them.
+double AvailableFunds(const CTextTable& funds)
+{
+    for (int row = 1; row < funds.GetRowCount(); ++row)
+        if (std::string(funds.GetValue(row, "moneytype")) == "0")
+            return std::atof(funds.GetValue(row, "fundavl"));
+    ADD_FAILURE() << "no renminbi row";
+    return 0;
+}
+
+// A list's cell of the item whose 委托编号 (or 基金撤单's sno column) is number, by column title.
+std::string CellOf(const CMgListCtrlBase& list, const char* numberTitle, const std::string& number, const char* title)
+{
+    int numberColumn = -1;
+    int wanted = -1;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        if (list.GetColumn(column).title == numberTitle)
+            numberColumn = column;
+        if (list.GetColumn(column).title == title)
+            wanted = column;
+    }
+    for (int item = 0; numberColumn >= 0 && wanted >= 0 && item < list.GetItemCount(); ++item)
+        if (list.GetItemText(item, numberColumn) == number)
+            return list.GetItemText(item, wanted);
+    return "(none)";
+}
+
+// A purchase holds its amount out of the available funds at once; its cancel in 基金撤单 is
+// done when the counter says so, gives the amount back, and both the cancel list and
+// 基金委托查询 show the order 已撤 from then on; a second cancel of it is refused.
+TEST_F(OrdersOfTheDayAgainstThePeer, APurchaseLowersTheFundsAndItsCancelRestoresThemAndShowsItCancelled)
+{
+    const auto funds = [&] {
+        CTextTable answer;
+        Send("410502", {{"fundid", "100200300"}, {"moneytype", "0"}}, &answer);
+        return AvailableFunds(answer);
+    };
+    const double before = funds();
+    ASSERT_GT(before, 3000.0);
+    CTextTable placed;
+    Send("410801",
+         {{"fundid", "100200300"},
+          {"tacode", "0"},
+          {"ofcode", "960001"},
+          {"trdid", "240022"},
+          {"orderamt", "3000"},
+          {"orderqty", ""}},
+         &placed);
+    ASSERT_EQ(placed.GetRowCount(), 2);
+    const std::string number = placed.GetValue(1, "sno");
+    EXPECT_NEAR(funds(), before - 3000.0, 0.001);
+
+    auto* cancel = new CCancelOrderWnd;
+    window = cancel;
+    ASSERT_EQ(cancel->Create(&hostView), TRUE);
+    cancel->GetWidget()->show();
+    const CMgListCtrlBase& list = *cancel->List();
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && list.GetItemCount() == 3; }, kFlowCapMs),
+              plat::WaitOutcome::Done);
+    EXPECT_EQ(CellOf(list, "委托编号", number, "委托状态"), "未报");
+    EXPECT_EQ(CellOf(list, "委托编号", number, "委托金额"), "3000.00");
+    int item = -1;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            if (list.GetColumn(column).title == "委托编号" && list.GetItemText(i, column) == number)
+                item = i;
+    ASSERT_GE(item, 0);
+    const auto cancelIt = [&] {
+        presenter.RunNextDialog([](CDialog&) { return IDOK; });
+        presenter.AnswerNextBox(IDOK);
+        const std::size_t boxes = presenter.Boxes().size();
+        cancel->CancelItem(item);
+        return plat::PumpUntil([&] { return presenter.Boxes().size() > boxes; }, kFlowCapMs) == plat::WaitOutcome::Done;
+    };
+    ASSERT_TRUE(cancelIt());
+    EXPECT_EQ(presenter.Boxes().back().text, "共提交1笔撤单，其中成功1笔，失败0笔！");
+    EXPECT_NEAR(funds(), before, 0.001);
+
+    static_cast<QAbstractButton*>(cancel->GetDlgItem(CCancelOrderWnd::kRefresh))->click();
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && list.GetItemCount() == 3; }, kFlowCapMs),
+              plat::WaitOutcome::Done);
+    EXPECT_EQ(CellOf(list, "委托编号", number, "委托状态"), "已撤");
+    // Cancelled once, the order cannot be cancelled again, and the funds stay as they are.
+    ASSERT_TRUE(cancelIt());
+    EXPECT_EQ(presenter.Boxes().back().caption, "错误");
+    EXPECT_EQ(presenter.Boxes().back().text, "错误代码：1 委托" + number + "已撤单，不能再撤");
+    EXPECT_NEAR(funds(), before, 0.001);
+    cancel->Close();
+    window = nullptr;
+
+    window = new CFundListDataView("\\基金\\场外基金\\场外基金查询\\基金委托查询");
+    ASSERT_EQ(window->Create(&hostView), TRUE);
+    static_cast<QPushButton*>(window->RefreshButton())->click();
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() == 108; }, kFlowCapMs),
+              plat::WaitOutcome::Done)
+        << window->List()->GetItemCount();
+    EXPECT_EQ(CellOf(*window->List(), "委托编号", number, "委托状态"), "已撤");
+    EXPECT_EQ(CellOf(*window->List(), "委托编号", number, "委托金额"), "3000.00");
+}
 
 TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShowTheirColons)
 {
@@ -159,7 +271,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShow
         const char* amount;
     };
     for (const Expected& e : {Expected{"8001", "演示基金管理有限公司", "演示债券型基金0001", "1000.00"},
-                              Expected{"6001", "演示基金管理有限公司", "演示美元债基金0005", "0"}}) {
+                              Expected{"6001", "演示基金管理有限公司", "演示美元债基金0005", "0.00"}}) {
         SCOPED_TRACE(e.number);
         const int row = rowOf(e.number);
         for (int column = 0; column < list.GetColumnCount(); ++column)

@@ -59,9 +59,31 @@ TEST(FundOrderBook, TodaysOrdersListTheAcceptedOrdersAfterTheFixturesWithTheirCo
                          columns + "20240315,090000,5001,98,960001,F1,022,10.00,0,2,5001,5001,A,T,R,"
                                    "240022,x;"),
               columns + "20240315,090000,5001,98,960001,F1,022,10.00,0,2,5001,5001,A,T,R,240022,x;" +
-                  "20240315,093000,6001,98,960005,Held5,024,0,100,0,6001,6001,A,TA5,TR5,240024," +
-                  plat::Utf8ToGbk("赎回") + ";20240315,093200,6002,99,960001,Listed1,029,0,0,0,6002,6002,A,,,240029," +
+                  "20240315,093000,6001,98,960005,Held5,024,0.00,100.00,0,6001,6001,A,TA5,TR5,240024," +
+                  plat::Utf8ToGbk("赎回") +
+                  ";20240315,093200,6002,99,960001,Listed1,029,0.00,0.00,0,6002,6002,A,,,240029," +
                   plat::Utf8ToGbk("分红设置") + ";");
+}
+
+// A cancel of a redemption gives its shares back and lists it 已撤; a second one is refused; an
+// order the book did not take, or of another account, is left to the counter.
+TEST(FundOrderBook, ACancelGivesTheSharesBackOnce)
+{
+    CFundOrderBook book;
+    (void)book.Accept("A", "410803", Order("410803", "960005", "100"), 20240315, 93000);
+    const auto cancel = [&](const char* account, const char* sno, std::string* refusal) {
+        return book.Cancel(account, "410804", std::string("FUN=410804&TBL_IN=fundid,sno;880001,") + sno + ";", refusal);
+    };
+    std::string refusal;
+    EXPECT_EQ(cancel("B", "6001", &refusal), std::nullopt);
+    EXPECT_EQ(cancel("A", "8001", &refusal), std::nullopt);
+    EXPECT_EQ(book.Cancel("A", "410862", "FUN=410862&TBL_IN=sno;6001;", &refusal), std::nullopt);
+    EXPECT_EQ(cancel("A", "6001", &refusal), "FUN=410804&TBL_OUT=sno;6001;");
+    EXPECT_TRUE(refusal.empty());
+    EXPECT_EQ(book.Apply("A", "410809", kShares), kShares);
+    EXPECT_EQ(book.Apply("A", "410815", "FUN=410815&TBL_OUT=sno,status;"), "FUN=410815&TBL_OUT=sno,status;6001,6;");
+    EXPECT_EQ(cancel("A", "6001", &refusal), "");
+    EXPECT_EQ(refusal, "委托6001已撤单，不能再撤");
 }
 
 TEST(OtcFundInfo, AFundIsLookedUpWithinTheCompanyAskedForWhereTheDemoListsIt)

@@ -3,8 +3,10 @@
 // order's answer arrives, the next holdings answer shows the available shares lowered and today's
 // fund orders list it; a conversion's target is looked up within the source's fund company.
 #include "Business/Mirelle/EndToEnd/MirellePeerFixture.h"
+#include "Business/Mirelle/FundList/CFundSharesView.h"
 #include "Business/Mirelle/OTCHoldings/CFundConvertView.h"
 #include "Business/Mirelle/OTCHoldings/CFundRedeemWnd.h"
+#include "Business/Mirelle/OTCHoldings/CMoreRedeemInfoDlg.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/Wait.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -67,8 +70,55 @@ TEST_F(RedeemAgainstThePeer, RedeemingAHeldFundLowersItsAvailableShares)
     ASSERT_EQ(orders.GetRowCount(), 4);
     EXPECT_STREQ(orders.GetValue(3, "ofcode"), "960005");
     EXPECT_STREQ(orders.GetValue(3, "businesscode"), "024");
-    EXPECT_STREQ(orders.GetValue(3, "orderqty"), "100");
+    EXPECT_STREQ(orders.GetValue(3, "orderqty"), "100.00");
     EXPECT_STREQ(orders.GetValue(3, "ordersno"), orders.GetValue(3, "poststr"));
+}
+
+// One holding, one figure in every window: 可赎回明细 sums the dates the demo lists for 960001
+// to the shares it holds, and the redemption list, the conversion list and 基金份额查询 show the
+// same 浮动盈亏 in one format for each fund.
+TEST_F(RedeemAgainstThePeer, TheRedeemableDetailAndTheGainsAgreeWithTheHoldings)
+{
+    CFundRedeemWnd* redeem = OpenHoldings<CFundRedeemWnd>();
+    const int holding = redeem->HoldingRow("960001");
+    ASSERT_GT(holding, 0);
+    EXPECT_EQ(redeem->HoldingValue(holding, "ofbal"), "10000.00");
+    Type(CFundRedeemWnd::kCode, "960001");
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && redeem->FieldText(CFundRedeemWnd::kRedeemable) != "0.0"; },
+                              kFlowCapMs),
+              plat::WaitOutcome::Done);
+    std::string held;
+    presenter.RunNextDialog([&](CDialog& d) {
+        held = d.GetDlgItemText(CMoreRedeemInfoDlg::kHeld);
+        return IDOK;
+    });
+    redeem->ShowMore();
+    EXPECT_EQ(held, "当前持有份额：10000.00份");
+    // Of them, the shares redeemable today.
+    EXPECT_EQ(redeem->FieldText(CFundRedeemWnd::kRedeemable), "6000.00");
+
+    const auto gains = [](const CFundListFrame& list) {
+        std::map<std::string, std::string> byCode;
+        int gain = -1;
+        for (int column = 0; column < list.List()->GetColumnCount(); ++column)
+            if (list.List()->ColumnTitle(column).toStdString() == "浮动盈亏")
+                gain = column;
+        EXPECT_GE(gain, 0);
+        for (int item = 0; gain >= 0 && item < list.List()->GetItemCount(); ++item)
+            byCode[list.List()->ShownText(item, 0).toStdString()] = list.List()->ShownText(item, gain).toStdString();
+        return byCode;
+    };
+    const std::map<std::string, std::string> expected{{"960001", "210.00"}, {"960002", "-240.00"}, {"960005", "0.00"}};
+    EXPECT_EQ(gains(*redeem), expected);
+    redeem->Close();
+    window = nullptr;
+    EXPECT_EQ(gains(*OpenHoldings<CFundConvertView>()), expected);
+    window->Close();
+    window = new CFundSharesView;
+    ASSERT_EQ(window->Create(&hostView), TRUE);
+    ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() == 3; }, kFlowCapMs),
+              plat::WaitOutcome::Done);
+    EXPECT_EQ(gains(*window), expected);
 }
 
 using ConvertAgainstThePeer = HoldingsAgainstThePeer;

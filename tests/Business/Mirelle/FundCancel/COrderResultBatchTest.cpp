@@ -4,6 +4,7 @@
 #include "Business/Mirelle/FundCancel/COrderResultBatch.h"
 
 #include "Common/ReqData/ReqDataTestKit.h"
+#include "Common/Request/CTextTable.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
 
@@ -56,6 +57,37 @@ TEST(CancelBatch, BeginsOnlyWhenTheLastBatchIsSettledAndSumsUpOnce)
     EXPECT_FALSE(batch.TakeSummary());
     EXPECT_TRUE(batch.Begin());
     EXPECT_TRUE(batch.Results().empty());
+}
+
+// A cancel's text answer counts as done only when it confirms the cancel: a row without an
+// error pair; a row with one is that refusal, and an answer without a row confirms nothing.
+TEST(CancelBatch, ATextAnswerIsASuccessOnlyWhenItConfirmsTheCancel)
+{
+    struct Case {
+        const char* answer;
+        int success;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"sno;8002;", 1, ""},
+        {"sno,syserrid,errmsg;8002,0,;", 1, ""},
+        {"sno;", 0, COrderResultBatch::kUnconfirmedText},
+        {"", 0, COrderResultBatch::kUnconfirmedText},
+        {"sno,syserrid,errmsg;,-7,委托已撤单;", 0, "错误代码：-7 委托已撤单"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        COrderResultBatch batch;
+        ASSERT_TRUE(batch.Begin());
+        batch.Add().requestId = 7;
+        CTextTable table;
+        ASSERT_TRUE(table.Parse(plat::Utf8ToGbk(c.answer)));
+        reqdata_test::Event answer(KyvernEventAnswer, 7, HWND{}, RequestKindTextTable, {});
+        ASSERT_TRUE(batch.TakeEvent(answer.record, &table));
+        EXPECT_EQ(batch.Results()[0].success, c.success);
+        EXPECT_EQ(batch.Results()[0].text, c.text);
+        EXPECT_EQ(batch.TakeSummary()->caption, c.success == 1 ? "提示" : "错误");
+    }
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ TEST_F(FundSharesFixture, AGainIsRedAndPositiveAndNoGainIsBlue)
     Answer("410809", "ofcode,tacode,ofbal,nav,currentcost,marketvalue;"
                      "F1,HX,1000,1.2000,1.0000,1200;F2,HX,500,1.0000,1.0000,500;F3,EF,100,0.9000,1.0000,90;");
     ASSERT_EQ(ListRows(), 3);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"F1", "华夏基金", "1.2000", "200.0000"}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"F1", "华夏基金", "1.2000", "200.00"}));
     EXPECT_EQ(TextColour(0), kRed);
-    EXPECT_EQ(Row(1)[3], "0.0000");
+    EXPECT_EQ(Row(1)[3], "0.00");
     EXPECT_EQ(TextColour(1), kBlue);
-    EXPECT_EQ(Row(2)[3], "-10.0000");
+    EXPECT_EQ(Row(2)[3], "-10.00");
     EXPECT_EQ(TextColour(2), kBlue);
     EXPECT_EQ(CountText(CFundSharesView::kCount), "共3条");
     view->Export();
@@ -61,22 +61,29 @@ TEST_F(FundSharesFixture, AGainIsRedAndPositiveAndNoGainIsBlue)
     EXPECT_EQ(manager.exported.rows[1], Row(0));
 }
 
-TEST_F(FundSharesFixture, TwoCurrenciesGiveTwoBandLinesAndMoveTheListDown)
+TEST_F(FundSharesFixture, EachCurrencyLineSumsItsOwnFundsAndTheListMovesDown)
 {
     OpenShares();
     Answer("410809", "ofcode,ofbal,nav,currentcost,marketvalue;F1,1,1,1,1200.5;F2,1,1,1,300;");
     AnswerFunds("moneytype,fundbal,fundavl,marketvalue;0,100.00,90.00,5000.00;");
     EXPECT_EQ(view->List()->geometry().top(), 25);
+    // A row without a currency is a renminbi fund.
+    EXPECT_EQ(view->BandLines().at(0).at(3), "基金市值：1500.50");
+
     view->Refresh();
-    Answer("410809", "ofcode,ofbal,nav,currentcost,marketvalue;F1,1,1,1,1200.5;F2,1,1,1,300;");
-    AnswerFunds("moneytype,fundbal,fundavl,marketvalue;0,100.00,90.00,5000.00;1,20.00,10.00,800.00;");
+    // Renminbi and US-dollar funds; the Hong Kong line holds none.
+    Answer("410809", "ofcode,moneytype,ofbal,nav,currentcost,marketvalue;"
+                     "F1,0,1,1,1,10010.00;F2,0,1,1,1,5010.00;F5,2,1,1,1,804.00;");
+    AnswerFunds("moneytype,fundbal,fundavl,marketvalue;0,100.00,90.00,5000.00;1,20.00,10.00,1200.00;"
+                "2,5.00,5.00,900.00;");
     const SummaryBandLines lines = view->BandLines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
-              (std::vector<QString>{"人民币：", "余额：100.00", "可用：90.00", "基金市值：1500.50", "资产：5000.00"}));
+              (std::vector<QString>{"人民币：", "余额：100.00", "可用：90.00", "基金市值：15020.00", "资产：5000.00"}));
     EXPECT_EQ(lines[1],
-              (std::vector<QString>{"港币：", "余额：20.00", "可用：10.00", "基金市值：1500.50", "资产：800.00"}));
-    EXPECT_EQ(view->List()->geometry().top(), 50);
+              (std::vector<QString>{"港币：", "余额：20.00", "可用：10.00", "基金市值：0.00", "资产：1200.00"}));
+    EXPECT_EQ(lines[2].at(3), "基金市值：804.00");
+    EXPECT_EQ(view->List()->geometry().top(), 75);
 }
 
 TEST_F(FundSharesFixture, ABalanceWiderThanTwoHundredPixelsGetsAFiftyPixelSlot)

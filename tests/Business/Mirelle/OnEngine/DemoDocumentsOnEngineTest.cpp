@@ -5,19 +5,25 @@
 #include "Business/Mirelle/Shared/SMirelleDeployment.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Platform/Folders.h"
+#include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/Widgets/WebBrowser.h"
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "peers/FundDocumentService/DemoDocuments.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
+#include "support/XServer.h"
+#include "support/XServerInput.h"
 
 #include <QAbstractButton>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,6 +161,50 @@ TEST(DemoDocumentsOnEngine, ThePurchasesRiskDisclosureShowsItsDocument)
     EXPECT_NE(text.find("基金投资有风险"), std::string::npos) << text;
     ASSERT_FALSE(peer.Requests().empty());
     EXPECT_EQ(peer.Requests()[0].line, "GET /path/path/demo/book-960001.html HTTP/1.1");
+}
+
+// On a real X display without a window manager (ctest's DemoDisclosureOnXServer): the purchase's
+// risk disclosure, which sends itself to the back of the window stack once shown, opens above
+// the main window all the same and takes the keys typed, before the investor clicks anything.
+TEST(DemoDocumentsOnEngine, TheRiskDisclosureOpensAboveTheMainWindowAndTakesKeysWithoutAClick)
+{
+    CALVOX_SKIP_UNLESS_ON_X_SERVER();
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr)
+        GTEST_SKIP() << "without a window manager only";
+    CFundDocumentServicePeer peer;
+    ASSERT_TRUE(ServeDemoDocuments(peer, kDemoDocuments));
+    CWidgetWnd mainWindow;
+    ASSERT_TRUE(mainWindow.CreateWidgetWindow(nullptr));
+    mainWindow.GetWidget()->setGeometry(0, 0, 1000, 700);
+    mainWindow.GetWidget()->show();
+    ASSERT_TRUE(xserver::SettleUntil([&] { return mainWindow.GetWidget()->windowHandle()->isExposed(); }));
+
+    CFundRiskTipBrowserDlg dialog(peer.Origin() + "/path/path/" + kBookOf960001, "风险揭示书", RECT{0, 0, 640, 480},
+                                  &mainWindow);
+    bool onTop = false;
+    bool hadKeyboard = false;
+    bool keysReached = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* shown = dialog.GetWidget();
+        if (shown == nullptr || !shown->isVisible() || !shown->windowHandle()->isExposed())
+            return;
+        look.stop();
+        // Long enough for the dialog's own code to have sent it back; the platform's answer may
+        // come a moment later.
+        (void)xserver::SettleUntil([] { return false; }, 300);
+        onTop = xserver::SettleUntil([&] { return xserver::StandsAbove(shown, mainWindow.GetWidget()); }, 3000);
+        hadKeyboard = xserver::SettleUntil([&] { return xserver::HasKeyboard(shown); }, 3000);
+        keysReached = xserver::TypeReaches(shown, QStringLiteral("a"));
+        dialog.EndDialog(IDCANCEL);
+    });
+    look.start(20);
+    // The program's presenter, as it runs every dialog.
+    (void)dialog.DoModal();
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(hadKeyboard);
+    EXPECT_TRUE(keysReached);
+    mainWindow.DestroyWindow();
 }
 
 }  // namespace

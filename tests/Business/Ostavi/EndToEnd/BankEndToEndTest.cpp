@@ -173,6 +173,28 @@ TEST_F(BankAgainstThePeer, TheBalanceQueryOfTheDemoBankShowsItsBalance)
     EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
     for (const char* secret : {"111111", "123456"})
         EXPECT_FALSE(AnyLogLineHolds(secret)) << secret;
+
+    // The record of the query: nothing moved (发生金额 0.00, no 转账金额), the bank's balance
+    // beside it.
+    const std::string& shown = presenter.Boxes()[0].text;
+    const std::string label = "流水号：";
+    ASSERT_NE(shown.find(label), std::string::npos) << shown;
+    const std::size_t from = shown.find(label) + label.size();
+    const std::string serial = shown.substr(from, shown.find_first_not_of("0123456789", from) - from);
+    ASSERT_FALSE(serial.empty()) << shown;
+    auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
+    ASSERT_NE(records, nullptr);
+    int row = -1;
+    ASSERT_TRUE(Await([&] {
+        for (int r = 0; records->QueryId() == 0 && r < records->List()->GetItemCount(); ++r)
+            if (records->List()->GetItemText(r, 0) == serial)
+                row = r;
+        return row >= 0;
+    }));
+    // 流水号, 发生时间, 银行代码, 币种, 转账金额, 发生金额, 银行余额, 转账状态.
+    EXPECT_EQ(records->List()->GetItemText(row, 4), "");
+    EXPECT_EQ(records->List()->GetItemText(row, 5), "0.00");
+    EXPECT_EQ(records->List()->GetItemText(row, 6), "100000.00");
 }
 
 // Not a check: with CALVOX_SCREENSHOT_DIR set (run under a virtual X server, the platform xcb),

@@ -73,7 +73,8 @@ TEST(BankTransferBook, TransfersCheckTheRulesPasswordsAndTheBalance)
     };
     EXPECT_EQ(records("100200300"), fixture + "20001,093005,0,人民币,500.00,500.00,99500.00,2;"
                                               "20002,093005,0,人民币,0.50,-0.50,99500.50,2;"
-                                              "20003,093005,0,人民币,,99500.50,99500.50,2;");
+                                              "20003,093005,0,人民币,,0.00,99500.50,2;")
+        << "a query moves nothing: its balance is the bank's balance";
     EXPECT_EQ(records("100200310"), fixture);
     EXPECT_FALSE(book.Answer("100200300", "410502", "", &kRules, nullptr, "", 93005, nullptr).has_value());
 }

@@ -47,6 +47,12 @@ TEST(TransferRecordRules, CellTexts)
     EXPECT_EQ(TransferCellValue("status", "9", mapped), "");
     EXPECT_EQ(TransferCellValue("fundeffect", "500.00", mapped), "500.00");
     EXPECT_EQ(TransferCellValue("opertime", "", mapped), "");
+    // 发生金额 is the money a record moved: a transfer's as written, a balance query's none,
+    // whatever the counter put there.
+    EXPECT_EQ(TransferCellValue("fundeffect", "-200.00", mapped, "2"), "-200.00");
+    EXPECT_EQ(TransferCellValue("fundeffect", "99500.00", mapped, "4"), "0.00");
+    EXPECT_EQ(TransferCellValue("fundeffect", "", mapped, "4"), "0.00");
+    EXPECT_EQ(TransferCellValue("bankbal", "99500.00", mapped, "4"), "99500.00");
 }
 
 class RecordList : public ::testing::Test {
@@ -180,10 +186,20 @@ TEST_F(RecordList, TheSumDialogsChoiceChangesTheSumLine)
     manager.sumTicks = {amount};
     EXPECT_EQ(view->RunListCommand(V::kCommandSum), TRUE);
     EXPECT_FALSE(line->isHidden());
-    EXPECT_EQ(line->text().toStdString(), "合计  T-fundeffect：311.00");
-    ChooseCurrency(0);
-    Answer(kRecords);
+    // Only 10001 moved money: the failed, unknown and pending rows do not count.
     EXPECT_EQ(line->text().toStdString(), "合计  T-fundeffect：500.00");
+
+    // Two currencies that moved money are summed apart and named; a failed transfer and a
+    // balance query are left out.
+    const std::string twoCurrencies = "sno,moneytype,moneytypename,banktrantype,status,fundeffect;"
+                                      "1,0,人民币,1,2,10000.00;2,2,美元,2,3,-200.00;3,0,人民币,4,2,99500.00;"
+                                      "4,2,美元,1,7,50.50;5,0,人民币,2,2,-1000.00;";
+    view->Refresh();
+    Answer(twoCurrencies);
+    EXPECT_EQ(line->text().toStdString(), "合计  T-fundeffect：人民币 9000.00，美元 50.50");
+    ChooseCurrency(0);
+    Answer(twoCurrencies);
+    EXPECT_EQ(line->text().toStdString(), "合计  T-fundeffect：9000.00");
 
     manager.sumTicks.clear();
     (void)view->RunListCommand(V::kCommandSum);

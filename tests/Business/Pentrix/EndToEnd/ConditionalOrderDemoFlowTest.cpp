@@ -12,6 +12,8 @@
 #include "Business/Pentrix/ConditionalOrder/Editing/CSellConditionArea.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CPolicyGroupManager.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/CRichesDataManagerEx.h"
+#include "Business/Pentrix/ConditionalOrder/Lists/PreparedBuyRows.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CBuyItemGrid.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPrepareSellPolicyDlg.h"
@@ -39,6 +41,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -140,6 +143,16 @@ protected:
     {
         return *dynamic_cast<CPreparePolicyDlg*>(
             conditional->ManagerDialog().Pane(EOrderManagerPane::PreparedBuy)->Window());
+    }
+    // The prepared buy list's group whose first order is of the code; null when it lists none.
+    const SPolicyGroup* BuyGroupOf(const std::string& code)
+    {
+        CPreparePolicyDlg& list = PreparedBuy();
+        for (int row = 1; row <= static_cast<int>(list.RowCount()); ++row)
+            if (const SPolicyGroup* listed = list.GroupOfRow(row);
+                listed != nullptr && listed->Item(0)->Text(signal_item_field::kStockCode) == code)
+                return listed;
+        return nullptr;
     }
     CPrepareSellPolicyDlg& PreparedSell()
     {
@@ -278,13 +291,7 @@ TEST_F(ConditionalOrdersOnTheDemo, ABuyGroupForTodayIsSavedAndSubmitted)
     EXPECT_EQ(reference, "参考：11.25");
     // The investor's group, beside the one the demo's book holds for the day.
     const SPolicyGroup* group = nullptr;
-    ASSERT_TRUE(PumpUntilOrCap([&] {
-        for (int row = 1; row <= static_cast<int>(list.RowCount()) && group == nullptr; ++row)
-            if (const SPolicyGroup* listed = list.GroupOfRow(row);
-                listed != nullptr && listed->Item(0)->Text(signal_item_field::kStockCode) == "000001")
-                group = listed;
-        return group != nullptr;
-    })) << investor.All();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return (group = BuyGroupOf("000001")) != nullptr; })) << investor.All();
     EXPECT_EQ(group->Get(policy_group_field::kTradeDate), kThu);
     EXPECT_EQ(group->Get(policy_group_field::kTimeBegin), 93000u);
     EXPECT_EQ(group->Get(policy_group_field::kTimeEnd), 150000u);
@@ -321,6 +328,130 @@ TEST_F(ConditionalOrdersOnTheDemo, ASellGroupForTodayIsSavedAndSubmitted)
     // The server's list, asked for after the answer, says it runs.
     EXPECT_TRUE(PumpUntilOrCap([&] { return SellState(1).starts_with("运行中"); })) << SellState(1);
 }
+
+// A group the server's book lost (restored from before it came) is not shown running after a
+// restart: the server's list of its date leaves it out, so it is stopped with what it traded.
+TEST_F(ConditionalOrdersOnTheDemo, AGroupTheServerNoLongerListsIsNotShownRunningAfterARestart)
+{
+    OpenView();
+    SaveSellGroupOfTheHolding();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return PreparedSell().RowCount() == 1; })) << investor.All();
+    const std::int32_t groupId = PreparedSell().GroupOfRow(1)->Get(policy_group_field::kGroupId);
+    SubmitFirstSellGroup();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return SellState(1).starts_with("运行中"); })) << SellState(1);
+
+    peer->ForgetPolicyGroup(kAccount, groupId);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_EQ(PreparedSell().RowCount(), 1u) << "the group is the investor's still";
+    EXPECT_TRUE(PumpUntilOrCap([&] { return SellState(1) == "已停止-未成交"; })) << SellState(1);
+}
+
+// The evening before a trading day and the small hours of it, on the demo: the previous close the
+// buy editor offers is the one its check holds the entry against, a new group keeps the number
+// its editor showed, no two groups of one list share a number, and a group of the server shows
+// the state its orders show.
+struct SNightCase {
+    const char* name;
+    std::pair<std::int32_t, std::int32_t> day;
+    const char* reference;
+    const char* serverGroupState;  // the demo's own group of the peer's day, and its orders
+    const char* serverOrderState;
+};
+
+class ConditionalOrdersAtNight : public ConditionalOrdersOnTheDemo, public ::testing::WithParamInterface<SNightCase> {
+protected:
+    ConditionalOrdersAtNight() { day = GetParam().day; }
+
+    // Row texts of the prepared buy list's column for the group's orders; the group's own
+    // column stops before its hours.
+    std::vector<std::string> Cells(std::int32_t groupId, int column)
+    {
+        std::vector<std::string> cells;
+        CPreparePolicyDlg& list = PreparedBuy();
+        for (int row = 1; row <= static_cast<int>(list.RowCount()); ++row) {
+            const SPolicyGroup* group = list.GroupOfRow(row);
+            if (group == nullptr || group->Get(policy_group_field::kGroupId) != groupId)
+                continue;
+            QString text;
+            COLORREF colour = 0;
+            int format = 0;
+            (void)list.ItemGrid()->GetCellText(row, column, &text, &colour, &format);
+            const std::string cell = text.toStdString();
+            if (!cell.empty())
+                cells.push_back(cell.substr(0, cell.find("（")));
+        }
+        return cells;
+    }
+};
+
+TEST_P(ConditionalOrdersAtNight, TheReferenceShownIsAcceptedAndANewGroupKeepsItsNumber)
+{
+    constexpr std::int32_t kServerGroup = 93000001;
+    OpenView();
+    CPreparePolicyDlg& list = PreparedBuy();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return !Cells(kServerGroup, prepared_buy::kGroupStatusCol).empty(); }));
+    EXPECT_EQ(Cells(kServerGroup, prepared_buy::kGroupStatusCol),
+              std::vector<std::string>{GetParam().serverGroupState});
+    EXPECT_EQ(Cells(kServerGroup, prepared_buy::kItemStatusCol),
+              (std::vector<std::string>{GetParam().serverOrderState, GetParam().serverOrderState}));
+
+    std::string titleBefore;
+    std::string titleAfter;
+    std::string reference;
+    investor.scripts.push_back([&](CDialog& dialog) {
+        titleBefore = dialog.GetWidget()->windowTitle().toStdString();
+        auto* period = Control<QComboBox>(dialog, CommitDlg::kPeriod);
+        period->setCurrentIndex(0);
+        emit period->activated(0);
+        investor.scripts.push_back([&](CDialog& editor) {
+            Type(editor, E::kCode, "000001");
+            // The quote's answer proposes the first price: every figure has come by then.
+            auto* first = Control<QLineEdit>(editor, E::kFirstPrice);
+            EXPECT_TRUE(PumpUntilOrCap([first] { return !first->text().isEmpty(); }));
+            reference = editor.GetDlgItemText(E::kPreCloseReference);
+            Type(editor, E::kFirstPrice, "11.20");
+            Type(editor, E::kFirstQty, "300");
+            Type(editor, E::kPreClose, reference.substr(std::string("参考：").size()).c_str());
+            Click(editor, IDOK);
+            return editor.GetModalResult();
+        });
+        Click(dialog, CommitDlg::kAdd);
+        Type(dialog, CommitDlg::kFunds, "0.34");
+        Click(dialog, CommitDlg::kSave);
+        titleAfter = dialog.GetWidget()->windowTitle().toStdString();
+        Click(dialog, IDCANCEL);
+        return dialog.GetModalResult();
+    });
+    Click(list, CPreparePolicyDlg::kAdd);
+    EXPECT_EQ(reference, GetParam().reference);
+    EXPECT_FALSE(investor.Showed("请输入正确的昨收价-用于检查是否除权，避免因除权等因素导致条件设置错误！"))
+        << investor.All();
+
+    const SPolicyGroup* saved = nullptr;
+    ASSERT_TRUE(PumpUntilOrCap([&] { return (saved = BuyGroupOf("000001")) != nullptr; })) << investor.All();
+    const std::string kept = "添加条件单（组号：" + std::to_string(saved->Get(policy_group_field::kGroupNo)) + "）";
+    EXPECT_EQ(titleBefore, kept);
+    EXPECT_EQ(titleAfter, kept);
+    std::set<std::int32_t> numbers;
+    std::size_t groups = 0;
+    for (int row = 1; row <= static_cast<int>(list.RowCount()); ++row)
+        if (list.ItemOfRow(row) == 0) {
+            numbers.insert(list.GroupOfRow(row)->Get(policy_group_field::kGroupNo));
+            ++groups;
+        }
+    EXPECT_EQ(groups, 2u) << "the server's group and the investor's";
+    EXPECT_EQ(numbers.size(), groups) << "one number shown twice";
+}
+
+// Thursday's demo group is of a day before the submit date in the evening: stopped, as its
+// orders; after midnight Friday's runs, its orders waiting.
+const SNightCase kNightCases[] = {
+    {"Evening", {static_cast<std::int32_t>(kThu), 233000}, "参考：11.20", "已停止-未成交", "已停止-未成交"},
+    {"AfterMidnight", {20261218, 3000}, "参考：11.25", "运行中", "等待执行-未成交"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, ConditionalOrdersAtNight, ::testing::ValuesIn(kNightCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A refused submission: the group stays in the prepared list saying so, before and after a
 // restart; submitted again once the server takes it, it is the server's and the file's.

@@ -44,6 +44,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -651,6 +653,43 @@ TEST_F(PairedViewAgainstThePeer, AnOrderIsTakenAndTheFundsAndPositionsAskedAgain
     ASSERT_TRUE(PumpUntilOrCap([&] { return answered; }));
     EXPECT_EQ(presenter.Boxes().size(), boxes);
     reply.DestroyWindow();
+}
+
+// A buy from the left column lowers the funds; the linked sell column, which keeps its security,
+// shows the lowered funds and asks its maximum again rather than keep the figures from before.
+TEST_F(PairedViewAgainstThePeer, TheColumnAnOrderLeavesStandingRefreshesItsFundsAndMaximum)
+{
+    const SPairedColumnIds& buyIds = CViewBuySell::ColumnIds(0);
+    const SPairedColumnIds& sellIds = CViewBuySell::ColumnIds(1);
+    QTest::keyClicks(qobject_cast<QLineEdit*>(paired->GetDlgItem(buyIds.code)), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        return paired->GetDlgItemText(buyIds.maximum) == "17500" && !paired->GetDlgItemText(sellIds.maximum).empty();
+    }));
+    EXPECT_EQ(paired->GetDlgItemText(sellIds.code), "600000");
+    const std::string fundsBefore = paired->GetDlgItemText(sellIds.funds);
+    ASSERT_FALSE(fundsBefore.empty());
+    const double price = std::atof(paired->GetDlgItemText(buyIds.price).c_str());
+    ASSERT_GT(price, 0.0);
+    const std::size_t maximaAsked = Requests("410410");
+
+    QTest::keyClicks(qobject_cast<QLineEdit*>(paired->GetDlgItem(buyIds.quantity)), "100");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(paired->GetDlgItem(buyIds.submit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    ASSERT_EQ(peer->AcceptedOrderCount(), 1u);
+
+    EXPECT_TRUE(PumpUntilOrCap([&] {
+        return std::abs(std::atof(fundsBefore.c_str()) - std::atof(paired->GetDlgItemText(sellIds.funds).c_str()) -
+                        price * 100) < 1.0;
+    })) << fundsBefore
+        << " " << paired->GetDlgItemText(sellIds.funds);
+    EXPECT_TRUE(PumpUntilOrCap([&] { return Requests("410410") > maximaAsked; }));
+    EXPECT_EQ(paired->GetDlgItemText(sellIds.code), "600000");
+    // The column the order emptied stays empty: no code, no figures.
+    EXPECT_EQ(paired->GetDlgItemText(buyIds.code), "");
+    EXPECT_EQ(paired->GetDlgItemText(buyIds.funds), "");
+    EXPECT_EQ(paired->GetDlgItemText(buyIds.maximum), "");
 }
 
 // A fresh install as scripts/run.sh lays it out: no risk-tip file until the login brings it, and

@@ -400,9 +400,35 @@ TEST_F(HoldingsList, TheSumDialogsChoiceChangesTheSumLine)
     line = qobject_cast<QLabel*>(list->GetDlgItem(CViewList::kSumLineId));
     EXPECT_EQ(line->text().toStdString(), "合计  stkqty：310");
 
+    // Holdings in two currencies are summed each apart, named by the currency's code when the
+    // manager gives no name.
+    list->RefreshData();
+    Deliver(*TextAnswer(manager.detailId, list->GetSafeHwnd(), "410503",
+                        "market,moneytype,stkcode,stkname,stkqty,stktype;1,0,600000,浦发,100,0;"
+                        "2,2,900901,B股,300,0;0,0,000001,平安,200,0;"));
+    EXPECT_EQ(line->text().toStdString(), "合计  stkqty：0 300，2 300");
+
     manager.ticks.clear();
     list->RunCommand(CViewList::kCommandColumnSums);
     EXPECT_TRUE(line->isHidden());
+}
+
+// However low the order view leaves the list, the sum line keeps a whole line at its bottom: the
+// rows give way first.
+TEST_F(HoldingsList, TheSumLineStaysWholeInALowList)
+{
+    Open("\\股票\\买入");
+    AnswerRefresh({});
+    manager.ticks = {manager.columns.items[2]};
+    (void)ChooseFromContextMenu(0, "汇总(H)");
+    auto* line = qobject_cast<QLabel*>(list->GetDlgItem(CViewList::kSumLineId));
+    ASSERT_NE(line, nullptr);
+    for (const int height : {200, 80, 40}) {
+        list->GetWidget()->resize(400, height);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->GetWidget()->rect().contains(line->geometry())) << height;
+        EXPECT_GE(line->height(), line->fontMetrics().height()) << height;
+    }
 }
 
 TEST_F(HoldingsList, DoubleClickHandsTheCodeToTheOwningView)

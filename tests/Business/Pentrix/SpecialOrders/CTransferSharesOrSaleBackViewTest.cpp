@@ -155,6 +155,20 @@ TEST_F(Conversion, CodeOfBothExchangesAsksTheMarketAndLooksItUpAgain)
     EXPECT_EQ(Text(TransferView::kName), "");
 }
 
+// A bond the server will not describe leaves the form empty: the investor reads why.
+TEST_F(Conversion, ALookupTheServerRefusesShowsItsReason)
+{
+    Edit(TransferView::kCode)->setText("112001");
+    const reqdata_test::SentRequest* lookup = M().Last("410203");
+    ASSERT_NE(lookup, nullptr);
+    presenter.AnswerNextBox(IDOK);
+    const std::size_t boxes = presenter.Boxes().size();
+    Deliver(*reqdata_test::ErrorAnswer(lookup->id, view->GetSafeHwnd(), "证券代码不存在"));
+    ASSERT_EQ(presenter.Boxes().size(), boxes + 1);
+    EXPECT_EQ(presenter.Boxes().back().text, "查询证券信息失败，证券系统返回的原因：\r\n证券代码不存在");
+    EXPECT_EQ(Text(TransferView::kName), "");
+}
+
 TEST_F(Conversion, RefreshOfTheShownViewLooksTheCodeUpAgain)
 {
     EnterBond("", "100");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <memory>
 
 namespace {
@@ -129,6 +131,38 @@ TEST_P(FundBandWidth, IsClampedToFiftySpOutsideFiveTo200Sp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sablet, FundBandWidth, ::testing::ValuesIn(kWidths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BandPlaceCase {
+    const char* name;
+    int room;
+    std::array<int, kBandTextCount> row;
+    std::array<int, kBandTextCount> left;
+    int rows;
+};
+
+// Seven columns of 100 pixels after gaps of 10: 770 pixels on one row.
+const BandPlaceCase kBandPlaces[] = {
+    {"oneRowWhereAllFit", 770, {0, 0, 0, 0, 0, 0, 0}, {10, 120, 230, 340, 450, 560, 670}, 1},
+    {"theLastColumnWrapsOnePixelShort", 769, {0, 0, 0, 0, 0, 0, 1}, {10, 120, 230, 340, 450, 560, 10}, 2},
+    {"threeRowsOnANarrowBand", 340, {0, 0, 0, 1, 1, 1, 2}, {10, 120, 230, 10, 120, 230, 10}, 3},
+    {"aColumnWiderThanTheBandTakesARowEach", 50, {0, 1, 2, 3, 4, 5, 6}, {10, 10, 10, 10, 10, 10, 10}, 7},
+};
+
+class FundBandPlaces : public ::testing::TestWithParam<BandPlaceCase> {};
+
+TEST_P(FundBandPlaces, WrapWholeColumnsOntoFurtherRows)
+{
+    const BandPlaceCase& c = GetParam();
+    std::array<int, kBandTextCount> widths{};
+    widths.fill(100);
+    const SBandPlaces places = PlaceBandTexts(widths, 10, c.room);
+    EXPECT_EQ(places.row, c.row);
+    EXPECT_EQ(places.left, c.left);
+    EXPECT_EQ(places.rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sablet, FundBandPlaces, ::testing::ValuesIn(kBandPlaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FundJumpPath, GoesToTheOrderWindowsOfTheViewsPath)

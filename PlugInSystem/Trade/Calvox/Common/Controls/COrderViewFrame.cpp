@@ -21,16 +21,40 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
 // A handed-over security: at most this much of its code, and a price only above this.
 constexpr std::size_t kJumpCodeLength = 8;
 constexpr float kNoJumpPrice = 0.0001f;
+
+// Calls back once the view's form has laid itself out again (a row shown or hidden makes it
+// taller or lower), so the parts beside and below it follow the form's new bottom.
+class CFormLayoutWatch final : public QObject {
+public:
+    CFormLayoutWatch(QWidget* view, std::function<void()> relaid) : QObject(view), m_relaid(std::move(relaid))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The layout takes the request after this filter: the parts are placed after it did.
+        if (event->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, m_relaid, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_relaid;
+};
 
 }  // namespace
 
@@ -94,6 +118,12 @@ BOOL COrderViewFrame::CreateUnder(CWnd* parent)
     }
     FinishCreate();
     LayoutParts();
+    // The widget may outlive the window object by a turn of the event loop: the handle, never
+    // used again, tells whether the window is still there.
+    new CFormLayoutWatch(GetWidget(), [this, handle = GetSafeHwnd()] {
+        if (CWnd::FromHandle(handle) == this)
+            LayoutParts();
+    });
     Refresh();
     return TRUE;
 }

@@ -352,6 +352,7 @@ void CReqData::RequestPriceLimitStatus(const char* code, const char* market, con
 
 void CReqData::OnQuoteAnswer(std::span<const BYTE>) {}
 void CReqData::OnSecurityInfoAnswer() {}
+void CReqData::OnSecurityInfoRefused(const std::string&) {}
 void CReqData::OnFundsAnswer() {}
 void CReqData::OnPositionsAnswer() {}
 void CReqData::OnPositionDetailAnswer() {}

@@ -104,6 +104,8 @@ protected:
     // to the channel and is valid during the call only.
     virtual void OnQuoteAnswer(std::span<const BYTE> quoteData);
     virtual void OnSecurityInfoAnswer();
+    // The server refused the security information with reason (its text, maybe empty).
+    virtual void OnSecurityInfoRefused(const std::string& reason);
     virtual void OnFundsAnswer();
     virtual void OnPositionsAnswer();
     virtual void OnPositionDetailAnswer();

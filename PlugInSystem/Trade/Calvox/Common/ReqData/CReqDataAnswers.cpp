@@ -287,6 +287,10 @@ void CReqData::DispatchErrorAnswer(const TradeEventRecord& record)
     if (id == m_orderId) {
         m_orderId = 0;
         prefix = "委托已提交，证券系统返回的原因：\r\n";
+    } else if (id == m_securityInfoId) {
+        m_securityInfoId = 0;
+        OnSecurityInfoRefused(plat::GbkToUtf8(errorGbk));
+        return;
     } else if (id == m_maxQuantityId) {
         m_maxQuantityId = 0;
         CTextTable empty(kTableBlock);

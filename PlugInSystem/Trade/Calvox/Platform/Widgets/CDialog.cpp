@@ -68,12 +68,20 @@ bool CDialog::EndOpenDialog(const std::string& caption, int result)
     return false;
 }
 
+CDialog* CDialog::LatestOpenDialog()
+{
+    return OpenDialogs().empty() ? nullptr : OpenDialogs().back();
+}
+
 bool CDialog::Create()
 {
     if (!MakeWindow())
         return false;
     PlaceDialogOnShow(GetWidget(), WidgetOf(m_owner));
     ShowWindow(SW_SHOW);
+    // Shown above its owner: a window is mapped where the server stacked it when it was made,
+    // under every window raised since.
+    GetWidget()->raise();
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     // `result`, as its own button would; false when no such dialog runs. Lets a window close a
     // confirmation another part of the program opened, without searching top-level windows.
     static bool EndOpenDialog(const std::string& caption, int result);
+    // UI thread: the modal dialog opened last of those running now, or null.
+    [[nodiscard]] static CDialog* LatestOpenDialog();
     [[nodiscard]] int GetModalResult() const { return m_result; }
     [[nodiscard]] CWnd* GetOwner() const { return m_owner; }
 

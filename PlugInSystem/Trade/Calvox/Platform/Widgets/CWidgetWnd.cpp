@@ -2,6 +2,7 @@
 
 #include "Platform/Widgets/ControlKinds.h"
 #include "Platform/Widgets/KeyboardReturn.h"
+#include "Platform/Widgets/ModalKeeper.h"
 #include "Platform/Widgets/WidgetSurface.h"
 #include "Platform/WindowMessages.h"
 
@@ -26,6 +27,8 @@ bool CWidgetWnd::CreateWidgetWindow(QWidget* widget, CWnd* parent)
         widget = new QWidget;
     // A box that later opens over the window gives the keyboard back to the field typed into.
     plat::detail::WatchTextFields();
+    // A modal window that opens over it stays above it, with or without a window manager.
+    plat::detail::KeepModalWindowsOnTop();
     QWidget* parentWidget = WidgetOf(parent);
     if (parentWidget != nullptr && widget->parentWidget() == nullptr)
         widget->setParent(parentWidget);

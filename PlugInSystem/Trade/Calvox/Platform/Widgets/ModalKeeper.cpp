@@ -6,10 +6,16 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace plat::detail {
 namespace {
@@ -39,6 +45,48 @@ QWindow* WindowWithId(WId id)
     return nullptr;
 }
 
+// The windows on the screen of the server, bottom to top, when window lies directly on its
+// screen's root (without a window manager, whose frame would hold it); empty otherwise.
+std::vector<xcb_window_t> SiblingsOnTheRoot(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto query = [connection](xcb_window_t of) {
+        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, of), nullptr), &std::free);
+    };
+    const auto own = query(window);
+    if (own == nullptr || own->parent != own->root)
+        return {};
+    const auto root = query(own->root);
+    if (root == nullptr)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(root.get());
+    return {children, children + xcb_query_tree_children_length(root.get())};
+}
+
+// True when a shown window the modal one blocks stands above it on the server. With a window
+// manager never: it stacks its frames, and keeps a dialog above its owner itself.
+bool ModalCovered(const QWidget* modal)
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || modal->internalWinId() == 0)
+        return false;
+    const std::vector<xcb_window_t> order =
+        SiblingsOnTheRoot(x11->connection(), static_cast<xcb_window_t>(modal->internalWinId()));
+    bool aboveModal = false;
+    for (const xcb_window_t id : order) {
+        if (id == modal->internalWinId()) {
+            aboveModal = true;
+            continue;
+        }
+        if (!aboveModal)
+            continue;
+        QWindow* window = WindowWithId(id);
+        if (window != nullptr && window->isVisible() && BlockedByModal(window))
+            return true;
+    }
+    return false;
+}
+
 void BringModalForward()
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -47,8 +95,9 @@ void BringModalForward()
     QWidget* root = modal;
     while (root->parentWidget() != nullptr)
         root = root->parentWidget()->window();
+    // The windows it belongs to, the modal one last; then the windows of its own above it.
     RaiseWithOwnedWindows(root);
-    modal->raise();
+    RaiseWithOwnedWindows(modal);
     modal->activateWindow();
 }
 
@@ -59,12 +108,31 @@ void BringModalForwardLater()
     QMetaObject::invokeMethod(qApp, &BringModalForward, Qt::QueuedConnection);
 }
 
-class CModalKeeper final : public QAbstractNativeEventFilter {
+// One look at the stacking for a burst of the server's notices (a raise of a window with its
+// dialogs restacks each of them).
+bool g_lookQueued = false;
+
+void LookAtStackingLater()
+{
+    if (std::exchange(g_lookQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            g_lookQueued = false;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->isVisible() && ModalCovered(modal))
+                BringModalForward();
+        },
+        Qt::QueuedConnection);
+}
+
+class CModalKeeper final : public QObject, public QAbstractNativeEventFilter {
 public:
-    CModalKeeper()
+    explicit CModalKeeper(QObject* application) : QObject(application)
     {
         qApp->installNativeEventFilter(this);
-        m_focus = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
             if (BlockedByModal(window))
                 BringModalForwardLater();
         });
@@ -73,47 +141,47 @@ public:
     CModalKeeper& operator=(const CModalKeeper&) = delete;
     ~CModalKeeper() override
     {
-        QObject::disconnect(m_focus);
+        // Gone with the application, whose filters go with it.
         if (qApp != nullptr)
             qApp->removeNativeEventFilter(this);
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (eventType != "xcb_generic_event_t" || message == nullptr)
+        if (eventType != "xcb_generic_event_t" || message == nullptr || QApplication::activeModalWidget() == nullptr)
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        // A press the server sent, or one another client sent (the top bit), is a press.
-        if ((event->response_type & 0x7F) != XCB_BUTTON_PRESS)
-            return false;
-        const auto* press = static_cast<const xcb_button_press_event_t*>(message);
-        if (BlockedByModal(WindowWithId(press->event)))
-            BringModalForwardLater();
+        // An event the server sent, or one another client sent (the top bit), alike.
+        switch (event->response_type & 0x7F) {
+        case XCB_BUTTON_PRESS: {
+            const auto* press = static_cast<const xcb_button_press_event_t*>(message);
+            if (BlockedByModal(WindowWithId(press->event)))
+                BringModalForwardLater();
+            break;
+        }
+        // A window of the program mapped (the modal one among them) or restacked: the modal
+        // window may lie under a window it blocks.
+        case XCB_MAP_NOTIFY:
+            if (WindowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window) != nullptr)
+                LookAtStackingLater();
+            break;
+        case XCB_CONFIGURE_NOTIFY:
+            if (WindowWithId(static_cast<const xcb_configure_notify_event_t*>(message)->window) != nullptr)
+                LookAtStackingLater();
+            break;
+        default: break;
+        }
         return false;
     }
-
-private:
-    QMetaObject::Connection m_focus;
 };
-
-// One keeper while any scope lives (modal boxes and dialogs nest).
-int g_depth = 0;
-CModalKeeper* g_keeper = nullptr;
 
 }  // namespace
 
-CModalKeeperScope::CModalKeeperScope()
+void KeepModalWindowsOnTop()
 {
-    if (g_depth++ == 0 && qApp != nullptr)
-        g_keeper = new CModalKeeper;
-}
-
-CModalKeeperScope::~CModalKeeperScope()
-{
-    if (--g_depth == 0) {
-        delete g_keeper;
-        g_keeper = nullptr;
-    }
+    static QPointer<CModalKeeper> keeper;
+    if (keeper == nullptr && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        keeper = new CModalKeeper(QCoreApplication::instance());
 }
 
 }  // namespace plat::detail

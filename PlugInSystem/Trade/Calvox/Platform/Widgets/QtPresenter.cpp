@@ -68,7 +68,7 @@ int QtPresenter::ShowMessageBox(const MessageBoxCall& call)
     if (owner == nullptr || !owner->isVisible())
         owner = ShownMainWindow();
     const CKeyboardReturn keyboard(owner);
-    const CModalKeeperScope keeper;
+    KeepModalWindowsOnTop();
     QMessageBox box(IconOf(call.type), QString::fromStdString(call.caption), QString::fromStdString(call.text),
                     QMessageBox::NoButton, owner);
     const std::vector<int> buttons = MessageBoxButtons(call.type);
@@ -92,7 +92,7 @@ int QtPresenter::RunModal(CDialog& dialog)
 {
     const HWND hwnd = dialog.GetSafeHwnd();
     const CKeyboardReturn keyboard(CWidgetWnd::WidgetOf(dialog.GetOwner()));
-    const CModalKeeperScope keeper;
+    KeepModalWindowsOnTop();
     if (QWidget* w = dialog.GetWidget()) {
         w->setWindowModality(Qt::ApplicationModal);
         PlaceDialogOnShow(w, CWidgetWnd::WidgetOf(dialog.GetOwner()));

@@ -4,7 +4,12 @@
 #include "Platform/Widgets/CWidgetWnd.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <limits>
 
 namespace plat {
 namespace {
@@ -83,6 +88,63 @@ void BringProcessWindowsToFront()
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && OwnerOf(top) == nullptr)
             RaiseWithOwnedWindows(top);
+}
+
+void ShowUnasked(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    window = window->window();
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->show();
+    // A window is mapped where the server stacked it when it was made: under every window
+    // raised since.
+    window->raise();
+    KeepClearOfModal(window);
+}
+
+QPoint ClearOf(const QRect& window, const QRect& keep, const QRect& bounds)
+{
+    if (!window.intersects(keep))
+        return window.topLeft();
+    const auto inside = [&](int value, int low, int high) {
+        return bounds.isEmpty() ? value : std::max(low, std::min(value, high));
+    };
+    const int x = inside(window.x(), bounds.left(), bounds.right() + 1 - window.width());
+    const int y = inside(window.y(), bounds.top(), bounds.bottom() + 1 - window.height());
+    const std::array<QPoint, 4> places{QPoint(keep.left() - window.width(), y), QPoint(keep.right() + 1, y),
+                                       QPoint(x, keep.top() - window.height()), QPoint(x, keep.bottom() + 1)};
+    QPoint best = window.topLeft();
+    int shortest = std::numeric_limits<int>::max();
+    for (const QPoint& place : places) {
+        const QRect moved(place, window.size());
+        if (moved.intersects(keep) || (!bounds.isEmpty() && !bounds.contains(moved)))
+            continue;
+        const int distance = (place - window.topLeft()).manhattanLength();
+        if (distance < shortest) {
+            shortest = distance;
+            best = place;
+        }
+    }
+    return best;
+}
+
+void KeepClearOfModal(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    window = window->window();
+    // Every modal window shown: a dialog the running one was opened from keeps its buttons too.
+    QRect modals;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->isModal())
+            modals = modals.united(top->frameGeometry());
+    if (modals.isEmpty())
+        return;
+    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window->frameGeometry();
+    const QPoint place = ClearOf(frame, modals, screen != nullptr ? screen->availableGeometry() : QRect());
+    window->move(window->pos() + (place - frame.topLeft()));
 }
 
 bool IsModalDialogShowing()

@@ -62,7 +62,8 @@ public:
         market = found->second.market;
         return true;
     }
-    float GetPreClosePrice(std::string_view, DWORD) const override { return preClose; }
+    // The code table knows the previous close of the current trade date only.
+    float GetPreClosePrice(std::string_view, DWORD date) const override { return date == kToday ? preClose : 0.0f; }
     DWORD CurrentDate() const override { return kToday; }
     DWORD GetSubmitTradeDate(EGroupKind) const override { return submit; }
     bool CanSubmitNow(EGroupKind) const override { return true; }

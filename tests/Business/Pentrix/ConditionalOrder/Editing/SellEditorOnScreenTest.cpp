@@ -1,8 +1,8 @@
 // The sell-condition editor, as it adds a group and as it asks for the submit's confirmation:
-// it opens inside the screen, with a window manager's frame and without one, so its 保存, 关闭
-// and 确认提交 stay in reach: whole at its natural size at 96 dpi on every screen from 1024×768
-// up and at 120 dpi on 1600×1000; at 120 dpi on 1024×768 (where it needs more than the screen)
-// smaller, its steps scrolling and its buttons in view.
+// it opens inside the screen, with a window manager's frame and without one, so its 确定, 保存,
+// 关闭 and 确认提交 stay in reach: whole at its natural size at 96 dpi on every screen from 1024×768
+// up and at 120 dpi on 1600×1000; at 120 dpi on 1024×768 (where it needs more than the screen's
+// height) lower, its steps scrolling and its buttons in view, and never wider than the screen.
 #include "Business/Pentrix/ConditionalOrder/Editing/SellEditorTestKit.h"
 #include "Business/Pentrix/PentrixTestHost.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
@@ -31,6 +31,8 @@ protected:
 
 TEST_F(SellEditorOnScreen, OpensWholeOnEveryScreenAtBothDpiValues)
 {
+    if (!TestScreenHoldsEveryDialogScreen())
+        GTEST_SKIP() << "runs on a large screen (ctest's SellEditorOnALargeScreen)";
     for (const int dpi : {96, 120}) {
         host.dpi = dpi;
         SetPluginHost(&host);
@@ -43,15 +45,16 @@ TEST_F(SellEditorOnScreen, OpensWholeOnEveryScreenAtBothDpiValues)
                 Show(editor);
                 AnswerSecurity(editor, "600000");
                 QWidget* dialog = editor.GetWidget();
-                dialog->adjustSize();
-                natural = dialog->size();
-                ExpectOpensInsideEveryScreen(*dialog, dpi,
-                                             {editor.GetDlgItem(CDlgSellPolicy::kSaveId),
-                                              editor.GetDlgItem(CDlgSellPolicy::kCloseId),
-                                              editor.GetDlgItem(CDlgSellPolicy::kSubmitId)});
+                natural = ShownDialogSize(*dialog);
+                ExpectOpensInsideEveryScreen(
+                    *dialog, dpi,
+                    {editor.GetDlgItem(CDlgSellPolicy::kSaveId), editor.GetDlgItem(CDlgSellPolicy::kCloseId),
+                     editor.GetDlgItem(CDlgSellPolicy::kSubmitId), editor.GetDlgItem(CDlgSellPolicy::kConfirmId)});
             });
-            // Larger than a 1024×768 screen at 120 dpi, whichever lays it out.
+            // Higher than a 1024×768 screen at 120 dpi, whichever lays it out, and as wide as it
+            // at most: its sentences wrap.
             ExpectFitsEveryScreen(natural, dpi, 1600);
+            ExpectWidthFitsEveryScreen(natural, dpi);
         }
     }
 }

@@ -15,12 +15,14 @@
 #include <QLabel>
 
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -227,6 +229,41 @@ TEST_F(OneKeyDialog, HeaderMarkFollowsTheSelectableRowsAndTheConfirmButtonTheTic
     EXPECT_FALSE(dialog->IsTicked(*dialog->Listed()[1]));
     Tick(1);
     EXPECT_TRUE(dialog->HeaderMark()) << "every selectable row ticked one by one";
+}
+
+// The investor's mouse on the header's box ticks every row of the stop and the restart dialog
+// and unticks them again; a row's own box ticks that row alone.
+TEST_F(OneKeyDialog, TheHeadersBoxTicksEveryRowUnderTheMouse)
+{
+    for (const auto& [mode, status, ids] : {std::tuple{M::Stop, kRunning, std::vector<std::int32_t>{1, 2}},
+                                            std::tuple{M::Restart, kStopped, std::vector<std::int32_t>{3, 4}}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        for (const std::int32_t id : ids)
+            (void)Store(Listed(id), status, true);
+        Create(mode);
+        dialog->ShowWindow(SW_SHOW);
+        ASSERT_EQ(ListedIds(), ids);
+        CGridView* grid = dialog->Grid()->Grid();
+        const auto click = [grid](int row) {
+            QTest::mouseClick(grid, Qt::LeftButton, {},
+                              grid->GetCellRect(row, COneKeyCommitDlg::kCheckColumn).center());
+        };
+        const auto ticked = [this] {
+            std::vector<bool> marks;
+            for (const SPolicyGroup* group : dialog->Listed())
+                marks.push_back(dialog->IsTicked(*group));
+            return marks;
+        };
+        click(0);
+        EXPECT_TRUE(dialog->HeaderMark());
+        EXPECT_EQ(ticked(), (std::vector<bool>{true, true}));
+        click(0);
+        EXPECT_FALSE(dialog->HeaderMark());
+        EXPECT_EQ(ticked(), (std::vector<bool>{false, false}));
+        click(2);
+        EXPECT_EQ(ticked(), (std::vector<bool>{false, true}));
+        dialog.reset();
+    }
 }
 
 // Header clicks sort: a new column starts descending, the same column flips, the check-box

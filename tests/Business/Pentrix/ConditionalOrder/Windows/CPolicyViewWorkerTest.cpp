@@ -114,14 +114,23 @@ TEST_F(PolicyViewWorker, RebuildsFourHundredGroupsWhileTheUiThreadReadsTheStore)
     ASSERT_TRUE(client.RequestPolicyGroupList(kTue, 0, 100, 0, text)) << text;
     Answer(Last().id, 6160, ListedBuyGroups(400));
     ASSERT_EQ(client.GroupList().size(), 400u);
-    CPolicyViewWorker worker(Parts());
-    ASSERT_TRUE(worker.Start(CPolicyViewWorker::kRebuildFromList));
-    // The UI thread reads every group's orders between the worker's steps.
+    // The UI thread reads every group's orders between the worker's steps, and at each refresh
+    // the job asks for: on a loaded machine the job may be done before the loop first looks.
     std::size_t reads = 0;
-    while (worker.Busy()) {
-        worker.Dispatch();
+    const auto readOrders = [&] {
         for (const SPolicyGroup* group : store.Groups())
             reads += group->ItemCount() > 0 ? 1 : 0;
+    };
+    CPolicyViewWorker::SParts parts = Parts();
+    parts.refresh = [&] {
+        ++refreshes;
+        readOrders();
+    };
+    CPolicyViewWorker worker(parts);
+    ASSERT_TRUE(worker.Start(CPolicyViewWorker::kRebuildFromList));
+    while (worker.Busy()) {
+        worker.Dispatch();
+        readOrders();
     }
     worker.Dispatch();
     EXPECT_GT(reads, 0u);

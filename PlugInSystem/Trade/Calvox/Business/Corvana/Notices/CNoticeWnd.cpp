@@ -1,6 +1,7 @@
 #include "Business/Corvana/Notices/CNoticeWnd.h"
 
 #include "Common/Controls/DpiScale.h"
+#include "Platform/Widgets/WindowActivation.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -22,8 +23,10 @@ constexpr int kCaptionTextIndent = 10;
 class CNoticeWidget final : public QWidget {
 public:
     explicit CNoticeWidget(CNoticeWnd& window, QWidget* owner)
-        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), m_window(window)
+        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_window(window)
     {
+        // It comes by itself while the investor types elsewhere: it never takes the keyboard,
+        // not even when clicked (its close button and caption need only the mouse).
         setMouseTracking(true);
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
@@ -88,11 +91,17 @@ void CNoticeWnd::ShowOnTop()
     // report late in the minute would vanish as it comes.
     if (widget->isVisible())
         SetTimer(kHideTimer, kHideAfterMs);
-    widget->show();
-    widget->raise();
+    // Above the program's windows, without the keyboard, clear of a modal window that runs.
+    plat::ShowUnasked(widget);
 }
 
-void CNoticeWnd::MoveToCornerOf(HWND owner)
+bool CNoticeWnd::IsShown() const
+{
+    const QWidget* widget = GetWidget();
+    return widget != nullptr && widget->isVisible();
+}
+
+void CNoticeWnd::MoveToCornerOf(HWND owner, int lift)
 {
     QWidget* widget = GetWidget();
     if (widget == nullptr)
@@ -101,7 +110,9 @@ void CNoticeWnd::MoveToCornerOf(HWND owner)
     const QPoint corner = ownerWidget != nullptr
                               ? ownerWidget->mapToGlobal(ownerWidget->rect().bottomRight()) + QPoint(1, 1)
                               : QPoint(0, 0);
-    widget->move(corner - QPoint(widget->width(), widget->height()));
+    widget->move(corner - QPoint(widget->width(), widget->height() + lift));
+    // Never over the buttons of a modal window that runs (a dialog may cover the view's corner).
+    plat::KeepClearOfModal(widget);
 }
 
 void CNoticeWnd::OnShowWindow(BOOL show, UINT status)

@@ -3,8 +3,9 @@
 // The frame both pop-up notices share: a borderless top-level window owned by the trading
 // view, a grey gradient with a one-pixel frame, a caption strip with the window text and a
 // close button, dragged by its caption, placed at the bottom-right corner of its owner's
-// client area, and hidden 60 s after it was last shown (a window timer, so the tests' clock
-// drives it). A subclass draws the body. Sizes scale with the host's dpi. UI thread.
+// client area (beside a modal window that covers that corner), shown above the program's
+// windows without ever taking the keyboard, and hidden 60 s after it was last shown (a window timer, so the tests'
+// clock drives it). A subclass draws the body. Sizes scale with the host's dpi. UI thread.
 #include "Business/Corvana/Notices/INoticeWindow.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 
@@ -41,7 +42,8 @@ public:
     bool Create(const std::string& title, int width, int height, HWND owner) override;
     void SetContent(const std::string& text, HWND notifyWindow) override;
     void ShowOnTop() override;
-    void MoveToCornerOf(HWND owner) override;
+    [[nodiscard]] bool IsShown() const override;
+    void MoveToCornerOf(HWND owner, int lift) override;
     void DestroyWindow() override { (void)CWidgetWnd::DestroyWindow(); }
 
     [[nodiscard]] QRect CaptionRect() const { return m_caption; }

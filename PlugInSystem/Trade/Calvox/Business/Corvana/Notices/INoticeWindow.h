@@ -21,7 +21,10 @@ public:
     virtual void SetContent(const std::string& text, HWND notifyWindow) = 0;
     // Shows the window and brings it to the top.
     virtual void ShowOnTop() = 0;
-    // Back to the bottom-right corner of owner's client area, size unchanged.
-    virtual void MoveToCornerOf(HWND owner) = 0;
+    // Whether the window is on screen now (not closed, not hidden when its time ran out).
+    [[nodiscard]] virtual bool IsShown() const = 0;
+    // Back to the bottom-right corner of owner's client area, size unchanged, lifted by that
+    // many pixels (a pop-up stacked on others).
+    virtual void MoveToCornerOf(HWND owner, int lift) = 0;
     virtual void DestroyWindow() = 0;
 };

@@ -360,10 +360,11 @@ void COutPutDataDlg::StartPrint(bool direct)
 {
     Controls& c = *m_controls;
     const bool landscape = c.landscape->isChecked();
-    c.pages = SExportPages{&m_source, m_name, landscape ? kLandscapeLinesPerPage : kPortraitLinesPerPage};
+    c.pages = SExportPages{&m_source, m_name, landscape ? kLandscapeLinesPerPage : kPortraitLinesPerPage, {}};
     c.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     c.printer->setPageSize(QPageSize(QPageSize::A4));
     c.printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    c.pages.FitColumns(*c.printer, c.printer->pageLayout().paintRectPixels(c.printer->resolution()).width());
     c.printer->setFromTo(1, std::max(c.pages.PageCount(), 1));
     c.printer->setDocName(QString::fromStdString(m_name));
     ShowWindow(SW_HIDE);

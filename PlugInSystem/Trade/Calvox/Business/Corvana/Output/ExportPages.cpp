@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,9 +33,37 @@ QString CellLine(const std::vector<std::string>& cells)
 
 }  // namespace
 
+void SExportPages::FitColumns(const QPaintDevice& device, int width)
+{
+    columnRuns.clear();
+    if (source == nullptr || source->columnCount <= 0)
+        return;
+    const SExportSource& from = *source;
+    const QFontMetrics body(SongFont(kBodyPoints), &device);
+    const auto cellWidth = [&](const std::string& cell) { return body.horizontalAdvance(CellLine({cell})); };
+    const int room = std::max(1, width - kLeftInset);
+    int first = 0;
+    int used = 0;
+    for (int col = 0; col < from.columnCount; ++col) {
+        int widest = from.hasTitles && col < static_cast<int>(from.titles.size())
+                         ? cellWidth(from.titles[static_cast<std::size_t>(col)])
+                         : 0;
+        for (int row = 0; row < from.rowCount && from.cell; ++row)
+            widest = std::max(widest, cellWidth(from.cell(row, col)));
+        if (col > first && used + widest > room) {
+            columnRuns.emplace_back(first, col);
+            first = col;
+            used = 0;
+        }
+        used += widest;
+    }
+    columnRuns.emplace_back(first, from.columnCount);
+}
+
 int SExportPages::PageCount() const
 {
-    return source != nullptr ? ExportPageCount(source->rowCount, linesPerPage) : 0;
+    const int rowPages = source != nullptr ? ExportPageCount(source->rowCount, linesPerPage) : 0;
+    return rowPages * std::max<int>(1, static_cast<int>(columnRuns.size()));
 }
 
 void DrawExportPage(QPainter& painter, const QRect& printable, const SExportPages& pages, int page)
@@ -42,6 +71,11 @@ void DrawExportPage(QPainter& painter, const QRect& printable, const SExportPage
     if (pages.source == nullptr || page < 1 || page > pages.PageCount())
         return;
     const SExportSource& source = *pages.source;
+    const int runs = std::max<int>(1, static_cast<int>(pages.columnRuns.size()));
+    const int rowPage = (page - 1) / runs + 1;
+    const auto [firstColumn, endColumn] = pages.columnRuns.empty()
+                                              ? std::pair{0, source.columnCount}
+                                              : pages.columnRuns[static_cast<std::size_t>((page - 1) % runs)];
     const QRect area = printable.adjusted(kLeftInset, 0, 0, 0);
     painter.save();
     const QFont heading = SongFont(kHeadingPoints);
@@ -56,20 +90,25 @@ void DrawExportPage(QPainter& painter, const QRect& printable, const SExportPage
                          Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(pages.name));
     }
     painter.setFont(SongFont(kBodyPoints));
+    // The pages of the first rows keep the heading's band and the titles of their columns.
     int y = area.top() + kHeadingBandLines * lineHeight;
-    if (source.hasTitles && page > 1) {
+    if (source.hasTitles && rowPage > 1) {
         y = area.top();
     } else if (source.hasTitles) {
+        std::vector<std::string> titles;
+        for (int col = firstColumn; col < endColumn; ++col)
+            titles.push_back(col < static_cast<int>(source.titles.size()) ? source.titles[static_cast<std::size_t>(col)]
+                                                                          : std::string());
         painter.drawText(QRect(area.left(), y, area.width(), lineHeight), Qt::AlignLeft | Qt::TextSingleLine,
-                         CellLine(source.titles));
+                         CellLine(titles));
         y += lineHeight;
     }
-    const int first = (page - 1) * pages.linesPerPage;
-    const int last = std::min(page * pages.linesPerPage, source.rowCount);
-    std::vector<std::string> cells(static_cast<std::size_t>(std::max(source.columnCount, 0)));
+    const int first = (rowPage - 1) * pages.linesPerPage;
+    const int last = std::min(rowPage * pages.linesPerPage, source.rowCount);
+    std::vector<std::string> cells(static_cast<std::size_t>(std::max(endColumn - firstColumn, 0)));
     for (int row = first; row < last; ++row, y += lineHeight) {
-        for (int col = 0; col < source.columnCount; ++col)
-            cells[static_cast<std::size_t>(col)] = source.cell ? source.cell(row, col) : std::string();
+        for (int col = firstColumn; col < endColumn; ++col)
+            cells[static_cast<std::size_t>(col - firstColumn)] = source.cell ? source.cell(row, col) : std::string();
         painter.drawText(QRect(area.left(), y, area.width(), lineHeight), Qt::AlignLeft | Qt::TextSingleLine,
                          CellLine(cells));
     }
@@ -78,18 +117,20 @@ void DrawExportPage(QPainter& painter, const QRect& printable, const SExportPage
 
 bool PrintExportPages(QPrinter& printer, const SExportPages& pages)
 {
-    const int count = pages.PageCount();
+    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    SExportPages fitted = pages;
+    fitted.FitColumns(printer, printable.width());
+    const int count = fitted.PageCount();
     if (count == 0)
         return true;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(QPoint(0, 0), printable.size());
     for (int page = 1; page <= count; ++page) {
         if (page > 1)
             printer.newPage();
-        DrawExportPage(painter, area, pages, page);
+        DrawExportPage(painter, area, fitted, page);
     }
     return painter.end();
 }

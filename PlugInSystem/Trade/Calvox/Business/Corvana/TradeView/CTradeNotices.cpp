@@ -18,9 +18,11 @@
 #include "Platform/ProfileFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -90,6 +92,34 @@ int AppendPage(ITradeBusiWndManager* manager, const TradeEventRecord& record, CT
     return DataRows(*table) - before;
 }
 
+constexpr long long kSecondsPerDay = 24LL * 60 * 60;
+
+long long SecondsOfDay(long long hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+// A date (yyyymmdd) and time (hhmmss) as seconds from the epoch; none for no calendar date.
+std::optional<long long> MomentOf(int date, int time)
+{
+    using namespace std::chrono;
+    const year_month_day calendarDay{year(date / 10000), month(static_cast<unsigned>(date / 100 % 100)),
+                                     day(static_cast<unsigned>(date % 100))};
+    if (!calendarDay.ok() || time < 0)
+        return std::nullopt;
+    return sys_seconds(sys_days(calendarDay)).time_since_epoch().count() + SecondsOfDay(time);
+}
+
+// What tells a trade from the others: its row's cursor, else its fields.
+std::string TradeKey(const CTextTable& table, int row)
+{
+    std::string key = Cell(table, row, "poststr");
+    if (key.empty())
+        for (const char* field : {"trddate", "matchtime", "stkcode", "bsflag", "matchqty", "matchprice", "matchtype"})
+            key += Cell(table, row, field) + "|";
+    return key;
+}
+
 // The name of a row: its full name, else its short name.
 std::string NameOf(const CTextTable& table, int row)
 {
@@ -121,17 +151,35 @@ void CTradeNotices::NoteLogin()
 {
     if (m_loggedIn)
         return;
-    const SYSTEMTIME now = plat::Clock().LocalTime();
     m_loggedIn = true;
-    m_loginTime = now.wHour * 10000LL + now.wMinute * 100LL + now.wSecond;
+    m_loginTick = plat::Clock().TickMs();
 }
 
-bool CTradeNotices::MatchedBeforeLogin(int row) const
+long long CTradeNotices::ServerLoginMoment()
 {
-    // Later polls find only trades after the cursor, which the first poll set after the login.
-    // The trade server's clock gives the time of day; its date may be the server's own.
+    if (!m_serverLoginMoment) {
+        int date = 0;
+        int time = 0;
+        if (ITradeBusiWndManager* manager = m_sending.Manager())
+            manager->GetServerDateTime(&date, &time);
+        const auto since = static_cast<long long>((plat::Clock().TickMs() - m_loginTick) / 1000);
+        m_serverLoginMoment = MomentOf(date, time).value_or(0) - since;
+    }
+    return *m_serverLoginMoment;
+}
+
+bool CTradeNotices::MatchedBeforeLogin(int row)
+{
     const char* time = m_trades->GetValue(row, "matchtime");
-    return m_pollIsFirst && m_loggedIn && time != nullptr && *time != '\0' && Number(time) < m_loginTime;
+    if (!m_loggedIn || time == nullptr || *time == '\0')
+        return false;
+    const long long login = ServerLoginMoment();
+    // A trade without its date is of the server's day of the login.
+    const std::string date = Cell(*m_trades, row, "trddate");
+    const std::optional<long long> matched =
+        date.empty() ? std::optional<long long>(login - login % kSecondsPerDay + SecondsOfDay(Number(time)))
+                     : MomentOf(static_cast<int>(Number(date.c_str())), static_cast<int>(Number(time)));
+    return matched && *matched < login;
 }
 
 void CTradeNotices::ReadTradeCursor()
@@ -315,32 +363,44 @@ void CTradeNotices::OnTrades(const TradeEventRecord& record)
         (void)QueryTodayTrades(m_tradeCursor);
         return;
     }
-    // The first poll's trades were counted by the scan already.
-    if (!m_pollIsFirst) {
-        long long matched = 0;
-        for (int row = 1; row <= rows; ++row)
+    // Each trade counts once in a session: a trade the server lists again (today's cursor
+    // started anew when the local date turned) neither takes its shares off again nor is news
+    // again. The first poll's trades were counted by the scan already.
+    long long matched = 0;
+    bool announced = false;
+    for (int row = 1; row <= rows; ++row) {
+        if (!m_seen.insert(TradeKey(*m_trades, row)).second)
+            continue;
+        if (!m_pollIsFirst)
             matched += Number(m_trades->GetValue(row, "matchqty"));
-        m_screen.AdjustOpenOrderQuantity(-static_cast<int>(std::min<long long>(matched, INT_MAX)));
+        // Every new plain trade after the login is announced, the earliest first.
+        if (Cell(*m_trades, row, "matchtype") == "0" && !MatchedBeforeLogin(row)) {
+            Announce(row);
+            announced = true;
+        }
     }
-    int taken = 0;
-    for (int row = rows; row >= 1 && taken == 0; --row)
-        if (Cell(*m_trades, row, "matchtype") == "0" && !MatchedBeforeLogin(row))
-            taken = row;
-    if (taken == 0)
+    if (matched > 0)
+        m_screen.AdjustOpenOrderQuantity(-static_cast<int>(std::min<long long>(matched, INT_MAX)));
+    if (!announced)
         return;
-    const long long time = Number(m_trades->GetValue(taken, "matchtime"));
-    const char* flagName = manager->GetBsFlagName(Cell(*m_trades, taken, "bsflag").c_str());
-    char clock[32] = {};
-    (void)std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", time / 10000, time % 10000 / 100, time % 100);
-    const std::string text = "证券名称：" + Cell(*m_trades, taken, "stkcode") + " " + NameOf(*m_trades, taken) +
-                             "\r\n买卖标识：" + (flagName != nullptr ? flagName : "") + "\r\n成交数量：" +
-                             Cell(*m_trades, taken, "matchqty") + " \r\n成交价格：" +
-                             Cell(*m_trades, taken, "matchprice") + " \r\n成交金额：" +
-                             Cell(*m_trades, taken, "matchamt") + "\r\n成交时间：" + Cell(*m_trades, taken, "trddate") +
-                             " " + clock + "\r\n";
     (void)plat::WriteProfileString(m_profile, kDealSection, kCursorKey, m_tradeCursor);
     (void)plat::WriteProfileString(m_profile, kDealSection, kCursorDateKey, m_tradeCursorDate);
-    m_screen.ShowMessageWnd("成交回报", text.c_str());
     if (m_refreshActive)
         m_refreshActive();
+}
+
+void CTradeNotices::Announce(int row)
+{
+    ITradeBusiWndManager* manager = m_sending.Manager();
+    const long long time = Number(m_trades->GetValue(row, "matchtime"));
+    const char* flagName =
+        manager != nullptr ? manager->GetBsFlagName(Cell(*m_trades, row, "bsflag").c_str()) : nullptr;
+    char clock[32] = {};
+    (void)std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", time / 10000, time % 10000 / 100, time % 100);
+    const std::string text = "证券名称：" + Cell(*m_trades, row, "stkcode") + " " + NameOf(*m_trades, row) +
+                             "\r\n买卖标识：" + (flagName != nullptr ? flagName : "") + "\r\n成交数量：" +
+                             Cell(*m_trades, row, "matchqty") + " \r\n成交价格：" + Cell(*m_trades, row, "matchprice") +
+                             " \r\n成交金额：" + Cell(*m_trades, row, "matchamt") + "\r\n成交时间：" +
+                             Cell(*m_trades, row, "trddate") + " " + clock + "\r\n";
+    m_screen.ShowMessageWnd("成交回报", text.c_str());
 }

@@ -15,18 +15,21 @@ constexpr int kMinimumBesideTree = 6;
 constexpr int kDragLeft = 2;
 constexpr int kDragRight = 1;
 constexpr int kBusinessLeastAt96 = 800;
-// On a window of the least screen's width or wider the labels may take a quarter of it, even where
-// the business area then keeps less (1024 pixels at 120 dpi leave it less than its least anyway).
+// The labels may take a quarter of a window of the least screen's width or wider, and a third of a
+// narrower one (the least screen at 120 dpi as Qt scales it), even where the business area then
+// keeps less (a window that narrow leaves it less than its least anyway): a label is never cut by
+// the tree's vertical scroll bar.
 constexpr int kLeastScreenWidth = 1024;
 constexpr int kTreeShareOfWideWindow = 4;
+constexpr int kTreeShareOfNarrowWindow = 3;
 
 }  // namespace
 
 int WidenedTreeWidth(int defaultWidth, int clientWidth, int dpi, int labelsWidth)
 {
     int most = clientWidth - kSplitterWidth - ScaleByDpi(kBusinessLeastAt96, dpi);
-    if (clientWidth >= kLeastScreenWidth)
-        most = std::max(most, clientWidth / kTreeShareOfWideWindow);
+    most = std::max(most, clientWidth /
+                              (clientWidth >= kLeastScreenWidth ? kTreeShareOfWideWindow : kTreeShareOfNarrowWindow));
     return std::max(defaultWidth, std::min(labelsWidth, most));
 }
 

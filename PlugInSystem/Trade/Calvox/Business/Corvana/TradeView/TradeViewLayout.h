@@ -25,8 +25,8 @@ struct STradeViewAreas {
 
 // The tree's width while the user keeps none: the default width widened to labelsWidth (what the
 // tree's labels need) as far as the business area keeps 800 pixels at 96 dpi beside it and the
-// splitter, the room its title bar needs; in a window 1024 pixels wide or wider, to a quarter of
-// the window at least. A narrower window shows the rest of a label by scrolling.
+// splitter, the room its title bar needs; to a quarter of a window 1024 pixels wide or wider at
+// least, and to a third of a narrower one.
 [[nodiscard]] int WidenedTreeWidth(int defaultWidth, int clientWidth, int dpi, int labelsWidth);
 
 // The title bar's height: 30 pixels at 96 dpi.

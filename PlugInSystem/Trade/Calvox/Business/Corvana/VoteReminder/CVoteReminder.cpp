@@ -9,6 +9,7 @@
 #include "Common/Request/CRequestTable.h"
 #include "Platform/CWnd.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/WindowActivation.h"
 
 #include <QApplication>
 #include <QDate>
@@ -64,7 +65,8 @@ private:
         m_done = true;
         if (m_modal != nullptr)
             m_modal->removeEventFilter(this);
-        m_reminder->show();
+        // Made while the modal window ran, it lies under every window raised since.
+        plat::ShowUnasked(m_reminder);
         deleteLater();
     }
 

@@ -140,9 +140,19 @@ void CNewStockListView::UpdateSumLine()
     if (m_sumLine == nullptr || m_sumLine->Label() == nullptr)
         return;
     const bool shown = !m_sumLine->Label()->isHidden();
-    m_sumLine->Update(Columns(), static_cast<int>(m_exportRows.size()), [this](int row, int column) {
-        return CellTextCallback(m_exportRows[static_cast<std::size_t>(row)], column);
-    });
+    m_sumLine->Update(
+        Columns(), static_cast<int>(m_exportRows.size()),
+        [this](int row, int column) { return CellTextCallback(m_exportRows[static_cast<std::size_t>(row)], column); },
+        [this](int row) {
+            // Rows of several currencies (a list with a "moneytype") are summed each apart.
+            const char* moneytype = m_table.GetValue(m_exportRows[static_cast<std::size_t>(row)], "moneytype");
+            SSumRow kind;
+            if (moneytype != nullptr && *moneytype != '\0' && Manager() != nullptr)
+                kind.currency = Manager()->GetCurrencyName(*moneytype);
+            if (kind.currency.empty() && moneytype != nullptr)
+                kind.currency = moneytype;
+            return kind;
+        });
     if (shown != !m_sumLine->Label()->isHidden() && GetWidget() != nullptr)
         OnSize(0, GetWidget()->width(), GetWidget()->height());
 }

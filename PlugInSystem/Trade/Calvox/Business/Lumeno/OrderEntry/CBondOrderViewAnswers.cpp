@@ -254,6 +254,8 @@ void CBondOrderView::OnFundsAnswer()
     for (int i = 0; account != nullptr && !market.empty() && i < account->RecordCount() && record < 0; ++i)
         if (plat::EqualsNoCase(account->LoginRecord(i).marketCode, market))
             record = i;
+    // Without a security there is no market to tell the fund account and its currency: the
+    // field stays empty rather than show a false zero.
     if (record >= 0) {
         // The fund account is compared whole: accounts above 2^31 are common. Only the rows of
         // the currency the bond trades in count: an account's Hong Kong dollars buy no
@@ -271,7 +273,7 @@ void CBondOrderView::OnFundsAnswer()
                 sum += std::atof(available);
         }
     }
-    m_funds->setText(QString::fromStdString(order_form::Format("%.3f", sum)));
+    m_funds->setText(record >= 0 ? QString::fromStdString(order_form::Format("%.3f", sum)) : QString());
 }
 
 void CBondOrderView::OnOrderAnswer()

@@ -4,12 +4,16 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/ListRowChecks.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
+#include "Common/Interfaces/RequestKinds.h"
+#include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Request/CRequestTable.h"
 #include "Common/Request/CTextTable.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Presenter.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,7 +157,17 @@ void CFundBatchCancelList::SendCancels()
 
 void CFundBatchCancelList::OnChannelEvent(const TradeEventRecord& record)
 {
-    if (!m_batch.TakeEvent(record)) {
+    // A cancel's text answer is read, so that only one that confirms it counts as done.
+    CTextTable answer;
+    const std::vector<unsigned> pending = m_batch.PendingIds();
+    const bool ours = std::find(pending.begin(), pending.end(), record.requestId) != pending.end();
+    ITradeBusiWndManager* manager = Manager();
+    const bool read = ours && manager != nullptr && record.event == KyvernEventAnswer &&
+                      record.functionCode == RequestKindTextTable && record.data != nullptr;
+    std::string function;
+    if (read)
+        (void)manager->ParseAnswer(record.data, &function, &answer, FALSE);
+    if (!m_batch.TakeEvent(record, read ? &answer : nullptr)) {
         CFundListFrame::OnChannelEvent(record);
         return;
     }

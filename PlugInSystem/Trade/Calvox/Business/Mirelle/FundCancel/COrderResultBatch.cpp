@@ -2,6 +2,7 @@
 
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
+#include "Common/Request/CTextTable.h"
 #include "Common/Utility/ErrorReasonText.h"
 #include "Common/Utility/LittleEndian.h"
 #include "Platform/GbkCodec.h"
@@ -40,7 +41,24 @@ void COrderResultBatch::NotSent(SOrderResult& result)
     m_lastSettled = static_cast<std::size_t>(&result - m_results.data());
 }
 
-bool COrderResultBatch::TakeEvent(const TradeEventRecord& record)
+namespace {
+
+// Why a text answer does not confirm its cancel; empty when it does.
+std::string Unconfirmed(const CTextTable& answer)
+{
+    if (answer.GetRowCount() < 2)
+        return COrderResultBatch::kUnconfirmedText;
+    const char* number = answer.GetValue(1, "syserrid");
+    const char* text = answer.GetValue(1, "errmsg");
+    if (number == nullptr || text == nullptr || *number == '\0' || *text == '\0' || std::string_view(number) == "0")
+        return {};
+    const std::string gbk = plat::Utf8ToGbk(std::string("错误代码：") + number + " " + text);
+    return plat::GbkToUtf8(std::string_view(gbk).substr(0, plat::GbkPrefixLength(gbk, SOrderResult::kTextBytes - 1)));
+}
+
+}  // namespace
+
+bool COrderResultBatch::TakeEvent(const TradeEventRecord& record, const CTextTable* answer)
 {
     if (record.requestId == 0)
         return false;
@@ -53,10 +71,12 @@ bool COrderResultBatch::TakeEvent(const TradeEventRecord& record)
     found->text.clear();
     if (record.event == KyvernEventAnswer && record.functionCode == RequestKindErrorText)
         found->text = RefusalText(record);
-    else if (record.event == KyvernEventAnswer)
-        found->success = 1;
+    else if (record.event == KyvernEventAnswer && answer != nullptr)
+        found->text = Unconfirmed(*answer);
     else if (record.event == KyvernEventTimeout)
         found->text = kTimeoutText;
+    if (record.event == KyvernEventAnswer && record.functionCode != RequestKindErrorText)
+        found->success = found->text.empty() ? 1 : 0;
     m_lastSettled = static_cast<std::size_t>(found - m_results.begin());
     return true;
 }

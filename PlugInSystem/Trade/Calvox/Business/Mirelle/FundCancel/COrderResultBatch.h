@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CTextTable;
 struct TradeEventRecord;
 
 struct SBatchSummary {
@@ -22,6 +23,7 @@ class COrderResultBatch {
 public:
     static constexpr const char* kTimeoutText = "请求超时！";
     static constexpr const char* kNotSentText = "撤单请求未能发出！";
+    static constexpr const char* kUnconfirmedText = "证券系统未确认撤单！";
 
     // Some request still waits for its answer.
     [[nodiscard]] bool InFlight() const;
@@ -31,8 +33,11 @@ public:
     // leaves the slot 0: NotSent marks it.
     SOrderResult& Add();
     void NotSent(SOrderResult& result);
-    // Settles the request the event answers; false when it is none of the batch's.
-    bool TakeEvent(const TradeEventRecord& record);
+    // Settles the request the event answers; false when it is none of the batch's. answer: a text
+    // answer as read (null when the caller did not read it): the cancel is done only when it has
+    // a row that names no error ("syserrid" and "errmsg" both set); a row with that pair is a
+    // refusal with its number and text, and no row at all leaves the cancel unconfirmed.
+    bool TakeEvent(const TradeEventRecord& record, const CTextTable* answer = nullptr);
     // The summary once the batch has just become settled, nothing otherwise (nor again).
     [[nodiscard]] std::optional<SBatchSummary> TakeSummary();
     [[nodiscard]] std::vector<unsigned> PendingIds() const;

@@ -1,5 +1,6 @@
 #include "Business/Mirelle/FundList/CFundSharesView.h"
 
+#include "Business/Mirelle/FundList/FundListCellText.h"
 #include "Business/Mirelle/FundList/FundListPaths.h"
 #include "Common/Controls/CDialogGround.h"
 #include "Common/Controls/DpiScale.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr double kGainEpsilon = 0.0001;
+constexpr char kRenminbi = '0';
 constexpr int kBandTop = 5;      // at 96 dpi
 constexpr int kListLeft = 3;     // at 96 dpi
 constexpr int kButtonGap = 5;    // at 96 dpi
@@ -74,9 +76,7 @@ std::string CFundSharesView::OwnCellText(int tableRow, int column) const
     if (tableRow > 0 && column >= 0 && column < static_cast<int>(columns.size()) &&
         columns[static_cast<std::size_t>(column)].key == "totalprofitqty" &&
         tableRow < Table(EFundKind::FundShares).GetRowCount()) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.4f", Profit(tableRow));
-        return text;
+        return FundHoldingProfitText(Profit(tableRow));
     }
     return CFundListFrame::OwnCellText(tableRow, column);
 }
@@ -91,10 +91,12 @@ void CFundSharesView::OnFundSharesAnswer()
 {
     const CTextTable& shares = Table(EFundKind::FundShares);
     std::vector<int> rows;
-    m_marketValueSum = 0.0;
+    m_marketValueSums.clear();
     for (int row = 1; row < shares.GetRowCount(); ++row) {
         rows.push_back(row);
-        m_marketValueSum += Number(row, "marketvalue");
+        const char* moneytype = shares.GetValue(row, "moneytype");
+        const char currency = moneytype != nullptr && *moneytype != '\0' ? *moneytype : kRenminbi;
+        m_marketValueSums[currency] += Number(row, "marketvalue");
     }
     ShowRows(rows);
     // The band shows the new sum.
@@ -106,8 +108,6 @@ SummaryBandLines CFundSharesView::BandLines() const
     SummaryBandLines lines;
     const CTextTable& funds = Table(EFundKind::Funds);
     ITradeBusiWndManager* manager = Manager();
-    char sum[64];
-    std::snprintf(sum, sizeof sum, "%.2f", m_marketValueSum);
     const auto text = [&funds](int row, const char* column) {
         const char* value = funds.GetValue(row, column);
         return std::string(value != nullptr ? value : "");
@@ -116,6 +116,9 @@ SummaryBandLines CFundSharesView::BandLines() const
         const std::string moneytype = text(row, "moneytype");
         const std::string currency =
             manager != nullptr && !moneytype.empty() ? manager->GetCurrencyName(moneytype[0]) : std::string();
+        const auto own = m_marketValueSums.find(moneytype.empty() ? kRenminbi : moneytype[0]);
+        char sum[64];
+        std::snprintf(sum, sizeof sum, "%.2f", own != m_marketValueSums.end() ? own->second : 0.0);
         lines.push_back({Formatted("%1：", currency), Formatted("余额：%1", text(row, "fundbal")),
                          Formatted("可用：%1", text(row, "fundavl")), Formatted("基金市值：%1", sum),
                          Formatted("资产：%1", text(row, "marketvalue"))});

@@ -8,6 +8,8 @@
 #include "Business/Mirelle/FundList/CFundListFrame.h"
 #include "Common/Controls/SummaryBand.h"
 
+#include <map>
+
 class QPainter;
 
 class CFundSharesView final : public CFundListFrame {
@@ -48,5 +50,7 @@ private:
     void Paint(QPainter& painter);
     [[nodiscard]] double Number(int row, const char* column) const;
 
-    double m_marketValueSum = 0.0;
+    // The market value of the funds per currency, by the first character of the rows'
+    // "moneytype" (a row without one is a renminbi fund): each band line sums its own.
+    std::map<char, double> m_marketValueSums;
 };

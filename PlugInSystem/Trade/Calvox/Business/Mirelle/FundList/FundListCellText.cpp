@@ -156,6 +156,24 @@ SCellSource CellSource(const IFundDataOutput* view, int row, int col, int lastRo
 
 }  // namespace
 
+std::optional<double> FundHoldingProfit(const CTextTable& shares, int row)
+{
+    const char* balance = shares.GetValue(row, "ofbal");
+    const char* nav = shares.GetValue(row, "nav");
+    if (balance == nullptr || nav == nullptr)
+        return std::nullopt;
+    const char* cost = shares.GetValue(row, "currentcost");
+    return std::atof(balance) * (std::atof(nav) - (cost != nullptr ? std::atof(cost) : 0.0));
+}
+
+std::string FundHoldingProfitText(double profit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", profit);
+    // No "-0.00" for a loss that rounds away.
+    return std::string(text) == "-0.00" ? "0.00" : text;
+}
+
 std::string GetFundListCellText(const IFundDataOutput* view, int row, int col)
 {
     // The risk-level lists always show two rows, whatever their answer holds.
@@ -165,6 +183,9 @@ std::string GetFundListCellText(const IFundDataOutput* view, int row, int col)
         return source.header;
     const CFundCellIndex& index = view->CellIndex();
     const SFundColumnRule& rule = index.Rule(col);
+    if (source.item->key == "totalprofitqty")
+        if (const std::optional<double> profit = FundHoldingProfit(*source.table, row))
+            return FundHoldingProfitText(*profit);
     std::string result = source.item->defaultText;
     if (const char* value = source.table->GetValueAt(row, rule.column))
         result = ValueText(rule, value, *source.manager);

@@ -6,12 +6,21 @@
 // texts here: dictionaries of the central plug-in, fixed code tables, times, computed net
 // values, company names and deal states. No function reports an error: what cannot be shown
 // is an empty text, the column's default text or the raw value. UI thread.
+#include <optional>
 #include <string>
 
+class CTextTable;
 class IFundDataOutput;
 
 // The list windows' shared cell text. A window that is null gives the empty text.
 [[nodiscard]] std::string GetFundListCellText(const IFundDataOutput* view, int row, int col);
+
+// A holding's floating gain (浮动盈亏, the column "totalprofitqty") of a row of the shares answer:
+// ofbal x (nav - currentcost), as money with two decimals; every list of holdings shows this one
+// figure, whether or not the answer carries the column. Nothing for a table without "ofbal" and
+// "nav" (not a holdings answer).
+[[nodiscard]] std::optional<double> FundHoldingProfit(const CTextTable& shares, int row);
+[[nodiscard]] std::string FundHoldingProfitText(double profit);
 // The export's cell function over the same text; the context is the IFundDataOutput.
 [[nodiscard]] std::string FundListExportCell(void* context, int row, int col);
 // '0' "普通成交", '1' "撤单成交", '2' "废单", '3' "内部撤单", '4' "撤单废单", any other
@@ -37,6 +46,5 @@ protected:
 
 // The first row of table (from row 1) whose keyColumn equals code, ignoring case, gives its
 // valueColumn; an empty text for a null code or no such row.
-class CTextTable;
 [[nodiscard]] std::string LookUpInTable(const CTextTable& table, const char* keyColumn, const char* code,
                                         const char* valueColumn);

@@ -181,9 +181,20 @@ void CViewQueryTrans::FillList()
 void CViewQueryTrans::UpdateSumLine()
 {
     if (m_sumLine != nullptr)
-        m_sumLine->Update(m_columns, static_cast<int>(m_shownRows.size()), [this](int row, int column) {
-            return CellText(m_shownRows[static_cast<std::size_t>(row)], column);
-        });
+        m_sumLine->Update(
+            m_columns, static_cast<int>(m_shownRows.size()),
+            [this](int row, int column) { return CellText(m_shownRows[static_cast<std::size_t>(row)], column); },
+            [this](int row) {
+                // Only money moved is summed, each currency apart.
+                const int tableRow = m_shownRows[static_cast<std::size_t>(row)];
+                const std::string moneytype = CellValue(m_records, tableRow, "moneytype");
+                std::string currency = CellValue(m_records, tableRow, "moneytypename");
+                if (currency.empty() && !moneytype.empty() && Manager() != nullptr)
+                    currency = Manager()->GetCurrencyName(moneytype.front());
+                return SSumRow{RecordMovedMoney(CellValue(m_records, tableRow, "banktrantype"),
+                                                CellValue(m_records, tableRow, "status")),
+                               currency.empty() ? moneytype : currency};
+            });
 }
 
 std::string CViewQueryTrans::CellText(int tableRow, int column) const
@@ -200,11 +211,13 @@ std::string CViewQueryTrans::CellText(int tableRow, int column) const
         !RecordPassesCurrency(m_currency->currentIndex(), CellValue(m_records, tableRow, "moneytype")))
         return {};
     ITradeBusiWndManager* manager = Manager();
-    return TransferCellValue(item.key, CellValue(m_records, tableRow, item.key.c_str()),
-                             [manager](const std::string& key) {
-                                 const char* text = manager != nullptr ? manager->GetMappedText(key.c_str()) : nullptr;
-                                 return text != nullptr ? std::string(text) : std::string();
-                             });
+    return TransferCellValue(
+        item.key, CellValue(m_records, tableRow, item.key.c_str()),
+        [manager](const std::string& key) {
+            const char* text = manager != nullptr ? manager->GetMappedText(key.c_str()) : nullptr;
+            return text != nullptr ? std::string(text) : std::string();
+        },
+        CellValue(m_records, tableRow, "banktrantype"));
 }
 
 std::string CViewQueryTrans::ExportCellText(int row, int column) const

@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -387,6 +388,7 @@ void CViewBuySell::OnCodeChanged(int index)
     }
     m_active = index;
     if (text.size() == 6) {
+        m_refreshingOther = false;
         c.remembered.clear();
         ClearOrderFields();
         SetSecurityCode(text);
@@ -410,6 +412,7 @@ void CViewBuySell::ClearColumn(int index)
     c.jysstktype.clear();
     c.stklevel.clear();
     c.market.clear();
+    c.moneytype.clear();
     c.name->setText({});
     c.name->ResetTag();
     for (QLineEdit* edit : {static_cast<QLineEdit*>(c.price), c.maximum, c.funds, c.quantity})
@@ -443,15 +446,18 @@ void CViewBuySell::OnSecurityInfoAnswer()
         m_limitRow = order_rules::ShowsLimitRow(boardRule, stktype) ? TRUE : FALSE;
     }
     m_securityReceived = true;
+    const bool both = m_linked && !std::exchange(m_refreshingOther, false);
     // The last funds row of the security's money type.
     const QString funds = QString::fromStdString(LastFundsText(Field("moneytype")));
-    for (SColumn& c : m_columns)
-        c.funds->setText(funds);
+    for (int index = 0; index < 2; ++index)
+        if (both || index == m_active)
+            m_columns[static_cast<std::size_t>(index)].funds->setText(funds);
     ApplySecurityTo(m_active, false);
-    if (m_linked)
+    if (both)
         ApplySecurityTo(1 - m_active, true);
     for (int index = 0; index < 2; ++index)
-        OnOrderTypeChanged(index);
+        if (both || index == m_active)
+            OnOrderTypeChanged(index);
     RequestPriceLimitStatus(Field("stkcode").c_str(), Field("market").c_str(), stktype.c_str());
     RequestQuote();
 }
@@ -467,6 +473,7 @@ void CViewBuySell::ApplySecurityTo(int index, bool withCode)
     c.jysstktype = Field("jysstktype");
     c.stklevel = Field("stklevel");
     c.market = Field("market");
+    c.moneytype = Field("moneytype");
     if (withCode) {
         const QSignalBlocker blocker(c.code);
         c.code->setText(QString::fromStdString(Field("stkcode")));
@@ -621,11 +628,30 @@ void CViewBuySell::OnSubmitColumn(int index)
 
 void CViewBuySell::OnOrderAnswer()
 {
+    const bool own = m_orderGuard;
     if (m_orderGuard) {
         CodeEdit()->clear();
         m_orderGuard = false;
     }
     Refresh();
+    // The other column still shows its security with the funds and the maximum from before the
+    // order: it asks for them again, as for a code typed anew.
+    const int other = 1 - m_active;
+    const SColumn& c = m_columns[static_cast<std::size_t>(other)];
+    const std::string code = c.code->text().toStdString();
+    if (own && !c.name_.empty() && code.size() == 6) {
+        m_active = other;
+        m_refreshingOther = true;
+        SetSecurityCode(code);
+        RequestCurrentSecurityInfo();
+    }
+}
+
+void CViewBuySell::OnFundsAnswer()
+{
+    for (SColumn& c : m_columns)
+        if (!c.name_.empty())
+            c.funds->setText(QString::fromStdString(LastFundsText(c.moneytype)));
 }
 
 void CViewBuySell::OnHoldingPicked(int row, const std::string& code)

@@ -67,6 +67,8 @@ protected:
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
     void OnOrderAnswer() override;
+    // Each column that shows a security shows the funds of its currency anew.
+    void OnFundsAnswer() override;
 
 private:
     struct SColumn {
@@ -115,6 +117,7 @@ private:
         std::string jysstktype;
         std::string stklevel;
         std::string market;
+        std::string moneytype;
         std::string unit = "股";
     };
 
@@ -149,6 +152,9 @@ private:
     // widget and its focus moves.
     QMetaObject::Connection m_focusWatch;
     bool m_orderGuard = false;  // an order answer clears the active column only
+    // The security is looked up again for the column an order left standing (its funds and
+    // maximum were those before the order); the column the order emptied stays empty.
+    bool m_refreshingOther = false;
     bool m_securityReceived = false;
     BOOL m_limitRow = FALSE;
 };

@@ -250,6 +250,15 @@ void CTransferSharesOrSaleBackView::OnSecurityInfoAnswer()
         ApplySecurityInfo();
 }
 
+// Without the bond's information there is no name, quote or maximum to show: the investor is
+// told why instead of meeting an empty form.
+void CTransferSharesOrSaleBackView::OnSecurityInfoRefused(const std::string& reason)
+{
+    const std::string text =
+        reason.empty() ? "查询证券信息失败！" : "查询证券信息失败，证券系统返回的原因：\r\n" + reason;
+    ShowBoxText(text.c_str(), "提示", MB_ICONWARNING);
+}
+
 void CTransferSharesOrSaleBackView::ApplySecurityInfo()
 {
     const std::string market = Field("market");

@@ -67,6 +67,7 @@ protected:
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
+    void OnSecurityInfoRefused(const std::string& reason) override;
     void OnMaxQuantityAnswer(CTextTable* table) override;
     LRESULT RouteTradeEvent(WPARAM record, LPARAM lParam) override;
 

@@ -334,8 +334,6 @@ void CViewQueryFundGoods::OnOwnAnswer(const TradeEventRecord& record)
         if (manager->ParseAnswer(record.data, &function, m_maxDraw.get(), FALSE) &&
             plat::EqualsNoCase(function, kMaxDrawFunction) && m_maxDraw->GetRowCount() > 1) {
             Relayout();
-            GetWidget()->update(
-                QRect(0, 0, GetWidget()->width(), Sp(kLineStep) * static_cast<int>(ShownRows().size())));
         }
     } else if (record.requestId == m_costResetId) {
         m_costResetId = 0;
@@ -430,25 +428,37 @@ std::array<int, kBandTextCount> CViewQueryFundGoods::BandColumnWidths(const QFon
 void CViewQueryFundGoods::PaintView(QPainter& painter)
 {
     PaintGradientBackground(painter, GetWidget()->rect());
+}
+
+int CViewQueryFundGoods::PlaceBand()
+{
+    QWidget* widget = GetWidget();
     const std::vector<FundBandTexts> lines = BandLines();
-    if (lines.empty())
-        return;
-    painter.setFont(GetWidget()->font());
-    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
-    const QFontMetrics metrics(GetWidget()->font());
+    const QFontMetrics metrics(widget->font());
     const int gap = metrics.horizontalAdvance(QStringLiteral("测"));
-    const std::array<int, kBandTextCount> widths = BandColumnWidths(metrics);
-    int top = Sp(kBandTop);
-    for (const FundBandTexts& texts : lines) {
-        int left = gap;
-        for (int k = 0; k < kBandTextCount; ++k) {
-            const QString text = QString::fromStdString(texts[static_cast<std::size_t>(k)]);
-            painter.drawText(QRect(left, top, metrics.horizontalAdvance(text) + 1, metrics.height()),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-            left += widths[static_cast<std::size_t>(k)] + gap;
-        }
-        top += Sp(kLineStep);
+    const SBandPlaces places = PlaceBandTexts(BandColumnWidths(metrics), gap, widget->width());
+    while (m_bandLabels.size() < lines.size() * kBandTextCount) {
+        auto* label = new QLabel(widget);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ButtonText));
+        label->setPalette(palette);
+        m_bandLabels.push_back(label);
     }
+    for (std::size_t i = 0; i < m_bandLabels.size(); ++i) {
+        QLabel* label = m_bandLabels[i];
+        const std::size_t line = i / kBandTextCount;
+        const std::size_t k = i % kBandTextCount;
+        if (line >= lines.size()) {
+            label->hide();
+            continue;
+        }
+        label->setText(QString::fromStdString(lines[line][k]));
+        const int row = static_cast<int>(line) * places.rows + places.row[k];
+        label->setGeometry(places.left[k], Sp(kBandTop) + row * Sp(kLineStep), label->sizeHint().width(),
+                           std::max(label->sizeHint().height(), metrics.height()));
+        label->show();
+    }
+    return Sp(kLineStep) * static_cast<int>(ShownRows().size()) * places.rows;
 }
 
 void CViewQueryFundGoods::OnSize(UINT type, int cx, int cy)
@@ -462,7 +472,7 @@ void CViewQueryFundGoods::Relayout()
     if (m_list == nullptr || GetWidget() == nullptr)
         return;
     const QSize client = GetWidget()->size();
-    const int y0 = Sp(kLineStep) * static_cast<int>(ShownRows().size());
+    const int y0 = PlaceBand();
     const int columnLeft = client.width() - Sp(kGoodsGap) - m_buttons.front()->width();
     int top = y0;
     for (QAbstractButton* button : m_buttons) {

@@ -88,6 +88,8 @@ public:
     // The band's lines (the shown funds rows' seven texts), as the next paint draws them; this
     // also takes the RMB line's reference market value for the asset shares.
     [[nodiscard]] std::vector<FundBandTexts> BandLines();
+    // The band's texts as shown, line by line, each line's seven in order (hidden ones unused).
+    [[nodiscard]] const std::vector<QLabel*>& BandLabels() const { return m_bandLabels; }
     // The band's seven column widths in pixels.
     [[nodiscard]] std::array<int, kBandTextCount> BandColumnWidths(const QFontMetrics& metrics) const;
     // The context menu's entries as (command, text), 0 for a separator.
@@ -118,6 +120,8 @@ private:
     void OnOwnTimeout(unsigned requestId);
     void SendMaxDrawRequest();
     void Relayout();
+    // Sets the band's texts where they go on the view's width; answers the band's height.
+    int PlaceBand();
     void PaintView(QPainter& painter);
     [[nodiscard]] std::vector<int> ShownRows() const;
     [[nodiscard]] int Sp(int length) const;
@@ -155,6 +159,7 @@ private:
     std::vector<QAbstractButton*> m_buttons;  // in the column's order
     QLabel* m_countTitle = nullptr;
     QLabel* m_count = nullptr;
+    std::vector<QLabel*> m_bandLabels;
 
     std::vector<STradeStockInterestItem> m_pinned;
     // By table row, whether its stock is pinned: the sort asks for every row on every click.

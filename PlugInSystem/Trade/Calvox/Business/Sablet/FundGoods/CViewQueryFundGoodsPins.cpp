@@ -88,8 +88,8 @@ void CViewQueryFundGoods::OnPositionDetailAnswer()
 {
     m_holdingsArrived = true;
     FillHoldingsList();
-    if (GetWidget() != nullptr)
-        GetWidget()->update();
+    // The band's texts and its columns' widths come with the holdings.
+    Relayout();
     UpdatePinMarks();
     // The answers of a refresh come in any order: pins of stocks no longer held are found by
     // whichever of the two lists comes second.

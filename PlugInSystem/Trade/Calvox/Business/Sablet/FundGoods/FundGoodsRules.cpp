@@ -92,6 +92,24 @@ int BandColumnWidth(std::optional<int> widest, int dpi)
     return *widest;
 }
 
+SBandPlaces PlaceBandTexts(const std::array<int, kBandTextCount>& widths, int gap, int room)
+{
+    SBandPlaces places;
+    int row = 0;
+    int left = gap;
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        if (left > gap && left + widths[k] > room) {
+            ++row;
+            left = gap;
+        }
+        places.row[k] = row;
+        places.left[k] = left;
+        left += widths[k] + gap;
+    }
+    places.rows = row + 1;
+    return places;
+}
+
 const char* FundJumpPath(EFundJump jump, std::string_view viewPath)
 {
     const bool bond = viewPath == kFundGoodsBondPath;

@@ -44,6 +44,17 @@ using FundBandTexts = std::array<std::string, kBandTextCount>;
 // unless the widest lies within 5 to 200 sp.
 [[nodiscard]] int BandColumnWidth(std::optional<int> widest, int dpi);
 
+// Where the texts of a band line go on a band `room` pixels wide: in columns of the given widths
+// from the left, each after a gap; a column that would run past the room starts a new row of the
+// line at the left, so that every line wraps alike and its columns stay under each other. A
+// column wider than the whole room still takes a row of its own.
+struct SBandPlaces {
+    std::array<int, kBandTextCount> row{};   // from 0 within the line
+    std::array<int, kBandTextCount> left{};  // pixels from the band's left edge
+    int rows = 1;                            // the rows a line takes
+};
+[[nodiscard]] SBandPlaces PlaceBandTexts(const std::array<int, kBandTextCount>& widths, int gap, int room);
+
 // The order windows the view opens, by its own menu path; null where nothing opens (the
 // conditional sell from the bond path).
 enum class EFundJump { Buy, Sell, ConditionalSell };

@@ -165,8 +165,22 @@ void CViewList::ReadSumColumns()
 void CViewList::UpdateSumLine()
 {
     if (m_sumLine != nullptr)
-        m_sumLine->Update(m_columns, m_model->rowCount(),
-                          [this](int row, int column) { return CellText(m_model->TableRow(row), column); });
+        m_sumLine->Update(
+            m_columns, m_model->rowCount(),
+            [this](int row, int column) { return CellText(m_model->TableRow(row), column); },
+            [this](int row) {
+                // Holdings of several currencies are summed each apart.
+                const CTextTable* table = GetHoldTable();
+                const char* moneytype =
+                    table != nullptr ? table->GetValue(m_model->TableRow(row), "moneytype") : nullptr;
+                ITradeBusiWndManager* manager = GetManager();
+                SSumRow kind;
+                if (moneytype != nullptr && *moneytype != '\0' && manager != nullptr)
+                    kind.currency = manager->GetCurrencyName(*moneytype);
+                if (kind.currency.empty() && moneytype != nullptr)
+                    kind.currency = moneytype;
+                return kind;
+            });
 }
 
 void CViewList::RefreshWatchMarks()

@@ -16,6 +16,15 @@
 class ITradeBusiWndManager;
 class QWidget;
 
+// What a row brings to the sums: whether it counts (a failed transfer moved no money) and the
+// currency its amounts are in (empty: the list names none).
+struct SSumRow {
+    bool counts = true;
+    std::string currency;
+};
+// The row rule of a list, by shown row; without one every row counts and none has a currency.
+using SumRowRule = std::function<SSumRow(int row)>;
+
 class CColumnSumLine {
 public:
     // The label is made under parent, hidden while no chosen column is shown; the parent owns
@@ -26,7 +35,7 @@ public:
     void ReadColumns(ITradeBusiWndManager* manager, const char* listPath);
     // The line over the shown columns: cell(row, column) is the text of a shown cell.
     void Update(const std::vector<SListColItem>& shown, int rows,
-                const std::function<std::string(int row, int column)>& cell);
+                const std::function<std::string(int row, int column)>& cell, const SumRowRule& rowRule = {});
 
 private:
     QPointer<QLabel> m_label;
@@ -35,5 +44,9 @@ private:
 
 // The text after "合计": each chosen column that is shown, its title and the sum of its cells
 // ("1,234.50" counts 1234.5), with as many decimals as its cells show; empty when none is shown.
+// Only the rows the rule counts are summed. When the counted rows are in more than one currency
+// each currency is summed apart and named, in the order the rows first show it
+// ("转账金额：人民币 10000.00，美元 200.00"); one currency alone is not named.
 [[nodiscard]] std::string ColumnSumText(const std::vector<SListColItem>& chosen, const std::vector<SListColItem>& shown,
-                                        int rows, const std::function<std::string(int row, int column)>& cell);
+                                        int rows, const std::function<std::string(int row, int column)>& cell,
+                                        const SumRowRule& rowRule = {});

@@ -219,6 +219,11 @@ std::string AddOnError(const SBuyItemForm& form)
     return {};
 }
 
+float ReferencePreClose(float tablePreClose, float quotedPreClose)
+{
+    return tablePreClose > 0 ? tablePreClose : quotedPreClose;
+}
+
 std::optional<SRefusal> CheckPositions(const SBuyItemForm& form, const SPositionCheck& check)
 {
     for (const auto& [on, test] :

@@ -75,6 +75,10 @@ struct SBuyItemForm {
 [[nodiscard]] std::string ThirdPositionError(const SBuyItemForm& form);
 [[nodiscard]] std::string AddOnError(const SBuyItemForm& form);
 
+// The previous close an editor offers for the trade date: the code table's, which the entry is
+// checked against, whenever it is known; else what the quote gives for that day.
+[[nodiscard]] float ReferencePreClose(float tablePreClose, float quotedPreClose);
+
 struct SPositionCheck {
     int otherItems = 0;
     double fundsLimit = 0;

@@ -41,6 +41,16 @@ QLabel* Text(const char* text, QWidget* parent)
     return new QLabel(QString::fromUtf8(text), parent);
 }
 
+// A sentence that ends a row: it wraps within what the row leaves it, so that the editor keeps to
+// the width of a small screen at 120 dpi.
+QLabel* Sentence(const char* text, QWidget* parent)
+{
+    QLabel* label = Text(text, parent);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
 QLabel* RedText(QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -73,7 +83,9 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> parts)
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* part : parts) {
         part->setParent(row);
-        layout->addWidget(part);
+        // A sentence that wraps takes the row's room before the stretch at its end.
+        const auto* label = qobject_cast<QLabel*>(part);
+        layout->addWidget(part, label != nullptr && label->wordWrap() ? 1 : 0);
     }
     layout->addStretch();
     return row;
@@ -206,6 +218,9 @@ void CDlgSellPolicy::BuildKeySection()
     grid->addWidget(Text("前收盘价：", section), 4, 2);
     grid->addWidget(Row(section, {c.preClose, Text("元", section)}), 4, 3);
     grid->addWidget(c.preCloseText, 5, 0, 1, 4);
+    // The range's and the previous close's sentences wrap within the columns they span.
+    for (QLabel* sentence : {c.rangeText, c.preCloseText})
+        sentence->setWordWrap(true);
     grid->addWidget(Text("有效时间：", section), 6, 0);
     grid->addWidget(Row(section, {c.beginHour, Text("时", section), c.beginMinute, Text("分  至", section), c.endHour,
                                   Text("时", section), c.endMinute, Text("分", section)}),
@@ -274,20 +289,21 @@ void CDlgSellPolicy::BuildQuoteSection()
 
     c.stopSzRow =
         Row(section, {c.stopSzRepost,
-                      Text("撤单重挂：未成交部分立即重挂“对方最优价格”（如已跌停则重挂“跌停价委托”）", section)});
-    c.stopShRow = Row(
-        section, {c.stopShRepost, Text("撤单重挂：下单", section), c.stopDelay, Text("秒后，成交≤", section),
-                  c.stopRatio, Text("%时，未成交部分撤单重挂“五档即成转限价”（如已跌停则重挂“跌停价委托”）", section)});
+                      Sentence("撤单重挂：未成交部分立即重挂“对方最优价格”（如已跌停则重挂“跌停价委托”）", section)});
+    c.stopShRow =
+        Row(section,
+            {c.stopShRepost, Text("撤单重挂：下单", section), c.stopDelay, Text("秒后，成交≤", section), c.stopRatio,
+             Sentence("%时，未成交部分撤单重挂“五档即成转限价”（如已跌停则重挂“跌停价委托”）", section)});
     c.takeLimitRow =
         Row(section, {Text("委托价格：触碰价格", section), c.takeSign, c.takeOffset, c.takeSpin, Text("元", section),
-                      c.takeLimitDown, Text("委托价格低于跌停价时，以跌停价下单", section), c.takeCageNote});
-    c.takeLimitRepostTail = new QLabel(section);
+                      c.takeLimitDown, Sentence("委托价格低于跌停价时，以跌停价下单", section), c.takeCageNote});
+    c.takeLimitRepostTail = Sentence("", section);
     c.takeLimitRepostRow = Row(section, {c.takeRepost, Text("撤单重挂：下单", section), c.takeDelay,
                                          Text("秒后，成交≤", section), c.takeRatio, c.takeLimitRepostTail});
     c.takeShRow =
         Row(section, {c.takeShRepost, Text("撤单重挂：下单", section), c.takeShDelay, Text("秒后，成交≤", section),
-                      c.takeShRatio, Text("%时，未成交部分撤单重挂“五档即成转限价”", section)});
-    c.takeSzRow = Row(section, {c.takeSzRepost, Text("撤单重挂：未成交部分立即重挂“对方最优价格”", section)});
+                      c.takeShRatio, Sentence("%时，未成交部分撤单重挂“五档即成转限价”", section)});
+    c.takeSzRow = Row(section, {c.takeSzRepost, Sentence("撤单重挂：未成交部分立即重挂“对方最优价格”", section)});
 
     auto* layout = new QVBoxLayout(section);
     layout->addWidget(Row(section, {Text("止损报价方式：", section), c.stopMode, c.stopLimitNote, c.stopLimitDownNote,

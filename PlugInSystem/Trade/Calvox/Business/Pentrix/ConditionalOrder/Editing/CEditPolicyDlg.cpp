@@ -446,6 +446,10 @@ void CEditPolicyDlg::LookUp(const std::string& code)
 {
     if (m_lookups == nullptr)
         return;
+    // Another code's figures never stand for this one's.
+    m_lastPrice = 0;
+    m_preClose = 0;
+    m_tablePreClose = 0;
     std::string name;
     std::uint32_t market = 0;
     if (!m_lookups->GetCodeInfo(code, name, market)) {
@@ -457,8 +461,6 @@ void CEditPolicyDlg::LookUp(const std::string& code)
         return;
     m_nameText = TrimLeft(name);
     m_name->setText(Q(m_nameText));
-    m_lastPrice = 0;
-    m_preClose = 0;
     if (market == MarketWord("SHHQ")) {
         m_values.market = "1";
     } else if (market == MarketWord("SZHQ")) {
@@ -470,8 +472,7 @@ void CEditPolicyDlg::LookUp(const std::string& code)
     }
     if (!Repo())
         SetUnitLabels(IsAShareCode(market, code));
-    if (m_tradeDate == m_lookups->CurrentDate())
-        m_preClose = m_lookups->GetPreClosePrice(code, m_tradeDate);
+    m_tablePreClose = m_lookups->GetPreClosePrice(code, m_tradeDate);
     SetPreCloseReference();
     std::string error;
     if (!RequestQuoteFor(market, code.c_str(), &error))
@@ -484,12 +485,15 @@ void CEditPolicyDlg::SetPreCloseReference()
 {
     if (m_lookups == nullptr)
         return;
-    if (m_tradeDate == m_lookups->CurrentDate())
-        m_preCloseReference->setText(Q(FormatText("参考：%.2f", static_cast<double>(m_preClose))));
-    else if (m_tradeDate == m_lookups->GetSubmitTradeDate(m_kind))
-        m_preCloseReference->setText(Q(FormatText("参考：%.2f", static_cast<double>(m_lastPrice))));
-    else
+    if (m_tradeDate != m_lookups->CurrentDate() && m_tradeDate != m_lookups->GetSubmitTradeDate(m_kind)) {
         m_preCloseReference->setText(Q("参考：暂时无法给出"));
+        return;
+    }
+    // A quote of a session before the trade date (the evening before it, a weekend) closed at
+    // the trade date's previous close; one of the trade date's own session names it.
+    const bool earlierSession = m_lookups->ServerNow().date < m_tradeDate;
+    const float reference = buy_item::ReferencePreClose(m_tablePreClose, earlierSession ? m_lastPrice : m_preClose);
+    m_preCloseReference->setText(Q(FormatText("参考：%.2f", static_cast<double>(reference))));
 }
 
 void CEditPolicyDlg::OnSecurityInfoAnswer()

@@ -132,8 +132,11 @@ private:
     const IBuyItemLookups* m_lookups = nullptr;
     std::string m_nameText;
     std::string m_originalCode;
+    // The quote's last price and previous close, and the code table's previous close for the
+    // trade date (the one the entry is checked against; 0 while it is not known).
     float m_lastPrice = 0;
     float m_preClose = 0;
+    float m_tablePreClose = 0;
     bool m_okAllowed = true;
     bool m_changed = false;
     bool m_loading = false;

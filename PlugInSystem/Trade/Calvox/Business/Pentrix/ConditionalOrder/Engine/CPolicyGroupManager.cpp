@@ -458,45 +458,85 @@ std::unique_ptr<SPolicyGroup> CPolicyGroupManager::CloneGroup(const SPolicyGroup
     return copy;
 }
 
-int CPolicyGroupManager::NewGroupNo(WORD direction, DWORD tradeDate) const
+bool CPolicyGroupManager::SharesNumbers(DWORD date, BYTE kind, DWORD tradeDate) const
 {
-    if (m_calendar == nullptr)
-        return 0;
     const DWORD today = m_calendar->TradeDate();
-    int largest = 0;
-    const auto count = [&](DWORD date, BYTE kind, int no) {
-        const bool counted = tradeDate < today ? date == tradeDate : date == SubmitTradeDate(kind) || date == today;
-        if (counted && no != kNoGroupNo && no <= kLargestCountedGroupNo)
-            largest = std::max(largest, no);
+    const DWORD calendarDay = m_calendar->Clock().Date();
+    // The lists of today show the groups of the calendar day, the trade date and every date
+    // from the submit date on together: no two of those may show one number.
+    const auto current = [&](DWORD d, BYTE k) { return d == calendarDay || d == today || d >= SubmitTradeDate(k); };
+    return tradeDate >= today || tradeDate == calendarDay ? current(date, kind) : date == tradeDate;
+}
+
+void CPolicyGroupManager::ForEachNumberSharedWith(
+    WORD direction, DWORD tradeDate, BYTE kind,
+    const std::function<void(std::int32_t groupId, DWORD date, int no)>& visit) const
+{
+    const auto count = [&](std::int32_t groupId, DWORD date, BYTE groupKind, int no) {
+        // Both ends of the relation: a group of another kind counts when its lists show the
+        // date asked for, or the date's lists show it.
+        if (no != kNoGroupNo && no <= kLargestCountedGroupNo &&
+            (SharesNumbers(date, groupKind, tradeDate) || SharesNumbers(tradeDate, kind, date)))
+            visit(groupId, date, no);
     };
     for (const auto& group : m_groups) {
         if (!IsPolicyGroupValid(group.get()) || !group->IsLive() ||
             group->Get(policy_group_field::kDirection) != direction)
             continue;
-        count(group->Get(policy_group_field::kTradeDate), group->Get(policy_group_field::kGroupKind),
-              group->Get(policy_group_field::kGroupNo));
+        count(group->Get(policy_group_field::kGroupId), group->Get(policy_group_field::kTradeDate),
+              group->Get(policy_group_field::kGroupKind), group->Get(policy_group_field::kGroupNo));
     }
     // A number shown before belongs to its group still, even while the server's list has not
     // brought that group back (a deleted group's number was forgotten at the delete).
     m_shownNumbers.ForEach([&](DWORD date, std::int32_t groupId, const CShownGroupNumbers::SNumber& shown) {
         if (shown.direction == direction && FindLive(groupId, date) == nullptr)
-            count(date, shown.kind, shown.number);
+            count(groupId, date, shown.kind, shown.number);
     });
+}
+
+int CPolicyGroupManager::NewGroupNo(WORD direction, DWORD tradeDate) const
+{
+    return NewGroupNo(direction, tradeDate, static_cast<BYTE>(EGroupKind::Stock));
+}
+
+int CPolicyGroupManager::NewGroupNo(WORD direction, DWORD tradeDate, BYTE kind) const
+{
+    if (m_calendar == nullptr)
+        return 0;
+    int largest = 0;
+    ForEachNumberSharedWith(direction, tradeDate, kind,
+                            [&](std::int32_t, DWORD, int no) { largest = std::max(largest, no); });
     return largest + 1;
+}
+
+bool CPolicyGroupManager::IsGroupNoFree(const SPolicyGroup& group, int number) const
+{
+    if (number <= 0 || number > kLargestCountedGroupNo)
+        return false;
+    if (m_calendar == nullptr)
+        return true;
+    const std::int32_t groupId = group.Get(policy_group_field::kGroupId);
+    const DWORD tradeDate = group.Get(policy_group_field::kTradeDate);
+    bool free = true;
+    ForEachNumberSharedWith(group.Get(policy_group_field::kDirection), tradeDate,
+                            group.Get(policy_group_field::kGroupKind), [&](std::int32_t id, DWORD date, int no) {
+                                free = free && (no != number || (id == groupId && date == tradeDate));
+                            });
+    return free;
 }
 
 int CPolicyGroupManager::ShownOrNewGroupNo(const SPolicyGroup& group) const
 {
     const WORD direction = group.Get(policy_group_field::kDirection);
     const DWORD date = group.Get(policy_group_field::kTradeDate);
-    const std::optional<int> shown = m_shownNumbers.Find(group.Get(policy_group_field::kGroupId), date, direction);
-    const bool taken = shown && std::any_of(m_groups.begin(), m_groups.end(), [&](const auto& held) {
-                           return IsPolicyGroupValid(held.get()) && held->IsLive() &&
-                                  held->Get(policy_group_field::kDirection) == direction &&
-                                  held->Get(policy_group_field::kTradeDate) == date &&
-                                  held->Get(policy_group_field::kGroupNo) == *shown;
-                       });
-    return shown && !taken ? *shown : NewGroupNo(direction, date);
+    // The number the investor saw the group under stays when no other group shown with it has
+    // taken it meanwhile: one it had before this add, else the one it comes with.
+    if (const std::optional<int> shown = m_shownNumbers.Find(group.Get(policy_group_field::kGroupId), date, direction);
+        shown && IsGroupNoFree(group, *shown))
+        return *shown;
+    if (const int own = group.Get(policy_group_field::kGroupNo); IsGroupNoFree(group, own))
+        return own;
+    return NewGroupNo(direction, date, group.Get(policy_group_field::kGroupKind));
 }
 
 std::int32_t CPolicyGroupManager::NewGroupId()

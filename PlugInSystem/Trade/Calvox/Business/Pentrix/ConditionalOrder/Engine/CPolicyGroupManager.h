@@ -168,7 +168,12 @@ public:
     [[nodiscard]] std::unique_ptr<SPolicyGroup> CloneGroup(const SPolicyGroup& group);
 
     // Numbers and lookups.
+    // One more than the largest number of the live groups of the direction that the lists show
+    // together with a group of the trade date (and kind; a stock group without one).
     [[nodiscard]] int NewGroupNo(WORD direction, DWORD tradeDate) const;
+    [[nodiscard]] int NewGroupNo(WORD direction, DWORD tradeDate, BYTE kind) const;
+    // No other group that the lists show together with the group holds the number.
+    [[nodiscard]] bool IsGroupNoFree(const SPolicyGroup& group, int number) const;
     [[nodiscard]] std::int32_t NewGroupId();
     [[nodiscard]] bool FindGroupNo(std::int32_t groupId, DWORD tradeDate, int& groupNo) const;
     [[nodiscard]] WORD GetGroupSignalType(std::int32_t groupId, DWORD tradeDate) const;
@@ -232,6 +237,11 @@ public:
     // The answer to one group's status request: the group status, the record count and the
     // list elements. False (and nothing changes) for an answer shorter than its count.
     bool UpdateGroupStatus(std::span<const BYTE> answer);
+    // The server's whole group list of a trade date came: a group of that date held as
+    // submitted there that the list leaves out (listed() refuses its id) no longer runs there
+    // (its state there is lost), so it is shown stopped, with what it had traded, until a
+    // later list names it again. Saves when a group changed.
+    void MarkUnlistedGroups(DWORD tradeDate, const std::function<bool(std::int32_t groupId)>& listed);
 
     // The older release's order, converted; false (and nothing changes) for too few bytes.
     static bool ConvertImportedSignal(STradeSignalItem& newItem, std::span<const BYTE> oldItem);
@@ -288,9 +298,13 @@ private:
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
     [[nodiscard]] DWORD SubmitTradeDate(BYTE groupKind) const;
     [[nodiscard]] const SShareholderAccount* AccountOfMarket(char market) const;
-    // A new group's number: the one it was shown under before, while no live group of its date
-    // and direction holds it, else the next free one.
+    // A new group's number: the one it was shown under before, else the one it comes with,
+    // while no other group shown together with it holds that, else the next free one.
     [[nodiscard]] int ShownOrNewGroupNo(const SPolicyGroup& group) const;
+    // Whether a group of date (and kind) is listed together with one of tradeDate.
+    [[nodiscard]] bool SharesNumbers(DWORD date, BYTE kind, DWORD tradeDate) const;
+    void ForEachNumberSharedWith(WORD direction, DWORD tradeDate, BYTE kind,
+                                 const std::function<void(std::int32_t groupId, DWORD date, int no)>& visit) const;
     static void ApplyPolicyStatuses(SPolicyGroup& group, std::span<const STavroPolicyStatusItem> records,
                                     bool skipCancelled);
 

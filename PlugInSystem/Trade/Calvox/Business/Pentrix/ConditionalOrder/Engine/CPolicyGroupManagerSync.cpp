@@ -328,3 +328,21 @@ bool CPolicyGroupManager::UpdateGroupStatus(std::span<const BYTE> answer)
     Changed();
     return true;
 }
+
+void CPolicyGroupManager::MarkUnlistedGroups(DWORD tradeDate, const std::function<bool(std::int32_t groupId)>& listed)
+{
+    using namespace policy_group_field;
+    constexpr DWORD kServerStopped = 30;
+    bool changed = false;
+    for (const auto& group : m_groups) {
+        if (!IsPolicyGroupValid(group.get()) || !group->IsLive() || group->Get(kTradeDate) != tradeDate ||
+            !HasServerRestoredItem(*group) || listed(group->Get(kGroupId)))
+            continue;
+        if (group->Get(kServerGroupStatus) == kServerStopped)
+            continue;
+        group->Set(kServerGroupStatus, kServerStopped);
+        changed = true;
+    }
+    if (changed)
+        Changed();
+}

@@ -191,19 +191,34 @@ std::string GetBuyGroupStatusText(COLORREF& colour, const SPolicyGroup* group, c
                                   : group->Get(kTradedAmount) > 0 ? "已停止-部分成交"
                                                                   : "已停止-未成交";
     std::string text;
-    switch (group->Get(kServerGroupStatus)) {
+    switch (GetShownBuyGroupState(group, calendar)) {
     case kRunning: text = AreAllItemsCancelled(group) ? "运行中-异常" : "运行中"; break;
     case kStopping: text = "正在停止"; break;
     case kStopped: text = finalText; break;
     default: text = UnknownStateText(*group); break;
     }
-    if ((calendar != nullptr && IsBefore(*group, *calendar, KindOf(*group))) || group->Get(kServerDeleted) != 0)
-        text = finalText;
     if (someUnmarked) {
         text += "[部分提交]";
         colour = kStatusRed;
     }
     return text;
+}
+
+DWORD GetShownBuyGroupState(const SPolicyGroup* group, DWORD submitDate)
+{
+    using namespace policy_group_field;
+    if (!IsPolicyGroupValid(group))
+        return 0;
+    if ((submitDate != 0 && group->Get(kTradeDate) < submitDate) || group->Get(kServerDeleted) != 0)
+        return kStopped;
+    return group->Get(kServerGroupStatus);
+}
+
+DWORD GetShownBuyGroupState(const SPolicyGroup* group, const CTradeCalendar* calendar)
+{
+    if (!IsPolicyGroupValid(group))
+        return 0;
+    return GetShownBuyGroupState(group, calendar != nullptr ? calendar->GetSubmitTradeDate(KindOf(*group)) : 0);
 }
 
 std::string GetTradedSuffix(const STradeSignalItem* item, std::int64_t traded)

@@ -25,6 +25,11 @@ inline constexpr COLORREF kStatusGrey = 8224125;  // RGB 125, 125, 125
                                                 const CTradeCalendar* calendar);
 [[nodiscard]] std::string GetTradedSuffix(const STradeSignalItem* item, std::int64_t traded);
 [[nodiscard]] std::string GetItemStatusText(const SPolicyGroup* group, const STradeSignalItem* item, DWORD groupState);
+// The state a buy group and its orders are shown in: the server's, but stopped for a group
+// dated before the submit date of its kind (submitDate; 0 when not known) or one the server
+// deleted, so that the group's text and its orders' texts tell one story.
+[[nodiscard]] DWORD GetShownBuyGroupState(const SPolicyGroup* group, DWORD submitDate);
+[[nodiscard]] DWORD GetShownBuyGroupState(const SPolicyGroup* group, const CTradeCalendar* calendar);
 
 // Sell lists and the sell editor.
 [[nodiscard]] bool IsPolicyGroupOutdated(const SPolicyGroup* group, const CTradeCalendar* calendar);

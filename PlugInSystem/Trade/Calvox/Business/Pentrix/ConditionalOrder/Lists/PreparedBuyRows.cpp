@@ -142,7 +142,7 @@ std::string CellText(const SPolicyGroup& group, std::size_t index, int column, C
     }
     case kItemStatusCol:
         colour = old ? kOldDateGrey : item->IsServerMarked() ? 0 : kStatusRed;
-        return GetItemStatusText(&group, item, group.Get(head::kServerGroupStatus));
+        return GetItemStatusText(&group, item, GetShownBuyGroupState(&group, calendar));
     case kPriceCol:
         if (item->PositionType() == EPositionType::RiseAdd)
             return FormatText("[%.2f-%.2f]", units(item->Get(buy_field::kRangeLowPrice)),

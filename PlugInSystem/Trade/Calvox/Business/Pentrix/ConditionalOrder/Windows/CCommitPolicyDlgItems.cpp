@@ -291,7 +291,9 @@ bool CCommitPolicyDlg::ItemCellText(int row, int col, QString* text, COLORREF* c
         break;
     }
     case kStatusCol:
-        shown = GetItemStatusText(m_group, item, m_group->Get(policy_group_field::kServerGroupStatus));
+        shown = GetItemStatusText(
+            m_group, item,
+            GetShownBuyGroupState(m_group, m_lookups != nullptr ? m_lookups->GetSubmitTradeDate(KindOf(*m_group)) : 0));
         if (!commit_policy::IsSubmitted(*item))
             *colour = kRed;
         break;

@@ -70,6 +70,10 @@ void COneKeyGrid::OnCellHoverTip(int row, int col, int, int)
 
 void COneKeyGrid::OnCellClick(int row, int col)
 {
+    // A header click reaches OnHeaderClick too: answered once there, so that the header's box
+    // does not flip and flip back (and a sort turn twice) in one click.
+    if (row == 0)
+        return;
     m_dialog.CellClick(row, col, m_lastPress);
 }
 

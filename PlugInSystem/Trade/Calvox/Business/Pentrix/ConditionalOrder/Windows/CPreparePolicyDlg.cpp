@@ -392,7 +392,9 @@ void CPreparePolicyDlg::OnAddGroup()
     DWORD orderDate = 0;
     if (m_parts.manager != nullptr && m_parts.manager->GetSystemStatus() != nullptr)
         orderDate = static_cast<DWORD>(m_parts.manager->GetSystemStatus()->orderDate);
-    if (orderDate == 0 && m_parts.lookups != nullptr)
+    // The editor dates a new group on the submit date: its number is that date's, so the
+    // number in the editor's title is the one the group is saved under.
+    if (m_parts.lookups != nullptr && m_parts.lookups->GetSubmitTradeDate(EGroupKind::Stock) != 0)
         orderDate = m_parts.lookups->GetSubmitTradeDate(EGroupKind::Stock);
     SPolicyGroup group;
     group.Set(head::kGroupNo, m_parts.store->NewGroupNo(0, orderDate));

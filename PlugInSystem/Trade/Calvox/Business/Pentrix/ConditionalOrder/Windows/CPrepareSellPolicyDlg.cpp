@@ -385,7 +385,7 @@ SPolicyGroup CPrepareSellPolicyDlg::NewGroupHead(EGroupKind kind) const
 {
     const DWORD date = m_parts.lookups->GetSubmitTradeDate(kind);
     SPolicyGroup group;
-    group.Set(head::kGroupNo, m_parts.store->NewGroupNo(1, date));
+    group.Set(head::kGroupNo, m_parts.store->NewGroupNo(1, date, static_cast<BYTE>(kind)));
     group.Set(head::kGroupId, m_parts.store->NewGroupId());
     group.Set(head::kSignalType, FilterPeriod());
     group.Set(head::kOccupiedFunds, 0.0);

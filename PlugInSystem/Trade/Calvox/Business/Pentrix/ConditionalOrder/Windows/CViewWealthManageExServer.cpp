@@ -266,6 +266,10 @@ void CViewWealthManageEx::OnPolicyGroupListReply(DWORD tradeDate)
                 CPolicyGroupManager::HasServerRestoredItem(*group))
                 MergeGroupStatus(const_cast<SPolicyGroup*>(group), statusPart);
     }
+    store.MarkUnlistedGroups(tradeDate, [&](std::int32_t groupId) {
+        const auto listed = GroupList().find(groupId);
+        return listed != GroupList().end() && le::Get32(listed->second.data() + kListTradeDate) == tradeDate;
+    });
     if (today != submitDate && calendar.IsTradingDay(today) && tradeDate != today) {
         (void)SendListRequest(false, today);
     } else if (!m_matchingHeads.empty()) {
