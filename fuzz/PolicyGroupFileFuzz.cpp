@@ -37,9 +37,11 @@ void ImportFile(std::span<const std::uint8_t> file)
     std::vector<SPolicyGroupImportRecord> records;
     EFileDamage damage = EFileDamage::Unreadable;
     const bool whole = ReadImportFile(file, records, &damage);
-    // Whole, or a bad head (nothing read), or cut short (the whole records before the cut).
+    // Whole, or a bad head (nothing read), or cut short (the whole records before the cut), or
+    // more after the count's records (those records).
     CALVOX_FUZZ_CHECK(whole == (damage == EFileDamage::None));
-    CALVOX_FUZZ_CHECK(whole || damage == EFileDamage::CutShort || (damage == EFileDamage::BadHead && records.empty()));
+    CALVOX_FUZZ_CHECK(whole || damage == EFileDamage::CutShort || damage == EFileDamage::PastCount ||
+                      (damage == EFileDamage::BadHead && records.empty()));
     std::size_t held = 0;
     std::vector<const SPolicyGroupImportRecord*> pointers;
     for (const SPolicyGroupImportRecord& record : records) {

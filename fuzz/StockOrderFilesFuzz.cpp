@@ -4,8 +4,8 @@
 //
 // Input: a byte choosing the file (bit 0: the flash-order settings, else the book), then the
 // file's bytes. The book holds one entry per whole record, in the file's order; a file cut
-// inside a record is kept aside as it was and the user told, the next save writing the whole
-// records and reading back the same; a whole file is neither kept aside nor told. The flash-order
+// inside a record is told, then kept aside as it was by the save that writes the whole records
+// (which reads back the same) and told again; a whole file is neither kept aside nor told. The flash-order
 // settings hold every field within its range and read back as written.
 #include "Business/Pentrix/SpecialOrders/CPreEmbedBook.h"
 #include "Business/Pentrix/SpecialOrders/FlashOrderSettings.h"
@@ -38,18 +38,19 @@ void PrePlacedBook(const std::string& file)
     CALVOX_FUZZ_CHECK(book.Load());
     CALVOX_FUZZ_CHECK(book.Entries().size() == file.size() / pre_embed::kRecordSize);
     const bool cut = file.size() % pre_embed::kRecordSize != 0;
-    CALVOX_FUZZ_CHECK(book.TakeLoadNotice().empty() == !cut);
+    CALVOX_FUZZ_CHECK(book.TakeNotice().empty() == !cut);
     CALVOX_FUZZ_CHECK(!book.ReadFailed());
+    const std::string held = Book(book);
+    CALVOX_FUZZ_CHECK(book.Save() == CPreEmbedBook::SaveResult::Saved);
+    CALVOX_FUZZ_CHECK(book.TakeNotice().empty() == !cut);
     if (cut) {
         std::string kept;
         CALVOX_FUZZ_CHECK(plat::ReadWholeFile(book.FilePath() + ".cut-short", kept) && kept == file);
     }
-    const std::string held = Book(book);
-    CALVOX_FUZZ_CHECK(book.Save() == CPreEmbedBook::SaveResult::Saved);
     std::string written;
     CALVOX_FUZZ_CHECK(plat::ReadWholeFile(book.FilePath(), written) && written == held);
     CPreEmbedBook again(folder);
-    CALVOX_FUZZ_CHECK(again.Load() && Book(again) == held && again.TakeLoadNotice().empty());
+    CALVOX_FUZZ_CHECK(again.Load() && Book(again) == held && again.TakeNotice().empty());
 }
 
 void FlashOrderFile(std::span<const BYTE> file)

@@ -15,9 +15,11 @@
 #include "Business/Corvana/Output/COutPutDataDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupFile.h"
 #include "Business/Pentrix/ConditionalOrder/Engine/PolicyGroupStoreFixture.h"
+#include "Business/Pentrix/ConditionalOrder/Engine/PolicyServerTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupSaving.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/BuyGroupTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
@@ -46,6 +48,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,75 @@ private:
     SPolicyGroup m_edited;
     SBuyGroupForm m_form;
     std::vector<std::string> m_groupsBefore;
+};
+
+// The numbers of the live groups of a store.
+std::set<int> LiveNumbers(const CPolicyGroupManager& store)
+{
+    std::set<int> numbers;
+    for (const SPolicyGroup* group : store.Groups())
+        if (group->IsLive())
+            numbers.insert(group->Get(policy_group_field::kGroupNo));
+    return numbers;
+}
+
+// A one-key run deleting the two stored groups of a day, whose one save goes into the month
+// folder of the group files when the run ends: every deletion of the run is taken back and told
+// through the store's notice, as the conditional-order view shows it, naming the groups.
+class OneKeyDeletionRig : public ISaveRig, protected PolicyStoreParts {
+public:
+    explicit OneKeyDeletionRig(ScriptedPresenter& presenter) : m_presenter(presenter)
+    {
+        At(kToday, 100000);
+        Open();
+        std::string error;
+        for (const std::int32_t number : {1, 2}) {
+            SPolicyGroup group = ShanghaiGroup(20 + number, kToday, 1000);
+            group.Set(policy_group_field::kGroupNo, number);
+            EXPECT_TRUE(store.AddPolicyGroup(group, error)) << error;
+        }
+        store.SetSaveFailureNotice(
+            [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
+        // The run goes on only while its progress window shows, which needs a shown owner.
+        m_parent.CreateWidgetWindow(nullptr);
+        m_parent.GetWidget()->show();
+        m_dialog = std::make_unique<COneKeyCommitDlg>(
+            static_cast<int>(EOneKeyMode::Delete), &m_parent,
+            SOneKeyParts{&store, &m_lookups, &calendar, &settings, &m_host, &m_manager, {}});
+        EXPECT_TRUE(m_dialog->Create());
+    }
+    ~OneKeyDeletionRig() override { m_dialog->DestroyWindow(); }
+    std::string Folder() const override { return MonthFolder(folders.Account(), kToday); }
+    std::string Tree() const override { return plat::ProgramFolder(); }
+    std::string File() const override { return GroupFilePath(folders.Account(), kToday); }
+    bool Change() override
+    {
+        m_dialog->ClickCheckBox(0);
+        static_cast<QAbstractButton*>(m_dialog->GetDlgItem(IDOK))->click();
+        return LiveNumbers(store).empty();
+    }
+    void ExpectWhatTheFileHolds() override
+    {
+        EXPECT_EQ(LiveNumbers(store), (std::set<int>{1, 2}));
+        const std::string& told = m_presenter.Boxes().back().text;
+        EXPECT_NE(told.find("未能删除"), std::string::npos) << told;
+        EXPECT_NE(told.find("组号1"), std::string::npos) << told;
+        EXPECT_NE(told.find("组号2"), std::string::npos) << told;
+        CRichesManagerSetting otherSettings;
+        CPolicyGroupManager other{otherSettings};
+        other.SetDataManager(&calendar, &clock);
+        other.SetView([] { return std::optional<SManagerFilter>(SManagerFilter{}); });
+        ASSERT_TRUE(other.LoadForAccount(AccountFolderScope::kFund));
+        EXPECT_EQ(LiveNumbers(other), LiveNumbers(store));
+    }
+
+private:
+    ScriptedPresenter& m_presenter;
+    CalendarLookups m_lookups{calendar};
+    FakeManagerHost m_host;
+    policy_server_test::RecordingManager m_manager;
+    CWidgetWnd m_parent;
+    std::unique_ptr<COneKeyCommitDlg> m_dialog;
 };
 
 // The conditional-order settings: the group settings dialog, told through the settings' notice
@@ -285,22 +357,28 @@ private:
     SListColCfg m_before;
 };
 
+// The plug-in's current account is 1001, with a Shanghai shareholder account.
+void UseAccount1001(order_view_test::PluginWithRiskTips& plugin)
+{
+    SAccountInfo& account = plugin.manager.ResetAccount(1);
+    SKyvernAccountRecord record;
+    record.marketCode = "1";
+    record.shareholderAccount = "A1";
+    record.fundAccount = 880001;
+    account.SetLoginRecord(0, record);
+    std::array<BYTE, 2> kind{'Z', 0};
+    std::array<BYTE, 65> text{};
+    std::memcpy(text.data(), "1001", 4);
+    std::array<BYTE, 31> password{};
+    account.SetLoginFields(kind, text, password);
+}
+
 // The pre-placed book of account 1001, added to in its window.
 class PreEmbedRig : public ISaveRig {
 public:
     PreEmbedRig()
     {
-        SAccountInfo& account = m_plugin.manager.ResetAccount(1);
-        SKyvernAccountRecord record;
-        record.marketCode = "1";
-        record.shareholderAccount = "A1";
-        record.fundAccount = 880001;
-        account.SetLoginRecord(0, record);
-        std::array<BYTE, 2> kind{'Z', 0};
-        std::array<BYTE, 65> text{};
-        std::memcpy(text.data(), "1001", 4);
-        std::array<BYTE, 31> password{};
-        account.SetLoginFields(kind, text, password);
+        UseAccount1001(m_plugin);
         m_parent.CreateWidgetWindow(nullptr);
         m_view = new CViewPreEmbed;
         m_view->SetEditor([](SPreEmbedRecord& added, bool) {
@@ -336,6 +414,66 @@ private:
     CWidgetWnd m_parent;
     CViewPreEmbed* m_view = nullptr;
     std::string m_before;
+};
+
+// The pre-placed book of account 1001 whose file is cut inside its last record, opened in its
+// window: the save at the opening, which would write the whole records, fails. The cut file stays
+// where it is, untouched, and the box says so with the failure; the window opened again reads the
+// same records, and its save then keeps the cut file aside.
+class PreEmbedCutRig : public ISaveRig {
+public:
+    explicit PreEmbedCutRig(ScriptedPresenter& presenter) : m_presenter(presenter)
+    {
+        UseAccount1001(m_plugin);
+        m_parent.CreateWidgetWindow(nullptr);
+        std::filesystem::create_directories(Folder());
+        SPreEmbedRecord record;
+        record.market = '1';
+        pre_embed::SetText(record.stkcode, "600000");
+        m_cut = pre_embed::Serialize(record) + pre_embed::Serialize(record).substr(0, 100);
+        EXPECT_TRUE(plat::WriteFileAtomic(File(), m_cut));
+    }
+    ~PreEmbedCutRig() override
+    {
+        if (m_view != nullptr)
+            m_view->Close();
+    }
+    std::string Folder() const override { return m_plugin.folder.File("InfoCustom/1001"); }
+    std::string Tree() const override { return m_plugin.folder.Path(); }
+    std::string File() const override { return m_plugin.folder.File("InfoCustom/1001/YMD.dat"); }
+    bool Change() override
+    {
+        Open();
+        return std::filesystem::exists(File() + ".cut-short");
+    }
+    void ExpectWhatTheFileHolds() override
+    {
+        EXPECT_EQ(m_view->List()->GetItemCount(), 1);
+        EXPECT_NE(m_presenter.Boxes().back().text.find("仍在原处，未作改动：\r\n" + File()), std::string::npos)
+            << m_presenter.Boxes().back().text;
+        EXPECT_FALSE(std::filesystem::exists(File() + ".cut-short"));
+        // Opened again (the book goes with its last window), where the save succeeds.
+        m_view->Close();
+        m_presenter.AnswerNextBox(IDOK);
+        Open();
+        EXPECT_EQ(m_view->List()->GetItemCount(), 1);
+        EXPECT_NE(m_presenter.Boxes().back().text.find(File() + ".cut-short"), std::string::npos);
+        EXPECT_EQ(Bytes(File() + ".cut-short"), m_cut);
+        EXPECT_EQ(Bytes(File()), m_cut.substr(0, pre_embed::kRecordSize));
+    }
+
+private:
+    void Open()
+    {
+        m_view = new CViewPreEmbed;
+        EXPECT_EQ(m_view->CreateUnder(&m_parent), TRUE);
+    }
+
+    ScriptedPresenter& m_presenter;
+    order_view_test::PluginWithRiskTips m_plugin;
+    CWidgetWnd m_parent;
+    CViewPreEmbed* m_view = nullptr;
+    std::string m_cut;
 };
 
 // An export of a list into the chosen file, over an older export of the same name.
@@ -390,10 +528,12 @@ const SaveCase kCases[] = {
      [](ScriptedPresenter&) { return std::make_unique<GroupRig>(GroupRig::EChange::Change); }},
     {"conditionalOrderGroupDeleted",
      [](ScriptedPresenter&) { return std::make_unique<GroupRig>(GroupRig::EChange::Delete); }},
+    {"conditionalOrderOneKeyDeletions", [](ScriptedPresenter& p) { return std::make_unique<OneKeyDeletionRig>(p); }},
     {"conditionalOrderSettings", [](ScriptedPresenter& p) { return std::make_unique<OrderSettingsRig>(p); }},
     {"flashOrderSettings", [](ScriptedPresenter& p) { return std::make_unique<FlashSettingsRig>(p); }},
     {"listLayout", [](ScriptedPresenter&) { return std::make_unique<LayoutRig>(); }},
     {"prePlacedBook", [](ScriptedPresenter&) { return std::make_unique<PreEmbedRig>(); }},
+    {"prePlacedBookCutAtItsOpening", [](ScriptedPresenter& p) { return std::make_unique<PreEmbedCutRig>(p); }},
     {"export", [](ScriptedPresenter& p) { return std::make_unique<ExportRig>(p); }},
 };
 

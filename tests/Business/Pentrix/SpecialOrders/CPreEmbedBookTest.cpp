@@ -89,48 +89,61 @@ TEST(PreEmbedBook, FileHoldsWholeRecordsAndAMissingFileIsEmpty)
     ASSERT_TRUE(book.Load());
     ASSERT_EQ(book.Entries().size(), 2u);
     EXPECT_EQ(pre_embed::Text(book.Entries()[1].record.stkcode), "000001");
-    EXPECT_EQ(book.TakeLoadNotice(), "");
+    EXPECT_EQ(book.TakeNotice(), "");
     EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Saved);
     EXPECT_EQ(FileBytes(book.FilePath()), bytes);
 }
 
-// A file cut inside its last record gives the whole records before it and is kept aside as it
-// was, under a name that says why (an earlier one of that name stays), and the user is told
-// once; the next save writes a new file of the whole records.
-TEST(PreEmbedBook, AFileCutInsideItsLastRecordIsKeptAsideAndTold)
+// A file cut inside its last record gives the whole records before it and is told once. It is
+// never written over: the save that writes the whole records first keeps it aside as it was,
+// under a name that says why (an earlier one of that name stays), and says where; a save that
+// fails leaves it where it is, for the next load to read again.
+TEST(PreEmbedBook, AFileCutInsideItsLastRecordIsKeptAsideByTheSaveAndTold)
 {
     TempFolder temp;
     const std::string cut = pre_embed::Serialize(Order("600000")) + pre_embed::Serialize(Order("000001")) +
                             pre_embed::Serialize(Order("600036")).substr(0, 60);
+    const std::string path = temp.File("YMD.dat");
+    ASSERT_TRUE(plat::WriteFileAtomic(path + ".cut-short", "earlier"));
+    ASSERT_TRUE(plat::WriteFileAtomic(path, cut));
+
+    CPreEmbedBook failing(temp.Path(), {}, {.beforeRename = [] { return false; }});
+    ASSERT_TRUE(failing.Load());
+    ASSERT_EQ(failing.Entries().size(), 2u);
+    EXPECT_EQ(failing.Save(), CPreEmbedBook::SaveResult::Failed);
+    EXPECT_EQ(FileBytes(path), cut);
+    EXPECT_FALSE(std::filesystem::exists(path + ".cut-short-2"));
+    EXPECT_NE(failing.TakeNotice().find("未能完整读取的预埋单文件仍在原处，未作改动：\r\n" + path), std::string::npos);
+
     CPreEmbedBook book(temp.Path());
-    ASSERT_TRUE(plat::WriteFileAtomic(book.FilePath() + ".cut-short", "earlier"));
-    ASSERT_TRUE(plat::WriteFileAtomic(book.FilePath(), cut));
     ASSERT_TRUE(book.Load());
     EXPECT_FALSE(book.ReadFailed());
     ASSERT_EQ(book.Entries().size(), 2u);
     EXPECT_EQ(pre_embed::Text(book.Entries()[1].record.stkcode), "000001");
-    const std::string kept = book.FilePath() + ".cut-short-2";
-    EXPECT_EQ(FileBytes(kept), cut);
-    EXPECT_EQ(FileBytes(book.FilePath() + ".cut-short"), "earlier");
-    EXPECT_FALSE(std::filesystem::exists(book.FilePath()));
-    EXPECT_EQ(book.TakeLoadNotice(), "预埋单文件不完整（最后一条记录不全）：\r\n" + book.FilePath() +
-                                         "\r\n原文件已原样保留为：\r\n" + kept +
-                                         "\r\n其中完整的2条预埋单已读出，将写入新的文件。");
-    EXPECT_EQ(book.TakeLoadNotice(), "");
+    EXPECT_EQ(book.TakeNotice(), "预埋单文件不完整（最后一条记录不全）：\r\n" + path +
+                                     "\r\n其中完整的2条预埋单已读出；保存时，原文件先原样另存，不会被覆盖。");
+    EXPECT_EQ(book.TakeNotice(), "");
+    EXPECT_EQ(FileBytes(path), cut) << "kept where it is until a save replaces it";
 
     EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Saved);
-    EXPECT_EQ(FileBytes(book.FilePath()), cut.substr(0, 240));
+    const std::string kept = path + ".cut-short-2";
+    EXPECT_EQ(FileBytes(path), cut.substr(0, 240));
     EXPECT_EQ(FileBytes(kept), cut);
+    EXPECT_EQ(FileBytes(path + ".cut-short"), "earlier");
+    EXPECT_EQ(book.TakeNotice(), "原文件已原样保留为：\r\n" + kept + "\r\n当前的预埋单已写入新的文件。");
+    EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Saved);
+    EXPECT_FALSE(std::filesystem::exists(path + ".cut-short-3")) << "a file read whole is not kept again";
 }
 
-TEST(PreEmbedBook, FailedReadWithholdsSavesUntilTheUserChangesTheBook)
+TEST(PreEmbedBook, FailedReadWithholdsSavesUntilTheUserChangesTheBookAndKeepsTheFile)
 {
     TempFolder temp;
     const std::string old = pre_embed::Serialize(Order("600000"));
     ASSERT_TRUE(plat::WriteFileAtomic(temp.File("YMD.dat"), old));
-    CPreEmbedBook book(temp.Path(), [](const std::string&, std::string&) { return false; });
+    CPreEmbedBook book(temp.Path(), [](const std::string&, std::string&) { return plat::EReadResult::Failed; });
     EXPECT_FALSE(book.Load());
     EXPECT_TRUE(book.ReadFailed());
+    EXPECT_NE(book.TakeNotice().find(book.FilePath()), std::string::npos);
     EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Withheld);
     EXPECT_EQ(FileBytes(book.FilePath()), old);
 
@@ -138,6 +151,31 @@ TEST(PreEmbedBook, FailedReadWithholdsSavesUntilTheUserChangesTheBook)
     EXPECT_FALSE(book.ReadFailed());
     EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Saved);
     EXPECT_EQ(FileBytes(book.FilePath()), pre_embed::Serialize(Order("000002")));
+    EXPECT_EQ(FileBytes(book.FilePath() + ".unreadable"), old);
+    EXPECT_NE(book.TakeNotice().find(book.FilePath() + ".unreadable"), std::string::npos);
+}
+
+// A book larger than the reader takes is told unread and withholds the saves; the change that
+// follows writes its new book only after the large file was kept aside whole, and says where.
+TEST(PreEmbedBook, ABookOverTheCapIsKeptAsideBeforeAChangeIsWritten)
+{
+    TempFolder temp;
+    const std::string path = temp.File("YMD.dat");
+    constexpr auto kOver = static_cast<std::uintmax_t>(CPreEmbedBook::kMaxFileBytes) + pre_embed::kRecordSize;
+    ASSERT_TRUE(plat::WriteFileAtomic(path, pre_embed::Serialize(Order("600000"))));
+    std::filesystem::resize_file(path, kOver);  // sparse: nothing past the first record is stored
+    CPreEmbedBook book(temp.Path());
+    EXPECT_FALSE(book.Load());
+    EXPECT_TRUE(book.ReadFailed());
+    const std::string told = book.TakeNotice();
+    EXPECT_NE(told.find("文件超过256MB"), std::string::npos) << told;
+    EXPECT_NE(told.find(path), std::string::npos) << told;
+    EXPECT_EQ(book.Save(), CPreEmbedBook::SaveResult::Withheld);
+
+    EXPECT_EQ(book.ChangeAndSave([&] { book.Append(Order("000002")); }), CPreEmbedBook::SaveResult::Saved);
+    EXPECT_EQ(FileBytes(path), pre_embed::Serialize(Order("000002")));
+    EXPECT_EQ(std::filesystem::file_size(path + ".too-large"), kOver);
+    EXPECT_NE(book.TakeNotice().find(path + ".too-large"), std::string::npos);
 }
 
 TEST(PreEmbedBook, FailedWriteKeepsTheOldFile)

@@ -524,6 +524,43 @@ TEST_F(PolicyGroupStore, AFailedWriteLeavesTheOldFileWholeAndIsTold)
     EXPECT_EQ(told.size(), 3u) << "told again after a save that succeeded";
 }
 
+// A run of changes under CHeldSaves whose one save fails is taken back whole, the last change
+// first: the group added is gone, the changed one as it was, the deleted ones live; one notice
+// names them by their numbers with the file and why.
+TEST_F(PolicyGroupStore, AHeldRunWhoseSaveFailsTakesBackEveryChange)
+{
+    At(kTue, 100000);
+    Open();
+    const auto numbered = [](std::int32_t id, const char* code) {
+        SPolicyGroup group = Group(1, id, kTue, {SellItem(code)});
+        group.Set(policy_group_field::kGroupNo, id);
+        return group;
+    };
+    Add(numbered(1, "600000"));
+    Add(numbered(2, "600001"));
+    const std::string path = GroupFilePath(folders.Account(), kTue);
+    const std::vector<BYTE> before = FileBytes(path);
+    std::vector<std::string> told;
+    store.SetSaveFailureNotice([&told](const std::string& text) { told.push_back(text); });
+    store.SetWriteOptions({.beforeRename = [] { return false; }});
+    {
+        const CPolicyGroupManager::CHeldSaves run(store);
+        Add(numbered(3, "600002"));
+        std::string error;
+        EXPECT_TRUE(store.ModifyPolicyGroup(numbered(2, "000001"), error)) << error;
+        EXPECT_TRUE(store.MarkGroupDeleted(1, kTue));
+        EXPECT_TRUE(store.MarkGroupDeleted(3, kTue));
+    }
+    EXPECT_EQ(LiveIds(store), (std::set<std::int32_t>{1, 2}));
+    ASSERT_EQ(LiveGroups().size(), 2u);
+    EXPECT_EQ(LiveGroups()[1]->Item(0)->Text(signal_item_field::kStockCode), "600001");
+    EXPECT_EQ(FileBytes(path), before);
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* line : {"未能删除，仍然保留：组号1、组号3", "未能添加：组号3", "未能修改，仍为修改前的内容：组号2",
+                             path.c_str(), "写入被中止"})
+        EXPECT_NE(told[0].find(line), std::string::npos) << line << "\n" << told[0];
+}
+
 // Forty sell groups of 1 to 15 orders, every fifth sent whole (the server's to rebuild, so not
 // written): a file of several pieces, whose count is not the number of groups held.
 void AddGroupsOfManyPieces(CPolicyGroupManager& store, DWORD date)

@@ -291,6 +291,14 @@ TEST(PolicyGroupImportFile, ReadsTheCompleteRecordsUpToTheEndOfTheBytes)
         EXPECT_EQ(read, std::vector{a});
     }
 
+    // A count short of the records: the count's records, and the rest is told, not dropped.
+    std::vector<BYTE> shortCount = file;
+    SetField(std::span(shortCount), RecordField<DWORD>{15}, 2u);
+    read.clear();
+    EXPECT_FALSE(ReadImportFile(shortCount, read, &damage));
+    EXPECT_EQ(damage, EFileDamage::PastCount);
+    EXPECT_EQ(read, std::vector{a});
+
     std::vector<BYTE> foreign = file;
     PutTextAt(foreign, 4, "2020.05.31");
     EXPECT_FALSE(ReadImportFile(foreign, read, &damage));

@@ -321,6 +321,14 @@ const DamagedStoreFile kDamagedStoreFiles[] = {
      },
      "cut-short",
      {1}},
+    {"importFileCountingFewerThanItsRecords",
+     true,
+     [](std::vector<BYTE> file) {
+         file[15] = 1;  // the count (little-endian, at 15): one of its two records
+         return file;
+     },
+     "past-count",
+     {1}},
 };
 
 class ConditionalOrderViewDamagedFile : public ConditionalOrderView,

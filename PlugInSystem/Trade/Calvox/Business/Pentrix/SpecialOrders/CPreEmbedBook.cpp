@@ -1,8 +1,11 @@
 #include "Business/Pentrix/SpecialOrders/CPreEmbedBook.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -17,9 +20,9 @@ bool IsSafeFolderName(const std::string& text)
     });
 }
 
-bool ReadExisting(const std::string& path, std::string& bytes)
+plat::EReadResult ReadExisting(const std::string& path, std::string& bytes)
 {
-    return plat::ReadWholeFile(path, bytes);
+    return plat::ReadFileInto(path, bytes, CPreEmbedBook::kMaxFileBytes);
 }
 
 }  // namespace
@@ -58,38 +61,42 @@ CPreEmbedBook::CPreEmbedBook(std::string folder, Reader reader, plat::AtomicWrit
 
 bool CPreEmbedBook::Load()
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(m_path, ec) && !ec) {
+    std::string bytes;
+    const plat::EReadResult read = m_reader(m_path, bytes);
+    if (read == plat::EReadResult::Missing) {
         m_entries.clear();
         m_readFailed = false;
+        m_unread.clear();
         return true;
     }
-    std::string bytes;
-    if (ec || !m_reader(m_path, bytes)) {
+    if (read != plat::EReadResult::Read) {
+        const bool tooLarge = read == plat::EReadResult::TooLarge;
         m_readFailed = true;
+        m_unread = tooLarge ? "too-large" : "unreadable";
+        m_notice = std::string("预埋单文件无法读取（") + (tooLarge ? "文件超过256MB" : "读取出错") + "）：\r\n" +
+                   m_path + "\r\n修改预埋单之前不会写入该文件；保存修改时，原文件先原样另存，不会被覆盖。";
         return false;
     }
     m_entries.clear();
     for (std::size_t at = 0; at + pre_embed::kRecordSize <= bytes.size(); at += pre_embed::kRecordSize)
         m_entries.push_back({m_nextId++, pre_embed::Deserialize(bytes.data() + at)});
     m_readFailed = false;
-    if (bytes.size() % pre_embed::kRecordSize != 0)
-        KeepCutFileAside(m_entries.size());
+    m_unread.clear();
+    if (bytes.size() % pre_embed::kRecordSize != 0) {
+        m_unread = "cut-short";
+        m_notice = "预埋单文件不完整（最后一条记录不全）：\r\n" + m_path + "\r\n其中完整的" +
+                   std::to_string(m_entries.size()) + "条预埋单已读出；保存时，原文件先原样另存，不会被覆盖。";
+    }
     return true;
 }
 
-void CPreEmbedBook::KeepCutFileAside(std::size_t wholeRecords)
+bool CPreEmbedBook::KeepUnreadFileAside(std::string& keptAs) const
 {
-    m_loadNotice = "预埋单文件不完整（最后一条记录不全）：\r\n" + m_path + "\r\n";
-    std::string keptAs;
-    if (plat::KeepFileAside(m_path, "cut-short", &keptAs)) {
-        m_loadNotice += "原文件已原样保留为：\r\n" + keptAs + "\r\n其中完整的" + std::to_string(wholeRecords) +
-                        "条预埋单已读出，将写入新的文件。";
-        return;
-    }
-    // Left where it is, the file would be written over by the next save.
-    m_readFailed = true;
-    m_loadNotice += "该文件无法另存，修改预埋单之前不会写入该文件。";
+    // Gone, or not a file (which the rename of the new file then refuses): nothing to keep.
+    struct stat st {};
+    if (::lstat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    return plat::KeepFileAside(m_path, m_unread, &keptAs);
 }
 
 CPreEmbedBook::SaveResult CPreEmbedBook::Save(plat::SWriteFailure* failure)
@@ -101,9 +108,43 @@ CPreEmbedBook::SaveResult CPreEmbedBook::Save(plat::SWriteFailure* failure)
     for (const Entry& entry : m_entries)
         bytes += pre_embed::Serialize(entry.record);
     plat::SWriteFailure unused;
-    return plat::WriteFileAtomic(m_path, bytes, failure != nullptr ? *failure : unused, m_writeOptions)
-               ? SaveResult::Saved
-               : SaveResult::Failed;
+    plat::SWriteFailure& told = failure != nullptr ? *failure : unused;
+    // A file not read whole is renamed aside once the new one is complete, just before the new
+    // one takes its name.
+    plat::AtomicWriteOptions options = m_writeOptions;
+    std::string keptAs;
+    int asideError = 0;
+    if (!m_unread.empty())
+        options.beforeRename = [this, &keptAs, &asideError] {
+            if (m_writeOptions.beforeRename && !m_writeOptions.beforeRename())
+                return false;
+            if (KeepUnreadFileAside(keptAs))
+                return true;
+            asideError = errno != 0 ? errno : EIO;
+            return false;
+        };
+    const bool written = plat::WriteFileAtomic(m_path, bytes, told, options);
+    if (!written && !keptAs.empty()) {
+        // The new file did not take the name: the old one goes back, for the next load to find.
+        (void)std::rename(keptAs.c_str(), m_path.c_str());
+        keptAs.clear();
+    }
+    if (asideError != 0) {
+        told.path = m_path;
+        told.code = asideError;
+        told.detail = "the file not read whole could not be kept aside";
+    }
+    if (!written) {
+        if (!m_unread.empty())
+            m_notice += (m_notice.empty() ? "" : "\r\n") +
+                        std::string("未能完整读取的预埋单文件仍在原处，未作改动：\r\n") + m_path;
+        return SaveResult::Failed;
+    }
+    if (!keptAs.empty())
+        m_notice += (m_notice.empty() ? "" : "\r\n") + std::string("原文件已原样保留为：\r\n") + keptAs +
+                    "\r\n当前的预埋单已写入新的文件。";
+    m_unread.clear();
+    return SaveResult::Saved;
 }
 
 CPreEmbedBook::SaveResult CPreEmbedBook::ChangeAndSave(const std::function<void()>& change,

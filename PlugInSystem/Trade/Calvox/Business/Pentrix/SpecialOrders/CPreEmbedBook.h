@@ -25,7 +25,9 @@ public:
         SPreEmbedRecord record;
     };
     enum class SaveResult { Saved, Withheld, Failed };
-    using Reader = std::function<bool(const std::string& path, std::string& bytes)>;
+    using Reader = std::function<plat::EReadResult(const std::string& path, std::string& bytes)>;
+    // The largest book read; a larger file is not read and is kept as it is.
+    static constexpr std::size_t kMaxFileBytes = 256u * 1024u * 1024u;
 
     // The folder of an account's book, or nothing when the account text cannot name exactly
     // one folder below "InfoCustom" ('/', '\', ':', "..", control characters, empty).
@@ -37,20 +39,24 @@ public:
     explicit CPreEmbedBook(std::string folder, Reader reader = {}, plat::AtomicWriteOptions writeOptions = {});
 
     const std::string& FilePath() const { return m_path; }
-    // Reads the file again. A missing file is an empty book; a failed read keeps the records
-    // and withholds every save until a read succeeds or the book is changed, so a passing
-    // read error never wipes the file. A file whose last record is cut short gives its whole
-    // records and is renamed aside to "YMD.dat.cut-short" (or "-2" and on), so that the next save
-    // writes a new file and the cut one is kept as it was; when even the rename fails, the book
-    // is held as after a failed read.
+    // Reads the file again. A missing file is an empty book. A file that cannot be read (larger
+    // than kMaxFileBytes, or unreadable) keeps the records held and withholds every save until a
+    // read succeeds or the book is changed, so a passing read error never wipes the file. A file
+    // whose last record is cut short gives its whole records. Neither is ever written over: the
+    // save that replaces it first renames it aside, as it was, to "YMD.dat.<why>" ("too-large",
+    // "unreadable", "cut-short"; or "-2" and on), once the new file is complete; until then it
+    // stays where it is, so that a save that fails leaves the records where the next load finds
+    // them again.
     bool Load();
     bool ReadFailed() const { return m_readFailed; }
-    // What the last load has to tell the user (a cut file and where it was kept), once: empty
-    // after it was taken, and when there is nothing to tell. Every window of the account shares
-    // the book, so the first to take it tells it.
-    std::string TakeLoadNotice() { return std::exchange(m_loadNotice, {}); }
+    // What the book has to tell the user, once: a file it could not read whole (at the load), and
+    // where such a file was kept (at the save that replaced it). Empty after it was taken, and
+    // when there is nothing to tell. Every window of the account shares the book, so the first to
+    // take it tells it.
+    std::string TakeNotice() { return std::exchange(m_notice, {}); }
     // Writes through a temporary file renamed over the old one (the old file stays on failure,
-    // the file and the reason then in failure when given).
+    // the file and the reason then in failure when given). A file not read whole is kept aside
+    // first; when that rename fails, nothing is written.
     SaveResult Save(plat::SWriteFailure* failure = nullptr);
     // Makes a change (Append, Replace, Remove) and saves it. A change whose save failed is taken
     // back, so that the book holds what its file holds; the listeners hear of both.
@@ -70,7 +76,10 @@ public:
 private:
     void Changed();
     void Notify();
-    void KeepCutFileAside(std::size_t wholeRecords);
+    // The file at m_path renamed aside before the temporary file is renamed over it: true when it
+    // was (keptAs its name) or there is no regular file to keep; false, with errno, when the
+    // rename failed.
+    bool KeepUnreadFileAside(std::string& keptAs) const;
 
     std::string m_path;
     Reader m_reader;
@@ -78,7 +87,10 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_nextId = 1;
     bool m_readFailed = false;
-    std::string m_loadNotice;
+    // Why the file at m_path was not read whole, as the suffix it is kept aside under before a
+    // save replaces it; empty when it was read whole (or is not there).
+    std::string m_unread;
+    std::string m_notice;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;
     int m_nextToken = 1;
 };

@@ -254,12 +254,12 @@ void CViewPreEmbed::OpenBook()
     }
     // Another window of the account changed the book: show what it holds now.
     m_bookToken = m_book->Subscribe([this] { RefreshList(); });
-    if (const std::string notice = m_book->TakeLoadNotice(); !notice.empty())
-        ShowBox(notice, "错误", MB_ICONERROR);
-    else if (m_book->ReadFailed())
-        ShowBox("预埋单文件读取失败，修改预埋单之前不会写入该文件。", "错误", MB_ICONERROR);
     RefreshList();
-    SaveBook();
+    // The save of the whole records read from a cut file keeps that file aside; what the book
+    // tells then says where, or that the file stays as it was when the save failed.
+    const bool told = SaveBook(*m_book);
+    if (!told && m_book->ReadFailed())
+        ShowBox("预埋单文件读取失败，修改预埋单之前不会写入该文件。", "错误", MB_ICONERROR);
 }
 
 void CViewPreEmbed::RefreshList()
@@ -293,30 +293,29 @@ void CViewPreEmbed::ShowRows(const std::string& filter)
         m_list->SortItems();
 }
 
-void CViewPreEmbed::SaveBook()
-{
-    if (m_book)
-        SaveBook(*m_book);
-}
-
-void CViewPreEmbed::SaveBook(CPreEmbedBook& book)
+bool CViewPreEmbed::SaveBook(CPreEmbedBook& book)
 {
     plat::SWriteFailure failure;
-    if (book.Save(&failure) == CPreEmbedBook::SaveResult::Failed)
-        TellSaveFailure(failure);
+    return TellSaveResult(book, book.Save(&failure), failure);
 }
 
 void CViewPreEmbed::ChangeBook(CPreEmbedBook& book, const std::function<void()>& change)
 {
     // A change that did not reach the file is taken back: the list shows what the file holds.
     plat::SWriteFailure failure;
-    if (book.ChangeAndSave(change, &failure) == CPreEmbedBook::SaveResult::Failed)
-        TellSaveFailure(failure);
+    (void)TellSaveResult(book, book.ChangeAndSave(change, &failure), failure);
 }
 
-void CViewPreEmbed::TellSaveFailure(const plat::SWriteFailure& failure)
+bool CViewPreEmbed::TellSaveResult(CPreEmbedBook& book, CPreEmbedBook::SaveResult result,
+                                   const plat::SWriteFailure& failure)
 {
-    ShowBox("预埋单文件保存失败！\r\n" + FailedFileLines(failure), "错误", MB_ICONERROR);
+    std::string text = book.TakeNotice();
+    if (result == CPreEmbedBook::SaveResult::Failed)
+        text = "预埋单文件保存失败！\r\n" + FailedFileLines(failure) + (text.empty() ? "" : "\r\n\r\n" + text);
+    if (text.empty())
+        return false;
+    ShowBox(text, "错误", MB_ICONERROR);
+    return true;
 }
 
 std::string CViewPreEmbed::ShownCell(int row, int column) const

@@ -78,11 +78,13 @@ private:
     void MakeControls();
     void RefreshList();
     void ShowRows(const std::string& filter);
-    void SaveBook();
-    void SaveBook(CPreEmbedBook& book);
+    // Saves the book; true when something was told (a failure, or what the book had to say).
+    bool SaveBook(CPreEmbedBook& book);
     // Makes the change and saves the book; a failed save is told and the change taken back.
     void ChangeBook(CPreEmbedBook& book, const std::function<void()>& change);
-    void TellSaveFailure(const plat::SWriteFailure& failure);
+    // Tells a failed save, with what the book has to say (a file not read whole, where it was
+    // kept) in the same box; true when a box was shown.
+    bool TellSaveResult(CPreEmbedBook& book, CPreEmbedBook::SaveResult result, const plat::SWriteFailure& failure);
     void CheckAll(bool checked);
     [[nodiscard]] std::vector<int> CheckedRows() const;
     [[nodiscard]] const CPreEmbedBook::Entry* EntryOfRow(int row) const;

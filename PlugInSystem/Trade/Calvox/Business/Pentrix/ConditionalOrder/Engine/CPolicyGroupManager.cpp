@@ -140,7 +140,7 @@ CPolicyGroupManager::CHeldSaves::CHeldSaves(CPolicyGroupManager& store) : m_stor
 CPolicyGroupManager::CHeldSaves::~CHeldSaves()
 {
     if (--m_store.m_saveHolds == 0)
-        (void)m_store.SaveIfChanged();
+        m_store.SaveHeld();
 }
 
 void CPolicyGroupManager::SetDataManager(const CTradeCalendar* calendar, const CPolicyClock* clock)
@@ -210,20 +210,20 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
             replacedRecord = held->second;
         m_imports[key] = *importRecord;
     }
-    if (ChangedByCaller({tradeDate}, errorText))
-        return true;
     // Not on disk: the store goes back to what its files hold.
-    Forget(added);
-    if (numbered)
-        m_shownNumbers.Forget(groupId, tradeDate);
-    if (importRecord != nullptr) {
-        const GroupKey key{importRecord->head.groupId, importRecord->head.tradeDate};
-        if (replacedRecord)
-            m_imports[key] = std::move(*replacedRecord);
-        else
-            m_imports.erase(key);
-    }
-    return false;
+    std::optional<GroupKey> recordKey;
+    if (importRecord != nullptr)
+        recordKey = GroupKey{importRecord->head.groupId, importRecord->head.tradeDate};
+    return ChangedByCaller(EHeldChange::Add, *added, {tradeDate}, errorText,
+                           [this, added, numbered, groupId, tradeDate, recordKey, replacedRecord] {
+                               Forget(added);
+                               if (numbered)
+                                   m_shownNumbers.Forget(groupId, tradeDate);
+                               if (recordKey && replacedRecord)
+                                   m_imports[*recordKey] = *replacedRecord;
+                               else if (recordKey)
+                                   m_imports.erase(*recordKey);
+                           });
 }
 
 bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText)
@@ -260,14 +260,14 @@ bool CPolicyGroupManager::ModifyPolicyGroup(const SPolicyGroup& group, std::stri
     const SPolicyGroup* added = stored.get();
     m_groups.push_back(std::move(stored));
     const DWORD oldDate = replaced != nullptr ? replaced->Get(policy_group_field::kTradeDate) : 0;
-    if (ChangedByCaller({group.Get(policy_group_field::kTradeDate), oldDate}, errorText))
-        return true;
-    // The old group lives again: when its own date was written meanwhile, the next save writes
-    // it back.
-    Forget(added);
-    if (replaced != nullptr)
-        replaced->Set(policy_group_field::kDeleted, 0);
-    return false;
+    // Not saved, the old group lives again: when its own date was written meanwhile, the next
+    // save writes it back.
+    return ChangedByCaller(EHeldChange::Modify, *added, {group.Get(policy_group_field::kTradeDate), oldDate}, errorText,
+                           [this, added, replaced] {
+                               Forget(added);
+                               if (replaced != nullptr)
+                                   replaced->Set(policy_group_field::kDeleted, 0);
+                           });
 }
 
 bool CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate, std::string* errorText)
@@ -282,12 +282,15 @@ bool CPolicyGroupManager::MarkGroupDeleted(std::int32_t groupId, DWORD tradeDate
     group->Set(policy_group_field::kDeleted, 1);
     m_shownNumbers.Forget(groupId, tradeDate);
     std::string failure;
-    if (ChangedByCaller({tradeDate}, failure))
+    // Not saved, the file still holds the group: so does the store, and the investor hears it stays.
+    if (ChangedByCaller(
+            EHeldChange::Delete, *group, {tradeDate}, failure, [this, group, groupId, tradeDate, direction, shown] {
+                group->Set(policy_group_field::kDeleted, 0);
+                if (shown.has_value())
+                    m_shownNumbers.Remember(groupId, tradeDate,
+                                            {direction, group->Get(policy_group_field::kGroupKind), *shown});
+            }))
         return true;
-    // The file still holds the group: so does the store, and the investor hears it stays.
-    group->Set(policy_group_field::kDeleted, 0);
-    if (shown.has_value())
-        m_shownNumbers.Remember(groupId, tradeDate, {direction, group->Get(policy_group_field::kGroupKind), *shown});
     std::string text = "该组条件单未能删除：删除无法写入文件，这组条件单仍然保留。\r\n" + failure;
     if (errorText != nullptr)
         *errorText = std::move(text);
@@ -306,11 +309,17 @@ int CPolicyGroupManager::ReplaceGroup(const SPolicyGroup& group, std::string& er
             continue;
         replaced.emplace_back(held.get(), std::exchange(*held, group));
     }
-    if (replaced.empty() || ChangedByCaller({group.Get(policy_group_field::kTradeDate)}, errorText))
-        return static_cast<int>(replaced.size());
-    for (auto& [held, before] : replaced)
-        *held = std::move(before);
-    return -1;
+    if (replaced.empty())
+        return 0;
+    const std::size_t count = replaced.size();
+    const SPolicyGroup& first = *replaced.front().first;
+    return ChangedByCaller(EHeldChange::Modify, first, {group.Get(policy_group_field::kTradeDate)}, errorText,
+                           [replaced = std::move(replaced)] {
+                               for (auto& [held, before] : replaced)
+                                   *held = before;
+                           })
+               ? static_cast<int>(count)
+               : -1;
 }
 
 void CPolicyGroupManager::MarkItemsSubmitted(std::int32_t groupId, DWORD tradeDate)

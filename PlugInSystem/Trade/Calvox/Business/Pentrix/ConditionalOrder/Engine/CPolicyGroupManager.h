@@ -138,8 +138,12 @@ public:
     [[nodiscard]] const CRichesManagerSetting& Settings() const { return m_settings; }
 
     // Changes; a refusal gives its text and changes nothing. An add or change whose save fails
-    // is taken back (the store holds what its files hold) and gives SaveFailureText; made while
-    // saves are held, it is saved, or told of, when the last hold goes.
+    // is taken back (the store holds what its files hold) and gives SaveFailureText. Made while
+    // saves are held, it is saved when the last hold goes; when that save fails, every add,
+    // change, replacement and deletion made meanwhile whose date's files failed is taken back and
+    // the notice names their groups, the files and why. What the server reported meanwhile
+    // (marks, statuses, submissions) stays, as it does after a save of its own that fails, for
+    // the next save to write.
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
                         const SPolicyGroupImportRecord* importRecord = nullptr);
     bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
@@ -264,13 +268,31 @@ private:
     bool Written(bool written);
     // A change was made: saved now, or when the last CHeldSaves goes; a failed save is told.
     void Changed();
-    // A change a window made to the groups of dates: false, with errorText, when it was saved now
-    // and the files of one of the dates could not be written (the caller then takes the change
-    // back). A failure of another date's files is told through the notice.
-    bool ChangedByCaller(std::initializer_list<DWORD> dates, std::string& errorText);
-    // Drops a group added in this run of the process (the change that added it was not saved).
+    // What a change a window made did to a group, for the text that tells it was taken back.
+    enum class EHeldChange { Add, Modify, Delete };
+    // A change made while saves were held: taken back when the held save fails for one of its
+    // dates, and told by its group's number.
+    struct SHeldChange {
+        EHeldChange kind = EHeldChange::Add;
+        std::vector<DWORD> dates;
+        std::string group;
+        std::function<void()> takeBack;
+    };
+    // A change a window made to group, of dates: false, with errorText, when it was saved now and
+    // the files of one of the dates could not be written; takeBack has then put the store back.
+    // Made while saves are held, it is true and kept, to be taken back if the held save fails for
+    // one of its dates. A failure of another date's files is told through the notice.
+    bool ChangedByCaller(EHeldChange kind, const SPolicyGroup& group, std::initializer_list<DWORD> dates,
+                         std::string& errorText, std::function<void()> takeBack);
+    // The save when the last CHeldSaves goes: when it fails, the changes kept meanwhile whose
+    // dates failed are taken back, last first, and told by their groups with the files and why.
+    void SaveHeld();
+    // Drops a group added in this run of the process (the change that added it was not saved);
+    // it is kept apart until the next load, so that a window's pointer to it stays good.
     void Forget(const SPolicyGroup* group);
     bool SaveIfChanged();
+    // The last failed save's text through the notice, unless told since a save last succeeded.
+    void TellFailure();
     bool SaveFailed(std::string reason, std::string boxText);
     SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate);
     [[nodiscard]] const SPolicyGroup* FindLive(std::int32_t groupId, DWORD tradeDate) const;
@@ -310,6 +332,10 @@ private:
     std::set<std::string> m_toldOf;
     bool m_changed = false;
     int m_saveHolds = 0;
+    // The changes windows made while saves are held, in order; empty once they are on disk.
+    std::vector<SHeldChange> m_heldChanges;
+    // The groups added and then taken back since the last load, no longer in m_groups.
+    std::vector<std::unique_ptr<SPolicyGroup>> m_takenBack;
     std::string m_saveError;
     std::string m_saveFailureText;
     // The dates whose files the last save could not write, each with its box text.

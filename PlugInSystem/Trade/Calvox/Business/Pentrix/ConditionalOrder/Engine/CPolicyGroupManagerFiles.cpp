@@ -47,6 +47,13 @@ std::optional<EFileDamage> DamageOf(plat::EReadResult read)
     return EFileDamage::Unreadable;
 }
 
+// A group as the investor knows it: by its number, or by its id when it has none.
+std::string GroupName(const SPolicyGroup& group)
+{
+    const std::optional<int> number = group.GroupNo();
+    return number ? "组号" + std::to_string(*number) : "编号" + std::to_string(group.Get(policy_group_field::kGroupId));
+}
+
 }  // namespace
 
 std::string SStoreLoad::Message() const
@@ -84,6 +91,8 @@ SStoreLoad CPolicyGroupManager::Reload()
 void CPolicyGroupManager::Clear()
 {
     (void)SaveIfChanged();
+    m_heldChanges.clear();
+    m_takenBack.clear();
     m_groups.clear();
     m_imports.clear();
     m_readDates.clear();
@@ -93,6 +102,9 @@ void CPolicyGroupManager::Clear()
 SStoreLoad CPolicyGroupManager::Load()
 {
     (void)SaveIfChanged();
+    // What a window changed meanwhile is read again from the files, as it stands there.
+    m_heldChanges.clear();
+    m_takenBack.clear();
     m_notes.clear();
     // The groups held are read over by the files of this load rather than freed and made again.
     m_spareGroups = std::exchange(m_groups, {});
@@ -201,30 +213,81 @@ void CPolicyGroupManager::Changed()
         (void)SaveOrTell();
 }
 
-bool CPolicyGroupManager::ChangedByCaller(std::initializer_list<DWORD> dates, std::string& errorText)
+bool CPolicyGroupManager::ChangedByCaller(EHeldChange kind, const SPolicyGroup& group,
+                                          std::initializer_list<DWORD> dates, std::string& errorText,
+                                          std::function<void()> takeBack)
 {
     m_changed = true;
-    if (m_saveHolds > 0 || Save())
+    if (m_saveHolds > 0) {
+        m_heldChanges.push_back({kind, std::vector<DWORD>(dates), GroupName(group), std::move(takeBack)});
+        return true;
+    }
+    if (Save())
         return true;
     for (const DWORD date : dates)
         if (const auto failed = m_failedDates.find(date); failed != m_failedDates.end()) {
             errorText = failed->second;
+            takeBack();
             return false;
         }
     // The change is on disk; what another date's files failed is the store's own to tell.
-    if (m_saveFailureNotice && !m_failureTold) {
-        m_failureTold = true;
-        m_saveFailureNotice(m_saveFailureText);
-    }
+    TellFailure();
     return true;
+}
+
+void CPolicyGroupManager::SaveHeld()
+{
+    std::vector<SHeldChange> changes = std::exchange(m_heldChanges, {});
+    if (!m_changed || Save())
+        return;
+    // Each change goes back that needs a date whose files were not written, the last made first,
+    // so that each finds the store as it left it.
+    std::map<EHeldChange, std::vector<std::string>> groups;
+    std::set<std::string> failures;
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        const auto failed = std::find_if(change->dates.begin(), change->dates.end(),
+                                         [this](DWORD date) { return m_failedDates.contains(date); });
+        if (failed == change->dates.end())
+            continue;
+        change->takeBack();
+        groups[change->kind].insert(groups[change->kind].begin(), change->group);
+        failures.insert(m_failedDates.at(*failed));
+    }
+    if (groups.empty()) {
+        TellFailure();
+        return;
+    }
+    // As a single deletion's notice: what did not change, then each file and why.
+    static constexpr std::pair<EHeldChange, const char*> kLines[] = {
+        {EHeldChange::Delete, "未能删除，仍然保留："},
+        {EHeldChange::Add, "未能添加："},
+        {EHeldChange::Modify, "未能修改，仍为修改前的内容："},
+    };
+    std::string text = "条件单的修改无法写入文件，已经撤销。\r\n";
+    for (const auto& [kind, line] : kLines) {
+        if (!groups.contains(kind))
+            continue;
+        text += line;
+        for (std::size_t i = 0; i < groups[kind].size(); ++i)
+            text += (i == 0 ? "" : "、") + groups[kind][i];
+        text += "\r\n";
+    }
+    for (const std::string& failure : failures)
+        text += failure + "\r\n";
+    text.resize(text.size() - 2);
+    if (m_saveFailureNotice)
+        m_saveFailureNotice(text);
 }
 
 void CPolicyGroupManager::Forget(const SPolicyGroup* group)
 {
     const auto held =
         std::find_if(m_groups.begin(), m_groups.end(), [group](const auto& stored) { return stored.get() == group; });
-    if (held != m_groups.end())
-        m_groups.erase(held);
+    if (held == m_groups.end())
+        return;
+    (*held)->Set(policy_group_field::kDeleted, 1);
+    m_takenBack.push_back(std::move(*held));
+    m_groups.erase(held);
 }
 
 bool CPolicyGroupManager::SaveIfChanged()
@@ -236,11 +299,16 @@ bool CPolicyGroupManager::SaveOrTell()
 {
     if (Save())
         return true;
+    TellFailure();
+    return false;
+}
+
+void CPolicyGroupManager::TellFailure()
+{
     if (m_saveFailureNotice && !m_failureTold) {
         m_failureTold = true;
         m_saveFailureNotice(m_saveFailureText);
     }
-    return false;
 }
 
 bool CPolicyGroupManager::SaveFailed(std::string reason, std::string boxText)
@@ -304,6 +372,7 @@ bool CPolicyGroupManager::Save()
     if (!failure.empty())
         return SaveFailed(std::move(failure), std::move(boxText));
     m_changed = false;
+    m_heldChanges.clear();
     m_failureTold = false;
     m_saveError.clear();
     m_saveFailureText.clear();

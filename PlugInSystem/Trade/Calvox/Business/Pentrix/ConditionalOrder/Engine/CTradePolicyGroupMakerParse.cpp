@@ -46,6 +46,12 @@ bool FindWholeRun(const STavroPolicyItem& record, std::span<std::size_t> starts)
 // role-2 blocks are checked but never read.
 template <class Read> bool ReadOptionRun(const STavroPolicyItem& record, Read&& read, std::string& error)
 {
+    // Every block of a whole run takes its head and a byte at least: a count the bytes cannot hold
+    // fails before any room is made for its blocks.
+    if (record.blockCount > record.options.size() / (kOptionHeadSize + 1)) {
+        error = kLengthError;
+        return false;
+    }
     std::array<std::size_t, kMaxPolicyOptionBlocks> held;  // only the starts the walk sets are read
     std::vector<std::size_t> more;                         // a run of more blocks than the server takes
     std::span<std::size_t> starts(held.data(), std::min<std::size_t>(record.blockCount, held.size()));

@@ -148,6 +148,7 @@ const char* DamageSuffix(EFileDamage damage)
     case EFileDamage::TooManyGroups: return "too-many-groups";
     case EFileDamage::BadRecord: return "bad-record";
     case EFileDamage::CutShort: return "cut-short";
+    case EFileDamage::PastCount: return "past-count";
     case EFileDamage::TooLarge: return "too-large";
     case EFileDamage::Unreadable: return "unreadable";
     }
@@ -162,6 +163,7 @@ const char* DamageText(EFileDamage damage)
     case EFileDamage::TooManyGroups: return "条件单组数超过10000";
     case EFileDamage::BadRecord: return "条件单组记录损坏";
     case EFileDamage::CutShort: return "文件不完整";
+    case EFileDamage::PastCount: return "文件头所记的条数之后还有记录";
     case EFileDamage::TooLarge: return "文件过大";
     case EFileDamage::Unreadable: return "文件无法读取";
     }
@@ -278,7 +280,7 @@ bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRe
         record.body.assign(body.begin(), body.begin() + record.head.bodyLength);
         out.push_back(std::move(record));
     }
-    return Report(EFileDamage::None, damage);
+    return Report(rest.empty() ? EFileDamage::None : EFileDamage::PastCount, damage);
 }
 
 std::vector<BYTE> ImportFileBytes(std::span<const SPolicyGroupImportRecord* const> records)

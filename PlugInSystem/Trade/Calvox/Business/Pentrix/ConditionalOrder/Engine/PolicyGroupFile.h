@@ -40,6 +40,7 @@ enum class EFileDamage {
     TooManyGroups,  // a count above 10,000
     BadRecord,      // a group header counting no order or more than 15
     CutShort,       // the bytes end inside a record or before the count's last record
+    PastCount,      // bytes (more records) after the count's last record
     TooLarge,       // more bytes than the reader takes
     Unreadable,     // the file is there but could not be read
 };
@@ -80,8 +81,9 @@ inline constexpr std::size_t kGroupFilePieceBytes = 256 * 1024;
 // Records with an empty body are passed over. The records are read up to the end of the bytes
 // and no further: a count or a body the rest of the file cannot hold ends the reading there, the
 // complete records before it kept in out. True when the file was read whole; false with the
-// reason in damage when given: a bad head (nothing read), or cut short (a record cut, or fewer
-// records than the count).
+// reason in damage when given: a bad head (nothing read), cut short (a record cut, or fewer
+// records than the count), or bytes past the count's last record (the count's records read, the
+// rest not: a count smaller than the records, which the next save would drop).
 [[nodiscard]] bool ReadImportFile(std::span<const BYTE> file, std::vector<SPolicyGroupImportRecord>& out,
                                   EFileDamage* damage = nullptr);
 [[nodiscard]] std::vector<BYTE> ImportFileBytes(std::span<const SPolicyGroupImportRecord* const> records);
