@@ -1,10 +1,11 @@
 // Every way the investor leaves the program ends it with status 0 and, when it was built with the
 // sanitizers, without a report: the login dialog's 取消, its ×, Escape and the window manager's
-// close; the trading screen's lock screen, the title bar's close while a plug-in's dialog is open
-// and a lost connection; and the desktop session's end (SIGTERM) at the login, at the trading
-// screen and in a plug-in's dialog. Each test starts its peers and program folder once and the
-// program anew for each way out, with the user's home of the runs before, as an investor starts
-// it again.
+// close; the trading screen's lock screen, the title bar's close while a plug-in's modal dialog is
+// open (the settings, the conditional-order editor, a fund purchase's confirmation) and a lost
+// connection; and the desktop session's end (SIGTERM) at the login, at the trading screen and in a
+// plug-in's dialog (the settings, the conditional-order editor, a fund purchase's risk
+// disclosure). Each test starts its peers and program folder once and the program anew for each
+// way out, with the user's home of the runs before, as an investor starts it again.
 #include "ProgramOnXServer.h"
 
 #include <QPointF>
@@ -36,6 +37,31 @@ constexpr int kNextTitleButton = 39;
 constexpr QPoint kFirstMenuItem(30, 10);
 // How long a window that should not come is waited for.
 constexpr int kQuietMs = 3000;
+
+// Points of the trading screen's pages from its top-left corner, at 96 dpi: 添加 of the
+// conditional-order page's prepared buy orders; the OTC fund purchase's code and amount fields,
+// the fund's name it fills once the code is known, and 下单.
+constexpr QPoint kAddPreparedBuyGroup(322, 400);
+constexpr QPoint kPurchaseCode(357, 51);
+constexpr QRect kPurchaseName(290, 72, 130, 14);
+constexpr QPoint kPurchaseAmount(348, 162);
+constexpr QPoint kPurchaseSubmit(392, 218);
+// The demo's fund whose first purchase shows its risk disclosure, and the amount bought.
+constexpr const char* kFirstTradeFund = "960001";
+constexpr const char* kPurchaseAmountText = "1000";
+// The windows of the purchase's way: the risk disclosure, whose button takes a click once its
+// reading time has passed, the suitability notice and the order's confirmation, the way's end.
+const QString kDisclosure = QStringLiteral("风险揭示书");
+const QString kSuitability = QStringLiteral("适当性确认");
+const QString kPurchaseConfirmation = QStringLiteral("基金交易确认");
+// The buttons that accept the two documents, from their window's bottom centre at 96 dpi.
+constexpr QPoint kDisclosureOk(0, -18);
+constexpr QPoint kSuitabilityOk(-40, -23);
+// Windows the demo may show at any time: its trade notice and the voting reminder.
+bool ComesAnyTime(const QString& name)
+{
+    return name == QStringLiteral("成交回报") || name == QStringLiteral("网络投票提醒");
+}
 
 class ProgramExitsOnXServer : public ProgramOnXServer {
 protected:
@@ -79,8 +105,24 @@ public:
     // The ways out of the trading screen, each to its end (the program then ends by itself).
     void EndTheSessionAt(const SWindow&);
     void LeaveTheLockScreen(const SWindow& frame);
-    void CloseWhileAPluginDialogIsOpen(const SWindow& frame);
-    void EndTheSessionInAPluginDialog(const SWindow& frame);
+    void CloseWhileAPluginDialogIsOpen(const SWindow& frame) { CloseOver(frame, OpenAPluginDialog(frame)); }
+    void EndTheSessionInAPluginDialog(const SWindow& frame) { EndTheSessionIn(OpenAPluginDialog(frame)); }
+    void CloseOverTheConditionalOrderEditor(const SWindow& frame)
+    {
+        CloseOver(frame, OpenTheConditionalOrderEditor(frame));
+    }
+    void EndTheSessionInTheConditionalOrderEditor(const SWindow& frame)
+    {
+        EndTheSessionIn(OpenTheConditionalOrderEditor(frame));
+    }
+    void CloseOverAFundPurchasesConfirmation(const SWindow& frame)
+    {
+        CloseOver(frame, BuyAFundUpTo(frame, kPurchaseConfirmation));
+    }
+    void EndTheSessionInAFundPurchasesDisclosure(const SWindow& frame)
+    {
+        EndTheSessionIn(BuyAFundUpTo(frame, kDisclosure));
+    }
     void LeaveAfterTheConnectionWasLost(const SWindow& frame);
 
     static int FailureCount()
@@ -88,7 +130,22 @@ public:
         return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     }
 
+    void CloseOver(const SWindow& frame, const std::optional<SWindow>& dialog);
+    void EndTheSessionIn(const std::optional<SWindow>& dialog);
     std::optional<SWindow> OpenAPluginDialog(const SWindow& frame);
+    std::optional<SWindow> OpenTheConditionalOrderEditor(const SWindow& frame);
+    std::optional<SWindow> BuyAFundUpTo(const SWindow& frame, const QString& stop);
+    // Opens a page of the trading screen by its path and waits until it shows.
+    void OpenThePage(const SWindow& frame, const char* path);
+
+    // The ids of the program's windows on the screen.
+    QSet<QString> ShownIds()
+    {
+        QSet<QString> ids;
+        for (const SWindow& window : ShownWindows(m_program->Pid()))
+            ids.insert(window.id);
+        return ids;
+    }
 
     // The names of the program's windows on the screen, for a failure's message.
     std::string ShownNames()
@@ -177,20 +234,11 @@ std::optional<SWindow> ProgramExitsOnXServer::OpenAPluginDialog(const SWindow& f
         return std::nullopt;
     // 系统 is the title bar's next button, 34 + 5 pixels on at 96 dpi. Its menu opens as a window
     // of its own, whose first item, 交易系统设置, is clicked.
-    QSet<QString> before;
-    for (const SWindow& window : ShownWindows(m_program->Pid()))
-        before.insert(window.id);
+    const QSet<QString> before = ShownIds();
     ClickAt(*lock + QPoint(kNextTitleButton, 0));
-    std::optional<SWindow> menu;
-    EXPECT_TRUE(PollUntil(
-        [&] {
-            for (const SWindow& window : ShownWindows(m_program->Pid()))
-                if (!before.contains(window.id))
-                    menu = window;
-            return menu.has_value();
-        },
-        kStepCapMs))
-        << "no menu" << ShownNames();
+    const std::optional<SWindow> menu =
+        WaitForWindowWhere([&](const SWindow& window) { return !before.contains(window.id); }, kStepCapMs);
+    EXPECT_TRUE(menu) << "no menu" << ShownNames();
     if (!menu)
         return std::nullopt;
     ClickAt(menu->rect.topLeft() + kFirstMenuItem);
@@ -199,11 +247,85 @@ std::optional<SWindow> ProgramExitsOnXServer::OpenAPluginDialog(const SWindow& f
     return dialog;
 }
 
+void ProgramExitsOnXServer::OpenThePage(const SWindow& frame, const char* path)
+{
+    const QImage before = GrabWindow(frame);
+    Open(path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(PollUntil([&] { return ChangedShare(before, GrabWindow(frame)) > 0.02; }, kStepCapMs))
+        << path << " did not open" << ShownNames();
+    (void)SettledGrab(frame);
+}
+
+// The stock plug-in's editor of a new buy group, through 添加 of the conditional-order page's
+// prepared orders: a modal dialog whose title starts with 添加条件单.
+std::optional<SWindow> ProgramExitsOnXServer::OpenTheConditionalOrderEditor(const SWindow& frame)
+{
+    OpenThePage(frame, "\\股票\\条件下单");
+    if (HasFatalFailure())
+        return std::nullopt;
+    ClickAt(ClientGeometry(frame.id).topLeft() + kAddPreparedBuyGroup);
+    const std::optional<SWindow> editor = WaitForWindowWhere(
+        [](const SWindow& window) { return window.name.startsWith(QStringLiteral("添加条件单")); }, kStepCapMs);
+    EXPECT_TRUE(editor) << "no conditional-order editor" << ShownNames();
+    return editor;
+}
+
+// An OTC fund bought as the investor buys it, up to the window named stop: the fund's code and the
+// amount typed, 下单 pressed, and the windows of the way before stop accepted. The demo's fund
+// comes with each of them.
+std::optional<SWindow> ProgramExitsOnXServer::BuyAFundUpTo(const SWindow& frame, const QString& stop)
+{
+    OpenThePage(frame, "\\基金\\场外基金\\基金申购");
+    if (HasFatalFailure())
+        return std::nullopt;
+    const QPoint corner = ClientGeometry(frame.id).topLeft();
+    const QImage noName = GrabScreen(kPurchaseName.translated(corner));
+    (void)XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), frame.id});
+    ClickAt(corner + kPurchaseCode);
+    (void)XdoTool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QLatin1String(kFirstTradeFund)});
+    // The purchase needs the fund's name, which the code's answer brings.
+    EXPECT_TRUE(
+        PollUntil([&] { return ChangedShare(noName, GrabScreen(kPurchaseName.translated(corner))) > 0; }, kStepCapMs))
+        << "the fund's name did not show" << ShownNames();
+    ClickAt(corner + kPurchaseAmount);
+    (void)XdoTool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QLatin1String(kPurchaseAmountText)});
+    QSet<QString> handled = ShownIds();
+    ClickAt(corner + kPurchaseSubmit);
+    for (;;) {
+        const std::optional<SWindow> shown = WaitForWindowWhere(
+            [&](const SWindow& window) { return !handled.contains(window.id) && !ComesAnyTime(window.name); },
+            kStepCapMs);
+        EXPECT_TRUE(shown) << "the purchase stopped before " << stop.toStdString() << ShownNames();
+        if (!shown || shown->name == stop)
+            return shown;
+        handled.insert(shown->id);
+        if (shown->name != kDisclosure && shown->name != kSuitability) {
+            ADD_FAILURE() << "the purchase showed " << shown->name.toStdString() << ShownNames();
+            return std::nullopt;
+        }
+        // The document's button is clicked until the document goes: the risk disclosure's refuses
+        // clicks while its reading time runs.
+        const QRect place = ClientGeometry(shown->id);
+        const QPoint ok =
+            QPoint(place.center().x(), place.bottom()) + (shown->name == kDisclosure ? kDisclosureOk : kSuitabilityOk);
+        EXPECT_TRUE(PollUntil(
+            [&] {
+                ClickAt(ok);
+                return !ShownIds().contains(shown->id);
+            },
+            kStepCapMs))
+            << shown->name.toStdString() << " took no click";
+    }
+}
+
 // The title bar's close while a plug-in's dialog is open does nothing, as with every modal window;
 // the dialog is then left and the program closed as ever.
-void ProgramExitsOnXServer::CloseWhileAPluginDialogIsOpen(const SWindow& frame)
+void ProgramExitsOnXServer::CloseOver(const SWindow& frame, const std::optional<SWindow>& dialog)
 {
-    const std::optional<SWindow> dialog = OpenAPluginDialog(frame);
     ASSERT_TRUE(dialog);
     xserver::AskToClose(frame.id.toULong());
     const std::optional<SWindow> exitDialog = WaitForNamedWindow(QStringLiteral("退出确认"), kQuietMs);
@@ -214,9 +336,9 @@ void ProgramExitsOnXServer::CloseWhileAPluginDialogIsOpen(const SWindow& frame)
 }
 
 // The session ends while a plug-in's dialog is open.
-void ProgramExitsOnXServer::EndTheSessionInAPluginDialog(const SWindow& frame)
+void ProgramExitsOnXServer::EndTheSessionIn(const std::optional<SWindow>& dialog)
 {
-    ASSERT_TRUE(OpenAPluginDialog(frame));
+    ASSERT_TRUE(dialog);
     EndTheSession(m_program->Pid());
 }
 
@@ -260,6 +382,14 @@ TEST_F(ProgramExitsOnXServer, LeavingTheTradingScreenEndsWithStatusZero)
           SWay{"the lock screen", &ProgramExitsOnXServer::LeaveTheLockScreen},
           SWay{"the title bar's close over a plug-in's dialog", &ProgramExitsOnXServer::CloseWhileAPluginDialogIsOpen},
           SWay{"SIGTERM in a plug-in's dialog", &ProgramExitsOnXServer::EndTheSessionInAPluginDialog},
+          SWay{"the title bar's close over the conditional-order editor",
+               &ProgramExitsOnXServer::CloseOverTheConditionalOrderEditor},
+          SWay{"SIGTERM in the conditional-order editor",
+               &ProgramExitsOnXServer::EndTheSessionInTheConditionalOrderEditor},
+          SWay{"the title bar's close over a fund purchase's confirmation",
+               &ProgramExitsOnXServer::CloseOverAFundPurchasesConfirmation},
+          SWay{"SIGTERM in a fund purchase's risk disclosure",
+               &ProgramExitsOnXServer::EndTheSessionInAFundPurchasesDisclosure},
           SWay{"a lost connection", &ProgramExitsOnXServer::LeaveAfterTheConnectionWasLost}}) {
         SCOPED_TRACE(way.name);
         const std::optional<SWindow> frame = StartAtTheTradingScreen();

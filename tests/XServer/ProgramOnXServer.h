@@ -139,9 +139,9 @@ inline QString ToolOutput(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The rectangle of a window with the frame its window manager drew around it (the window's own
-// rectangle without one). xwininfo gives the window's place on the screen as the X server has it.
-inline QRect FramedGeometry(const QString& window)
+// The window's own rectangle on the screen, as the X server has it (xwininfo's absolute place;
+// xdotool's place of a window that no window manager framed counts its offset twice).
+inline QRect ClientGeometry(const QString& window)
 {
     QRect client;
     for (const QString& line :
@@ -156,6 +156,14 @@ inline QRect FramedGeometry(const QString& window)
         else if (line.trimmed().startsWith(QLatin1String("Height:")))
             client.setHeight(value);
     }
+    return client;
+}
+
+// The rectangle of a window with the frame its window manager drew around it (the window's own
+// rectangle without one).
+inline QRect FramedGeometry(const QString& window)
+{
+    const QRect client = ClientGeometry(window);
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
     const QStringList extents =
         ToolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")})
@@ -538,11 +546,17 @@ protected:
     // The program's window named name, once it shows within the cap.
     std::optional<SWindow> WaitForNamedWindow(const QString& name, int capMs = kStepCapMs)
     {
+        return WaitForWindowWhere([&](const SWindow& window) { return window.name == name; }, capMs);
+    }
+
+    // The program's first window that meets the condition, once one shows within the cap.
+    template <typename Condition> std::optional<SWindow> WaitForWindowWhere(Condition condition, int capMs)
+    {
         std::optional<SWindow> found;
         (void)PollUntil(
             [&] {
                 for (const SWindow& window : ShownWindows(m_program->Pid()))
-                    if (window.name == name)
+                    if (!found && condition(window))
                         found = window;
                 return found.has_value() || !m_program->Running();
             },
