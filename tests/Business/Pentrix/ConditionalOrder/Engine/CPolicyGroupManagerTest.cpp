@@ -559,6 +559,8 @@ TEST_F(PolicyGroupStore, AHeldRunWhoseSaveFailsTakesBackEveryChange)
     for (const char* line : {"未能删除，仍然保留：组号1、组号3", "未能添加：组号3", "未能修改，仍为修改前的内容：组号2",
                              path.c_str(), "写入被中止"})
         EXPECT_NE(told[0].find(line), std::string::npos) << line << "\n" << told[0];
+    // The store outlives told: its closing save tells nobody.
+    store.SetSaveFailureNotice({});
 }
 
 // Forty sell groups of 1 to 15 orders, every fifth sent whole (the server's to rebuild, so not
