@@ -383,12 +383,12 @@ struct DamagedSettingsCase {
     const char* reason;
 };
 
-void Replace(const std::string& path, const std::string& bytes)
+void OverwriteSettingsFile(const std::string& path, const std::string& bytes)
 {
     ASSERT_TRUE(plat::WriteFileAtomic(path, bytes)) << path;
 }
 
-std::string Bytes(const std::string& path)
+std::string SettingsFileBytes(const std::string& path)
 {
     std::string bytes;
     (void)plat::ReadWholeFile(path, bytes);
@@ -396,17 +396,18 @@ std::string Bytes(const std::string& path)
 }
 
 const DamagedSettingsCase kDamagedSettingsCases[] = {
-    {"connectCutInsideABlock", "Connect.ini", [](const std::string& p) { Replace(p, Bytes(p).substr(0, 100)); },
-     "文件不完整或未加密"},
-    {"connectCutOnABlockBoundary", "Connect.ini", [](const std::string& p) { Replace(p, Bytes(p).substr(0, 96)); },
+    {"connectCutInsideABlock", "Connect.ini",
+     [](const std::string& p) { OverwriteSettingsFile(p, SettingsFileBytes(p).substr(0, 100)); }, "文件不完整或未加密"},
+    {"connectCutOnABlockBoundary", "Connect.ini",
+     [](const std::string& p) { OverwriteSettingsFile(p, SettingsFileBytes(p).substr(0, 96)); },
      "文件不完整：内容在一行的中间结束"},
-    {"connectEmpty", "Connect.ini", [](const std::string& p) { Replace(p, ""); }, "文件是空的"},
+    {"connectEmpty", "Connect.ini", [](const std::string& p) { OverwriteSettingsFile(p, ""); }, "文件是空的"},
     {"connectRandom", "Connect.ini",
      [](const std::string& p) {
          std::string noise(160, '\0');
          for (std::size_t i = 0; i < noise.size(); ++i)
              noise[i] = static_cast<char>(i * 167 + 13);
-         Replace(p, noise);
+         OverwriteSettingsFile(p, noise);
      },
      "无法解密"},
     {"connectMissing", "Connect.ini", [](const std::string& p) { std::filesystem::remove(p); }, "文件不存在"},
@@ -417,15 +418,16 @@ const DamagedSettingsCase kDamagedSettingsCases[] = {
      },
      "这不是一个文件"},
     {"deploymentMissing", "Deployment.ini", [](const std::string& p) { std::filesystem::remove(p); }, "文件不存在"},
-    {"deploymentEmpty", "Deployment.ini", [](const std::string& p) { Replace(p, ""); }, "其中没有设置密钥"},
+    {"deploymentEmpty", "Deployment.ini", [](const std::string& p) { OverwriteSettingsFile(p, ""); },
+     "其中没有设置密钥"},
 };
 
 // With another key the deployment file reads, but Connect.ini deciphers to noise: that is the
 // file named.
 TEST_F(LoginDlg, ConnectOfAnotherDeploymentKeyIsNamedAndNotConnected)
 {
-    Replace(folder.SettingsFile("Deployment.ini"),
-            "[SettingsCipher]\r\nKeyText=AnotherKey0001\r\nIV=79378d842cafa417a09c919fd8f32879\r\n");
+    OverwriteSettingsFile(folder.SettingsFile("Deployment.ini"),
+                          "[SettingsCipher]\r\nKeyText=AnotherKey0001\r\nIV=79378d842cafa417a09c919fd8f32879\r\n");
     backend.settings.Load(folder.Program());
     presenter.AnswerNextBox(IDOK);
     (void)Run([&](CLoginDlg& d) {
@@ -444,7 +446,7 @@ TEST_P(LoginDlgDamagedSettings, NameTheFileOnceOfferNoLoginAndKeepTheFile)
 {
     const std::string path = folder.SettingsFile(GetParam().file);
     GetParam().damage(path);
-    const std::string damaged = Bytes(path);
+    const std::string damaged = SettingsFileBytes(path);
     const bool wasFolder = std::filesystem::is_directory(path);
     {
         // The settings as the central plug-in reads them when the program starts.
@@ -476,7 +478,7 @@ TEST_P(LoginDlgDamagedSettings, NameTheFileOnceOfferNoLoginAndKeepTheFile)
     EXPECT_EQ(presenter.Boxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     // Nothing was written over it, not even when the settings were saved at the end.
     EXPECT_EQ(std::filesystem::is_directory(path), wasFolder);
-    EXPECT_EQ(Bytes(path), damaged);
+    EXPECT_EQ(SettingsFileBytes(path), damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(LoginDlg, LoginDlgDamagedSettings, ::testing::ValuesIn(kDamagedSettingsCases),

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* Reason(ESettingsFileFault kind)
+const char* FaultReason(ESettingsFileFault kind)
 {
     switch (kind) {
     case ESettingsFileFault::Missing: return "文件不存在";
@@ -28,7 +28,7 @@ const char* Reason(ESettingsFileFault kind)
 
 std::string SettingsFileFaultText(const SSettingsFileFault& fault)
 {
-    return fault.path + "：" + Reason(fault.kind);
+    return fault.path + "：" + FaultReason(fault.kind);
 }
 
 SSettingsFileFault FaultOfUnopenedFile(const std::string& path)
