@@ -17,11 +17,7 @@ cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COM
 autogen=$(ninja -C "$folder" -t targets all | sed -n 's/^\([A-Za-z0-9_]*Tests_autogen\): phony$/\1/p' | sort -u)
 # shellcheck disable=SC2086 # one target name per word
 ninja -C "$folder" $autogen tests/CMakeFiles/CalvoxTestHeaders.dir/cmake_pch.hxx.gch >/dev/null
-# Each compile command of a test program once, with -fsyntax-only for its output. GCC takes a
-# precompiled header only where every macro matches the one it was made with: the programs that
-# link Qt Network leave out its marker QT_NETWORK_LIB, which only has <QtTest> include
-# Qt Network's printers, so that they take the header too (parsing it again cost each batch
-# about as much as its own code). In a unity batch a test's source is not the main file, and GCC would warn of a
+# Each compile command of a test program once, with -fsyntax-only for its output. In a unity batch a test's source is not the main file, and GCC would warn of a
 # test class whose fixture lies in the source's anonymous namespace as it does in a header
 # (-Wsubobject-linkage); compiled alone, as the GCC build compiles it, the source is the main file.
 python3 - "$folder/compile_commands.json" "$PWD/tests/" "$PWD/tests/peers/" >"$folder/syntax-commands" <<'PY'
@@ -35,7 +31,7 @@ for entry in json.load(open(commands)):
         continue
     at = words.index("-o")
     del words[at:at + 2]
-    words = [w for w in words if w != "-DQT_NETWORK_LIB"] + ["-Wno-subobject-linkage", "-fsyntax-only"]
+    words += ["-Wno-subobject-linkage", "-fsyntax-only"]
     print(shlex.quote(entry["directory"]) + "\t" + shlex.join(words))
 PY
 failed=0
