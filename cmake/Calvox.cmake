@@ -262,6 +262,10 @@ function(calvox_add_test target)
   add_executable(${target} ${T_SOURCES})
   calvox_test_compile_settings(${target})
   target_precompile_headers(${target} REUSE_FROM CalvoxTestHeaders)
+  # GCC takes a precompiled header only where every macro it tests is as it was when the header
+  # was made: the programs that link Qt Network leave out its marker, which only has <QtTest>
+  # include Qt Network's printers (no test uses them), so that they take the shared header too.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-UQT_NETWORK_LIB>)
   # Tests find their fixtures from the source tree (not from __FILE__, which ccache makes
   # relative to the build folder).
   target_compile_definitions(${target} PRIVATE CALVOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}/")

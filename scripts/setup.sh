@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need from Debian's packages.
-# Does nothing when all of it is already there. Every build compiles with Debian's clang; its
+# Does nothing when all of it is already there. Every build compiles with Debian's clang (GCC,
+# from build-essential, checks the tests' sources in scripts/gcc-check.sh); clang's
 # runtimes serve the fuzz targets and the sanitizer runs, and llvm-symbolizer names the files and
 # lines of a sanitizer's report. The tests that need a real display run under Xvfb (xvfb-run,
 # which needs xauth), xdotool types and clicks into the program there and x11-utils reads where its

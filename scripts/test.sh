@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             what CI runs: --sanitize, then ThreadSanitizer over the threads'
-#                               own tests (CALVOX_THREAD_PROGRAMS, label threads)
+#   scripts/test.sh             what CI runs: GCC's check of the tests' sources
+#                               (scripts/gcc-check.sh), --sanitize, then ThreadSanitizer over
+#                               the threads' own tests (CALVOX_THREAD_PROGRAMS, label threads)
 #   scripts/test.sh --sanitize  every target (program, tests, benchmarks, fuzz replays) built
 #                               with AddressSanitizer and UBSan (build-asan/), every test run
 #                               under them
@@ -93,6 +94,9 @@ case "$mode" in
   --sanitize) sanitize_suite ;;
   --tsan) tsan_suite CalvoxThreadTests tsan ;;
   all)
+    # Debian's default compiler finds no warning in the tests' sources either (README).
+    bash scripts/setup.sh
+    bash scripts/gcc-check.sh
     sanitize_suite
     # The whole --tsan set does not fit CI's 30 minutes on two cores beside the sanitizer suite:
     # CI runs the threads' own tests (docs/architecture.md, "The build").

@@ -738,8 +738,9 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     for (const std::string& path : kNotBuiltYet)
         EXPECT_EQ(visited.count(path), 1u) << path << " is no longer there";
     for (const std::string& path : object->BusinessWnds().Paths())
-        if (path.starts_with(kOtcFunds))
+        if (path.starts_with(kOtcFunds)) {
             EXPECT_EQ(visited.count(path), 1u) << path << " is not an entry of the fund page";
+        }
     for (const SWindowRow& row : kWindows)
         EXPECT_EQ(visited.count(row.path), 1u) << row.path << " is no longer in the tree";
     // A window may keep an error answer to itself: every function asked on the way is answered.

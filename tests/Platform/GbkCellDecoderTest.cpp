@@ -108,8 +108,9 @@ TEST_P(ShortCells, AgreeWithIconvOrAreLeftToTheLoop)
             }
             const std::size_t length = DecodeGbkCell(gbk, out.data());
             ASSERT_EQ(length != kGbkCellNotDecoded, c.tableDecodes) << characters << " characters, piece at " << at;
-            if (length != kGbkCellNotDecoded)
+            if (length != kGbkCellNotDecoded) {
                 ASSERT_EQ(out.substr(0, length) + iconvFF, iconv) << characters << " characters, piece at " << at;
+            }
         }
     }
 }

@@ -97,8 +97,9 @@ inline void ExpectOpensInsideEveryScreen(QWidget& dialog, int dpi, const std::ve
         EXPECT_TRUE(s.available.contains(client.marginsAdded(s.frame)));
         EXPECT_GE(client.width(), dialog.minimumSizeHint().width());
         EXPECT_GE(client.height(), dialog.minimumSizeHint().height());
-        if (natural.width() <= client.width() && natural.height() <= client.height())
+        if (natural.width() <= client.width() && natural.height() <= client.height()) {
             EXPECT_EQ(client.size(), natural);
+        }
         dialog.resize(client.size());
         QCoreApplication::processEvents();
         for (QWidget* control : keepInView) {

@@ -98,10 +98,11 @@ void ShowAndTypeInto(CWidgetWnd& window, QLineEdit* field, const QString& text)
 {
     window.GetWidget()->setGeometry(100, 100, 400, 160);
     window.GetWidget()->show();
-    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr)
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr) {
         ASSERT_TRUE(xserver::SettleUntil([&] {
             return window.GetWidget()->frameGeometry() != window.GetWidget()->geometry();
         })) << "the window manager framed no window";
+    }
     xserver::Click(field, field->rect().center());
     ASSERT_TRUE(xserver::SettleUntil([&] { return xserver::HasKeyboard(window.GetWidget()) && field->hasFocus(); }));
     xserver::Type(text);

@@ -88,49 +88,84 @@ TEST(CEncodeCfg, ReadsNothingOverTenMebibytes)
 struct DamageCase {
     const char* name;
     std::function<std::string(std::string)> damage;
+    ESettingsFileFault fault;
 };
 
 const DamageCase kDamageCases[] = {
-    {"truncatedInsideABlock", [](std::string c) { return c.substr(0, c.size() - 5); }},
-    {"cutAfterTheFirstBlock", [](std::string c) { return c.substr(0, 16); }},
+    {"truncatedInsideABlock", [](std::string c) { return c.substr(0, c.size() - 5); }, ESettingsFileFault::NotBlocks},
+    {"cutAfterTheFirstBlock", [](std::string c) { return c.substr(0, 16); }, ESettingsFileFault::CutShort},
+    {"cutAfterTheSecondBlock", [](std::string c) { return c.substr(0, 32); }, ESettingsFileFault::CutShort},
     {"flippedBytes",
      [](std::string c) {
          for (std::size_t i = 0; i < c.size(); i += 3)
              c[i] = static_cast<char>(~c[i]);
          return c;
-     }},
-    {"plainTextFile", [](std::string) { return std::string("[TRADEHOST]\r\nHostNum=2\r\n"); }},
-    {"empty", [](std::string) { return std::string(); }},
+     },
+     ESettingsFileFault::NotText},
+    {"plainTextFile", [](std::string) { return std::string("[TRADEHOST]\r\nHostNum=2\r\n"); },
+     ESettingsFileFault::NotBlocks},
+    {"empty", [](std::string) { return std::string(); }, ESettingsFileFault::Empty},
     {"randomNoise",
      [](std::string c) {
          for (std::size_t i = 0; i < c.size(); ++i)
              c[i] = static_cast<char>(i * 131 + 7);
          return c;
-     }},
+     },
+     ESettingsFileFault::NotText},
 };
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamagedFile, ReadsAsEmptySettings)
+TEST_P(DamagedFile, ReadsAsEmptySettingsSaysWhyAndIsNotSavedOver)
 {
     SettingsTestFolder folder;
     std::string cipher;
     ASSERT_TRUE(EncodeCfgEncrypt("[TRADEHOST]\r\nHostNum=2\r\nHostName1=a\r\nHostName2=b\r\n", &cipher,
                                  SettingsTestFolder::Key()));
-    folder.WriteBytes(folder.SettingsFile("Connect.ini"), GetParam().damage(cipher));
-    CEncodeCfg cfg(folder.SettingsFile("Connect.ini"), false);
-    EXPECT_EQ(cfg.GetString("TRADEHOST", "HostNum", "0"), "0");
+    const std::string path = folder.SettingsFile("Connect.ini");
+    const std::string damaged = GetParam().damage(cipher);
+    folder.WriteBytes(path, damaged);
+    {
+        CEncodeCfg cfg(path, true);
+        EXPECT_EQ(cfg.GetString("TRADEHOST", "HostNum", "0"), "0");
+        ASSERT_TRUE(cfg.Fault().has_value());
+        EXPECT_EQ(cfg.Fault()->kind, GetParam().fault);
+        EXPECT_EQ(cfg.Fault()->path, path);
+        EXPECT_FALSE(cfg.Save(path));
+    }  // nor when it closes
+    EXPECT_EQ(SettingsTestFolder::ReadBytes(path), damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedFile, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CEncodeCfg, NamesAMissingFileOrAFolder)
+{
+    SettingsTestFolder folder;
+    const CEncodeCfg missing(folder.SettingsFile("Connect.ini"), false);
+    ASSERT_TRUE(missing.Fault().has_value());
+    EXPECT_EQ(missing.Fault()->kind, ESettingsFileFault::Missing);
+    std::filesystem::create_directory(folder.SettingsFile("Connect.ini"));
+    const CEncodeCfg folderInstead(folder.SettingsFile("Connect.ini"), false);
+    ASSERT_TRUE(folderInstead.Fault().has_value());
+    EXPECT_EQ(folderInstead.Fault()->kind, ESettingsFileFault::NotAFile);
+    EXPECT_EQ(SettingsFileFaultText(*folderInstead.Fault()),
+              folder.SettingsFile("Connect.ini") + "：这不是一个文件（是文件夹或其他）");
+}
+
 TEST(CEncodeCfg, ReadsNothingWithoutADeploymentKey)
 {
     SettingsTestFolder folder;
     folder.WriteEnciphered(folder.SettingsFile("Connect.ini"), "[A]\r\nx=1\r\n");
+    folder.WriteBytes(folder.SettingsFile("Deployment.ini"), "[SettingsCipher]\r\nIV=00\r\n");
+    const CEncodeCfg noKey(folder.SettingsFile("Connect.ini"), false);
+    EXPECT_TRUE(noKey.Sections().empty());
+    ASSERT_TRUE(noKey.Fault().has_value());
+    EXPECT_EQ(noKey.Fault()->kind, ESettingsFileFault::NoKey);
+    EXPECT_EQ(noKey.Fault()->path, folder.SettingsFile("Deployment.ini"));
     std::filesystem::remove(folder.SettingsFile("Deployment.ini"));
     EXPECT_TRUE(CEncodeCfg(folder.SettingsFile("Connect.ini"), false).Sections().empty());
+    EXPECT_EQ(CEncodeCfg(folder.SettingsFile("Connect.ini"), false).Fault()->kind, ESettingsFileFault::Missing);
     // A key given directly still reads it.
     EXPECT_EQ(CEncodeCfg(folder.SettingsFile("Connect.ini"), false, SettingsTestFolder::Key()).GetString("A", "x", ""),
               "1");

@@ -15,6 +15,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -86,16 +87,17 @@ struct HostNumCase {
     const char* name;
     const char* connect;  // empty: no Connect.ini at all
     std::size_t servers;
+    std::optional<ESettingsFileFault> fault;  // what the login is told
 };
 
 const HostNumCase kHostNumCases[] = {
-    {"noFile", "", 0},
-    {"noHostNum", "[TRADEHOST]\r\nHostName1=a\r\n", 0},
-    {"zero", "[TRADEHOST]\r\nHostNum=0\r\n", 0},
-    {"notANumber", "[TRADEHOST]\r\nHostNum=many\r\n", 0},
-    {"negative", "[TRADEHOST]\r\nHostNum=-3\r\n", 0},
-    {"leadingDigits", "[TRADEHOST]\r\nHostNum=3x\r\n", 3},
-    {"absurdCountIsBounded", "[TRADEHOST]\r\nHostNum=2000000000\r\n", CSettings::kMaxServers},
+    {"noFile", "", 0, ESettingsFileFault::Missing},
+    {"noHostNum", "[TRADEHOST]\r\nHostName1=a\r\n", 0, ESettingsFileFault::NoServers},
+    {"zero", "[TRADEHOST]\r\nHostNum=0\r\n", 0, ESettingsFileFault::NoServers},
+    {"notANumber", "[TRADEHOST]\r\nHostNum=many\r\n", 0, ESettingsFileFault::NoServers},
+    {"negative", "[TRADEHOST]\r\nHostNum=-3\r\n", 0, ESettingsFileFault::NoServers},
+    {"leadingDigits", "[TRADEHOST]\r\nHostNum=3x\r\n", 3, std::nullopt},
+    {"absurdCountIsBounded", "[TRADEHOST]\r\nHostNum=2000000000\r\n", CSettings::kMaxServers, std::nullopt},
 };
 
 class HostNum : public SettingsStore, public ::testing::WithParamInterface<HostNumCase> {};
@@ -107,10 +109,22 @@ TEST_P(HostNum, GivesTheServerCount)
     CSettings settings;
     settings.Load(m_folder.Program());
     EXPECT_EQ(settings.GetServerList(nullptr).size(), GetParam().servers);
+    const auto& fault = settings.ServerSettingsFault();
+    EXPECT_EQ(fault.has_value(), GetParam().fault.has_value());
+    if (fault && GetParam().fault) {
+        EXPECT_EQ(fault->kind, *GetParam().fault);
+        EXPECT_EQ(fault->path, m_folder.SettingsFile("Connect.ini"));
+        // Told once.
+        EXPECT_TRUE(settings.TakeServerSettingsFaultNotice());
+        EXPECT_FALSE(settings.TakeServerSettingsFaultNotice());
+    }
     if (GetParam().servers == 0) {
         EXPECT_EQ(settings.GetCurrentServer(), nullptr);
         EXPECT_EQ(m_debugLines.back(), "Corvana: Current server NULL\r\n");
         EXPECT_EQ(settings.GetVerifyCodeServer(), "");
+        // Servers given by hand are addresses to log in at.
+        settings.SetServerList({SServerInfo{"by hand", "10.0.0.1", 7708}}, 0);
+        EXPECT_FALSE(settings.ServerSettingsFault().has_value());
     }
 }
 

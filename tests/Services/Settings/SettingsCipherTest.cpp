@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -67,6 +68,70 @@ TEST(SettingsCipher, UsesTheInstallationKeyAndRefusesWithoutOne)
     std::string data = viaKey;
     EXPECT_FALSE(EncodeCfgDecrypt(data));
     EXPECT_EQ(data, viaKey);
+}
+
+// What the reader and the tool accept of an enciphered file: only what the writer makes.
+struct DecipherCase {
+    const char* name;
+    std::function<std::string()> file;  // the enciphered bytes
+    ESettingsText result;
+};
+
+std::string Enciphered(std::string_view plain, const SSettingsCipherKey& key = SettingsTestFolder::Key())
+{
+    std::string cipher;
+    EXPECT_TRUE(EncodeCfgEncrypt(plain, &cipher, key));
+    return cipher;
+}
+
+const std::string kIniText = "[TRADEHOST]\r\nHostNum=1\r\nHostName1=上海\r\nIPAddress1=10.0.0.1\r\n";
+const std::string kXmlText = "<?xml version=\"1.0\"?>\n<DataList><Function Id=\"410501\"/></DataList>\n";
+
+const DecipherCase kDecipherCases[] = {
+    {"iniInTheCodePage", [] { return Enciphered(plat::Utf8ToGbk(kIniText)); }, ESettingsText::Whole},
+    {"xmlInUtf8", [] { return Enciphered(kXmlText); }, ESettingsText::Whole},
+    {"empty", [] { return std::string(); }, ESettingsText::Whole},
+    {"iniCutOnABlockBoundary", [] { return Enciphered(plat::Utf8ToGbk(kIniText)).substr(0, 32); },
+     ESettingsText::CutShort},
+    {"xmlCutOnABlockBoundary", [] { return Enciphered(kXmlText).substr(0, 48); }, ESettingsText::CutShort},
+    {"cutInsideABlock", [] { return Enciphered(kIniText).substr(0, 40); }, ESettingsText::NotBlocks},
+    {"aWholeBlockOfFill", [] { return Enciphered(kIniText + std::string(16, '\0')); }, ESettingsText::BadFill},
+    {"zeroByteInsideTheText", [] { return Enciphered(std::string("[A]\r\n\0x=1\r\n", 10)); }, ESettingsText::BadFill},
+    {"controlCharacters", [] { return Enciphered("[A]\r\nx=\x01\x02\r\n"); }, ESettingsText::NotText},
+    {"lastLineWithoutLineEnd", [] { return Enciphered("[A]\r\nx=1"); }, ESettingsText::CutShort},
+};
+
+class DecipherFile : public ::testing::TestWithParam<DecipherCase> {};
+
+TEST_P(DecipherFile, AcceptsOnlyWholeTextAndLeavesTheRestAsItWas)
+{
+    std::string data = GetParam().file();
+    const std::string read = data;
+    EXPECT_EQ(DecipherSettingsFile(data, SettingsTestFolder::Key()), GetParam().result);
+    if (GetParam().result != ESettingsText::Whole)
+        EXPECT_EQ(data, read);
+    else
+        EXPECT_EQ(data.find('\0'), std::string::npos);  // the fill is gone
+}
+
+INSTANTIATE_TEST_SUITE_P(Cipher, DecipherFile, ::testing::ValuesIn(kDecipherCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The format has no check value: a wrong key is told by the noise it deciphers to. Over many
+// keys, files of one to three blocks are all refused (one block passes by chance about once in
+// 3,000 keys: the keys here are fixed, so the test gives the same answer every run).
+TEST(DecipherFile, RefusesEveryOtherKey)
+{
+    const std::string plain = plat::Utf8ToGbk(kIniText);
+    for (const std::size_t length : {std::size_t{14}, std::size_t{30}, plain.size()}) {
+        const std::string cipher = Enciphered(plain.substr(0, length - 2) + "\r\n");
+        for (int k = 0; k < 300; ++k) {
+            SSettingsCipherKey other = SettingsTestFolder::Key();
+            other.keyText = "OtherKey" + std::to_string(k);
+            std::string data = cipher;
+            EXPECT_NE(DecipherSettingsFile(data, other), ESettingsText::Whole) << other.keyText << " " << length;
+        }
+    }
 }
 
 struct KeyFileCase {

@@ -5,11 +5,11 @@
 //   fund-document-peer [--port N] [--documents FOLDER]
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
 #include "peers/FundDocumentService/DemoDocuments.h"
+#include "peers/PeerCommandLine.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -44,13 +44,12 @@ int main(int argc, char** argv)
             folder = value;
             continue;
         }
-        char* end = nullptr;
-        const unsigned long number = std::strtoul(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || number > 65535) {
-            std::fprintf(stderr, "fund-document-peer: not a port: %s\n", value.c_str());
+        const auto number = peers::ParsePort(value);
+        if (!number) {
+            std::fprintf(stderr, "fund-document-peer: not a port (0-65535): '%s'\n%s", value.c_str(), kUsage);
             return 2;
         }
-        port = static_cast<std::uint16_t>(number);
+        port = *number;
     }
     QCoreApplication app(argc, argv);
     CFundDocumentServicePeer peer(CFundDocumentServicePeer::Transport::Plain, port);

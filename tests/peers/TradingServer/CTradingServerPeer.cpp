@@ -68,8 +68,9 @@ bool CTradingServerPeer::Start(std::string& error)
     }
     if (m_listenFd < 0 || length == 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         ::listen(m_listenFd, 64) != 0) {
+        // errno says nothing about an address that did not parse: whatever it holds is stale.
         error = "cannot listen on " + m_options.bindAddress + " port " + std::to_string(m_options.port) + ": " +
-                std::strerror(errno);
+                (m_listenFd >= 0 && length == 0 ? std::string("not an IP address") : std::strerror(errno));
         if (m_listenFd >= 0)
             ::close(m_listenFd);
         m_listenFd = -1;

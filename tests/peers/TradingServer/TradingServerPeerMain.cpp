@@ -2,17 +2,20 @@
 //
 //   trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]
 //                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--silent FUN]...
-//                       [--answer-delay MS] [--quiet]
+//                       [--answer-delay MS] [--quiet] [--help]
 //
 // --silent leaves every request of the function FUN unanswered (a status request that never
 // answers: --silent 410232). --answer-delay sends every answer after login MS milliseconds late.
 // --settings names the folder that holds Deployment.ini (the program's Settings folder); by
 // default the Settings folder beside this program. --fixtures defaults to the demo fixtures of
 // the source tree. It runs until interrupted (SIGINT or SIGTERM).
+#include "peers/PeerCommandLine.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerDeployment.h"
 
 #include "Platform/Folders.h"
+
+#include <arpa/inet.h>
 
 #include <csignal>
 #include <cstdio>
@@ -31,18 +34,26 @@ using namespace peers::trading;
 // The demo's Connect.ini names this port for its local server.
 constexpr int kDemoPort = 18600;
 
-int Usage(const char* why)
+constexpr const char* kUsage =
+    "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
+    "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]...\n"
+    "                           [--silent FUN]... [--answer-delay MS] [--quiet] [--help]\n"
+    "  --port N        0-65535 (default 18600; 0: one the system gives)\n"
+    "  --bind ADDRESS  an IPv4 or IPv6 address (default 127.0.0.1)\n"
+    "  STAGE: key, login, answers\n"
+    "  FAULT: drop, stall, oversize, bad-checksum, bad-content, bad-compression, bad-gzip-crc,\n"
+    "         wrong-code, bad-public-value, short-login, none\n";
+
+int Usage(const std::string& why)
 {
-    std::fprintf(stderr,
-                 "trading-server-peer: %s\n"
-                 "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
-                 "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]...\n"
-                 "                           [--silent FUN]... [--answer-delay MS] [--quiet]\n"
-                 "  STAGE: key, login, answers\n"
-                 "  FAULT: drop, stall, oversize, bad-checksum, bad-content, bad-compression, bad-gzip-crc,\n"
-                 "         wrong-code, bad-public-value, short-login, none\n",
-                 why);
+    std::fprintf(stderr, "trading-server-peer: %s\n%s", why.c_str(), kUsage);
     return 2;
+}
+
+bool IsIpAddress(const std::string& text)
+{
+    in6_addr address{};
+    return ::inet_pton(AF_INET, text.c_str(), &address) == 1 || ::inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
 
 bool ParseFault(const std::string& text, PeerStage& stage, PeerFault& fault)
@@ -94,34 +105,53 @@ int main(int argc, char** argv)
             return true;
         };
         std::string v;
-        if (arg == "--quiet") {
+        // A number option's value, whole and in range.
+        auto number = [&](std::uint64_t max) { return peers::ParseWholeNumber(v, max); };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--quiet") {
             options.logToStderr = false;
         } else if (!value(v)) {
-            return Usage(("unknown or incomplete option " + arg).c_str());
+            return Usage("unknown or incomplete option " + arg);
         } else if (arg == "--port") {
-            options.port = static_cast<std::uint16_t>(std::atoi(v.c_str()));
+            const auto port = peers::ParsePort(v);
+            if (!port)
+                return Usage("not a port (0-65535): '" + v + "'");
+            options.port = *port;
         } else if (arg == "--bind") {
+            if (!IsIpAddress(v))
+                return Usage("not an IPv4 or IPv6 address: '" + v + "'");
             options.bindAddress = v;
         } else if (arg == "--fixtures") {
             fixtures = v;
         } else if (arg == "--settings") {
             settings = v;
         } else if (arg == "--hello") {
-            options.helloFlag = static_cast<std::uint8_t>(std::atoi(v.c_str()));
+            const auto hello = number(255);
+            if (!hello)
+                return Usage("not a hello flag (0-255): '" + v + "'");
+            options.helloFlag = static_cast<std::uint8_t>(*hello);
         } else if (arg == "--gzip") {
-            options.gzipMembers = std::atoi(v.c_str());
+            const auto members = number(1000);
+            if (!members)
+                return Usage("not a member count (0-1000): '" + v + "'");
+            options.gzipMembers = static_cast<int>(*members);
         } else if (arg == "--silent") {
             options.silentFunctions.insert(v);
         } else if (arg == "--answer-delay") {
-            options.answerDelayMs = std::atoi(v.c_str());
+            const auto delay = number(3'600'000);
+            if (!delay)
+                return Usage("not a delay in milliseconds (0-3600000): '" + v + "'");
+            options.answerDelayMs = static_cast<int>(*delay);
         } else if (arg == "--fault") {
             PeerStage stage{};
             PeerFault fault{};
             if (!ParseFault(v, stage, fault))
-                return Usage(("bad fault " + v).c_str());
+                return Usage("bad fault " + v);
             faults.emplace_back(stage, fault);
         } else {
-            return Usage(("unknown option " + arg).c_str());
+            return Usage("unknown option " + arg);
         }
     }
 

@@ -31,7 +31,9 @@ struct SWriteFailure {
 struct AtomicWriteOptions {
     // Called after the temporary file is complete and before the rename; returning false
     // abandons the write (the temporary file is removed, the old file stays). A test seam.
-    std::function<bool()> beforeRename;
+    // Every member has its default here, so that a designated initialiser names only the
+    // ones it changes ({.followLinks = true}) without a warning from any compiler.
+    std::function<bool()> beforeRename{};
     // Permission bits for a newly created file (0600 for per-user secrets).
     unsigned mode = 0644;
     // A symbolic link at the path is written through to the file it leads to (a file the user

@@ -13,6 +13,7 @@
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Messages/ExitUpdateMessages.h"
 #include "LoginDlgTestDoubles.h"
+#include "Platform/FileIo.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CWidgetWnd.h"
@@ -35,6 +36,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -371,6 +373,116 @@ TEST_F(LoginDlg, FailedConnectSaysSoAndGivesTheControlsBack)
         EXPECT_TRUE(d.AreControlsEnabled());
     });
 }
+
+// --- Server settings that cannot be read ----------------------------------------------------
+
+struct DamagedSettingsCase {
+    const char* name;
+    const char* file;  // the damaged file in the Settings folder
+    std::function<void(const std::string& path)> damage;
+    const char* reason;
+};
+
+void OverwriteSettingsFile(const std::string& path, const std::string& bytes)
+{
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes)) << path;
+}
+
+std::string SettingsFileBytes(const std::string& path)
+{
+    std::string bytes;
+    (void)plat::ReadWholeFile(path, bytes);
+    return bytes;
+}
+
+const DamagedSettingsCase kDamagedSettingsCases[] = {
+    {"connectCutInsideABlock", "Connect.ini",
+     [](const std::string& p) { OverwriteSettingsFile(p, SettingsFileBytes(p).substr(0, 100)); }, "文件不完整或未加密"},
+    {"connectCutOnABlockBoundary", "Connect.ini",
+     [](const std::string& p) { OverwriteSettingsFile(p, SettingsFileBytes(p).substr(0, 96)); },
+     "文件不完整：内容在一行的中间结束"},
+    {"connectEmpty", "Connect.ini", [](const std::string& p) { OverwriteSettingsFile(p, ""); }, "文件是空的"},
+    {"connectRandom", "Connect.ini",
+     [](const std::string& p) {
+         std::string noise(160, '\0');
+         for (std::size_t i = 0; i < noise.size(); ++i)
+             noise[i] = static_cast<char>(i * 167 + 13);
+         OverwriteSettingsFile(p, noise);
+     },
+     "无法解密"},
+    {"connectMissing", "Connect.ini", [](const std::string& p) { std::filesystem::remove(p); }, "文件不存在"},
+    {"connectAFolder", "Connect.ini",
+     [](const std::string& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_directory(p);
+     },
+     "这不是一个文件"},
+    {"deploymentMissing", "Deployment.ini", [](const std::string& p) { std::filesystem::remove(p); }, "文件不存在"},
+    {"deploymentEmpty", "Deployment.ini", [](const std::string& p) { OverwriteSettingsFile(p, ""); },
+     "其中没有设置密钥"},
+};
+
+// With another key the deployment file reads, but Connect.ini deciphers to noise: that is the
+// file named.
+TEST_F(LoginDlg, ConnectOfAnotherDeploymentKeyIsNamedAndNotConnected)
+{
+    OverwriteSettingsFile(folder.SettingsFile("Deployment.ini"),
+                          "[SettingsCipher]\r\nKeyText=AnotherKey0001\r\nIV=79378d842cafa417a09c919fd8f32879\r\n");
+    backend.settings.Load(folder.Program());
+    presenter.AnswerNextBox(IDOK);
+    (void)Run([&](CLoginDlg& d) {
+        Show(d);
+        EXPECT_FALSE(d.AreControlsEnabled());
+    });
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_NE(presenter.Boxes()[0].text.find(folder.SettingsFile("Connect.ini") + "：无法解密"), std::string::npos)
+        << presenter.Boxes()[0].text;
+    EXPECT_EQ(backend.connects, 0);
+}
+
+class LoginDlgDamagedSettings : public LoginDlg, public ::testing::WithParamInterface<DamagedSettingsCase> {};
+
+TEST_P(LoginDlgDamagedSettings, NameTheFileOnceOfferNoLoginAndKeepTheFile)
+{
+    const std::string path = folder.SettingsFile(GetParam().file);
+    GetParam().damage(path);
+    const std::string damaged = SettingsFileBytes(path);
+    const bool wasFolder = std::filesystem::is_directory(path);
+    {
+        // The settings as the central plug-in reads them when the program starts.
+        CFakeLoginBackend started(folder.Program());
+        presenter.AnswerNextBox(IDOK);
+        CLoginDlg dialog(started, nullptr);
+        presenter.RunNextDialog([&](CDialog& d) {
+            auto& login = static_cast<CLoginDlg&>(d);
+            Show(login);
+            EXPECT_EQ(login.StatusText(), "无法读取服务器设置！");
+            EXPECT_FALSE(login.AreControlsEnabled());
+            EXPECT_TRUE(Button(d, IDCANCEL)->isEnabled());
+            // Asking for a picture again, or showing the dialog again, tries nothing and says
+            // nothing more.
+            ClickPicture(login);
+            Show(login);
+            EXPECT_FALSE(login.AreControlsEnabled());
+            Press(d, IDCANCEL);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(started.connects, 0);
+        EXPECT_EQ(started.fetches, 0);
+        EXPECT_TRUE(started.logins.empty());
+    }
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    const std::string& text = presenter.Boxes()[0].text;
+    EXPECT_NE(text.find(path + "：" + GetParam().reason), std::string::npos) << text;
+    EXPECT_EQ(presenter.Boxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    // Nothing was written over it, not even when the settings were saved at the end.
+    EXPECT_EQ(std::filesystem::is_directory(path), wasFolder);
+    EXPECT_EQ(SettingsFileBytes(path), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginDlg, LoginDlgDamagedSettings, ::testing::ValuesIn(kDamagedSettingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The picture from the verification-code server -------------------------------------------
 

@@ -44,6 +44,10 @@ CLoginTestFolder::CLoginTestFolder()
 {
     std::filesystem::create_directories(m_temp.Path() + "Settings");
     std::filesystem::create_directories(m_temp.Path() + "user-config");
+    // The demo deployment's server settings: the login has servers to offer.
+    for (const char* name : {"Deployment.ini", "Connect.ini"})
+        std::filesystem::copy_file(std::string(CALVOX_SOURCE_DIR "deploy/Settings/") + name,
+                                   m_temp.Path() + "Settings/" + name);
     plat::SetProgramFolder(m_temp.Path());
     plat::SetUserFolders(m_temp.Path() + "user-config/", m_temp.Path() + "user-data/", m_temp.Path() + "user-run/");
 }

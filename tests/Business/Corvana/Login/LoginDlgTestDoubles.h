@@ -18,13 +18,15 @@ class IKyvernHelper;
 
 namespace login_test {
 
-// A program folder with a Settings folder, the user's folders inside it; undone at the end.
+// A program folder with a Settings folder (the demo deployment's Deployment.ini and
+// Connect.ini), the user's folders inside it; undone at the end.
 class CLoginTestFolder {
 public:
     CLoginTestFolder();
     ~CLoginTestFolder();
     [[nodiscard]] std::string Program() const { return m_temp.Path(); }
     [[nodiscard]] std::string LoginDat() const { return m_temp.Path() + "Settings/Login.dat"; }
+    [[nodiscard]] std::string SettingsFile(const std::string& name) const { return m_temp.Path() + "Settings/" + name; }
 
 private:
     TempFolder m_temp;

@@ -155,10 +155,12 @@ TEST(BusinessMenus, ArrowsMatchTheSideOfTheirEntry)
 {
     const std::function<void(const std::vector<SMenuEntry>&)> check = [&](const std::vector<SMenuEntry>& menu) {
         for (const SMenuEntry& e : menu) {
-            if (e.image == menu_image::kBuy)
+            if (e.image == menu_image::kBuy) {
                 EXPECT_NE(e.text.find("买入"), std::string::npos) << e.text;
-            if (e.image == menu_image::kSell)
+            }
+            if (e.image == menu_image::kSell) {
                 EXPECT_NE(e.text.find("卖出"), std::string::npos) << e.text;
+            }
             check(e.children);
         }
     };

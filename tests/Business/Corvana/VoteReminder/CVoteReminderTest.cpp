@@ -219,8 +219,9 @@ TEST_F(VoteReminderOnXServer, KeysTypedWhileItComesLandInTheField)
     EXPECT_TRUE(xserver::SettleUntil([&] { return code->text() == QStringLiteral("600000"); }))
         << code->text().toStdString();
     EXPECT_TRUE(xserver::HasKeyboard(view.GetWidget()));
-    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") == nullptr)
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") == nullptr) {
         EXPECT_TRUE(xserver::StandsAbove(dialog->GetWidget(), view.GetWidget()));
+    }
 }
 
 }  // namespace

@@ -240,8 +240,9 @@ TEST_F(NewStockListDesign, TheServersDateSetsTheWindowsAndQueries)
         EXPECT_EQ(start->date().toString("yyyy-MM-dd").toStdString(), c.start);
         EXPECT_EQ(end->date(), QDate(2024, 3, 15));
         ASSERT_EQ(CountSent(c.function), c.requests);
-        if (c.beginField != nullptr)
+        if (c.beginField != nullptr) {
             EXPECT_EQ(SentFieldOf(Sent(c.function), c.beginField), c.begin);
+        }
         // Later showings ask nothing.
         view->ShowWindow(SW_HIDE);
         view->ShowWindow(SW_SHOW);

@@ -66,8 +66,9 @@ protected:
     }
     static void Save(QWidget* widget, const char* name, int dpi)
     {
-        if (const char* folder = std::getenv("CALVOX_SHOT_DIR"))
+        if (const char* folder = std::getenv("CALVOX_SHOT_DIR")) {
             EXPECT_TRUE(widget->grab().save(QString("%1/%2-%3.png").arg(folder).arg(name).arg(dpi)));
+        }
     }
 };
 

@@ -307,8 +307,9 @@ TEST_F(FundRedeem, TheDetailDialogListsTheCodesDatesEarliestFirst)
             shown.push_back(list->ShownText(list->RowAt(i), 0).toStdString() + " " +
                             list->ShownText(list->RowAt(i), 1).toStdString());
         held = dialog.GetDlgItemText(CMoreRedeemInfoDlg::kHeld);
-        if (const char* folder = std::getenv("CALVOX_SHOT_DIR"))
+        if (const char* folder = std::getenv("CALVOX_SHOT_DIR")) {
             EXPECT_TRUE(dialog.GetWidget()->grab().save(QString(folder) + "/dialog11030.png"));
+        }
         return IDOK;
     });
     view->ShowMore();

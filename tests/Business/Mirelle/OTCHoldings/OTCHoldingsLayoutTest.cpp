@@ -53,9 +53,10 @@ template <typename View> void OTCHoldingsLayout<View>::CheckLayout()
         EXPECT_GT(list.top(), placed(this->view->GetDlgItem(COTCHoldingsView::kPickHint)).bottom());
         EXPECT_EQ(list.bottom(), window->height() - 1);
         EXPECT_GT(list.height(), 100 * dpi / 96);
-        if (const char* folder = std::getenv("CALVOX_SHOT_DIR"))
+        if (const char* folder = std::getenv("CALVOX_SHOT_DIR")) {
             EXPECT_TRUE(
                 window->grab().save(QString("%1/form%2-%3.png").arg(folder).arg(TypeParam::kForm.formId).arg(dpi)));
+        }
     }
 }
 

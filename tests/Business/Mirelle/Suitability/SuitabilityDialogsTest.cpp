@@ -202,23 +202,26 @@ TEST_F(SuitabilityDialogs, TheCustomerInformationShowsTheFirstRowWithItsNamesInF
     DictionaryManager manager;
     for (const Case& c : cases) {
         CTextTable table;
-        if (c.table != nullptr)
+        if (c.table != nullptr) {
             ASSERT_TRUE(table.Parse(plat::Utf8ToGbk(c.table))) << c.table;
+        }
         mirelle::CCustInfoConfirmDlg dialog(c.table != nullptr ? &table : nullptr, nullptr, &manager);
         presenter.RunNextDialog([&c](CDialog& d) {
             const auto& fields = mirelle::CCustInfoConfirmDlg::Fields();
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(fields[i].id));
                 EXPECT_TRUE(edit != nullptr && !edit->isEnabled()) << fields[i].label;
-                if (edit != nullptr)
+                if (edit != nullptr) {
                     EXPECT_EQ(edit->text().toStdString(), c.texts[i]) << fields[i].label;
+                }
             }
             for (int id = mirelle::CCustInfoConfirmDlg::kFirstStarId; id <= mirelle::CCustInfoConfirmDlg::kNoteId;
                  ++id) {
                 auto* label = qobject_cast<QLabel*>(d.GetDlgItem(id));
                 EXPECT_NE(label, nullptr) << id;
-                if (label != nullptr)
+                if (label != nullptr) {
                     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << id;
+                }
             }
             EXPECT_EQ(d.GetWidget()->windowTitle().toStdString(), "客户信息确认");
             return IDCANCEL;

@@ -144,9 +144,10 @@ TEST_F(RecordList, RowsTheListDoesNotShowHaveNoCellText)
     for (const SCase& c : {SCase{0, "T-sno"}, SCase{1, "10001"}, SCase{2, ""}, SCase{3, ""}, SCase{4, ""}, SCase{5, ""},
                            SCase{-1, V::kPlaceholderText}}) {
         EXPECT_EQ(view->CellText(c.row, 0), c.serial) << c.row;
-        if (c.row >= 2)
+        if (c.row >= 2) {
             for (int column = 1; column < 4; ++column)
                 EXPECT_EQ(view->CellText(c.row, column), "") << c.row << "," << column;
+        }
     }
     ChooseCurrency(3);
     Answer(kRecords);

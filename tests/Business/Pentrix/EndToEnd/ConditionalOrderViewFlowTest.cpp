@@ -138,8 +138,9 @@ TEST_P(ConditionalOrderViewOnTheDay, TheWindowTheServerAndTheFixturesAgreeOnTheD
         });
         const std::vector<BYTE> request = MakeTextRequestBuffer(text);
         if (object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
-                                                  reply.GetSafeHwnd()))
+                                                  reply.GetSafeHwnd())) {
             EXPECT_TRUE(PumpUntilOrCap([&] { return id == 0; })) << text;
+        }
         reply.DestroyWindow();
     };
     CTextTable orders;

@@ -408,9 +408,10 @@ TEST_F(OrderViewScreens, PreEmbedBookAndDialog)
             (void)PumpUntilOrCap([&] { return !dialog.GetDlgItemText(CDlgPreEmbed::kClose).empty(); });
             settle();
             qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlgPreEmbed::kQuantity))->setText("100");
-            if (std::string(code) == "113050")
+            if (std::string(code) == "113050") {
                 EXPECT_TRUE(dialog.GetWidget()->screen()->grabWindow(0).save(shots.folder + "/preembed-dialog-" +
                                                                              QString::number(host.dpi) + ".png"));
+            }
             qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
             return IDOK;
         });

@@ -217,10 +217,11 @@ TEST_F(SabletAgainstThePeer, DeliveryNotesAndTodaysFundsFlowShowEachColumnsOwnFi
         }
         EXPECT_EQ(shown["digestname"], "证券买入");
         EXPECT_EQ(shown["stkname"], "浦发银行");
-        if (shown.count("cleardate") != 0)
+        if (shown.count("cleardate") != 0) {
             EXPECT_TRUE(QDate::fromString(QString::fromStdString(shown["cleardate"]), "yyyyMMdd").isValid() ||
                         QDate::fromString(QString::fromStdString(shown["cleardate"]), "yyyy-MM-dd").isValid())
                 << shown["cleardate"];
+        }
         std::exchange(list, nullptr)->Close();
     }
 }

@@ -47,8 +47,9 @@ TEST_P(OrderRules, MeetTheLevelsAsTheirTypeSays)
     EXPECT_EQ(fills, expected);
     EXPECT_EQ(match.rest, c.rest);
     EXPECT_EQ(match.restOpen, c.restOpen);
-    if (c.restOpen)
+    if (c.restOpen) {
         EXPECT_EQ(match.restPrice, c.restPrice);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

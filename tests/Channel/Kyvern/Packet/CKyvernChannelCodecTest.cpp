@@ -303,8 +303,9 @@ TEST_P(HeaderAlone, SettlesWhatTheHeaderDecides)
     EXPECT_EQ(Feed(header),
               c.closes ? CKyvernChannelCodec::ReceiveResult::Close : CKyvernChannelCodec::ReceiveResult::Continue);
     ASSERT_EQ(events.ignored.size(), c.ignores ? 1u : 0u);
-    if (c.ignores)
+    if (c.ignores) {
         EXPECT_EQ(events.ignored[0].requestId, 5u);
+    }
     EXPECT_TRUE(events.packets.empty());
 }
 

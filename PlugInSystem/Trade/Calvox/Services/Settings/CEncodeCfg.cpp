@@ -1,13 +1,21 @@
 #include "Services/Settings/CEncodeCfg.h"
 
+#include "Common/Utility/CDeploymentSettings.h"
 #include "Platform/FileIo.h"
 #include "Platform/GbkCodec.h"
 #include "Services/Settings/SettingsCipher.h"
 
 CEncodeCfg::CEncodeCfg(std::string path, bool saveOnClose) : m_saveOnClose(saveOnClose), m_path(std::move(path))
 {
-    if (auto key = LoadSettingsCipherKey())
+    const CDeploymentSettings deployment = CDeploymentSettings::ForProgram();
+    if (auto key = LoadSettingsCipherKey(deployment)) {
         m_key = std::make_unique<SSettingsCipherKey>(*key);
+    } else {
+        m_fault = FaultOfUnopenedFile(deployment.Path());
+        // A file that opens but holds no usable key.
+        if (m_fault->kind == ESettingsFileFault::Unreadable && deployment.Exists())
+            m_fault->kind = ESettingsFileFault::NoKey;
+    }
     Load(m_path);
 }
 
@@ -38,14 +46,26 @@ void CEncodeCfg::Load(const std::string& path)
     if (!m_key)
         return;
     std::string bytes;
-    if (!plat::ReadWholeFile(path, bytes, kMaxFileBytes))
+    switch (plat::ReadFileInto(path, bytes, kMaxFileBytes)) {
+    case plat::EReadResult::Read: break;
+    case plat::EReadResult::TooLarge: m_fault = SSettingsFileFault{ESettingsFileFault::TooLarge, path}; return;
+    case plat::EReadResult::Missing:
+    case plat::EReadResult::Failed: m_fault = FaultOfUnopenedFile(path); return;
+    }
+    if (bytes.empty()) {
+        m_fault = SSettingsFileFault{ESettingsFileFault::Empty, path};
         return;
-    // The writer only makes whole blocks; anything else was cut short or never enciphered,
-    // and its deciphered blocks would be a stranger's or a fragment's settings.
-    if (bytes.size() % kAesBlockSize != 0)
-        return;
-    if (!EncodeCfgDecrypt(bytes, *m_key))
-        return;
+    }
+    // Only what the writer makes is read: whole blocks that decipher to whole text. Anything
+    // else was cut short, never enciphered or enciphered with another key, and its parsed
+    // lines would be a fragment's or a stranger's settings.
+    switch (DecipherSettingsFile(bytes, *m_key)) {
+    case ESettingsText::Whole: break;
+    case ESettingsText::NotBlocks: m_fault = SSettingsFileFault{ESettingsFileFault::NotBlocks, path}; return;
+    case ESettingsText::BadFill:
+    case ESettingsText::NotText: m_fault = SSettingsFileFault{ESettingsFileFault::NotText, path}; return;
+    case ESettingsText::CutShort: m_fault = SSettingsFileFault{ESettingsFileFault::CutShort, path}; return;
+    }
     // The file is in the code page. Converting before parsing keeps the byte rules below from
     // matching the second byte of a double-byte character ('[' and ']' are valid trail bytes).
     ParseText(plat::GbkToUtf8(bytes));
@@ -98,6 +118,10 @@ void CEncodeCfg::HandleLine(std::string_view line, CININode*& current)
 bool CEncodeCfg::Save(const std::string& path)
 {
     if (!m_saveOnClose || !m_key)
+        return false;
+    // A file that is there but was not read is kept as it is: a save would replace what the
+    // investor may still recover with the little this object holds.
+    if (m_fault && m_fault->kind != ESettingsFileFault::Missing && path == m_path)
         return false;
     // The whole text is written, however long: a cut text would leave a file that lost its
     // last sections.

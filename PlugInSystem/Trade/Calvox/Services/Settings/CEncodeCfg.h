@@ -3,10 +3,12 @@
 // An enciphered settings file (Connect.ini): read whole, deciphered, parsed into sections of
 // keys and values, answered from memory. Texts are UTF-8; the file is in the code page.
 #include "Services/Settings/CININode.h"
+#include "Services/Settings/SettingsFileFault.h"
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,8 @@ public:
     static constexpr std::size_t kMaxFileBytes = 10u * 1024u * 1024u;
 
     // Reads the file at once with the installation's key. Nothing is read when the file is
-    // missing, too large or unreadable, or the installation has no settings key.
+    // missing, too large, unreadable or not what the writer makes (DecipherSettingsFile), or
+    // the installation has no settings key; Fault() then says why.
     CEncodeCfg(std::string path, bool saveOnClose);
     // The same with a given key (the cipher tool, tests).
     CEncodeCfg(std::string path, bool saveOnClose, const SSettingsCipherKey& key);
@@ -30,8 +33,12 @@ public:
     [[nodiscard]] std::string GetString(std::string_view section, std::string_view key,
                                         std::string_view defaultText) const;
 
-    // Writes every section back enciphered when the object saves on close; nothing otherwise.
-    // False when nothing was written.
+    // Why nothing was read (the deployment file when it gave no key); nothing when the file
+    // was read whole.
+    [[nodiscard]] const std::optional<SSettingsFileFault>& Fault() const { return m_fault; }
+
+    // Writes every section back enciphered when the object saves on close; nothing otherwise,
+    // and never over a file that is there but could not be read. False when nothing was written.
     bool Save(const std::string& path);
 
     // The INI rules of these files: spaces dropped everywhere, ';' comments to the line end,
@@ -49,4 +56,5 @@ private:
     std::string m_path;
     std::map<std::string, CININode, std::less<>> m_sections;
     std::unique_ptr<SSettingsCipherKey> m_key;  // null when the installation has none
+    std::optional<SSettingsFileFault> m_fault;
 };

@@ -121,6 +121,10 @@ void CSettings::ReadConnectIni(const std::string& path)
     const CEncodeCfg cfg(path, false);
     const int count = std::min(LeadingDecimal(cfg.GetString(kTradeHostSection, "HostNum", "0")), kMaxServers);
     m_servers.clear();
+    m_serverFault = cfg.Fault();
+    if (!m_serverFault && count <= 0)
+        m_serverFault = SSettingsFileFault{ESettingsFileFault::NoServers, path};
+    m_serverFaultTold = false;
     for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
         SServerInfo server;
@@ -133,6 +137,14 @@ void CSettings::ReadConnectIni(const std::string& path)
     }
     m_verifyCodeServer = cfg.GetString(kTradeHostSection, "VerifiCodeSvr", "");
     m_verifyCodePort = LeadingDecimal(cfg.GetString(kTradeHostSection, "VerifiCodePort", "35502"));
+}
+
+bool CSettings::TakeServerSettingsFaultNotice()
+{
+    if (!m_serverFault || m_serverFaultTold)
+        return false;
+    m_serverFaultTold = true;
+    return true;
 }
 
 const SServerInfo* CSettings::GetCurrentServer()
@@ -176,6 +188,9 @@ void CSettings::SetServerList(const std::vector<SServerInfo>& list, int index)
 {
     m_selectedServer = (index >= 0 && index < static_cast<int>(list.size())) ? index : 0;
     m_servers = list;
+    // Servers given here are addresses to log in at, whatever Connect.ini held.
+    if (!m_servers.empty())
+        m_serverFault.reset();
 }
 
 std::string CSettings::GetVerifyCodeServer()

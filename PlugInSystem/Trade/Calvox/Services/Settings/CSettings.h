@@ -13,6 +13,7 @@
 #include "Services/Settings/SLoginItem.h"
 #include "Services/Settings/SProxySettings.h"
 #include "Services/Settings/SServerInfo.h"
+#include "Services/Settings/SettingsFileFault.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,11 @@ public:
     [[nodiscard]] int VerifyCodePort() const { return m_verifyCodePort; }
     [[nodiscard]] bool AutoChooseServer() const { return m_autoChooseServer; }
     void SetAutoChooseServer(bool on) { m_autoChooseServer = on; }
+    // Why Load found no trade server: Connect.ini (or the deployment's key to it) could not be
+    // read, or it names none. Nothing when it gave the servers.
+    [[nodiscard]] const std::optional<SSettingsFileFault>& ServerSettingsFault() const { return m_serverFault; }
+    // True once per Load when there is such a fault: the investor is told once.
+    [[nodiscard]] bool TakeServerSettingsFaultNotice();
     [[nodiscard]] int SelectedServerIndex() const { return m_selectedServer; }
     void SetSelectedServerIndex(int index) { m_selectedServer = index; }
 
@@ -117,6 +123,8 @@ private:
     std::string m_loginPath;
     int m_selectedServer = 0;
     std::vector<SServerInfo> m_servers;
+    std::optional<SSettingsFileFault> m_serverFault;
+    bool m_serverFaultTold = false;
     std::vector<std::string> m_fundIds;
     SLoginItem m_loginItem;
     CListLayoutStore m_layouts;

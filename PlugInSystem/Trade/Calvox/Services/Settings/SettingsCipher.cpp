@@ -4,6 +4,7 @@
 #include "Services/Settings/Md5.h"
 
 #include <openssl/crypto.h>
+#include <tinyxml2.h>
 
 #include <cstring>
 
@@ -53,6 +54,70 @@ BYTE* Bytes(std::string& s)
     return reinterpret_cast<BYTE*>(s.data());
 }
 
+bool IsTextControl(unsigned char c)
+{
+    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
+
+// Every byte above 0x7F is part of a double-byte character of the code page: a lead byte
+// 0x81-0xFE and a trail byte 0x40-0xFE other than 0x7F.
+bool IsCodePageText(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            continue;
+        if (c == 0x80 || c == 0xFF || i + 1 >= text.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(text[++i]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
+bool IsUtf8Text(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool IsXmlText(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
+}
+
 }  // namespace
 
 SSettingsCipherKey::~SSettingsCipherKey()
@@ -84,6 +149,48 @@ std::optional<SSettingsCipherKey> LoadSettingsCipherKey(const CDeploymentSetting
 std::optional<SSettingsCipherKey> LoadSettingsCipherKey(std::string* error)
 {
     return LoadSettingsCipherKey(CDeploymentSettings::ForProgram(), error);
+}
+
+ESettingsText CheckSettingsText(std::string_view text)
+{
+    for (const char c : text) {
+        if (IsTextControl(static_cast<unsigned char>(c)))
+            return ESettingsText::NotText;
+    }
+    if (!IsCodePageText(text) && !IsUtf8Text(text))
+        return ESettingsText::NotText;
+    if (text.empty())
+        return ESettingsText::Whole;
+    if (IsXmlText(text)) {
+        tinyxml2::XMLDocument doc;
+        return doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS ? ESettingsText::Whole
+                                                                            : ESettingsText::CutShort;
+    }
+    return text.back() == '\n' || text.back() == '\r' ? ESettingsText::Whole : ESettingsText::CutShort;
+}
+
+ESettingsText DecipherSettingsFile(std::string& data, const SSettingsCipherKey& key)
+{
+    if (data.size() % kAesBlockSize != 0)
+        return ESettingsText::NotBlocks;
+    std::string plain = data;
+    if (!EncodeCfgDecrypt(plain, key))
+        return ESettingsText::NotText;
+    // The writer fills only the last block, with fewer zero bytes than a block holds.
+    std::size_t end = plain.size();
+    while (end > 0 && plain[end - 1] == '\0')
+        --end;
+    if (plain.size() - end >= kAesBlockSize || plain.find('\0') < end) {
+        OPENSSL_cleanse(plain.data(), plain.size());
+        return ESettingsText::BadFill;
+    }
+    plain.resize(end);
+    const ESettingsText result = CheckSettingsText(plain);
+    if (result == ESettingsText::Whole)
+        data = std::move(plain);
+    else
+        OPENSSL_cleanse(plain.data(), plain.size());
+    return result;
 }
 
 bool EncodeCfgDecrypt(std::string& data, const SSettingsCipherKey& key)

@@ -31,6 +31,29 @@ struct SSettingsCipherKey {
 // The installation's key (Settings/Deployment.ini beside the program).
 [[nodiscard]] std::optional<SSettingsCipherKey> LoadSettingsCipherKey(std::string* error = nullptr);
 
+// What a settings file's plain text is, as its writer makes it.
+enum class ESettingsText {
+    Whole,      // text that ends where its writer ended it
+    NotBlocks,  // (enciphered) the size is not a whole number of blocks
+    BadFill,    // (enciphered) zero bytes other than the fill of the last block
+    NotText,    // control characters, or bytes that are neither the code page's nor UTF-8
+    CutShort,   // an INI text that stops inside a line, an XML text that does not close
+};
+
+// Checks a plain settings text: printable text in the code page (or UTF-8, as an XML file may
+// be) with tabs and line ends, and whole: an XML text (it starts with '<') parses, any other
+// text ends with a line end. Text after the last line end would never be read, and a wrong
+// key deciphers to noise that fails these checks (see DecipherSettingsFile).
+[[nodiscard]] ESettingsText CheckSettingsText(std::string_view text);
+
+// Deciphers an enciphered settings file in place and checks what comes out: the fill of the
+// last block (fewer than 16 zero bytes, and no zero byte before it) is removed, and the text
+// must pass CheckSettingsText. On anything but Whole, data is left as it was read. The format
+// has no check value; a wrong key is told by its noise: a file of one block passes the checks
+// by chance about once in 3,000 keys, one of two blocks once in 80,000, and each further block
+// makes it some 20 times rarer (a Connect.ini of a few hundred bytes: never in practice).
+[[nodiscard]] ESettingsText DecipherSettingsFile(std::string& data, const SSettingsCipherKey& key);
+
 // Deciphers the whole blocks of data in place; a trailing part shorter than a block stays as
 // it is. The overloads without a key use the installation's and fail, leaving data as it
 // was, when it has none.

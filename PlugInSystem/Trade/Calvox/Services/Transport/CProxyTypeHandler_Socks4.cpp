@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr BYTE kVersion = 4;
-constexpr BYTE kCommandConnect = 1;
+constexpr BYTE kSocks4Version = 4;
+constexpr BYTE kSocks4CommandConnect = 1;
 constexpr BYTE kGranted = 90;
 constexpr std::size_t kReplySize = 8;
 // The address 0.0.0.1 tells a SOCKS4A proxy that the name follows the (empty) user id.
@@ -19,7 +19,8 @@ constexpr BYTE kNameFollows[4] = {0, 0, 0, 1};
 void CTSProxySocket::CProxyTypeHandler_Socks4::Start()
 {
     const Destination d = m_owner.HandlerDestination(true);
-    std::vector<BYTE> request = {kVersion, kCommandConnect, static_cast<BYTE>(d.port >> 8), static_cast<BYTE>(d.port)};
+    std::vector<BYTE> request = {kSocks4Version, kSocks4CommandConnect, static_cast<BYTE>(d.port >> 8),
+                                 static_cast<BYTE>(d.port)};
     if (d.address != 0) {
         BYTE address[4];
         std::memcpy(address, &d.address, sizeof address);

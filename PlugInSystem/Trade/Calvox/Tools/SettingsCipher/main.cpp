@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ constexpr const char* kUsage =
     "\n"
     "  encrypt   enciphers the plain file INPUT into OUTPUT\n"
     "  decrypt   deciphers INPUT into OUTPUT; the zero bytes that fill the last block are dropped\n"
-    "  OUTPUT    '-' writes to standard output\n"
+    "  OUTPUT    '-' writes to standard output; never INPUT itself\n"
+    "  Both ways the plain side must be whole settings text: printable text in the code page\n"
+    "  (or UTF-8) with tabs and line ends, an INI file ending with a line end, an XML file that\n"
+    "  parses. A file that deciphers to anything else (another key, a damaged or cut file) is an\n"
+    "  error and nothing is written.\n"
     "  --utf8    the plain side is UTF-8 text: converted to the code page (GBK) of the settings\n"
     "            files before enciphering, and back after deciphering\n"
     "  --deployment FILE\n"
@@ -32,6 +37,28 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "settings-cipher: %s\n", message.c_str());
     return 1;
+}
+
+// Why a plain or deciphered text is not a settings text; empty when it is one.
+std::string TextProblem(ESettingsText check)
+{
+    switch (check) {
+    case ESettingsText::Whole: return {};
+    case ESettingsText::NotBlocks: return "its size is not a multiple of 16: cut short or not enciphered";
+    case ESettingsText::BadFill:
+        return "the fill of its last block is wrong: another key (see --deployment) or damaged";
+    case ESettingsText::NotText:
+        return "it is not settings text (control characters or bytes of no code page): another key (see "
+               "--deployment) or damaged";
+    case ESettingsText::CutShort: return "its text is cut short: an INI text ends inside a line, or XML does not close";
+    }
+    return "unknown";
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace
@@ -69,6 +96,9 @@ int main(int argc, char** argv)
     if (!key)
         return Fail(error);
 
+    if (output != "-" && SameFile(input, output))
+        return Fail("OUTPUT is INPUT ('" + output + "'): the input is never written over");
+
     std::string bytes;
     if (!plat::ReadWholeFile(input, bytes, kMaxSettingsFileBytes))
         return Fail("cannot read '" + input + "' (missing, unreadable or larger than 10 MiB)");
@@ -77,15 +107,14 @@ int main(int argc, char** argv)
     if (encrypt) {
         if (utf8)
             bytes = plat::Utf8ToGbk(bytes);
+        // What the program would not read back is not made.
+        if (const std::string problem = TextProblem(CheckSettingsText(bytes)); !problem.empty())
+            return Fail("cannot encipher '" + input + "': " + problem);
         if (!EncodeCfgEncrypt(bytes, &result, *key))
             return Fail("cannot encipher '" + input + "'");
     } else {
-        if (bytes.size() % kAesBlockSize != 0)
-            return Fail("'" + input + "' is not an enciphered settings file (its size is not a multiple of 16)");
-        if (!EncodeCfgDecrypt(bytes, *key))
-            return Fail("cannot decipher '" + input + "'");
-        while (!bytes.empty() && bytes.back() == '\0')
-            bytes.pop_back();
+        if (const std::string problem = TextProblem(DecipherSettingsFile(bytes, *key)); !problem.empty())
+            return Fail("cannot decipher '" + input + "': " + problem);
         result = utf8 ? plat::GbkToUtf8(bytes) : std::move(bytes);
     }
 

@@ -679,8 +679,9 @@ TEST_F(SellEditor, ASecondEntryOfAOneEntryConditionIsToldOfAndNotWritten)
         const std::size_t before = presenter.Boxes().size();
         Run(group, c.mode, 1, [&](CDlgSellPolicy& d) {
             ASSERT_EQ(presenter.Boxes().size(), before + (c.told ? 1 : 0)) << c.mode;
-            if (c.told)
+            if (c.told) {
                 EXPECT_EQ(presenter.Boxes().back().text, "止损条件只能有一个，只保留第一个，其余的不会保存或提交。");
+            }
             if (c.mode == 1) {
                 ASSERT_TRUE(d.SaveToGroup());
                 EXPECT_EQ(group.Item(0)->CondCount(ESellCondition::StopLoss), 1);

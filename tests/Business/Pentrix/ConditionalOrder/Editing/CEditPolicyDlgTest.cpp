@@ -386,8 +386,9 @@ TEST_F(EditPolicy, TheIconOfAnAShareOpensTheHelpBalloon)
     EXPECT_GT(icon.left(), unit->x() + unit->fontMetrics().horizontalAdvance(unit->text()));
     EXPECT_LE(icon.right(), unit->geometry().right());
     for (const QWidget* other : unit->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (other != unit && other->isVisible())
+        if (other != unit && other->isVisible()) {
             EXPECT_FALSE(other->geometry().intersects(icon)) << other->objectName().toStdString();
+        }
     dialog->OnLeftButtonDown(icon.center());
     ASSERT_NE(dialog->HelpBalloon(), nullptr);
     EXPECT_TRUE(dialog->HelpBalloon()->isVisible());

@@ -212,8 +212,9 @@ TEST_F(FallBackPanels, FallBack1ChecksInOrderWithTheirTexts)
             const SBoxExpectation box = ExpectBox(c.box);
             EXPECT_EQ(fall.CheckInput(), c.box == nullptr ? 1 : 0) << c.name;
             CheckBox(box, c.name);
-            if (c.id == 0)
+            if (c.id == 0) {
                 EXPECT_EQ(fall.IsSelected(), 0) << "the condition is unselected";
+            }
         });
     }
 }
@@ -744,8 +745,9 @@ TEST_F(FallBackPanels, ExtendedRestrictionLiesAfterTheWindowsBeginningAndByItsEn
             const SBoxExpectation box = ExpectBox(c.box);
             EXPECT_EQ(fall.CheckInput(), c.box == nullptr ? 1 : 0) << c.hour << ":" << c.minute;
             CheckBox(box, c.hour);
-            if (c.box == nullptr)
+            if (c.box == nullptr) {
                 EXPECT_TRUE(fall.SaveToSignal());
+            }
         });
         if (c.box == nullptr) {
             const CConstSellConditionEntry entry =

@@ -321,8 +321,9 @@ TEST_F(SellConditionPanels, LeavingAnEditWarnsAndChangesNothing)
                 presenter.AnswerNextBox(IDOK);
             emit edit->editingFinished();
             ASSERT_EQ(presenter.Boxes().size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
-            if (c.box != nullptr)
+            if (c.box != nullptr) {
                 EXPECT_EQ(presenter.Boxes().back().text, c.box) << c.name;
+            }
             EXPECT_EQ(edit->text(), before) << c.name;
         });
     }

@@ -449,15 +449,17 @@ TEST(BuyAssembly, OrdersTakeFromTheOthersByTheirOwnTexts)
         EXPECT_EQ(head.marketText, e.market) << i;
         const std::string blocks = Sequence(records[i]);
         EXPECT_EQ(blocks.find("1140/1") != std::string::npos, e.rangeLow != 0) << i << ": " << blocks;
-        if (e.rangeLow != 0)
+        if (e.rangeLow != 0) {
             EXPECT_EQ(FirstBody<STavroOptPriceRangeAccord>(records[i], option_type::kPriceRangeAccord).lowPrice,
                       e.rangeLow)
                 << i;
+        }
         EXPECT_EQ(blocks.find("1100/0") != std::string::npos, e.exit) << i << ": " << blocks;
-        if (e.rangeLow == 0)
+        if (e.rangeLow == 0) {
             EXPECT_EQ(FirstBody<STavroOptPriceCompare>(records[i], option_type::kPriceCompare).bNewestIsLine,
                       e.protect ? 1 : 0)
                 << i;
+        }
     }
 
     // One code in two letter cases is one code: a new group's own price lines stand alone.

@@ -60,8 +60,9 @@ TEST(PolicyImportRows, CellsOfNewAndHeldOrders)
         EXPECT_EQ(cell.alignment, c.alignment) << c.buyPane << "/" << c.column;
         // A held order is red in every cell; a new one keeps the grid's colour.
         EXPECT_EQ(cell.ownColour, c.held);
-        if (c.held)
+        if (c.held) {
             EXPECT_EQ(ColorFromRef(cell.colour), QColor(255, 0, 0));
+        }
     }
 }
 

@@ -357,7 +357,7 @@ void CLoginDlg::StartUpdater()
 void CLoginDlg::OnOK()
 {
     // The login under way ends with its own message; a second OK meanwhile starts nothing.
-    if (m_loggingIn)
+    if (m_loggingIn || m_backend.Settings().ServerSettingsFault())
         return;
     const std::optional<SVerifyCodeRecord> record = m_backend.VerificationRecord();
     if (!record) {

@@ -102,6 +102,9 @@ private:
     void StartUpdater();
     // Steps and answers (CLoginDlgSteps.cpp)
     void Connect();
+    // True, with the controls disabled, when the settings give no server to connect to; the
+    // investor is told which file and why, once.
+    bool RefuseWithoutServerSettings();
     void StartWorkerFetch();
     void OnWorkerFetchDone(WPARAM fetch);
     void ShowPicture();

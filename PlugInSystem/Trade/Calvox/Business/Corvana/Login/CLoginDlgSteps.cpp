@@ -23,6 +23,8 @@
 
 void CLoginDlg::Connect()
 {
+    if (RefuseWithoutServerSettings())
+        return;
     SetStatusText("正在连接服务器......");
     if (m_picture != nullptr)
         m_picture->SetPicture(QImage());
@@ -56,6 +58,24 @@ void CLoginDlg::Connect()
     SetStatusText("连接服务器成功！");
     EnableControls(true);
     StartWorkerFetch();
+}
+
+bool CLoginDlg::RefuseWithoutServerSettings()
+{
+    CSettings& settings = m_backend.Settings();
+    const std::optional<SSettingsFileFault>& fault = settings.ServerSettingsFault();
+    if (!fault)
+        return false;
+    // Without the settings there is no address: nothing to connect to, to fetch a picture
+    // from or to log in at. Only Cancel is left.
+    SetStatusText("无法读取服务器设置！");
+    EnableControls(false);
+    if (settings.TakeServerSettingsFaultNotice()) {
+        const std::string text = "服务器设置不可用：\n" + SettingsFileFaultText(*fault) +
+                                 "。\n\n没有交易服务器的地址，不能登录。请重新安装本程序，或与券商联系。";
+        (void)plat::MessageBox(GetSafeHwnd(), text, "登录", MB_OK | MB_ICONERROR);
+    }
+    return true;
 }
 
 void CLoginDlg::StartWorkerFetch()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The tests' sources compile without a warning under Debian's default compiler (GCC) as well as
+# under clang, which every script builds with: GCC parses and checks them with the project's
+# warnings as errors, without generating code. They are where GCC found warnings clang does not
+# give (GoogleTest's assertions as the body of an `if` without braces, which GCC calls an
+# ambiguous `else`); a whole GCC build (`cmake -S . -B build-gcc -G Ninja`) checks the rest.
+# The sources are taken in the unity batches of CI's builds behind the tests' one precompiled
+# header, so that each batch parses the shared headers once; the meta-object compiler runs
+# first for the tests that include its output.
+#   scripts/gcc-check.sh [FOLDER]   (default build-gcc-check)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folder=${1:-build-gcc-check}
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=gcc \
+  -DCMAKE_CXX_COMPILER=g++ -DCALVOX_UNITY=ON -DCALVOX_TESTS=ON >/dev/null
+# The meta-object compiler's output the tests include, and the tests' precompiled header.
+autogen=$(ninja -C "$folder" -t targets all | sed -n 's/^\([A-Za-z0-9_]*Tests_autogen\): phony$/\1/p' | sort -u)
+# shellcheck disable=SC2086 # one target name per word
+ninja -C "$folder" $autogen tests/CMakeFiles/CalvoxTestHeaders.dir/cmake_pch.hxx.gch >/dev/null
+# Each compile command of a test program once, with -fsyntax-only for its output. In a unity batch a test's source is not the main file, and GCC would warn of a
+# test class whose fixture lies in the source's anonymous namespace as it does in a header
+# (-Wsubobject-linkage); compiled alone, as the GCC build compiles it, the source is the main file.
+python3 - "$folder/compile_commands.json" "$PWD/tests/" "$PWD/tests/peers/" >"$folder/syntax-commands" <<'PY'
+import json, shlex, sys
+commands, tests, peers = sys.argv[1:4]
+for entry in json.load(open(commands)):
+    source, words = entry["file"], shlex.split(entry["command"])
+    generated = "cmake_pch" in source or "_autogen/" in source
+    unity = "/tests/CMakeFiles/" in source and "/Unity/" in source
+    if generated or not (unity or (source.startswith(tests) and not source.startswith(peers))):
+        continue
+    at = words.index("-o")
+    del words[at:at + 2]
+    words += ["-Wno-subobject-linkage", "-fsyntax-only"]
+    print(shlex.quote(entry["directory"]) + "\t" + shlex.join(words))
+PY
+failed=0
+while IFS=$'\t' read -r directory command; do
+  printf '%s\0%s\0' "$directory" "$command"
+done <"$folder/syntax-commands" |
+  xargs -0 -n 2 -P "$(nproc)" bash -c 'cd "$0" && eval "$1"' || failed=1
+if [ "$failed" -ne 0 ]; then
+  echo "GCC reports warnings or errors in the tests' sources above (scripts/gcc-check.sh)." >&2
+  exit 1
+fi
+echo "GCC checks the $(wc -l <"$folder/syntax-commands") compile commands of the tests without a warning."
