@@ -7,27 +7,40 @@
 # The sources are taken in the unity batches of CI's builds behind the tests' one precompiled
 # header, so that each batch parses the shared headers once; the meta-object compiler runs
 # first for the tests that include its output.
-#   scripts/gcc-check.sh [FOLDER]   (default build-gcc-check)
+# Every test program's sources take about seven minutes of CI's two cores; CI checks one program's
+# (the shared controls' tests, which include the tests' shared support headers) and the lint of
+# tests/CheckBracedAssertions.sh keeps every test source's assertions braced.
+#   scripts/gcc-check.sh [--all] [FOLDER]   (default build-gcc-check; --all: every test program)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+programs=ControlsTests
+if [ "${1:-}" = "--all" ]; then
+  programs=
+  shift
+fi
 folder=${1:-build-gcc-check}
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=gcc \
   -DCMAKE_CXX_COMPILER=g++ -DCALVOX_UNITY=ON -DCALVOX_TESTS=ON >/dev/null
 # The meta-object compiler's output the tests include, and the tests' precompiled header.
 autogen=$(ninja -C "$folder" -t targets all | sed -n 's/^\([A-Za-z0-9_]*Tests_autogen\): phony$/\1/p' | sort -u)
+if [ -n "$programs" ]; then
+  autogen=$(printf '%s\n' $autogen | grep -x "${programs}_autogen" || true)
+fi
 # shellcheck disable=SC2086 # one target name per word
 ninja -C "$folder" $autogen tests/CMakeFiles/CalvoxTestHeaders.dir/cmake_pch.hxx.gch >/dev/null
 # Each compile command of a test program once, with -fsyntax-only for its output. In a unity batch a test's source is not the main file, and GCC would warn of a
 # test class whose fixture lies in the source's anonymous namespace as it does in a header
 # (-Wsubobject-linkage); compiled alone, as the GCC build compiles it, the source is the main file.
-python3 - "$folder/compile_commands.json" "$PWD/tests/" "$PWD/tests/peers/" >"$folder/syntax-commands" <<'PY'
+python3 - "$folder/compile_commands.json" "$PWD/tests/" "$PWD/tests/peers/" "$programs" >"$folder/syntax-commands" <<'PY'
 import json, shlex, sys
-commands, tests, peers = sys.argv[1:4]
+commands, tests, peers, programs = sys.argv[1:5]
 for entry in json.load(open(commands)):
     source, words = entry["file"], shlex.split(entry["command"])
     generated = "cmake_pch" in source or "_autogen/" in source
     unity = "/tests/CMakeFiles/" in source and "/Unity/" in source
     if generated or not (unity or (source.startswith(tests) and not source.startswith(peers))):
+        continue
+    if programs and not any(f"/{p}.dir/" in entry["command"] for p in programs.split()):
         continue
     at = words.index("-o")
     del words[at:at + 2]

@@ -68,10 +68,12 @@ inline void ExpectFitsEveryScreen(const QSize& natural, int dpi, int minScreenWi
 inline void ExpectWidthFitsEveryScreen(const QSize& natural, int dpi)
 {
     ASSERT_FALSE(natural.isEmpty());
-    for (const SDialogScreen& s : kDialogScreens)
-        if (s.At(dpi))
+    for (const SDialogScreen& s : kDialogScreens) {
+        if (s.At(dpi)) {
             EXPECT_LE(natural.width() + s.frame.left() + s.frame.right(), s.available.width())
                 << s.name << ": wider than the screen: " << natural.width();
+        }
+    }
 }
 
 // The size the presenter shows a dialog at: the size its own code gave it, else its layout's.

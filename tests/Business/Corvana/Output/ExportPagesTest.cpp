@@ -132,8 +132,9 @@ TEST_P(ExportPagesOfAWideList, PrintEveryColumnOnSomePageInsideItsEdge)
     }
     for (std::size_t column = 0; column < kWideListTitles.size(); ++column) {
         EXPECT_EQ(titled[column], 1) << kWideListTitles[column];
-        if (column != 1)
+        if (column != 1) {
             EXPECT_EQ(printedRows[column], c.rows) << kWideListTitles[column];
+        }
     }
 }
 
