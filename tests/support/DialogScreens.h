@@ -133,15 +133,17 @@ inline void ShowAsMainWindow(CWidgetWnd& owner)
 // Runs the dialog, laid out at dpi, as the program does, through the presenter: its shown size
 // fits every screen of that dpi (on those at least minScreenWidth wide), and the presenter's placement opens it on the
 // test's own screen centred over owner (shown by ShowAsMainWindow), kept inside the screen. With keepInView (the ids of
-// its buttons), a dialog larger than some screen by design opens inside each, its buttons whole in view. The test's
-// screen must be at least as large as the largest of kDialogScreens, or a dialog that centres itself would shrink to it
-// before it is measured.
+// its buttons), a dialog larger than some screen by design opens inside each, its buttons whole in view. Every dialog
+// but one that takes the whole screen (kNoDialogScreen) is, as it opens and at its smallest, no wider than any screen
+// of that dpi: its lists scroll sideways and its texts wrap. The test's screen must be at least as large as the largest
+// of kDialogScreens, or a dialog that centres itself would shrink to it before it is measured.
 inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner, int dpi, int minScreenWidth = 0,
                                               const std::vector<int>& keepInView = {})
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ScriptedPresenter presenter;
     QSize natural;
+    QSize opened;
     QRect placed;
     presenter.RunNextDialog([&](CDialog& running) {
         QWidget* widget = running.GetWidget();
@@ -151,6 +153,7 @@ inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner
         // Where it shows with the frame the platform adds around it.
         widget->show();
         placed = widget->frameGeometry();
+        opened = widget->size().expandedTo(widget->minimumSizeHint());
         if (!keepInView.empty()) {
             std::vector<QWidget*> controls;
             for (const int id : keepInView)
@@ -162,6 +165,8 @@ inline void ExpectOpensOverOwnerOnEveryScreen(CDialog& dialog, CWidgetWnd& owner
     });
     (void)dialog.DoModal();
     ExpectFitsEveryScreen(natural, dpi, minScreenWidth);
+    if (minScreenWidth < kNoDialogScreen)
+        ExpectWidthFitsEveryScreen(opened.expandedTo(natural), dpi);
     EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
     const QRect over = owner.GetWidget()->frameGeometry();
     EXPECT_EQ(placed.topLeft(), CentredTopLeft(placed.size(), over, screen));

@@ -76,8 +76,9 @@ template <typename Command> Command ParsedCommand(const char* text)
 struct DialogCase {
     const char* name;
     std::function<std::unique_ptr<CDialog>(DialogWorld& world, CWnd* owner)> make;
-    // A dialog larger than a 1024×768 screen at 120 dpi by design, whether the program lays it
-    // out at 120 dpi or Qt scales it: the buttons that stay in view as it opens smaller there.
+    // A dialog higher than a 1024×768 screen at 120 dpi by design, whether the program lays it
+    // out at 120 dpi or Qt scales it (never wider: its lists scroll sideways): the buttons that
+    // stay in view as it opens lower there.
     std::vector<int> buttonsOnSmallScreens = {};
     // A dialog of the conditional-order window: its stacking is checked on a real display.
     bool overConditionalOrders = false;

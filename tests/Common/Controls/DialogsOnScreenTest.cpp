@@ -2,8 +2,8 @@
 // them: the column chooser's natural size fits the smallest screen the program supports
 // (1024×768) and a large one (1600×1000), with a window manager's frame and without one, and
 // the presenter opens it centred on its owner, inside the screen. The fund documents open at
-// the size their callers give (1024×768, more than a small screen less its task bar): inside
-// each screen, with OK in view.
+// the height their callers give (768, more than a small screen less its task bar) and no wider
+// than a 1024×768 screen at 120 dpi: inside each screen, with OK in view.
 #include "Common/Controls/CFundInfoBrowserDlg.h"
 #include "Common/Controls/CFundRiskTipBrowserDlg.h"
 #include "Common/Controls/ColumnChooser/CListColumnSetDlg.h"
@@ -32,8 +32,8 @@ const std::vector<SListColItem> kColumns = {
 struct DialogCase {
     const char* name;
     std::function<std::unique_ptr<CDialog>(CWnd* owner)> make;
-    // A dialog larger than a small screen by design: the buttons that stay in view as it opens
-    // smaller there.
+    // A dialog higher than a small screen by design: the buttons that stay in view as it opens
+    // lower there.
     std::vector<int> buttonsOnSmallScreens = {};
 };
 

@@ -4,6 +4,7 @@
 #include "Common/Controls/DialogPlacement.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/WidestDialog.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/Widgets/WebBrowser.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -68,7 +70,10 @@ bool CFundDocumentBrowserDlg::OnInitDialog()
 
     m_browser->Navigate(m_address);
     widget->setWindowTitle(QString::fromStdString(m_caption));
-    const QSize size(m_rect.right - m_rect.left, m_rect.bottom - m_rect.top);
+    // The size the caller gives, no wider than a dialog may be: the document scrolls sideways or
+    // reflows in the browser.
+    const QSize size(std::min<int>(m_rect.right - m_rect.left, DialogWidthByDpi(kWidestDialogAt96, dpi)),
+                     m_rect.bottom - m_rect.top);
     widget->resize(size);
     Layout(size);
     CentreDialog(widget, MainWindowWidget());

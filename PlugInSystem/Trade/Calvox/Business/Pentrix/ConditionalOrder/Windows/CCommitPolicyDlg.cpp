@@ -20,6 +20,7 @@
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Controls/WidestDialog.h"
 #include "Common/Controls/WindowHelpers.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Records/SAccountInfo.h"
@@ -122,7 +123,7 @@ bool CCommitPolicyDlg::OnInitDialog()
     g_openDialog = this;
     MakeControls();
     InitControls();
-    GetWidget()->resize(ScaleByDpi(900, PluginDpi()), ScaleByDpi(560, PluginDpi()));
+    GetWidget()->resize(DialogWidthByDpi(900, PluginDpi()), ScaleByDpi(560, PluginDpi()));
     CentreDialog(GetWidget(), WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }

@@ -3,6 +3,7 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/SPolicyGroup.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/WidestDialog.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QHeaderView>
@@ -39,7 +40,8 @@ bool CDlgPolicyGroupStatus::OnInitDialog()
     const int dpi = PluginDpi();
     widget->setWindowTitle(QString::fromUtf8("条件单状态"));
     widget->setFont(DialogTemplateFont(dpi));
-    widget->resize(MulDivRound(900, dpi, 96), MulDivRound(640, dpi, 96));
+    // Its lists scroll sideways: the status table's columns are wider than any dialog may be.
+    widget->resize(DialogWidthByDpi(900, dpi), MulDivRound(640, dpi, 96));
     m_info = new QListWidget(widget);
     m_status = new QTableWidget(widget);
     m_detail = new QListWidget(widget);

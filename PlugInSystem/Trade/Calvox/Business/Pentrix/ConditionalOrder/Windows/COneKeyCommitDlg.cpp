@@ -14,6 +14,7 @@
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
 #include "Common/Controls/Grid/CGridView.h"
+#include "Common/Controls/WidestDialog.h"
 #include "Common/Controls/WindowHelpers.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/TradeHelpers/PolicyGroupWarning.h"
@@ -143,8 +144,9 @@ void COneKeyCommitDlg::MakeControls()
     layout->addWidget(m_instruction);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
-    // 548 x 346 dialog units of the template's font.
-    widget->resize(ScaleByDpi(822, dpi), ScaleByDpi(562, dpi));
+    // 548 x 346 dialog units of the template's font, no wider than a dialog may be: the list
+    // scrolls sideways.
+    widget->resize(DialogWidthByDpi(822, dpi), ScaleByDpi(562, dpi));
     m_grid->Rebuild(0);
     if (CToolTipCtrl* tip = m_grid->Tooltip())
         tip->SetMaxTipWidth(ScaleByDpi(kOneKeyTipWidth, dpi));
