@@ -121,6 +121,17 @@ Utf8Sequence ScanUtf8(std::string_view text, std::size_t pos)
 
 }  // namespace
 
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Sequence seq = ScanUtf8(text, pos);
+        if (!seq.valid)
+            return false;
+        pos += seq.length;
+    }
+    return true;
+}
+
 bool IsAscii(std::string_view text)
 {
     // Eight bytes at a time: answer texts are long and mostly ASCII, and this check decides

@@ -30,4 +30,7 @@ PLATFORM_API std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max
 // True when every byte is 7-bit ASCII (both encodings agree; no conversion needed).
 PLATFORM_API bool IsAscii(std::string_view text);
 
+// True when the text is well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
+PLATFORM_API bool IsUtf8(std::string_view text);
+
 }  // namespace plat

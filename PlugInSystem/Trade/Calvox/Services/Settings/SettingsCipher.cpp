@@ -1,6 +1,7 @@
 #include "Services/Settings/SettingsCipher.h"
 
 #include "Common/Utility/CDeploymentSettings.h"
+#include "Platform/GbkCodec.h"
 #include "Services/Settings/Md5.h"
 
 #include <openssl/crypto.h>
@@ -76,42 +77,6 @@ bool IsCodePageText(std::string_view text)
     return true;
 }
 
-// Well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
-bool IsUtf8Text(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool IsXmlText(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -157,7 +122,7 @@ ESettingsText CheckSettingsText(std::string_view text)
         if (IsTextControl(static_cast<unsigned char>(c)))
             return ESettingsText::NotText;
     }
-    if (!IsCodePageText(text) && !IsUtf8Text(text))
+    if (!IsCodePageText(text) && !plat::IsUtf8(text))
         return ESettingsText::NotText;
     if (text.empty())
         return ESettingsText::Whole;
