@@ -69,6 +69,20 @@ protected:
         return Await([&] { return view.IsBankListLoaded() && view.RuleIds().size() == 2 && !view.AnyRulePending(); });
     }
 
+    // The row of the record list that shows the record of a serial, once the list is answered;
+    // -1 when none does.
+    int RecordRow(CViewQueryTrans& records, const std::string& serial)
+    {
+        int row = -1;
+        (void)Await([&] {
+            for (int r = 0; records.QueryId() == 0 && r < records.List()->GetItemCount(); ++r)
+                if (records.List()->GetItemText(r, 0) == serial)
+                    row = r;
+            return row >= 0;
+        });
+        return row;
+    }
+
     // The demo account's available renminbi, asked of the counter as the windows ask it.
     double AvailableFunds()
     {
@@ -133,13 +147,8 @@ TEST_F(BankAgainstThePeer, ATransferFromTheBankRaisesTheFundsAndIsListedInTheRec
     // The record list shows the transfer, succeeded.
     auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
     ASSERT_NE(records, nullptr);
-    int row = -1;
-    ASSERT_TRUE(Await([&] {
-        for (int r = 0; records->QueryId() == 0 && r < records->List()->GetItemCount(); ++r)
-            if (records->List()->GetItemText(r, 0) == serial)
-                row = r;
-        return row >= 0;
-    }));
+    const int row = RecordRow(*records, serial);
+    ASSERT_GE(row, 0) << serial;
     // The demo's layout: 流水号, 发生时间, 银行代码, 币种, 转账金额, 发生金额, 银行余额, 转账状态.
     EXPECT_EQ(records->List()->GetItemText(row, 3), "人民币");
     EXPECT_EQ(records->List()->GetItemText(row, 4), "500.00");
@@ -184,13 +193,8 @@ TEST_F(BankAgainstThePeer, TheBalanceQueryOfTheDemoBankShowsItsBalance)
     ASSERT_FALSE(serial.empty()) << shown;
     auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
     ASSERT_NE(records, nullptr);
-    int row = -1;
-    ASSERT_TRUE(Await([&] {
-        for (int r = 0; records->QueryId() == 0 && r < records->List()->GetItemCount(); ++r)
-            if (records->List()->GetItemText(r, 0) == serial)
-                row = r;
-        return row >= 0;
-    }));
+    const int row = RecordRow(*records, serial);
+    ASSERT_GE(row, 0) << serial;
     // 流水号, 发生时间, 银行代码, 币种, 转账金额, 发生金额, 银行余额, 转账状态.
     EXPECT_EQ(records->List()->GetItemText(row, 4), "");
     EXPECT_EQ(records->List()->GetItemText(row, 5), "0.00");
