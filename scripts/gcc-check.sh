@@ -10,7 +10,14 @@
 # Every test program's sources take about seven minutes of CI's two cores; CI checks one program's
 # (the shared controls' tests, which include the tests' shared support headers) and the lint of
 # tests/CheckBracedAssertions.sh keeps every test source's assertions braced.
-#   scripts/gcc-check.sh [--all] [FOLDER]   (default build-gcc-check; --all: every test program)
+# Parsing alone never shows what GCC's optimiser reports at -O2 once it has inlined the standard
+# library into our code (a vector's free of memory it takes for never allocated, a string's
+# bounds); the plain build keeps those reports warnings. So the script then generates code, as the
+# plain build does (-O2, one unit per source), for the library most likely to draw them, the
+# platform layer (the X server's replies, files, the code page, the clock and waits), with every
+# warning an error, those too.
+#   scripts/gcc-check.sh [--all] [FOLDER]   (default build-gcc-check; --all: every test program;
+#                                            the code is generated in FOLDER-o2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 programs=ControlsTests
@@ -57,3 +64,14 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 echo "GCC checks the $(wc -l <"$folder/syntax-commands") compile commands of the tests without a warning."
+
+# Code at -O2 as the plain build makes it, with the optimiser's warnings failing it too.
+cmake -S . -B "$folder-o2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=gcc \
+  -DCMAKE_CXX_COMPILER=g++ -DCALVOX_GCC_OPTIMISER_WARNINGS_AS_ERRORS=ON >/dev/null
+optimised=(CalvoxPlatform CalvoxPlatformWidgets CalvoxWebEngine)
+if ! ninja -C "$folder-o2" -k 0 "${optimised[@]}" >"$folder-o2/build.log" 2>&1; then
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$folder-o2/build.log" >&2 || true
+  echo "GCC at -O2 reports warnings or errors in ${optimised[*]} above (scripts/gcc-check.sh)." >&2
+  exit 1
+fi
+echo "GCC builds ${optimised[*]} at -O2 without a warning."

@@ -59,8 +59,11 @@ std::vector<xcb_window_t> SiblingsOnTheRoot(xcb_connection_t* connection, xcb_wi
     const auto root = query(own->root);
     if (root == nullptr)
         return {};
+    const int count = xcb_query_tree_children_length(root.get());
+    if (count <= 0)
+        return {};
     const xcb_window_t* children = xcb_query_tree_children(root.get());
-    return {children, children + xcb_query_tree_children_length(root.get())};
+    return {children, children + count};
 }
 
 // True when a shown window the modal one blocks stands above it on the server. With a window
