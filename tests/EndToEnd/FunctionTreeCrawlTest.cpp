@@ -854,6 +854,8 @@ protected:
 TEST_P(FunctionTreeOnXServer, ShowsEveryTreeLabelAndEveryTitleWhole)
 {
     VisitEveryPage([this](const std::string& page, const std::string& relative) { OpenForTheTitle(page, relative); });
+    // The account selector on the fund page, whose bar leaves it more room, then on the stock page.
+    CheckAccountSelector();
     ClickTab(0);
     OpenForTheTitle("股票", "买入");
     CheckAccountSelector();
