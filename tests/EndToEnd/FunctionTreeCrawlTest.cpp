@@ -17,6 +17,7 @@
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "EndToEnd/CrawlSession.h"
+#include "Platform/ProfileFile.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
@@ -827,12 +828,14 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
 // window manager, the screen and the fonts as a desktop gives them to Qt; tests/CMakeLists.txt runs
 // it at 1024×768 and 120 dpi, which Qt scales by 1.25): every page's labels with its groups open,
 // and the title of every entry opened from the tree. The main window fills the screen's work area
-// at the screen's dpi. Skips on the offscreen platform.
+// at the screen's dpi, for an investor who used the program before: the profile holds the tree
+// width the view wrote at its last close, the default one. Skips on the offscreen platform.
 class FunctionTreeOnXServer : public FunctionTreeCrawl {
 protected:
     void SetUp() override
     {
         CALVOX_SKIP_UNLESS_ON_X_SERVER();
+        ASSERT_TRUE(plat::WriteProfileString(temp.File("win.ini"), "CTradeView", "LeftWndWidth", "170"));
         const QScreen& screen = *QGuiApplication::primaryScreen();
         StartAt(qRound(screen.logicalDotsPerInch()), screen.availableGeometry().size());
     }

@@ -10,6 +10,7 @@
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Business/Corvana/TradeView/TreeImages.h"
+#include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
 
 #include <QCoreApplication>
@@ -290,6 +291,25 @@ TEST_F(FunctionTree, TitleBarCommandsSelectOnTheCurrentPage)
 
 // 场外基金 opens its landing page and holds the OTC functions below it; the fund commands of the
 // title bar open theirs, in view, and a click on the group brings the landing page back.
+// A tree width read from the profile (the view writes its width at every close) is where the tree
+// starts: it still widens for the labels it would cut. A width dragged in this session stays.
+TEST_F(FunctionTree, AWidthFromTheProfileWidensForTheLabelsAndADragStays)
+{
+    DestroyView();
+    ASSERT_TRUE(plat::WriteProfileString(Profile(), "CTradeView", "LeftWndWidth", "60"));
+    tradeView = new CTradeView(*object, {}, Profile());
+    (void)tradeView->Create(frame.get(), 0);
+    Resize(1024, 700);
+    LogIn();
+    const int labels = Tree().LabelsWidth();
+    ASSERT_GT(labels, 60);
+    EXPECT_EQ(Tree().width(), labels);
+    tradeView->RecalcLayout(62);  // dragged to 62: the tree ends 2 pixels left of the release
+    EXPECT_EQ(Tree().width(), 60);
+    Resize(1000, 700);
+    EXPECT_EQ(Tree().width(), 60);
+}
+
 // The tree's * key opens every item below the current group, its leaves too: the group shows an open
 // folder, the leaves keep their own images, and a click closes the group again.
 TEST_F(FunctionTree, TheStarKeyOpensTheGroupAndItsLeavesKeepTheirImages)
