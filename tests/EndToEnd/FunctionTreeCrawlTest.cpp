@@ -6,19 +6,23 @@
 // a person to look at.
 #include "Business/Corvana/Lookups/CManagerLookups.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
+#include "Business/Corvana/TradeView/BusinessMenus.h"
 #include "Business/Corvana/TradeView/CLockWnd.h"
 #include "Business/Corvana/TradeView/CMyTreeCtrl.h"
 #include "Business/Corvana/TradeView/CTabTreeWnd.h"
 #include "Business/Corvana/TradeView/CTradeTitleBar.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
+#include "Business/Corvana/TradeView/TreeImages.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "EndToEnd/CrawlSession.h"
+#include "Platform/ProfileFile.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
 #include "support/WholeControls.h"
+#include "support/XServer.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -33,7 +37,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -43,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -266,18 +273,21 @@ protected:
         CheckBoxes(shownBefore);
     }
 
-    // Every label of the shown page, its groups opened and the tree scrolled to its end, shows
-    // whole in the tree's column (never shortened) and in view beside the vertical scroll bar, on
-    // every screen: the tree keeps room for the bar.
+    // Every label of the shown page, its groups opened with the tree's * key and the tree scrolled
+    // to its end, shows whole in the tree's column (never shortened) and in view beside the
+    // vertical scroll bar, on every screen: the tree keeps room for the bar. A leaf never shows a
+    // folder.
     void CheckTreeLabels()
     {
         CMyTreeCtrl* tree = Tree().Tree();
         std::vector<QTreeWidgetItem*> closed;
         for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
-            if ((*it)->childCount() > 0 && !(*it)->isExpanded())
+            if (!(*it)->isExpanded())
                 closed.push_back(*it);
-        for (QTreeWidgetItem* group : closed)
-            group->setExpanded(true);
+        OpenEveryGroupWithTheStarKey();
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            if ((*it)->childCount() == 0 && IsFolder((*it)->icon(0)))
+                Problem("the leaf \"" + (*it)->text(0).toStdString() + "\" shows a folder");
         QApplication::processEvents();
         tree->scrollToBottom();
         QApplication::processEvents();
@@ -295,8 +305,74 @@ protected:
                 Problem("the tree cuts \"" + (*it)->text(0).toStdString() + "\" (" + std::to_string(needed) + " > " +
                         std::to_string(shown) + ")");
         }
-        for (QTreeWidgetItem* group : closed)
-            group->setExpanded(false);
+        for (QTreeWidgetItem* item : closed)
+            item->setExpanded(false);
+    }
+
+    // Every page clicked, its tree looked at and each of its entries visited.
+    void VisitEveryPage(const std::function<void(const std::string& page, const std::string& relative)>& visit)
+    {
+        for (std::size_t page = 0; page < Tree().Pages().size(); ++page) {
+            ClickTab(page);
+            const std::string name = Tree().Pages()[page].name;
+            presenter.step = "the tree of page " + name;
+            CheckTreeLabels();
+            for (const std::string& relative : Entries())
+                visit(name, relative);
+        }
+    }
+
+    // The * key on each top-level group, made current without opening anything: the key opens
+    // every item below the current one.
+    void OpenEveryGroupWithTheStarKey()
+    {
+        CMyTreeCtrl* tree = Tree().Tree();
+        QTreeWidgetItem* current = tree->currentItem();
+        tree->setFocus();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* group = tree->topLevelItem(i);
+            if (group->childCount() == 0)
+                continue;
+            {
+                const QSignalBlocker quiet(tree);
+                tree->setCurrentItem(group);
+            }
+            QTest::keyClick(tree, Qt::Key_Asterisk);
+        }
+        const QSignalBlocker quiet(tree);
+        tree->setCurrentItem(current);
+    }
+
+    static bool IsFolder(const QIcon& icon)
+    {
+        return icon.cacheKey() == TreeImage(menu_image::kGroupClosed).cacheKey() ||
+               icon.cacheKey() == TreeImage(menu_image::kGroupOpen).cacheKey();
+    }
+
+    // The open window's name in the title bar: whole on its lines in the band between the buttons,
+    // or cut at its end with "…" and whole in the band's tooltip.
+    void CheckTitle()
+    {
+        const CTradeTitleBar& bar = *tradeView->TitleBar();
+        const QString whole = QString::fromStdString(bar.ShownTitle());
+        const STitleText shown = bar.TitleText();
+        const QRect band = TitleBand(bar.Buttons(), bar.rect(), tradeView->Dpi());
+        const QFontMetrics font(shown.small ? bar.ButtonFont() : bar.TitleFont());
+        QString joined;
+        for (const QString& line : shown.lines) {
+            joined += line;
+            if (const int needed = font.horizontalAdvance(line); needed > band.width())
+                Problem("the title bar cuts \"" + line.toStdString() + "\" (" + std::to_string(needed) + " > " +
+                        std::to_string(band.width()) + ")");
+        }
+        if (const int height = static_cast<int>(shown.lines.size()) * font.height(); height > band.height())
+            Problem("the title's lines are " + std::to_string(height) + " high in a bar of " +
+                    std::to_string(band.height()));
+        const QString ellipsis(QChar(0x2026));
+        if (shown.cut ? !(joined.endsWith(ellipsis) && whole.startsWith(joined.chopped(1)) && bar.TitleTip() == whole)
+                      : joined != whole)
+            Problem("the title bar shows \"" + joined.toStdString() + "\" of \"" + whole.toStdString() + "\"" +
+                    (shown.cut ? " without the whole in its tooltip" : ""));
     }
 
     // The box of an entry whose plug-in is not built yet, taken off the boxes shown since from.
@@ -396,6 +472,7 @@ protected:
         }
         if (tradeView->TitleBar()->Title() != relative)
             Problem("the title bar names " + tradeView->TitleBar()->Title());
+        CheckTitle();
         if (const SWindowRow* row = RowOf(path); row != nullptr && row->codeControl != 0) {
             auto* window = dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active));
             auto* code = window != nullptr ? qobject_cast<QLineEdit*>(window->GetDlgItem(row->codeControl)) : nullptr;
@@ -638,6 +715,8 @@ protected:
         else if (const int needed = selector.fontMetrics().horizontalAdvance(closed); needed > room)
             Problem("the account selector cuts \"" + closed.toStdString() + "\" (" + std::to_string(needed) + " > " +
                     std::to_string(room) + ")");
+        else if (closed.contains(QChar(0x2026)))
+            Problem("the account selector cuts a name short: \"" + closed.toStdString() + "\"");
     }
 
     void PressPageButtons(const std::vector<SButtonItem>& buttons)
@@ -670,14 +749,7 @@ protected:
 TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
 {
     ASSERT_EQ(Tree().Pages().size(), 3u);
-    for (std::size_t page = 0; page < Tree().Pages().size(); ++page) {
-        ClickTab(page);
-        const std::string name = Tree().Pages()[page].name;
-        presenter.step = "the tree of page " + name;
-        CheckTreeLabels();
-        for (const std::string& relative : Entries())
-            Visit(name, relative);
-    }
+    VisitEveryPage([this](const std::string& page, const std::string& relative) { Visit(page, relative); });
 
     // The title bar on the stock page, a window open: its page buttons and refresh open or
     // refresh a window; lock, the menus, minimise, maximise and exit do their part.
@@ -751,6 +823,53 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
         all += "\n  " + problem;
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
 }
+
+// The crawl's checks of the tree and the titles on a real display (a virtual X server with a
+// window manager, the screen and the fonts as a desktop gives them to Qt; tests/CMakeLists.txt runs
+// it at 1024×768 and 120 dpi, which Qt scales by 1.25): every page's labels with its groups open,
+// and the title of every entry opened from the tree. The main window fills the screen's work area
+// at the screen's dpi, for an investor who used the program before: the profile holds the tree
+// width the view wrote at its last close, the default one. Skips on the offscreen platform.
+class FunctionTreeOnXServer : public FunctionTreeCrawl {
+protected:
+    void SetUp() override
+    {
+        CALVOX_SKIP_UNLESS_ON_X_SERVER();
+        ASSERT_TRUE(plat::WriteProfileString(temp.File("win.ini"), "CTradeView", "LeftWndWidth", "170"));
+        const QScreen& screen = *QGuiApplication::primaryScreen();
+        StartAt(qRound(screen.logicalDotsPerInch()), screen.availableGeometry().size());
+    }
+
+    // The entry opened and its title looked at; the windows themselves are the offscreen crawl's.
+    void OpenForTheTitle(const std::string& page, const std::string& relative)
+    {
+        presenter.step = "\\" + page + "\\" + relative;
+        const std::size_t shownBefore = presenter.shown.size();
+        ClickEntry(relative);
+        ASSERT_TRUE(Settle()) << presenter.step;
+        if (tradeView->TitleBar()->Title() != relative)
+            Problem("the title bar names " + tradeView->TitleBar()->Title());
+        CheckTitle();
+        presenter.shown.resize(shownBefore);
+    }
+};
+
+TEST_P(FunctionTreeOnXServer, ShowsEveryTreeLabelAndEveryTitleWhole)
+{
+    VisitEveryPage([this](const std::string& page, const std::string& relative) { OpenForTheTitle(page, relative); });
+    // The account selector on the fund page, whose bar leaves it more room, then on the stock page.
+    CheckAccountSelector();
+    ClickTab(0);
+    OpenForTheTitle("股票", "买入");
+    CheckAccountSelector();
+    std::string all;
+    for (const std::string& problem : problems)
+        all += "\n  " + problem;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FunctionTreeOnXServer, ::testing::Values(SCrawlScreen{"onXServer", 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The cell checks of the crawl: what fails a column of names, dates or times, and what passes.
 TEST(CrawlCellKinds, TellCodesFromNamesAndDatesAndTimesFromOtherNumbers)

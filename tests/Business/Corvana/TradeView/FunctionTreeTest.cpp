@@ -9,10 +9,13 @@
 #include "Business/Corvana/TradeView/TabPageLayout.h"
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Business/Corvana/TradeView/TreeImages.h"
+#include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -288,6 +291,56 @@ TEST_F(FunctionTree, TitleBarCommandsSelectOnTheCurrentPage)
 
 // 场外基金 opens its landing page and holds the OTC functions below it; the fund commands of the
 // title bar open theirs, in view, and a click on the group brings the landing page back.
+// A tree width read from the profile (the view writes its width at every close) is where the tree
+// starts: it still widens for the labels it would cut. A width dragged in this session stays.
+TEST_F(FunctionTree, AWidthFromTheProfileWidensForTheLabelsAndADragStays)
+{
+    DestroyView();
+    ASSERT_TRUE(plat::WriteProfileString(Profile(), "CTradeView", "LeftWndWidth", "60"));
+    tradeView = new CTradeView(*object, {}, Profile());
+    (void)tradeView->Create(frame.get(), 0);
+    Resize(1024, 700);
+    LogIn();
+    const int labels = Tree().LabelsWidth();
+    ASSERT_GT(labels, 60);
+    EXPECT_EQ(Tree().width(), labels);
+    tradeView->RecalcLayout(62);  // dragged to 62: the tree ends 2 pixels left of the release
+    EXPECT_EQ(Tree().width(), 60);
+    Resize(1000, 700);
+    EXPECT_EQ(Tree().width(), 60);
+}
+
+// The tree's * key opens every item below the current group, its leaves too: the group shows an open
+// folder, the leaves keep their own images, and a click closes the group again.
+TEST_F(FunctionTree, TheStarKeyOpensTheGroupAndItsLeavesKeepTheirImages)
+{
+    LogIn();
+    QTreeWidget* tree = Tree().Tree();
+    QTreeWidgetItem* group = Tree().FindTreeItem(tree->topLevelItem(0), "盘后定价委托");
+    ASSERT_NE(group, nullptr);
+    const auto click = [&] {
+        Mouse(tree->viewport(), MouseStep::Press, tree->visualItemRect(group).center());
+        Mouse(tree->viewport(), MouseStep::Release, tree->visualItemRect(group).center());
+    };
+    click();
+    click();
+    ASSERT_EQ(tree->currentItem(), group);
+    ASSERT_FALSE(group->isExpanded());
+    QKeyEvent star(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+    QCoreApplication::sendEvent(tree, &star);
+    EXPECT_TRUE(group->isExpanded());
+    const auto image = [](int index) { return TreeImage(index).cacheKey(); };
+    EXPECT_EQ(group->icon(0).cacheKey(), image(menu_image::kGroupOpen));
+    ASSERT_EQ(group->childCount(), 2);
+    for (int i = 0; i < group->childCount(); ++i)
+        EXPECT_EQ(group->child(i)->icon(0).cacheKey(), image(menu_image::kSpecial)) << i;
+    click();
+    EXPECT_FALSE(group->isExpanded());
+    EXPECT_EQ(group->icon(0).cacheKey(), image(menu_image::kGroupClosed));
+    for (int i = 0; i < group->childCount(); ++i)
+        EXPECT_EQ(group->child(i)->icon(0).cacheKey(), image(menu_image::kSpecial)) << i;
+}
+
 TEST_F(FunctionTree, TheOtcFundsKeepTheirLandingPageAndHoldEveryOtcFunction)
 {
     const auto otc = std::make_shared<SBusinessLog>();

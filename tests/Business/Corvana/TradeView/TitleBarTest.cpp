@@ -71,7 +71,74 @@ TEST(TitleBarLayout, WideBarAt96And120)
     }
 }
 
+// The title in its band: every character 10 pixels wide in the title font and 8 in the button
+// font, whose lines are 12 high.
+TEST(TitleBarLayout, TheTitleShowsWholeOnOneOrTwoLinesOrCutAtItsEnd)
+{
+    const TitleTextWidth width = [](const QString& text, bool small) {
+        return static_cast<int>(text.size()) * (small ? 8 : 10);
+    };
+    const QString title = QStringLiteral("盘后固定价格买入");  // 8 characters
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        STitleText shown;
+    };
+    const Case cases[] = {
+        {"wholeOnOneLine", 80, 30, {{title}, false, false}},
+        {"twoLinesInTheSmallerFont", 32, 30, {{QStringLiteral("盘后固定"), QStringLiteral("价格买入")}, true, false}},
+        {"tooLowForTwoLines", 60, 23, {{QStringLiteral("盘后固定价") + ellipsis}, false, true}},
+        {"tooNarrowForTwoLines", 31, 30, {{QStringLiteral("盘后") + ellipsis}, false, true}},
+        {"roomForTheEllipsisAlone", 12, 30, {{ellipsis}, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitTitle(title, QRect(0, 0, c.width, c.height), 12, width), c.shown);
+    }
+    // An odd count puts the longer half first; an empty title shows nothing.
+    EXPECT_EQ(FitTitle(QStringLiteral("成交汇总查询单"), QRect(0, 0, 40, 30), 12, width).lines,
+              (std::vector<QString>{QStringLiteral("成交汇总"), QStringLiteral("查询单")}));
+    EXPECT_TRUE(FitTitle(QString(), QRect(0, 0, 40, 30), 12, width).lines.empty());
+}
+
 using TitleBar = TradeViewFixture;
+
+// On a bar that leaves the title less than its width, the title the bar draws is whole on two lines
+// or cut at its end, and a cut one is whole in the tooltip over the band.
+TEST_F(TitleBar, ATitleTooLongForTheBandIsWholeOnTwoLinesOrInTheTooltip)
+{
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    bar.OnPageChanged(0);
+    bar.SetTitle("其他业务\\新股申购中签顺序设置");
+    bar.OnBusiWndOpening(true);
+    const QFontMetrics title(bar.TitleFont());
+    const QFontMetrics small(bar.ButtonFont());
+    const QString whole = QStringLiteral("新股申购中签顺序设置");
+    for (const int width : {1600, 700, 560, 520}) {
+        SCOPED_TRACE(width);
+        bar.resize(width, 30);
+        bar.RecalcLayout();
+        const QRect band = TitleBand(bar.Buttons(), bar.rect(), 96);
+        const STitleText shown = bar.TitleText();
+        ASSERT_FALSE(shown.lines.empty());
+        for (const QString& line : shown.lines)
+            EXPECT_LE((shown.small ? small : title).horizontalAdvance(line), band.width()) << line.toStdString();
+        if (shown.cut) {
+            EXPECT_TRUE(shown.lines.front().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(whole.startsWith(shown.lines.front().chopped(1)));
+            EXPECT_EQ(bar.TitleTip(), whole);
+        } else {
+            EXPECT_EQ(shown.lines.size() == 1 ? shown.lines.front() : shown.lines.front() + shown.lines.back(), whole);
+            EXPECT_TRUE(bar.TitleTip().isEmpty());
+        }
+    }
+    // A wide bar shows it whole on one line.
+    bar.resize(1600, 30);
+    bar.RecalcLayout();
+    EXPECT_EQ(bar.TitleText().lines, std::vector<QString>{whole});
+}
 
 TEST_F(TitleBar, PageButtonsFollowThePageAndTheOpenWindow)
 {
@@ -206,7 +273,8 @@ TEST_F(TitleBar, TheSelectorShowsItsEntryWholeAndYieldsToTheTitleOnANarrowBar)
 }
 
 // On a bar too narrow for the whole entry at 120 dpi the closed selector gives up the name, then
-// the branch code, never a digit of the account; the entry, the list and the switch stay whole.
+// the branch code, never a digit of the account, and never shows a name cut short; the entry, the
+// list and the switch stay whole.
 TEST_F(TitleBar, TheClosedSelectorKeepsTheAccountWholeOnANarrowBar)
 {
     object->LoginParam().SetLoginKind("Z");
@@ -254,7 +322,7 @@ TEST_F(TitleBar, TheClosedSelectorKeepsTheAccountWholeOnANarrowBar)
         plain.setGeometry(selector.geometry());
         EXPECT_EQ(selector.grab().toImage(), plain.grab().toImage());
     }
-    EXPECT_EQ(shapes, (std::vector<std::string>{"full", "name elided", "no name", "account"}));
+    EXPECT_EQ(shapes, (std::vector<std::string>{"full", "no name", "account"}));
     // A choice from the list still switches to the account.
     selector.setCurrentIndex(0);
     bar.OnAccountSelChange();

@@ -63,7 +63,11 @@ CTabTreeWnd::CTabTreeWnd(std::function<int()> dpi, QWidget* parent)
                      [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
     QObject::connect(m_tree, &QTreeWidget::itemClicked, this,
                      [this](QTreeWidgetItem* item, int) { OnItemClicked(item); });
+    // The tree's * key expands every item below the current one, leaves too: only a group shows
+    // an open or a closed folder.
     const auto followExpansion = [](QTreeWidgetItem* item, bool expanded) {
+        if (item->childCount() == 0)
+            return;
         const int image = expanded ? menu_image::kGroupOpen : menu_image::kGroupClosed;
         SetImages(item, image, image);
     };

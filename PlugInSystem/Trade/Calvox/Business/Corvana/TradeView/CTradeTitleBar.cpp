@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -59,14 +60,13 @@ constexpr SSelection kSelections[] = {
 // Each entry of the account selector keeps, beside its text and the account's index, the parts
 // a shorter closed form is made of.
 constexpr int kAccountRole = Qt::UserRole + 1;  // login kind and account: "Z 100200300"
-constexpr int kNameRole = Qt::UserRole + 2;     // the customer's name
-constexpr int kBranchRole = Qt::UserRole + 3;   // the branch code
+constexpr int kBranchRole = Qt::UserRole + 2;   // the branch code
 
 // The account selector. Its drop-down list is as wide as its widest entry, kMinimumDropWidth at
 // the least; the entries are measured when the list opens, not at each fill (shaping the texts
 // costs more than the rest of a login's fill). Closed, it shows the current entry whole when
-// there is room, else a shorter form that keeps the account whole: the name elided, then the
-// name left out, then the branch code; the entry itself, what the list shows and the account
+// there is room, else a shorter form that keeps the account whole: the name left out, then the
+// branch code; the entry itself, what the list shows and the account
 // switched to stay as they are.
 class CAccountSelector final : public QComboBox {
 public:
@@ -87,12 +87,8 @@ public:
         const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
         if (fits(entry))
             return entry;
-        const QString name = currentData(kNameRole).toString();
+        // A name is shown whole or not at all: a name cut to a character or two names no one.
         const QString branch = currentData(kBranchRole).toString();
-        const int nameRoom = room - metrics.horizontalAdvance(account + "  " + branch);
-        const QString elided = metrics.elidedText(name, Qt::ElideRight, nameRoom);
-        if (!name.isEmpty() && elided.size() > 1 && fits(account + " " + elided + " " + branch))
-            return account + " " + elided + " " + branch;
         if (const QString shorter = account + " " + branch; fits(shorter))
             return shorter;
         return account;
@@ -174,6 +170,36 @@ std::string CTradeTitleBar::ShownTitle() const
 {
     const std::size_t last = m_title.rfind('\\');
     return last == std::string::npos ? m_title : m_title.substr(last + 1);
+}
+
+STitleText CTradeTitleBar::TitleText() const
+{
+    if (!TitleDrawn())
+        return {};
+    const QFontMetrics title(m_titleFont);
+    const QFontMetrics small(m_buttonFont);
+    return FitTitle(
+        QString::fromStdString(ShownTitle()), TitleBand(m_buttons, rect(), Dpi()), small.height(),
+        [&](const QString& text, bool inSmall) { return (inSmall ? small : title).horizontalAdvance(text); });
+}
+
+QString CTradeTitleBar::TitleTip() const
+{
+    return TitleText().cut ? QString::fromStdString(ShownTitle()) : QString();
+}
+
+bool CTradeTitleBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CTradeBaseWnd::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QRect band = TitleBand(m_buttons, rect(), Dpi());
+    const QString tip = TitleTip();
+    if (!tip.isEmpty() && band.contains(help->pos()))
+        QToolTip::showText(help->globalPos(), tip, this, band);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 int CTradeTitleBar::SelectorRoom() const
@@ -267,7 +293,6 @@ void CTradeTitleBar::FillAccountList()
         QString text;
         int index;
         QString account;
-        QString name;
         QString branch;
     };
     std::vector<SEntry> entries;
@@ -281,7 +306,7 @@ void CTradeTitleBar::FillAccountList()
         const QString kindAndAccount = QString::fromStdString(account->LoginKind() + " " + account->AccountText());
         const QString name = QString::fromStdString(first.customerName);
         const QString branch = QString::fromStdString(first.branchCode);
-        entries.push_back({kindAndAccount + " " + name + " " + branch, i, kindAndAccount, name, branch});
+        entries.push_back({kindAndAccount + " " + name + " " + branch, i, kindAndAccount, branch});
     }
     // The selector is filled anew only when its entries change: each message of a login that
     // added accounts asks for a fill, and most find the entries they would make already there.
@@ -295,7 +320,6 @@ void CTradeTitleBar::FillAccountList()
             m_accounts->addItem(e.text, e.index);
             const int at = m_accounts->count() - 1;
             m_accounts->setItemData(at, e.account, kAccountRole);
-            m_accounts->setItemData(at, e.name, kNameRole);
             m_accounts->setItemData(at, e.branch, kBranchRole);
         }
     }
@@ -413,11 +437,20 @@ void CTradeTitleBar::DrawContent(QPainter& painter)
 {
     const int dpi = Dpi();
     painter.drawPixmap(rect(), m_background);
-    if (TitleDrawn()) {
-        painter.setFont(m_titleFont);
+    if (const STitleText title = TitleText(); !title.lines.empty()) {
+        painter.setFont(title.small ? m_buttonFont : m_titleFont);
         painter.setPen(Qt::black);
-        painter.drawText(TitleBand(m_buttons, rect(), dpi), Qt::AlignCenter | Qt::TextSingleLine,
-                         QString::fromStdString(ShownTitle()));
+        const QRect band = TitleBand(m_buttons, rect(), dpi);
+        if (title.lines.size() == 1) {
+            painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, title.lines.front());
+        } else {
+            // The two lines stand together in the middle of the band.
+            const int line = QFontMetrics(m_buttonFont).height();
+            const int top = band.top() + (band.height() - 2 * line) / 2;
+            for (std::size_t i = 0; i < title.lines.size(); ++i)
+                painter.drawText(QRect(band.left(), top + static_cast<int>(i) * line, band.width(), line),
+                                 Qt::AlignCenter | Qt::TextSingleLine, title.lines[i]);
+        }
     }
     painter.setFont(m_buttonFont);
     for (const SButtonItem& b : m_buttons.stock) {

@@ -44,6 +44,10 @@ public:
     // Whether the title is drawn: a page change hides the window it names, and the title with it
     // until a window opens (the text stays for the page buttons).
     [[nodiscard]] bool TitleDrawn() const { return m_titleDrawn && !m_title.empty(); }
+    // How the drawn title fits its band (no lines while none is drawn), and the tooltip over the
+    // band: the whole title when it is cut, else empty.
+    [[nodiscard]] STitleText TitleText() const;
+    [[nodiscard]] QString TitleTip() const;
 
     void OnPageChanged(int pageCode);
     void OnBusiWndOpening(bool show);
@@ -56,6 +60,7 @@ public:
 
     [[nodiscard]] const STitleBarButtons& Buttons() const { return m_buttons; }
     [[nodiscard]] const QFont& TitleFont() const { return m_titleFont; }
+    [[nodiscard]] const QFont& ButtonFont() const { return m_buttonFont; }
     [[nodiscard]] int PageCode() const { return m_pageCode; }
     [[nodiscard]] QComboBox* AccountSelector() const { return m_accounts; }
     // What the closed account selector shows: its entry, or on a narrow bar a shorter form that
@@ -66,6 +71,7 @@ protected:
     // The bar draws its whole picture in DrawContent; there is nothing to erase.
     void DrawBackground(QPainter&) override {}
     void DrawContent(QPainter& painter) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -374,12 +374,16 @@ void CTradeView::RecalcLayout(std::optional<int> dragX)
     if (m_lockWnd != nullptr)
         m_lockWnd->setGeometry(m_widget->rect());
     int leftWidth = m_settings.leftWidth;
-    if (!m_settings.leftWidthKept && !dragX && m_tree != nullptr)
-        leftWidth = WidenedTreeWidth(DefaultTreeWidth(Dpi()), m_widget->width(), Dpi(), m_tree->LabelsWidth());
+    if (!m_settings.leftWidthDragged && !dragX && m_tree != nullptr) {
+        const int from = m_settings.leftWidthKept ? m_settings.leftWidth : DefaultTreeWidth(Dpi());
+        leftWidth = WidenedTreeWidth(from, m_widget->width(), Dpi(), m_tree->LabelsWidth());
+    }
     m_areas = ComputeTradeViewLayout(m_widget->rect(), Dpi(), leftWidth, dragX);
     m_settings.leftWidth = m_areas.leftWidth;
-    if (dragX)
+    if (dragX) {
         m_settings.leftWidthKept = true;
+        m_settings.leftWidthDragged = true;
+    }
     m_widget->SetSplitter(m_areas.splitter);
     if (dragX)
         m_widget->update();
@@ -686,8 +690,8 @@ void CTradeView::FillTree(const std::vector<SMenuEntry>& menu, const char* selec
         return;
     m_tree->DeleteAllTreeItems();
     InsertEntries(*m_tree, menu, nullptr);
-    // A default tree width follows the labels.
-    if (!m_settings.leftWidthKept)
+    // A tree width not dragged in this session follows the labels.
+    if (!m_settings.leftWidthDragged)
         RecalcLayout();
     // Selecting opens the item's window, which only a shown screen does.
     if (selectFirst != nullptr && m_widget != nullptr && m_widget->isVisible())

@@ -109,3 +109,32 @@ QRect TitleBand(const STitleBarButtons& buttons, const QRect& client, int dpi)
     }
     return FromEdges(RightEdge(buttons.refresh.rect) + g, client.top(), right, BottomEdge(client));
 }
+
+STitleText FitTitle(const QString& title, const QRect& band, int smallLineHeight, const TitleTextWidth& width)
+{
+    STitleText shown;
+    if (title.isEmpty())
+        return shown;
+    if (width(title, false) <= band.width()) {
+        shown.lines = {title};
+        return shown;
+    }
+    // Two lines split where the longer of them is shortest: the first one takes the odd character.
+    if (title.size() >= 2 && 2 * smallLineHeight <= band.height()) {
+        const qsizetype half = (title.size() + 1) / 2;
+        const QString first = title.left(half);
+        const QString second = title.mid(half);
+        if (width(first, true) <= band.width() && width(second, true) <= band.width()) {
+            shown.lines = {first, second};
+            shown.small = true;
+            return shown;
+        }
+    }
+    const QString ellipsis(QChar(0x2026));
+    QString kept = title;
+    while (!kept.isEmpty() && width(kept + ellipsis, false) > band.width())
+        kept.chop(1);
+    shown.lines = {kept + ellipsis};
+    shown.cut = true;
+    return shown;
+}

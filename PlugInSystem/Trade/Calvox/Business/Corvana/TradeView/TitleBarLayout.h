@@ -6,7 +6,9 @@
 // cross first) are dropped. A plain function of the buttons, the client rectangle and the dpi;
 // sizes at 96 dpi scale as dpi × n / 96.
 #include <QRect>
+#include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,3 +45,20 @@ void LayoutTitleBar(STitleBarButtons& buttons, const QRect& client, int dpi, int
 // The band the title is centred in: from the refresh button's right edge + g to the lock
 // button's left edge − g, or to the client's right edge when that is 0 or less.
 [[nodiscard]] QRect TitleBand(const STitleBarButtons& buttons, const QRect& client, int dpi);
+
+// How the title shows in its band: whole on one line in the title font; else whole on two lines
+// in the smaller button font when they fit the band; else on one line in the title font, cut at
+// its end with "…" (the bar then gives the whole title as its tooltip).
+struct STitleText {
+    std::vector<QString> lines;  // none for an empty title
+    bool small = false;          // drawn in the button font
+    bool cut = false;            // the one line ends with "…"
+    bool operator==(const STitleText&) const = default;
+};
+
+// The width of a text in the title font, or in the button font when small.
+using TitleTextWidth = std::function<int(const QString& text, bool small)>;
+
+// smallLineHeight: the height of a line in the button font.
+[[nodiscard]] STitleText FitTitle(const QString& title, const QRect& band, int smallLineHeight,
+                                  const TitleTextWidth& width);

@@ -23,10 +23,10 @@ struct STradeViewAreas {
 [[nodiscard]] STradeViewAreas ComputeTradeViewLayout(const QRect& client, int dpi, int leftWidth,
                                                      std::optional<int> dragX = std::nullopt);
 
-// The tree's width while the user keeps none: the default width widened to labelsWidth (what the
-// tree's labels need) as far as the business area keeps 800 pixels at 96 dpi beside it and the
-// splitter, the room its title bar needs; to a quarter of a window 1024 pixels wide or wider at
-// least, and to a third of a narrower one.
+// The tree's width until the user drags it: the width it starts at (the default or the profile's)
+// widened to labelsWidth (what the tree's labels need) as far as the business area keeps 800 pixels
+// at 96 dpi beside it and the splitter, the room its title bar needs; to a quarter of a window 1024
+// pixels wide or wider at least, and to a third of a narrower one.
 [[nodiscard]] int WidenedTreeWidth(int defaultWidth, int clientWidth, int dpi, int labelsWidth);
 
 // The title bar's height: 30 pixels at 96 dpi.

@@ -12,6 +12,11 @@ struct STradeViewSettings {
     // The user's tree width: read from the profile or dragged. Without one the view widens the
     // default to show the tree's labels (WidenedTreeWidth).
     bool leftWidthKept = false;
+    // Dragged in this session: the tree then stays as wide as the drag left it. A width read from
+    // the profile is only where the tree starts, since the view writes its width at every close
+    // (a width it chose itself on another screen or before the pages grew): it still widens for a
+    // label it would cut.
+    bool leftWidthDragged = false;
     bool operator==(const STradeViewSettings&) const = default;
 };
 
