@@ -256,6 +256,8 @@ void CBuyPolicyWnd::Reload()
     SortByColumn(m_sort.column, false);
     grid->update();
     UpdateButtons();
+    // The other lists' one-key buttons rest on these rows too.
+    m_parts.host->ListRowsChanged();
 }
 
 void CBuyPolicyWnd::UpdateButtons()

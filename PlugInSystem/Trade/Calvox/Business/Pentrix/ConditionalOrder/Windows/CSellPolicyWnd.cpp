@@ -302,6 +302,8 @@ void CSellPolicyWnd::ReloadList()
     SortByColumn(m_sort.column, false);
     grid->update();
     UpdateButtons();
+    // The other lists' one-key buttons rest on these rows too.
+    m_parts.host->ListRowsChanged();
 }
 
 void CSellPolicyWnd::SortByColumn(int column, bool toggle)
@@ -334,7 +336,7 @@ void CSellPolicyWnd::UpdateButtons()
 {
     const SPolicyGroup* group = SelectedGroup();
     const bool today = m_parts.TodayShown();
-    const bool oneKey = m_parts.host != nullptr && m_parts.host->OneKeyAvailable();
+    const bool oneKey = m_parts.host != nullptr && m_parts.host->HasSubmittedGroups();
     EnableDlgItem(kOneKeyRestart, oneKey);
     EnableDlgItem(kOneKeyStop, oneKey);
     for (int id : {kView, kStop, kRestart, kSaveAs})
