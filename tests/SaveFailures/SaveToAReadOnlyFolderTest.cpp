@@ -21,6 +21,7 @@
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgGroupSet.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/COneKeyCommitDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/FakeManagerHost.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/ServerGroupJobs.h"
 #include "Business/Pentrix/OrderEntry/OrderViewFixture.h"
 #include "Business/Pentrix/Plugin/FlashCommand.h"
 #include "Business/Pentrix/SpecialOrders/CFlashOrderDlg.h"
@@ -563,5 +564,50 @@ TEST_P(SaveToAReadOnlyFolder, IsToldWithTheFileAndTheReasonAndNothingGoesOnAsSav
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveToAReadOnlyFolder, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The download of a login hands the server's groups to the store as the view's worker does: one
+// of them new to this client, whose month folder has become read-only. The server holds the
+// group, so it stays listed; the box says that it is listed but could not be saved, with the file
+// and why, and never that it was not added.
+class ServerGroupsAtLogin : public ::testing::Test, protected PolicyStoreParts {};
+
+TEST_F(ServerGroupsAtLogin, ANewGroupStaysListedAndTheBoxSaysItCouldNotBeSaved)
+{
+    At(kToday, 100000);
+    Open();
+    std::string error;
+    ASSERT_TRUE(store.AddPolicyGroup(Group(0, 5, kToday, {BuyItem("000001", 100000, 100)}), error)) << error;
+    ScriptedPresenter presenter;
+    store.SetSaveFailureNotice(
+        [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
+    SPolicyGroup listed = ShanghaiGroup(4, kToday, 1000);
+    listed.Set(policy_group_field::kGroupNo, -1);
+    listed.Set(policy_group_field::kServerGroupStatus, DWORD{10});
+    listed.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    std::vector<SBuiltGroup> built{{SBuiltGroup::EFrom::GroupList, listed}};
+    const std::string file = GroupFilePath(folders.Account(), kToday);
+    const std::string before = Bytes(file);
+    std::vector<std::string> errors;
+    presenter.AnswerNextBox(IDOK);
+    {
+        const ReadOnlyFolder readOnly(MonthFolder(folders.Account(), kToday), plat::ProgramFolder());
+        const UnprivilegedScope investor;
+        ASSERT_TRUE(investor.Holds()) << investor.Error();
+        TakeBuiltGroups(store, built, nullptr, [&errors](const std::string& text) { errors.push_back(text); });
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const SPolicyGroup* kept = store.FindActiveGroup(4, kToday, 0);
+    ASSERT_NE(kept, nullptr) << "the server's group is listed";
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    const std::string& text = presenter.Boxes()[0].text;
+    const std::string name = "组号" + std::to_string(kept->Get(policy_group_field::kGroupNo));
+    for (const std::string& part :
+         {"服务器上的条件单已列出，但未能保存到文件：" + name, file, std::string(kNoWritePermission)})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("未能添加"), std::string::npos) << text;
+    EXPECT_EQ(text.find("撤销"), std::string::npos) << text;
+    EXPECT_EQ(Bytes(file), before);
+    store.SetSaveFailureNotice({});
+}
 
 }  // namespace

@@ -398,6 +398,48 @@ TEST_F(SubmittedBuyList, ButtonsFollowTheSelectedGroupsState)
     EXPECT_FALSE(Enabled(W::kDelete));
 }
 
+// A running group of Thursday at 23:30 that night, when groups go to Friday: the row shows it
+// stopped, and the buttons and commands of the row the investor clicks go by that. At 10:00 the
+// same group shows running and is stopped.
+TEST_F(SubmittedBuyList, StopAndRestartFollowTheStateTheRowShows)
+{
+    At(kThu, 100000);
+    Add(Submitted(1, 1, kThu, 10));
+    lists.Put(1, false, kThu);
+    Create();
+    list->GetWidget()->resize(1000, 220);
+    list->GetWidget()->show();
+    QCoreApplication::processEvents();
+    CGridView* grid = list->ItemGrid()->Grid();
+    const auto clickRow = [&] {
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->GetCellRect(1, 1).center());
+        QCoreApplication::processEvents();
+    };
+    const auto status = [&] {
+        QString text;
+        COLORREF colour = 0;
+        int format = 0;
+        (void)list->ItemGrid()->GetCellText(1, submitted_buy::kStatusCol, &text, &colour, &format);
+        return text.toStdString();
+    };
+    ASSERT_EQ(list->RowCount(), 1);
+    clickRow();
+    EXPECT_EQ(status().rfind("运行中", 0), 0u) << status();
+    EXPECT_TRUE(Enabled(W::kStop));
+    EXPECT_FALSE(Enabled(W::kRestart));
+
+    At(kThu, 233000);
+    list->Reload();
+    ASSERT_EQ(list->RowCount(), 1);
+    clickRow();
+    EXPECT_EQ(status(), "已停止-未成交(09:30-15:00)");
+    EXPECT_FALSE(Enabled(W::kStop)) << "a group shown stopped is not stopped again";
+    EXPECT_TRUE(Enabled(W::kRestart));
+    const std::size_t sent = manager.sent.size();
+    EXPECT_EQ(Click(W::kRestart, {IDOK}), "当前条件单已过期，不可重启！");
+    EXPECT_EQ(manager.sent.size(), sent);
+}
+
 TEST_F(SubmittedBuyList, StopAndDeleteOfTwoGroupsInFlightKeepTheirOwnTexts)
 {
     Add(Submitted(1, 1, kTue, 10));

@@ -8,6 +8,7 @@
 #include "Common/Messages/ConditionalOrderMessages.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -293,6 +294,42 @@ TEST(SellPolicyWndLayout, ButtonsStandWhereTheWindowPutsThem)
     EXPECT_EQ(at96.grid, QRect(0, 25, 800, 275));
     const SSellPolicyWndLayout at120 = LayOutSellPolicyWnd(QRect(0, 0, 1000, 300), 120);
     EXPECT_EQ(at120.grid.top(), 31);
+}
+
+// A running sell group of Thursday at 23:30 that night, when stock groups go to Friday: the row
+// shows it stopped, and the buttons and commands of the row the investor clicks go by that. At
+// 10:00 the same group shows running and is stopped.
+TEST_F(SubmittedSellGrid, StopAndRestartFollowTheStateTheRowShows)
+{
+    At(kThu, 100000);
+    SPolicyGroup group = SellGroup(1, kThu, 10);
+    group.Item(0)->Set(signal_item_field::kItemFlags, signal_item_field::kServerMark);
+    Add(group);
+    Create();
+    grid->GetWidget()->resize(1000, 220);
+    grid->GetWidget()->show();
+    QCoreApplication::processEvents();
+    CGridView* cells = grid->GroupGrid()->Grid();
+    const auto clickRow = [&] {
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, cells->GetCellRect(1, 1).center());
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(grid->RowCount(), 1);
+    clickRow();
+    EXPECT_EQ(Cell(1, submitted_sell::kStatusCol).rfind("运行中", 0), 0u) << Cell(1, submitted_sell::kStatusCol);
+    EXPECT_TRUE(Enabled(W::kStop));
+    EXPECT_FALSE(Enabled(W::kRestart));
+
+    At(kThu, 233000);
+    grid->Reload();
+    ASSERT_EQ(grid->RowCount(), 1);
+    clickRow();
+    EXPECT_EQ(Cell(1, submitted_sell::kStatusCol), "已停止-未成交（9:30-15:00）");
+    EXPECT_FALSE(Enabled(W::kStop)) << "a group shown stopped is not stopped again";
+    EXPECT_TRUE(Enabled(W::kRestart));
+    const std::size_t sent = manager.sent.size();
+    EXPECT_EQ(Click(W::kRestart), std::vector<std::string>{"当前条件单已过期，不可重启！"});
+    EXPECT_EQ(manager.sent.size(), sent);
 }
 
 }  // namespace

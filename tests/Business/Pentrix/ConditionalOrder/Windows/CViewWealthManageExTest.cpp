@@ -14,6 +14,8 @@
 #include "Business/Pentrix/ConditionalOrder/Engine/StaticDataTestKit.h"
 #include "Business/Pentrix/ConditionalOrder/Lists/BuyGroupSelection.h"
 #include "Business/Pentrix/ConditionalOrder/TradingWeekDates.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CBuyPolicyWnd.h"
+#include "Business/Pentrix/ConditionalOrder/Windows/CCommitPolicyDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CDlgPolicyGroupStatus.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPGRightDlg.h"
 #include "Business/Pentrix/ConditionalOrder/Windows/CPreparePolicyDlg.h"
@@ -41,6 +43,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -1190,25 +1193,71 @@ TEST_F(ViewSellPanes, SubmittedGridTakesTheServersRecordsStopsThroughTheServerAn
     EXPECT_TRUE(view->GroupStatusDialog()->GetWidget()->isVisible());
 }
 
-TEST_F(ViewSellPanes, OneKeyButtonsOfBothSellListsOpenTheOneKeyDialogInTheirMode)
+// The one-key buttons of the four lists as the manager dialog leaves them: grey while no list
+// shows a group of today; a prepared group of either side lights the submit and delete of both
+// prepared lists, also when only the list that saved it reloads; a submitted group lights the stop
+// and restart of both submitted lists. Pressed on their tabs, each opens the one-key dialog in its
+// mode.
+TEST_F(ViewSellPanes, OneKeyButtonsLightWithTodaysGroupsAndOpenTheOneKeyDialogInTheirMode)
 {
+    COrderManagerDlg& manager = view->ManagerDialog();
+    auto* buyList = dynamic_cast<CPreparePolicyDlg*>(manager.Pane(EOrderManagerPane::PreparedBuy)->Window());
+    auto* buyGrid = SellPane<CBuyPolicyWnd>(EOrderManagerPane::SubmittedBuy);
     auto* list = SellPane<CPrepareSellPolicyDlg>(EOrderManagerPane::PreparedSell);
     auto* grid = SellPane<CSellPolicyWnd>(EOrderManagerPane::SubmittedSell);
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(grid, nullptr);
+    auto* tabs = manager.GetWidget()->findChild<QTabBar*>();
+    ASSERT_TRUE(buyList != nullptr && buyGrid != nullptr && list != nullptr && grid != nullptr && tabs != nullptr);
+    struct SButton {
+        CWidgetWnd* window;
+        int id;
+        bool prepared;
+        int tab;
+        const char* title;
+    };
+    const SButton buttons[] = {
+        {buyList, CPreparePolicyDlg::kOneKeySubmit, true, 0, "一键提交"},
+        {buyList, CPreparePolicyDlg::kOneKeyDelete, true, 0, "一键删除"},
+        {buyGrid, CBuyPolicyWnd::kOneKeyStop, false, 0, "一键停止"},
+        {buyGrid, CBuyPolicyWnd::kOneKeyRestart, false, 0, "一键重启"},
+        {list, CPrepareSellPolicyDlg::kOneKeySubmit, true, 1, "一键提交"},
+        {list, CPrepareSellPolicyDlg::kOneKeyDelete, true, 1, "一键删除"},
+        {grid, CSellPolicyWnd::kOneKeyStop, false, 1, "一键停止"},
+        {grid, CSellPolicyWnd::kOneKeyRestart, false, 1, "一键重启"},
+    };
+    const auto expectLit = [&buttons](bool prepared, bool submitted, const char* when) {
+        for (const SButton& b : buttons)
+            EXPECT_EQ(b.window->GetDlgItem(b.id)->isEnabled(), b.prepared ? prepared : submitted)
+                << b.title << " of tab " << b.tab << ", " << when;
+    };
+    (void)view->ReloadPolicyLists();
+    expectLit(false, false, "no group");
+
+    // The sell list reloads by itself when a group of it is saved.
+    AddSell(sell_list_test::SellGroup(601));
+    (void)list->SendMessage(WM_PREPARED_GROUP_SAVED);
+    ASSERT_EQ(list->RowCount(), 1);
+    expectLit(true, false, "a prepared sell group");
+
+    AddGroup(501, "600000", 102500, 1);
+    AddSell(sell_list_test::Submitted(603));
+    (void)view->ReloadPolicyLists();
+    ASSERT_EQ(grid->RowCount(), 1);
+    expectLit(true, true, "prepared groups and a running sell group");
+
     std::vector<std::string> titles;
-    const std::pair<CWidgetWnd*, int> buttons[] = {{list, CPrepareSellPolicyDlg::kOneKeySubmit},
-                                                   {list, CPrepareSellPolicyDlg::kOneKeyDelete},
-                                                   {grid, CSellPolicyWnd::kOneKeyStop},
-                                                   {grid, CSellPolicyWnd::kOneKeyRestart}};
-    for (const auto& [window, id] : buttons) {
+    for (const SButton& b : buttons) {
+        if (tabs->currentIndex() != b.tab)
+            tabs->setCurrentIndex(b.tab);
+        ASSERT_TRUE(b.window->GetWidget()->isVisibleTo(manager.GetWidget())) << b.title;
         presenter.RunNextDialog([&titles](CDialog& dialog) {
             titles.push_back(dialog.GetWidget()->windowTitle().toStdString());
-            return IDOK;
+            return IDCANCEL;
         });
-        window->GetDlgItem(id)->setEnabled(true);
-        Click(*window, id);
+        Click(*b.window, b.id);
         Settle();
+        EXPECT_EQ(presenter.PendingAnswers(), 0u) << b.title << " of tab " << b.tab << " opened nothing";
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"一键提交", "一键删除", "一键停止", "一键重启"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"一键提交", "一键删除", "一键停止", "一键重启", "一键提交", "一键删除",
+                                                "一键停止", "一键重启"}));
+    expectLit(true, true, "after the one-key dialogs");
 }

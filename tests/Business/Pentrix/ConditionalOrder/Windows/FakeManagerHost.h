@@ -13,7 +13,9 @@ class FakeManagerHost final : public IPolicyManagerHost {
 public:
     SManagerFilter ListFilter() const override { return filter; }
     bool AbnormalOnly() const override { return abnormalOnly; }
-    bool OneKeyAvailable() const override { return oneKey; }
+    bool HasPreparedGroups() const override { return oneKey; }
+    bool HasSubmittedGroups() const override { return oneKey; }
+    void ListRowsChanged() override {}
     void ReloadPolicyLists() override
     {
         calls.push_back("reload");
@@ -45,7 +47,7 @@ public:
 
     SManagerFilter filter;
     bool abnormalOnly = false;
-    bool oneKey = true;
+    bool oneKey = true;  // what both one-key answers give
     std::set<std::int32_t> deletedOnServer;
     std::vector<std::string> calls;
     std::function<void()> onReload;

@@ -35,6 +35,7 @@ public:
         Log("delete:" + std::to_string(date) + ":" + std::to_string(id));
     }
     void OpenSellGroupForCode(const std::string& code) override { Log("sell:" + code); }
+    void UpdateOneKeyButtons() override {}
 
     int rows = 0;
 

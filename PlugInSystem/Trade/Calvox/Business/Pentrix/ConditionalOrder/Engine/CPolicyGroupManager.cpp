@@ -163,6 +163,17 @@ void CPolicyGroupManager::SetFileCaps(std::size_t groupFileBytes, std::size_t im
 bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber,
                                          const SPolicyGroupImportRecord* importRecord)
 {
+    return AddGroup(group, errorText, newNumber, importRecord, EHeldChange::Add);
+}
+
+bool CPolicyGroupManager::AddServerGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber)
+{
+    return AddGroup(group, errorText, newNumber, nullptr, EHeldChange::Listed);
+}
+
+bool CPolicyGroupManager::AddGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber,
+                                   const SPolicyGroupImportRecord* importRecord, EHeldChange kind)
+{
     const auto refuse = [&](std::string text) {
         errorText = std::move(text);
         return false;
@@ -214,7 +225,7 @@ bool CPolicyGroupManager::AddPolicyGroup(const SPolicyGroup& group, std::string&
     std::optional<GroupKey> recordKey;
     if (importRecord != nullptr)
         recordKey = GroupKey{importRecord->head.groupId, importRecord->head.tradeDate};
-    return ChangedByCaller(EHeldChange::Add, *added, {tradeDate}, errorText,
+    return ChangedByCaller(kind, *added, {tradeDate}, errorText,
                            [this, added, numbered, groupId, tradeDate, recordKey, replacedRecord] {
                                Forget(added);
                                if (numbered)

@@ -146,6 +146,11 @@ public:
     // the next save to write.
     bool AddPolicyGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false,
                         const SPolicyGroupImportRecord* importRecord = nullptr);
+    // A group the server lists, taken in from its lists (the download's rebuild): added as
+    // AddPolicyGroup adds, but never taken back, since the server holds it whatever the files
+    // do. A save that fails is told through the notice, naming the group as listed but not
+    // saved, with the files and why; false only when the group is refused before it is added.
+    bool AddServerGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber = false);
     bool ModifyPolicyGroup(const SPolicyGroup& group, std::string& errorText);
     // Marks the first live group of the id and date deleted. A deletion whose save fails is
     // taken back and its text (the deletion not saved, the file and the reason) goes to
@@ -268,8 +273,9 @@ private:
     bool Written(bool written);
     // A change was made: saved now, or when the last CHeldSaves goes; a failed save is told.
     void Changed();
-    // What a change a window made did to a group, for the text that tells it was taken back.
-    enum class EHeldChange { Add, Modify, Delete };
+    // What a change a window made did to a group, for the text that tells it was taken back;
+    // Listed: a group of the server's lists taken in, kept when its save fails.
+    enum class EHeldChange { Add, Modify, Delete, Listed };
     // A change made while saves were held: taken back when the held save fails for one of its
     // dates, and told by its group's number.
     struct SHeldChange {
@@ -287,6 +293,12 @@ private:
     // The save when the last CHeldSaves goes: when it fails, the changes kept meanwhile whose
     // dates failed are taken back, last first, and told by their groups with the files and why.
     void SaveHeld();
+    // The notice of a held save that failed: the groups of each kind of change (those of Listed
+    // kept, the others taken back), then each file and why.
+    void TellHeldFailure(const std::map<EHeldChange, std::vector<std::string>>& groups,
+                         const std::set<std::string>& failures);
+    bool AddGroup(const SPolicyGroup& group, std::string& errorText, bool newNumber,
+                  const SPolicyGroupImportRecord* importRecord, EHeldChange kind);
     // Drops a group added in this run of the process (the change that added it was not saved);
     // it is kept apart until the next load, so that a window's pointer to it stays good.
     void Forget(const SPolicyGroup* group);

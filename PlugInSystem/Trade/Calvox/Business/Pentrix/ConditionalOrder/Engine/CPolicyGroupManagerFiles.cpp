@@ -226,6 +226,11 @@ bool CPolicyGroupManager::ChangedByCaller(EHeldChange kind, const SPolicyGroup& 
         return true;
     for (const DWORD date : dates)
         if (const auto failed = m_failedDates.find(date); failed != m_failedDates.end()) {
+            if (kind == EHeldChange::Listed) {
+                std::map<EHeldChange, std::vector<std::string>> groups{{kind, {GroupName(group)}}};
+                TellHeldFailure(groups, {failed->second});
+                return true;
+            }
             errorText = failed->second;
             takeBack();
             return false;
@@ -249,7 +254,9 @@ void CPolicyGroupManager::SaveHeld()
                                          [this](DWORD date) { return m_failedDates.contains(date); });
         if (failed == change->dates.end())
             continue;
-        change->takeBack();
+        // The server's groups stay as the server lists them: only the file lacks them.
+        if (change->kind != EHeldChange::Listed)
+            change->takeBack();
         groups[change->kind].insert(groups[change->kind].begin(), change->group);
         failures.insert(m_failedDates.at(*failed));
     }
@@ -257,24 +264,37 @@ void CPolicyGroupManager::SaveHeld()
         TellFailure();
         return;
     }
-    // As a single deletion's notice: what did not change, then each file and why.
+    TellHeldFailure(groups, failures);
+}
+
+void CPolicyGroupManager::TellHeldFailure(const std::map<EHeldChange, std::vector<std::string>>& groups,
+                                          const std::set<std::string>& failures)
+{
+    // As a single deletion's notice: what did not change, what is listed but not on disk, then
+    // each file and why.
     static constexpr std::pair<EHeldChange, const char*> kLines[] = {
         {EHeldChange::Delete, "未能删除，仍然保留："},
         {EHeldChange::Add, "未能添加："},
         {EHeldChange::Modify, "未能修改，仍为修改前的内容："},
+        {EHeldChange::Listed, "服务器上的条件单已列出，但未能保存到文件："},
     };
-    std::string text = "条件单的修改无法写入文件，已经撤销。\r\n";
+    const bool takenBack = groups.size() > (groups.contains(EHeldChange::Listed) ? 1u : 0u);
+    std::string text = takenBack ? "条件单的修改无法写入文件，已经撤销。\r\n" : "";
     for (const auto& [kind, line] : kLines) {
-        if (!groups.contains(kind))
+        const auto names = groups.find(kind);
+        if (names == groups.end())
             continue;
         text += line;
-        for (std::size_t i = 0; i < groups[kind].size(); ++i)
-            text += (i == 0 ? "" : "、") + groups[kind][i];
+        for (std::size_t i = 0; i < names->second.size(); ++i)
+            text += (i == 0 ? "" : "、") + names->second[i];
         text += "\r\n";
     }
     for (const std::string& failure : failures)
         text += failure + "\r\n";
     text.resize(text.size() - 2);
+    // The groups kept stay unsaved: this notice told their failure, the store's own need not.
+    if (groups.contains(EHeldChange::Listed))
+        m_failureTold = true;
     if (m_saveFailureNotice)
         m_saveFailureNotice(text);
 }

@@ -37,11 +37,6 @@ std::string UnknownStateText(const SPolicyGroup& group)
                : "未知状态";
 }
 
-bool IsBefore(const SPolicyGroup& group, const CTradeCalendar& calendar, EGroupKind kind)
-{
-    return group.Get(policy_group_field::kTradeDate) < calendar.GetSubmitTradeDate(kind);
-}
-
 // What an order is to trade: a buy order's quantity, else the quantity to sell.
 std::int64_t ItemQuantity(const STradeSignalItem& item)
 {
@@ -266,6 +261,23 @@ std::string GetItemStatusText(const SPolicyGroup* group, const STradeSignalItem*
     return Format("未知状态：%u\r\n", state);
 }
 
+DWORD GetShownSellGroupState(const SPolicyGroup* group, DWORD stockSubmitDate)
+{
+    using namespace policy_group_field;
+    if (!IsPolicyGroupValid(group))
+        return 0;
+    const bool outdated =
+        KindOf(*group) == EGroupKind::Stock && stockSubmitDate != 0 && group->Get(kTradeDate) < stockSubmitDate;
+    if (outdated || group->Get(kServerDeleted) != 0)
+        return kStopped;
+    return group->Get(kServerGroupStatus);
+}
+
+DWORD GetShownSellGroupState(const SPolicyGroup* group, const CTradeCalendar* calendar)
+{
+    return GetShownSellGroupState(group, calendar != nullptr ? calendar->GetSubmitTradeDate(EGroupKind::Stock) : 0);
+}
+
 bool IsPolicyGroupOutdated(const SPolicyGroup* group, const CTradeCalendar* calendar)
 {
     return !IsPolicyGroupValid(group) || calendar == nullptr ||
@@ -344,7 +356,7 @@ std::string GetSellGroupStatusText(const SPolicyGroup* group, COLORREF& colour, 
     const std::string finalText = traded == ItemQuantity(*group->Item(0)) ? "执行完毕"
                                   : traded > 0                            ? "已停止-部分成交"
                                                                           : "已停止-未成交";
-    switch (group->Get(kServerGroupStatus)) {
+    switch (GetShownSellGroupState(group, calendar)) {
     case kRunning: {
         const bool abnormal = (kind == EGroupKind::Stock && IsStockGroupAbnormal(group)) ||
                               (kind == EGroupKind::Repo && IsRepoGroupAbnormal(group));
@@ -358,9 +370,6 @@ std::string GetSellGroupStatusText(const SPolicyGroup* group, COLORREF& colour, 
         colour = kStatusRed;
         break;
     }
-    if (calendar != nullptr && ((kind == EGroupKind::Stock && IsBefore(*group, *calendar, EGroupKind::Stock)) ||
-                                group->Get(kServerDeleted) != 0))
-        text = finalText;
     bool someMarked = false;
     bool someUnmarked = false;
     (void)CPolicyGroupManager::GetItemOrigins(*group, someMarked, someUnmarked);

@@ -32,6 +32,11 @@ inline constexpr COLORREF kStatusGrey = 8224125;  // RGB 125, 125, 125
 [[nodiscard]] DWORD GetShownBuyGroupState(const SPolicyGroup* group, const CTradeCalendar* calendar);
 
 // Sell lists and the sell editor.
+// The state a sell group is shown in: the server's, but stopped for a stock group dated before
+// the stock submit date (stockSubmitDate; 0 when not known) or one the server deleted. The
+// submitted sell grid's stop and restart go by it, as the buy grid's go by the buy state's.
+[[nodiscard]] DWORD GetShownSellGroupState(const SPolicyGroup* group, DWORD stockSubmitDate);
+[[nodiscard]] DWORD GetShownSellGroupState(const SPolicyGroup* group, const CTradeCalendar* calendar);
 [[nodiscard]] bool IsPolicyGroupOutdated(const SPolicyGroup* group, const CTradeCalendar* calendar);
 // An extended fall-back restriction edited but not yet on the server.
 [[nodiscard]] bool FindUnsubmittedChange(const SPolicyGroup* group);

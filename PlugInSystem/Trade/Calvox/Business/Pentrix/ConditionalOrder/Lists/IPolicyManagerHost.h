@@ -18,8 +18,15 @@ public:
     [[nodiscard]] virtual SManagerFilter ListFilter() const = 0;
     // "仅显示异常单" is ticked.
     [[nodiscard]] virtual bool AbnormalOnly() const = 0;
-    // The manager's one-key operations can run now.
-    [[nodiscard]] virtual bool OneKeyAvailable() const = 0;
+    // Today's groups are shown and a prepared list of either direction has rows: the one-key
+    // submit and delete of the prepared lists have groups to work on.
+    [[nodiscard]] virtual bool HasPreparedGroups() const = 0;
+    // Today's groups are shown and a submitted list of either direction has rows: the one-key
+    // stop and restart have groups to work on.
+    [[nodiscard]] virtual bool HasSubmittedGroups() const = 0;
+    // A list's rows changed by themselves: every list of the manager enables its one-key buttons
+    // again, since what they answer rests on the rows of all of them.
+    virtual void ListRowsChanged() = 0;
     // Reloads every list of the manager (this one too) from the store.
     virtual void ReloadPolicyLists() = 0;
     virtual void SetTodayMode(bool today) = 0;

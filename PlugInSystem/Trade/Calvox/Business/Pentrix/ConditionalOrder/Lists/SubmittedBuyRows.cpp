@@ -263,7 +263,7 @@ std::string RestartRefusal(const SPolicyGroup& group, const IBuyItemLookups& loo
     const DWORD date = group.Get(head::kTradeDate);
     if (submit == 0)
         return "未能取到假日表，请刷新重试！";
-    if (group.Get(head::kServerGroupStatus) != 30)
+    if (GetShownBuyGroupState(&group, submit) != 30)
         return "条件单正在运行或者正在停止！";
     if (!lookups.CanSubmitNow(kind))
         return "清算期间，暂不支持重启条件单，请稍候！";

@@ -256,6 +256,8 @@ void CBuyPolicyWnd::Reload()
     SortByColumn(m_sort.column, false);
     grid->update();
     UpdateButtons();
+    // The other lists' one-key buttons rest on these rows too.
+    m_parts.host->ListRowsChanged();
 }
 
 void CBuyPolicyWnd::UpdateButtons()
@@ -270,7 +272,9 @@ void CBuyPolicyWnd::UpdateButtons()
     const SPolicyGroup* group = FirstSelectedGroup();
     if (group == nullptr)
         return;
-    const DWORD state = group->Get(head::kServerGroupStatus);
+    // The state the row shows, not the server's last word: a group of a past trade date shows
+    // stopped, and so is neither stopped again nor taken for running.
+    const DWORD state = GetShownBuyGroupState(group, m_parts.calendar);
     EnableDlgItem(kView, true);
     EnableDlgItem(kSaveAs, true);
     EnableDlgItem(kStop, state == 10 && today);
@@ -513,7 +517,7 @@ void CBuyPolicyWnd::OnStopGroup()
         (void)plat::MessageBox(GetSafeHwnd(), "请选择一组条件单，再点击'停止'按钮！", "提示", MB_OK);
         return;
     }
-    if (group->Get(head::kServerGroupStatus) != 10) {
+    if (GetShownBuyGroupState(group, m_parts.calendar) != 10) {
         (void)plat::MessageBox(GetSafeHwnd(), "条件单已经停止或撤单！", "错误", MB_OK);
         return;
     }

@@ -73,6 +73,7 @@ public:
     [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
     void LocateGroup(DWORD tradeDate, std::int32_t groupId) override;
     void DeleteOnline(DWORD tradeDate, std::int32_t groupId) override;
+    void UpdateOneKeyButtons() override { UpdateButtons(); }
 
     // A header click passes toggle; a reload keeps the column and its direction.
     void SortByColumn(int column, bool toggle);

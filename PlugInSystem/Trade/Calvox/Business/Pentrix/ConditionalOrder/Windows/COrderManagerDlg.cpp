@@ -322,9 +322,11 @@ int COrderManagerDlg::RunStopAndDeleteModal(CWnd* parent)
     return result == IDOK ? IDOK : 0;
 }
 
-bool COrderManagerDlg::IsOneKeyAvailable() const
+void COrderManagerDlg::UpdateOneKeyButtons()
 {
-    return m_hooks.oneKeyAvailable && m_hooks.oneKeyAvailable();
+    for (auto& pane : m_panes)
+        if (pane != nullptr && pane->Window() != nullptr && pane->Window()->GetSafeHwnd() != kNullHwnd)
+            pane->UpdateOneKeyButtons();
 }
 
 void COrderManagerDlg::ClearAllLists(bool withOneKey)
@@ -334,6 +336,7 @@ void COrderManagerDlg::ClearAllLists(bool withOneKey)
             pane->ClearList();
     if (withOneKey && m_hooks.oneKeyClear)
         m_hooks.oneKeyClear();
+    UpdateOneKeyButtons();
 }
 
 void COrderManagerDlg::ReloadAllLists()
@@ -343,6 +346,8 @@ void COrderManagerDlg::ReloadAllLists()
                                    EOrderManagerPane::SubmittedBuy, EOrderManagerPane::PreparedBuy})
         if (IOrderManagerPane* pane = Pane(slot))
             pane->Reload();
+    // The lists reloaded first took the others' rows as they were: each looks again.
+    UpdateOneKeyButtons();
     if (m_hooks.oneKeyRecheck)
         m_hooks.oneKeyRecheck();
 }
@@ -352,6 +357,7 @@ void COrderManagerDlg::ReloadPreparedLists()
     for (EOrderManagerPane slot : {EOrderManagerPane::PreparedBuy, EOrderManagerPane::PreparedSell})
         if (IOrderManagerPane* pane = Pane(slot))
             pane->Reload();
+    UpdateOneKeyButtons();
 }
 
 void COrderManagerDlg::GetListFilter(int* today, DWORD* date, BYTE* period) const
@@ -391,6 +397,8 @@ void COrderManagerDlg::SetTodayMode(int today)
     }
     ShowModeDate();
     CheckHistoryDate();
+    // A history shows no group to work on, whatever its rows.
+    UpdateOneKeyButtons();
 }
 
 void COrderManagerDlg::OnTodayRadio(bool today)

@@ -34,7 +34,6 @@ struct SOrderManagerHooks {
     std::function<int(int mode, CWnd* parent)> runOneKey;
     std::function<void()> oneKeyRecheck;  // an open one-key dialog checks its list again
     std::function<void()> oneKeyClear;    // an open one-key dialog empties its list
-    std::function<bool()> oneKeyAvailable;
 };
 
 class COrderManagerDlg final : public CWidgetWnd {
@@ -81,7 +80,9 @@ public:
     [[nodiscard]] int HasSubmittedRows() const;
     [[nodiscard]] int HasPreparedRows() const;
     [[nodiscard]] bool IsAbnormalOnly() const { return m_abnormalOnly; }
-    [[nodiscard]] bool IsOneKeyAvailable() const;
+    // Each list enables its one-key buttons again: those of the prepared lists while
+    // HasPreparedRows, those of the submitted lists while HasSubmittedRows.
+    void UpdateOneKeyButtons();
     int RunStopAndDeleteModal(CWnd* parent);
     // The one-key dialog in mode over this dialog, which is disabled meanwhile; its result, or
     // nothing when this dialog has no window or there is no one-key dialog.

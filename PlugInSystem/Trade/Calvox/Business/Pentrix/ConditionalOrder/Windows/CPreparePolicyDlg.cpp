@@ -210,13 +210,15 @@ void CPreparePolicyDlg::ReloadList()
     SortByColumn(m_sortColumn, false);
     grid->update();
     UpdateButtons();
+    // The other lists' one-key buttons rest on these rows too.
+    m_parts.host->ListRowsChanged();
 }
 
 void CPreparePolicyDlg::UpdateButtons()
 {
     for (int id : {kSubmit, kModify, kDelete})
         EnableDlgItem(id, false);
-    const bool oneKey = m_parts.host != nullptr && m_parts.host->OneKeyAvailable();
+    const bool oneKey = m_parts.host != nullptr && m_parts.host->HasPreparedGroups();
     EnableDlgItem(kOneKeySubmit, oneKey);
     EnableDlgItem(kOneKeyDelete, oneKey);
     EnableDlgItem(kSettings, true);

@@ -68,6 +68,7 @@ public:
 
     void Reload() { ReloadList(); }
     void ClearList();
+    void UpdateOneKeyButtons() { UpdateButtons(); }
     void SelectGroupRows(DWORD tradeDate, std::int32_t groupId);
     // A click on a sortable header: the same column flips the direction, another starts
     // descending; a reload keeps both.

@@ -241,6 +241,8 @@ void CPrepareSellPolicyDlg::ReloadList()
     SortByColumn(m_sort.column, false);
     grid->update();
     UpdateButtons();
+    // The other lists' one-key buttons rest on these rows too.
+    m_parts.host->ListRowsChanged();
 }
 
 void CPrepareSellPolicyDlg::SortByColumn(int column, bool toggle)
@@ -265,7 +267,7 @@ void CPrepareSellPolicyDlg::UpdateButtons()
 {
     for (int id : {kSubmit, kModify, kDelete})
         EnableDlgItem(id, false);
-    const bool oneKey = m_parts.host != nullptr && m_parts.host->OneKeyAvailable();
+    const bool oneKey = m_parts.host != nullptr && m_parts.host->HasPreparedGroups();
     EnableDlgItem(kOneKeySubmit, oneKey);
     EnableDlgItem(kOneKeyDelete, oneKey);
     EnableDlgItem(kSettings, true);

@@ -54,6 +54,7 @@ public:
     [[nodiscard]] int RowCount() const override { return m_rows.Count(); }
     void LocateGroup(DWORD tradeDate, std::int32_t groupId) override;
     void OpenSellGroupForCode(const std::string& code) override;
+    void UpdateOneKeyButtons() override { UpdateButtons(); }
 
     void SortByColumn(int column, bool toggle);
     void ModifySelectedGroup(bool messages);

@@ -19,6 +19,7 @@ public:
     CWnd* Window() override { return &m_list; }
     void ClearList() override { m_list.ClearList(); }
     void Reload() override { m_list.Reload(); }
+    void UpdateOneKeyButtons() override { m_list.UpdateOneKeyButtons(); }
     [[nodiscard]] int RowCount() const override { return static_cast<int>(m_list.RowCount()); }
     void LocateGroup(DWORD tradeDate, std::int32_t groupId) override { m_list.SelectGroupRows(tradeDate, groupId); }
 

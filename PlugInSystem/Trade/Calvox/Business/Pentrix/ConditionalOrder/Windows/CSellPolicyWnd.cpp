@@ -302,6 +302,8 @@ void CSellPolicyWnd::ReloadList()
     SortByColumn(m_sort.column, false);
     grid->update();
     UpdateButtons();
+    // The other lists' one-key buttons rest on these rows too.
+    m_parts.host->ListRowsChanged();
 }
 
 void CSellPolicyWnd::SortByColumn(int column, bool toggle)
@@ -334,7 +336,7 @@ void CSellPolicyWnd::UpdateButtons()
 {
     const SPolicyGroup* group = SelectedGroup();
     const bool today = m_parts.TodayShown();
-    const bool oneKey = m_parts.host != nullptr && m_parts.host->OneKeyAvailable();
+    const bool oneKey = m_parts.host != nullptr && m_parts.host->HasSubmittedGroups();
     EnableDlgItem(kOneKeyRestart, oneKey);
     EnableDlgItem(kOneKeyStop, oneKey);
     for (int id : {kView, kStop, kRestart, kSaveAs})
@@ -344,7 +346,9 @@ void CSellPolicyWnd::UpdateButtons()
         return;
     EnableDlgItem(kView, true);
     EnableDlgItem(kSaveAs, true);
-    const DWORD state = group->Get(head::kServerGroupStatus);
+    // The state the row shows, not the server's last word: a stock group of a past trade date
+    // shows stopped, and so is neither stopped again nor taken for running.
+    const DWORD state = GetShownSellGroupState(group, m_parts.calendar);
     EnableDlgItem(kStop, state == 10 && today);
     EnableDlgItem(kRestart,
                   state == 30 && today && GetGroupTradedQuantity(group) != prepared_sell::OrderQuantity(*group));
@@ -491,7 +495,7 @@ void CSellPolicyWnd::OnStop()
     const SPolicyGroup* group = SelectedGroup();
     if (group == nullptr)
         return Tip("请选择一组条件单，再点击'停止'按钮！");
-    if (group->Get(head::kServerGroupStatus) != 10)
+    if (GetShownSellGroupState(group, m_parts.calendar) != 10)
         return Tip("条件单已经停止或撤单！");
     const std::string question =
         FormatText("是否停止 %s 的卖出条件单？", GetGroupStockListText(group, false, true).c_str());
@@ -511,7 +515,7 @@ void CSellPolicyWnd::OnRestart()
         return Tip("请选择一组条件单，再点击'重启'按钮！");
     if (!IsPolicyGroupValid(group))
         return;
-    if (group->Get(head::kServerGroupStatus) != 30)
+    if (GetShownSellGroupState(group, m_parts.calendar) != 30)
         return Tip("条件单正在运行或者正在停止！");
     if (m_parts.lookups == nullptr)
         return;

@@ -75,6 +75,7 @@ public:
     [[nodiscard]] int RowCount() const override { return m_rows.Count(); }
     void LocateGroup(DWORD tradeDate, std::int32_t groupId) override;
     void DeleteOnline(DWORD tradeDate, std::int32_t groupId) override;
+    void UpdateOneKeyButtons() override { UpdateButtons(); }
 
     void SortByColumn(int column, bool toggle);
     // A mouse press on a data row; with Ctrl, Shift, Alt and A held the status window opens too.

@@ -16,9 +16,19 @@ bool CViewPolicyHost::AbnormalOnly() const
     return m_view.IsAbnormalOnly() != 0;
 }
 
-bool CViewPolicyHost::OneKeyAvailable() const
+bool CViewPolicyHost::HasPreparedGroups() const
 {
-    return m_view.IsOneKeyAvailable() != 0;
+    return m_view.HasPreparedGroups() != 0;
+}
+
+bool CViewPolicyHost::HasSubmittedGroups() const
+{
+    return m_view.HasSubmittedGroups() != 0;
+}
+
+void CViewPolicyHost::ListRowsChanged()
+{
+    m_view.UpdateOneKeyButtons();
 }
 
 void CViewPolicyHost::ReloadPolicyLists()

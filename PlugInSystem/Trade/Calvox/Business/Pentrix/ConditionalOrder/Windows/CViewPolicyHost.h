@@ -12,7 +12,9 @@ public:
 
     [[nodiscard]] SManagerFilter ListFilter() const override;
     [[nodiscard]] bool AbnormalOnly() const override;
-    [[nodiscard]] bool OneKeyAvailable() const override;
+    [[nodiscard]] bool HasPreparedGroups() const override;
+    [[nodiscard]] bool HasSubmittedGroups() const override;
+    void ListRowsChanged() override;
     void ReloadPolicyLists() override;
     void SetTodayMode(bool today) override;
     void SelectPeriodFilter(WORD period) override;

@@ -253,12 +253,9 @@ BOOL CViewWealthManageEx::Create(IView* host)
     }
     EnableParent(true);
 
-    m_dialog.SetHooks({[this] { OnTradeDateChanged(); },
-                       [this](int statusOnly) { (void)RefreshGroupData(statusOnly); },
+    m_dialog.SetHooks({[this] { OnTradeDateChanged(); }, [this](int statusOnly) { (void)RefreshGroupData(statusOnly); },
                        [this](int mode, CWnd* parent) { return RunOneKeyDialog(mode, parent, m_policyHost.get()); },
-                       [] { RecheckOpenOneKeyDialog(); },
-                       [] { ClearOpenOneKeyDialog(); },
-                       {}});
+                       [] { RecheckOpenOneKeyDialog(); }, [] { ClearOpenOneKeyDialog(); }});
     MakePreparedBuyPane();
     MakeSubmittedBuyPaneSlot();
     MakeSellPaneSlots();

@@ -102,7 +102,8 @@ public:
     [[nodiscard]] int IsAbnormalOnly() const;
     [[nodiscard]] int HasSubmittedGroups() const;
     [[nodiscard]] int HasPreparedGroups() const;
-    [[nodiscard]] int IsOneKeyAvailable() const;
+    // Every list of the manager dialog enables its one-key buttons by the rows shown now.
+    void UpdateOneKeyButtons();
     int RefreshGroupData(int statusOnly);
     void OnTradeDateChanged();
     // The status part of the server's group-list record of the group; nothing without one.

@@ -119,9 +119,10 @@ int CViewWealthManageEx::HasPreparedGroups() const
     return m_dialog.GetSafeHwnd() != kNullHwnd ? m_dialog.HasPreparedRows() : 0;
 }
 
-int CViewWealthManageEx::IsOneKeyAvailable() const
+void CViewWealthManageEx::UpdateOneKeyButtons()
 {
-    return m_dialog.GetSafeHwnd() != kNullHwnd && m_dialog.IsOneKeyAvailable() ? 1 : 0;
+    if (m_dialog.GetSafeHwnd() != kNullHwnd)
+        m_dialog.UpdateOneKeyButtons();
 }
 
 bool CViewWealthManageEx::SendListRequest(bool statusOnly, DWORD date)

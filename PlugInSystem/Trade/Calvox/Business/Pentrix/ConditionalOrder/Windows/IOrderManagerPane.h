@@ -22,6 +22,9 @@ public:
     virtual void Reload() = 0;
     [[nodiscard]] virtual int RowCount() const = 0;
     virtual void LocateGroup(DWORD tradeDate, std::int32_t groupId) = 0;
+    // Enables the pane's one-key buttons by what the manager answers now about the rows of all
+    // four lists.
+    virtual void UpdateOneKeyButtons() = 0;
     // Submitted lists: deletes the submitted copy of a prepared group.
     virtual void DeleteOnline(DWORD, std::int32_t) {}
     // The prepared sell list: starts a new sell group for the code.

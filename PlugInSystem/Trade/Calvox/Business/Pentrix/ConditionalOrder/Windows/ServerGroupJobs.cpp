@@ -228,7 +228,11 @@ void TakeBuiltGroups(CPolicyGroupManager& store, std::span<SBuiltGroup> groups, 
             }
         }
         std::string text;
-        if (!store.AddPolicyGroup(group, text, renumber) && error && !text.empty())
+        // A group the store did not hold is the server's: it stays listed even when its file
+        // cannot be written. A history group that replaces the store's copy goes back with it.
+        const bool added =
+            held ? store.AddPolicyGroup(group, text, renumber) : store.AddServerGroup(group, text, renumber);
+        if (!added && error && !text.empty())
             error(text);
     }
 }

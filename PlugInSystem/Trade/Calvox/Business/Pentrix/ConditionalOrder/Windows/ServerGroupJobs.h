@@ -42,7 +42,9 @@ struct SJobReport {
 };
 
 // UI thread: names the groups' orders from the code table through names (none without) and
-// takes them into the store as their job says, saving once; refusal texts go to error.
+// takes them into the store as their job says, saving once; refusal texts go to error. A group
+// the store did not hold stays when the save fails (the server holds it); the store's notice says
+// it is listed but not saved.
 void TakeBuiltGroups(CPolicyGroupManager& store, std::span<SBuiltGroup> groups, const CTradePolicyGroupMaker* names,
                      const std::function<void(const std::string& text)>& error);
 
