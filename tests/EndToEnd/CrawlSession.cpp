@@ -97,6 +97,13 @@ void CrawlSession::StartAt(int dpi, QSize frameSize)
     CentralWithHost::SetUp();
     if (HasFatalFailure())
         return;
+    // The demo's web pages beside the program: the system menu's (Product.ini), the risk
+    // questionnaire's site (Sablet.ini) and the voting views' own pages.
+    for (const char* file : {"Product.ini", "Sablet.ini"})
+        std::filesystem::copy_file(std::string(CALVOX_SOURCE_DIR "deploy/Settings/") + file,
+                                   Program() + "Settings/" + file);
+    std::filesystem::copy(CALVOX_SOURCE_DIR "deploy/Plugins", Program() + "Plugins",
+                          std::filesystem::copy_options::recursive);
     // The deployment's e-contract products, which the fund plug-in's state list shows.
     settings.ReadEContract(CALVOX_SOURCE_DIR "deploy/Settings/EContract.ini");
     peer = central_test::StartDemoPeer(Program(), {}, {}, central_test::kFakeClockDay);

@@ -1,9 +1,10 @@
 // The crawl: the demo account logged in, every entry of every page of the function tree opened
-// one after another in one session, then every button of the title bar; an OTC fund is bought on
-// the way. A window that does not open, a box the demo should not cause (an unanswered request
-// names its function in one), a list left empty or without its columns, a text its column cuts,
-// or a tree label cut fails the crawl. Each window is saved as a picture into the build folder for
-// a person to look at.
+// one after another in one session, then every button of the title bar and every entry of the
+// system menu; an OTC fund is bought on the way. A window that does not open, a box the demo
+// should not cause (an unanswered request names its function in one), a list left empty or
+// without its columns, a text its column cuts, a tree label cut, a blank page or one the demo
+// does not serve, or a menu entry that shows nothing fails the crawl. Each window is saved as a picture into the build
+// folder for a person to look at.
 #include "Business/Corvana/Lookups/CManagerLookups.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
@@ -21,6 +22,9 @@
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
 #include "Platform/WindowMessages.h"
+#include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+#include "peers/FundDocumentService/DemoDocuments.h"
+#include "support/OpenedAddresses.h"
 #include "support/WholeControls.h"
 #include "support/XServer.h"
 
@@ -30,6 +34,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,6 +49,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTime>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -60,6 +66,13 @@ namespace {
 using namespace crawl;
 
 constexpr const char* kNoWindow = "没有找到此项业务对应的窗口！";
+// What an entry says when the installation does not offer its function.
+constexpr const char* kNotOffered = "该功能暂未开通。";
+// The demo's web site, as scripts/run.sh serves it with the document peer.
+constexpr std::string_view kDemoSite = "http://127.0.0.1:9080/";
+constexpr const char* kDemoDocuments = CALVOX_SOURCE_DIR "tests/peers/FundDocumentService/fixtures";
+// The note the platform's stand-in browser shows for the address it was sent to.
+const QString kAddressNote = QStringLiteral("文档地址：");
 // The one row a list shows without rows of its answer.
 const QString kNoRows = QStringLiteral("没有相应的查询信息！");
 // The demo's first security, and the name its answers give it.
@@ -248,7 +261,11 @@ struct SCrawlScreen {
 
 class FunctionTreeCrawl : public CrawlSession, public ::testing::WithParamInterface<SCrawlScreen> {
 protected:
-    void SetUp() override { StartAt(GetParam().dpi, GetParam().frame); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(ServeDemoDocuments(demoSite, kDemoDocuments));
+        StartAt(GetParam().dpi, GetParam().frame);
+    }
 
     CTabTreeWnd& Tree() const { return *tradeView->TreeWnd(); }
     void Problem(const std::string& what) { problems.push_back(presenter.step + ": " + what); }
@@ -499,6 +516,7 @@ protected:
             }
         CheckLists(*widget, RowOf(path) != nullptr ? RowOf(path)->emptyLists : 0,
                    RowOf(path) != nullptr ? RowOf(path)->blankLists : 0);
+        CheckPages(*widget);
         for (const std::string& cut : CutOrCoveredControls(*widget))
             Problem(cut);
         for (const std::string& hidden : HiddenButtons(*widget))
@@ -506,6 +524,67 @@ protected:
         SaveScreen(path);
         if (path == kPurchasePath)
             Purchase(*dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active)));
+    }
+
+    // The demo shows the page at address: a file beside the program, or a page of the demo's
+    // web site that its document peer serves.
+    bool DemoServes(const std::string& address) const
+    {
+        const QUrl url(QString::fromStdString(address));
+        if (url.isLocalFile())
+            return QFileInfo(url.toLocalFile()).isFile();
+        return address.starts_with(kDemoSite) && demoSite.StatusOf(url.path().toStdString()) == 200;
+    }
+
+    // The pages a window shows in its browser (the platform's stand-in, which notes the address
+    // it was sent to): none left blank, and each one the demo serves.
+    void CheckPages(QWidget& window)
+    {
+        for (const QTextBrowser* page : window.findChildren<QTextBrowser*>()) {
+            if (!page->isVisibleTo(&window))
+                continue;
+            const QString text = page->toPlainText();
+            if (text.isEmpty())
+                Problem("a blank page");
+            else if (text.startsWith(kAddressNote) && !DemoServes(text.mid(kAddressNote.size()).toStdString()))
+                Problem("a page the demo does not serve: " + text.toStdString());
+        }
+    }
+
+    // Every enabled entry of a title-bar menu chosen as the investor chooses it, the menu opened
+    // by its button each time: each shows a box, a dialog, a window or a page the demo serves,
+    // and none says its function is not offered (the demo offers them all).
+    void ChooseEveryMenuEntry(const SButtonItem& button, const tradeview_test::SPopupEntries& entries)
+    {
+        for (std::size_t i = 0; i < entries.texts.size(); ++i) {
+            if (!entries.enabled.at(i))
+                continue;
+            presenter.step = "menu entry " + entries.texts[i];
+            const std::size_t shownBefore = presenter.shown.size();
+            const HWND before = ActiveWindow();
+            opened.addresses.clear();
+            tradeview_test::SPopupEntries seen;
+            tradeview_test::ChooseInNextPopup(entries.texts[i], seen);
+            ClickBarButton(button);
+            ASSERT_TRUE(Settle());
+            bool showed = false;
+            for (std::size_t b = shownBefore; b < presenter.shown.size(); ++b) {
+                if (presenter.shown[b].text == kNotOffered)
+                    Problem("says it is not offered");
+                showed = true;
+            }
+            presenter.shown.resize(shownBefore);
+            for (const std::string& address : opened.addresses) {
+                showed = true;
+                if (!DemoServes(address))
+                    Problem("opens a page the demo does not serve: " + address);
+            }
+            const HWND active = ActiveWindow();
+            if (active != kNullHwnd && active != before && CWidgetWnd::WidgetOf(CWnd::FromHandle(active))->isVisible())
+                showed = true;
+            if (!showed)
+                Problem("shows nothing");
+        }
     }
 
     void Purchase(CWidgetWnd& window)
@@ -744,6 +823,9 @@ protected:
     std::vector<std::string> problems;
     std::set<std::string> visited;
     int screens = 0;
+    CFundDocumentServicePeer demoSite;
+    // What the program hands to the desktop's browser.
+    OpenedAddresses opened;
 };
 
 TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
@@ -782,6 +864,9 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
             break;
         }
         case TradeViewCommandSystemMenu:
+            EXPECT_FALSE(entries.texts.empty());
+            ChooseEveryMenuEntry(button, entries);
+            break;
         case TradeViewCommandAccountMenu: EXPECT_FALSE(entries.texts.empty()) << button.id; break;
         case TradeViewCommandExit:
             // Asked, and declined.

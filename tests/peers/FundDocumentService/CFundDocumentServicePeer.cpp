@@ -112,6 +112,22 @@ bool CFundDocumentServicePeer::ServeFolder(const std::string& folder)
     return true;
 }
 
+CFundDocumentServicePeer::Answer CFundDocumentServicePeer::AnswerOf(const std::string& path) const
+{
+    const auto own = m_pathAnswers.find(path);
+    if (own != m_pathAnswers.end())
+        return own->second;
+    Answer made;
+    if (m_answerer && m_answerer(path, &made.body, &made.contentType))
+        return made;
+    return Answer{m_status, m_answer, m_contentType};
+}
+
+int CFundDocumentServicePeer::StatusOf(const std::string& path) const
+{
+    return AnswerOf(path).status;
+}
+
 bool CFundDocumentServicePeer::Listening() const
 {
     return m_server->isListening();
@@ -164,13 +180,7 @@ void CFundDocumentServicePeer::OnReadable(QTcpSocket* socket)
     const std::size_t pathEnd = request.line.find(' ', pathStart + 1);
     const std::string path =
         pathStart != std::string::npos ? request.line.substr(pathStart + 1, pathEnd - pathStart - 1) : std::string();
-    const auto own = m_pathAnswers.find(path);
-    Answer given = own != m_pathAnswers.end() ? own->second : Answer{m_status, m_answer, m_contentType};
-    if (own == m_pathAnswers.end() && m_answerer) {
-        Answer made;
-        if (m_answerer(path, &made.body, &made.contentType))
-            given = std::move(made);
-    }
+    const Answer given = AnswerOf(path);
     m_requests.push_back(std::move(request));
     const std::string answer = "HTTP/1.1 " + std::to_string(given.status) +
                                " OK\r\nContent-Type: " + given.contentType + "\r\n" +

@@ -49,6 +49,8 @@ public:
     // (status 200), false to leave the path to the answer for any path.
     using PathAnswerer = std::function<bool(const std::string& path, std::string* body, std::string* contentType)>;
     void SetPathAnswerer(PathAnswerer answerer) { m_answerer = std::move(answerer); }
+    // The status a GET of path ("/wsyyt/fxcp.html") would be answered with, without asking.
+    [[nodiscard]] int StatusOf(const std::string& path) const;
     [[nodiscard]] bool Listening() const;
     // One more header line of every answer ("Location" of a redirect).
     void AddAnswerHeader(std::string name, std::string value);
@@ -66,6 +68,8 @@ private:
         std::string body;
         std::string contentType;
     };
+    [[nodiscard]] Answer AnswerOf(const std::string& path) const;
+
     std::map<std::string, Answer> m_pathAnswers;
     PathAnswerer m_answerer;
     int m_status = 200;

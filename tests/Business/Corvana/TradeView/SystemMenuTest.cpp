@@ -8,6 +8,7 @@
 #include "Common/Controls/COrderSpin.h"
 #include "Common/Interfaces/ICommandItem.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
+#include "support/OpenedAddresses.h"
 
 #include <QPushButton>
 
@@ -79,6 +80,49 @@ TEST_F(SystemMenu, AnnouncementsAndTipsAnswerInBoxes)
     EXPECT_EQ(presenter.Boxes()[0].text, "系统当前没有公告！");
     EXPECT_EQ(presenter.Boxes()[0].caption, "提示");
     EXPECT_EQ(presenter.Boxes()[1].text.rfind("尊敬的投资者，您好！\r\n     目前我司", 0), 0u);
+}
+
+// The two web pages of the installation open in the desktop's browser; an address left empty, or
+// one that is no web page, says the function is not offered instead of doing nothing.
+TEST_F(SystemMenu, TheWebPagesOpenTheirAddressesOrSayTheFunctionIsNotOffered)
+{
+    const struct {
+        const char* entry;
+        const char* key;
+        const char* address;  // null: the key is missing
+        bool opens;
+    } cases[] = {
+        {"开通创业板", "GrowthBoardPage", "https://trade.example.cn/wsyyt/login.html", true},
+        {"条件下单帮助文档", "ConditionalOrderHelpPage", "http://127.0.0.1:9080/help/conditional-orders.html", true},
+        {"开通创业板", "GrowthBoardPage", "", false},
+        {"条件下单帮助文档", "ConditionalOrderHelpPage", "", false},
+        {"开通创业板", "GrowthBoardPage", nullptr, false},
+        {"开通创业板", "GrowthBoardPage", "file:///usr/bin/xterm", false},
+        {"条件下单帮助文档", "ConditionalOrderHelpPage", "javascript:alert(1)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + (c.address != nullptr ? c.address : "(missing)"));
+        UseProduct(3);
+        // The pages are read from the Product.ini beside the program.
+        std::ofstream page(Program() + "Settings/Product.ini");
+        if (c.address != nullptr)
+            page << "[SystemMenu]\n" << c.key << "=" << c.address << "\n";
+        page.close();
+        OpenedAddresses opened;
+        const std::size_t boxesBefore = presenter.Boxes().size();
+        if (!c.opens)
+            presenter.AnswerNextBox(IDOK);
+        (void)Choose(TradeViewCommandSystemMenu, c.entry);
+        if (c.opens) {
+            EXPECT_EQ(opened.addresses, std::vector<std::string>{c.address});
+            EXPECT_EQ(presenter.Boxes().size(), boxesBefore);
+        } else {
+            EXPECT_TRUE(opened.addresses.empty());
+            ASSERT_EQ(presenter.Boxes().size(), boxesBefore + 1);
+            EXPECT_EQ(presenter.Boxes().back().text, "该功能暂未开通。");
+            EXPECT_EQ(presenter.Boxes().back().caption, "提示");
+        }
+    }
 }
 
 TEST_F(SystemMenu, PluginEntriesFollowAskedForTheirStateAndOnlyTheFirstFiftyRun)

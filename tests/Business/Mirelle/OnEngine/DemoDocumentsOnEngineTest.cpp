@@ -79,7 +79,7 @@ std::vector<SNamedAddress> DemoAddresses()
 {
     std::vector<SNamedAddress> found;
     const QRegularExpression address(QStringLiteral("https?://127\\.0\\.0\\.1:[0-9]+[^\\s;,\"]*"));
-    for (const char* file : {"Deployment.ini", "EContract.ini"}) {
+    for (const char* file : {"Deployment.ini", "EContract.ini", "Product.ini", "Sablet.ini"}) {
         const std::string text = FileText(std::string(CALVOX_SOURCE_DIR "deploy/Settings/") + file);
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {

@@ -1,72 +1,35 @@
-// The risk questionnaire on the engine: a stand-in questionnaire page over https from the
-// web-service peer, the questions built into it and its answers handed to the counter.
+// The risk questionnaire on the engine: the demo's questionnaire page from the document peer,
+// over https and over plain http of this machine, the questions built into it and its answers
+// handed to the counter.
 #include "Business/Sablet/OnEngine/EngineViewFixture.h"
 #include "Business/Sablet/RiskTest/CViewCustomRiskTest.h"
 #include "Platform/ProfileFile.h"
 #include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+#include "peers/FundDocumentService/DemoDocuments.h"
 
 #include <filesystem>
 
 namespace {
 
-// What the brokerage's page offers: the three functions, and the answers as a link.
-constexpr const char* kQuestionnaire = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
-var questions = [];
-function addQuestion(type, text, options) {
-  var block = document.createElement('div');
-  block.className = 'question';
-  var title = document.createElement('p');
-  title.textContent = text;
-  block.appendChild(title);
-  options.split('&').filter(function (o) { return o; }).forEach(function (option) {
-    var parts = option.split(':');
-    var label = document.createElement('label');
-    var input = document.createElement('input');
-    input.type = type;
-    input.name = 'Q' + parts[0];
-    input.value = parts[1];
-    label.appendChild(input);
-    label.appendChild(document.createTextNode(parts.slice(2).join(':')));
-    block.appendChild(label);
-  });
-  document.body.appendChild(block);
-}
-function setQusArray(list) { questions = list.split('&').filter(function (q) { return q; }); }
-function addSubmitBtn() {
-  var button = document.createElement('button');
-  button.id = 'submit';
-  button.textContent = '提交';
-  button.onclick = function () {
-    var answers = '';
-    questions.forEach(function (q) {
-      var chosen = '';
-      document.querySelectorAll('input[name="' + q + '"]:checked').forEach(function (i) { chosen += i.value; });
-      answers += q + ':' + chosen + '|';
-    });
-    var link = document.createElement('a');
-    link.setAttribute('href', 'javascript:submit();' + answers);
-    document.body.appendChild(link);
-    link.click();
-  };
-  document.body.appendChild(button);
-}
-</script></head><body></body></html>)";
-
-class RiskTestOnEngine : public EngineViewFixture {
+// The demo's questionnaire page as scripts/run.sh's document peer serves it where the demo's
+// Settings/Sablet.ini names it, over plain http of this machine (true), and over https as a
+// brokerage's site serves it (false).
+class RiskTestOnEngine : public EngineViewFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         std::filesystem::create_directories(folder.File("Settings"));
         ASSERT_TRUE(plat::WriteProfileString(folder.File("Settings/Sablet.ini"), "WebSite", "RiskTestRoot",
                                              peer.Origin() + "/wsyyt/fxcp.html"));
-        peer.SetAnswer(200, kQuestionnaire, "text/html; charset=utf-8");
+        ASSERT_TRUE(ServeDemoDocuments(peer, CALVOX_SOURCE_DIR "tests/peers/FundDocumentService/fixtures"));
         EngineViewFixture::SetUp();
     }
 
-    CFundDocumentServicePeer peer{CFundDocumentServicePeer::Transport::Tls};
+    CFundDocumentServicePeer peer{GetParam() ? CFundDocumentServicePeer::Transport::Plain
+                                             : CFundDocumentServicePeer::Transport::Tls};
 };
 
-TEST_F(RiskTestOnEngine, AnswersTheQuestionnaireAndSeesTheRating)
+TEST_P(RiskTestOnEngine, AnswersTheQuestionnaireAndSeesTheRating)
 {
     auto* risk = new CViewCustomRiskTest;
     view = risk;
@@ -92,5 +55,8 @@ TEST_F(RiskTestOnEngine, AnswersTheQuestionnaireAndSeesTheRating)
     EXPECT_EQ(presenter.Boxes()[0].text,
               "测试分数：45\r\n 风险等级：C3\r\n 等级名称：稳健型\r\n 答题日期：20260411\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(, RiskTestOnEngine, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "PlainOnThisMachine" : "Https"); });
 
 }  // namespace

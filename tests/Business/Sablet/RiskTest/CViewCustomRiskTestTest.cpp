@@ -86,12 +86,37 @@ TEST_F(RiskTestView, ListensOnlyToTheQuestionnaireOfTheConfiguredSite)
     EXPECT_TRUE(manager.sent.empty());
 }
 
-TEST_F(RiskTestView, RefusesASiteThatIsNotHttps)
+// No site, or a plain one that could be anyone's: the investor is told the questionnaire is not
+// offered, and nothing is shown or listened to.
+TEST_F(RiskTestView, SaysTheQuestionnaireIsNotOfferedWithoutASecureSite)
 {
-    Open("http://trade.example.cn/wsyyt/");
-    EXPECT_TRUE(browser->navigated.empty());
-    browser->Complete("http://trade.example.cn/wsyyt/fxcp.html");
+    std::size_t boxes = 0;
+    for (const char* root : {"", "http://trade.example.cn/wsyyt/", "ftp://127.0.0.1/wsyyt/fxcp.html"}) {
+        SCOPED_TRACE(root);
+        if (view != nullptr)
+            view->Close();
+        presenter.AnswerNextBox(IDOK);
+        Open(root);
+        EXPECT_TRUE(browser->navigated.empty());
+        ASSERT_EQ(presenter.Boxes().size(), ++boxes);
+        EXPECT_EQ(presenter.Boxes().back().text, "该功能暂未开通。");
+        EXPECT_EQ(presenter.Boxes().back().caption, "提示");
+        browser->Complete("http://trade.example.cn/wsyyt/fxcp.html");
+        EXPECT_TRUE(manager.sent.empty());
+    }
+}
+
+// A site of this machine may be plain http (the demo's): nothing between could read or change it.
+TEST_F(RiskTestView, TakesAPlainSiteOfThisMachine)
+{
+    constexpr const char* kLocal = "http://127.0.0.1:9080/wsyyt/fxcp.html";
+    Open(kLocal);
+    EXPECT_EQ(browser->navigated, (std::vector<std::string>{kLocal}));
+    browser->Complete("http://127.0.0.1:9081/wsyyt/fxcp.html");
     EXPECT_TRUE(manager.sent.empty());
+    browser->Complete(kLocal);
+    EXPECT_EQ(manager.sent.size(), 1u);
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 TEST_F(RiskTestView, TimeOutsErrorsAndEmptyAnswersLeaveThePageAlone)

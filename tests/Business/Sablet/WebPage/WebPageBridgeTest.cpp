@@ -76,6 +76,16 @@ TEST(WebPageBridge, OnlyTheExpectedDocumentMaySpeak)
     EXPECT_FALSE(
         PageMessages::IsSitePage("http://trade.example.cn/fxcp.html", "http://trade.example.cn/", "fxcp.html"));
     EXPECT_FALSE(PageMessages::IsSecureSiteRoot("https:///fxcp"));
+    // Plain http only to this machine, and then only its own scheme, host and port speak.
+    const std::string local = "http://127.0.0.1:9080/wsyyt/";
+    for (const char* root : {"http://127.0.0.1:9080/wsyyt/", "http://localhost/", "http://[::1]:9080/"})
+        EXPECT_TRUE(PageMessages::IsSecureSiteRoot(root)) << root;
+    for (const char* root : {"http://127.0.0.2/", "http://localhost.evil.cn/", "ftp://127.0.0.1/", "file:///tmp/"})
+        EXPECT_FALSE(PageMessages::IsSecureSiteRoot(root)) << root;
+    EXPECT_TRUE(PageMessages::IsSitePage("http://127.0.0.1:9080/wsyyt/fxcp.html", local, "fxcp.html"));
+    EXPECT_FALSE(PageMessages::IsSitePage("https://127.0.0.1:9080/wsyyt/fxcp.html", local, "fxcp.html"));
+    EXPECT_FALSE(PageMessages::IsSitePage("http://127.0.0.1:9081/wsyyt/fxcp.html", local, "fxcp.html"));
+    EXPECT_FALSE(PageMessages::IsSitePage("http://127.0.0.1/wsyyt/fxcp.html", local, "fxcp.html"));
 
     const std::string folder = "/opt/app/Plugins/jspage/jycx/wltp";
     EXPECT_TRUE(PageMessages::IsLocalPage("file:///opt/app/Plugins/jspage/jycx/wltp/tpya.html?gpdm=600000", folder,

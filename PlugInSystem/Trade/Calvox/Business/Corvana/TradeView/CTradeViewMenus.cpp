@@ -36,13 +36,20 @@ constexpr const char* kTipsText =
     "如因网络、系统、通讯线路等原因致使其中一项交易方式无法使用时，为维护您的投资利益，请务必立即尝试其他可用交易方"
     "式，并请及时向我司营业部或客服反馈，我们将尽快协助您解决出现的问题。";
 
-// The two web pages are the deployment's: section "SystemMenu" of Settings/Product.ini.
-void OpenDeploymentPage(const char* key)
+// The two web pages are the deployment's: section "SystemMenu" of Settings/Product.ini. An
+// installation that names no web page there (or an address that is no web page) does not offer
+// the function, and the investor is told so.
+void OpenDeploymentPage(HWND owner, const char* key)
 {
-    const std::string address =
-        plat::GetProfileString(plat::ProgramFolder() + "Settings/Product.ini", "SystemMenu", key, "");
-    if (!address.empty())
-        (void)QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    const QUrl address(QString::fromStdString(
+        plat::GetProfileString(plat::ProgramFolder() + "Settings/Product.ini", "SystemMenu", key, "")));
+    const bool webPage = address.isValid() && !address.host().isEmpty() &&
+                         (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"));
+    if (!webPage) {
+        (void)plat::MessageBox(owner, "该功能暂未开通。", "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    (void)QDesktopServices::openUrl(address);
 }
 
 QPoint MenuPlace(const std::optional<QRect>& button)
@@ -80,8 +87,8 @@ void CTradeView::OnSystemMenu(std::optional<QRect> buttonOnScreen)
     case kTipsCommand: (void)plat::MessageBox(GetSafeHwnd(), kTipsText, "提示", MB_OK | MB_ICONINFORMATION); break;
     case kAnnouncementCommand:
     case kBranchAnnouncementCommand: (void)plat::MessageBox(GetSafeHwnd(), "系统当前没有公告！", "提示", MB_OK); break;
-    case kConditionalHelpCommand: OpenDeploymentPage("ConditionalOrderHelpPage"); break;
-    case kGrowthBoardCommand: OpenDeploymentPage("GrowthBoardPage"); break;
+    case kConditionalHelpCommand: OpenDeploymentPage(GetSafeHwnd(), "ConditionalOrderHelpPage"); break;
+    case kGrowthBoardCommand: OpenDeploymentPage(GetSafeHwnd(), "GrowthBoardPage"); break;
     default: (void)RunPluginMenuCommand(m_systemMenuItems.get(), command); break;
     }
 }

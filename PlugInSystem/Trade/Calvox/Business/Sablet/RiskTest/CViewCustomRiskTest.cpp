@@ -26,6 +26,8 @@ constexpr const char* kSubmitFunction = "99000394";
 constexpr const char* kSubmitPrefix = "javascript:submit();";
 constexpr const char* kMsgBoxPrefix = "javascript:MsgBox();";
 constexpr const char* kTipCaption = "提示";
+// An installation that names no usable site does not offer the questionnaire.
+constexpr const char* kNotOfferedText = "该功能暂未开通。";
 
 }  // namespace
 
@@ -58,9 +60,15 @@ void CViewCustomRiskTest::Close()
 
 void CViewCustomRiskTest::Refresh()
 {
-    // A site that is not https could be anyone's: the view stays empty.
-    if (Browser() != nullptr && PageMessages::IsSecureSiteRoot(m_siteRoot))
-        Browser()->Navigate(m_siteRoot);
+    if (Browser() == nullptr)
+        return;
+    // No site, or one that could be anyone's (plain http to another machine): the investor is
+    // told the function is not offered, and the page stays empty.
+    if (!PageMessages::IsSecureSiteRoot(m_siteRoot)) {
+        (void)plat::MessageBox(GetSafeHwnd(), kNotOfferedText, kTipCaption, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    Browser()->Navigate(m_siteRoot);
 }
 
 void CViewCustomRiskTest::OnDocumentComplete(const std::string& url)

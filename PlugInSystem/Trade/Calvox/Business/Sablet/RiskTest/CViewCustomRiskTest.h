@@ -3,7 +3,8 @@
 // The risk questionnaire: the brokerage's online-business site in a browser; once its
 // questionnaire page has loaded, the counter's questions are built into the page through its
 // functions, the page's answers go back to the counter and its rating is shown in a box. Only
-// the questionnaire page of the configured https site is listened to. UI thread.
+// the questionnaire page of the configured site (https, or http of this machine) is listened
+// to; without such a site the investor is told the function is not offered. UI thread.
 #include "Business/Sablet/RiskTest/RiskTestRules.h"
 #include "Business/Sablet/WebPage/CWebPageView.h"
 

@@ -12,6 +12,18 @@ QUrl Parsed(const std::string& address)
     return QUrl(QString::fromStdString(address), QUrl::StrictMode);
 }
 
+// The host is this machine: plain http to it never leaves it.
+bool IsLoopbackHost(const QString& host)
+{
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1");
+}
+
+// The default port of a site's scheme.
+int DefaultPort(const QUrl& site)
+{
+    return site.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
 }  // namespace
 
 std::optional<std::string> Payload(const std::string& address, const std::string& prefix)
@@ -24,8 +36,10 @@ std::optional<std::string> Payload(const std::string& address, const std::string
 bool IsSecureSiteRoot(const std::string& siteRoot)
 {
     const QUrl root = Parsed(siteRoot);
-    return root.isValid() && root.scheme() == QLatin1String("https") && !root.host().isEmpty() &&
-           root.userInfo().isEmpty();
+    if (!root.isValid() || root.host().isEmpty() || !root.userInfo().isEmpty())
+        return false;
+    return root.scheme() == QLatin1String("https") ||
+           (root.scheme() == QLatin1String("http") && IsLoopbackHost(root.host()));
 }
 
 bool IsSitePage(const std::string& document, const std::string& siteRoot, const std::string& page)
@@ -34,8 +48,8 @@ bool IsSitePage(const std::string& document, const std::string& siteRoot, const 
         return false;
     const QUrl root = Parsed(siteRoot);
     const QUrl shown = Parsed(document);
-    return shown.isValid() && shown.scheme() == QLatin1String("https") && shown.userInfo().isEmpty() &&
-           shown.host() == root.host() && shown.port(443) == root.port(443) &&
+    return shown.isValid() && shown.scheme() == root.scheme() && shown.userInfo().isEmpty() &&
+           shown.host() == root.host() && shown.port(DefaultPort(shown)) == root.port(DefaultPort(root)) &&
            shown.fileName() == QString::fromStdString(page);
 }
 
