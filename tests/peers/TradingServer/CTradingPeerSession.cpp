@@ -2,6 +2,7 @@
 
 #include "peers/TradingServer/FundDocumentAnswers.h"
 #include "peers/TradingServer/NewIssueOrders.h"
+#include "peers/TradingServer/PriceLimits.h"
 #include "peers/TradingServer/TradingPeerCounter.h"
 
 #include "peers/TradingServer/TradingPeerServices.h"
@@ -410,7 +411,9 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             std::string body = m_peer.m_holdingsBook.ApplyCosts(m_account, std::move(answerText));
             body = m_peer.m_fundOrders.Apply(m_account, function, std::move(body));
             body = m_peer.m_fundCustomers.Apply(m_account, function, std::move(body));  // the customer's kept changes
-            body = WithDate(std::move(body), book.date, book.time);
+            // The fixture's orders and trades of the day are of the last session that opened.
+            const bool dayList = function == "410510" || function == "410512";
+            body = WithDate(std::move(body), dayList ? SessionDate(book.date, book.time) : book.date, book.time);
             if (IsDatedQuery(function))
                 body = RowsInRange(body, text);
             return m_peer.m_queryAnswers.Page(m_account, text, std::move(body));
@@ -472,6 +475,9 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
         if (answer == m_peer.m_answersGbk.end())
             answer = m_peer.m_answersGbk.find(function);
         if (answer != m_peer.m_answersGbk.end()) {
+            // The security information gives the counter's price limits, from the previous close.
+            if (function == "410203")
+                return TextAnswer(booked(WithPriceLimits(answer->second, m_peer.m_answersGbk, fixtures.quotes)));
             return TextAnswer(booked(answer->second));
         }
         answerCode = kCodeError;
@@ -480,7 +486,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     if (const auto raw = fixtures.rawBodies.find(code); raw != fixtures.rawBodies.end())
         return raw->second;
     if (code == kCodeCodeTable && IsPolicyStaticRequest(request))
-        return PolicyStaticAnswer(request, fixtures.policyStaticCodes, fixtures.quotes, PolicyStaticDate(today));
+        return PolicyStaticAnswer(request, fixtures.policyStaticCodes, fixtures.quotes,
+                                  static_cast<std::uint32_t>(SessionDate(today, now)));
     if (code == kCodePolicyRight && IsFundDocumentRequest(request))
         return FundDocumentAnswer(request);
     if (code == kCodePolicyRight)

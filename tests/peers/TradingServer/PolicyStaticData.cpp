@@ -50,13 +50,6 @@ bool IsPolicyStaticRequest(const Bytes& request)
     return kind == kOpeningKind || kind == kCodeKind;
 }
 
-std::uint32_t PolicyStaticDate(std::int32_t today)
-{
-    // The weekday before today is followed by today only when today is a weekday.
-    const std::int32_t before = AddTradingDays(today, -1);
-    return static_cast<std::uint32_t>(AddTradingDays(before, 1) == today ? today : before);
-}
-
 Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes,
                          const std::map<std::string, SPeerQuote>& quotes, std::uint32_t date)
 {

@@ -21,14 +21,11 @@ namespace peers::trading {
 // alone with content flag 0. Each market has a fixed set of codes (some below the value the
 // client keeps, some with risk bits) and extraCodes generated ones after them. The previous close
 // of a code the quotes hold is the quote's, so the editors' previous-close checks agree with the
-// quotes they show. The data are dated date (yyyymmdd), the server's trading day.
+// quotes they show. The data are dated date (yyyymmdd): the day of the last session that opened
+// (SessionDate), whose previous closes the quotes hold, so that between midnight and the open
+// the client takes the quote's last price as the next day's previous close, as in the evening.
 [[nodiscard]] Bytes PolicyStaticAnswer(const Bytes& request, std::uint32_t extraCodes,
                                        const std::map<std::string, SPeerQuote>& quotes, std::uint32_t date);
-// The day the opening information is of, for the peer clock's date today: today on a weekday,
-// else the Friday before; the server publishes it for the day it trades, so the client takes its
-// previous closes for the day its clock (6152, the same peer clock) shows.
-[[nodiscard]] std::uint32_t PolicyStaticDate(std::int32_t today);
-
 // How the right query is answered.
 enum class RightScript { Granted, Refused, NoResult, ErrorCode5 };
 // 15001: u32 body length at 0, u32 error code at 20, the body (a text answer) or error text at 24.

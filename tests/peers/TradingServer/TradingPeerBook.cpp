@@ -1,6 +1,7 @@
 #include "peers/TradingServer/TradingPeerBook.h"
 
 #include "peers/TradingServer/PeerAnswerTable.h"
+#include "peers/TradingServer/PriceLimits.h"
 #include "peers/TradingServer/TradingPeerBookCells.h"
 
 #include "Platform/GbkCodec.h"
@@ -317,6 +318,16 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     if (kind.rule == EMarketRule::Limit && limit <= 0) {
         *refusal = "委托价格错误";
         return std::nullopt;
+    }
+    // A limit beyond the day's price limits, which the security information reports too.
+    if (const std::optional<SPriceLimits> limits = kind.rule == EMarketRule::Limit
+                                                       ? PriceLimitsOf(request.code, context.answers, context.quotes)
+                                                       : std::nullopt) {
+        if (limit > limits->up || limit < limits->down) {
+            *refusal = limit > limits->up ? "委托价格高于涨停价" + LimitPriceText(limits->up, limits->decimals)
+                                          : "委托价格低于跌停价" + LimitPriceText(limits->down, limits->decimals);
+            return std::nullopt;
+        }
     }
     SMarket& market = Market(request.code, context);
     const bool buy = kind.side == EOrderSide::Buy;

@@ -2,6 +2,7 @@
 #include "peers/TradingServer/TradingPeerBook.h"
 
 #include "peers/TradingServer/TradingPeerBookCells.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 
 #include "Platform/GbkCodec.h"
 
@@ -138,7 +139,7 @@ std::vector<std::pair<CDemoBook::SFlow, std::int64_t>> CDemoBook::DayFlows(const
         if (side == EOrderSide::Other)
             continue;
         SFlow flow;
-        flow.date = context.date;
+        flow.date = SessionDate(context.date, context.time);
         flow.time = std::atoi(trades.Get(row, "matchtime").c_str());
         flow.digest = plat::Utf8ToGbk(side == EOrderSide::Buy ? "证券买入" : "证券卖出");
         flow.code = trades.Get(row, "stkcode");

@@ -281,6 +281,13 @@ std::int32_t AddTradingDays(std::int32_t date, int count)
     return DateOf(*day);
 }
 
+std::int32_t SessionDate(std::int32_t date, std::int32_t time)
+{
+    // The weekday before the date is followed by the date only when the date is a weekday.
+    const std::int32_t before = AddTradingDays(date, -1);
+    return AddTradingDays(before, 1) == date && time >= kSessionOpen ? date : before;
+}
+
 bool IsDatedQuery(const std::string& function)
 {
     static const char* const kDated[] = {"411511", "411513", "411518", "411520",

@@ -96,6 +96,12 @@ PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
 // The date count trading days (Monday to Friday) later, or earlier when negative; from a weekend
 // day the first step goes to the weekday next to it.
 [[nodiscard]] std::int32_t AddTradingDays(std::int32_t date, int count);
+// The trading day of the last session that opened by the peer clock (date, time): the date on a
+// weekday from the open (09:30) on, else the weekday before it. The fixtures' orders and trades
+// of the day and the conditional-order opening data are of that session, so before the open
+// nothing of the day is stamped later than the clock.
+inline constexpr std::int32_t kSessionOpen = 93000;
+[[nodiscard]] std::int32_t SessionDate(std::int32_t date, std::int32_t time);
 // A fixture text with its dates written relative to the peer clock: "{today}" the date
 // (yyyymmdd), "{today+N}" and "{today-N}" N calendar days from it, "{tday+N}" and "{tday-N}" N
 // trading days from it, "{now}" the time (hhmmss, six digits). A token it does not know stays.

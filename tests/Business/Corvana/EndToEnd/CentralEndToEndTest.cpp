@@ -14,8 +14,10 @@
 #include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Common/Controls/CPasswordEdit.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
+#include "Common/Records/SAccountInfo.h"
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Records/SSystemStatusInfo.h"
 #include "Common/Request/CTextTable.h"
@@ -28,6 +30,8 @@
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -294,6 +298,15 @@ protected:
         AgainstThePeer::TearDown();
     }
     void LoggedIn() { (void)plat::SendMessage(tradeView->GetHwnd(), WM_TRADEVIEW_LOGGEDIN, 0, 0); }
+    // Whether the peer has had count requests of function and the trading screen waits for no
+    // order scan or trade poll.
+    bool Answered(const std::string& function, std::size_t count)
+    {
+        return PumpUntilOrCap([&] {
+            return TextRequests(function) == count && tradeView->Requests().tradePoll == 0 &&
+                   tradeView->Requests().orderScan == 0;
+        });
+    }
 
     std::unique_ptr<tradeview_test::CStubFrame> frame;
     CTradeView* tradeView = nullptr;
@@ -359,22 +372,16 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndOnlyTradesAfterTh
     // The server's clock at the login: ten as well, on the day of the peer's book.
     object->ServerClock().SetBase(kFakeClockDay.first, 100000);
     object->Downloads().SystemStatus()->status = '0';
-    const auto answered = [&](const std::string& function, std::size_t count) {
-        return PumpUntilOrCap([&] {
-            return TextRequests(function) == count && tradeView->Requests().tradePoll == 0 &&
-                   tradeView->Requests().orderScan == 0;
-        });
-    };
 
     // The scan: two of the three orders are open, 600 and 100 shares.
     clock.Advance(1'000);
-    ASSERT_TRUE(answered("410510", 1));
+    ASSERT_TRUE(Answered("410510", 1));
     EXPECT_EQ(object->OpenOrderQuantity(), 700);
 
     // The first poll finds the book's trade of 09:30:05, matched before the login: no news. Its
     // shares were matched before the scan counted, so they are not taken off again.
     clock.Advance(29'000);
-    ASSERT_TRUE(answered("410512", 1));
+    ASSERT_TRUE(Answered("410512", 1));
     EXPECT_EQ(object->Notices().Window(CNoticePopups::Kind::Notice), nullptr);
     EXPECT_EQ(object->OpenOrderQuantity(), 700);
     EXPECT_EQ(tradeView->Notices().TradeCursor(), "20260302|000001");
@@ -386,7 +393,7 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndOnlyTradesAfterTh
                               "20260302|000001;20261215,600519,贵州茅台,B,101500,100,1500.00,150000.00,0,"
                               "20261215|000002;");
     clock.Advance(30'000);
-    ASSERT_TRUE(answered("410512", 2));
+    ASSERT_TRUE(Answered("410512", 2));
     auto* deal = dynamic_cast<CMessageWnd*>(object->Notices().Window(CNoticePopups::Kind::Notice));
     ASSERT_NE(deal, nullptr);
     ASSERT_EQ(deal->Lines().size(), 6u);
@@ -401,5 +408,146 @@ TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndOnlyTradesAfterTh
     ASSERT_NE(last, received.rend());
     EXPECT_EQ(peers::trading::TableValue(std::string(RequestTextOf(last->body)), "poststr"), "20260302|000001");
 }
+
+}  // namespace
+
+namespace {
+
+// A login before the day's open on Friday 18 December, with the peer's clock and the program's
+// at the same hour: the demo's trades of the day are Thursday's, matched before the login, so the
+// trade poll announces none of them and its cursor is Thursday's.
+struct SEarlyLogin {
+    const char* name;
+    WORD hour;
+    WORD minute;
+};
+
+class EarlyLoginAgainstThePeer : public TradingScreenAgainstThePeer,
+                                 public ::testing::WithParamInterface<SEarlyLogin> {};
+
+TEST_P(EarlyLoginAgainstThePeer, NoTradeOfTheDemosDayIsAnnouncedAsNew)
+{
+    constexpr std::int32_t kFriday = 20261218;
+    const SEarlyLogin& at = GetParam();
+    peer->Stop();
+    peer = StartDemoPeer(Program(), {}, {}, std::pair(kFriday, at.hour * 10000 + at.minute * 100));
+    ASSERT_NE(peer, nullptr);
+    SYSTEMTIME now{};
+    now.wYear = 2026;
+    now.wMonth = 12;
+    now.wDay = 18;
+    now.wHour = at.hour;
+    now.wMinute = at.minute;
+    clock.Clock().SetLocalTime(now);
+    ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
+    ASSERT_TRUE(object->RequestServerTime());  // the server's clock, as the downloads take it
+    object->Downloads().SystemStatus()->status = '0';
+
+    // The scan finds the open orders, so the poll asks for the day's trades.
+    clock.Advance(1'000);
+    ASSERT_TRUE(Answered("410510", 1));
+    ASSERT_GT(object->OpenOrderQuantity(), 0);
+    clock.Advance(29'000);
+    ASSERT_TRUE(Answered("410512", 1));
+    EXPECT_EQ(object->Notices().Window(CNoticePopups::Kind::Notice), nullptr) << "a fixture fill announced";
+    EXPECT_EQ(tradeView->Notices().TradeCursor(), "20261217|000001");
+}
+
+const SEarlyLogin kEarlyLogins[] = {{"AtHalfPastMidnight", 0, 30}, {"AtEight", 8, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Friday, EarlyLoginAgainstThePeer, ::testing::ValuesIn(kEarlyLogins),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Each account of the demo's fixtures, logged in as the investor does at the program's start: the
+// login dialog shown, the verification picture over the channel, the account, its password and
+// the code typed, OK. Every download of the login is answered and the dialog ends with OK, the
+// account's shareholder accounts in the session; the account made to be refused is refused with
+// its reason and the dialog stays the investor's.
+struct SDemoAccount {
+    const char* account;
+    const char* refusal;  // empty: logs in
+};
+
+class DemoAccountLogin : public AgainstThePeer, public ::testing::WithParamInterface<SDemoAccount> {};
+
+TEST_P(DemoAccountLogin, TheLoginDialogLogsTheAccountInWithEveryDownload)
+{
+    const SDemoAccount& demo = GetParam();
+    settings.SetServerList({SServerInfo{"demo", "127.0.0.1", peer->Port()}}, 0);
+    settings.SetAutoChooseServer(false);
+    peer->SetHelloFlag(1);  // the demo asks for a verification code, whose picture comes over the channel
+    CWnd main;
+    ASSERT_TRUE(main.CreateMessageWindow());
+    host.mainWindow = main.GetSafeHwnd();
+    const bool refused = *demo.refusal != '\0';
+    if (refused)
+        presenter.AnswerNextBox(IDOK);
+    std::string status;
+    bool usable = false;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        auto& login = dynamic_cast<CLoginDlg&>(dialog);
+        // A login that never ends leaves the dialog through its Cancel after ten real seconds.
+        QTimer cap;
+        cap.setSingleShot(true);
+        QObject::connect(&cap, &QTimer::timeout, [&] {
+            capped = true;
+            qobject_cast<QAbstractButton*>(login.GetDlgItem(IDCANCEL))->click();
+        });
+        cap.start(10'000);
+        // On the screen, as the modal run shows it: the dialog connects and fetches the picture.
+        login.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(PumpUntilOrCap([&] {
+            return login.StatusText() == "获取验证码成功！" && login.AreControlsEnabled();
+        })) << login.StatusText();
+        qobject_cast<QComboBox*>(login.GetDlgItem(CLoginDlg::kAccountTypeId))->setCurrentIndex(0);
+        qobject_cast<QComboBox*>(login.GetDlgItem(CLoginDlg::kAccountId))->setEditText(QString::fromUtf8(demo.account));
+        login.PasswordEdit()->SetText("123456");
+        login.SetDlgItemText(CLoginDlg::kCodeId, "1234");
+        qobject_cast<QAbstractButton*>(login.GetDlgItem(IDOK))->click();
+        EXPECT_TRUE(PumpUntilOrCap([&] {
+            return !login.IsModalRunning() || (presenter.PendingAnswers() == 0 && login.AreControlsEnabled());
+        }));
+        status = login.StatusText();
+        usable = login.IsModalRunning() && login.AreControlsEnabled();
+        if (login.IsModalRunning())
+            qobject_cast<QAbstractButton*>(login.GetDlgItem(IDCANCEL))->click();
+        return login.GetModalResult();
+    });
+    const int result = object->Manager()->ShowLoginDialog();
+    if (refused) {
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(presenter.Boxes().size(), 1u);
+        EXPECT_NE(presenter.Boxes()[0].text.find(demo.refusal), std::string::npos) << presenter.Boxes()[0].text;
+        EXPECT_TRUE(usable) << "the dialog is the investor's again";
+        EXPECT_EQ(object->GetCurrentAccount(), nullptr);
+        return;
+    }
+    EXPECT_NE(result, 0) << status;
+    EXPECT_EQ(status, "下载数据完成。");
+    EXPECT_TRUE(presenter.Boxes().empty()) << presenter.Boxes().front().text;
+    ASSERT_NE(object->GetCurrentAccount(), nullptr);
+    const SAccountInfo& account = *object->GetCurrentAccount();
+    EXPECT_EQ(account.FundAccount(0), std::stoll(demo.account));
+    ASSERT_EQ(account.RecordCount(), 2);
+    // Its own shareholder accounts, each with its rights downloaded.
+    for (const std::string& secuid : {std::string("A") + demo.account, std::string("0") + demo.account})
+        EXPECT_TRUE(object->Manager()->HasAccountRight(secuid.c_str(), "B")) << secuid;
+    EXPECT_EQ(TextRequests("410332"), 2u);
+}
+
+const SDemoAccount kDemoAccounts[] = {
+    {"100200300", ""},
+    {"100200310", ""},
+    {"100200320", ""},
+    {"100200330", ""},
+    {"100200399", "该资金账号已冻结，请联系营业部"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoAccountLogin, ::testing::ValuesIn(kDemoAccounts),
+                         [](const auto& info) { return std::string("Account") + info.param.account; });
 
 }  // namespace

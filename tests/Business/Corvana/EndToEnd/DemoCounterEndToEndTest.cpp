@@ -228,6 +228,42 @@ TEST_F(DemoCounterAgainstThePeer, EachOrderMovesFundsHoldingsAndMaximaAndEachFil
                                                "买卖标识：卖出 成交数量：200 成交价格：10.51"}));
 }
 
+// The price limits of the security information are the previous close's (10.48 and 11.25 in the
+// quotes, whose last prices are 10.52 and 11.20) at 10 %, rounded half up to the cent, and the
+// counter refuses a limit beyond them, as it takes one at them.
+TEST_F(DemoCounterAgainstThePeer, PriceLimitsComeFromThePreviousCloseAndBoundTheOrders)
+{
+    const struct {
+        const char* market;
+        const char* secuid;
+        const char* code;
+        const char* up;
+        const char* down;
+        const char* aboveUp;
+        const char* belowDown;
+    } codes[] = {{"1", "A100200300", "600000", "11.53", "9.43", "11.54", "9.42"},
+                 {"0", "0100200300", "000001", "12.38", "10.13", "12.39", "10.12"}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        const auto info = Ask(std::string("FUN=410203&TBL_IN=market,stkcode;") + c.market + "," + c.code + ";");
+        ASSERT_EQ(info->GetRowCount(), 2);
+        EXPECT_STREQ(info->GetValue(1, "maxrisevalue"), c.up);
+        EXPECT_STREQ(info->GetValue(1, "maxdownvalue"), c.down);
+
+        const auto order = [&](const char* bsflag, const char* price) {
+            std::string refusal;
+            (void)Ask(std::string(kOrderColumns) + c.market + "," + c.secuid + ",100200300," + c.code + "," + bsflag +
+                          "," + price + ",100,0;",
+                      &refusal);
+            return refusal;
+        };
+        EXPECT_EQ(order("0B", c.aboveUp), std::string("委托价格高于涨停价") + c.up);
+        EXPECT_EQ(order("0S", c.belowDown), std::string("委托价格低于跌停价") + c.down);
+        EXPECT_EQ(order("0B", c.up), "") << "a buy at the limit itself";
+        EXPECT_EQ(order("0S", c.down), "") << "a sell at the limit itself";
+    }
+}
+
 // The demo's dated queries and the field that starts their range.
 struct SDatedQuery {
     const char* function;

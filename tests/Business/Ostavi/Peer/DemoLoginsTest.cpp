@@ -1,6 +1,6 @@
 // What the demo's start prints and the README names is what the demo peer checks: the demo
-// account's password and the passwords of its linked banks, read from the fixtures the peer
-// loads.
+// account's password and the passwords of its linked banks, and every other account with what
+// it is for, read from the fixtures the peer loads.
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,20 @@ TEST(DemoLogins, TheStartPrintsAndTheReadmeNamesTheDemoAccountsPasswords)
         SCOPED_TRACE(bank.code);
         EXPECT_NE(printed.find(bank.password + " (bank " + bank.code), std::string::npos) << printed;
         EXPECT_NE(readme.find(bank.password + " for bank " + bank.code), std::string::npos);
+    }
+    // Every other account of the fixtures with its password and what it is for; a refused one
+    // with the reason the server gives.
+    for (const auto& [number, account] : fixtures->accounts) {
+        if (number == "100200300")
+            continue;
+        SCOPED_TRACE(number);
+        const std::string line = "  " + number + ", password " + account.password + ": ";
+        const std::size_t at = printed.find(line);
+        ASSERT_NE(at, std::string::npos) << printed;
+        const std::string purpose = printed.substr(at + line.size(), printed.find('\n', at) - at - line.size());
+        EXPECT_EQ(purpose.find("no purpose stated"), std::string::npos) << purpose;
+        if (!account.refusal.empty())
+            EXPECT_NE(purpose.find("(refused: " + account.refusal + ")"), std::string::npos) << purpose;
     }
 }
 

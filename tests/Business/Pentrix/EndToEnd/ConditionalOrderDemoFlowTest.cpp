@@ -444,10 +444,11 @@ TEST_P(ConditionalOrdersAtNight, TheReferenceShownIsAcceptedAndANewGroupKeepsIts
 }
 
 // Thursday's demo group is of a day before the submit date in the evening: stopped, as its
-// orders; after midnight Friday's runs, its orders waiting.
+// orders; after midnight Friday's runs, its orders waiting. At both hours the last session that
+// opened is Thursday's, so Friday's previous close is the price it ended at.
 const SNightCase kNightCases[] = {
     {"Evening", {static_cast<std::int32_t>(kThu), 233000}, "参考：11.20", "已停止-未成交", "已停止-未成交"},
-    {"AfterMidnight", {20261218, 3000}, "参考：11.25", "运行中", "等待执行-未成交"},
+    {"AfterMidnight", {20261218, 3000}, "参考：11.20", "运行中", "等待执行-未成交"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Demo, ConditionalOrdersAtNight, ::testing::ValuesIn(kNightCases),

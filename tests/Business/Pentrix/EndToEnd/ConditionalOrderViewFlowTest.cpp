@@ -23,6 +23,7 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+#include "peers/TradingServer/TradingPeerServices.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StubHostView.h"
 #include "support/Waits.h"
@@ -64,7 +65,7 @@ TEST_F(ConditionalOrderViewAgainstThePeer, OpensAfterTheDownloadAndAsksTheGroupL
 
 // One clock serves the demo's services, on the day the demo runs and on a day a test fixes: the
 // date the conditional-order window submits for, the trading server's date and the fixtures'
-// dates (the conditional-order book's group, today's orders) agree.
+// dates (the conditional-order book's group, today's orders of the session the day is in) agree.
 class ConditionalOrderViewOnTheDay : public ConditionalOrderViewAgainstThePeer,
                                      public ::testing::WithParamInterface<bool> {
 protected:
@@ -143,11 +144,12 @@ TEST_P(ConditionalOrderViewOnTheDay, TheWindowTheServerAndTheFixturesAgreeOnTheD
         }
         reply.DestroyWindow();
     };
+    // The day's orders are of the last session that opened: before the open, the weekday before's.
     CTextTable orders;
     ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;", orders);
     ASSERT_GE(orders.GetRowCount(), 2);
     for (int row = 1; row < orders.GetRowCount(); ++row)
-        EXPECT_EQ(std::atoi(orders.GetValue(row, "orderdate")), date) << row;
+        EXPECT_EQ(std::atoi(orders.GetValue(row, "orderdate")), peers::trading::SessionDate(date, time)) << row;
     // A meeting that ended before the day would remind the investor of a vote already closed.
     CTextTable meetings;
     ask("FUN=440001&TBL_IN=market,companycode,votecode;,,;", meetings);
