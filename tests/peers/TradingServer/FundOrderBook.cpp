@@ -45,14 +45,15 @@ std::string FundValue(const std::map<std::string, std::string>& answersGbk, cons
 
 std::optional<std::string> CFundOrderBook::Accept(const std::string& account, const std::string& function,
                                                   const std::string& requestGbk, std::int32_t date, std::int32_t time,
-                                                  const std::map<std::string, std::string>& answersGbk)
+                                                  const std::map<std::string, std::string>& answersGbk,
+                                                  CFundOrderSerial& serial)
 {
     if (function != "410803" && function != "410805" && function != "410806")
         return std::nullopt;
     SOrder order;
     order.account = account;
     order.function = function;
-    order.sno = std::to_string(m_next++);
+    order.sno = std::to_string(serial.Next());
     order.ofcode = TableValue(requestGbk, "ofcode");
     order.quantity = function == "410806" ? std::string() : TableValue(requestGbk, "orderqty");
     // The fund as the account holds it, else as the fund list names it.

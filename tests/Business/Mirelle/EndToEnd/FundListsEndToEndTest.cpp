@@ -271,7 +271,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShow
         const char* amount;
     };
     for (const Expected& e : {Expected{"8001", "演示基金管理有限公司", "演示债券型基金0001", "1000.00"},
-                              Expected{"6001", "演示基金管理有限公司", "演示美元债基金0005", "0.00"}}) {
+                              Expected{"8002", "演示基金管理有限公司", "演示美元债基金0005", "0.00"}}) {
         SCOPED_TRACE(e.number);
         const int row = rowOf(e.number);
         for (int column = 0; column < list.GetColumnCount(); ++column)
