@@ -65,6 +65,14 @@ std::string FundMoneytype(const std::map<std::string, std::string>& answers, con
     return "0";
 }
 
+// Whether an order of a fixture's list is open: neither cancelled (as listed or since), nor
+// confirmed, nor void.
+bool IsOpen(const std::string& status, const std::string& sno, const std::vector<std::string>& cancelled)
+{
+    return status != kCancelledStatus && status != kConfirmedStatus && status != kVoidStatus &&
+           std::find(cancelled.begin(), cancelled.end(), sno) == cancelled.end();
+}
+
 }  // namespace
 
 bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
@@ -233,6 +241,32 @@ bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answe
     return true;
 }
 
+std::string COtcFundOrders::Shares(const std::map<std::string, std::string>& answers, const std::string& account,
+                                   const std::string& fixture) const
+{
+    CPeerAnswerTable shares(fixture.empty() ? std::string("FUN=410809&TBL_OUT=ofcode,ofbal,ofavl,oftrdfrz;") : fixture);
+    const auto list = answers.find("410815");
+    if (list == answers.end())
+        return shares.Text();
+    const CPeerAnswerTable orders(list->second);
+    for (std::size_t row = 0; row < orders.RowCount(); ++row) {
+        const std::string business = orders.Get(row, "businesscode");
+        const std::string fundid = orders.Get(row, "fundid");
+        if ((business != "024" && business != "036") || (!account.empty() && !fundid.empty() && fundid != account) ||
+            !IsOpen(orders.Get(row, "status"), orders.Get(row, "sno"), m_cancelledToday))
+            continue;
+        const std::size_t held = shares.Find("ofcode", orders.Get(row, "ofcode"));
+        if (held == CPeerAnswerTable::npos)
+            continue;
+        const std::int64_t available = book_cells::Cents(shares.Get(held, "ofavl"));
+        const std::int64_t taken = std::min(available, book_cells::Cents(orders.Get(row, "orderqty")));
+        (void)shares.Set(held, "ofavl", book_cells::MoneyText(available - taken));
+        (void)shares.Set(held, "oftrdfrz",
+                         book_cells::MoneyText(book_cells::Cents(shares.Get(held, "oftrdfrz")) + taken));
+    }
+    return shares.Text();
+}
+
 std::int64_t COtcFundOrders::FixtureHeld(const std::map<std::string, std::string>& answers, const std::string& account,
                                          const std::string& moneytype) const
 {
@@ -249,9 +283,8 @@ std::int64_t COtcFundOrders::FixtureHeld(const std::map<std::string, std::string
             const std::string business = table.Get(row, "businesscode");
             // The cooling-off orders are purchases; today's orders by their business code.
             const bool purchase = coolingOff || business == "020" || business == "022";
-            if (!purchase || (!account.empty() && !fundid.empty() && fundid != account) || status == kCancelledStatus ||
-                status == kConfirmedStatus || status == kVoidStatus ||
-                std::find(cancelled.begin(), cancelled.end(), table.Get(row, "sno")) != cancelled.end())
+            if (!purchase || (!account.empty() && !fundid.empty() && fundid != account) ||
+                !IsOpen(status, table.Get(row, "sno"), cancelled))
                 continue;
             if (FundMoneytype(answers, CPeerAnswerTable(std::string()), table.Get(row, "ofcode")) == moneytype)
                 held += book_cells::Cents(table.Get(row, "orderamt"));

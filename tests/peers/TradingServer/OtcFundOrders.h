@@ -7,7 +7,8 @@
 // the fixture's rows, then the accepted orders; the session adds the fund order book's), every
 // amount and share count with two decimals. A fund code the demo does not know is refused.
 // The fixture's open purchases (today's and the cooling-off orders) hold their amounts in the
-// funds of their fund account as the accepted ones do. A cancel of one of today's orders
+// funds of their fund account as the accepted ones do, its open redemptions and conversions
+// their shares. A cancel of one of today's orders
 // (410804) or of a cooling-off order (410862, the fixture's 410863 rows) is taken or refused by
 // the order's listed state: an open order is listed "6" (已撤) from then on and a purchase's
 // hold is freed; a cancelled, confirmed ("8") or void ("9") order is refused. Orders are
@@ -56,6 +57,11 @@ public:
     [[nodiscard]] std::string TodaysOrders(const std::string& fixture) const;
     [[nodiscard]] std::string CoolingOffOrders(const std::string& fixture) const;
 
+    // The shares answer (410809, its fixture text) with what the fixture's open redemptions and
+    // conversions of today (410815) of account (as FixtureHeld reads it) hold: each order's
+    // shares moved from the fund's available shares ("ofavl") to its frozen ones ("oftrdfrz").
+    [[nodiscard]] std::string Shares(const std::map<std::string, std::string>& answers, const std::string& account,
+                                     const std::string& fixture) const;
     // A cancel of one of today's orders (410804) or of a cooling-off order (410862): its answer
     // and, in *money, the hold of the book's own purchase it frees (nothing for an order in
     // shares or one of the fixture's, whose hold FixtureHeld stops counting); else false with

@@ -262,10 +262,19 @@ std::optional<std::int64_t> CDemoBook::FixtureBalance(const std::string& moneyty
 
 std::int64_t CDemoBook::FixtureFundHolds(const std::string& moneytype, const SBookContext& context) const
 {
-    // The fixture's fund orders are those of the account the common funds answer is, as its
-    // orders of the day are; an account with funds of its own holds only those naming it.
-    const bool ownFunds = context.answers.contains("410502@" + m_account);
-    return m_otcFunds.FixtureHeld(context.answers, ownFunds ? m_account : std::string(), moneytype);
+    return m_otcFunds.FixtureHeld(context.answers, FixtureFundAccount(context), moneytype);
+}
+
+std::string CDemoBook::FixtureFundAccount(const SBookContext& context) const
+{
+    // The fixture's fund orders are those of every account the common funds answer is, as its
+    // orders of the day are; an account with funds of its own has only those naming it.
+    return context.answers.contains("410502@" + m_account) ? m_account : std::string();
+}
+
+std::string CDemoBook::FundShares(const SBookContext& context) const
+{
+    return m_otcFunds.Shares(context.answers, FixtureFundAccount(context), Fixture("410809", context));
 }
 
 std::int64_t CDemoBook::Frozen(const std::string& moneytype, const SBookContext& context) const

@@ -155,6 +155,9 @@ public:
     bool CancelFundOrder(const std::string& requestText, const SBookContext& context, std::string* answer,
                          std::string* refusal);
 
+    // The OTC fund shares (410809) with what the fixture's open redemptions and conversions hold.
+    [[nodiscard]] std::string FundShares(const SBookContext& context) const;
+
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
     // The account's OTC fund orders.
     [[nodiscard]] COtcFundOrders& OtcFunds() { return m_otcFunds; }
@@ -246,6 +249,9 @@ private:
     // the fixture's open orders hold), or nothing when it lists no such currency.
     [[nodiscard]] std::optional<std::int64_t> FixtureBalance(const std::string& moneytype,
                                                              const SBookContext& context) const;
+    // The account the fixture's fund orders are read for (COtcFundOrders::FixtureHeld): the
+    // account, or none (every order) for an account the common funds answer serves.
+    [[nodiscard]] std::string FixtureFundAccount(const SBookContext& context) const;
     // What the fixture's open fund purchases of the account hold in the currency.
     [[nodiscard]] std::int64_t FixtureFundHolds(const std::string& moneytype, const SBookContext& context) const;
     // What the open buys and fund purchases of the currency hold.

@@ -49,6 +49,10 @@ TEST(PeerFundCancels, APurchaseIsHeldAndACancelTakesEffectOnceByTheListedState)
         return std::make_pair(table.Get(0, "fundavl"), table.Get(0, "fundfrz"));
     };
     EXPECT_EQ(funds(), std::make_pair(std::string("6600.00"), std::string("3400.00")));
+    // The open redemptions 5002 and 5004 hold the shares they redeem, no more than are held.
+    answers["410809"] = "FUN=410809&TBL_OUT=ofcode,ofbal,ofavl,oftrdfrz;960001,10.00,10.00,0;960002,5000.00,5000.00,0;";
+    const std::string heldShares = "FUN=410809&TBL_OUT=ofcode,ofbal,ofavl,oftrdfrz;960001,10.00,10.00,0;";
+    EXPECT_EQ(book.FundShares(context), heldShares + "960002,5000.00,0.00,5000.00;");
     std::string answer;
     std::string refusal;
     ASSERT_TRUE(book.PlaceFundPurchase("FUN=410801&TBL_IN=fundid,ofcode,trdid,orderamt;A,960001,240022,3000;", context,
@@ -93,7 +97,8 @@ TEST(PeerFundCancels, APurchaseIsHeldAndACancelTakesEffectOnceByTheListedState)
                   done ? std::string("FUN=") + c.function + "&TBL_OUT=sno;" + c.sno + ";" : c.refusal);
         EXPECT_EQ(book.AvailableFunds(context), c.funds);
     }
-    // Every purchase cancelled: nothing held, the balance as it was, nothing paid back.
+    // Every order cancelled: no share and no money held, the balance as it was, nothing paid back.
+    EXPECT_EQ(book.FundShares(context), heldShares + "960002,5000.00,5000.00,0;");
     EXPECT_EQ(funds(), std::make_pair(std::string("10000.00"), std::string("0.00")));
     EXPECT_EQ(peers::trading::CPeerAnswerTable(book.Funds("410502", context)).Get(0, "fundbal"), "10000.00");
     EXPECT_EQ(book.FundFlows(context).find("8001"), std::string::npos);
