@@ -67,7 +67,8 @@ std::string FundMoneytype(const std::map<std::string, std::string>& answers, con
 
 // Whether an order of a fixture's list is open: neither cancelled (as listed or since), nor
 // confirmed, nor void.
-bool IsOpen(const std::string& status, const std::string& sno, const std::vector<std::string>& cancelled)
+bool IsOpenFixtureFundOrder(const std::string& status, const std::string& sno,
+                            const std::vector<std::string>& cancelled)
 {
     return status != kCancelledStatus && status != kConfirmedStatus && status != kVoidStatus &&
            std::find(cancelled.begin(), cancelled.end(), sno) == cancelled.end();
@@ -253,7 +254,7 @@ std::string COtcFundOrders::Shares(const std::map<std::string, std::string>& ans
         const std::string business = orders.Get(row, "businesscode");
         const std::string fundid = orders.Get(row, "fundid");
         if ((business != "024" && business != "036") || (!account.empty() && !fundid.empty() && fundid != account) ||
-            !IsOpen(orders.Get(row, "status"), orders.Get(row, "sno"), m_cancelledToday))
+            !IsOpenFixtureFundOrder(orders.Get(row, "status"), orders.Get(row, "sno"), m_cancelledToday))
             continue;
         const std::size_t held = shares.Find("ofcode", orders.Get(row, "ofcode"));
         if (held == CPeerAnswerTable::npos)
@@ -284,7 +285,7 @@ std::int64_t COtcFundOrders::FixtureHeld(const std::map<std::string, std::string
             // The cooling-off orders are purchases; today's orders by their business code.
             const bool purchase = coolingOff || business == "020" || business == "022";
             if (!purchase || (!account.empty() && !fundid.empty() && fundid != account) ||
-                !IsOpen(status, table.Get(row, "sno"), cancelled))
+                !IsOpenFixtureFundOrder(status, table.Get(row, "sno"), cancelled))
                 continue;
             if (FundMoneytype(answers, CPeerAnswerTable(std::string()), table.Get(row, "ofcode")) == moneytype)
                 held += book_cells::Cents(table.Get(row, "orderamt"));

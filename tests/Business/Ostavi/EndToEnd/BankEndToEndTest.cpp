@@ -9,6 +9,7 @@
 #include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
 #include "Business/Sablet/EndToEnd/FundsAnswer.h"
 #include "Business/Sablet/EndToEnd/PluginPeerFixture.h"
+#include "Business/Sablet/FundGoods/CViewQueryFundGoods.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
@@ -158,7 +159,8 @@ TEST_F(BankAgainstThePeer, ATransferFromTheBankRaisesTheFundsAndIsListedInTheRec
 
 // The demo's US-dollar bank moves the account's US-dollar funds both ways: 100.00 in, 40.00 out
 // (within what the account may draw in dollars, beyond it refused), each shown in the funds row
-// of its currency, in the bank's balance and in the records, to the cent.
+// of its currency, on the 美元 line of 资金股份, in the bank's balance and in the records, to the
+// cent.
 TEST_F(BankAgainstThePeer, AUsDollarTransferInAndOutMovesTheUsDollarFundsRow)
 {
     const std::unique_ptr<CTextTable> before = Funds();
@@ -206,6 +208,27 @@ TEST_F(BankAgainstThePeer, AUsDollarTransferInAndOutMovesTheUsDollarFundsRow)
     // More dollars than the account holds stay where they are.
     EXPECT_EQ(transfer("1060.01").caption, "转账错误");
     EXPECT_EQ(FundsCell(*Funds(), "2", "fundbal"), "1060.00");
+
+    // 资金股份 shows the dollars on a line of their own, each figure as the funds answer gives it.
+    ITradeBusiWnd* prototype = CViewQueryFundGoods::MakePrototype(kFundGoodsStockPath, true);
+    auto* goods = dynamic_cast<CViewQueryFundGoods*>(prototype->NewInstance());
+    prototype->Close();
+    ASSERT_NE(goods, nullptr);
+    windows.push_back(goods);
+    ASSERT_EQ(goods->Create(&hostView), TRUE);
+    goods->MoveWindow(0, 0, 900, 480);
+    goods->ShowWindow(SW_SHOW);
+    std::vector<FundBandTexts> band;
+    ASSERT_TRUE(Await([&] {
+        band = goods->BandLines();
+        return band.size() == 3 && band[2][3] != "可取：";
+    }));
+    EXPECT_EQ(band[0][0], "人民币：");
+    EXPECT_EQ(band[1][0], "港币：");
+    EXPECT_EQ((std::vector<std::string>(band[2].begin(), band[2].begin() + 4)),
+              (std::vector<std::string>{"美元：", "余额：1060.00", "可用：1060.00", "可取：1060.00"}));
+    EXPECT_EQ(band[2][5], "资产：1060.00");
+    goods->ShowWindow(SW_HIDE);
 
     auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
     ASSERT_NE(records, nullptr);

@@ -1,8 +1,8 @@
 // A day at the demo brokerage as an investor spends it, through the windows of four plug-ins
 // against the trading-server peer: a buy that fills in part, a sell, the cancel of the buy's
-// open rest, a bond bought, money brought in from the bank in renminbi and in US dollars; then the funds and positions
-// view, whose figures must agree with each other in every currency: the balance and the reference market value make the
-// assets, and the positions' shares add up to the whole.
+// open rest, a bond bought, money brought in from the bank; then the funds and positions view,
+// whose figures must agree with each other in every currency: the balance and the reference
+// market value make the assets, and the positions' shares add up to the whole.
 #include "Business/Lumeno/OrderEntry/CBondTradeView.h"
 #include "Business/Ostavi/Plugin/COstaviObject.h"
 #include "Business/Ostavi/Transfer/CViewTransAccount.h"
@@ -161,19 +161,6 @@ TEST_F(InvestorDayAgainstThePeer, AfterADaysTradesTheFundsAndPositionsAddUp)
     Click(transfer, CViewTransAccount::kSubmit);
     ASSERT_TRUE(Await([&] { return presenter.Boxes().size() >= boxes + 2; }));
     EXPECT_EQ(presenter.Boxes().back().text.rfind("转账请求已提交", 0), 0u) << presenter.Boxes().back().text;
-    // And 100.00 US dollars from the dollar bank.
-    QTest::keyClick(transfer.BankBox(), Qt::Key_Down);
-    ASSERT_EQ(transfer.BankBox()->currentText().toStdString(), "1002 演示外币银行[美元]");
-    ASSERT_TRUE(Await([&] { return !transfer.AnyRulePending(); }));
-    transfer.BankPassword()->SetText("222222");
-    transfer.AmountEdit()->clear();
-    QTest::keyClicks(transfer.AmountEdit(), "100.00");
-    presenter.AnswerNextBox(IDYES);
-    presenter.AnswerNextBox(IDOK);
-    boxes = presenter.Boxes().size();
-    Click(transfer, CViewTransAccount::kSubmit);
-    ASSERT_TRUE(Await([&] { return presenter.Boxes().size() >= boxes + 2; }));
-    EXPECT_EQ(presenter.Boxes().back().text.rfind("转账请求已提交", 0), 0u) << presenter.Boxes().back().text;
     transfer.ShowWindow(SW_HIDE);
 
     // The funds and positions: in each currency the balance and the reference market value make
@@ -186,14 +173,6 @@ TEST_F(InvestorDayAgainstThePeer, AfterADaysTradesTheFundsAndPositionsAddUp)
         return std::all_of(lines.begin(), lines.end(), [](const FundBandTexts& line) { return line[3] != "可取："; }) &&
                funds.List()->GetItemCount() >= 5;
     }));
-    // Every currency of the account has its line, the dollars brought in on theirs.
-    std::vector<std::string> currencies;
-    for (const FundBandTexts& line : funds.BandLines()) {
-        currencies.push_back(line[0]);
-        if (line[0] == "美元：")
-            EXPECT_NEAR(Amount(line[1]), 1100.00, 0.0005) << line[1];
-    }
-    EXPECT_EQ(currencies, (std::vector<std::string>{"人民币：", "港币：", "美元："}));
     for (const FundBandTexts& line : funds.BandLines()) {
         SCOPED_TRACE(line[0]);
         EXPECT_NEAR(Amount(line[1]) + Amount(line[4]), Amount(line[5]), 0.005)
