@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,6 +149,35 @@ std::string CellOf(const CMgListCtrlBase& list, const char* numberTitle, const s
         if (list.GetItemText(item, numberColumn) == number)
             return list.GetItemText(item, wanted);
     return "(none)";
+}
+
+// A peer started again with the file it keeps its fund order numbers in hands none out twice:
+// the purchase after the restart (whose book no longer knows the cancelled one) takes the next.
+TEST_F(OrdersOfTheDayAgainstThePeer, APeerStartedAgainNumbersPastTheOrdersOfItsEarlierRun)
+{
+    const std::string file = temp.File("fund-serial.txt");
+    std::vector<std::string> numbers;
+    for (int run = 0; run < 2; ++run) {
+        peer->Stop();
+        peer = central_test::StartDemoPeer(Program(), {}, {}, std::nullopt, file);
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        CTextTable placed;
+        Send("410801",
+             {{"fundid", "100200300"},
+              {"tacode", "0"},
+              {"ofcode", "960001"},
+              {"trdid", "240022"},
+              {"orderamt", "1000"},
+              {"orderqty", ""}},
+             &placed);
+        ASSERT_EQ(placed.GetRowCount(), 2);
+        numbers.push_back(placed.GetValue(1, "sno"));
+        CTextTable cancelled;
+        Send("410804", {{"fundid", "100200300"}, {"sno", numbers.back().c_str()}}, &cancelled);
+        EXPECT_EQ(cancelled.GetRowCount(), 2) << numbers.back();
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"8001", "8002"}));
 }
 
 // A purchase holds its amount out of the available funds at once; its cancel in 基金撤单 is
