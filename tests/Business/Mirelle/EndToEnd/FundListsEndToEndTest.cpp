@@ -122,6 +122,18 @@ protected:
         EXPECT_EQ(plat::PumpUntil([&] { return answered; }, kFlowCapMs), plat::WaitOutcome::Done) << function;
         reply.DestroyWindow();
     }
+    // A purchase of 960001 for the demo account.
+    void Purchase(const char* amount, CTextTable* answer = nullptr)
+    {
+        Send("410801",
+             {{"fundid", "100200300"},
+              {"tacode", "0"},
+              {"ofcode", "960001"},
+              {"trdid", "240022"},
+              {"orderamt", amount},
+              {"orderqty", ""}},
+             answer);
+    }
 };
 
 // The demo account's available renminbi funds as the counter answers them.
@@ -163,14 +175,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, APeerStartedAgainNumbersPastTheOrdersOfItsE
         ASSERT_NE(peer, nullptr);
         ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
         CTextTable placed;
-        Send("410801",
-             {{"fundid", "100200300"},
-              {"tacode", "0"},
-              {"ofcode", "960001"},
-              {"trdid", "240022"},
-              {"orderamt", "1000"},
-              {"orderqty", ""}},
-             &placed);
+        Purchase("1000", &placed);
         ASSERT_EQ(placed.GetRowCount(), 2);
         numbers.push_back(placed.GetValue(1, "sno"));
         CTextTable cancelled;
@@ -193,14 +198,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, APurchaseLowersTheFundsAndItsCancelRestores
     const double before = funds();
     ASSERT_GT(before, 3000.0);
     CTextTable placed;
-    Send("410801",
-         {{"fundid", "100200300"},
-          {"tacode", "0"},
-          {"ofcode", "960001"},
-          {"trdid", "240022"},
-          {"orderamt", "3000"},
-          {"orderqty", ""}},
-         &placed);
+    Purchase("3000", &placed);
     ASSERT_EQ(placed.GetRowCount(), 2);
     const std::string number = placed.GetValue(1, "sno");
     EXPECT_NEAR(funds(), before - 3000.0, 0.001);
@@ -255,12 +253,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, APurchaseLowersTheFundsAndItsCancelRestores
 
 TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShowTheirColons)
 {
-    Send("410801", {{"fundid", "100200300"},
-                    {"tacode", "0"},
-                    {"ofcode", "960001"},
-                    {"trdid", "240022"},
-                    {"orderamt", "1000.00"},
-                    {"orderqty", ""}});
+    Purchase("1000.00");
     Send("410803", {{"fundid", "100200300"},
                     {"tacode", "0"},
                     {"ofcode", "960005"},
