@@ -2,14 +2,14 @@
 
 // The peer's OTC fund orders: a redemption (410803), a conversion (410805) or a dividend mode
 // setting (410806) is accepted and answered with its number ("sno") of the peer's fund order
-// serial. Redemptions and
-// conversions take their shares from the fund's available shares ("ofavl") of the shares
-// answer (410809), and every accepted order is listed by today's fund orders (410815) after the
-// fixtures' own rows, with the columns those rows fill: the fund's company, name and accounts
-// from the shares answer (the company and name from the fund list, 410810, for a fund not held),
-// an amount of 0.00 (the order is in shares) and its shares with two decimals. A cancel (410804)
-// of one of its orders takes effect: the order is listed "6" (已撤) and its shares are available
-// again; a second cancel is refused. Texts in the code page. The owner serialises calls.
+// serial. Redemptions and conversions move their shares from the fund's available shares
+// ("ofavl") of the shares answer (410809) to its frozen ones ("oftrdfrz"), and every accepted
+// order is listed by today's fund orders (410815) after the fixtures' own rows, with the columns
+// those rows fill: the fund's company, name and accounts from the shares answer (the company and
+// name from the fund list, 410810, for a fund not held), an amount of 0.00 (the order is in
+// shares) and its shares with two decimals. A cancel (410804) of one of its orders takes
+// effect: the order is listed "6" (已撤) and its shares are available again; a second cancel is
+// refused. Texts in the code page. The owner serialises calls.
 #include "peers/TradingServer/FundOrderSerial.h"
 
 #include <cstdint>

@@ -8,13 +8,13 @@
 // amount and share count with two decimals. A fund code the demo does not know is refused.
 // The fixture's open purchases (today's and the cooling-off orders) hold their amounts in the
 // funds of their fund account as the accepted ones do, its open redemptions and conversions
-// their shares. A cancel of one of today's orders
-// (410804) or of a cooling-off order (410862, the fixture's 410863 rows) is taken or refused by
-// the order's listed state: an open order is listed "6" (已撤) from then on and a purchase's
-// hold is freed; a cancelled, confirmed ("8") or void ("9") order is refused. Orders are
-// numbered by the peer's fund order serial (FundOrderSerial.h). The periodic purchase plans: 410849 lists the fixture's
-// plans and those applied for (410847), less those cancelled (410848). Texts in the code page; refusals in UTF-8. Not
-// thread-safe: the peer calls it under its lock.
+// their shares. A cancel of one of today's orders (410804) or of a cooling-off order (410862,
+// the fixture's 410863 rows) is taken or refused by the order's listed state: an open order is
+// listed "6" (已撤) from then on and a purchase's hold is freed; a cancelled, confirmed ("8") or
+// void ("9") order is refused. Orders are numbered by the peer's fund order serial
+// (FundOrderSerial.h). The periodic purchase plans: 410849 lists the fixture's plans and those
+// applied for (410847), less those cancelled (410848). Texts in the code page; refusals in
+// UTF-8. Not thread-safe: the peer calls it under its lock.
 #include "peers/TradingServer/FundOrderSerial.h"
 #include "peers/TradingServer/PeerAnswerTable.h"
 
