@@ -163,12 +163,12 @@ std::string CBankTransferBook::NextSerial()
 std::optional<std::string> CBankTransferBook::Answer(const std::string& account, const std::string& function,
                                                      const std::string& requestGbk, const std::string* rulesGbk,
                                                      const std::string* recordsGbk, const std::string& fundPassword,
-                                                     std::int32_t time, SBankMove* moved)
+                                                     std::int32_t time, SBankMove* moved, const Drawable& drawable)
 {
     char hhmmss[16];
     std::snprintf(hhmmss, sizeof hhmmss, "%06d", time);
     if (function == "410605")
-        return Transfer(account, requestGbk, rulesGbk, fundPassword, hhmmss, moved);
+        return Transfer(account, requestGbk, rulesGbk, fundPassword, hhmmss, moved, drawable);
     if (function == "410606")
         return Balance(account, requestGbk, rulesGbk, fundPassword, hhmmss);
     if (function == "410608")
@@ -178,7 +178,7 @@ std::optional<std::string> CBankTransferBook::Answer(const std::string& account,
 
 std::string CBankTransferBook::Transfer(const std::string& account, const std::string& request,
                                         const std::string* rulesGbk, const std::string& fundPassword,
-                                        const std::string& time, SBankMove* moved)
+                                        const std::string& time, SBankMove* moved, const Drawable& drawable)
 {
     const std::string function = "410605";
     const std::string bankcode = TableValue(request, "bankcode");
@@ -199,6 +199,8 @@ std::string CBankTransferBook::Transfer(const std::string& account, const std::s
         return ErrorRow(function, "-5", "转账金额错误");
     if (kind == "1" && *cents > bank->second.cents)
         return ErrorRow(function, "-6", "银行余额不足");
+    if (kind == "2" && drawable && *cents > drawable(bank->second.moneytype))
+        return ErrorRow(function, "-7", "可取资金不足");
     bank->second.cents += kind == "1" ? -*cents : *cents;
     if (moved != nullptr)
         *moved = {bank->second.moneytype, kind == "1" ? *cents : -*cents};

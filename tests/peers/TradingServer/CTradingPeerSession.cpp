@@ -358,7 +358,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     std::lock_guard lock(m_peer.m_mutex);
     const SPeerFixtures& fixtures = m_peer.m_options.fixtures;
     const auto [today, now] = PeerDateTime(fixtures.serverTime);
-    const SBookContext book{m_peer.m_answersGbk, fixtures.quotes, today, now, &m_peer.m_parsedAnswers};
+    const SBookContext book{m_peer.m_answersGbk,     fixtures.quotes,     today, now,
+                            &m_peer.m_parsedAnswers, &m_peer.m_fundSerial};
     answerCode = code;
     if (code == kCodeVerification)
         return EncodeVerificationRecord(fixtures.verification);
@@ -419,8 +420,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             return m_peer.m_queryAnswers.Page(m_account, text, std::move(body));
         };
         // The OTC fund orders go to the fund order book, which takes their shares.
-        if (auto fundOrder =
-                m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time, m_peer.m_answersGbk))
+        if (auto fundOrder = m_peer.m_fundOrders.Accept(m_account, function, text, book.date, book.time,
+                                                        m_peer.m_answersGbk, m_peer.m_fundSerial))
             return TextAnswer(*fundOrder);
         // A cancel of one of those orders frees its shares; other fund cancels go to the counter.
         std::string fundRefusal;
@@ -456,7 +457,10 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             const std::string answer = *m_peer.m_bankBook.Answer(
                 m_account, function, text, rules != m_peer.m_answersGbk.end() ? &rules->second : nullptr,
                 records != m_peer.m_answersGbk.end() ? &records->second : nullptr,
-                account != fixtures.accounts.end() ? account->second.fundPassword : std::string(), book.time, &moved);
+                account != fixtures.accounts.end() ? account->second.fundPassword : std::string(), book.time, &moved,
+                [&](const std::string& moneytype) {
+                    return m_peer.m_counter.Book(m_account).AvailableFunds(book, moneytype);
+                });
             // The money a transfer moved is the counter's book's, as every other movement is.
             if (moved.cents != 0)
                 m_peer.m_counter.Book(m_account).MoveFunds(moved.moneytype, moved.cents,
@@ -520,8 +524,7 @@ bool CTradingServerPeer::CSession::OnRequest(const SWireHeader& header, const By
         SOrderScript order;
         {
             std::lock_guard lock(m_peer.m_mutex);
-            if (m_peer.m_options.silentFunctions.contains(function) ||
-                (header.code == kCodeText && COtcFundOrders::LeavesUnanswered(function, RequestText(body)))) {
+            if (m_peer.m_options.silentFunctions.contains(function)) {
                 Log("request " + function + " id " + std::to_string(header.requestId) + " is left unanswered");
                 return true;
             }

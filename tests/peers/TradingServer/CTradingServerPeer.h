@@ -13,6 +13,7 @@
 #include "peers/TradingServer/BankTransferBook.h"
 #include "peers/TradingServer/FundCustomerBook.h"
 #include "peers/TradingServer/FundOrderBook.h"
+#include "peers/TradingServer/FundOrderSerial.h"
 #include "peers/TradingServer/FundSigningSerial.h"
 #include "peers/TradingServer/HoldingsServerBook.h"
 #include "peers/TradingServer/PeerAnswerTable.h"
@@ -76,6 +77,9 @@ struct STradingServerPeerOptions {
                                             // long-running peer turns this off
     std::set<std::string> silentFunctions;  // text and public requests of these are never answered
     int answerDelayMs = 0;                  // each answer to a request after login waits this long
+    // The file the peer keeps its last fund order number in, so that a peer started again numbers
+    // on past it (FundOrderSerial.h); empty: numbers start past the fixtures' at each start.
+    std::string fundSerialFile;
 };
 
 // A packet as the peer received it: the header as sent, the body deciphered.
@@ -198,6 +202,7 @@ private:
     CFundSigningSerial m_fundSigning;
     CBankTransferBook m_bankBook;
     CFundOrderBook m_fundOrders;
+    CFundOrderSerial m_fundSerial;
     CFundCustomerBook m_fundCustomers;
     std::size_t m_packetsReceived = 0;
     int m_connections = 0;

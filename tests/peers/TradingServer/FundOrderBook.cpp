@@ -5,6 +5,7 @@
 #include "peers/TradingServer/TradingPeerBookCells.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,14 +46,15 @@ std::string FundValue(const std::map<std::string, std::string>& answersGbk, cons
 
 std::optional<std::string> CFundOrderBook::Accept(const std::string& account, const std::string& function,
                                                   const std::string& requestGbk, std::int32_t date, std::int32_t time,
-                                                  const std::map<std::string, std::string>& answersGbk)
+                                                  const std::map<std::string, std::string>& answersGbk,
+                                                  CFundOrderSerial& serial)
 {
     if (function != "410803" && function != "410805" && function != "410806")
         return std::nullopt;
     SOrder order;
     order.account = account;
     order.function = function;
-    order.sno = std::to_string(m_next++);
+    order.sno = std::to_string(serial.Next());
     order.ofcode = TableValue(requestGbk, "ofcode");
     order.quantity = function == "410806" ? std::string() : TableValue(requestGbk, "orderqty");
     // The fund as the account holds it, else as the fund list names it.
@@ -101,10 +103,15 @@ std::string CFundOrderBook::Apply(const std::string& account, const std::string&
             const std::size_t row = table.Find("ofcode", order.ofcode);
             if (row == CPeerAnswerTable::npos || order.quantity.empty() || order.cancelled)
                 continue;
-            const double left = std::atof(table.Get(row, "ofavl").c_str()) - std::atof(order.quantity.c_str());
+            // The shares the order takes, never more than are available, are frozen until it is
+            // cancelled.
+            const double available = std::max(0.0, std::atof(table.Get(row, "ofavl").c_str()));
+            const double taken = std::min(available, std::atof(order.quantity.c_str()));
             char text[32];
-            std::snprintf(text, sizeof text, "%.2f", left > 0 ? left : 0.0);
+            std::snprintf(text, sizeof text, "%.2f", available - taken);
             (void)table.Set(row, "ofavl", text);
+            std::snprintf(text, sizeof text, "%.2f", std::atof(table.Get(row, "oftrdfrz").c_str()) + taken);
+            (void)table.Set(row, "oftrdfrz", text);
             continue;
         }
         const std::size_t row = table.AddRow();

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kFundInfo = "410810";
 constexpr const char* kPlans = "410849";
 constexpr const char* kCancelledStatus = "6";  // 已撤
+constexpr const char* kConfirmedStatus = "8";  // 已成: the fund company confirmed it
+constexpr const char* kVoidStatus = "9";       // 废单
 const std::vector<std::string> kPlanColumns = {"agentid",   "fundid",    "tacode",   "ofcode",     "trdid",
                                                "orderdate", "sno",       "orderamt", "actionmode", "sendday",
                                                "dealflag",  "begindate", "enddate",  "status",     "statusname"};
@@ -63,6 +65,15 @@ std::string FundMoneytype(const std::map<std::string, std::string>& answers, con
     return "0";
 }
 
+// Whether an order of a fixture's list is open: neither cancelled (as listed or since), nor
+// confirmed, nor void.
+bool IsOpenFixtureFundOrder(const std::string& status, const std::string& sno,
+                            const std::vector<std::string>& cancelled)
+{
+    return status != kCancelledStatus && status != kConfirmedStatus && status != kVoidStatus &&
+           std::find(cancelled.begin(), cancelled.end(), sno) == cancelled.end();
+}
+
 }  // namespace
 
 bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
@@ -92,7 +103,7 @@ bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers,
 
 bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, const std::string& requestText,
                            std::int32_t date, std::int32_t time, const AvailableFunds& available, std::string* answer,
-                           std::string* refusal, SFundMoney* money)
+                           std::string* refusal, SFundMoney* money, CFundOrderSerial* serial)
 {
     std::map<std::string, std::string> row = TableRow(requestText);
     std::string info;
@@ -115,9 +126,16 @@ bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, co
         return false;
     }
     SFundOrder order;
-    order.number = m_next++;
+    if (serial != nullptr) {
+        order.number = serial->Next();
+    } else {
+        if (m_next == 0)
+            m_next = CFundOrderSerial::FirstPast(answers);
+        order.number = m_next++;
+    }
     order.date = date;
     order.time = time;
+    order.fundid = row["fundid"];
     order.tacode = fund.Get(0, "tacode");
     order.code = row["ofcode"];
     order.name = fund.Get(0, "ofname");
@@ -126,7 +144,7 @@ bool COtcFundOrders::Place(const std::map<std::string, std::string>& answers, co
     order.moneytype = moneytype;
     m_orders.push_back(order);
     if (money != nullptr)
-        *money = {moneytype, cents, true};
+        *money = {moneytype, cents};
     *answer = "FUN=410801&TBL_OUT=sno;" + std::to_string(order.number) + ";";
     return true;
 }
@@ -160,6 +178,7 @@ std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
         (void)table.Set(row, "status", order.cancelled ? kCancelledStatus : "0");
         (void)table.Set(row, "poststr", std::to_string(order.number));
         (void)table.Set(row, "sno", std::to_string(order.number));
+        (void)table.Set(row, "fundid", order.fundid);
         (void)table.Set(row, "trdid", order.businessCode == "020" ? "240020" : "240022");
         (void)table.Set(row, "trdname", plat::Utf8ToGbk(order.businessCode == "020" ? "认购" : "申购"));
     }
@@ -181,10 +200,6 @@ bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answe
         *refusal = "委托编号不能为空";
         return false;
     }
-    if (sno == kRefusedCancel) {
-        *refusal = "该委托已确认，不能撤单";
-        return false;
-    }
     const auto cancelledText = [&] { *refusal = "委托" + sno + "已撤单，不能再撤"; };
     *money = {};
     const bool coolingOff = function == "410862";
@@ -196,9 +211,10 @@ bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answe
             return false;
         }
         own->cancelled = true;
-        *money = {own->moneytype, own->cents, true};
+        *money = {own->moneytype, own->cents};
     } else {
-        // An order of the fixture's list: open unless confirmed, done or cancelled.
+        // An order of the fixture's list, by its listed state: open unless cancelled, confirmed
+        // or void. Its hold is FixtureHeld's, which no longer counts it once cancelled.
         const auto list = answers.find(coolingOff ? "410863" : "410815");
         const CPeerAnswerTable table(list != answers.end() ? list->second : std::string());
         const std::size_t row = table.Find("sno", sno);
@@ -212,24 +228,70 @@ bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answe
             cancelledText();
             return false;
         }
-        if (status == "8" || status == "9") {
+        if (status == kConfirmedStatus) {
             *refusal = "委托" + sno + "已确认，不能撤单";
             return false;
         }
+        if (status == kVoidStatus) {
+            *refusal = "委托" + sno + "是废单，不能撤单";
+            return false;
+        }
         cancelled.push_back(sno);
-        // A purchase of the fixture's was paid when it was placed: its amount comes back.
-        const std::string business = table.Get(row, "businesscode");
-        if (coolingOff || business == "020" || business == "022")
-            *money = {FundMoneytype(answers, CPeerAnswerTable(std::string()), table.Get(row, "ofcode")),
-                      book_cells::Cents(table.Get(row, "orderamt")), false};
     }
     *answer = "FUN=" + function + "&TBL_OUT=sno;" + sno + ";";
     return true;
 }
 
-bool COtcFundOrders::LeavesUnanswered(const std::string& function, const std::string& requestText)
+std::string COtcFundOrders::Shares(const std::map<std::string, std::string>& answers, const std::string& account,
+                                   const std::string& fixture) const
 {
-    return (function == "410804" || function == "410862") && TableValue(requestText, "sno") == kSilentCancel;
+    CPeerAnswerTable shares(fixture.empty() ? std::string("FUN=410809&TBL_OUT=ofcode,ofbal,ofavl,oftrdfrz;") : fixture);
+    const auto list = answers.find("410815");
+    if (list == answers.end())
+        return shares.Text();
+    const CPeerAnswerTable orders(list->second);
+    for (std::size_t row = 0; row < orders.RowCount(); ++row) {
+        const std::string business = orders.Get(row, "businesscode");
+        const std::string fundid = orders.Get(row, "fundid");
+        if ((business != "024" && business != "036") || (!account.empty() && !fundid.empty() && fundid != account) ||
+            !IsOpenFixtureFundOrder(orders.Get(row, "status"), orders.Get(row, "sno"), m_cancelledToday))
+            continue;
+        const std::size_t held = shares.Find("ofcode", orders.Get(row, "ofcode"));
+        if (held == CPeerAnswerTable::npos)
+            continue;
+        const std::int64_t available = book_cells::Cents(shares.Get(held, "ofavl"));
+        const std::int64_t taken = std::min(available, book_cells::Cents(orders.Get(row, "orderqty")));
+        (void)shares.Set(held, "ofavl", book_cells::MoneyText(available - taken));
+        (void)shares.Set(held, "oftrdfrz",
+                         book_cells::MoneyText(book_cells::Cents(shares.Get(held, "oftrdfrz")) + taken));
+    }
+    return shares.Text();
+}
+
+std::int64_t COtcFundOrders::FixtureHeld(const std::map<std::string, std::string>& answers, const std::string& account,
+                                         const std::string& moneytype) const
+{
+    std::int64_t held = 0;
+    for (const bool coolingOff : {false, true}) {
+        const auto list = answers.find(coolingOff ? "410863" : "410815");
+        if (list == answers.end())
+            continue;
+        const CPeerAnswerTable table(list->second);
+        const std::vector<std::string>& cancelled = coolingOff ? m_cancelledCoolingOff : m_cancelledToday;
+        for (std::size_t row = 0; row < table.RowCount(); ++row) {
+            const std::string status = table.Get(row, "status");
+            const std::string fundid = table.Get(row, "fundid");
+            const std::string business = table.Get(row, "businesscode");
+            // The cooling-off orders are purchases; today's orders by their business code.
+            const bool purchase = coolingOff || business == "020" || business == "022";
+            if (!purchase || (!account.empty() && !fundid.empty() && fundid != account) ||
+                !IsOpenFixtureFundOrder(status, table.Get(row, "sno"), cancelled))
+                continue;
+            if (FundMoneytype(answers, CPeerAnswerTable(std::string()), table.Get(row, "ofcode")) == moneytype)
+                held += book_cells::Cents(table.Get(row, "orderamt"));
+        }
+    }
+    return held;
 }
 
 bool COtcFundOrders::AddPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,

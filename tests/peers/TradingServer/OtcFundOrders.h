@@ -6,13 +6,16 @@
 // currency, which the account's book then holds for the order) and today's fund orders (410815:
 // the fixture's rows, then the accepted orders; the session adds the fund order book's), every
 // amount and share count with two decimals. A fund code the demo does not know is refused.
-// A cancel of one of today's orders (410804) or of a cooling-off order (410862, the fixture's
-// 410863 rows) takes effect: the order is listed "6" (已撤) from then on, a purchase's money
-// goes back to the funds (the book's hold freed, or a fixture purchase's amount repaid) and a
-// second cancel is refused; the demo's order kRefusedCancel is refused and kSilentCancel never
-// answered. The periodic purchase plans: 410849 lists the fixture's plans and those applied for
-// (410847), less those cancelled (410848). Texts in the code page; refusals in UTF-8. Not
-// thread-safe: the peer calls it under its lock.
+// The fixture's open purchases (today's and the cooling-off orders) hold their amounts in the
+// funds of their fund account as the accepted ones do, its open redemptions and conversions
+// their shares. A cancel of one of today's orders (410804) or of a cooling-off order (410862,
+// the fixture's 410863 rows) is taken or refused by the order's listed state: an open order is
+// listed "6" (已撤) from then on and a purchase's hold is freed; a cancelled, confirmed ("8") or
+// void ("9") order is refused. Orders are numbered by the peer's fund order serial
+// (FundOrderSerial.h). The periodic purchase plans: 410849 lists the fixture's plans and those
+// applied for (410847), less those cancelled (410848). Texts in the code page; refusals in
+// UTF-8. Not thread-safe: the peer calls it under its lock.
+#include "peers/TradingServer/FundOrderSerial.h"
 #include "peers/TradingServer/PeerAnswerTable.h"
 
 #include <cstdint>
@@ -32,32 +35,39 @@ public:
     [[nodiscard]] static bool FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
                                        const std::string& code, std::string* answer, std::string* refusal);
 
-    // The money of a purchase: what the book holds for it while open, or what a cancel returns.
+    // The money the book holds for a purchase while it is open, or frees at its cancel.
     struct SFundMoney {
         std::string moneytype = "0";
         std::int64_t cents = 0;
-        bool held = false;  // held by the book (its own order), else paid (a fixture order)
     };
     using AvailableFunds = std::function<std::int64_t(const std::string& moneytype)>;
 
     // An order of a known fund with a positive amount within the available funds of the fund's
-    // currency: its answer and, in *money, what the book is to hold; else false with the refusal.
+    // currency, numbered by serial (null: past the fixtures' numbers by itself): its answer and,
+    // in *money, what the book is to hold; else false with the refusal.
     bool Place(const std::map<std::string, std::string>& answers, const std::string& requestText, std::int32_t date,
                std::int32_t time, const AvailableFunds& available, std::string* answer, std::string* refusal,
-               SFundMoney* money);
+               SFundMoney* money, CFundOrderSerial* serial = nullptr);
+    // What the fixture's open purchases of account (rows naming it or no fund account; every row
+    // for an empty account) hold in a currency: today's orders (410815) and the cooling-off
+    // orders (410863) not cancelled since.
+    [[nodiscard]] std::int64_t FixtureHeld(const std::map<std::string, std::string>& answers,
+                                           const std::string& account, const std::string& moneytype) const;
     // 410815 (or 410863) on its fixture text (or on a table of its own columns without one).
     [[nodiscard]] std::string TodaysOrders(const std::string& fixture) const;
     [[nodiscard]] std::string CoolingOffOrders(const std::string& fixture) const;
 
-    static constexpr const char* kRefusedCancel = "5002";
-    static constexpr const char* kSilentCancel = "6002";
+    // The shares answer (410809, its fixture text) with what the fixture's open redemptions and
+    // conversions of today (410815) of account (as FixtureHeld reads it) hold: each order's
+    // shares moved from the fund's available shares ("ofavl") to its frozen ones ("oftrdfrz").
+    [[nodiscard]] std::string Shares(const std::map<std::string, std::string>& answers, const std::string& account,
+                                     const std::string& fixture) const;
     // A cancel of one of today's orders (410804) or of a cooling-off order (410862): its answer
-    // and, in *money, what goes back to the funds (nothing for an order in shares); else false
-    // with the refusal.
+    // and, in *money, the hold of the book's own purchase it frees (nothing for an order in
+    // shares or one of the fixture's, whose hold FixtureHeld stops counting); else false with
+    // the refusal.
     bool CancelOrder(const std::map<std::string, std::string>& answers, const std::string& requestText,
                      std::string* answer, std::string* refusal, SFundMoney* money);
-    // The peer leaves this request unanswered (the cancel of kSilentCancel).
-    [[nodiscard]] static bool LeavesUnanswered(const std::string& function, const std::string& requestText);
 
     // A plan of a known fund with a positive amount (410847): its answer; else false with the
     // refusal.
@@ -76,6 +86,7 @@ private:
         int number = 0;
         std::int32_t date = 0;
         std::int32_t time = 0;
+        std::string fundid;
         std::string tacode;
         std::string code;
         std::string name;
@@ -89,7 +100,7 @@ private:
     [[nodiscard]] CPeerAnswerTable AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date) const;
 
     std::vector<SFundOrder> m_orders;
-    int m_next = 8001;
+    int m_next = 0;                                           // without the peer's serial; 0: not started
     std::vector<std::string> m_cancelledToday;                // the fixture's 410815 orders, by "sno"
     std::vector<std::string> m_cancelledCoolingOff;           // the fixture's 410863 orders, by "sno"
     std::vector<std::map<std::string, std::string>> m_plans;  // applied for, by column

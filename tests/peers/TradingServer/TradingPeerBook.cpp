@@ -252,7 +252,7 @@ std::optional<std::int64_t> CDemoBook::FixtureBalance(const std::string& moneyty
             return Cents(table.Get(row, "fundbal"));
         // A fixture that gives only the available funds: the balance is that and what its open
         // orders hold.
-        std::int64_t held = 0;
+        std::int64_t held = FixtureFundHolds(moneytype, context);
         for (const SFixtureOrder& order : FixtureOrders(context))
             if (order.side == EOrderSide::Buy && Security(order.code, context).moneytype == moneytype)
                 held += AmountCents(order.price, order.rest);
@@ -261,10 +261,27 @@ std::optional<std::int64_t> CDemoBook::FixtureBalance(const std::string& moneyty
     return std::nullopt;
 }
 
+std::int64_t CDemoBook::FixtureFundHolds(const std::string& moneytype, const SBookContext& context) const
+{
+    return m_otcFunds.FixtureHeld(context.answers, FixtureFundAccount(context), moneytype);
+}
+
+std::string CDemoBook::FixtureFundAccount(const SBookContext& context) const
+{
+    // The fixture's fund orders are those of every account the common funds answer is, as its
+    // orders of the day are; an account with funds of its own has only those naming it.
+    return context.answers.contains("410502@" + m_account) ? m_account : std::string();
+}
+
+std::string CDemoBook::FundShares(const SBookContext& context) const
+{
+    return m_otcFunds.Shares(context.answers, FixtureFundAccount(context), Fixture("410809", context));
+}
+
 std::int64_t CDemoBook::Frozen(const std::string& moneytype, const SBookContext& context) const
 {
     const auto held = m_frozen.find(moneytype);
-    std::int64_t frozen = held != m_frozen.end() ? held->second : 0;
+    std::int64_t frozen = (held != m_frozen.end() ? held->second : 0) + FixtureFundHolds(moneytype, context);
     for (const SFixtureOrder& order : FixtureOrders(context))
         if (order.side == EOrderSide::Buy && Security(order.code, context).moneytype == moneytype)
             frozen += AmountCents(order.price, order.rest);
@@ -420,7 +437,8 @@ bool CDemoBook::PlaceFundPurchase(const std::string& requestText, const SBookCon
     COtcFundOrders::SFundMoney money;
     if (!m_otcFunds.Place(
             context.answers, requestText, context.date, context.time,
-            [&](const std::string& moneytype) { return AvailableFunds(context, moneytype); }, answer, refusal, &money))
+            [&](const std::string& moneytype) { return AvailableFunds(context, moneytype); }, answer, refusal, &money,
+            context.fundSerial))
         return false;
     m_frozen[money.moneytype] += money.cents;
     return true;
@@ -432,10 +450,7 @@ bool CDemoBook::CancelFundOrder(const std::string& requestText, const SBookConte
     COtcFundOrders::SFundMoney money;
     if (!m_otcFunds.CancelOrder(context.answers, requestText, answer, refusal, &money))
         return false;
-    if (money.held)
-        m_frozen[money.moneytype] -= money.cents;
-    else if (money.cents != 0)
-        MoveFunds(money.moneytype, money.cents, "基金撤单退款", context);
+    m_frozen[money.moneytype] -= money.cents;
     return true;
 }
 

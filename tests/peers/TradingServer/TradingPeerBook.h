@@ -82,9 +82,10 @@ struct SMatch {
 struct SBookContext {
     const std::map<std::string, std::string>& answers;
     const std::map<std::string, SPeerQuote>& quotes;
-    std::int32_t date = 0;             // yyyymmdd
-    std::int32_t time = 0;             // hhmmss
-    CParsedAnswers* parsed = nullptr;  // long fixture texts read once; null: read each time
+    std::int32_t date = 0;                   // yyyymmdd
+    std::int32_t time = 0;                   // hhmmss
+    CParsedAnswers* parsed = nullptr;        // long fixture texts read once; null: read each time
+    CFundOrderSerial* fundSerial = nullptr;  // the peer's fund order numbers; null: the book's own
 };
 
 // One order as the request gives it.
@@ -127,8 +128,8 @@ public:
     [[nodiscard]] std::string Holdings(const std::string& function, const SBookContext& context) const;
     [[nodiscard]] std::string TodaysOrders(const SBookContext& context) const;
     [[nodiscard]] std::string Trades(const SBookContext& context) const;
-    // Today's fund flows (410523): the fixture's trades of the day, then the book's fills and
-    // transfers, each with the balance it left.
+    // Today's fund flows (410523): the fixture's trades and transfers of the day, then the
+    // book's fills and transfers, each with the balance it left.
     [[nodiscard]] std::string FundFlows(const SBookContext& context) const;
     // The trade summary (410516): today's trades by security and side.
     [[nodiscard]] std::string TradeSummary(const SBookContext& context) const;
@@ -149,10 +150,13 @@ public:
     bool PlaceFundPurchase(const std::string& requestText, const SBookContext& context, std::string* answer,
                            std::string* refusal);
     // A cancel of an OTC fund order (410804, 410862): the order is cancelled and a purchase's
-    // money is back in the funds (the hold freed, or the amount a fixture's order paid repaid);
-    // its answer, or false with the refusal.
+    // hold freed (the book's own order's, or a fixture order's, which held its amount as the
+    // book's do); its answer, or false with the refusal.
     bool CancelFundOrder(const std::string& requestText, const SBookContext& context, std::string* answer,
                          std::string* refusal);
+
+    // The OTC fund shares (410809) with what the fixture's open redemptions and conversions hold.
+    [[nodiscard]] std::string FundShares(const SBookContext& context) const;
 
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
     // The account's OTC fund orders.
@@ -245,14 +249,19 @@ private:
     // the fixture's open orders hold), or nothing when it lists no such currency.
     [[nodiscard]] std::optional<std::int64_t> FixtureBalance(const std::string& moneytype,
                                                              const SBookContext& context) const;
-    // What the open buys of the currency hold.
+    // The account the fixture's fund orders are read for (COtcFundOrders::FixtureHeld): the
+    // account, or none (every order) for an account the common funds answer serves.
+    [[nodiscard]] std::string FixtureFundAccount(const SBookContext& context) const;
+    // What the fixture's open fund purchases of the account hold in the currency.
+    [[nodiscard]] std::int64_t FixtureFundHolds(const std::string& moneytype, const SBookContext& context) const;
+    // What the open buys and fund purchases of the currency hold.
     [[nodiscard]] std::int64_t Frozen(const std::string& moneytype, const SBookContext& context) const;
     // The holdings answer's table with every row at the book's figures.
     [[nodiscard]] CPeerAnswerTable HoldingsTable(const std::string& function, const SBookContext& context) const;
     // The value of the holdings a currency counts in its market value.
     [[nodiscard]] std::int64_t MarketValue(const std::string& moneytype, const SBookContext& context) const;
-    // The day's flows: the fixture's trades of the day, then the book's, each with the balance
-    // of its currency after it.
+    // The day's flows: the fixture's trades and transfers (410608, those that went through) of
+    // the day by their times, then the book's, each with the balance of its currency after it.
     [[nodiscard]] std::vector<std::pair<SFlow, std::int64_t>> DayFlows(const SBookContext& context) const;
 
     std::string m_account;

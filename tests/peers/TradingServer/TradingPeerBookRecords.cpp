@@ -153,6 +153,23 @@ std::vector<std::pair<CDemoBook::SFlow, std::int64_t>> CDemoBook::DayFlows(const
         flow.bsflag = trades.Get(row, "bsflag");
         flows.push_back(std::move(flow));
     }
+    // So did the fixture's transfers of the day that went through (成功, 调整为成功).
+    const CPeerAnswerTable& transfers = Parsed(Fixture("410608", context));
+    for (std::size_t row = 0; row < transfers.RowCount(); ++row) {
+        const std::string kind = transfers.Get(row, "banktrantype");
+        const std::string status = transfers.Get(row, "status");
+        if ((kind != "1" && kind != "2") || (status != "2" && status != "7"))
+            continue;
+        SFlow flow;
+        flow.date = context.date;
+        flow.time = std::atoi(transfers.Get(row, "opertime").c_str());
+        flow.digest = plat::Utf8ToGbk(kind == "1" ? "银行转证券" : "证券转银行");
+        flow.moneytype = MoneytypeOf(transfers, row);
+        const std::int64_t amount = Cents(transfers.Get(row, "tranamt"));
+        flow.cents = kind == "1" ? amount : -amount;
+        flows.push_back(std::move(flow));
+    }
+    std::stable_sort(flows.begin(), flows.end(), [](const SFlow& a, const SFlow& b) { return a.time < b.time; });
     flows.insert(flows.end(), m_flows.begin(), m_flows.end());
     // Each currency's balance before the day: today's balance less everything that moved it.
     std::map<std::string, std::int64_t> balance;

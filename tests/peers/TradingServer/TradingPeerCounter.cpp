@@ -150,6 +150,11 @@ SCounterAnswer TodaysOtcFundOrders(SCounterCall& call)
             {}};
 }
 
+SCounterAnswer FundShares(SCounterCall& call)
+{
+    return {call.book.FundShares(call.context), {}};
+}
+
 SCounterAnswer CoolingOffOrders(SCounterCall& call)
 {
     const auto fixture = call.context.answers.find("410863");
@@ -206,6 +211,7 @@ const SCounterRow kCounterRows[] = {
     {"410810", AsksOneFund, OtcFundInfo},   // one OTC fund
     {"410801", nullptr, PlaceOtcFundOrder},
     {"410815", nullptr, TodaysOtcFundOrders},
+    {"410809", nullptr, FundShares},          // the shares the fixture's open orders hold
     {"410863", nullptr, CoolingOffOrders},
     {"410804", nullptr, CancelOtcFundOrder},
     {"410862", nullptr, CancelOtcFundOrder},  // cooling-off orders

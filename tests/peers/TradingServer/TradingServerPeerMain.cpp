@@ -2,13 +2,15 @@
 //
 //   trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]
 //                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--silent FUN]...
-//                       [--answer-delay MS] [--quiet] [--help]
+//                       [--answer-delay MS] [--fund-serial FILE] [--quiet] [--help]
 //
 // --silent leaves every request of the function FUN unanswered (a status request that never
 // answers: --silent 410232). --answer-delay sends every answer after login MS milliseconds late.
 // --settings names the folder that holds Deployment.ini (the program's Settings folder); by
 // default the Settings folder beside this program. --fixtures defaults to the demo fixtures of
-// the source tree. It runs until interrupted (SIGINT or SIGTERM).
+// the source tree. --fund-serial names the file the peer keeps its last fund order number in,
+// so that it never hands a number out twice, however often it is started again. It runs until
+// interrupted (SIGINT or SIGTERM).
 #include "peers/PeerCommandLine.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerDeployment.h"
@@ -37,7 +39,8 @@ constexpr int kDemoPort = 18600;
 constexpr const char* kUsage =
     "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
     "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]...\n"
-    "                           [--silent FUN]... [--answer-delay MS] [--quiet] [--help]\n"
+    "                           [--silent FUN]... [--answer-delay MS] [--fund-serial FILE]\n"
+    "                           [--quiet] [--help]\n"
     "  --port N        0-65535 (default 18600; 0: one the system gives)\n"
     "  --bind ADDRESS  an IPv4 or IPv6 address (default 127.0.0.1)\n"
     "  STAGE: key, login, answers\n"
@@ -144,6 +147,8 @@ int main(int argc, char** argv)
             if (!delay)
                 return Usage("not a delay in milliseconds (0-3600000): '" + v + "'");
             options.answerDelayMs = static_cast<int>(*delay);
+        } else if (arg == "--fund-serial") {
+            options.fundSerialFile = v;
         } else if (arg == "--fault") {
             PeerStage stage{};
             PeerFault fault{};

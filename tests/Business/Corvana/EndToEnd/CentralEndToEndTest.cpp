@@ -135,7 +135,7 @@ TEST_F(AgainstThePeer, ALoggedInChannelCarriesAManagerRequestAndItsAnswerIsParse
     CTextTable table;
     ASSERT_TRUE(object->Manager()->ParseAnswer(business.bodies[0].data(), &function, &table, FALSE));
     EXPECT_EQ(function, "410502");
-    ASSERT_EQ(table.GetRowCount(), 3) << "renminbi and Hong Kong dollars";
+    ASSERT_EQ(table.GetRowCount(), 4) << "renminbi, Hong Kong and US dollars";
     EXPECT_STREQ(table.GetValue(1, "fundavl"), "185320.50");
 
     // The server got the head of login record 0 and the session's terminal text.

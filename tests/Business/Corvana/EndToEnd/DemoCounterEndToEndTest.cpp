@@ -327,9 +327,11 @@ TEST_F(DemoCounterAgainstThePeer, DatedQueriesAnswerTheRowsOfTheirRangeAndTheDay
     EXPECT_STREQ(summary->GetValue(1, "matchqty"), "500");
     EXPECT_STREQ(summary->GetValue(1, "matchamt"), "5133.00");
     const auto flows = Ask("FUN=410523&TBL_IN=fundid,qryflag,count,poststr;100200300,1,100,;");
-    ASSERT_EQ(flows->GetRowCount(), 3);
-    EXPECT_STREQ(flows->GetValue(2, "fundeffect"), "-1053.00");
-    EXPECT_STREQ(flows->GetValue(2, "fundbal"),
+    // The fixture's fill, its transfer from the bank (the records' 10001, 成功) and the book's fill.
+    ASSERT_EQ(flows->GetRowCount(), 4);
+    EXPECT_STREQ(flows->GetValue(2, "fundeffect"), "10000.00");
+    EXPECT_STREQ(flows->GetValue(3, "fundeffect"), "-1053.00");
+    EXPECT_STREQ(flows->GetValue(3, "fundbal"),
                  First("FUN=410502&TBL_IN=fundid,moneytype;100200300,0;", "fundbal").c_str());
 }
 

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,18 @@ protected:
         EXPECT_EQ(plat::PumpUntil([&] { return answered; }, kFlowCapMs), plat::WaitOutcome::Done) << function;
         reply.DestroyWindow();
     }
+    // A purchase of 960001 for the demo account.
+    void Purchase(const char* amount, CTextTable* answer = nullptr)
+    {
+        Send("410801",
+             {{"fundid", "100200300"},
+              {"tacode", "0"},
+              {"ofcode", "960001"},
+              {"trdid", "240022"},
+              {"orderamt", amount},
+              {"orderqty", ""}},
+             answer);
+    }
 };
 
 // The demo account's available renminbi funds as the counter answers them.
@@ -150,6 +163,28 @@ std::string CellOf(const CMgListCtrlBase& list, const char* numberTitle, const s
     return "(none)";
 }
 
+// A peer started again with the file it keeps its fund order numbers in hands none out twice:
+// the purchase after the restart (whose book no longer knows the cancelled one) takes the next.
+TEST_F(OrdersOfTheDayAgainstThePeer, APeerStartedAgainNumbersPastTheOrdersOfItsEarlierRun)
+{
+    const std::string file = temp.File("fund-serial.txt");
+    std::vector<std::string> numbers;
+    for (int run = 0; run < 2; ++run) {
+        peer->Stop();
+        peer = central_test::StartDemoPeer(Program(), {}, {}, std::nullopt, file);
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(central_test::LogInToPeer(*object, peer->Port(), view.GetHwnd()), nullptr);
+        CTextTable placed;
+        Purchase("1000", &placed);
+        ASSERT_EQ(placed.GetRowCount(), 2);
+        numbers.push_back(placed.GetValue(1, "sno"));
+        CTextTable cancelled;
+        Send("410804", {{"fundid", "100200300"}, {"sno", numbers.back().c_str()}}, &cancelled);
+        EXPECT_EQ(cancelled.GetRowCount(), 2) << numbers.back();
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"8001", "8002"}));
+}
+
 // A purchase holds its amount out of the available funds at once; its cancel in 基金撤单 is
 // done when the counter says so, gives the amount back, and both the cancel list and
 // 基金委托查询 show the order 已撤 from then on; a second cancel of it is refused.
@@ -163,14 +198,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, APurchaseLowersTheFundsAndItsCancelRestores
     const double before = funds();
     ASSERT_GT(before, 3000.0);
     CTextTable placed;
-    Send("410801",
-         {{"fundid", "100200300"},
-          {"tacode", "0"},
-          {"ofcode", "960001"},
-          {"trdid", "240022"},
-          {"orderamt", "3000"},
-          {"orderqty", ""}},
-         &placed);
+    Purchase("3000", &placed);
     ASSERT_EQ(placed.GetRowCount(), 2);
     const std::string number = placed.GetValue(1, "sno");
     EXPECT_NEAR(funds(), before - 3000.0, 0.001);
@@ -225,12 +253,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, APurchaseLowersTheFundsAndItsCancelRestores
 
 TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShowTheirColons)
 {
-    Send("410801", {{"fundid", "100200300"},
-                    {"tacode", "0"},
-                    {"ofcode", "960001"},
-                    {"trdid", "240022"},
-                    {"orderamt", "1000.00"},
-                    {"orderqty", ""}});
+    Purchase("1000.00");
     Send("410803", {{"fundid", "100200300"},
                     {"tacode", "0"},
                     {"ofcode", "960005"},
@@ -271,7 +294,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShow
         const char* amount;
     };
     for (const Expected& e : {Expected{"8001", "演示基金管理有限公司", "演示债券型基金0001", "1000.00"},
-                              Expected{"6001", "演示基金管理有限公司", "演示美元债基金0005", "0.00"}}) {
+                              Expected{"8002", "演示基金管理有限公司", "演示美元债基金0005", "0.00"}}) {
         SCOPED_TRACE(e.number);
         const int row = rowOf(e.number);
         for (int column = 0; column < list.GetColumnCount(); ++column)

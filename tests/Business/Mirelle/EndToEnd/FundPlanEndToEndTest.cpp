@@ -2,12 +2,13 @@
 // as the program runs it: the demo account logged in, "\基金\基金定投" opened, a monthly plan
 // of 500.00 applied for through the plan dialog, the suitability notice and the confirmation,
 // listed by the counter beside the demo's own plan, then cancelled with its summary. The OTC
-// cancel list cancels the demo's orders, one refused and one accepted.
+// cancel lists cancel every fund order of the demo's, and the money agrees after each.
 #include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
 #include "Business/Mirelle/FundPlan/CFundAIPView.h"
 #include "Business/Mirelle/FundPlan/CPeriodicPurchasePlanDlg.h"
 #include "Business/Mirelle/Plugin/CMirelleObject.h"
 #include "Business/Mirelle/Suitability/CWebConfirmDlg.h"
+#include "Business/Sablet/EndToEnd/FundsAnswer.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "MirellePeerFixture.h"
 #include "Platform/Wait.h"
@@ -19,7 +20,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -130,21 +134,47 @@ TEST_F(FundPlanAgainstThePeer, AMonthlyPlanIsAppliedForListedAndCancelled)
     EXPECT_EQ(ItemShowing(kSnoColumn, "9001"), -1);
 }
 
-TEST_F(FundPlanAgainstThePeer, TheCancelListCancelsTodaysOrdersOneRefused)
+// Every fund order of the demo's fixture cancelled through the two cancel lists: the open
+// purchases held their amounts from the start, so each cancel frees a hold, 可用 and 冻结 keep
+// their sum and the balance stays as it was; 5002, a redemption listed 未报, is cancelled too.
+TEST_F(FundPlanAgainstThePeer, TheCancelListsCancelEveryFixtureOrderAndTheMoneyStaysWhole)
 {
-    auto* cancel = new CCancelOrderWnd;
-    window = cancel;
-    ASSERT_EQ(cancel->Create(&hostView), TRUE);
-    cancel->GetWidget()->show();
-    ASSERT_TRUE(Await([&] { return !Outstanding() && cancel->List()->GetItemCount() == 2; }));
-    presenter.RunNextDialog([](CDialog&) { return IDOK; });  // "共有2笔委托需要撤单，请确认"
-    presenter.AnswerNextBox(IDOK);
-    static_cast<QAbstractButton*>(cancel->GetDlgItem(CCancelOrderWnd::kCheckAllId))->click();
-    static_cast<QAbstractButton*>(cancel->GetDlgItem(CCancelOrderWnd::kCancelId))->click();
-    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
-    EXPECT_EQ(presenter.Boxes().back().text, "共提交2笔撤单，其中成功1笔，失败1笔！");
+    const auto funds = [&] {
+        return AskFundsAnswer(*object->Manager(), [&](std::function<bool()> done) { return Await(done); });
+    };
+    const auto cents = [](const std::string& text) { return std::llround(std::atof(text.c_str()) * 100); };
+    const auto before = funds();
+    const std::string balance = FundsCell(*before, "0", "fundbal");
+    EXPECT_EQ(balance, "379440.50");
+    EXPECT_EQ(FundsCell(*before, "0", "fundavl"), "185320.50");
+    // The open buys' 156,120.00 and the purchases' 10,000.00 (5001), 20,000.00 and 8,000.00 (the
+    // cooling-off 6001 and 6002).
+    EXPECT_EQ(FundsCell(*before, "0", "fundfrz"), "194120.00");
+    for (const char* path : {CCancelOrderWnd::kCancelPath, CCancelOrderWnd::kCoolingOffPath}) {
+        SCOPED_TRACE(path);
+        auto* cancel = new CCancelOrderWnd(path);
+        window = cancel;
+        ASSERT_EQ(cancel->Create(&hostView), TRUE);
+        cancel->GetWidget()->show();
+        ASSERT_TRUE(Await([&] { return !Outstanding() && cancel->List()->GetItemCount() == 2; }));
+        presenter.RunNextDialog([](CDialog&) { return IDOK; });  // "共有2笔委托需要撤单，请确认"
+        presenter.AnswerNextBox(IDOK);
+        const std::size_t boxes = presenter.Boxes().size();
+        static_cast<QAbstractButton*>(cancel->GetDlgItem(CCancelOrderWnd::kCheckAllId))->click();
+        static_cast<QAbstractButton*>(cancel->GetDlgItem(CCancelOrderWnd::kCancelId))->click();
+        ASSERT_TRUE(Await([&] { return presenter.Boxes().size() > boxes; }));
+        EXPECT_EQ(presenter.Boxes().back().text, "共提交2笔撤单，其中成功2笔，失败0笔！");
+        cancel->Close();
+        window = nullptr;
+        const auto after = funds();
+        EXPECT_EQ(FundsCell(*after, "0", "fundbal"), balance);
+        EXPECT_EQ(cents(FundsCell(*after, "0", "fundavl")) + cents(FundsCell(*after, "0", "fundfrz")), cents(balance));
+    }
     EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410804"), 2u);
-    EXPECT_EQ(cancel->Batch().Results()[1].text, "错误代码：1 该委托已确认，不能撤单");
+    EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410862"), 2u);
+    const auto after = funds();
+    EXPECT_EQ(FundsCell(*after, "0", "fundavl"), "223320.50");
+    EXPECT_EQ(FundsCell(*after, "0", "fundfrz"), "156120.00") << "the open buys' alone";
 }
 
 }  // namespace

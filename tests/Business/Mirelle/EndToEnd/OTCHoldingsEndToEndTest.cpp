@@ -119,6 +119,16 @@ TEST_F(RedeemAgainstThePeer, TheRedeemableDetailAndTheGainsAgreeWithTheHoldings)
     ASSERT_EQ(plat::PumpUntil([&] { return !Outstanding() && window->List()->GetItemCount() == 3; }, kFlowCapMs),
               plat::WaitOutcome::Done);
     EXPECT_EQ(gains(*window), expected);
+    // Its band: a line per currency of the account, each fund's market value on the line of the
+    // fund's currency, the US-dollar fund 960005 on the 美元 line.
+    ASSERT_EQ(
+        plat::PumpUntil([&] { return static_cast<CFundSharesView*>(window)->BandLines().size() == 3; }, kFlowCapMs),
+        plat::WaitOutcome::Done);
+    const SummaryBandLines band = static_cast<CFundSharesView*>(window)->BandLines();
+    EXPECT_EQ(band[0][0].toStdString() + band[0][3].toStdString(), "人民币：基金市值：15020.00");
+    EXPECT_EQ(band[1][0].toStdString() + band[1][3].toStdString(), "港币：基金市值：0.00");
+    EXPECT_EQ(band[2],
+              (std::vector<QString>{"美元：", "余额：1000.00", "可用：1000.00", "基金市值：804.00", "资产：1000.00"}));
 }
 
 using ConvertAgainstThePeer = HoldingsAgainstThePeer;

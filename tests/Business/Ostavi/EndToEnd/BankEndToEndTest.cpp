@@ -7,7 +7,9 @@
 #include "Business/Ostavi/Transfer/CViewQueryBalance.h"
 #include "Business/Ostavi/Transfer/CViewTransAccount.h"
 #include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
+#include "Business/Sablet/EndToEnd/FundsAnswer.h"
 #include "Business/Sablet/EndToEnd/PluginPeerFixture.h"
+#include "Business/Sablet/FundGoods/CViewQueryFundGoods.h"
 #include "Common/Controls/CPasswordEdit.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CSoftKeyBoardWnd.h"
@@ -25,6 +27,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -83,30 +86,16 @@ protected:
         return row;
     }
 
-    // The demo account's available renminbi, asked of the counter as the windows ask it.
+    // The demo account's funds, asked of the counter as the windows ask it.
+    std::unique_ptr<CTextTable> Funds()
+    {
+        return AskFundsAnswer(*object->Manager(), [&](std::function<bool()> done) { return Await(done); });
+    }
+    // Its available renminbi.
     double AvailableFunds()
     {
-        CWidgetWnd sink;
-        (void)sink.CreateWidgetWindow(nullptr);
-        unsigned id = 0;
-        double available = -1;
-        ITradeBusiWndManager* manager = object->Manager();
-        sink.OnMessage(::WM_KYVERN_EVENT, [&](WPARAM w, LPARAM) {
-            const auto* record = reinterpret_cast<const TradeEventRecord*>(w);
-            CTextTable table;
-            std::string function;
-            if (record->requestId == id && record->functionCode == RequestKindTextTable &&
-                manager->ParseAnswer(record->data, &function, &table, FALSE))
-                for (int row = 1; row < table.GetRowCount(); ++row)
-                    if (const char* money = table.GetValue(row, "moneytype"); money != nullptr && money[0] == '0')
-                        available = std::atof(table.GetValue(row, "fundavl"));
-            id = 0;
-            return LRESULT{0};
-        });
-        manager->SendFundQuery(&id, sink.GetSafeHwnd());
-        EXPECT_TRUE(Await([&] { return id == 0; }));
-        sink.DestroyWindow();
-        return available;
+        const std::string available = FundsCell(*Funds(), "0", "fundavl");
+        return available.empty() ? -1 : std::atof(available.c_str());
     }
 
     [[nodiscard]] static bool AnyLogLineHolds(const std::string& secret)
@@ -166,6 +155,95 @@ TEST_F(BankAgainstThePeer, ATransferFromTheBankRaisesTheFundsAndIsListedInTheRec
 
     for (const char* secret : {"111111", "000000"})
         EXPECT_FALSE(AnyLogLineHolds(secret)) << secret;
+}
+
+// The demo's US-dollar bank moves the account's US-dollar funds both ways: 100.00 in, 40.00 out
+// (within what the account may draw in dollars, beyond it refused), each shown in the funds row
+// of its currency, on the 美元 line of 资金股份, in the bank's balance and in the records, to the
+// cent.
+TEST_F(BankAgainstThePeer, AUsDollarTransferInAndOutMovesTheUsDollarFundsRow)
+{
+    const std::unique_ptr<CTextTable> before = Funds();
+    ASSERT_EQ(FundsCell(*before, "2", "fundbal"), "1000.00");
+    EXPECT_EQ(FundsCell(*before, "2", "fundavl"), "1000.00");
+    const std::string renminbi = FundsCell(*before, "0", "fundbal");
+    auto* view = Open<CViewTransAccount>(CViewTransAccount::kPath);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Ready(*view));
+    QTest::keyClick(view->BankBox(), Qt::Key_Down);
+    ASSERT_EQ(view->BankBox()->currentText().toStdString(), "1002 演示外币银行[美元]");
+    const auto transfer = [&](const char* amount) {
+        if (view->BankPassword()->isVisible())
+            view->BankPassword()->SetText("222222");
+        if (view->FundPassword()->isVisible())
+            view->FundPassword()->SetText("123456");
+        view->AmountEdit()->clear();
+        QTest::keyClicks(view->AmountEdit(), amount);
+        const std::size_t shown = presenter.Boxes().size();
+        presenter.AnswerNextBox(IDYES);
+        presenter.AnswerNextBox(IDOK);
+        qobject_cast<QAbstractButton*>(view->GetDlgItem(CViewTransAccount::kSubmit))->click();
+        EXPECT_TRUE(Await([&] { return presenter.Boxes().size() == shown + 2; }));
+        return presenter.Boxes().back();
+    };
+    const auto serialOf = [](const std::string& text) {
+        const std::string prefix = "转账请求已提交，请在转账查询中查看转账结果！流水号：";
+        return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : std::string();
+    };
+    const std::string in = serialOf(transfer("100.00").text);
+    ASSERT_FALSE(in.empty());
+    EXPECT_EQ(presenter.Boxes()[presenter.Boxes().size() - 2].text, "您确定要转入资金100.00美元吗？");
+    EXPECT_EQ(FundsCell(*Funds(), "2", "fundbal"), "1100.00");
+    EXPECT_EQ(FundsCell(*Funds(), "2", "fundavl"), "1100.00");
+
+    QTest::keyClick(view->DirectionBox(), Qt::Key_Down);
+    ASSERT_EQ(view->DirectionBox()->currentIndex(), 1);
+    const std::string out = serialOf(transfer("40.00").text);
+    ASSERT_FALSE(out.empty());
+    const std::unique_ptr<CTextTable> after = Funds();
+    EXPECT_EQ(FundsCell(*after, "2", "fundbal"), "1060.00");
+    EXPECT_EQ(FundsCell(*after, "2", "fundavl"), "1060.00");
+    EXPECT_EQ(FundsCell(*after, "2", "marketvalue"), "1060.00");
+    EXPECT_EQ(FundsCell(*after, "0", "fundbal"), renminbi) << "the renminbi stay where they were";
+    // More dollars than the account holds stay where they are.
+    EXPECT_EQ(transfer("1060.01").caption, "转账错误");
+    EXPECT_EQ(FundsCell(*Funds(), "2", "fundbal"), "1060.00");
+
+    // 资金股份 shows the dollars on a line of their own, each figure as the funds answer gives it.
+    ITradeBusiWnd* prototype = CViewQueryFundGoods::MakePrototype(kFundGoodsStockPath, true);
+    auto* goods = dynamic_cast<CViewQueryFundGoods*>(prototype->NewInstance());
+    prototype->Close();
+    ASSERT_NE(goods, nullptr);
+    windows.push_back(goods);
+    ASSERT_EQ(goods->Create(&hostView), TRUE);
+    goods->MoveWindow(0, 0, 900, 480);
+    goods->ShowWindow(SW_SHOW);
+    std::vector<FundBandTexts> band;
+    ASSERT_TRUE(Await([&] {
+        band = goods->BandLines();
+        return band.size() == 3 && band[2][3] != "可取：";
+    }));
+    EXPECT_EQ(band[0][0], "人民币：");
+    EXPECT_EQ(band[1][0], "港币：");
+    EXPECT_EQ((std::vector<std::string>(band[2].begin(), band[2].begin() + 4)),
+              (std::vector<std::string>{"美元：", "余额：1060.00", "可用：1060.00", "可取：1060.00"}));
+    EXPECT_EQ(band[2][5], "资产：1060.00");
+    goods->ShowWindow(SW_HIDE);
+
+    auto* records = Open<CViewQueryTrans>(CViewQueryTrans::kPath);
+    ASSERT_NE(records, nullptr);
+    // 流水号, 发生时间, 银行代码, 币种, 转账金额, 发生金额, 银行余额, 转账状态.
+    for (const auto& [serial, amount, moved, bank] :
+         {std::tuple{in, "100.00", "100.00", "4900.00"}, std::tuple{out, "40.00", "-40.00", "4940.00"}}) {
+        SCOPED_TRACE(serial);
+        const int row = RecordRow(*records, serial);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(records->List()->GetItemText(row, 3), "美元");
+        EXPECT_EQ(records->List()->GetItemText(row, 4), amount);
+        EXPECT_EQ(records->List()->GetItemText(row, 5), moved);
+        EXPECT_EQ(records->List()->GetItemText(row, 6), bank);
+        EXPECT_EQ(records->List()->GetItemText(row, 7), "成功");
+    }
 }
 
 TEST_F(BankAgainstThePeer, TheBalanceQueryOfTheDemoBankShowsItsBalance)

@@ -48,6 +48,12 @@ TEST(BankTransferBook, TransfersCheckTheRulesPasswordsAndTheBalance)
         EXPECT_EQ(Answer(book, request, &moved), "FUN=410605&TBL_OUT=sno,syserrid,errmsg;," + error + ";");
         EXPECT_EQ(moved.cents, 0) << "a refused transfer moves nothing";
     }
+    // A transfer to the bank is bounded by what the securities account may give in its currency.
+    const auto drawable = [](const std::string& moneytype) { return moneytype == "2" ? 10'000 : 0; };
+    const std::string tooMuch = Transfer("2", "100.01", "222222", "123456", "1002", "2");
+    EXPECT_EQ(plat::GbkToUtf8(
+                  *book.Answer("100200300", "410605", tooMuch, nullptr, nullptr, "123456", 93005, nullptr, drawable)),
+              "FUN=410605&TBL_OUT=sno,syserrid,errmsg;,-7,可取资金不足;");
     EXPECT_EQ(book.TransferCount(), 0u);
     SBankMove in;
     EXPECT_EQ(Answer(book, Transfer("1", "500.00", "111111", ""), &in),
