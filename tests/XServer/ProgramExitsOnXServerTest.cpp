@@ -220,11 +220,16 @@ void ProgramExitsOnXServer::LeaveWhileTheServerIsAwaited(const QStringList& peer
         const std::optional<SWindow> dialog = StartToTheLoginDialog();
         if (!dialog)
             continue;
+        // A way that failed leaves the next one its own run.
+        const int failuresBefore = FailureCount();
         LogIn(*dialog);
-        if (HasFatalFailure())
-            return;
+        if (FailureCount() != failuresBefore)
+            continue;
         QThread::msleep(static_cast<unsigned long>(leaveAfterMs));
-        ASSERT_TRUE(m_program->Running()) << m_program->Output().toStdString();
+        if (!m_program->Running()) {
+            ADD_FAILURE() << "the program ended before it was left\n" << m_program->Output().toStdString();
+            continue;
+        }
         QElapsedTimer left;
         left.start();
         way.leave(*dialog, m_program->Pid());
