@@ -34,4 +34,18 @@ TEST(EndRequests, TheDesktopsSignalsBecomeACallOnTheUiThread)
     EXPECT_FALSE(second.Installed());
 }
 
+// The program catches the signals before anything else of it runs: a request that comes before
+// anything listens (behind the browser engine's set-up) leaves the process running and is heard
+// as soon as the listener is there.
+TEST(EndRequests, ARequestBeforeTheListenerIsHeardOnceItListens)
+{
+    ASSERT_TRUE(CEndRequests::CatchEarly());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    int calls = 0;
+    const CEndRequests requests([&] { ++calls; });
+    ASSERT_TRUE(requests.Installed());
+    EXPECT_EQ(plat::PumpUntil([&] { return calls > 0; }, kRequestWaitMs), plat::WaitOutcome::Done);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace

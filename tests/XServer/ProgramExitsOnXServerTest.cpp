@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,14 @@ public:
         EndTheSessionIn(BuyAFundUpTo(frame, kDisclosure));
     }
     void LeaveAfterTheConnectionWasLost(const SWindow& frame);
+    void LeaveWhileTheServerIsAwaited(const QStringList& peerOptions, int leaveAfterMs);
+
+    // A way out of the login dialog.
+    struct SLoginWay {
+        const char* name;
+        void (*leave)(const SWindow& dialog, qint64 pid);
+    };
+    static std::vector<SLoginWay> LoginWays();
 
     static int FailureCount()
     {
@@ -163,22 +174,23 @@ void EndTheSession(qint64 pid)
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
 }
 
+std::vector<ProgramExitsOnXServer::SLoginWay> ProgramExitsOnXServer::LoginWays()
+{
+    return {
+        SLoginWay{"取消", [](const SWindow& d, qint64) { ClickAt(OnLoginDialog(d, kLoginCancel)); }},
+        SLoginWay{"×", [](const SWindow& d, qint64) { ClickAt(OnLoginDialog(d, kLoginCross)); }},
+        SLoginWay{"Escape", [](const SWindow& d, qint64) { PressIn(d, "Escape"); }},
+        SLoginWay{"the window manager's close", [](const SWindow& d, qint64) { xserver::AskToClose(d.id.toULong()); }},
+        SLoginWay{"SIGTERM", [](const SWindow&, qint64 pid) { EndTheSession(pid); }},
+    };
+}
+
 TEST_F(ProgramExitsOnXServer, LeavingTheLoginEndsWithStatusZero)
 {
     StartPeers();
     if (HasFatalFailure())
         return;
-    struct SWay {
-        const char* name;
-        void (*leave)(const SWindow& dialog, qint64 pid);
-    };
-    for (const SWay& way : {
-             SWay{"取消", [](const SWindow&d, qint64) { ClickAt(OnLoginDialog(d, kLoginCancel)); }},
-             SWay{"×", [](const SWindow&d, qint64) { ClickAt(OnLoginDialog(d, kLoginCross)); }},
-             SWay{"Escape", [](const SWindow&d, qint64) { PressIn(d, "Escape"); }},
-             SWay{"the window manager's close", [](const SWindow&d, qint64) { xserver::AskToClose(d.id.toULong()); }},
-             SWay{"SIGTERM", [](const SWindow&, qint64 pid) { EndTheSession(pid); }},
-         }) {
+    for (const SLoginWay& way : LoginWays()) {
         SCOPED_TRACE(way.name);
         const std::optional<SWindow> dialog = StartAtTheLogin();
         if (!dialog)
@@ -186,6 +198,72 @@ TEST_F(ProgramExitsOnXServer, LeavingTheLoginEndsWithStatusZero)
         way.leave(*dialog, m_program->Pid());
         ExpectProgramEndsCleanly();
     }
+}
+
+// The server is slow or silent while the login waits for it: the login's answer never comes, or
+// every answer after the login comes 2.5 s late (the shareholder list and some twenty downloads,
+// one after the other). The investor's 取消 and the session's end both end the program within a
+// few seconds, whatever the server does.
+void ProgramExitsOnXServer::LeaveWhileTheServerIsAwaited(const QStringList& peerOptions, int leaveAfterMs)
+{
+    // What "a few seconds" is on two loaded cores with the sanitizers; a program that waits for
+    // the server takes a minute and more.
+    constexpr int kFewSecondsMs = 15'000;
+    StartPeers(peerOptions);
+    if (HasFatalFailure())
+        return;
+    for (const SLoginWay& way : LoginWays()) {
+        // The investor's 取消 and the desktop's end; the others end the dialog as 取消 does.
+        if (std::string(way.name) != "取消" && std::string(way.name) != "SIGTERM")
+            continue;
+        SCOPED_TRACE(way.name);
+        const std::optional<SWindow> dialog = StartToTheLoginDialog();
+        if (!dialog)
+            continue;
+        // A way that failed leaves the next one its own run.
+        const int failuresBefore = FailureCount();
+        LogIn(*dialog);
+        if (FailureCount() != failuresBefore)
+            continue;
+        QThread::msleep(static_cast<unsigned long>(leaveAfterMs));
+        if (!m_program->Running()) {
+            ADD_FAILURE() << "the program ended before it was left\n" << m_program->Output().toStdString();
+            continue;
+        }
+        QElapsedTimer left;
+        left.start();
+        way.leave(*dialog, m_program->Pid());
+        ExpectProgramEndsCleanly();
+        const qint64 took = left.elapsed();
+        std::printf("%s: the program ended %lld ms after it was left\n", way.name, static_cast<long long>(took));
+        EXPECT_LT(took, kFewSecondsMs);
+    }
+}
+
+TEST_F(ProgramExitsOnXServer, LeavingALoginWhoseAnswerNeverComesEndsWithinSeconds)
+{
+    LeaveWhileTheServerIsAwaited({QStringLiteral("--fault"), QStringLiteral("login=stall")}, 3000);
+}
+
+TEST_F(ProgramExitsOnXServer, LeavingSlowDownloadsEndsWithinSeconds)
+{
+    LeaveWhileTheServerIsAwaited({QStringLiteral("--answer-delay"), QStringLiteral("2500")}, 8000);
+}
+
+// The session ends while the program is still starting, before its login dialog (the browser
+// engine's set-up and the plug-ins take their time): it ends as at the login.
+TEST_F(ProgramExitsOnXServer, TheSessionsEndJustAfterTheStartEndsWithStatusZero)
+{
+    constexpr unsigned long kAfterTheStartMs = 500;
+    StartPeers();
+    if (HasFatalFailure())
+        return;
+    StartProgram();
+    if (HasFatalFailure())
+        return;
+    QThread::msleep(kAfterTheStartMs);
+    EndTheSession(m_program->Pid());
+    ExpectProgramEndsCleanly();
 }
 
 void ProgramExitsOnXServer::EndTheSessionAt(const SWindow&)

@@ -384,8 +384,9 @@ protected:
             StartProgram();
     }
 
-    // The peers and the program folder whose settings name their ports.
-    void StartPeers()
+    // The peers and the program folder whose settings name their ports; tradingOptions go to
+    // the trading peer (its faults, a delay of its answers).
+    void StartPeers(const QStringList& tradingOptions = {})
     {
         const quint16 documentPort = m_documentPeer.StartListening(kProgramFolder + "fund-document-peer", {},
                                                                    m_environment, QStringLiteral("on 127.0.0.1:"));
@@ -396,11 +397,12 @@ protected:
             return;
         // The trading peer reads the document addresses it hands out from the same settings.
         const QString settings = QString::fromStdString(folder) + "Settings";
-        const quint16 tradingPort =
-            m_tradingPeer.StartListening(kProgramFolder + "trading-server-peer",
-                                         {QStringLiteral("--settings"), settings, QStringLiteral("--fixtures"),
-                                          kDemoFixtures, QStringLiteral("--hello"), QStringLiteral("1")},
-                                         m_environment, QStringLiteral("listening on port"));
+        const quint16 tradingPort = m_tradingPeer.StartListening(
+            kProgramFolder + "trading-server-peer",
+            QStringList{QStringLiteral("--settings"), settings, QStringLiteral("--fixtures"), kDemoFixtures,
+                        QStringLiteral("--hello"), QStringLiteral("1")} +
+                tradingOptions,
+            m_environment, QStringLiteral("listening on port"));
         ASSERT_NE(tradingPort, 0) << "the trading-server peer did not listen\n" << m_tradingPeer.Output().toStdString();
         WriteConnectSettings(folder, tradingPort);
     }

@@ -11,8 +11,12 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-// The write end of the instance's pipe, for the handler (-1: none).
+// The pipe the handler writes into (-1: none), made by the first CatchEarly or instance.
+int g_endPipe[2] = {-1, -1};
+// The write end, for the handler (-1: the signals are not caught).
 volatile sig_atomic_t g_writeEnd = -1;
+// Whether an instance listens.
+bool g_listening = false;
 
 extern "C" void OnEndSignal(int signal)
 {
@@ -36,14 +40,26 @@ void SetDisposition(void (*handler)(int))
 
 }  // namespace
 
+bool CEndRequests::CatchEarly()
+{
+    if (g_writeEnd >= 0)
+        return true;
+    if (g_endPipe[0] < 0 && ::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_endPipe[0] = g_endPipe[1] = -1;
+        return false;
+    }
+    g_writeEnd = g_endPipe[1];
+    SetDisposition(&OnEndSignal);
+    return true;
+}
+
 CEndRequests::CEndRequests(std::function<void()> onRequest) : m_onRequest(std::move(onRequest))
 {
-    if (g_writeEnd >= 0 || ::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (g_listening || !CatchEarly())
         return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_pipe[0], QSocketNotifier::Read);
+    g_listening = true;
+    m_notifier = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { Drain(); });
-    g_writeEnd = m_pipe[1];
-    SetDisposition(&OnEndSignal);
 }
 
 CEndRequests::~CEndRequests()
@@ -53,15 +69,17 @@ CEndRequests::~CEndRequests()
     SetDisposition(SIG_DFL);
     g_writeEnd = -1;
     m_notifier.reset();
-    ::close(m_pipe[0]);
-    ::close(m_pipe[1]);
+    ::close(g_endPipe[0]);
+    ::close(g_endPipe[1]);
+    g_endPipe[0] = g_endPipe[1] = -1;
+    g_listening = false;
 }
 
 void CEndRequests::Drain()
 {
     char bytes[16];
     bool requested = false;
-    while (::read(m_pipe[0], bytes, sizeof bytes) > 0)
+    while (::read(g_endPipe[0], bytes, sizeof bytes) > 0)
         requested = true;
     if (requested && m_onRequest)
         m_onRequest();

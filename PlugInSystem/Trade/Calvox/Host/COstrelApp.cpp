@@ -220,6 +220,21 @@ void COstrelApp::EndForTheSession()
     EndStep();
 }
 
+// A dialog ends as its own 取消 ends it: what waits inside it (a login's channel, its downloads)
+// hears the cancel and unwinds. The cancel is posted, so that a question it asks runs in an event
+// loop the next steps can end; a dialog still running at the next step after its cancel (it
+// refused, or is still unwinding) is ended all the same.
+void COstrelApp::CancelDialog(CDialog& dialog)
+{
+    const HWND window = dialog.GetSafeHwnd();
+    if (window != m_cancelAsked) {
+        m_cancelAsked = window;
+        (void)plat::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    dialog.EndDialog(IDCANCEL);
+}
+
 void COstrelApp::EndStep()
 {
     // A menu, a box and a dialog each run an event loop of their own, below which the frame
@@ -231,7 +246,7 @@ void COstrelApp::EndStep()
     if (QWidget* modal = QApplication::activeModalWidget()) {
         CDialog* dialog = CDialog::LatestOpenDialog();
         if (dialog != nullptr && dialog->GetWidget() == modal)
-            dialog->EndDialog(IDCANCEL);
+            CancelDialog(*dialog);
         else
             modal->close();
         return;

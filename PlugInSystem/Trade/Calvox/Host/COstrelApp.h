@@ -10,10 +10,12 @@
 #include "Host/CInstanceHandOff.h"
 #include "Host/CProductSettings.h"
 #include "Host/WindowPlacement.h"
+#include "Platform/Win32Types.h"
 
 #include <memory>
 #include <string>
 
+class CDialog;
 class CEndRequests;
 class CMainFrame;
 class IProgramLauncher;
@@ -62,6 +64,7 @@ private:
     // One step of it: the innermost menu or modal window ended, or the frame closed once none
     // is left.
     void EndStep();
+    void CancelDialog(CDialog& dialog);
 
     AppOptions m_options;
     CProductSettings m_settings;
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<QTimer> m_endSteps;
     bool m_inMessageLoop = false;
+    HWND m_cancelAsked{};  // the dialog whose cancel the end request posted last
     int m_createdWidth = 0;
     int m_createdHeight = 0;
     int m_centredX = 0;

@@ -1,6 +1,7 @@
 // Ostrel, the host program: installs the crash report, brings up the application and runs
 // the start-up, the message loop and the shut-down of COstrelApp.
 #include "Host/CCrashReporter.h"
+#include "Host/CEndRequests.h"
 #include "Host/COstrelApp.h"
 #include "Host/CProgramLauncher.h"
 #include "Platform/Folders.h"
@@ -19,6 +20,9 @@ namespace {
 
 // The reporter is in place before anything else of the program runs.
 const bool g_crashReporterInstalled = CCrashReporter::Instance().Install();
+// The desktop may ask the program to end from its first moment on: the request is kept until the
+// application hears it, rather than ending the process behind the browser engine's set-up.
+const bool g_endRequestsCaught = CEndRequests::CatchEarly();
 
 std::string ExecutablePath()
 {
@@ -57,6 +61,7 @@ void NoteDisplay()
 int main(int argc, char** argv)
 {
     (void)g_crashReporterInstalled;
+    (void)g_endRequestsCaught;
     // Documents and agreement pages of the plug-ins show in the engine-backed control, which
     // must be chosen before the application exists.
     plat::UseWebEngineBrowser();

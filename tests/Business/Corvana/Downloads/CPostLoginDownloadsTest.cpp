@@ -13,6 +13,7 @@
 #include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
 #include "support/HexBytes.h"
+#include "support/ScriptedPresenter.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ protected:
     }
 
     FakeClockScope clock;
+    ScriptedPresenter presenter;
     CStandInTradeView view;
     CStandInProgress progress;
     CRecordingChannel channel;
@@ -178,6 +180,7 @@ TEST_F(Downloads, WaitForEveryItemInSendingOrderAndKeepWhatCame)
 
 TEST_F(Downloads, AnItemGetsThirtySecondsAfterTheOneBefore)
 {
+    presenter.AnswerNextBox(IDOK);
     WhenDownloadsWaitFor(object, progress, "系统状态", [this] {
         clock.Advance(CPostLoginDownloads::kItemLimitMs);
         QTimer::singleShot(0, [this] {
@@ -192,6 +195,10 @@ TEST_F(Downloads, AnItemGetsThirtySecondsAfterTheOneBefore)
     EXPECT_FALSE(done);
     EXPECT_EQ(progress.texts.back(), "系统状态下载超时。");
     EXPECT_TRUE(object.Downloads().List().Empty());
+    // The investor is told once, over the dialog, what did not come.
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "没有收到服务器的应答：系统状态。\n登录没有完成，请重新登录。");
+    EXPECT_EQ(presenter.Boxes()[0].owner, progress.ProgressWindow());
 }
 
 TEST_F(Downloads, EndWithoutATextWhenASendFails)

@@ -29,12 +29,15 @@
 #include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
 #include "support/ScriptedPresenter.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace central_test;
@@ -238,6 +241,7 @@ TEST_F(AgainstThePeer, ASecondLoginFetchesNoDictionariesAndNoCodeTableItHasAlrea
 TEST_F(AgainstThePeer, AStatusThatNeverAnswersEndsTheLoginThirtySecondsAfterTheItemBefore)
 {
     peer->SetSilentFunction("410232", true);
+    presenter.AnswerNextBox(IDOK);
     ASSERT_NE(LogIn(), nullptr);
     WhenDownloadsWaitFor(*object, progress, "系统状态", [this] { clock.Advance(30'001); });
     EXPECT_FALSE(object->PostLoginDownloads(&progress));
@@ -271,6 +275,127 @@ TEST_F(AgainstThePeer, AnErrorAnswerToTheCentralObjectsOwnRequestEndsItsWaitAtOn
     EXPECT_EQ(presenter.Boxes()[0].text, "没有这个文件");
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
     EXPECT_FALSE(std::filesystem::exists(Program() + "Settings/RiskTipInfo.ini"));
+}
+
+// The login dialog against the peer as the investor meets it: the picture over the channel, the
+// fields filled in and 登录 pressed; the downloads of the login wait on the fake clock, which only
+// the test moves.
+class LoginDialogAgainstThePeer : public CentralWithHost {
+protected:
+    void SetUp() override
+    {
+        CentralWithHost::SetUp();
+        peer = StartDemoPeer(Program(), {}, {}, kFakeClockDay);
+        ASSERT_NE(peer, nullptr);
+        peer->SetHelloFlag(1);
+        settings.SetServerList({SServerInfo{"peer", "127.0.0.1", peer->Port()}}, 0);
+        settings.SetAutoChooseServer(false);
+    }
+
+    void TearDown() override
+    {
+        CentralWithHost::TearDown();
+        if (peer)
+            peer->Stop();
+    }
+
+    // Waits until the dialog takes the investor's fields (a picture of its own has come), fills
+    // them in and presses 登录.
+    static void LogInThrough(CLoginDlg& dialog)
+    {
+        ASSERT_TRUE(
+            PumpUntilOrCap([&] { return dialog.AreControlsEnabled() && dialog.StatusText() == "获取验证码成功！"; }));
+        auto* accounts = static_cast<QComboBox*>(dialog.GetDlgItem(CLoginDlg::kAccountId));
+        accounts->setEditText(QStringLiteral("100200300"));
+        dialog.PasswordEdit()->SetText("123456");
+        dialog.SetDlgItemText(CLoginDlg::kCodeId, "1234");
+        qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDOK))->click();
+    }
+
+    // Moves the clock past the item limit once the downloads wait for the rights alone, looking
+    // from the event loop every millisecond (a minute at the most).
+    void TimeOutTheRightsOnceTheRestCame(int triesLeft = 60'000)
+    {
+        QTimer::singleShot(1, [this, triesLeft] {
+            const CDownloadList& list = object->Downloads().List();
+            const bool restCame =
+                !list.Empty() && std::all_of(list.Entries().begin(), list.Entries().end(),
+                                             [](const SReqInfo& item) { return item.done || item.name == "股东权限"; });
+            if (restCame && list.Head().name == "股东权限")
+                clock.Advance(CPostLoginDownloads::kItemLimitMs + 1);
+            else if (triesLeft > 0)
+                TimeOutTheRightsOnceTheRestCame(triesLeft - 1);
+        });
+    }
+
+    FakeClockScope clock;
+    ScriptedPresenter presenter;
+    std::unique_ptr<peers::trading::CTradingServerPeer> peer;
+};
+
+// The rights of the shareholder accounts never come: once their time is up the investor is told
+// once, over the dialog, what did not come; the dialog takes a new try, which logs in, or its
+// 取消, which ends it.
+TEST_F(LoginDialogAgainstThePeer, ADownloadWithoutAnAnswerIsNamedOnceOverTheDialogWhichIsUsableAgain)
+{
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "retry" : "取消");
+        peer->SetSilentFunction("410332", true);
+        presenter.AnswerNextBox(IDOK);
+        HWND dialogWindow{};
+        bool usableAgain = false;
+        presenter.RunNextDialog([&](CDialog& d) {
+            auto& dialog = static_cast<CLoginDlg&>(d);
+            dialogWindow = dialog.GetSafeHwnd();
+            dialog.GetWidget()->show();
+            LogInThrough(dialog);
+            TimeOutTheRightsOnceTheRestCame();
+            EXPECT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+            EXPECT_TRUE(PumpUntilOrCap([&] { return dialog.AreControlsEnabled(); }));
+            usableAgain = dialog.IsModalRunning() && dialog.AreControlsEnabled();
+            if (!retry) {
+                qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDCANCEL))->click();
+                return IDCANCEL;
+            }
+            peer->SetSilentFunction("410332", false);
+            LogInThrough(dialog);
+            EXPECT_TRUE(PumpUntilOrCap([&] { return !dialog.IsModalRunning(); }));
+            return IDCANCEL;
+        });
+        const BOOL loggedIn = object->Login().ShowReloginDialog(0, 0);
+        EXPECT_EQ(loggedIn, retry ? TRUE : FALSE);
+        EXPECT_TRUE(usableAgain);
+        ASSERT_EQ(presenter.Boxes().size(), retry ? 1u : 2u);
+        const MessageBoxCall& box = presenter.Boxes().back();
+        EXPECT_EQ(box.text, "没有收到服务器的应答：股东权限。\n登录没有完成，请重新登录。");
+        EXPECT_EQ(box.owner, dialogWindow);
+    }
+}
+
+// The server refuses the rights of each shareholder account: each refusal stands over the login
+// dialog, settles its item at once, and the login goes on.
+TEST_F(LoginDialogAgainstThePeer, RefusedDownloadsStandOverTheDialogAndTheLoginGoesOn)
+{
+    peer->SetError("410332", 1, "模拟服务器没有功能号410332的应答");
+    presenter.AnswerNextBox(IDOK);
+    presenter.AnswerNextBox(IDOK);
+    HWND dialogWindow{};
+    const std::uint64_t before = clock.Clock().TickMs();
+    presenter.RunNextDialog([&](CDialog& d) {
+        auto& dialog = static_cast<CLoginDlg&>(d);
+        dialogWindow = dialog.GetSafeHwnd();
+        dialog.GetWidget()->show();
+        LogInThrough(dialog);
+        EXPECT_TRUE(PumpUntilOrCap([&] { return !dialog.IsModalRunning(); }));
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(object->Login().ShowReloginDialog(0, 0));
+    EXPECT_EQ(clock.Clock().TickMs(), before);
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    for (const MessageBoxCall& box : presenter.Boxes()) {
+        EXPECT_EQ(box.text, "模拟服务器没有功能号410332的应答");
+        EXPECT_EQ(box.owner, dialogWindow);
+    }
 }
 
 }  // namespace

@@ -776,6 +776,31 @@ TEST_F(LoginDlg, LoginFailureShowsTheTextAndReconnects)
     EXPECT_EQ(presenter.Boxes()[0].caption, "错误");
 }
 
+// 取消 while the login waits for the server ends the channel's wait (which then reports a failed
+// login, as the sequence does) and the dialog, without a word about the login given up.
+TEST_F(LoginDlg, CancelWhileTheLoginWaitsEndsTheChannelsWaitWithoutABox)
+{
+    backend.record = login_test::ChannelRecord("ID1");
+    int cancelsDuringTheWait = 0;
+    backend.onUserLogin = [&](HWND w) {
+        QTimer::singleShot(0, [&] { Press(*static_cast<CLoginDlg*>(CWnd::FromHandle(w)), IDCANCEL); });
+        // The channel's wait, ended by the cancel.
+        RunStepsUntil([&] { return backend.channelWaitCancels > 0; });
+        cancelsDuringTheWait = backend.channelWaitCancels;
+        (void)plat::PostMessage(w, WM_COMMERROR_MESSAGE, kCommErrorLogin,
+                                reinterpret_cast<LPARAM>("登录超时，连接关闭！"));
+    };
+    const int result = Run([&](CLoginDlg& d) {
+        Fill(d, 0, "880012", "1234");
+        PressOk(d);
+        plat::ProcessPendingMessages();
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(cancelsDuringTheWait, 1);
+    EXPECT_TRUE(presenter.Boxes().empty());
+    EXPECT_EQ(backend.downloads, 0);
+}
+
 TEST_F(LoginDlg, UpdateOfferRestartsOrPostpones)
 {
     CWnd main;

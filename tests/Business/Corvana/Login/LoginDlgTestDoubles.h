@@ -55,6 +55,7 @@ public:
     int downloads = 0;
     int merges = 0;
     int exitUpdateFlags = 0;
+    int channelWaitCancels = 0;
     std::atomic<int> aborts{0};
     std::atomic<bool> aborted{false};
     std::atomic<int> fetches{0};
@@ -72,6 +73,7 @@ public:
     }
     IKyvernHelper* PendingChannel() override { return pending; }
     void UserLogin(const SLoginParam& param, HWND dialogWnd) override;
+    void CancelChannelWait() override { ++channelWaitCancels; }
     void SetLoginTypeIndex(int index) override { loginTypes.push_back(index); }
     BOOL StoreVerificationCode(const void* data, int length) override;
     std::optional<SVerifyCodeRecord> VerificationRecord() override { return record; }

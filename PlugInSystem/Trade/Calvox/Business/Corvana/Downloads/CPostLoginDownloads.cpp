@@ -10,7 +10,9 @@
 #include "Common/Request/CTextTable.h"
 #include "Platform/AsciiCase.h"
 #include "Platform/Clock.h"
+#include "Platform/Presenter.h"
 #include "Platform/Wait.h"
+#include "Platform/WindowMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -118,6 +120,7 @@ BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
     if (window == kNullHwnd || m_running)
         return FALSE;
     m_running = true;
+    m_dialogWindow = dialog != nullptr ? dialog->ProgressWindow() : kNullHwnd;
     ClearDownloadList();
     ShowStatus(dialog, "正在下载数据...");
 
@@ -173,9 +176,20 @@ BOOL CPostLoginDownloads::WaitForList(IDownloadProgress* dialog)
         if (!m_list.Head().done) {
             // An item whose send failed has no id and never answers: the login ends without a
             // text of its own, the sender has said what went wrong.
-            if (m_list.Head().requestId != 0)
-                ShowStatus(dialog, m_list.Head().name + "下载超时。");
+            if (m_list.Head().requestId == 0) {
+                ClearDownloadList();
+                return FALSE;
+            }
+            ShowStatus(dialog, m_list.Head().name + "下载超时。");
+            // The investor is told once what did not come, over the dialog, which is usable
+            // again afterwards: the login may be tried again or given up.
+            std::vector<std::string> missing;
+            for (const SReqInfo& item : m_list.Entries())
+                if (!item.done)
+                    missing.push_back(item.name);
             ClearDownloadList();
+            if (dialogWindow != kNullHwnd && plat::IsWindow(dialogWindow))
+                (void)plat::MessageBox(dialogWindow, MissingItemsText(missing), "登录", MB_OK | MB_ICONWARNING);
             return FALSE;
         }
         // The status character of the system-status item is not shown: the trading view shows
@@ -251,6 +265,32 @@ void CPostLoginDownloads::OnCodeTableAnswer(const TradeEventRecord* record)
     MarkDownloadDone(record->requestId);
     const std::size_t length = record->data != nullptr && record->dataLength > 0 ? record->dataLength : 0;
     (void)m_codeTable.TakeAnswer(record->requestId, std::span<const BYTE>(record->data, length));
+}
+
+void CPostLoginDownloads::OnErrorAnswer(unsigned requestId)
+{
+    MarkDownloadDone(requestId);
+    m_pendingDownloads.erase(requestId);
+    m_pendingRights.erase(requestId);
+    if (IsStatusRequest(requestId))
+        m_statusRequest = 0;
+}
+
+HWND CPostLoginDownloads::DialogWindow() const
+{
+    return m_dialogWindow != kNullHwnd && plat::IsWindow(m_dialogWindow) ? m_dialogWindow : kNullHwnd;
+}
+
+std::string CPostLoginDownloads::MissingItemsText(const std::vector<std::string>& names)
+{
+    std::vector<std::string> once;
+    for (const std::string& name : names)
+        if (std::find(once.begin(), once.end(), name) == once.end())
+            once.push_back(name);
+    std::string list;
+    for (const std::string& name : once)
+        list += (list.empty() ? "" : "、") + name;
+    return "没有收到服务器的应答：" + list + "。\n登录没有完成，请重新登录。";
 }
 
 BOOL CPostLoginDownloads::IsPendingDownloadRequest(unsigned requestId) const

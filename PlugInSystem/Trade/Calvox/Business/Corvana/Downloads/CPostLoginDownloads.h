@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CAccountList;
 class CManagerLookups;
@@ -60,6 +61,15 @@ public:
     // Only for records addressed to the session's reply window (the router sees to that), also
     // after the trading view went.
     void OnCodeTableAnswer(const TradeEventRecord* record);
+    // The server's error answer to one of the items: the item is settled (its box says why),
+    // nothing is kept for it and the wait goes on with the next.
+    void OnErrorAnswer(unsigned requestId);
+
+    // The window a box about the downloads stands over: the dialog of the run under way, or of
+    // the last one while that dialog is still there; null otherwise.
+    [[nodiscard]] HWND DialogWindow() const;
+    // The box of a run that timed out: the items not received, each name once, in sending order.
+    [[nodiscard]] static std::string MissingItemsText(const std::vector<std::string>& names);
 
     [[nodiscard]] BOOL IsPendingDownloadRequest(unsigned requestId) const;
     [[nodiscard]] BOOL IsPendingRightsRequest(unsigned requestId) const;
@@ -93,5 +103,6 @@ private:
     SSystemStatusInfo m_status{};
     unsigned m_statusRequest = 0;  // the system-status request, cleared by its answer
     CCodeTable m_codeTable;
+    HWND m_dialogWindow{};  // the progress window of the last run
     bool m_running = false;
 };

@@ -399,6 +399,9 @@ void CLoginDlg::OnOK()
 void CLoginDlg::OnCancel()
 {
     m_cancelled = 1;
+    // Every wait of the login sees the flag (the shareholder list, the downloads); the channel's
+    // own wait for the server is ended here.
+    m_backend.CancelChannelWait();
     CDialog::OnCancel();
 }
 

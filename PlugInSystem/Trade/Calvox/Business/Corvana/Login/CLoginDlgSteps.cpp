@@ -257,6 +257,12 @@ void CLoginDlg::OnLoginFinished()
             return;
         if (done == FALSE) {
             EnableControls(true);
+            // The login did not complete: as after a refused one, the next try gets a channel and
+            // a picture of its own (the code typed has been used).
+            if (m_cancelled == 0) {
+                m_lastFetchTick = 0;
+                CallLater([this] { Connect(); });
+            }
             return;
         }
     }
@@ -270,6 +276,9 @@ void CLoginDlg::OnLoginFailure(WPARAM kind, const char* text)
     if (kind != kCommErrorLogin && kind != kCommErrorOther)
         return;
     m_loggingIn = false;
+    // A login the investor gave up ends without a word.
+    if (m_cancelled != 0)
+        return;
     (void)plat::MessageBox(GetSafeHwnd(), text != nullptr ? text : "", "错误", MB_OK);
     EnableControls(true);
     // The next picture is fetched at once, whatever interval the last one gave.

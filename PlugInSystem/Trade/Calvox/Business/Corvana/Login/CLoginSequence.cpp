@@ -65,7 +65,9 @@ int CLoginSequence::ConnectChannel()
     const auto proxy = ProxyBlock(m_session.settings.Settings());
     channel->SetServer(server->szAddress.c_str(), server->nPort, proxy.data());
     m_connecting = true;
+    m_waitingChannel = channel;
     const int result = channel->Connect();
+    m_waitingChannel = nullptr;
     m_connecting = false;
     if ((result & kKyvernConnected) == 0) {
         channel->Release();
@@ -127,7 +129,10 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     }
     char* records = nullptr;
     int count = 0;
-    if (channel->Login(&records, &count) == 0) {
+    m_waitingChannel = channel;
+    const int loggedIn = channel->Login(&records, &count);
+    m_waitingChannel = nullptr;
+    if (loggedIn == 0) {
         ReportFailure(dialogWnd, channel, records, pending);
         return;
     }
@@ -167,6 +172,14 @@ void CLoginSequence::UserLogin(const SLoginParam& param, HWND dialogWnd)
     const auto fund = static_cast<std::uint64_t>(account->FundAccount(0));
     m_session.login.TradeView()->SetZeltClientFundId(static_cast<DWORD>(fund), static_cast<DWORD>(fund >> 32));
     m_session.logs.LogFundIdChange("CCorvanaObject::UserLogin() " + std::to_string(account->FundAccount(0)), account);
+}
+
+void CLoginSequence::CancelChannelWait()
+{
+    // A closed channel falls idle, which ends the connect's and the login's wait; the channel
+    // itself is released by the step that waited, as after any failure.
+    if (m_waitingChannel != nullptr)
+        m_waitingChannel->Disconnect();
 }
 
 std::string CLoginSequence::UserLayoutPath(const std::string& appDir, const std::string& accountText)

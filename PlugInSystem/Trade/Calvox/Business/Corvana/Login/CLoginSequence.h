@@ -49,6 +49,9 @@ public:
     // dialogWnd for the shareholder list, and posts the outcome to that window.
     void UserLogin(const SLoginParam& param, HWND dialogWnd);
     [[nodiscard]] const std::string& LastErrorText() const { return m_lastError; }
+    // The dialog's cancel: a connect or login that waits for the server is closed, so that its
+    // wait ends at once as failed whatever the server does. Nothing when none waits.
+    void CancelChannelWait();
 
     // The shareholder-list query (410501), answered to replyWnd.
     BOOL RequestShareholderList(HWND replyWnd, unsigned* requestIdOut, const char* poststr);
@@ -87,6 +90,8 @@ private:
     SLoginSession m_session;
     std::string m_lastError;
     bool m_connecting = false;
+    // The channel whose connect or login waits now, for CancelChannelWait; null otherwise.
+    IKyvernHelper* m_waitingChannel = nullptr;
     mutable std::mutex m_recordLock;
     std::optional<SVerifyCodeRecord> m_record;  // guarded by m_recordLock
     std::atomic<bool> m_abortFetch{false};

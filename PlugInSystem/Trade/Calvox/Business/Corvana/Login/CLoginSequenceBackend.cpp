@@ -42,6 +42,11 @@ void CLoginSequenceBackend::UserLogin(const SLoginParam& param, HWND dialogWnd)
     m_sequence.UserLogin(param, dialogWnd);
 }
 
+void CLoginSequenceBackend::CancelChannelWait()
+{
+    m_sequence.CancelChannelWait();
+}
+
 void CLoginSequenceBackend::SetLoginTypeIndex(int index)
 {
     m_session.login.SetLoginTypeIndex(index);

@@ -19,6 +19,7 @@ public:
     int ConnectChannel() override;
     IKyvernHelper* PendingChannel() override;
     void UserLogin(const SLoginParam& param, HWND dialogWnd) override;
+    void CancelChannelWait() override;
     void SetLoginTypeIndex(int index) override;
     BOOL StoreVerificationCode(const void* data, int length) override;
     std::optional<SVerifyCodeRecord> VerificationRecord() override;

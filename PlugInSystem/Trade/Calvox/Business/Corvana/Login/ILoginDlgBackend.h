@@ -34,6 +34,9 @@ public:
     [[nodiscard]] virtual IKyvernHelper* PendingChannel() = 0;
     // Ends by posting WM_LOGIN_FINISHED or "WM_COMMERROR_MESSAGE" to dialogWnd.
     virtual void UserLogin(const SLoginParam& param, HWND dialogWnd) = 0;
+    // The dialog's cancel: the connect or login that waits for the server ends at once, as
+    // failed. Nothing when none waits.
+    virtual void CancelChannelWait() = 0;
     // The trade kind of the login under way (the downloads and the trading view read it).
     virtual void SetLoginTypeIndex(int index) = 0;
 

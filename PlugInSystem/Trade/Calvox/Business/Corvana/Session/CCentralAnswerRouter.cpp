@@ -97,9 +97,15 @@ BOOL CCentralAnswerRouter::RouteOwn(const TradeEventRecord& record)
             m_clock.OnFailed();
         if (m_publicFile.IsRequest(id))
             m_publicFile.OnFailed();
-        IMainApp* host = m_host();
-        (void)plat::MessageBox(host != nullptr ? host->GetMainHwnd() : kNullHwnd, ErrorReasonText(record), "错误",
-                               MB_OK);
+        // A download's item is settled by the server's word; the box names it.
+        m_downloads.OnErrorAnswer(id);
+        // During the login the box stands over its dialog (the main window is not shown yet).
+        HWND owner = m_downloads.DialogWindow();
+        if (owner == kNullHwnd) {
+            IMainApp* host = m_host();
+            owner = host != nullptr ? host->GetMainHwnd() : kNullHwnd;
+        }
+        (void)plat::MessageBox(owner, ErrorReasonText(record), "错误", MB_OK);
         return TRUE;
     }
     case RequestKindTextTable: return RouteTextAnswer(record);

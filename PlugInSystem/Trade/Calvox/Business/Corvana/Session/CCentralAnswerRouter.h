@@ -26,7 +26,8 @@ public:
     // TRUE when the record was consumed. Of the records addressed to the session's window:
     // - a drop (130) of the server-time request;
     // - an error answer (2009) to a request the session knows: its text is shown over the
-    //   host's main window, and a server-time or public-file wait ends at once;
+    //   login dialog while the downloads' dialog is there, else over the host's main window,
+    //   and a server-time or public-file wait or the download item ends at once;
     // - a code-table answer (503);
     // - a text answer (2015) to a pending dictionary, rights or system-status request.
     // A server-time answer (601) sets the server clock and a public file (2016) is taken, both
