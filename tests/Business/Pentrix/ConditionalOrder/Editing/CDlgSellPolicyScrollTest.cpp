@@ -5,10 +5,16 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "support/PluginTestHost.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -227,6 +233,34 @@ TEST_F(SellPanelHost, MakesThePanelsOfTheStoredCountsWithinWhatEachTypeAllows)
     EXPECT_EQ(made, (std::vector<std::string>{"1/0", "3/0", "3/1", "3/2", "3/3", "3/4"}));
     fromGroup.DestroyWindow();
     EXPECT_EQ(std::ranges::count_if(log, [](const std::string& s) { return s.starts_with("destroy"); }), 6);
+}
+
+// The host's surface is deleted later than the host. A resize still pending on it when the
+// window above is grabbed must reach nothing of the host, whose storage is garbage by then.
+TEST_F(SellPanelHost, PendingResizeAfterTheHostIsGoneReachesNothing)
+{
+    CWidgetWnd above;
+    ASSERT_TRUE(above.CreateWidgetWindow(nullptr));
+    above.GetWidget()->show();
+    static_assert(alignof(CDlgSellPolicyScroll) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    auto storage = std::make_unique<std::byte[]>(sizeof(CDlgSellPolicyScroll));
+    auto* gone = new (storage.get())
+        CDlgSellPolicyScroll(&group, 0, nullptr, [this](CDlgSellPolicyScroll& h, int type, int index) {
+            return static_cast<ISellPolicyTypeWnd*>(new FakePanel(h, type, index, log));
+        });
+    ASSERT_TRUE(gone->Create(&above));
+    QPointer<QWidget> surface = gone->GetWidget();
+    // Resized while hidden: Qt keeps the resize event until the widget is shown or grabbed.
+    surface->resize(300, 500);
+    gone->DestroyWindow();
+    gone->~CDlgSellPolicyScroll();
+    std::fill_n(storage.get(), sizeof(CDlgSellPolicyScroll), std::byte{0xA5});
+    ASSERT_TRUE(surface);
+
+    (void)above.GetWidget()->grab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(surface);
+    above.DestroyWindow();
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include "Common/Messages/ConditionalOrderMessages.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -330,6 +334,31 @@ TEST_F(SubmittedSellGrid, StopAndRestartFollowTheStateTheRowShows)
     const std::size_t sent = manager.sent.size();
     EXPECT_EQ(Click(W::kRestart), std::vector<std::string>{"当前条件单已过期，不可重启！"});
     EXPECT_EQ(manager.sent.size(), sent);
+}
+
+// The window's widget and grid are deleted later than the window object. A resize still pending
+// on them is delivered when the manager dialog's window is grabbed; it must reach nothing of the
+// window. The object lives in storage filled with garbage once it is destroyed, so that a call
+// into it fails at once in any build, as it would on freed memory reused by then.
+TEST_F(SubmittedSellGrid, PendingResizeAfterTheWindowIsGoneReachesNothing)
+{
+    static_assert(alignof(W) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    auto storage = std::make_unique<std::byte[]>(sizeof(W));
+    auto* window = new (storage.get()) W(Parts(), Seams());
+    ASSERT_TRUE(window->Create(&parent));
+    QPointer<QWidget> canvas = window->GetWidget();
+    QPointer<QWidget> itemGrid = window->GroupGrid();
+    ASSERT_TRUE(canvas && itemGrid);
+    // Resized while hidden: Qt keeps the resize event until the widget is shown or grabbed.
+    canvas->resize(canvas->width() + 40, canvas->height() + 30);
+    itemGrid->resize(itemGrid->width() + 40, itemGrid->height() + 30);
+    window->~W();
+    std::fill_n(storage.get(), sizeof(W), std::byte{0xA5});
+    ASSERT_TRUE(canvas);
+
+    (void)parent.GetWidget()->grab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(canvas);
 }
 
 }  // namespace

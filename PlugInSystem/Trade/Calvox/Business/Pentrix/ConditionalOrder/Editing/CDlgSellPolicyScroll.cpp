@@ -60,6 +60,9 @@ void CDlgSellPolicyScroll::OnDestroy()
             panel->Destroy();
     m_panels.clear();
     m_scroll->Detach();
+    // The surface lingers until it is deleted later, after this object is gone.
+    if (m_surface != nullptr && GetWidget() == m_surface)
+        m_surface->ForgetOwner();
     CWidgetWnd::OnDestroy();
 }
 

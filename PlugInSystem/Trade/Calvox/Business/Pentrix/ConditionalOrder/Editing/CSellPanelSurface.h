@@ -19,6 +19,18 @@ public:
     // The tip of the point of the surface; empty for none.
     std::function<QString(const QPoint& at)> tipAt;
 
+    // Drops the calls into the owner, which cuts the surface loose as its window goes: the
+    // surface lingers until it is deleted later, and a resize still pending on it then (when
+    // an ancestor is grabbed or shown) reaches nothing.
+    void ForgetOwner()
+    {
+        paint = nullptr;
+        resized = nullptr;
+        wheel = nullptr;
+        controlKey = nullptr;
+        tipAt = nullptr;
+    }
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

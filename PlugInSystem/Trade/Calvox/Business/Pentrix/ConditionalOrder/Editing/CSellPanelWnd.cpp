@@ -55,6 +55,9 @@ bool CSellPanelWnd::Create(CWnd* parent)
 
 void CSellPanelWnd::Destroy()
 {
+    // The surface lingers until it is deleted later, after this object is gone.
+    if (m_surface != nullptr && GetWidget() == m_surface)
+        m_surface->ForgetOwner();
     DestroyWindow();
     delete this;
 }

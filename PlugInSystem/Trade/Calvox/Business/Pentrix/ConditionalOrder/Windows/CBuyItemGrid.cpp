@@ -4,7 +4,7 @@
 
 #include <QMouseEvent>
 
-CBuyItemGrid::CBuyItemGrid(IBuyItemGridOwner& owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+CBuyItemGrid::CBuyItemGrid(IBuyItemGridOwner& owner, QWidget* parent) : QWidget(parent), m_owner(&owner)
 {
     SetOwnerWindow(this);
 }
@@ -33,47 +33,55 @@ std::vector<int> CBuyItemGrid::SelectedRows(int rowCount) const
 
 bool CBuyItemGrid::GetCellText(int row, int col, QString* text, COLORREF* colour, int* format)
 {
-    return m_owner.ItemCellText(row, col, text, colour, format);
+    return m_owner != nullptr && m_owner->ItemCellText(row, col, text, colour, format);
 }
 
 void CBuyItemGrid::BuildColumns(std::vector<SGridColItem>& columns)
 {
-    m_owner.BuildItemColumns(columns);
+    if (m_owner != nullptr)
+        m_owner->BuildItemColumns(columns);
 }
 
 void CBuyItemGrid::OnRowActivate(int row)
 {
-    m_owner.OnItemRowActivated(row);
+    if (m_owner != nullptr)
+        m_owner->OnItemRowActivated(row);
 }
 
 bool CBuyItemGrid::DrawCellCustom(QPainter& painter, int row, int col, const QRect& cell, bool)
 {
-    return row == 0 ? m_owner.DrawItemHeader(painter, col, cell) : m_owner.DrawItemCell(painter, row, col, cell);
+    if (m_owner == nullptr)
+        return false;
+    return row == 0 ? m_owner->DrawItemHeader(painter, col, cell) : m_owner->DrawItemCell(painter, row, col, cell);
 }
 
 void CBuyItemGrid::OnCellHoverTip(int row, int col, int x, int y)
 {
-    m_owner.OnItemCellHover(row, col, x, y);
+    if (m_owner != nullptr)
+        m_owner->OnItemCellHover(row, col, x, y);
 }
 
 void CBuyItemGrid::OnHeaderClick(int col, bool)
 {
-    m_owner.OnItemCellClick(0, col, m_lastPress);
+    if (m_owner != nullptr)
+        m_owner->OnItemCellClick(0, col, m_lastPress);
 }
 
 void CBuyItemGrid::OnCellClick(int row, int col)
 {
-    m_owner.OnItemCellClick(row, col, m_lastPress);
+    if (m_owner != nullptr)
+        m_owner->OnItemCellClick(row, col, m_lastPress);
 }
 
 void CBuyItemGrid::OnSelectionChanged(int)
 {
-    m_owner.OnItemSelectionChanged();
+    if (m_owner != nullptr)
+        m_owner->OnItemSelectionChanged();
 }
 
 COLORREF CBuyItemGrid::GetCellBkColor(int row, int)
 {
-    return m_owner.ItemRowColour(row);
+    return m_owner != nullptr ? m_owner->ItemRowColour(row) : 0xFFFFFF;
 }
 
 void CBuyItemGrid::resizeEvent(QResizeEvent* event)

@@ -43,6 +43,10 @@ public:
     void Rebuild();
     // The selected rows among the first rowCount data rows, top down.
     [[nodiscard]] std::vector<int> SelectedRows(int rowCount) const;
+    // Cuts the grid from its owner, which calls it as its window goes: the grid lingers with
+    // the window's widget until that is deleted, and whatever reaches it meanwhile (a pending
+    // resize delivered when an ancestor is grabbed, a late paint) asks no owner any more.
+    void ForgetOwner() { m_owner = nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,6 +54,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    IBuyItemGridOwner& m_owner;
+    IBuyItemGridOwner* m_owner;
     QPoint m_lastPress;
 };

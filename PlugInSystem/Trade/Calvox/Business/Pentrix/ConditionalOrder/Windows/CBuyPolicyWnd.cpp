@@ -114,6 +114,9 @@ bool CBuyPolicyWnd::Create(CWnd* managerDialog)
 void CBuyPolicyWnd::OnDestroy()
 {
     ResetData();
+    // The grid outlives this object by a moment, with the widget.
+    if (m_grid != nullptr)
+        m_grid->ForgetOwner();
     m_stopKinds.clear();
     CWidgetWnd::OnDestroy();
 }

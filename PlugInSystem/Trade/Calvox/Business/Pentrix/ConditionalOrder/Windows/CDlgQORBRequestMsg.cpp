@@ -8,6 +8,7 @@
 #include "Common/Utility/PluginGlobals.h"
 #include "Platform/GbkCodec.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/WindowMessages.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -141,7 +142,11 @@ bool CDlgQORBRequestMsg::OnInitDialog()
     const QSize button(ScaleByDpi(kButtonWidth, dpi), ScaleByDpi(kButtonHeight, dpi));
     m_ok->resize(button);
     m_second->resize(button);
-    ground->onResize = [this, ground, button, dpi] {
+    // The ground lingers after the dialog until it is deleted later; the handle tells whether
+    // the dialog still exists when a resize pending on the ground arrives.
+    ground->onResize = [this, ground, button, dpi, hwnd = GetSafeHwnd()] {
+        if (!plat::IsWindow(hwnd))
+            return;
         if (m_mode != kNoticeMode && m_mode != kQuestionMode)
             return;  // other modes keep the template's places
         const SRequestMessageButtons places = PlaceRequestMessageButtons(m_mode, ground->size(), button, dpi);

@@ -45,6 +45,14 @@ public:
     std::function<void()> onResize;
     std::function<bool(int y)> inSplitter;
     int dragLine = -1;
+    // The ground lingers after the dialog until it is deleted later: from then on a resize
+    // still pending on it, or a drag, reaches nothing of the dialog.
+    void ForgetDialog()
+    {
+        onResize = nullptr;
+        inSplitter = nullptr;
+        m_dragging = false;
+    }
     int lineLeft = 0, lineRight = 0;
 
 protected:
@@ -235,6 +243,8 @@ void CDlgSignalImport::OnDestroy()
     (void)plat::WriteProfileString(m_profile, kProfileSection, kProfileKey, std::to_string(m_height));
     if (g_openImport == this)
         g_openImport = nullptr;
+    if (m_ground != nullptr)
+        static_cast<CSignalImportGround*>(m_ground)->ForgetDialog();
     m_ground = nullptr;
     CDialog::OnDestroy();
 }

@@ -104,6 +104,9 @@ bool CPreparePolicyDlg::Create(CWnd* managerDialog)
 void CPreparePolicyDlg::OnDestroy()
 {
     ResetData();
+    // The grid outlives this object by a moment, with the widget.
+    if (m_grid != nullptr)
+        m_grid->ForgetOwner();
     CWidgetWnd::OnDestroy();
 }
 

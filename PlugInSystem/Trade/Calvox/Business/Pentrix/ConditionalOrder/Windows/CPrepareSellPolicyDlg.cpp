@@ -129,6 +129,9 @@ bool CPrepareSellPolicyDlg::Create(CWnd* managerDialog)
 void CPrepareSellPolicyDlg::OnDestroy()
 {
     ResetData();
+    // The grid outlives this object by a moment, with the widget.
+    if (m_grid != nullptr)
+        m_grid->ForgetOwner();
     m_note = nullptr;
     CWidgetWnd::OnDestroy();
 }

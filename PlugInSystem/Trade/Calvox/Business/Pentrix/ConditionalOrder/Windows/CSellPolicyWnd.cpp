@@ -127,16 +127,21 @@ SSellPolicyWndLayout LayOutSellPolicyWnd(const QRect& client, int dpi)
     return layout;
 }
 
-// The window's ground: the title band.
+// The window's ground: the title band. It lingers after the window until it is deleted
+// later, and the window may be gone by then: the window cuts it loose as it goes, and a pending
+// resize delivered meanwhile (when an ancestor is grabbed or shown) places nothing.
 class CSellPolicyWnd::Canvas final : public QWidget {
 public:
-    explicit Canvas(CSellPolicyWnd& owner) : m_owner(owner) {}
+    explicit Canvas(CSellPolicyWnd& owner) : m_owner(&owner) {}
+    void ForgetOwner() { m_owner = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (m_owner == nullptr)
+            return;
         QPainter painter(this);
-        const QRect band = m_owner.m_layout.titleBand;
+        const QRect band = m_owner->m_layout.titleBand;
         painter.fillRect(band, palette().color(QPalette::Window));
         painter.setFont(MakePluginFont(PluginDpi()));
         painter.setPen(Qt::black);
@@ -147,11 +152,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_owner.PlaceControls();
+        if (m_owner != nullptr)
+            m_owner->PlaceControls();
     }
 
 private:
-    CSellPolicyWnd& m_owner;
+    CSellPolicyWnd* m_owner;
 };
 
 CSellPolicyWnd::CSellPolicyWnd(SPreparedListParts parts, SSubmittedSellSeams seams)
@@ -178,6 +184,11 @@ bool CSellPolicyWnd::Create(CWnd* managerDialog)
 void CSellPolicyWnd::OnDestroy()
 {
     ResetData();
+    // The widget and the grid outlive this object by a moment.
+    if (auto* canvas = dynamic_cast<Canvas*>(GetWidget()))
+        canvas->ForgetOwner();
+    if (m_grid != nullptr)
+        m_grid->ForgetOwner();
     CWidgetWnd::OnDestroy();
 }
 
