@@ -251,7 +251,10 @@ TEST_F(OrdersOfTheDayAgainstThePeer, APurchaseLowersTheFundsAndItsCancelRestores
     EXPECT_EQ(CellOf(*window->List(), "委托编号", number, "委托金额"), "3000.00");
 }
 
-TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShowTheirColons)
+// The new rows are filled in every column; every row, of the history and of the day alike,
+// shows its time with colons and its amount and shares with two decimals (the history answers
+// "0" where the day's orders answer "0.00").
+TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndEveryRowShowsTimesAndFiguresAlike)
 {
     Purchase("1000.00");
     Send("410803", {{"fundid", "100200300"},
@@ -284,9 +287,16 @@ TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndTimesShow
         return 0;
     };
     const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-    for (int row = 0; row < list.GetItemCount(); ++row)
+    const QRegularExpression figure(QStringLiteral("^\\d+\\.\\d\\d$"));
+    for (int row = 0; row < list.GetItemCount(); ++row) {
         EXPECT_TRUE(time.match(QString::fromStdString(list.GetItemText(row, columnOf("委托时间")))).hasMatch())
             << row << " " << list.GetItemText(row, columnOf("委托时间"));
+        for (const char* title : {"委托金额", "委托份额"})
+            EXPECT_TRUE(figure.match(QString::fromStdString(list.GetItemText(row, columnOf(title)))).hasMatch())
+                << row << " " << title << " " << list.GetItemText(row, columnOf(title));
+    }
+    EXPECT_EQ(list.GetItemText(rowOf("4001"), columnOf("委托份额")), "0.00");
+    EXPECT_EQ(list.GetItemText(rowOf("6001"), columnOf("委托份额")), "100.00");
     struct Expected {
         const char* number;
         const char* company;

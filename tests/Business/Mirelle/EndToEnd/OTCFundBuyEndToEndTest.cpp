@@ -237,6 +237,41 @@ TEST_F(OTCFundBuyAgainstThePeer, AnUnsuitableFundsWarningNamesTheFieldsThatDoNot
     EXPECT_EQ(peers::trading::TextRequestsOf(*peer, "410801"), 0u);
 }
 
+// The available money a purchase window shows follows the orders: its own purchase of 3,000.00
+// lowers it as soon as the order is answered, and another purchase window, which still shows the
+// money from before, shows the lowered figure after 刷新 (the title bar's refresh of the window).
+TEST_F(OTCFundBuyAgainstThePeer, TheAvailableMoneyFollowsThePurchaseAndTheRefresh)
+{
+    const auto funds = [](COTCFundBuy* view) {
+        return static_cast<QLineEdit*>(view->GetDlgItem(COTCFundBuy::kFunds))->text().toStdString();
+    };
+    OpenAndFill(true, "960001", "3000.00");
+    COTCFundBuy* buying = window;
+    EXPECT_EQ(funds(buying), "185320.50");
+    // A second purchase window beside it, with another fund taken.
+    OpenAndFill(true, "960002", "100.00");
+    COTCFundBuy* other = window;
+    EXPECT_EQ(funds(other), "185320.50");
+    window = buying;
+
+    NoteDialogs(3);
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });  // the central plug-in's confirmation
+    presenter.AnswerNextBox(IDOK);
+    static_cast<QPushButton*>(buying->GetDlgItem(COTCFundBuy::kSubmit))->click();
+    ASSERT_TRUE(Await([&] { return !presenter.Boxes().empty(); }));
+    EXPECT_EQ(presenter.Boxes().back().text, "此次基金委托发送成功，委托编号：8001\r\n");
+    EXPECT_TRUE(Await([&] { return funds(buying) == "182320.50"; })) << funds(buying);
+    EXPECT_DOUBLE_EQ(buying->AvailableMoney(), 182320.50);
+    EXPECT_EQ(static_cast<QLineEdit*>(buying->GetDlgItem(COTCFundBuy::kName))->text().toStdString(),
+              "演示债券型基金0001");
+
+    // The other window learns of the order only when it is refreshed.
+    EXPECT_EQ(funds(other), "185320.50");
+    static_cast<ITradeBusiWnd*>(other)->Refresh();
+    EXPECT_TRUE(Await([&] { return funds(other) == "182320.50"; })) << funds(other);
+    other->Close();
+}
+
 TEST_F(OTCFundBuyAgainstThePeer, AnUnknownFundCodeIsRefusedByTheCounter)
 {
     window = static_cast<COTCFundBuy*>(COTCFundBuy::MakePrototype("", true));

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kOrdersMenu = "\\基金\\场外基金\\场外基金查询\\基金委托查询";
 constexpr const char* kCoolingOff = "\\基金\\场外基金\\场外基金查询\\基金冷静期查询";
+constexpr const char* kOtcTrades = "\\基金\\场外基金\\场外基金查询\\基金成交查询";
 constexpr const char* kAccountsMenu = "\\基金\\场外基金\\基金开户信息\\基金账号";
 constexpr const char* kCompaniesMenu = "\\基金\\场外基金\\基金开户信息\\基金公司";
 constexpr const char* kShares = "\\基金\\场外基金\\场外基金查询\\基金份额查询";
@@ -134,6 +135,21 @@ const CellCase kCellCases[] = {
     {"remarkOfTodaysTrades", kExTradesMenu, "remark", "remark,market;x,1;", "上海A股"},
     {"remarkOfAnUnknownMarket", kExTradesMenu, "remark", "remark,market;x,9;", ""},
     {"remarkOffItsPath", kExTradeHistory, "remark", "remark,market;x,1;", "x"},
+    // The OTC orders' and trades' amounts and shares: one figure, one text, whatever the
+    // counter wrote.
+    {"orderqtyWhole", kOrdersMenu, "orderqty", "orderqty;0;", "0.00"},
+    {"orderqtyTwoDecimals", kOrdersMenu, "orderqty", "orderqty;0.00;", "0.00"},
+    {"orderqtyOneDecimal", kOrdersMenu, "orderqty", "orderqty;100.5;", "100.50"},
+    {"orderqtyThreeDecimalsRounded", kOrdersMenu, "orderqty", "orderqty;5000.126;", "5000.13"},
+    {"orderamtOfOrders", kOrdersMenu, "orderamt", "orderamt;1010;", "1010.00"},
+    {"orderamtOfCoolingOff", kCoolingOff, "orderamt", "orderamt;3000.0;", "3000.00"},
+    {"matchqtyOfOtcTrades", kOtcTrades, "matchqty", "matchqty;998;", "998.00"},
+    {"matchamtOfOtcTrades", kOtcTrades, "matchamt", "matchamt;1000.5;", "1000.50"},
+    {"orderqtyEmptyStaysEmpty", kOrdersMenu, "orderqty", "orderqty,x;,1;", ""},
+    {"orderqtyNotANumberKeepsValue", kOrdersMenu, "orderqty", "orderqty;--;", "--"},
+    {"orderqtyWithoutValueKeepsDefault", kOrdersMenu, "orderqty", "x;1;", "-"},
+    {"orderqtyOfExchangeOrdersAsAnswered", kExOrders, "orderqty", "orderqty;100;", "100"},
+    {"matchqtyOfExchangeTradesAsAnswered", kExTradesMenu, "matchqty", "matchqty;300;", "300"},
 };
 
 class FundCellRules : public FundCellFixture, public ::testing::WithParamInterface<CellCase> {};

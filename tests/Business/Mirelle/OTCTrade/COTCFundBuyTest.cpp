@@ -108,11 +108,11 @@ TEST_F(OTCFundBuy, TakingTheListedFundFillsTheFormAndTheListShowsDictionaryNames
     ASSERT_EQ(manager.exported.size(), 20u);
     EXPECT_EQ(manager.exported[0], "基金代码");
     EXPECT_EQ(manager.exported[13], "Njjzt:0");
-    // A refresh empties the list and asks nothing.
+    // A refresh empties the list and asks the available money again, nothing else.
     manager.sent.clear();
     view->Refresh();
     EXPECT_EQ(view->List()->GetItemCount(), 0);
-    EXPECT_TRUE(manager.sent.empty());
+    EXPECT_EQ(manager.sent.size(), 1u);
 }
 
 TEST_F(OTCFundBuy, EachModeListsOnlyItsStatusAndAnUnlistedCodeIsInvalid)

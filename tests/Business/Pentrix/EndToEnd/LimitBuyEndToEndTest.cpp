@@ -3,6 +3,9 @@
 // its risk-tip settings, and the view made under a shown window. The peer answers the security,
 // the quote and the maximum from its fixtures and takes the order at its paper counter.
 #include "Business/Corvana/CentralTestDoubles.h"
+#include "Business/Corvana/PricePanel/CMyStatic.h"
+#include "Business/Corvana/PricePanel/CPricePanelView.h"
+#include "Business/Corvana/PricePanel/PricePanelLayout.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Pentrix/EndToEnd/FreshProgramFolder.h"
 #include "Business/Pentrix/EndToEnd/ScreenshotSettings.h"
@@ -115,6 +118,37 @@ protected:
         return count;
     }
     [[nodiscard]] int HoldingRows() const { return buy->HoldingsList()->List()->GetModel()->rowCount(); }
+    // Once a request sent now is answered, the answers to everything asked before it have come
+    // (the peer answers in order); false when none came.
+    [[nodiscard]] bool AwaitEarlierAnswers()
+    {
+        bool answered = false;
+        CWnd reply;
+        if (!reply.CreateMessageWindow())
+            return false;
+        reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM, LPARAM) -> LRESULT {
+            answered = true;
+            return 0;
+        });
+        unsigned id = 0;
+        const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410501");
+        const bool sent = object->Manager()->SendRequestDefault(
+            &id, 2015, request.data(), static_cast<unsigned>(request.size()), reply.GetSafeHwnd());
+        const bool done = sent && PumpUntilOrCap([&] { return answered; });
+        reply.DestroyWindow();
+        return done;
+    }
+    // The texts of the price panel's 26 value fields in the view, in field order.
+    static std::vector<std::string> PanelTexts(CWidgetWnd& view)
+    {
+        std::vector<std::string> texts;
+        for (QWidget* child : view.GetWidget()->findChildren<QWidget*>())
+            if (const auto* panel = dynamic_cast<const CPricePanelView*>(child))
+                for (int id = price_panel::kFirstValueId; id < price_panel::kFirstValueId + price_panel::kValueCount;
+                     ++id)
+                    texts.push_back(panel->Value(id)->Text().toStdString());
+        return texts;
+    }
 
     ScriptedPresenter presenter;
     std::unique_ptr<peers::trading::CTradingServerPeer> peer;
@@ -187,6 +221,32 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     EXPECT_STREQ(orders.GetValue(last, "orderprice"), "10.53");
     EXPECT_STREQ(orders.GetValue(last, "orderqty"), "100");
     reply.DestroyWindow();
+}
+
+// The form an order empties keeps nothing of the security it sent: the quote the timer asked
+// while the order was out comes after the order's answer and fills no field of the price
+// panel, and the name, price, funds and maximum stay empty.
+TEST_F(LimitBuyAgainstThePeer, TheFormAnOrderEmptiesKeepsNoFigureOfItsSecurity)
+{
+    QTest::keyClicks(Edit(V::kCode), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Text(V::kPrice) == "10.53" && Text(V::kMaximum) == "17500"; }));
+    const std::vector<std::string> quoted = PanelTexts(*buy);
+    ASSERT_EQ(quoted.size(), 26u);
+    EXPECT_NE(quoted[price_panel::kLastPriceId - price_panel::kFirstValueId], "");
+
+    QTest::keyClicks(Edit(V::kQuantity), "100");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(buy->GetDlgItem(V::kSubmit))->click();
+    // The quote timer ticks while the order is out.
+    (void)plat::SendMessage(buy->GetSafeHwnd(), WM_TIMER, V::kQuoteTimerId, 0);
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    ASSERT_EQ(peer->AcceptedOrderCount(), 1u);
+    ASSERT_TRUE(AwaitEarlierAnswers());
+
+    for (const int id : {V::kCode, V::kName, V::kPrice, V::kFunds, V::kMaximum, V::kQuantity})
+        EXPECT_EQ(Text(id), "") << id;
+    EXPECT_EQ(PanelTexts(*buy), std::vector<std::string>(26)) << ::testing::PrintToString(PanelTexts(*buy));
 }
 
 // The conversion view against the peer: the bond, its underlying stock and the maximum are
@@ -640,20 +700,8 @@ TEST_F(PairedViewAgainstThePeer, AnOrderIsTakenAndTheFundsAndPositionsAskedAgain
     // The peer answers in order: once a later request of ours is answered, the refreshes were.
     ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("410504") > positionsAsked; }));
     const std::size_t boxes = presenter.Boxes().size();
-    bool answered = false;
-    CWnd reply;
-    ASSERT_TRUE(reply.CreateMessageWindow());
-    reply.OnMessage(WM_KYVERN_EVENT, [&](WPARAM, LPARAM) -> LRESULT {
-        answered = true;
-        return 0;
-    });
-    unsigned id = 0;
-    const std::vector<BYTE> request = MakeTextRequestBuffer("FUN=410501");
-    ASSERT_TRUE(object->Manager()->SendRequestDefault(&id, 2015, request.data(), static_cast<unsigned>(request.size()),
-                                                      reply.GetSafeHwnd()));
-    ASSERT_TRUE(PumpUntilOrCap([&] { return answered; }));
+    ASSERT_TRUE(AwaitEarlierAnswers());
     EXPECT_EQ(presenter.Boxes().size(), boxes);
-    reply.DestroyWindow();
 }
 
 // A buy from the left column lowers the funds; the linked sell column, which keeps its security,
@@ -691,6 +739,46 @@ TEST_F(PairedViewAgainstThePeer, TheColumnAnOrderLeavesStandingRefreshesItsFunds
     EXPECT_EQ(paired->GetDlgItemText(buyIds.code), "");
     EXPECT_EQ(paired->GetDlgItemText(buyIds.funds), "");
     EXPECT_EQ(paired->GetDlgItemText(buyIds.maximum), "");
+}
+
+// The investor buys from the left column with the keyboard: when the order's box closes the
+// focus goes back into that column, which the order emptied. The security asked again for the
+// sell column is that column's: the emptied column keeps no name, price, funds or maximum of
+// it, and the sell column shows its security with the funds the order left.
+TEST_F(PairedViewAgainstThePeer, TheColumnAnOrderEmptiedStaysEmptyWhenTheFocusReturnsToIt)
+{
+    const SPairedColumnIds& buyIds = CViewBuySell::ColumnIds(0);
+    const SPairedColumnIds& sellIds = CViewBuySell::ColumnIds(1);
+    auto* buyCode = qobject_cast<QLineEdit*>(paired->GetDlgItem(buyIds.code));
+    QTest::keyClicks(buyCode, "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] {
+        return paired->GetDlgItemText(buyIds.maximum) == "17500" && !paired->GetDlgItemText(sellIds.maximum).empty();
+    }));
+    const std::string fundsBefore = paired->GetDlgItemText(sellIds.funds);
+    const std::size_t securityAsked = Requests("410203");
+    auto* quantity = qobject_cast<QLineEdit*>(paired->GetDlgItem(buyIds.quantity));
+    quantity->setFocus();
+    QTest::keyClicks(quantity, "100");
+    presenter.RunNextDialog([](CDialog&) { return IDOK; });
+    presenter.AnswerNextBox(IDOK);
+    qobject_cast<QPushButton*>(paired->GetDlgItem(buyIds.submit))->click();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    ASSERT_EQ(peer->AcceptedOrderCount(), 1u);
+    // The box has closed: the keyboard is back in the buy column.
+    paired->GetWidget()->activateWindow();
+    buyCode->setFocus();
+    ASSERT_EQ(paired->ActiveColumn(), 0);
+
+    ASSERT_TRUE(PumpUntilOrCap([&] { return Requests("410203") > securityAsked; }));
+    ASSERT_TRUE(PumpUntilOrCap([&] { return paired->GetDlgItemText(sellIds.funds) != fundsBefore; }))
+        << paired->GetDlgItemText(sellIds.funds);
+    ASSERT_TRUE(AwaitEarlierAnswers());
+    ASSERT_TRUE(AwaitEarlierAnswers());
+    for (const int id : {buyIds.code, buyIds.name, buyIds.price, buyIds.funds, buyIds.maximum})
+        EXPECT_EQ(paired->GetDlgItemText(id), "") << id;
+    EXPECT_EQ(paired->GetDlgItemText(sellIds.code), "600000");
+    EXPECT_EQ(paired->GetDlgItemText(sellIds.name), "浦发银行");
+    EXPECT_NE(paired->GetDlgItemText(sellIds.maximum), "");
 }
 
 // A fresh install as scripts/run.sh lays it out: no risk-tip file until the login brings it, and

@@ -197,10 +197,15 @@ TEST_F(CommitPolicy, CaptionsAndControlsFollowTheMode)
         EXPECT_FALSE(Button(D::kSave)->isEnabled()) << c.mode;  // nothing changed yet
         EXPECT_EQ(dialog->GetDlgItemText(D::kMaxAdd), "最大可添加：15");
     }
-    // Outside mode 0 the funds show in units of 10,000 without trailing zeros, the point kept.
+    // Outside mode 0 the funds show in units of 10,000 without trailing zeros, and without a
+    // point that nothing follows.
     group.Set(policy_group_field::kOccupiedFunds, 120000.0);
     Open(1);
-    EXPECT_EQ(dialog->GetDlgItemText(D::kFunds), "12.");
+    EXPECT_EQ(dialog->GetDlgItemText(D::kFunds), "12");
+    // 查看条件单 of a group that holds no funds.
+    group.Set(policy_group_field::kOccupiedFunds, 0.0);
+    Open(3);
+    EXPECT_EQ(dialog->GetDlgItemText(D::kFunds), "0");
     EXPECT_EQ(Items(D::kShanghaiAccount), (std::vector<std::string>{"A123456789(沪)"}));
     EXPECT_EQ(Items(D::kShenzhenAccount), (std::vector<std::string>{"0123456789(深)"}));
 }

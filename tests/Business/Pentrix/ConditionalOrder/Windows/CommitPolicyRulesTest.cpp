@@ -64,11 +64,32 @@ TEST(CommitPolicyRules, MinutesOfTheOpeningAndClosingHours)
     EXPECT_EQ(Minutes("11", EGroupKind::Stock).size(), 60u);
 }
 
+struct FundsTextCase {
+    const char* name;
+    double yuan;
+    const char* format;
+    const char* shown;
+};
+
+class FundsInTenThousandsText : public ::testing::TestWithParam<FundsTextCase> {};
+
+TEST_P(FundsInTenThousandsText, EndsAtItsLastSignificantDigit)
+{
+    EXPECT_EQ(FundsInTenThousands(GetParam().yuan, GetParam().format), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommitPolicyRules, FundsInTenThousandsText,
+                         ::testing::Values(FundsTextCase{"whole", 120000, "%.6f", "12"},
+                                           FundsTextCase{"none", 0, "%.6f", "0"},
+                                           FundsTextCase{"noneInTwoDecimals", 0, "%.2f", "0"},
+                                           FundsTextCase{"tenThousandsWithZeros", 1000000, "%.6f", "100"},
+                                           FundsTextCase{"fraction", 123450, "%.6f", "12.345"},
+                                           FundsTextCase{"cents", 100100, "%.2f", "10.01"},
+                                           FundsTextCase{"oneYuan", 1, "%.6f", "0.0001"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CommitPolicyRules, FundsTextsAndTheLimitSubmitPrice)
 {
-    EXPECT_EQ(FundsInTenThousands(120000, "%.6f"), "12.");
-    EXPECT_EQ(FundsInTenThousands(123450, "%.6f"), "12.345");
-    EXPECT_EQ(FundsInTenThousands(100100, "%.2f"), "10.01");
     EXPECT_EQ(ReferenceText(1001000, EGroupKind::Stock), "参考：不能小于100.10万");
     EXPECT_EQ(ReferenceText(1001, EGroupKind::Stock), "参考：不能小于0.11万");
     EXPECT_EQ(ReferenceText(12340, EGroupKind::Repo), "参考：不能小于1.2340万");

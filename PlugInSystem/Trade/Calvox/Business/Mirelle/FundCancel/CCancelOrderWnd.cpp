@@ -1,5 +1,6 @@
 #include "Business/Mirelle/FundCancel/CCancelOrderWnd.h"
 
+#include "Business/Mirelle/FundList/FundListCellText.h"
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Request/CRequestTable.h"
@@ -101,6 +102,9 @@ std::string CCancelOrderWnd::OwnCellText(int tableRow, int column) const
             const char* name = manager->GetDictItemName("Ewtzt", value);
             return name != nullptr ? name : "";
         }
+    // The order's amount and shares as the order query shows them.
+    if (IsOtcFundFigureKey(item.key))
+        return OtcFundFigureText(value);
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "Business/Mirelle/FundList/CFundCellIndex.h"
 
+#include "Business/Mirelle/FundList/FundListCellText.h"
 #include "Common/Request/CTextTable.h"
 
 #include <string_view>
@@ -51,6 +52,8 @@ void SetValueRule(SFundColumnRule& rule, std::string_view key, EFundListPath pat
         rule.value = EFundValueRule::BsFlag;
     else if (key == "cancelflag")
         rule.value = EFundValueRule::CancelFlag;
+    else if (IsOtcFundFigureKey(key) && IsOneOf(path, {P::FundOrders, P::FundTrades, P::CoolingOffOrders}))
+        rule.value = EFundValueRule::OtcFigure;
 }
 
 EFundLateRule LateRule(std::string_view key, EFundListPath path)

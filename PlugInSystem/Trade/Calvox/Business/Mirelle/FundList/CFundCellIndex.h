@@ -13,7 +13,16 @@
 class CTextTable;
 
 // The rule a cell's own value takes when it has one.
-enum class EFundValueRule : std::uint8_t { Raw, Dictionary, ContractType, OperTime, MatchTime, BsFlag, CancelFlag };
+enum class EFundValueRule : std::uint8_t {
+    Raw,
+    Dictionary,
+    ContractType,
+    OperTime,
+    MatchTime,
+    BsFlag,
+    CancelFlag,
+    OtcFigure,  // an amount or shares of an OTC fund order or trade, with two decimals
+};
 // The rule that may replace the text after it, with or without a value.
 enum class EFundLateRule : std::uint8_t {
     None,

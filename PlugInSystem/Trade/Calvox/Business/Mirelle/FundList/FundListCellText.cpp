@@ -70,6 +70,7 @@ std::string ValueText(const SFundColumnRule& rule, const char* value, ITradeBusi
         return std::string_view(value).size() == 6 && AllDigits(value) ? FormatMatchTime(value) : std::string(value);
     case EFundValueRule::BsFlag: return Text(manager.GetBsFlagName(value));
     case EFundValueRule::CancelFlag: return plat::EqualsNoCase(value, "T") ? "撤单" : "正常";
+    case EFundValueRule::OtcFigure: return OtcFundFigureText(value);
     }
     return value;
 }
@@ -191,6 +192,24 @@ std::string GetFundListCellText(const IFundDataOutput* view, int row, int col)
         result = ValueText(rule, value, *source.manager);
     ApplyLateRule(*view, index, rule, *source.table, row, *source.manager, result);
     return result;
+}
+
+bool IsOtcFundFigureKey(std::string_view key)
+{
+    return key == "orderamt" || key == "orderqty" || key == "matchamt" || key == "matchqty";
+}
+
+std::string OtcFundFigureText(const char* value)
+{
+    if (value == nullptr)
+        return {};
+    char* end = nullptr;
+    const double figure = std::strtod(value, &end);
+    if (end == value || *end != '\0')
+        return value;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", figure);
+    return text;
 }
 
 std::string FundListExportCell(void* context, int row, int col)

@@ -8,6 +8,7 @@
 // is an empty text, the column's default text or the raw value. UI thread.
 #include <optional>
 #include <string>
+#include <string_view>
 
 class CTextTable;
 class IFundDataOutput;
@@ -21,6 +22,12 @@ class IFundDataOutput;
 // "nav" (not a holdings answer).
 [[nodiscard]] std::optional<double> FundHoldingProfit(const CTextTable& shares, int row);
 [[nodiscard]] std::string FundHoldingProfitText(double profit);
+// The money and share figures of the OTC fund orders and trades (委托金额, 委托份额, 成交金额,
+// 成交份额: the keys "orderamt", "orderqty", "matchamt" and "matchqty") are shown with two
+// decimals whatever the counter wrote ("0", "0.00" and "0.0" are one figure); a value that is
+// no number is shown as it came.
+[[nodiscard]] bool IsOtcFundFigureKey(std::string_view key);
+[[nodiscard]] std::string OtcFundFigureText(const char* value);
 // The export's cell function over the same text; the context is the IFundDataOutput.
 [[nodiscard]] std::string FundListExportCell(void* context, int row, int col);
 // '0' "普通成交", '1' "撤单成交", '2' "废单", '3' "内部撤单", '4' "撤单废单", any other

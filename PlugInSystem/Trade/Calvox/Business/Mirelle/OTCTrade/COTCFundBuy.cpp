@@ -250,9 +250,11 @@ void COTCFundBuy::Close()
 
 void COTCFundBuy::Refresh()
 {
-    // The list only: the form keeps the fund it took.
+    // The list empties; the form keeps the fund it took, and its available money is asked
+    // again, since an order of this or another window may have spent some.
     if (m_list != nullptr)
         m_model->Reset({}, kColumnCount);
+    RequestFunds();
 }
 
 BOOL COTCFundBuy::PreTranslateMessage(MSG* msg)
@@ -334,6 +336,9 @@ void COTCFundBuy::OnFundsAnswer()
     for (int row = 1; row < funds.GetRowCount(); ++row)
         if (plat::EqualsNoCase(Value(funds, row, "moneytype"), "0"))
             m_availableMoney += std::atof(Value(funds, row, "fundavl").c_str());
+    // A fund taken shows the money as it now stands; an empty form stays empty.
+    if (m_funds != nullptr && !m_funds->text().isEmpty())
+        m_funds->setText(QString::fromStdString(order_form::Format("%.2f", m_availableMoney)));
 }
 
 void COTCFundBuy::OnOtcFundListAnswer()
@@ -583,5 +588,10 @@ void COTCFundBuy::OnOrderAnswer(CTextTable* table)
     const std::string text = number.empty() && (table == nullptr || table->GetRowCount() < 2)
                                  ? std::string()
                                  : "此次基金委托发送成功，委托编号：" + number + "\r\n";
-    (void)plat::MessageBox(GetSafeHwnd(), text, "委托提示", MB_OK | MB_ICONINFORMATION);
+    const HWND hwnd = GetSafeHwnd();
+    (void)plat::MessageBox(hwnd, text, "委托提示", MB_OK | MB_ICONINFORMATION);
+    // The order spent money the form still shows: it is asked again, unless the window went
+    // while the box was up.
+    if (CWnd::FromHandle(hwnd) == this)
+        RequestFunds();
 }

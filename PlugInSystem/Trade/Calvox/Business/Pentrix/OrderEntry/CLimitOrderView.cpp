@@ -257,6 +257,7 @@ void CLimitOrderView::ClearOrderFields()
     m_hint1->clear();
     m_hint2->clear();
     m_amountHint->clear();
+    ForgetSecurityRequests();
     if (PanelShown())
         Panel()->ClearQuote();
 }

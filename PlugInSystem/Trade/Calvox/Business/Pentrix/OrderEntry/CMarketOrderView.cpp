@@ -208,6 +208,7 @@ void CMarketOrderView::ClearOrderFields()
     m_quantity->clear();
     m_funds->clear();
     m_protection->clear();
+    ForgetSecurityRequests();
     if (PanelShown())
         Panel()->ClearQuote();
     UpdateProtectionRow();

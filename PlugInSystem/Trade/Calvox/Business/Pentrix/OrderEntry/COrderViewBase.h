@@ -47,6 +47,10 @@ protected:
     std::string ApplyCommonSecurityInfo(CCustomizeStatic* name, bool setLimitRow);
     // Hands a quote to the panel: the bond values for bonds, the limits for stocks.
     void ShowQuoteOnPanel(const SQuoteRecord& quote);
+    // A form that lets its security go lets go of what it still asked for it: the security
+    // information, the quote and the maximum still out are cancelled, so that a late answer
+    // cannot fill the name, the panel or the maximum of a cleared form.
+    void ForgetSecurityRequests();
     // The buy side's steps before the confirmation: customer property, first-trade check, the
     // risk-tip settings (riskTipsNeeded: whether "RiskTips" must be there too) and the fund
     // documents; bsflag goes with each step. False ends the submit; the serial of the last

@@ -376,6 +376,7 @@ void CViewBuySell::ApplyDirections(int source)
     const int active = m_active;
     OnCodeChanged(1 - source);
     m_active = active;
+    m_askingColumn = active;
 }
 
 void CViewBuySell::OnCodeChanged(int index)
@@ -392,6 +393,7 @@ void CViewBuySell::OnCodeChanged(int index)
         c.remembered.clear();
         ClearOrderFields();
         SetSecurityCode(text);
+        m_askingColumn = index;
         RequestCurrentSecurityInfo();
     } else if (m_securityReceived) {
         ClearOrderFields();
@@ -420,6 +422,10 @@ void CViewBuySell::ClearColumn(int index)
     c.quantityValue = 0;
     c.maximumValue = 0;
     c.amountHint->clear();
+    // A maximum still out was asked for the security the column lets go.
+    if (c.maximumId != 0 && m_manager != nullptr)
+        m_manager->CancelRequest(&c.maximumId);
+    c.maximumId = 0;
 }
 
 void CViewBuySell::ClearOrderFields()
@@ -431,6 +437,7 @@ void CViewBuySell::ClearOrderFields()
     ClearColumn(m_active);
     if (m_linked && !m_orderGuard)
         ClearColumn(1 - m_active);
+    ForgetSecurityRequests();
     if (PanelShown())
         Panel()->ClearQuote();
 }
@@ -439,6 +446,9 @@ void CViewBuySell::OnSecurityInfoAnswer()
 {
     if (!HasSecurityInfo() || Panel() == nullptr)
         return;
+    // The answer is the column's that asked, wherever the focus went meanwhile (back into the
+    // column an order emptied, when the order's box closes).
+    m_active = m_askingColumn;
     const std::string stktype = ApplyCommonSecurityInfo(m_columns[static_cast<std::size_t>(m_active)].name, true);
     if (!order_rules::IsBondLikeType(stktype) && !order_rules::IsFinancingType(stktype)) {
         const bool boardRule =
@@ -643,6 +653,7 @@ void CViewBuySell::OnOrderAnswer()
         m_active = other;
         m_refreshingOther = true;
         SetSecurityCode(code);
+        m_askingColumn = other;
         RequestCurrentSecurityInfo();
     }
 }

@@ -155,6 +155,7 @@ private:
     // The security is looked up again for the column an order left standing (its funds and
     // maximum were those before the order); the column the order emptied stays empty.
     bool m_refreshingOther = false;
+    int m_askingColumn = 0;  // the column whose security information is asked
     bool m_securityReceived = false;
     BOOL m_limitRow = FALSE;
 };

@@ -274,11 +274,14 @@ void CViewBuySell::OnQuoteAnswer(std::span<const BYTE> quoteData)
     if (!PanelShown() || !ReadQuoteRecord(quoteData, quote))
         return;
     ShowQuoteOnPanel(quote);
-    SColumn& active = m_columns[static_cast<std::size_t>(m_active)];
+    // The quote is of the security the asking column took; a column without a code (the one an
+    // order emptied) takes no price from it.
+    const int asking = m_askingColumn;
+    SColumn& active = m_columns[static_cast<std::size_t>(asking)];
     if (m_autoFillPrice == 0 || !active.price->text().isEmpty())
         return;
-    FillPrice(m_active, quote);
-    if (m_linked)
-        FillPrice(1 - m_active, quote);
+    FillPrice(asking, quote);
+    if (m_linked && !Other(asking).code->text().isEmpty())
+        FillPrice(1 - asking, quote);
     m_autoFillPrice = 0;
 }

@@ -137,6 +137,9 @@ std::string FundsInTenThousands(double yuan, const char* format)
     std::string shown = text;
     while (!shown.empty() && shown.back() == '0')
         shown.pop_back();
+    // A whole number ends at its last digit ("12", "0"), never at a bare point.
+    if (!shown.empty() && shown.back() == '.')
+        shown.pop_back();
     return shown;
 }
 

@@ -39,8 +39,8 @@ enum Mode : int { kAddMode = 0, kModifyMode = 1, kSubmitMode = 2, kViewMode = 3,
 // The minutes an hour offers: 9 from 30, 15 only 00 (repos to 30), others 00 to 59.
 [[nodiscard]] std::vector<std::string> Minutes(std::string_view hour, EGroupKind kind);
 
-// Funds in units of 10,000 yuan with the format and every trailing '0' removed (the point
-// stays: 12 becomes "12.").
+// Funds in units of 10,000 yuan with the format, every trailing '0' removed and the point with
+// them when no digit follows it: 120,000 yuan is "12", 123,450 "12.345", none "0".
 [[nodiscard]] std::string FundsInTenThousands(double yuan, const char* format);
 [[nodiscard]] std::string ReferenceText(double referenceYuan, EGroupKind kind);
 
