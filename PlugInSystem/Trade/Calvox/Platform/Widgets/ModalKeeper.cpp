@@ -30,7 +30,10 @@ bool BlockedByModal(QWindow* window)
         return false;
     while (window->parent() != nullptr)
         window = window->parent();
-    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+    // A window that asks to stay on top (the deal notice) is left above the modal one, as a window
+    // manager leaves it; it takes no keyboard and keeps clear of the modal frames where it can.
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip ||
+        window->flags().testFlag(Qt::WindowStaysOnTopHint))
         return false;
     for (const QWindow* w = window; w != nullptr; w = w->transientParent())
         if (w == modal->windowHandle())
