@@ -26,25 +26,11 @@ using namespace xprogram;
 constexpr QPointF kLoginCancel(95 + 70 + 10 + 35, 172 + 12);
 constexpr QPointF kLoginCross(416 - 5 - 9, 8 + 9);
 
-// 锁定 is the only red text at the right of the trading screen's title bar.
-bool IsLockRed(QRgb pixel)
-{
-    return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
-}
-// The height of the main window's band that holds the title bar, the red pixels 锁定 paints at
-// least, and the distance from its centre to that of 系统, the next button.
-constexpr int kTitleBand = 60;
-constexpr int kLockPixels = 10;
-constexpr int kNextTitleButton = 39;
-// A point inside the first item of a menu of the trading screen, from the menu's corner.
-constexpr QPoint kFirstMenuItem(30, 10);
 // How long a window that should not come is waited for.
 constexpr int kQuietMs = 3000;
 
-// Points of the trading screen's pages from its top-left corner, at 96 dpi: 添加 of the
-// conditional-order page's prepared buy orders; the OTC fund purchase's code and amount fields,
-// the fund's name it fills once the code is known, and 下单.
-constexpr QPoint kAddPreparedBuyGroup(322, 400);
+// Points of the trading screen's pages from its top-left corner, at 96 dpi: the OTC fund
+// purchase's code and amount fields, the fund's name it fills once the code is known, and 下单.
 constexpr QPoint kPurchaseCode(357, 51);
 constexpr QRect kPurchaseName(290, 72, 130, 14);
 constexpr QPoint kPurchaseAmount(348, 162);
@@ -60,25 +46,9 @@ const QString kPurchaseConfirmation = QStringLiteral("基金交易确认");
 // The buttons that accept the two documents, from their window's bottom centre at 96 dpi.
 constexpr QPoint kDisclosureOk(0, -18);
 constexpr QPoint kSuitabilityOk(-40, -23);
-// Windows the demo may show at any time: its trade notice and the voting reminder.
-bool ComesAnyTime(const QString& name)
-{
-    return name == QStringLiteral("成交回报") || name == QStringLiteral("网络投票提醒");
-}
 
 class ProgramExitsOnXServer : public ProgramOnXServer {
 protected:
-    // The program started anew: its login dialog.
-    std::optional<SWindow> StartToTheLoginDialog()
-    {
-        StartProgram();
-        if (HasFatalFailure())
-            return std::nullopt;
-        const std::optional<SWindow> dialog = WaitForWindow(0, kStartCapMs);
-        EXPECT_TRUE(dialog) << "no login dialog\n" << m_program->Output().toStdString();
-        return dialog;
-    }
-
     // The program started anew, at its login dialog once that takes the keyboard.
     std::optional<SWindow> StartAtTheLogin()
     {
@@ -86,22 +56,6 @@ protected:
         if (!dialog || !WaitUntilTheLoginTakesKeys(*dialog))
             return std::nullopt;
         return dialog;
-    }
-
-    // The program started anew and logged in: its main window.
-    std::optional<SWindow> StartAtTheTradingScreen()
-    {
-        const std::optional<SWindow> dialog = StartToTheLoginDialog();
-        if (!dialog)
-            return std::nullopt;
-        LogIn(*dialog);
-        const std::optional<SWindow> frame = WaitForWindow(640, kStepCapMs);
-        EXPECT_TRUE(frame) << "no main window after the login\n" << m_program->Output().toStdString();
-        if (!frame)
-            Save(GrabScreen(QGuiApplication::primaryScreen()->geometry()), "no-main-window.png");
-        if (frame)
-            (void)SettledGrab(*frame);
-        return frame;
     }
 
 public:
@@ -143,29 +97,7 @@ public:
 
     void CloseOver(const SWindow& frame, const std::optional<SWindow>& dialog);
     void EndTheSessionIn(const std::optional<SWindow>& dialog);
-    std::optional<SWindow> OpenAPluginDialog(const SWindow& frame);
-    std::optional<SWindow> OpenTheConditionalOrderEditor(const SWindow& frame);
     std::optional<SWindow> BuyAFundUpTo(const SWindow& frame, const QString& stop);
-    // Opens a page of the trading screen by its path and waits until it shows.
-    void OpenThePage(const SWindow& frame, const char* path);
-
-    // The ids of the program's windows on the screen.
-    QSet<QString> ShownIds()
-    {
-        QSet<QString> ids;
-        for (const SWindow& window : ShownWindows(m_program->Pid()))
-            ids.insert(window.id);
-        return ids;
-    }
-
-    // The names of the program's windows on the screen, for a failure's message.
-    std::string ShownNames()
-    {
-        std::string names;
-        for (const SWindow& window : ShownWindows(m_program->Pid()))
-            names += " [" + window.name.toStdString() + "]";
-        return names;
-    }
 };
 
 // What a desktop session that ends does to the programs still running in it.
@@ -271,25 +203,6 @@ void ProgramExitsOnXServer::EndTheSessionAt(const SWindow&)
     EndTheSession(m_program->Pid());
 }
 
-// The centre of 锁定 in the trading screen's title bar, on the screen.
-std::optional<QPoint> LockButton(const SWindow& frame)
-{
-    const QRect place = WindowGeometry(frame.id);
-    const QImage shown = GrabScreen(place);
-    const QImage band = shown.copy(shown.width() / 2, 0, shown.width() / 2, kTitleBand);
-    int count = 0;
-    QPoint sum;
-    for (int y = 0; y < band.height(); ++y)
-        for (int x = 0; x < band.width(); ++x)
-            if (IsLockRed(band.pixel(x, y))) {
-                ++count;
-                sum += QPoint(x, y);
-            }
-    if (count < kLockPixels)
-        return std::nullopt;
-    return place.topLeft() + QPoint(shown.width() / 2, 0) + sum / count;
-}
-
 // The 锁定 button locks the screen; the title bar's close then asks the exit question as ever.
 void ProgramExitsOnXServer::LeaveTheLockScreen(const SWindow& frame)
 {
@@ -300,54 +213,6 @@ void ProgramExitsOnXServer::LeaveTheLockScreen(const SWindow& frame)
     ASSERT_TRUE(PollUntil([&] { return ChangedShare(before, GrabWindow(frame)) > 0.2; }, kStepCapMs))
         << "the screen did not lock" << ShownNames();
     CloseThroughTheExitDialog();
-}
-
-// The central plug-in's settings dialog, through the title bar's 系统 menu: a plug-in's modal
-// dialog over the main window.
-std::optional<SWindow> ProgramExitsOnXServer::OpenAPluginDialog(const SWindow& frame)
-{
-    const std::optional<QPoint> lock = LockButton(frame);
-    EXPECT_TRUE(lock) << "no 锁定 in the title bar";
-    if (!lock)
-        return std::nullopt;
-    // 系统 is the title bar's next button, 34 + 5 pixels on at 96 dpi. Its menu opens as a window
-    // of its own, whose first item, 交易系统设置, is clicked.
-    const QSet<QString> before = ShownIds();
-    ClickAt(*lock + QPoint(kNextTitleButton, 0));
-    const std::optional<SWindow> menu =
-        WaitForWindowWhere([&](const SWindow& window) { return !before.contains(window.id); }, kStepCapMs);
-    EXPECT_TRUE(menu) << "no menu" << ShownNames();
-    if (!menu)
-        return std::nullopt;
-    ClickAt(menu->rect.topLeft() + kFirstMenuItem);
-    const std::optional<SWindow> dialog = WaitForNamedWindow(QStringLiteral("系统设置"));
-    EXPECT_TRUE(dialog) << "no settings dialog" << ShownNames();
-    return dialog;
-}
-
-void ProgramExitsOnXServer::OpenThePage(const SWindow& frame, const char* path)
-{
-    const QImage before = GrabWindow(frame);
-    Open(path);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(PollUntil([&] { return ChangedShare(before, GrabWindow(frame)) > 0.02; }, kStepCapMs))
-        << path << " did not open" << ShownNames();
-    (void)SettledGrab(frame);
-}
-
-// The stock plug-in's editor of a new buy group, through 添加 of the conditional-order page's
-// prepared orders: a modal dialog whose title starts with 添加条件单.
-std::optional<SWindow> ProgramExitsOnXServer::OpenTheConditionalOrderEditor(const SWindow& frame)
-{
-    OpenThePage(frame, "\\股票\\条件下单");
-    if (HasFatalFailure())
-        return std::nullopt;
-    ClickAt(ClientGeometry(frame.id).topLeft() + kAddPreparedBuyGroup);
-    const std::optional<SWindow> editor = WaitForWindowWhere(
-        [](const SWindow& window) { return window.name.startsWith(QStringLiteral("添加条件单")); }, kStepCapMs);
-    EXPECT_TRUE(editor) << "no conditional-order editor" << ShownNames();
-    return editor;
 }
 
 // An OTC fund bought as the investor buys it, up to the window named stop: the fund's code and the

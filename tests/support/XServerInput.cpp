@@ -178,6 +178,97 @@ bool StandsAbove(const QWidget* upper, const QWidget* lower)
     return up != order.end() && down != order.end() && up > down;
 }
 
+unsigned long TopLevelOf(unsigned long window)
+{
+    Display* display = QtDisplay();
+    if (display == nullptr || window <= PointerRoot)
+        return 0;
+    const Window screenRoot = DefaultRootWindow(display);
+    Window current = window;
+    while (current != screenRoot) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            return current;
+        current = parent;
+    }
+    return 0;
+}
+
+bool WindowStandsAbove(unsigned long upper, unsigned long lower)
+{
+    const std::vector<unsigned long> order = StackingOrder();
+    const auto up = std::find(order.begin(), order.end(), TopLevelOf(upper));
+    const auto down = std::find(order.begin(), order.end(), TopLevelOf(lower));
+    return up != order.end() && down != order.end() && up > down;
+}
+
+void Iconify(unsigned long window)
+{
+    Display* display = QtDisplay();
+    if (display == nullptr)
+        return;
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XFlush(display);
+}
+
+bool IsIconic(unsigned long window)
+{
+    Display* display = QtDisplay();
+    if (display == nullptr)
+        return false;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return true;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(display, window, wmState, 0, 1, False, wmState, &type, &format, &items, &left, &data) ==
+            Success &&
+        data != nullptr) {
+        iconic = format == 32 && items == 1 && *reinterpret_cast<const long*>(data) == IconicState;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return iconic;
+}
+
+CWmStateWatch::CWmStateWatch(unsigned long window) : m_display(XOpenDisplay(nullptr)), m_window(window)
+{
+    if (m_display == nullptr)
+        return;
+    m_atom = XInternAtom(m_display, "WM_STATE", False);
+    XSelectInput(m_display, m_window, PropertyChangeMask);
+    XSync(m_display, False);
+}
+
+CWmStateWatch::~CWmStateWatch()
+{
+    if (m_display != nullptr)
+        XCloseDisplay(m_display);
+}
+
+int CWmStateWatch::Changes()
+{
+    if (m_display == nullptr)
+        return 0;
+    XSync(m_display, False);
+    XEvent event{};
+    while (XCheckTypedWindowEvent(m_display, m_window, PropertyNotify, &event) != 0)
+        m_changes += event.xproperty.atom == m_atom ? 1 : 0;
+    return m_changes;
+}
+
 bool SettleUntil(const std::function<bool()>& condition, int capMs)
 {
     QElapsedTimer elapsed;

@@ -11,6 +11,8 @@
 #include <vector>
 
 class QWidget;
+// Xlib's connection to the server (Display).
+struct _XDisplay;
 
 namespace xserver {
 
@@ -36,6 +38,38 @@ void AskToClose(unsigned long window);
 // True when the top-level window of upper lies above that of lower on the screen, without a
 // window manager.
 [[nodiscard]] bool StandsAbove(const QWidget* upper, const QWidget* lower);
+// True when the X window upper lies above lower on the screen: the frames a window manager drew
+// around them, where there is one, compared (any two windows of the server, also of another
+// process).
+[[nodiscard]] bool WindowStandsAbove(unsigned long upper, unsigned long lower);
+// The top-level window a window lies in: its frame under a window manager, itself without one
+// (0 for the root or no window).
+[[nodiscard]] unsigned long TopLevelOf(unsigned long window);
+// Asks the window manager to minimise a window, as the minimise button of its frame does (the
+// window's WM_CHANGE_STATE to IconicState, which xdotool's windowminimize sends too).
+void Iconify(unsigned long window);
+// True while the window manager keeps the window iconic (its WM_STATE), or it is not mapped.
+[[nodiscard]] bool IsIconic(unsigned long window);
+
+// Counts the changes of a window's WM_STATE, which a window manager sets as it minimises and
+// restores the window, on a connection of its own: every change is seen, however soon the next
+// one follows it.
+class CWmStateWatch {
+public:
+    explicit CWmStateWatch(unsigned long window);
+    CWmStateWatch(const CWmStateWatch&) = delete;
+    CWmStateWatch& operator=(const CWmStateWatch&) = delete;
+    ~CWmStateWatch();
+    // The changes the server has told of so far.
+    [[nodiscard]] int Changes();
+
+private:
+    _XDisplay* m_display = nullptr;
+    unsigned long m_window = 0;
+    unsigned long m_atom = 0;
+    int m_changes = 0;
+};
+
 // Runs the program's events, flushing its requests to the server, until condition holds or a cap
 // of real time passes: the server and the program answer each other asynchronously. The cap only
 // keeps a broken test from hanging.

@@ -1,8 +1,9 @@
 // On a real X display without a window manager (ctest's KeyboardAfterABoxOnXServer): every kind
-// of modal window the program runs (the presenter's box and dialog, a dialog a plug-in runs
-// itself, a page's alert box) stands above the window it belongs to from its show on, even when
-// the program raises that window as the modal one shows, and takes the keys typed, without a
-// click. Keys go through the X server as a keyboard's do.
+// of modal window the program runs (the presenter's box and dialog, with an owner or without, a
+// dialog a plug-in runs itself, a page's alert box) stands above the window it belongs to from its
+// show on, even when the program raises that window as the modal one shows, and takes the keys
+// typed, without a click. Keys go through the X server as a keyboard's do. With a window manager,
+// none of them stays minimised.
 #include "Platform/Presenter.h"
 #include "Platform/Widgets/CDialog.h"
 #include "Platform/Widgets/CWidgetWnd.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +63,12 @@ const OnTopCase kModalKinds[] = {
     {"presenterDialog",
      [](CWidgetWnd& owner) {
          OkDialog dialog(&owner);
+         return dialog.DoModal() == IDOK;
+     }},
+    // A dialog made without an owner (the settings dialog of the title bar's 系统 menu).
+    {"ownerlessDialog",
+     [](CWidgetWnd&) {
+         OkDialog dialog(nullptr);
          return dialog.DoModal() == IDOK;
      }},
     // A plug-in's own dialog, run by Qt rather than the presenter; its window made before the
@@ -125,6 +133,49 @@ TEST_P(ModalWindowOnTop, StandsAboveItsOwnerFromItsShowAndTakesKeysWithoutAClick
     EXPECT_TRUE(onTop);
     EXPECT_TRUE(hadKeyboard);
     EXPECT_TRUE(answered) << "Return did not reach the modal window";
+    window.DestroyWindow();
+}
+
+// With a window manager (ctest's KeyboardAfterABoxWithAWindowManager): the modal window minimised
+// on its own, as the minimise button of its frame does, comes back at once, with the window it
+// blocks: it never stays iconic while that one waits for it.
+TEST_P(ModalWindowOnTop, ComesBackWhenMinimisedWhileItsOwnerWaits)
+{
+    CALVOX_SKIP_UNLESS_ON_X_SERVER();
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") == nullptr)
+        GTEST_SKIP() << "with a window manager only: nothing else minimises a window";
+    CWidgetWnd window;
+    ASSERT_TRUE(window.CreateWidgetWindow(nullptr));
+    window.GetWidget()->setGeometry(100, 100, 500, 300);
+    window.GetWidget()->show();
+    ASSERT_TRUE(xserver::SettleUntil([&] { return window.GetWidget()->windowHandle()->isExposed(); }));
+
+    bool minimised = false;
+    bool restored = false;
+    bool ownerShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || !modal->windowHandle()->isExposed())
+            return;
+        look.stop();
+        const unsigned long id = xserver::WindowOf(modal);
+        xserver::CWmStateWatch watch(id);
+        xserver::Iconify(id);
+        // The window manager has acted once the window's state changed.
+        minimised = xserver::SettleUntil([&] { return watch.Changes() > 0; }, 5000);
+        restored =
+            minimised && xserver::SettleUntil(
+                             [&] { return modal != nullptr && !modal->isMinimized() && !xserver::IsIconic(id); }, 5000);
+        ownerShown = !xserver::IsIconic(xserver::WindowOf(window.GetWidget()));
+        if (modal != nullptr)
+            modal->close();
+    });
+    look.start(20);
+    (void)GetParam().run(window);
+    EXPECT_TRUE(minimised) << "the window manager did not minimise the modal window";
+    EXPECT_TRUE(restored) << "the modal window stayed iconic";
+    EXPECT_TRUE(ownerShown);
     window.DestroyWindow();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Widgets/CWidgetWnd.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,34 @@ TEST(WindowActivation, CentresATopLevelWindowOnAnother)
     EXPECT_EQ(window.GetWidget()->frameGeometry().topLeft(), QPoint(400, 300));
     plat::CenterWindow(window.GetSafeHwnd(), kNullHwnd);
     EXPECT_EQ(window.GetWidget()->frameGeometry().topLeft(), QPoint(400, 300));
+}
+
+// A window disabled while a download runs leaves the dialogs it owns as they are: the field the
+// investor types into keeps the keyboard, and a control its dialog disabled stays so.
+TEST(WindowActivation, ADisabledWindowLeavesItsDialogsAndTheirFieldsAsTheyAre)
+{
+    CWidgetWnd window;
+    ASSERT_TRUE(window.CreateWidgetWindow(nullptr));
+    auto* own = new QLineEdit(window.GetWidget());
+    auto* dialog = new QWidget(window.GetWidget(), Qt::Dialog);
+    auto* field = new QLineEdit(dialog);
+    auto* refused = new QLineEdit(dialog);
+    refused->setEnabled(false);
+    field->setFocus();
+    ASSERT_EQ(dialog->focusWidget(), field);
+
+    window.EnableWindow(false);
+    EXPECT_FALSE(window.IsWindowEnabled());
+    EXPECT_FALSE(own->isEnabled());
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(dialog->focusWidget(), field);
+
+    window.EnableWindow(true);
+    EXPECT_TRUE(own->isEnabled());
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_FALSE(refused->isEnabled());
+    EXPECT_EQ(dialog->focusWidget(), field);
 }
 
 // Where a window that comes by itself goes beside a modal window of (200, 100)-(699, 499) on a

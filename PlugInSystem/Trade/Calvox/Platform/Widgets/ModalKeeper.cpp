@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +30,10 @@ bool BlockedByModal(QWindow* window)
         return false;
     while (window->parent() != nullptr)
         window = window->parent();
-    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+    // A window that asks to stay on top (the deal notice) is left above the modal one, as a window
+    // manager leaves it; it takes no keyboard and keeps clear of the modal frames where it can.
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip ||
+        window->flags().testFlag(Qt::WindowStaysOnTopHint))
         return false;
     for (const QWindow* w = window; w != nullptr; w = w->transientParent())
         if (w == modal->windowHandle())
@@ -130,11 +134,28 @@ void LookAtStackingLater()
         Qt::QueuedConnection);
 }
 
+// A modal window the window manager minimised (its frame's button, a key of its own): restored
+// and brought forward once the change has been handled. Minimised alone it would leave the
+// windows it blocks waiting for an answer nobody can see to give.
+void RestoreModalLater(QWidget* window)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = QPointer<QWidget>(window)] {
+            if (window == nullptr || !window->isVisible() || !window->isModal() || !window->isMinimized())
+                return;
+            window->showNormal();
+            BringModalForward();
+        },
+        Qt::QueuedConnection);
+}
+
 class CModalKeeper final : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit CModalKeeper(QObject* application) : QObject(application)
     {
         qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
             if (BlockedByModal(window))
                 BringModalForwardLater();
@@ -147,6 +168,16 @@ public:
         // Gone with the application, whose filters go with it.
         if (qApp != nullptr)
             qApp->removeNativeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && object->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(object);
+            if (window->isWindow() && window->isModal() && window->isVisible() && window->isMinimized())
+                RestoreModalLater(window);
+        }
+        return false;
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override

@@ -10,7 +10,9 @@
 // of the program's windows, each click on a blocked window and the keyboard going to one: when a
 // window the modal one blocks stands above it, the modal window and the windows it belongs to
 // come back on top, the modal one and its own windows last, and it gets the keyboard, as a
-// window manager does. Internal to the widgets library; UI thread.
+// window manager does. A modal window minimised on its own (by its frame's button) is restored at
+// once: it cannot end iconic while the windows it blocks wait for it. Internal to the widgets
+// library; UI thread.
 namespace plat::detail {
 
 // Starts the keeper for the application (once; does nothing before the application exists).

@@ -51,6 +51,10 @@ void RaiseWithOwnedWindows(QWidget* top)
     RaiseOwnedBy(top, modal);
     if (modal != nullptr && modal != top && modal->isVisible())
         modal->raise();
+    // A window that asks to stay on top stays above them all, as a window manager keeps it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != modal && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            window->raise();
 }
 
 void BringWindowToForeground(HWND hwnd)

@@ -22,6 +22,7 @@ PLATFORM_API void BringWindowToForeground(HWND hwnd);
 // Raises a top-level window, then every shown window it owns (its dialogs, and theirs) above it,
 // the modal dialog running last of all: a dialog stays above the window it belongs to. A window
 // manager keeps its dialogs there itself; without one a raised main window would cover them.
+// Shown windows that ask to stay on top (the deal notice) are raised above them all.
 PLATFORM_API void RaiseWithOwnedWindows(QWidget* top);
 
 // Moves the window's top-level window so that its centre lies on the centre of over's

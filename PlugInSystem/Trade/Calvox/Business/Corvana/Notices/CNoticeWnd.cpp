@@ -23,10 +23,14 @@ constexpr int kCaptionTextIndent = 10;
 class CNoticeWidget final : public QWidget {
 public:
     explicit CNoticeWidget(CNoticeWnd& window, QWidget* owner)
-        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_window(window)
+        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
+          m_window(window)
     {
         // It comes by itself while the investor types elsewhere: it never takes the keyboard,
-        // not even when clicked (its close button and caption need only the mouse).
+        // not even when clicked (its close button and caption need only the mouse). A window
+        // manager stacks a window that does not take the keyboard under the one that has it,
+        // which may be a modal dialog: the notice stays on top of the program's windows instead,
+        // beside the modal one (KeepClearOfModal).
         setMouseTracking(true);
         setAttribute(Qt::WA_ShowWithoutActivating);
     }

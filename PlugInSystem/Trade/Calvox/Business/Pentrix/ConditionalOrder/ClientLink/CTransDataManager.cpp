@@ -17,6 +17,7 @@
 #include "Common/Utility/RecordText.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/WindowActivation.h"
 
 #include <QWidget>
 
@@ -176,7 +177,9 @@ int CTransDataManager::StartRun(std::span<const BYTE> packet, std::int64_t fundA
         return 0;
     CentreDialog(CWidgetWnd::WidgetOf(m_progress.get()), main);
     m_progress->ShowDownloading();
-    (void)BringWindowToForeground(m_progress->GetSafeHwnd());
+    // Above the program's windows without taking the keyboard, which it would leave nowhere once
+    // hidden.
+    plat::ShowUnasked(CWidgetWnd::WidgetOf(m_progress.get()));
     return 1;
 }
 

@@ -69,7 +69,8 @@ bool CDlgSellPolicy::AwaitFallbackStop(WORD policyId, std::string& error)
     m_progress->ShowDownloading();
     m_progress->SetText("正在停止扩展回落条件单...");
     m_progress->SetRange(0, kProgressEnd);
-    plat::BringWindowToForeground(m_progress->GetSafeHwnd());
+    // Above the dialog without taking its keyboard, which it would leave nowhere once hidden.
+    plat::ShowUnasked(CWidgetWnd::WidgetOf(m_progress.get()));
     const std::uint64_t start = plat::GetTickCount64();
     std::uint64_t lastLook = start;
     bool added = false;

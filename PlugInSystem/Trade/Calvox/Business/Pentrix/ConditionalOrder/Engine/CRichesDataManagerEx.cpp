@@ -21,6 +21,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Wait.h"
 #include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/WindowActivation.h"
 
 #include <QWidget>
 
@@ -109,12 +110,14 @@ void CRichesDataManagerEx::ShowProgress(bool foreground)
         own->move(area.left() + (area.width() - own->width()) / 2, area.top() + (area.height() - own->height()) / 2);
     }
     m_progress->ShowDownloading();
-    if (foreground) {
-        (void)BringWindowToForeground(m_progress->GetSafeHwnd());
-        (void)BringWindowToForeground(HostMainWindow());
-    } else if (own != nullptr) {
+    // Above the program's windows, without the keyboard: a refresh may come by itself (a trade
+    // notice refreshes the view) while the investor types into a dialog, and a window that took
+    // the keyboard would leave it nowhere once hidden (without a window manager, to the screen's
+    // root). The view opened by the investor's own choice has the keyboard in the program already.
+    if (foreground)
+        plat::ShowUnasked(own);
+    else if (own != nullptr)
         own->raise();
-    }
 }
 
 void CRichesDataManagerEx::SetProgressText(const std::string& text)
