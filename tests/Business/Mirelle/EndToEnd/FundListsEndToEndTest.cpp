@@ -296,7 +296,7 @@ TEST_F(OrdersOfTheDayAgainstThePeer, EveryColumnOfTheNewRowsIsFilledAndEveryRowS
                 << row << " " << title << " " << list.GetItemText(row, columnOf(title));
     }
     EXPECT_EQ(list.GetItemText(rowOf("4001"), columnOf("委托份额")), "0.00");
-    EXPECT_EQ(list.GetItemText(rowOf("6001"), columnOf("委托份额")), "100.00");
+    EXPECT_EQ(list.GetItemText(rowOf("8002"), columnOf("委托份额")), "100.00");
     struct Expected {
         const char* number;
         const char* company;
