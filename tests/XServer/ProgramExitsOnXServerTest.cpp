@@ -8,6 +8,9 @@
 // way out, with the user's home of the runs before, as an investor starts it again.
 #include "ProgramOnXServer.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPointF>
 
 #include <gtest/gtest.h>
@@ -182,6 +185,21 @@ TEST_F(ProgramExitsOnXServer, LeavingSlowDownloadsEndsWithinSeconds)
     LeaveWhileTheServerIsAwaited({QStringLiteral("--answer-delay"), QStringLiteral("2500")}, 8000);
 }
 
+// Whether the program's own code has begun to run, told by the crash report's handler of SIGSEGV,
+// which the program installs first of all (the system's loader maps the program's libraries
+// before any of it runs, which on loaded cores can take longer than the half second the test
+// waits, and no program can catch a signal before then). The browser engine's set-up comes after.
+bool ProgramCodeRuns(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGSEGV - 1) & 1U) != 0;
+    return false;
+}
+
 // The session ends while the program is still starting, before its login dialog (the browser
 // engine's set-up and the plug-ins take their time): it ends as at the login.
 TEST_F(ProgramExitsOnXServer, TheSessionsEndJustAfterTheStartEndsWithStatusZero)
@@ -194,6 +212,10 @@ TEST_F(ProgramExitsOnXServer, TheSessionsEndJustAfterTheStartEndsWithStatusZero)
     if (HasFatalFailure())
         return;
     QThread::msleep(kAfterTheStartMs);
+    QElapsedTimer loading;
+    loading.start();
+    while (!ProgramCodeRuns(m_program->Pid()) && loading.elapsed() < kStepCapMs)
+        QThread::msleep(10);
     EndTheSession(m_program->Pid());
     ExpectProgramEndsCleanly();
 }

@@ -139,6 +139,12 @@ TEST(PageScriptObjectOnEngine, EveryBrowserOfTheFundPlugInOffersItAndShowsNoMenu
     ASSERT_EQ(tips->Create(&hostView), TRUE);
     tips->GetWidget()->resize(780, 580);
     ASSERT_NE(tips->Browser(), nullptr);
+    // The window opens its own page; the one shown here follows once that has come, since a page
+    // function called while a page is being replaced may never be answered.
+    bool ownPageIn = false;
+    tips->Browser()->OnDocumentComplete([&](const std::string&) { ownPageIn = true; });
+    ASSERT_TRUE(PumpUntilOrCap([&] { return ownPageIn; }, 60'000));
+    tips->Browser()->OnDocumentComplete(nullptr);
     CheckPage(*tips->Browser(), true, "11031");
     tips->Close();
     SetPluginManager(nullptr);

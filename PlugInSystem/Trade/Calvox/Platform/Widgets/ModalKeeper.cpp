@@ -172,7 +172,9 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowStateChange && object->isWidgetType()) {
+        // Only a widget's events are looked at: the events other threads post to the platform's
+        // dispatchers reach this filter before their receiver has taken them over.
+        if (object->isWidgetType() && event->type() == QEvent::WindowStateChange) {
             auto* window = static_cast<QWidget*>(object);
             if (window->isWindow() && window->isModal() && window->isVisible() && window->isMinimized())
                 RestoreModalLater(window);
