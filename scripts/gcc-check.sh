@@ -8,8 +8,9 @@
 # header, so that each batch parses the shared headers once; the meta-object compiler runs
 # first for the tests that include its output.
 # Every test program's sources take about seven minutes of CI's two cores; CI checks one program's
-# (the shared controls' tests, which include the tests' shared support headers) and the lint of
-# tests/CheckBracedAssertions.sh keeps every test source's assertions braced.
+# (the shared controls' tests, which include the tests' shared support headers), so an assertion
+# left without braces as the body of an `if` in another program's sources shows only in a whole GCC
+# build or with --all.
 # Parsing alone never shows what GCC's optimiser reports at -O2 once it has inlined the standard
 # library into our code (a vector's free of memory it takes for never allocated, a string's
 # bounds); the plain build keeps those reports warnings. So the script then generates code, as the

@@ -54,8 +54,9 @@ TEST(DemoLogins, TheStartPrintsAndTheReadmeNamesTheDemoAccountsPasswords)
         ASSERT_NE(at, std::string::npos) << printed;
         const std::string purpose = printed.substr(at + line.size(), printed.find('\n', at) - at - line.size());
         EXPECT_EQ(purpose.find("no purpose stated"), std::string::npos) << purpose;
-        if (!account.refusal.empty())
+        if (!account.refusal.empty()) {
             EXPECT_NE(purpose.find("(refused: " + account.refusal + ")"), std::string::npos) << purpose;
+        }
     }
 }
 
