@@ -172,13 +172,14 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        // Only a widget's events are looked at: the events other threads post to the platform's
-        // dispatchers reach this filter before their receiver has taken them over.
-        if (object->isWidgetType() && event->type() == QEvent::WindowStateChange) {
-            auto* window = static_cast<QWidget*>(object);
-            if (window->isWindow() && window->isModal() && window->isVisible() && window->isMinimized())
-                RestoreModalLater(window);
-        }
+        // Only the running modal window's events are looked at, told by its address alone: the
+        // events other threads post to the platform's dispatchers reach this filter before their
+        // receiver has taken them over, and objects on their way out pass it too.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || object != modal || event->type() != QEvent::WindowStateChange)
+            return false;
+        if (modal->isVisible() && modal->isMinimized())
+            RestoreModalLater(modal);
         return false;
     }
 
