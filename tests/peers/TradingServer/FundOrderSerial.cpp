@@ -1,5 +1,6 @@
 #include "peers/TradingServer/FundOrderSerial.h"
 
+#include "Platform/FileIo.h"
 #include "peers/TradingServer/PeerAnswerTable.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace peers::trading {
 namespace {
@@ -68,14 +70,9 @@ bool CFundOrderSerial::Start(const std::map<std::string, std::string>& answers, 
 int CFundOrderSerial::Next()
 {
     const int number = m_next++;
-    if (!m_file.empty()) {
-        const std::string beside = m_file + ".new";
-        {
-            std::ofstream out(beside, std::ios::trunc);
-            out << number << '\n';
-        }
-        (void)std::rename(beside.c_str(), m_file.c_str());
-    }
+    // Written beside the file and renamed over it; a write that fails leaves the last number kept.
+    if (!m_file.empty())
+        (void)plat::WriteFileAtomic(m_file, std::to_string(number) + '\n');
     return number;
 }
 
