@@ -15,8 +15,11 @@ constexpr QEvent::Type kQtKeyPress = QEvent::KeyPress;
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 namespace xserver {
 namespace {
@@ -52,6 +55,67 @@ void SendKey(Display* display, KeySym symbol)
     XFlush(display);
 }
 
+// A top-level window of the program that a window manager frames: the one with the keyboard, or
+// else the first one shown.
+Window ManagedWindowOfTheProgram()
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    if (window == nullptr || window->type() == Qt::Popup || window->type() == Qt::ToolTip) {
+        window = nullptr;
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (top->isVisible() && top->handle() != nullptr && top->type() != Qt::Popup &&
+                top->type() != Qt::ToolTip) {
+                window = top;
+                break;
+            }
+        }
+    }
+    return window != nullptr && window->handle() != nullptr ? static_cast<Window>(window->winId()) : 0;
+}
+
+// Waits until the window manager has handled every event the server gave it before now. A window
+// manager moves the keyboard on its own time: when a window of the program closes, it may give
+// the keyboard to nobody and then to the next window twice over, a while after the program has
+// gone on. A key typed then is lost, as it would be for an investor typing in that instant.
+// The mark: a request to take a state off a window that it does not have, which the manager
+// answers, in its order of events, by writing the window's states again.
+void CatchUpWithTheWindowManager()
+{
+    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") == nullptr)
+        return;
+    const Window window = ManagedWindowOfTheProgram();
+    if (window == 0)
+        return;
+    Display* own = XOpenDisplay(nullptr);
+    if (own == nullptr)
+        return;
+    const Atom states = XInternAtom(own, "_NET_WM_STATE", False);
+    XSelectInput(own, window, PropertyChangeMask);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = states;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 0;  // take off
+    request.xclient.data.l[1] = static_cast<long>(XInternAtom(own, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
+    request.xclient.data.l[3] = 1;  // from a program
+    XSendEvent(own, DefaultRootWindow(own), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(own, False);
+    // The cap only keeps a window the manager does not frame from stopping the test.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < end) {
+        XEvent event{};
+        while (!answered && XCheckTypedWindowEvent(own, window, PropertyNotify, &event) != 0)
+            answered = event.xproperty.atom == states;
+        if (!answered) {
+            pollfd connection{ConnectionNumber(own), POLLIN, 0};
+            (void)poll(&connection, 1, 20);
+        }
+    }
+    XCloseDisplay(own);
+}
+
 }  // namespace
 
 void Type(const QString& text)
@@ -59,6 +123,7 @@ void Type(const QString& text)
     Display* display = QtDisplay();
     if (display == nullptr)
         return;
+    CatchUpWithTheWindowManager();
     for (const QChar c : text)
         SendKey(display, c == QLatin1Char('\n') ? XK_Return : static_cast<KeySym>(c.unicode()));
 }

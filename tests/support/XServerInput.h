@@ -17,7 +17,9 @@ struct _XDisplay;
 namespace xserver {
 
 // Keys typed: ASCII digits and letters, '\n' for Return. Each goes to the window that has the
-// keyboard focus when it is typed.
+// keyboard focus when it is typed. With a window manager (CALVOX_WITH_WINDOW_MANAGER), the keys
+// go once the manager has caught up with the events before them, as an investor's keys come
+// after the manager has moved the keyboard where a closed window left it.
 void Type(const QString& text);
 // Types text and answers whether a key of it reached the widget's top-level window (a key the
 // server delivered to it, as an investor's keyboard does), within a cap of real time.

@@ -139,7 +139,7 @@ TEST_P(KeyboardAfterABox, TypedKeysReachTheFieldThatHadThemAndTheOneClicked)
     EXPECT_TRUE(xserver::SettleUntil([&] { return quantity->hasFocus(); }));
     xserver::Type(QStringLiteral("100"));
     EXPECT_TRUE(xserver::SettleUntil([&] { return quantity->text() == QStringLiteral("100"); }))
-        << quantity->text().toStdString();
+        << "quantity " << quantity->text().toStdString() << ", code " << code->text().toStdString();
     window.DestroyWindow();
 }
 
