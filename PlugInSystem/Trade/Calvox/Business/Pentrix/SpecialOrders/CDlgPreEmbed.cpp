@@ -84,9 +84,14 @@ CDlgPreEmbed::~CDlgPreEmbed()
 
 void CDlgPreEmbed::CancelPending()
 {
+    CancelRequests({&m_dateId, &m_securityId, &m_quoteId});
+}
+
+void CDlgPreEmbed::CancelRequests(std::initializer_list<unsigned*> requestSlots)
+{
     if (m_manager == nullptr)
         return;
-    for (unsigned* slot : {&m_dateId, &m_securityId, &m_quoteId})
+    for (unsigned* slot : requestSlots)
         if (*slot != 0) {
             m_manager->CancelRequest(slot);
             *slot = 0;
@@ -246,6 +251,8 @@ void CDlgPreEmbed::MakeQuoteLabels(QWidget* surface)
 
 void CDlgPreEmbed::ClearQuoteFields()
 {
+    // The code is let go: its security and quote, if still out, answer into nothing.
+    CancelRequests({&m_securityId, &m_quoteId});
     m_limitUp = m_limitDown = 0;
     for (int id : {kUp, kDown, kClose, kLast, kUp2, kDown2})
         SetDlgItemText(id, "");
