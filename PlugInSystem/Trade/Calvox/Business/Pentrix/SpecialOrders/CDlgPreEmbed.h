@@ -10,7 +10,6 @@
 #include "Platform/Widgets/CDialog.h"
 
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -90,8 +89,6 @@ private:
     [[nodiscard]] std::string Price(double value) const;
     void Status(const char* text);
     void CancelPending();
-    // Cancels what is still out under the slots; each slot is 0 after.
-    void CancelRequests(std::initializer_list<unsigned*> requestSlots);
 
     ITradeBusiWndManager* m_manager = nullptr;
     SPreEmbedRecord m_record;
