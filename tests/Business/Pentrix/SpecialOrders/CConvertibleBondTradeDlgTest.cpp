@@ -138,6 +138,18 @@ TEST_F(ConvertibleBondDialog, ABeijingPutBackGoesAs410411AndTheDialogEndsWithThe
 }
 
 // The order carries the price as the number read: "100." is 100.
+// The investor empties the code while the bond's maximum is still out: the late answer fills
+// nothing of the emptied form.
+TEST_F(ConvertibleBondDialog, AMaximumAnsweredAfterTheCodeWasEmptiedFillsNothing)
+{
+    Open("ConvertToStock,123042,1050000");
+    Answer("410203", kColumns + Bond("0", "123042"));
+    ASSERT_NE(M().Last("410410"), nullptr);
+    Edit(D::kCode)->clear();
+    Answer("410410", "maxstkqty;30;");
+    EXPECT_EQ(Text(D::kMaximum), "");
+}
+
 TEST_F(ConvertibleBondDialog, ThePriceGoesAsTheNumberRead)
 {
     Open("SellBack,810001,1000000");

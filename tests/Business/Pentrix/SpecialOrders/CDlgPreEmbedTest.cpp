@@ -203,6 +203,27 @@ TEST_F(PreEmbedDialog, ModifyKeepsTheLimitOrder)
     EXPECT_EQ(Saved().price, 10.5);
 }
 
+// The investor empties the code while its security or its quote is still out: what answers
+// later fills nothing of the emptied form.
+TEST_F(PreEmbedDialog, AnswersAfterTheCodeWasEmptiedFillNothing)
+{
+    Open();
+    Edit(PreEmbedDlg::kCode)->setText("600000");
+    Edit(PreEmbedDlg::kCode)->clear();
+    Answer("410203", SSecurity{}.Table());
+    EXPECT_EQ(Text(PreEmbedDlg::kName), "");
+    EXPECT_EQ(Text(PreEmbedDlg::kUp), "");
+
+    Type(SSecurity{});
+    ASSERT_EQ(Text(PreEmbedDlg::kUp), "11.55");
+    Edit(PreEmbedDlg::kCode)->clear();
+    const std::string price = Text(PreEmbedDlg::kPrice);
+    Quote(10.5F, 10.4F);
+    for (const int id : {PreEmbedDlg::kName, PreEmbedDlg::kUp, PreEmbedDlg::kClose, PreEmbedDlg::kLast})
+        EXPECT_EQ(Text(id), "") << id;
+    EXPECT_EQ(Text(PreEmbedDlg::kPrice), price);
+}
+
 // The quote area by security type: the captions of the answer's set, the values of the quote
 // (the table's limits 11.55 / 9.45 and interest 1.25), the second limit pair for bonds only.
 struct SQuoteLabelsCase {

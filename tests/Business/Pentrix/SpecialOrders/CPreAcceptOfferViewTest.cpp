@@ -289,6 +289,26 @@ TEST_F(TenderOffer, AnotherWholeCodeKeepsNoFigureOfTheCodeBefore)
     EXPECT_EQ(Text(OfferView::kAcquirer), "100003");
 }
 
+// A code emptied while its security or its maximum is still out: what answers later fills
+// nothing of the emptied fields and asks nothing more.
+TEST_F(TenderOffer, AnswersAfterTheCodeWasEmptiedFillNothing)
+{
+    Make(false);
+    Edit(OfferView::kCode)->setText("600100");
+    Edit(OfferView::kCode)->clear();
+    Answer("410203", kShanghaiStock);
+    EXPECT_EQ(Text(OfferView::kName), "");
+    EXPECT_EQ(manager.Last("410410"), nullptr);
+
+    Edit(OfferView::kCode)->setText("600100");
+    Answer("410203", kShanghaiStock);
+    ASSERT_EQ(Text(OfferView::kName), "同方股份");
+    Edit(OfferView::kCode)->clear();
+    Answer("410410", "maxstkqty;500;");
+    for (const int id : {OfferView::kAvailable, OfferView::kQuantity, OfferView::kName})
+        EXPECT_EQ(Text(id), "") << id;
+}
+
 TEST_F(TenderOffer, AFailedOfferPageGoesOnWithTheNextMarketAndShowsTheServersText)
 {
     Make(false);

@@ -13,10 +13,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -319,6 +325,36 @@ TEST_F(ManagerDialog, StoredHeightIsReadCheckedAndWrittenBackAfterADrag)
     EXPECT_EQ(dialog->Layout().upper.height(), 200 - 2);
     dialog->DestroyWindow();
     EXPECT_EQ(plat::GetProfileInt(profile, "PolicyGroupView", "TopWndHeight", 0), 200);
+}
+
+// The view destroys the dialog's window and then the dialog, and the ground is deleted later. A
+// splitter drag the investor still holds then ends after the dialog is gone: its release must
+// reach nothing of the dialog, and the mouse must be free again for the rest of the program at
+// once. The dialog lives in storage filled with garbage once it is destroyed, so that a call
+// into it fails at once in any build, as it would on freed memory reused by then.
+TEST_F(ManagerDialog, ADragCutShortByTheWindowGoingReachesNothingAndFreesTheMouse)
+{
+    static_assert(alignof(COrderManagerDlg) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    auto storage = std::make_unique<std::byte[]>(sizeof(COrderManagerDlg));
+    auto* gone = new (storage.get()) COrderManagerDlg(profile);
+    ASSERT_TRUE(parent.CreateWidgetWindow(nullptr));
+    ASSERT_TRUE(gone->Create(&parent));
+    QWidget* top = CWidgetWnd::WidgetOf(&parent);
+    top->resize(900, 600);
+    top->show();
+    QPointer<QWidget> ground = CWidgetWnd::WidgetOf(gone);
+    ground->resize(900, 600);
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, QPoint(100, gone->Layout().upper.bottom() + 2));
+    ASSERT_EQ(QWidget::mouseGrabber(), ground.data());
+    gone->~COrderManagerDlg();
+    std::fill_n(storage.get(), sizeof(COrderManagerDlg), std::byte{0xA5});
+    ASSERT_TRUE(ground);
+
+    QTest::mouseMove(top->windowHandle(), QPoint(100, 300));
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, QPoint(100, 300));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ground);
 }
 
 TEST_F(ManagerDialog, RowCountsOnlyInTodayMode)

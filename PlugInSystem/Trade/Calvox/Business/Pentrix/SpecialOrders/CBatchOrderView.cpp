@@ -206,6 +206,7 @@ void CBatchOrderView::OnAccountSwitched()
 
 void CBatchOrderView::ClearOrderFields()
 {
+    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

@@ -3,6 +3,7 @@
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedOrderTypes.h"
 #include "Business/Pentrix/SpecialOrders/PreEmbedRows.h"
+#include "Business/Pentrix/SpecialOrders/RequestSlots.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/CToolTipCtrl.h"
@@ -84,13 +85,7 @@ CDlgPreEmbed::~CDlgPreEmbed()
 
 void CDlgPreEmbed::CancelPending()
 {
-    if (m_manager == nullptr)
-        return;
-    for (unsigned* slot : {&m_dateId, &m_securityId, &m_quoteId})
-        if (*slot != 0) {
-            m_manager->CancelRequest(slot);
-            *slot = 0;
-        }
+    CancelRequestSlots(m_manager, {&m_dateId, &m_securityId, &m_quoteId});
 }
 
 void CDlgPreEmbed::LoadFromRecord(const SPreEmbedRecord& record)
@@ -246,6 +241,8 @@ void CDlgPreEmbed::MakeQuoteLabels(QWidget* surface)
 
 void CDlgPreEmbed::ClearQuoteFields()
 {
+    // The code is let go: its security and quote, if still out, answer into nothing.
+    CancelRequestSlots(m_manager, {&m_securityId, &m_quoteId});
     m_limitUp = m_limitDown = 0;
     for (int id : {kUp, kDown, kClose, kLast, kUp2, kDown2})
         SetDlgItemText(id, "");

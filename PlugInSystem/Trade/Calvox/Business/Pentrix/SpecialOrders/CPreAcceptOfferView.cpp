@@ -3,6 +3,7 @@
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/OrderEntry/OrderRules.h"
 #include "Business/Pentrix/Shared/PentrixGlobals.h"
+#include "Business/Pentrix/SpecialOrders/RequestSlots.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/ColorRef.h"
@@ -230,12 +231,7 @@ void CPreAcceptOfferView::OnSize(UINT type, int cx, int cy)
 void CPreAcceptOfferView::Close()
 {
     // Every answer still out goes with the view.
-    if (m_manager != nullptr)
-        for (unsigned* slot : {&m_orderId, &m_securityId, &m_maximumId, &m_offersId})
-            if (*slot != 0) {
-                m_manager->CancelRequest(slot);
-                *slot = 0;
-            }
+    CancelRequestSlots(m_manager, {&m_orderId, &m_securityId, &m_maximumId, &m_offersId});
     if (GetSafeHwnd() != kNullHwnd)
         DestroyWindow();
     delete this;
@@ -265,6 +261,8 @@ void CPreAcceptOfferView::FillShareholders(const std::string& selectMarket)
 
 void CPreAcceptOfferView::ClearFields()
 {
+    // The code is let go: its security and maximum, if still out, answer into nothing.
+    CancelRequestSlots(m_manager, {&m_securityId, &m_maximumId});
     m_available->clear();
     m_acquirer->clear();
     m_quantity->clear();

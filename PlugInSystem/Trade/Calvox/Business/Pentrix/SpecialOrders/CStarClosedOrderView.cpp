@@ -217,6 +217,7 @@ void CStarClosedOrderView::OnAccountSwitched()
 
 void CStarClosedOrderView::ClearOrderFields()
 {
+    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

@@ -191,6 +191,7 @@ void CTransferSharesOrSaleBackView::OnAccountSwitched()
 
 void CTransferSharesOrSaleBackView::ClearOrderFields()
 {
+    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

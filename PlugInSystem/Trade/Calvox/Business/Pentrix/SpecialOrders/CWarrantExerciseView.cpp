@@ -163,6 +163,7 @@ void CWarrantExerciseView::OnAccountSwitched()
 
 void CWarrantExerciseView::ClearOrderFields()
 {
+    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

@@ -87,10 +87,12 @@ CCommitPolicyDlg::CCommitPolicyDlg(SPolicyGroup* group, int mode, CWnd* parent)
 
 CCommitPolicyDlg::~CCommitPolicyDlg()
 {
+    // A dialog that goes with its window open (a modeless one) cuts its widgets loose as a
+    // closed one does.
+    if (GetSafeHwnd() != kNullHwnd)
+        DestroyWindow();
     if (g_openDialog == this)
         g_openDialog = nullptr;
-    if (m_balloon != nullptr)
-        m_balloon->HideTip();
 }
 
 void CCommitPolicyDlg::OnDestroy()
@@ -100,6 +102,13 @@ void CCommitPolicyDlg::OnDestroy()
     if (m_balloon != nullptr)
         m_balloon->HideTip();
     m_balloon.reset();
+    // The grid and the ground outlive this object by a moment, with the widget (the dialog on
+    // the stack of the list that ran it is gone as soon as the list's handler returns): neither
+    // calls into it any more.
+    if (m_grid != nullptr)
+        m_grid->ForgetOwner();
+    if (m_ground != nullptr)
+        m_ground->SetPainter({});
     CDialog::OnDestroy();
 }
 
@@ -275,8 +284,9 @@ void CCommitPolicyDlg::MakeControls()
     });
     OnNotice(kWindow, CBN_SELCHANGE, [this] { ApplyTimeWindow(); });
     OnNotice(kFunds, EN_CHANGE, [this] { SetModified(true); });
-    QObject::connect(m_date, &QDateEdit::dateChanged, m_ground, [this] { SetModified(true); });
-    QObject::connect(m_date->calendarWidget(), &QCalendarWidget::clicked, m_ground, [this] { OnDateCloseUp(); });
+    // With the widget as the context, as the controls' notices: its surface cuts them as it goes.
+    QObject::connect(m_date, &QDateEdit::dateChanged, widget, [this] { SetModified(true); });
+    QObject::connect(m_date->calendarWidget(), &QCalendarWidget::clicked, widget, [this] { OnDateCloseUp(); });
 }
 
 void CCommitPolicyDlg::InitControls()

@@ -79,33 +79,42 @@ std::string Format(const char* format, DWORD value)
 bool COrderManagerDlg::s_lastSubmitOpen = false;
 
 // The dialog's ground: paints the notice and the splitter's guide line, takes the splitter's
-// mouse and shows the notice's tip.
+// mouse and shows the notice's tip. It lingers after the dialog until it is deleted later, and
+// the dialog may be gone by then: the dialog cuts it loose as it goes, and a mouse release of a
+// drag cut short or a tooltip due meanwhile reaches nothing.
 class COrderManagerDlg::Canvas final : public QWidget {
 public:
-    explicit Canvas(COrderManagerDlg& owner) : m_owner(owner) { setMouseTracking(true); }
+    explicit Canvas(COrderManagerDlg& owner) : m_owner(&owner) { setMouseTracking(true); }
+    void ForgetOwner() { m_owner = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (m_owner == nullptr)
+            return;
         QPainter painter(this);
-        m_owner.Paint(painter);
+        m_owner->Paint(painter);
     }
-    void mouseMoveEvent(QMouseEvent* event) override { m_owner.MouseMove(event->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_owner != nullptr)
+            m_owner->MouseMove(event->position().toPoint());
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_owner.MousePress(event->position().toPoint());
+        if (m_owner != nullptr && event->button() == Qt::LeftButton)
+            m_owner->MousePress(event->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_owner.MouseRelease(event->position().toPoint());
+        if (m_owner != nullptr && event->button() == Qt::LeftButton)
+            m_owner->MouseRelease(event->position().toPoint());
     }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
-            if (!m_owner.ShowNoticeTip(help->pos(), help->globalPos()))
+            if (m_owner == nullptr || !m_owner->ShowNoticeTip(help->pos(), help->globalPos()))
                 QToolTip::hideText();
             return true;
         }
@@ -113,7 +122,7 @@ protected:
     }
 
 private:
-    COrderManagerDlg& m_owner;
+    COrderManagerDlg* m_owner;
 };
 
 COrderManagerDlg::COrderManagerDlg(std::string profileFile)
@@ -665,6 +674,19 @@ void COrderManagerDlg::MouseRelease(QPoint)
 void COrderManagerDlg::OnDestroy()
 {
     KillTimer(kNoticeTimer);
+    // A splitter drag the window's going cuts short gives the mouse back: the ground keeps
+    // every mouse event of the program while it holds the grab, and it lingers until it is
+    // deleted later, when this object may be gone.
+    if (QWidget* ground = GetWidget()) {
+        if (m_dragging) {
+            ground->releaseMouse();
+            ground->unsetCursor();
+        }
+        if (auto* canvas = dynamic_cast<Canvas*>(ground))
+            canvas->ForgetOwner();
+    }
+    m_dragging = false;
+    m_guideY = -1;
     (void)plat::WriteProfileString(m_profileFile, kProfileSection, kProfileKey, std::to_string(m_topHeight));
     for (auto& pane : m_panes) {
         if (pane != nullptr && pane->Window() != nullptr && pane->Window()->GetSafeHwnd() != kNullHwnd)
