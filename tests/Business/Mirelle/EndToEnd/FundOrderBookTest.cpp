@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -129,6 +131,47 @@ TEST(FundOrderSerial, StartsPastEveryFixtureNumberAndEveryNumberHandedOutBefore)
     }
     EXPECT_FALSE(fresh.Start(answers, file, &error));
     EXPECT_NE(error.find("fund-serial.txt"), std::string::npos) << error;
+}
+
+// The stock orders' and the fund plans' serials alike: each past its own fixture lists (per
+// account too) and never below its lowest number, the other kinds' numbers apart, and on past
+// the number its file keeps.
+TEST(PeerSerials, EachKindStartsPastItsOwnFixtureListsAndTheNumberItsFileKeeps)
+{
+    using peers::trading::CFundPlanSerial;
+    using peers::trading::CPeerSerial;
+    using peers::trading::CStockOrderSerial;
+    const std::map<std::string, std::string> answers{
+        {"410510", "FUN=410510&TBL_OUT=ordersno;1001;1005;"},
+        {"410510@100200310", "FUN=410510&TBL_OUT=ordersno,orderid;1200,1200;"},
+        {"410849", "FUN=410849&TBL_OUT=sno;9000;"},
+        {"410815", "FUN=410815&TBL_OUT=sno;50000;"},  // fund orders number apart
+    };
+    const TempFolder folder;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CPeerSerial>()> make;
+        int first;
+    } kinds[] = {
+        {"stock orders", [] { return std::make_unique<CStockOrderSerial>(); }, 1201},
+        {"fund plans", [] { return std::make_unique<CFundPlanSerial>(); }, 9001},
+    };
+    EXPECT_EQ(CStockOrderSerial::FirstPast({}), 1);
+    EXPECT_EQ(CFundPlanSerial::FirstPast({}), 9001);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string file = folder.File(std::string(kind.name) + ".txt");
+        std::string error;
+        for (const int run : {0, 1}) {
+            const auto serial = kind.make();
+            ASSERT_TRUE(serial->Start(answers, file, &error)) << error;
+            EXPECT_EQ(serial->Next(), kind.first + 2 * run);
+            EXPECT_EQ(serial->Next(), kind.first + 2 * run + 1);
+        }
+        const auto fresh = kind.make();
+        ASSERT_TRUE(fresh->Start(answers, {}, &error));
+        EXPECT_EQ(fresh->Next(), kind.first) << "without its file";
+    }
 }
 
 TEST(OtcFundInfo, AFundIsLookedUpWithinTheCompanyAskedForWhereTheDemoListsIt)
