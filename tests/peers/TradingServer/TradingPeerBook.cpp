@@ -411,6 +411,9 @@ void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, const
 {
     const bool buy = order.side == EOrderSide::Buy;
     SHolding& holding = m_holdings[order.request.code];
+    int fillNumber = 0;
+    for (const STrade& trade : m_trades)
+        fillNumber += trade.order == order.number ? 1 : 0;
     for (const SBookFill& fill : fills) {
         const std::int64_t amount = AmountCents(fill.price, fill.quantity);
         m_balanceChanges[order.moneytype] += buy ? -amount : amount;
@@ -419,8 +422,7 @@ void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, const
             holding.available += fill.quantity;
         holding.costCents += buy ? amount : -amount;
         order.matched += fill.quantity;
-        m_trades.push_back({static_cast<int>(m_trades.size()) + 1, order.number, fill.price, fill.quantity,
-                            context.date, context.time});
+        m_trades.push_back({++fillNumber, order.number, fill.price, fill.quantity, context.date, context.time});
         m_flows.push_back({context.date, context.time, plat::Utf8ToGbk(buy ? "证券买入" : "证券卖出"), order.moneytype,
                            buy ? -amount : amount, order.request.market, order.request.code, order.name, fill.quantity,
                            fill.price, order.request.bsflag});

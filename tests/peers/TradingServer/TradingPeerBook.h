@@ -200,7 +200,7 @@ private:
         std::int32_t time = 0;
     };
     struct STrade {
-        int number = 0;
+        int number = 0;  // the fill's place among its order's fills, 1 for the first
         int order = 0;
         std::int64_t price = 0;
         std::int64_t quantity = 0;

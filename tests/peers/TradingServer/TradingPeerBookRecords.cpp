@@ -151,8 +151,10 @@ std::string CDemoBook::Trades(const SBookContext& context) const
         (void)table.Set(row, "matchtype", "0");
         SetEach(table, row, {"ordersno", "orderid"}, std::to_string(trade.order));
         (void)table.Set(row, "moneytype", order->moneytype);
-        char serial[16];
-        std::snprintf(serial, sizeof serial, "T%06d", trade.number);
+        // Named by its order's number and its place among the order's fills: the orders number on
+        // across the peer's starts, so a trade is never named as one of an earlier run was.
+        char serial[32];
+        std::snprintf(serial, sizeof serial, "T%08d%03d", trade.order, trade.number);
         (void)table.Set(row, "poststr", std::to_string(trade.date) + "|" + serial);
     }
     return table.Text();

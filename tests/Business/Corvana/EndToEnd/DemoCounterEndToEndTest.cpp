@@ -407,27 +407,30 @@ int RowWhere(const CTextTable& table, const char* column, const std::string& val
 
 // The counter numbers stock orders past the fixture's orders of the day (1001 to 1005) and, with
 // the file the peer keeps its last number in, past the orders of its earlier run, whose book it
-// forgot: a number the program may still hold is never handed out again.
+// forgot: neither an order's number nor its trade's, which the program may still hold (the trade
+// poll's cursor), is handed out again.
 TEST_F(DemoCounterAgainstThePeer, StockOrderNumbersGoOnPastTheFixturesAndAnEarlierRun)
 {
     const std::string file = temp.File("order-serial.txt");
     std::vector<std::string> numbers;
+    std::vector<std::string> tradeCursors;
     for (int run = 0; run < 2; ++run) {
         StartAgain(kFakeClockDay, file);
         if (HasFatalFailure())
             return;
-        const auto placed = Ask(Order("0B", "10.50", "100"));  // rests below the best ask
+        const auto placed = Ask(Order("0B", "10.53", "100"));  // fills at the best ask
         ASSERT_EQ(placed->GetRowCount(), 2);
         numbers.emplace_back(placed->GetValue(1, "ordersno"));
         const auto orders = Ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;");
         EXPECT_EQ(orders->GetRowCount(), 7) << "the fixture's five and this run's one";
         EXPECT_EQ(RowWhere(*orders, "ordersno", numbers.back()), 6);
-        std::string refusal;
-        (void)Ask("FUN=410413&TBL_IN=orderdate,fundid,ordersno,bsflag;20260302,100200300," + numbers.back() + ",0B;",
-                  &refusal);
-        EXPECT_EQ(refusal, "") << numbers.back();
+        const auto trades = Ask("FUN=410512&TBL_IN=fundid,count,poststr;100200300,100,;");
+        const int trade = RowWhere(*trades, "ordersno", numbers.back());
+        ASSERT_GT(trade, 0);
+        tradeCursors.emplace_back(trades->GetValue(trade, "poststr"));
     }
     EXPECT_EQ(numbers, (std::vector<std::string>{"1006", "1007"}));
+    EXPECT_LT(tradeCursors[0], tradeCursors[1]);
 }
 
 // The Shanghai B share 900901 is a US-dollar security in every answer: its information, the
