@@ -9,9 +9,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 # --hello 1: the server asks for a verification code, whose picture comes over the channel.
-# --fund-serial: fund order numbers go on past those of earlier runs, never handed out twice.
+# The peer's book of the day starts anew at each run; --fund-serial, --order-serial and
+# --plan-serial: the fund orders', the stock orders' and the fund plans' numbers go on past those
+# of earlier runs, never handed out twice.
 build/bin/trading-server-peer --port 18600 --settings build/bin/Settings \
-  --fixtures tests/peers/TradingServer/fixtures/demo --hello 1 --fund-serial build/demo-fund-serial.txt &
+  --fixtures tests/peers/TradingServer/fixtures/demo --hello 1 --fund-serial build/demo-fund-serial.txt \
+  --order-serial build/demo-order-serial.txt --plan-serial build/demo-plan-serial.txt &
 peer=$!
 # The demo's document service: every document and page the demo settings name (the e-contract
 # documents, the fund summaries and risk disclosures, the disclosure pages of the web site).

@@ -260,10 +260,11 @@ IKyvernHelper* LogInToPeer(CCorvanaObject& central, std::uint16_t port, HWND eve
 std::unique_ptr<peers::trading::CTradingServerPeer>
 StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies,
               const std::string& morePolicies, std::optional<std::pair<std::int32_t, std::int32_t>> day,
-              const std::string& fundSerialFile)
+              const std::string& fundSerialFile, const std::string& orderSerialFile)
 {
     peers::trading::STradingServerPeerOptions options;
     options.fundSerialFile = fundSerialFile;
+    options.orderSerialFile = orderSerialFile;
     std::string error;
     if (!peers::trading::LoadPeerDeployment(programFolder + "Settings/Deployment.ini", options, error)) {
         ADD_FAILURE() << error;

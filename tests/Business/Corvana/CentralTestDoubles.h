@@ -232,14 +232,14 @@ void WhenDownloadsWaitFor(CCorvanaObject& central, CStandInProgress& progress, c
 // conditional-order book takes after the fixtures' own; day: the peer clock's fixed date and
 // time (yyyymmdd, hhmmss), by default none: the machine's clock, as the demo runs. A test whose
 // program runs on the fake clock (FakeClockScope) asks for kFakeClockDay, so that both sides
-// of the channel keep one day. fundSerialFile: where the peer keeps its last fund order number
-// (none by default).
+// of the channel keep one day. fundSerialFile, orderSerialFile: where the peer keeps its last
+// fund order number and its last stock order number (none by default).
 inline constexpr std::pair<std::int32_t, std::int32_t> kFakeClockDay{20260302, 93000};
 [[nodiscard]] std::unique_ptr<peers::trading::CTradingServerPeer>
 StartDemoPeer(const std::string& programFolder, const std::map<std::uint16_t, std::vector<BYTE>>& rawBodies = {},
               const std::string& morePolicies = {},
               std::optional<std::pair<std::int32_t, std::int32_t>> day = std::nullopt,
-              const std::string& fundSerialFile = {});
+              const std::string& fundSerialFile = {}, const std::string& orderSerialFile = {});
 // Logs a demo account (password "123456") in on a new channel to the peer at port as the login
 // step does, with eventWindow as the channel's event window, and takes the channel into the
 // session; null when any step fails.

@@ -358,8 +358,9 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
     std::lock_guard lock(m_peer.m_mutex);
     const SPeerFixtures& fixtures = m_peer.m_options.fixtures;
     const auto [today, now] = PeerDateTime(fixtures.serverTime);
-    const SBookContext book{m_peer.m_answersGbk,     fixtures.quotes,     today, now,
-                            &m_peer.m_parsedAnswers, &m_peer.m_fundSerial};
+    const SBookContext book{
+        m_peer.m_answersGbk,   fixtures.quotes,     today, now, &m_peer.m_parsedAnswers, &m_peer.m_fundSerial,
+        &m_peer.m_orderSerial, &m_peer.m_planSerial};
     answerCode = code;
     if (code == kCodeVerification)
         return EncodeVerificationRecord(fixtures.verification);
@@ -465,7 +466,8 @@ Bytes CTradingServerPeer::CSession::AnswerBody(std::uint16_t code, const Bytes& 
             if (moved.cents != 0)
                 m_peer.m_counter.Book(m_account).MoveFunds(moved.moneytype, moved.cents,
                                                            moved.cents > 0 ? "银行转证券" : "证券转银行", book);
-            return TextAnswer(WithDate(answer, book.date, book.time));
+            // The day's transfers the fixture lists happened by the clock, as its fund flows say.
+            return TextAnswer(TimesNoLaterThan(WithDate(answer, book.date, book.time), "opertime", book.time));
         }
         // An answer for the request's first value (a dictionary item, an account), for its
         // security, then for the logged-in account goes first.

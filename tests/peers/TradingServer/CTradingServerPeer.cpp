@@ -44,7 +44,9 @@ bool CTradingServerPeer::Start(std::string& error)
     const std::int32_t today = PeerDateTime(m_options.fixtures.serverTime).first;
     if (!m_policyBook.Load(WithDate(m_options.fixtures.policyBook, today), error) ||
         !m_holdingsBook.Load(m_options.fixtures.watchedBook, error) ||
-        !m_fundSerial.Start(m_answersGbk, m_options.fundSerialFile, &error))
+        !m_fundSerial.Start(m_answersGbk, m_options.fundSerialFile, &error) ||
+        !m_orderSerial.Start(m_answersGbk, m_options.orderSerialFile, &error) ||
+        !m_planSerial.Start(m_answersGbk, m_options.planSerialFile, &error))
         return false;
     const bool ipv6 = m_options.bindAddress.find(':') != std::string::npos;
     m_listenFd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -80,6 +80,9 @@ struct STradingServerPeerOptions {
     // The file the peer keeps its last fund order number in, so that a peer started again numbers
     // on past it (FundOrderSerial.h); empty: numbers start past the fixtures' at each start.
     std::string fundSerialFile;
+    // Alike for the stock and bond orders' numbers and the periodic purchase plans'.
+    std::string orderSerialFile;
+    std::string planSerialFile;
 };
 
 // A packet as the peer received it: the header as sent, the body deciphered.
@@ -203,6 +206,8 @@ private:
     CBankTransferBook m_bankBook;
     CFundOrderBook m_fundOrders;
     CFundOrderSerial m_fundSerial;
+    CStockOrderSerial m_orderSerial;
+    CFundPlanSerial m_planSerial;
     CFundCustomerBook m_fundCustomers;
     std::size_t m_packetsReceived = 0;
     int m_connections = 0;

@@ -9,32 +9,48 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace peers::trading {
 namespace {
 
-// The fixtures' lists that number fund orders, and the columns they number them in.
-constexpr const char* kFundOrderLists[] = {"410815", "410863", "411808", "411811"};
-constexpr const char* kNumberColumns[] = {"sno", "ordersno"};
-
-bool IsFundOrderList(const std::string& key)
+bool IsSerialList(const SSerialKind& kind, const std::string& key)
 {
-    return std::any_of(std::begin(kFundOrderLists), std::end(kFundOrderLists), [&](const char* function) {
-        const std::string name = function;
-        return key == name || key.rfind(name + "@", 0) == 0;
+    return std::any_of(kind.lists.begin(), kind.lists.end(), [&](const std::string& function) {
+        return key == function || key.rfind(function + "@", 0) == 0;
     });
+}
+
+SSerialKind FundOrderKind()
+{
+    return {{"410815", "410863", "411808", "411811"},
+            {"sno", "ordersno"},
+            CFundOrderSerial::kFirstNumber,
+            "fund order number"};
+}
+
+SSerialKind StockOrderKind()
+{
+    return {{"410510"}, {"ordersno", "orderid"}, CStockOrderSerial::kFirstNumber, "stock order number"};
+}
+
+SSerialKind FundPlanKind()
+{
+    return {{"410849"}, {"sno"}, CFundPlanSerial::kFirstNumber, "plan number"};
 }
 
 }  // namespace
 
-int CFundOrderSerial::FirstPast(const std::map<std::string, std::string>& answers)
+CPeerSerial::CPeerSerial(SSerialKind kind) : m_kind(std::move(kind)), m_next(m_kind.firstNumber) {}
+
+int CPeerSerial::FirstPast(const SSerialKind& kind, const std::map<std::string, std::string>& answers)
 {
-    int next = kFirstNumber;
+    int next = kind.firstNumber;
     for (const auto& [key, text] : answers) {
-        if (!IsFundOrderList(key))
+        if (!IsSerialList(kind, key))
             continue;
         const CPeerAnswerTable table(text);
-        for (const char* column : kNumberColumns) {
+        for (const std::string& column : kind.columns) {
             if (!table.Has(column))
                 continue;
             for (std::size_t row = 0; row < table.RowCount(); ++row)
@@ -44,10 +60,9 @@ int CFundOrderSerial::FirstPast(const std::map<std::string, std::string>& answer
     return next;
 }
 
-bool CFundOrderSerial::Start(const std::map<std::string, std::string>& answers, const std::string& file,
-                             std::string* error)
+bool CPeerSerial::Start(const std::map<std::string, std::string>& answers, const std::string& file, std::string* error)
 {
-    m_next = FirstPast(answers);
+    m_next = FirstPast(m_kind, answers);
     m_file = file;
     if (file.empty())
         return true;
@@ -60,20 +75,41 @@ bool CFundOrderSerial::Start(const std::map<std::string, std::string>& answers, 
     char rest = 0;
     if (std::sscanf(text.str().c_str(), "%d %c", &last, &rest) != 1 || last < 0) {
         if (error != nullptr)
-            *error = file + " holds no fund order number";
+            *error = file + " holds no " + m_kind.numbers;
         return false;
     }
     m_next = std::max(m_next, last + 1);
     return true;
 }
 
-int CFundOrderSerial::Next()
+int CPeerSerial::Next()
 {
     const int number = m_next++;
     // Written beside the file and renamed over it; a write that fails leaves the last number kept.
     if (!m_file.empty())
         (void)plat::WriteFileAtomic(m_file, std::to_string(number) + '\n');
     return number;
+}
+
+CFundOrderSerial::CFundOrderSerial() : CPeerSerial(FundOrderKind()) {}
+
+int CFundOrderSerial::FirstPast(const std::map<std::string, std::string>& answers)
+{
+    return CPeerSerial::FirstPast(FundOrderKind(), answers);
+}
+
+CStockOrderSerial::CStockOrderSerial() : CPeerSerial(StockOrderKind()) {}
+
+int CStockOrderSerial::FirstPast(const std::map<std::string, std::string>& answers)
+{
+    return CPeerSerial::FirstPast(StockOrderKind(), answers);
+}
+
+CFundPlanSerial::CFundPlanSerial() : CPeerSerial(FundPlanKind()) {}
+
+int CFundPlanSerial::FirstPast(const std::map<std::string, std::string>& answers)
+{
+    return CPeerSerial::FirstPast(FundPlanKind(), answers);
 }
 
 }  // namespace peers::trading

@@ -74,6 +74,21 @@ bool IsOpenFixtureFundOrder(const std::string& status, const std::string& sno,
            std::find(cancelled.begin(), cancelled.end(), sno) == cancelled.end();
 }
 
+// Whether a row of a fixture's fund list is the account's: one naming it or no fund account
+// (every row for an empty account, one the common funds answer serves).
+bool IsAccountsFundRow(const CPeerAnswerTable& table, std::size_t row, const std::string& account)
+{
+    const std::string fundid = table.Get(row, "fundid");
+    return account.empty() || fundid.empty() || fundid == account;
+}
+
+// The account's rows of a fixture's fund list.
+CPeerAnswerTable AccountsFundRows(CPeerAnswerTable table, const std::string& account)
+{
+    table.KeepRows([&](std::size_t row) { return IsAccountsFundRow(table, row, account); });
+    return table;
+}
+
 }  // namespace
 
 bool COtcFundOrders::FundInfo(const std::map<std::string, std::string>& answers, const std::string& tacode,
@@ -157,13 +172,13 @@ std::string COtcFundOrders::WithCancelled(CPeerAnswerTable table, const std::vec
     return table.Text();
 }
 
-std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
+std::string COtcFundOrders::TodaysOrders(const std::string& fixture, const std::string& account) const
 {
     CPeerAnswerTable table =
         fixture.empty()
             ? CPeerAnswerTable("410815", {"orderdate", "opertime", "ordersno", "tacode", "taname", "ofcode", "ofname",
                                           "businesscode", "orderamt", "orderqty", "status", "poststr"})
-            : CPeerAnswerTable(fixture);
+            : AccountsFundRows(CPeerAnswerTable(fixture), account);
     for (const SFundOrder& order : m_orders) {
         const std::size_t row = table.AddRow();
         (void)table.Set(row, "orderdate", std::to_string(order.date));
@@ -185,14 +200,15 @@ std::string COtcFundOrders::TodaysOrders(const std::string& fixture) const
     return WithCancelled(std::move(table), m_cancelledToday);
 }
 
-std::string COtcFundOrders::CoolingOffOrders(const std::string& fixture) const
+std::string COtcFundOrders::CoolingOffOrders(const std::string& fixture, const std::string& account) const
 {
     return fixture.empty() ? std::string("FUN=410863&TBL_OUT=sno,status;")
-                           : WithCancelled(CPeerAnswerTable(fixture), m_cancelledCoolingOff);
+                           : WithCancelled(AccountsFundRows(CPeerAnswerTable(fixture), account), m_cancelledCoolingOff);
 }
 
 bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                                 std::string* answer, std::string* refusal, SFundMoney* money)
+                                 std::string* answer, std::string* refusal, SFundMoney* money,
+                                 const std::string& account)
 {
     const std::string function = FunctionOf(requestText);
     const std::string sno = TableValue(requestText, "sno");
@@ -219,7 +235,8 @@ bool COtcFundOrders::CancelOrder(const std::map<std::string, std::string>& answe
         const CPeerAnswerTable table(list != answers.end() ? list->second : std::string());
         const std::size_t row = table.Find("sno", sno);
         std::vector<std::string>& cancelled = coolingOff ? m_cancelledCoolingOff : m_cancelledToday;
-        if (row == CPeerAnswerTable::npos) {
+        // Another account's order is none of this account's.
+        if (row == CPeerAnswerTable::npos || !IsAccountsFundRow(table, row, account)) {
             *refusal = "没有委托" + sno;
             return false;
         }
@@ -295,7 +312,7 @@ std::int64_t COtcFundOrders::FixtureHeld(const std::map<std::string, std::string
 }
 
 bool COtcFundOrders::AddPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                             std::int32_t date, std::string* answer, std::string* refusal)
+                             std::int32_t date, std::string* answer, std::string* refusal, CFundPlanSerial* serial)
 {
     std::map<std::string, std::string> row = TableRow(requestText);
     std::string info;
@@ -312,7 +329,7 @@ bool COtcFundOrders::AddPlan(const std::map<std::string, std::string>& answers, 
         plan[column] = row[column];
     plan["tacode"] = row["tacode"].empty() ? fund.Get(0, "tacode") : row["tacode"];
     plan["orderdate"] = std::to_string(date);
-    plan["sno"] = std::to_string(m_nextPlan++);
+    plan["sno"] = std::to_string(serial != nullptr ? serial->Next() : m_nextPlan++);
     plan["dealflag"] = "0";
     plan["status"] = "0";
     m_plans.push_back(plan);
@@ -320,13 +337,15 @@ bool COtcFundOrders::AddPlan(const std::map<std::string, std::string>& answers, 
     return true;
 }
 
-CPeerAnswerTable COtcFundOrders::AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date) const
+CPeerAnswerTable COtcFundOrders::AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date,
+                                          const std::string& account) const
 {
     const auto fixture = answers.find(kPlans);
     std::string text = fixture != answers.end() ? fixture->second : std::string();
     for (std::size_t at = text.find("{today}"); at != std::string::npos; at = text.find("{today}", at))
         text.replace(at, 7, std::to_string(date));
-    CPeerAnswerTable table = text.empty() ? CPeerAnswerTable(kPlans, kPlanColumns) : CPeerAnswerTable(text);
+    CPeerAnswerTable table =
+        text.empty() ? CPeerAnswerTable(kPlans, kPlanColumns) : AccountsFundRows(CPeerAnswerTable(text), account);
     for (const auto& plan : m_plans) {
         const std::size_t row = table.AddRow();
         for (const auto& [column, value] : plan)
@@ -336,10 +355,10 @@ CPeerAnswerTable COtcFundOrders::AllPlans(const std::map<std::string, std::strin
 }
 
 bool COtcFundOrders::CancelPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                                std::string* answer, std::string* refusal)
+                                std::string* answer, std::string* refusal, const std::string& account)
 {
     const std::string sno = TableValue(requestText, "sno");
-    const CPeerAnswerTable plans = AllPlans(answers, 0);
+    const CPeerAnswerTable plans = AllPlans(answers, 0, account);
     if (sno.empty() || plans.Find("sno", sno) == CPeerAnswerTable::npos ||
         std::find(m_cancelledPlans.begin(), m_cancelledPlans.end(), sno) != m_cancelledPlans.end()) {
         *refusal = "定投协议" + sno + "不存在";
@@ -351,9 +370,9 @@ bool COtcFundOrders::CancelPlan(const std::map<std::string, std::string>& answer
 }
 
 std::string COtcFundOrders::Plans(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                                  std::int32_t date) const
+                                  std::int32_t date, const std::string& account) const
 {
-    const CPeerAnswerTable all = AllPlans(answers, date);
+    const CPeerAnswerTable all = AllPlans(answers, date, account);
     CPeerAnswerTable listed(kPlans, all.Columns());
     const std::string begin = TableValue(requestText, "begindate");
     const std::string end = TableValue(requestText, "enddate");

@@ -53,9 +53,10 @@ public:
     // orders (410863) not cancelled since.
     [[nodiscard]] std::int64_t FixtureHeld(const std::map<std::string, std::string>& answers,
                                            const std::string& account, const std::string& moneytype) const;
-    // 410815 (or 410863) on its fixture text (or on a table of its own columns without one).
-    [[nodiscard]] std::string TodaysOrders(const std::string& fixture) const;
-    [[nodiscard]] std::string CoolingOffOrders(const std::string& fixture) const;
+    // 410815 (or 410863) on its fixture text (or on a table of its own columns without one): the
+    // fixture's rows of account (as FixtureHeld reads them), then the accepted orders.
+    [[nodiscard]] std::string TodaysOrders(const std::string& fixture, const std::string& account = {}) const;
+    [[nodiscard]] std::string CoolingOffOrders(const std::string& fixture, const std::string& account = {}) const;
 
     // The shares answer (410809, its fixture text) with what the fixture's open redemptions and
     // conversions of today (410815) of account (as FixtureHeld reads it) hold: each order's
@@ -65,21 +66,21 @@ public:
     // A cancel of one of today's orders (410804) or of a cooling-off order (410862): its answer
     // and, in *money, the hold of the book's own purchase it frees (nothing for an order in
     // shares or one of the fixture's, whose hold FixtureHeld stops counting); else false with
-    // the refusal.
+    // the refusal. A fixture order is one of account's (as FixtureHeld reads them).
     bool CancelOrder(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                     std::string* answer, std::string* refusal, SFundMoney* money);
+                     std::string* answer, std::string* refusal, SFundMoney* money, const std::string& account = {});
 
-    // A plan of a known fund with a positive amount (410847): its answer; else false with the
-    // refusal.
+    // A plan of a known fund with a positive amount (410847), numbered by serial (null: on from
+    // 9001 by itself): its answer; else false with the refusal.
     bool AddPlan(const std::map<std::string, std::string>& answers, const std::string& requestText, std::int32_t date,
-                 std::string* answer, std::string* refusal);
+                 std::string* answer, std::string* refusal, CFundPlanSerial* serial = nullptr);
     // A listed plan's cancel (410848); false with the refusal for a plan it does not list.
     bool CancelPlan(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                    std::string* answer, std::string* refusal);
+                    std::string* answer, std::string* refusal, const std::string& account = {});
     // 410849: the plans applied for between the request's dates ("{today}" of the fixture's
-    // plans is the counter's date).
+    // plans is the counter's date); the fixture's plans of account (as FixtureHeld reads them).
     [[nodiscard]] std::string Plans(const std::map<std::string, std::string>& answers, const std::string& requestText,
-                                    std::int32_t date) const;
+                                    std::int32_t date, const std::string& account = {}) const;
 
 private:
     struct SFundOrder {
@@ -97,7 +98,8 @@ private:
     };
     // The fixture's orders of a list cancelled since, by "sno", as a list shows them.
     [[nodiscard]] std::string WithCancelled(CPeerAnswerTable table, const std::vector<std::string>& cancelled) const;
-    [[nodiscard]] CPeerAnswerTable AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date) const;
+    [[nodiscard]] CPeerAnswerTable AllPlans(const std::map<std::string, std::string>& answers, std::int32_t date,
+                                            const std::string& account) const;
 
     std::vector<SFundOrder> m_orders;
     int m_next = 0;                                           // without the peer's serial; 0: not started

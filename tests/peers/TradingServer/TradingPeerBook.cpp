@@ -319,7 +319,6 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     const SOrderKind kind = request.subscription ? SOrderKind{} : OrderKindOf(request.bsflag);
     const SSecurity security = Security(request.code, context);
     SOrder order;
-    order.number = static_cast<int>(m_orders.size()) + 1;
     order.request = request;
     order.name = security.name;
     order.moneytype = security.moneytype;
@@ -328,6 +327,7 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     order.time = context.time;
     if (kind.side == EOrderSide::Other) {
         order.restPrice = Thousandths(request.price);
+        order.number = NextOrderNumber(context);
         m_orders.push_back(order);
         return order.number;
     }
@@ -370,6 +370,8 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
         *refusal = "可用股份不足";
         return std::nullopt;
     }
+    // Numbered once taken: a refused order uses no number.
+    order.number = NextOrderNumber(context);
     for (const SBookFill& fill : match.fills) {
         auto level =
             std::find_if(opposite.begin(), opposite.end(), [&](const SBookLevel& l) { return l.price == fill.price; });
@@ -398,10 +400,20 @@ std::optional<int> CDemoBook::Place(const SOrderRequest& request, const SBookCon
     return order.number;
 }
 
+int CDemoBook::NextOrderNumber(const SBookContext& context) const
+{
+    if (context.orderSerial != nullptr)
+        return context.orderSerial->Next();
+    return m_orders.empty() ? 1 : m_orders.back().number + 1;
+}
+
 void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, const SBookContext& context)
 {
     const bool buy = order.side == EOrderSide::Buy;
     SHolding& holding = m_holdings[order.request.code];
+    int fillNumber = 0;
+    for (const STrade& trade : m_trades)
+        fillNumber += trade.order == order.number ? 1 : 0;
     for (const SBookFill& fill : fills) {
         const std::int64_t amount = AmountCents(fill.price, fill.quantity);
         m_balanceChanges[order.moneytype] += buy ? -amount : amount;
@@ -410,8 +422,7 @@ void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, const
             holding.available += fill.quantity;
         holding.costCents += buy ? amount : -amount;
         order.matched += fill.quantity;
-        m_trades.push_back({static_cast<int>(m_trades.size()) + 1, order.number, fill.price, fill.quantity,
-                            context.date, context.time});
+        m_trades.push_back({++fillNumber, order.number, fill.price, fill.quantity, context.date, context.time});
         m_flows.push_back({context.date, context.time, plat::Utf8ToGbk(buy ? "证券买入" : "证券卖出"), order.moneytype,
                            buy ? -amount : amount, order.request.market, order.request.code, order.name, fill.quantity,
                            fill.price, order.request.bsflag});
@@ -448,7 +459,7 @@ bool CDemoBook::CancelFundOrder(const std::string& requestText, const SBookConte
                                 std::string* refusal)
 {
     COtcFundOrders::SFundMoney money;
-    if (!m_otcFunds.CancelOrder(context.answers, requestText, answer, refusal, &money))
+    if (!m_otcFunds.CancelOrder(context.answers, requestText, answer, refusal, &money, FixtureFundAccount(context)))
         return false;
     m_frozen[money.moneytype] -= money.cents;
     return true;

@@ -82,10 +82,12 @@ struct SMatch {
 struct SBookContext {
     const std::map<std::string, std::string>& answers;
     const std::map<std::string, SPeerQuote>& quotes;
-    std::int32_t date = 0;                   // yyyymmdd
-    std::int32_t time = 0;                   // hhmmss
-    CParsedAnswers* parsed = nullptr;        // long fixture texts read once; null: read each time
-    CFundOrderSerial* fundSerial = nullptr;  // the peer's fund order numbers; null: the book's own
+    std::int32_t date = 0;                     // yyyymmdd
+    std::int32_t time = 0;                     // hhmmss
+    CParsedAnswers* parsed = nullptr;          // long fixture texts read once; null: read each time
+    CFundOrderSerial* fundSerial = nullptr;    // the peer's fund order numbers; null: the book's own
+    CStockOrderSerial* orderSerial = nullptr;  // the peer's stock order numbers; null: the book's own
+    CFundPlanSerial* planSerial = nullptr;     // the peer's plan numbers; null: the book's own
 };
 
 // One order as the request gives it.
@@ -161,6 +163,10 @@ public:
     [[nodiscard]] std::size_t OrderCount() const { return m_orders.size(); }
     // The account's OTC fund orders.
     [[nodiscard]] COtcFundOrders& OtcFunds() { return m_otcFunds; }
+    // The account the fixture's fund orders are read for (COtcFundOrders::FixtureHeld): the
+    // account, or none (every order) for an account the common funds answer serves.
+    [[nodiscard]] std::string FixtureFundAccount(const SBookContext& context) const;
+
     // Cents and shares as the answers report them (funds in the currency given).
     [[nodiscard]] std::int64_t AvailableFunds(const SBookContext& context, const std::string& moneytype = "0") const;
     [[nodiscard]] std::int64_t AvailableHolding(const std::string& code, const SBookContext& context) const;
@@ -194,7 +200,7 @@ private:
         std::int32_t time = 0;
     };
     struct STrade {
-        int number = 0;
+        int number = 0;  // the fill's place among its order's fills, 1 for the first
         int order = 0;
         std::int64_t price = 0;
         std::int64_t quantity = 0;
@@ -241,6 +247,8 @@ private:
     // The code's levels, seeded from its fixture quote when first asked for (empty without one).
     SMarket& Market(const std::string& code, const SBookContext& context) const;
     [[nodiscard]] const SMarket* MarketOf(const std::string& code, const SBookContext& context) const;
+    // The number of an order taken: the peer's serial's, else the book's own next.
+    [[nodiscard]] int NextOrderNumber(const SBookContext& context) const;
     void Settle(SOrder& order, const std::vector<SBookFill>& fills, const SBookContext& context);
     [[nodiscard]] const SOrder* FindOrder(int number) const;
     [[nodiscard]] std::vector<SFixtureOrder> FixtureOrders(const SBookContext& context) const;
@@ -249,9 +257,6 @@ private:
     // the fixture's open orders hold), or nothing when it lists no such currency.
     [[nodiscard]] std::optional<std::int64_t> FixtureBalance(const std::string& moneytype,
                                                              const SBookContext& context) const;
-    // The account the fixture's fund orders are read for (COtcFundOrders::FixtureHeld): the
-    // account, or none (every order) for an account the common funds answer serves.
-    [[nodiscard]] std::string FixtureFundAccount(const SBookContext& context) const;
     // What the fixture's open fund purchases of the account hold in the currency.
     [[nodiscard]] std::int64_t FixtureFundHolds(const std::string& moneytype, const SBookContext& context) const;
     // What the open buys and fund purchases of the currency hold.

@@ -23,6 +23,33 @@ std::string Numbered(const char* prefix, std::size_t number)
     return prefix + std::to_string(number);
 }
 
+// Whether the fixture's orders and trades of the day are of the session the clock is in (else
+// they are the weekday's before, all of them past).
+bool DayListsAreToday(const SBookContext& context)
+{
+    return SessionDate(context.date, context.time) == context.date;
+}
+
+// Whether a fixture row of a list of the day is of today's session: dated "{today}", the clock's
+// date or not at all (a row a test dates otherwise keeps its time).
+bool IsTodaysRow(const CPeerAnswerTable& table, std::size_t row, const char* dateColumn, const SBookContext& context)
+{
+    const std::string date = table.Get(row, dateColumn);
+    return DayListsAreToday(context) && (date.empty() || date == "{today}" || date == std::to_string(context.date));
+}
+
+// The times of a list of the day no later than the clock: what the fixture lists happened by the
+// clock's time at the latest (the book's own rows are stamped by the clock already).
+void StampNoLaterThanTheClock(CPeerAnswerTable& table, const char* dateColumn, const char* column,
+                              const SBookContext& context)
+{
+    if (!table.Has(column))
+        return;
+    for (std::size_t row = 0; row < table.RowCount(); ++row)
+        if (IsTodaysRow(table, row, dateColumn, context) && std::atoi(table.Get(row, column).c_str()) > context.time)
+            (void)table.Set(row, column, TimeText(context.time));
+}
+
 }  // namespace
 
 std::string CDemoBook::TodaysOrders(const SBookContext& context) const
@@ -46,6 +73,7 @@ std::string CDemoBook::TodaysOrders(const SBookContext& context) const
         (void)table.Set(row, "orderstatus", matched ? "5" : "6");  // part cancelled, or cancelled
         (void)table.Set(row, "cancelflag", "T");
     }
+    StampNoLaterThanTheClock(table, "orderdate", "opertime", context);
     for (const SOrder& order : m_orders) {
         const std::size_t row = table.AddRow();
         const SOrderRequest& r = order.request;
@@ -92,7 +120,7 @@ std::string CDemoBook::Trades(const SBookContext& context) const
     const std::string fixture = Fixture("410512", context);
     // A long fixture (a paged query's) is read once; without trades of the book it is the answer.
     const CParsedAnswers::SParsed* read = context.parsed != nullptr ? context.parsed->Find(fixture) : nullptr;
-    if (read != nullptr && m_trades.empty())
+    if (read != nullptr && m_trades.empty() && !DayListsAreToday(context))
         return read->written;
     CPeerAnswerTable table =
         fixture.empty()   ? CPeerAnswerTable("410512", {"trddate", "fundid", "market", "secuid", "stkcode", "stkname",
@@ -100,6 +128,7 @@ std::string CDemoBook::Trades(const SBookContext& context) const
                                                         "matchamt", "matchtype", "ordersno", "poststr"})
         : read != nullptr ? read->table
                           : CPeerAnswerTable(fixture);
+    StampNoLaterThanTheClock(table, "trddate", "matchtime", context);
     for (const STrade& trade : m_trades) {
         const SOrder* order = FindOrder(trade.order);
         if (order == nullptr)
@@ -122,8 +151,10 @@ std::string CDemoBook::Trades(const SBookContext& context) const
         (void)table.Set(row, "matchtype", "0");
         SetEach(table, row, {"ordersno", "orderid"}, std::to_string(trade.order));
         (void)table.Set(row, "moneytype", order->moneytype);
-        char serial[16];
-        std::snprintf(serial, sizeof serial, "T%06d", trade.number);
+        // Named by its order's number and its place among the order's fills: the orders number on
+        // across the peer's starts, so a trade is never named as one of an earlier run was.
+        char serial[32];
+        std::snprintf(serial, sizeof serial, "T%08d%03d", trade.order, trade.number);
         (void)table.Set(row, "poststr", std::to_string(trade.date) + "|" + serial);
     }
     return table.Text();
@@ -141,6 +172,8 @@ std::vector<std::pair<CDemoBook::SFlow, std::int64_t>> CDemoBook::DayFlows(const
         SFlow flow;
         flow.date = SessionDate(context.date, context.time);
         flow.time = std::atoi(trades.Get(row, "matchtime").c_str());
+        if (IsTodaysRow(trades, row, "trddate", context))
+            flow.time = NoLaterThan(flow.time, context.time);
         flow.digest = plat::Utf8ToGbk(side == EOrderSide::Buy ? "证券买入" : "证券卖出");
         flow.code = trades.Get(row, "stkcode");
         flow.moneytype = Security(flow.code, context).moneytype;
@@ -162,7 +195,8 @@ std::vector<std::pair<CDemoBook::SFlow, std::int64_t>> CDemoBook::DayFlows(const
             continue;
         SFlow flow;
         flow.date = context.date;
-        flow.time = std::atoi(transfers.Get(row, "opertime").c_str());
+        // Transfers are of the calendar day: none is later than the clock either.
+        flow.time = NoLaterThan(std::atoi(transfers.Get(row, "opertime").c_str()), context.time);
         flow.digest = plat::Utf8ToGbk(kind == "1" ? "银行转证券" : "证券转银行");
         flow.moneytype = MoneytypeOf(transfers, row);
         const std::int64_t amount = Cents(transfers.Get(row, "tranamt"));

@@ -146,7 +146,8 @@ SCounterAnswer PlaceOtcFundOrder(SCounterCall& call)
 SCounterAnswer TodaysOtcFundOrders(SCounterCall& call)
 {
     const auto fixture = call.context.answers.find("410815");
-    return {call.book.OtcFunds().TodaysOrders(fixture != call.context.answers.end() ? fixture->second : std::string()),
+    return {call.book.OtcFunds().TodaysOrders(fixture != call.context.answers.end() ? fixture->second : std::string(),
+                                              call.book.FixtureFundAccount(call.context)),
             {}};
 }
 
@@ -159,7 +160,8 @@ SCounterAnswer CoolingOffOrders(SCounterCall& call)
 {
     const auto fixture = call.context.answers.find("410863");
     return {
-        call.book.OtcFunds().CoolingOffOrders(fixture != call.context.answers.end() ? fixture->second : std::string()),
+        call.book.OtcFunds().CoolingOffOrders(fixture != call.context.answers.end() ? fixture->second : std::string(),
+                                              call.book.FixtureFundAccount(call.context)),
         {}};
 }
 
@@ -175,20 +177,23 @@ SCounterAnswer AddFundPlan(SCounterCall& call)
 {
     SCounterAnswer answer;
     (void)call.book.OtcFunds().AddPlan(call.context.answers, call.requestText, call.context.date, &answer.text,
-                                       &answer.refusal);
+                                       &answer.refusal, call.context.planSerial);
     return answer;
 }
 
 SCounterAnswer CancelFundPlan(SCounterCall& call)
 {
     SCounterAnswer answer;
-    (void)call.book.OtcFunds().CancelPlan(call.context.answers, call.requestText, &answer.text, &answer.refusal);
+    (void)call.book.OtcFunds().CancelPlan(call.context.answers, call.requestText, &answer.text, &answer.refusal,
+                                          call.book.FixtureFundAccount(call.context));
     return answer;
 }
 
 SCounterAnswer FundPlans(SCounterCall& call)
 {
-    return {call.book.OtcFunds().Plans(call.context.answers, call.requestText, call.context.date), {}};
+    return {call.book.OtcFunds().Plans(call.context.answers, call.requestText, call.context.date,
+                                       call.book.FixtureFundAccount(call.context)),
+            {}};
 }
 
 // The counter's functions; the first row whose function matches and that applies answers.

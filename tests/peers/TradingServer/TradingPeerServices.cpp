@@ -288,6 +288,31 @@ std::int32_t SessionDate(std::int32_t date, std::int32_t time)
     return AddTradingDays(before, 1) == date && time >= kSessionOpen ? date : before;
 }
 
+std::int32_t NoLaterThan(std::int32_t hhmmss, std::int32_t now)
+{
+    return std::min(hhmmss, now);
+}
+
+std::string TimesNoLaterThan(const std::string& answerText, const char* column, std::int32_t now)
+{
+    if (answerText.find("TBL_OUT=") == std::string::npos)
+        return answerText;
+    CPeerAnswerTable table(answerText);
+    if (!table.Has(column))
+        return answerText;
+    bool changed = false;
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        const std::string text = table.Get(row, column);
+        if (text.empty() || std::atoi(text.c_str()) <= now)
+            continue;
+        char hhmmss[16];
+        std::snprintf(hhmmss, sizeof hhmmss, "%06d", now);
+        (void)table.Set(row, column, hhmmss);
+        changed = true;
+    }
+    return changed ? table.Text() : answerText;
+}
+
 bool IsDatedQuery(const std::string& function)
 {
     static const char* const kDated[] = {"411511", "411513", "411518", "411520",

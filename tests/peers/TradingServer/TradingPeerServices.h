@@ -102,6 +102,12 @@ PeerDateTime(const std::optional<std::pair<std::int32_t, std::int32_t>>& fixed);
 // nothing of the day is stamped later than the clock.
 inline constexpr std::int32_t kSessionOpen = 93000;
 [[nodiscard]] std::int32_t SessionDate(std::int32_t date, std::int32_t time);
+// The time a fixture row of the day is listed at by the peer clock's time: its own, or the clock's
+// when its own is later. The fixtures give the state the demo's day has reached whatever the
+// hour, so what they list happened by the clock at the latest: never stamped after it.
+[[nodiscard]] std::int32_t NoLaterThan(std::int32_t hhmmss, std::int32_t now);
+// An answer whose rows' times in column are NoLaterThan the clock (six digits each).
+[[nodiscard]] std::string TimesNoLaterThan(const std::string& answerText, const char* column, std::int32_t now);
 // A fixture text with its dates written relative to the peer clock: "{today}" the date
 // (yyyymmdd), "{today+N}" and "{today-N}" N calendar days from it, "{tday+N}" and "{tday-N}" N
 // trading days from it, "{now}" the time (hhmmss, six digits). A token it does not know stays.

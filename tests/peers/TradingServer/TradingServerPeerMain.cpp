@@ -2,14 +2,17 @@
 //
 //   trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]
 //                       [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]... [--silent FUN]...
-//                       [--answer-delay MS] [--fund-serial FILE] [--quiet] [--help]
+//                       [--answer-delay MS] [--fund-serial FILE] [--order-serial FILE]
+//                       [--plan-serial FILE] [--quiet] [--help]
 //
 // --silent leaves every request of the function FUN unanswered (a status request that never
 // answers: --silent 410232). --answer-delay sends every answer after login MS milliseconds late.
 // --settings names the folder that holds Deployment.ini (the program's Settings folder); by
 // default the Settings folder beside this program. --fixtures defaults to the demo fixtures of
 // the source tree. --fund-serial names the file the peer keeps its last fund order number in,
-// so that it never hands a number out twice, however often it is started again. It runs until
+// so that it never hands a number out twice, however often it is started again (its book of the
+// day starts anew at each start); --order-serial and --plan-serial do the same for the stock
+// and bond orders' numbers and the periodic purchase plans'. It runs until
 // interrupted (SIGINT or SIGTERM).
 #include "peers/PeerCommandLine.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
@@ -40,7 +43,7 @@ constexpr const char* kUsage =
     "usage: trading-server-peer [--port N] [--bind ADDRESS] [--fixtures FOLDER] [--settings FOLDER]\n"
     "                           [--hello N] [--gzip MEMBERS] [--fault STAGE=FAULT]...\n"
     "                           [--silent FUN]... [--answer-delay MS] [--fund-serial FILE]\n"
-    "                           [--quiet] [--help]\n"
+    "                           [--order-serial FILE] [--plan-serial FILE] [--quiet] [--help]\n"
     "  --port N        0-65535 (default 18600; 0: one the system gives)\n"
     "  --bind ADDRESS  an IPv4 or IPv6 address (default 127.0.0.1)\n"
     "  STAGE: key, login, answers\n"
@@ -149,6 +152,10 @@ int main(int argc, char** argv)
             options.answerDelayMs = static_cast<int>(*delay);
         } else if (arg == "--fund-serial") {
             options.fundSerialFile = v;
+        } else if (arg == "--order-serial") {
+            options.orderSerialFile = v;
+        } else if (arg == "--plan-serial") {
+            options.planSerialFile = v;
         } else if (arg == "--fault") {
             PeerStage stage{};
             PeerFault fault{};

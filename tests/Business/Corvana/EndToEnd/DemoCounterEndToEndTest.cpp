@@ -64,7 +64,8 @@ const std::vector<SCounterStep> kSteps = {
      "6500", "8"},
     {"nonMarketableBuyRestsAndHoldsItsFunds", Order("0B", "10.50", "1000"), "", "159020.50", "6500", "6500", "15000",
      "6500", "2"},
-    {"theRestingBuyIsCancelled", "FUN=410413&TBL_IN=orderdate,fundid,ordersno,bsflag;20260302,100200300,2,0B;", "",
+    // The counter numbers its orders past the fixture's orders of the day (1001 to 1005).
+    {"theRestingBuyIsCancelled", "FUN=410413&TBL_IN=orderdate,fundid,ordersno,bsflag;20260302,100200300,1007,0B;", "",
      "169520.50", "6500", "6500", "16000", "6500", "6"},
     {"aSellBeyondTheHoldingIsRefused", Order("0S", "10.52", "7000"), "可用股份不足", "169520.50", "6500", "6500",
      "16000", "6500", "6"},
@@ -164,6 +165,22 @@ protected:
             clock.Advance(std::min(kStepMs, ms - passed));
             (void)Ask("FUN=410502&TBL_IN=fundid,moneytype;100200300,0;");
         }
+    }
+    // The peer started again, its book of the day gone, with its clock at day and the file it
+    // keeps its last stock order number in; the program logs in again as the investor does when
+    // the connection is lost: the box that says so closed, the login dialog's OK.
+    void StartAgain(std::pair<std::int32_t, std::int32_t> day, const std::string& orderSerialFile = {})
+    {
+        IKyvernHelper* again = nullptr;
+        presenter.AnswerNextBox(IDOK);
+        presenter.RunNextDialog([&](CDialog&) {
+            again = LogInToPeer(*object, peer->Port(), tradeView->GetHwnd());
+            return again != nullptr ? IDOK : IDCANCEL;
+        });
+        peer->Stop();
+        peer = StartDemoPeer(Program(), {}, {}, day, {}, orderSerialFile);
+        ASSERT_NE(peer, nullptr);
+        ASSERT_TRUE(PumpUntilOrCap([&] { return again != nullptr && presenter.PendingAnswers() == 0; }));
     }
     [[nodiscard]] CMessageWnd* Deal() const
     {
@@ -350,8 +367,10 @@ TEST_F(DemoCounterAgainstThePeer, TheSessionsFirstFillIsAnnouncedInAPopUpOfItsOw
     tradeView->Notices().OnTradePollTick();
     ASSERT_TRUE(PumpUntilOrCap([&] { return Deal() != nullptr; }));
     CMessageWnd* first = Deal();
-    ASSERT_GE(first->Lines().size(), 3u);
+    ASSERT_EQ(first->Lines().size(), 6u);
     EXPECT_EQ(first->Lines()[2], "成交数量：400");
+    // The fixture's fill of 09:30:05 has happened by the peer's clock, 09:30:00: it is stamped so.
+    EXPECT_EQ(first->Lines()[5], "成交时间：20260302 09:30:00");
     QWidget* firstWidget = first->GetWidget();
 
     Wait(50'000);
@@ -375,6 +394,162 @@ TEST_F(DemoCounterAgainstThePeer, TheSessionsFirstFillIsAnnouncedInAPopUpOfItsOw
     EXPECT_TRUE(widget->isVisible());
     Wait(1'000);
     EXPECT_FALSE(widget->isVisible());
+}
+
+// The row of table whose column holds value (0 when none does).
+int RowWhere(const CTextTable& table, const char* column, const std::string& value)
+{
+    for (int row = 1; row < table.GetRowCount(); ++row)
+        if (const char* cell = table.GetValue(row, column); cell != nullptr && value == cell)
+            return row;
+    return 0;
+}
+
+// The counter numbers stock orders past the fixture's orders of the day (1001 to 1005) and, with
+// the file the peer keeps its last number in, past the orders of its earlier run, whose book it
+// forgot: neither an order's number nor its trade's, which the program may still hold (the trade
+// poll's cursor), is handed out again.
+TEST_F(DemoCounterAgainstThePeer, StockOrderNumbersGoOnPastTheFixturesAndAnEarlierRun)
+{
+    const std::string file = temp.File("order-serial.txt");
+    std::vector<std::string> numbers;
+    std::vector<std::string> tradeCursors;
+    for (int run = 0; run < 2; ++run) {
+        StartAgain(kFakeClockDay, file);
+        if (HasFatalFailure())
+            return;
+        const auto placed = Ask(Order("0B", "10.53", "100"));  // fills at the best ask
+        ASSERT_EQ(placed->GetRowCount(), 2);
+        numbers.emplace_back(placed->GetValue(1, "ordersno"));
+        const auto orders = Ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;");
+        EXPECT_EQ(orders->GetRowCount(), 7) << "the fixture's five and this run's one";
+        EXPECT_EQ(RowWhere(*orders, "ordersno", numbers.back()), 6);
+        const auto trades = Ask("FUN=410512&TBL_IN=fundid,count,poststr;100200300,100,;");
+        const int trade = RowWhere(*trades, "ordersno", numbers.back());
+        ASSERT_GT(trade, 0);
+        tradeCursors.emplace_back(trades->GetValue(trade, "poststr"));
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1006", "1007"}));
+    EXPECT_LT(tradeCursors[0], tradeCursors[1]);
+}
+
+// The Shanghai B share 900901 is a US-dollar security in every answer: its information, the
+// maximum a buy may ask for and the buy itself (within the 美元 funds, which renminbi does not
+// stretch), the holding it makes, which the 美元 row of the funds counts, its cost paid out of
+// that row alone.
+TEST_F(DemoCounterAgainstThePeer, AShanghaiBShareIsBoughtHeldAndCountedInUsDollars)
+{
+    const auto fundsRow = [&](const char* moneytype, const char* column) {
+        const auto funds = Ask("FUN=410502&TBL_IN=fundid,moneytype;100200300,;");
+        const int row = RowWhere(*funds, "moneytype", moneytype);
+        return row > 0 ? std::string(funds->GetValue(row, column)) : std::string("(none)");
+    };
+    const std::string renminbi = fundsRow("0", "fundbal");
+    ASSERT_EQ(fundsRow("2", "fundbal"), "1000.00");
+    const auto info = Ask("FUN=410203&TBL_IN=market,stkcode;1,900901;");
+    ASSERT_EQ(info->GetRowCount(), 2);
+    EXPECT_STREQ(info->GetValue(1, "moneytype"), "2");
+
+    const auto maximum = Ask("FUN=410410&TBL_IN=market,secuid,fundid,stkcode,bsflag,bankcode,price;1,A100200300,"
+                             "100200300,900901,B,,0.453;");
+    ASSERT_EQ(maximum->GetRowCount(), 2);
+    EXPECT_STREQ(maximum->GetValue(1, "maxstkqty"), "2200") << "1,000.00 at 0.453 in lots of 100";
+    EXPECT_STREQ(maximum->GetValue(1, "fundavl"), "1000.00");
+    const auto buy = [&](const char* quantity) {
+        std::string refusal;
+        (void)Ask(std::string(kOrderColumns) + "1,A100200300,100200300,900901,0B,0.453," + quantity + ",0;", &refusal);
+        return refusal;
+    };
+    EXPECT_EQ(buy("2300"), "可用资金不足");
+    ASSERT_EQ(buy("1000"), "") << "1,000 at the best ask, 0.453";
+    const auto orders = Ask("FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;");
+    const int order = RowWhere(*orders, "stkcode", "900901");
+    ASSERT_GT(order, 0);
+    EXPECT_STREQ(orders->GetValue(order, "orderstatus"), "8");
+    const auto holdings = Ask("FUN=410503&TBL_IN=market,secuid,stkcode,count,poststr;,,,100,;");
+    const int holding = RowWhere(*holdings, "stkcode", "900901");
+    ASSERT_GT(holding, 0);
+    EXPECT_STREQ(holdings->GetValue(holding, "moneytype"), "2");
+    EXPECT_STREQ(holdings->GetValue(holding, "mtkcalflag"), "1");
+    EXPECT_STREQ(holdings->GetValue(holding, "mktval"), "453.00");
+    EXPECT_EQ(fundsRow("2", "fundbal"), "547.00");
+    EXPECT_EQ(fundsRow("2", "stkvalue"), "453.00");
+    EXPECT_EQ(fundsRow("2", "marketvalue"), "1000.00");
+    EXPECT_EQ(fundsRow("0", "fundbal"), renminbi) << "nothing paid in renminbi";
+}
+
+// Each account's fund lists hold its own orders and plans alone: 100200310, whose funds count
+// none of the demo account's open fund orders, lists none of them and cannot cancel one, while
+// the demo account lists its own; a plan of either takes the next number of one serial past the
+// fixture's plan 9000.
+TEST_F(DemoCounterAgainstThePeer, EachAccountsFundListsHoldItsOwnOrdersAndPlansAlone)
+{
+    const struct {
+        const char* account;
+        int orders;       // today's fund orders listed
+        int coolingOff;   // cooling-off orders listed
+        int plans;        // plans listed before the new one
+        const char* sno;  // the new plan's number
+    } accounts[] = {{"100200300", 2, 2, 1, "9001"}, {"100200310", 0, 0, 0, "9002"}};
+    for (const auto& a : accounts) {
+        SCOPED_TRACE(a.account);
+        const std::string account = a.account;
+        ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd(), account), nullptr);
+        const auto orders = Ask("FUN=410815&TBL_IN=fundid,count,poststr;" + account + ",100,;");
+        EXPECT_EQ(orders->GetRowCount() - 1, a.orders);
+        for (int row = 1; row < orders->GetRowCount(); ++row)
+            EXPECT_STREQ(orders->GetValue(row, "fundid"), a.account);
+        EXPECT_EQ(Ask("FUN=410863&TBL_IN=fundid;" + account + ";")->GetRowCount() - 1, a.coolingOff);
+        const std::string plans = "FUN=410849&TBL_IN=begindate,enddate,fundid;20260101,20261231," + account + ";";
+        EXPECT_EQ(Ask(plans)->GetRowCount() - 1, a.plans);
+        const auto plan = Ask("FUN=410847&TBL_IN=fundid,ofcode,trdid,orderamt;" + account + ",960001,240059,300;");
+        ASSERT_EQ(plan->GetRowCount(), 2);
+        EXPECT_STREQ(plan->GetValue(1, "sno"), a.sno);
+        EXPECT_EQ(Ask(plans)->GetRowCount() - 1, a.plans + 1);
+    }
+    // The demo account's open purchase 5001 is none of 100200310's.
+    std::string refusal;
+    (void)Ask("FUN=410804&TBL_IN=fundid,sno;100200310,5001;", &refusal);
+    EXPECT_EQ(refusal, "没有委托5001");
+}
+
+// What the fixtures list of the day has happened by the peer's clock: on a weekday at the open
+// (09:30:00) no order, trade or transfer of the day is stamped after it, and the
+// fixture's fill of 09:30:05 is as filled in the orders as the trades list it; at 10:00 the fill
+// keeps its own time.
+TEST_F(DemoCounterAgainstThePeer, NothingOfTheDayIsStampedAfterThePeersClock)
+{
+    const struct {
+        std::int32_t time;
+        const char* fill;  // the fixture fill's time
+    } clocks[] = {{93000, "093000"}, {100000, "093005"}};
+    for (const auto& at : clocks) {
+        SCOPED_TRACE(at.time);
+        StartAgain({kFakeClockDay.first, at.time});
+        if (HasFatalFailure())
+            return;
+        const struct {
+            const char* request;
+            const char* column;
+        } lists[] = {{"FUN=410510&TBL_IN=fundid,count,poststr;100200300,100,;", "opertime"},
+                     {"FUN=410512&TBL_IN=fundid,count,poststr;100200300,100,;", "matchtime"},
+                     {"FUN=410608&TBL_IN=fundid;100200300;", "opertime"}};
+        for (const auto& list : lists) {
+            const auto table = Ask(list.request);
+            ASSERT_GT(table->GetRowCount(), 1) << list.request;
+            ASSERT_NE(table->GetValue(1, list.column), nullptr) << list.request;
+            for (int row = 1; row < table->GetRowCount(); ++row)
+                EXPECT_LE(std::atoi(table->GetValue(row, list.column)), at.time) << list.request << " row " << row;
+        }
+        const auto trades = Ask(lists[1].request);
+        const int fill = RowWhere(*trades, "ordersno", "1001");
+        ASSERT_GT(fill, 0);
+        EXPECT_STREQ(trades->GetValue(fill, "matchtime"), at.fill);
+        const auto orders = Ask(lists[0].request);
+        const int order = RowWhere(*orders, "ordersno", "1001");
+        ASSERT_GT(order, 0);
+        EXPECT_STREQ(orders->GetValue(order, "matchqty"), trades->GetValue(fill, "matchqty"));
+    }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(ExchangeTradeAgainstThePeer, PurchasesAMoneyMarketETFForAThousandYuan)
     ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
     EXPECT_EQ(confirmation.rfind("操作类型：申购\r\nETF 代码：511990 ", 0), 0u) << confirmation;
     EXPECT_NE(confirmation.find("申购份额：1000 元"), std::string::npos) << confirmation;
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     ASSERT_EQ(Received("410411").size(), 1u);
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
     EXPECT_NE(Received("410411").back().find(";1,A100200300,100200300,511990,01,1000,,0,"), std::string::npos)

@@ -131,6 +131,50 @@ TEST(FundOrderSerial, StartsPastEveryFixtureNumberAndEveryNumberHandedOutBefore)
     EXPECT_NE(error.find("fund-serial.txt"), std::string::npos) << error;
 }
 
+// A serial of kind Serial started twice on file numbers from first on and then on past the
+// numbers of its first start; without the file it starts at first again.
+template <class Serial>
+void ExpectSerialGoesOnPastItsFile(const std::map<std::string, std::string>& answers, const std::string& file,
+                                   int first)
+{
+    std::string error;
+    for (const int run : {0, 1}) {
+        Serial serial;
+        ASSERT_TRUE(serial.Start(answers, file, &error)) << error;
+        EXPECT_EQ(serial.Next(), first + 2 * run);
+        EXPECT_EQ(serial.Next(), first + 2 * run + 1);
+    }
+    Serial fresh;
+    ASSERT_TRUE(fresh.Start(answers, {}, &error));
+    EXPECT_EQ(fresh.Next(), first) << "without its file";
+}
+
+// The stock orders' and the fund plans' serials alike: each past its own fixture lists (per
+// account too) and never below its lowest number, the other kinds' numbers apart, and on past
+// the number its file keeps.
+TEST(PeerSerials, EachKindStartsPastItsOwnFixtureListsAndTheNumberItsFileKeeps)
+{
+    using peers::trading::CFundPlanSerial;
+    using peers::trading::CStockOrderSerial;
+    const std::map<std::string, std::string> answers{
+        {"410510", "FUN=410510&TBL_OUT=ordersno;1001;1005;"},
+        {"410510@100200310", "FUN=410510&TBL_OUT=ordersno,orderid;1200,1200;"},
+        {"410849", "FUN=410849&TBL_OUT=sno;9000;"},
+        {"410815", "FUN=410815&TBL_OUT=sno;50000;"},  // fund orders number apart
+    };
+    EXPECT_EQ(CStockOrderSerial::FirstPast({}), 1);
+    EXPECT_EQ(CFundPlanSerial::FirstPast({}), 9001);
+    const TempFolder folder;
+    {
+        SCOPED_TRACE("stock orders");
+        ExpectSerialGoesOnPastItsFile<CStockOrderSerial>(answers, folder.File("orders.txt"), 1201);
+    }
+    {
+        SCOPED_TRACE("fund plans");
+        ExpectSerialGoesOnPastItsFile<CFundPlanSerial>(answers, folder.File("plans.txt"), 9001);
+    }
+}
+
 TEST(OtcFundInfo, AFundIsLookedUpWithinTheCompanyAskedForWhereTheDemoListsIt)
 {
     const std::map<std::string, std::string> answers{

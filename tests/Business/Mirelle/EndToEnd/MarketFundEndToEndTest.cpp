@@ -120,7 +120,7 @@ TEST_F(MarketFundAgainstThePeer, PurchasesAListedFundForAThousandAndTheHoldingsR
     ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
     EXPECT_EQ(dialogs, (std::vector<std::string>{"summary", "riskBook", "confirm"}));
     EXPECT_EQ(confirmation.rfind("操作类型：基金申购\r\n股票代码：510300 ", 0), 0u) << confirmation;
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     ASSERT_EQ(Received("410411").size(), 1u);
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
     const std::string order = Received("410411").back();

@@ -130,7 +130,7 @@ TEST_F(FlashOrderAgainstThePeer, ABuyCommandIsConfirmedAndTheCounterTakesTheOrde
     qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
     EXPECT_EQ(confirmation, "买入交易确认");
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     EXPECT_EQ(dialog->GetModalResult(), IDOK);
     EXPECT_TRUE(stockHost.mainWindow.IsWindowEnabled());
 }
@@ -284,7 +284,7 @@ TEST_F(FlashOrderOnAFreshInstall, ABuyCommandPassesTheRiskTipCheck)
     qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->click();
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
     ASSERT_FALSE(presenter.Boxes().empty());
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
 }
 
 }  // namespace

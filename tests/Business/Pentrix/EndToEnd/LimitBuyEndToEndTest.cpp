@@ -187,7 +187,7 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     qobject_cast<QPushButton*>(buy->GetDlgItem(V::kSubmit))->click();
     EXPECT_EQ(confirmation, "买入交易确认");
     ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
     EXPECT_EQ(Text(V::kCode), "");
 
@@ -211,10 +211,10 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     std::string function;
     CTextTable orders;
     ASSERT_TRUE(object->Manager()->ParseAnswer(body.data(), &function, &orders, FALSE));
-    // After the day's orders of the fixtures.
+    // After the day's orders of the fixtures, numbered past theirs (1001 to 1005).
     const int last = orders.GetRowCount() - 1;
     ASSERT_GE(last, 1);
-    EXPECT_STREQ(orders.GetValue(last, "ordersno"), "1");
+    EXPECT_STREQ(orders.GetValue(last, "ordersno"), "1006");
     EXPECT_STREQ(orders.GetValue(last, "stkcode"), "600000");
     EXPECT_STREQ(orders.GetValue(last, "secuid"), "A100200300");
     EXPECT_STREQ(orders.GetValue(last, "bsflag"), "0B");
@@ -306,7 +306,7 @@ TEST_F(ConversionAgainstThePeer, ConvertsTenOfTheBondsTheAccountHolds)
     qobject_cast<QPushButton*>(conversion->GetDlgItem(C::kSubmit))->click();
     EXPECT_EQ(confirmation, "交易确认");
     ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     EXPECT_EQ(peer->AcceptedOrderCount(), 1u);
     std::string order;
     for (const auto& received : peer->Received())
@@ -652,7 +652,7 @@ TEST_F(SpecialOrdersAgainstThePeer, AfterHoursBuyStartsAtTheFixedPriceAndSendsTh
     presenter.AnswerNextBox(IDOK);
     qobject_cast<QPushButton*>(buyAfterHours->GetDlgItem(A::kSubmit))->click();
     ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     const std::vector<std::string> orders = Orders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_NE(orders[0].find(";1,A100200300,100200300,688001,3m,38.46,200,0,"), std::string::npos) << orders[0];
@@ -812,7 +812,7 @@ TEST_F(FreshInstallAgainstThePeer, TheLoginBringsTheRiskTipsAndEveryBuyViewTakes
 {
     const SRiskTipSettings& tips = stock->GetRiskTipSettings();
     EXPECT_TRUE(tips.Complete());
-    const std::string accepted = " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。";
+    const std::string accepted = " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。";
 
     (void)Open<CViewLimitedBuy>();
     EXPECT_EQ(Submit(V::kCode, V::kMaximum, V::kSubmit, 1, [&] { Type(V::kQuantity, "100"); }), accepted);
@@ -821,13 +821,13 @@ TEST_F(FreshInstallAgainstThePeer, TheLoginBringsTheRiskTipsAndEveryBuyViewTakes
     using M = CViewMarketPriceBuy;
     (void)Open<CViewMarketPriceBuy>();
     EXPECT_EQ(Submit(M::kCode, M::kMaximum, M::kSubmit, 2, [&] { Type(M::kQuantity, "100"); }),
-              " 委托成功：\r\n 委托序号：2 \r\n 合同编号：2 \r\n 委托批号：0 。");
+              " 委托成功：\r\n 委托序号：1007 \r\n 合同编号：1007 \r\n 委托批号：0 。");
     opened->Close();
 
     (void)Open<CViewBuySell>();
     const SPairedColumnIds& left = CViewBuySell::ColumnIds(0);
     EXPECT_EQ(Submit(left.code, left.maximum, left.submit, 3, [&] { Type(left.quantity, "100"); }),
-              " 委托成功：\r\n 委托序号：3 \r\n 合同编号：3 \r\n 委托批号：0 。");
+              " 委托成功：\r\n 委托序号：1008 \r\n 合同编号：1008 \r\n 委托批号：0 。");
     opened->Close();
 
     using B = CViewBatchBuy;

@@ -43,7 +43,8 @@ TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancell
     const std::vector<int> listed = cancel.ListedRows();
     for (std::size_t item = 0; item < listed.size(); ++item) {
         const std::string number = cancel.Table()->GetValue(listed[item], "ordersno");
-        cancel.List()->SetRowCheck(static_cast<int>(item), number == "1" || number == "2");
+        // The counter numbers its orders past the fixture's of the day (1001 to 1005).
+        cancel.List()->SetRowCheck(static_cast<int>(item), number == "1006" || number == "1007");
     }
     // The central plug-in's confirmation, closed from outside, calls the cancel off.
     presenter.RunNextDialog([&](CDialog&) {
@@ -67,7 +68,7 @@ TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancell
     EXPECT_EQ(presenter.Boxes().back().text, "撤单已提交！\r\n");
     // The refresh after the box lists what can still be cancelled: the fixtures' two.
     ASSERT_TRUE(Await([&] { return cancel.OutstandingId() == 0 && cancel.List()->GetItemCount() == 2; }));
-    EXPECT_EQ(RowOf(cancel, "1"), 6);  // still in the table, no longer listed
+    EXPECT_EQ(RowOf(cancel, "1006"), 6);  // still in the table, no longer listed
     cancel.ShowWindow(SW_HIDE);
 
     // A second cancel of a cancelled order is refused with the counter's reason.
@@ -75,15 +76,15 @@ TEST_F(OrdersAgainstThePeer, TwoBoughtOrdersAreCancelledInOneBatchAndReadCancell
     presenter.AnswerNextBox(IDOK);
     CViewQueryOrder& orders = Show(new CViewQueryOrder);
     ASSERT_TRUE(Await([&] { return orders.OutstandingId() == 0 && orders.List()->GetItemCount() == 7; }));
-    for (const char* number : {"1", "2"}) {
+    for (const char* number : {"1006", "1007"}) {
         const int row = RowOf(orders, number);
         ASSERT_GE(row, 1) << number;
         EXPECT_STREQ(orders.Table()->GetValue(row, "cancelflag"), "T");
         EXPECT_EQ(orders.CellTextCallback(row, 8), "撤单");  // the layout's cancel-flag column
     }
-    orders.CancelOrder(RowOf(orders, "1"));
+    orders.CancelOrder(RowOf(orders, "1006"));
     ASSERT_TRUE(Await([&] { return presenter.PendingAnswers() == 0; }));
-    EXPECT_EQ(presenter.Boxes().back().text, "撤销委托请求已提交，证券系统返回的原因：\r\n委托1已撤单，不能再撤");
+    EXPECT_EQ(presenter.Boxes().back().text, "撤销委托请求已提交，证券系统返回的原因：\r\n委托1006已撤单，不能再撤");
 }
 
 // A fresh install as scripts/run.sh lays it out: a limit buy of 100 passes once the login brought
@@ -106,19 +107,19 @@ TEST_F(FreshInstallOrders, ALimitBuyOfAHundredIsAcceptedAndListedInTodaysOrdersA
     buy->ShowWindow(SW_SHOW);
     Buy(*buy);
     ASSERT_EQ(peer->AcceptedOrderCount(), 1u);
-    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1 \r\n 合同编号：1 \r\n 委托批号：0 。");
+    EXPECT_EQ(presenter.Boxes().back().text, " 委托成功：\r\n 委托序号：1006 \r\n 合同编号：1006 \r\n 委托批号：0 。");
     buy->ShowWindow(SW_HIDE);
 
     CViewQueryOrder& orders = Show(new CViewQueryOrder);
-    ASSERT_TRUE(Await([&] { return orders.OutstandingId() == 0 && RowOf(orders, "1") >= 1; }));
-    EXPECT_STREQ(orders.Table()->GetValue(RowOf(orders, "1"), "stkname"), "浦发银行");
+    ASSERT_TRUE(Await([&] { return orders.OutstandingId() == 0 && RowOf(orders, "1006") >= 1; }));
+    EXPECT_STREQ(orders.Table()->GetValue(RowOf(orders, "1006"), "stkname"), "浦发银行");
     orders.ShowWindow(SW_HIDE);
 
     auto& cancel = Show(new CViewOrderCancel);
     ASSERT_TRUE(Await([&] { return cancel.IsLoaded() && cancel.OutstandingId() == 0; }));
     bool listed = false;
     for (const int row : cancel.ListedRows())
-        listed = listed || std::string(cancel.Table()->GetValue(row, "ordersno")) == "1";
+        listed = listed || std::string(cancel.Table()->GetValue(row, "ordersno")) == "1006";
     EXPECT_TRUE(listed);
 }
 
