@@ -4,7 +4,6 @@
 #include "Business/Pentrix/OrderEntry/OrderViewTestKit.h"
 #include "Common/Controls/CCustomizeStatic.h"
 #include "Common/Controls/CTOConfirmDlg.h"
-#include "Common/Controls/CXHyperLink.h"
 #include "Common/Controls/List/CViewList.h"
 #include "Common/Messages/ControlMessages.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -381,16 +380,11 @@ TEST_F(LimitBuy, TheReitsConfirmationsLinkOpensTheExchangesPageOrSaysItIsNotOffe
         {"0", 1, "[OrderViews]\nShenzhenReitsPage=https://reits.szse.invalid/projects\n", nullptr},
         {"1", 0, "[OrderViews]\nShanghaiReitsPage=ftp://reits.example/sse\n", nullptr},
     };
-    std::vector<std::string> opened;
-    CXHyperLink::SetOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.market) + (c.settings != nullptr ? c.settings : " demo"));
         TempFolder program;
         UseLinkDeployment(program, c.settings);
-        opened.clear();
+        OpenedAddresses opened;
         Enter(SSecurity{}
                   .With(&SSecurity::market, c.market)
                   .With(&SSecurity::code, "180301")
@@ -412,10 +406,9 @@ TEST_F(LimitBuy, TheReitsConfirmationsLinkOpensTheExchangesPageOrSaysItIsNotOffe
         Item<QPushButton>(V::kSubmit)->click();
         plat::SetProgramFolder("");
         EXPECT_TRUE(linkShown);
-        ExpectOpenedOrNotOffered(opened, c.opened, presenter, boxes);
+        ExpectOpenedOrNotOffered(opened.addresses, c.opened, presenter, boxes);
         EXPECT_EQ(presenter.PendingAnswers(), 0u);
     }
-    CXHyperLink::SetOpener(nullptr);
 }
 
 // The delisting right's "签约开通": the demo's business page opens in the browser; an
