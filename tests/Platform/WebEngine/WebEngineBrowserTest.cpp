@@ -154,11 +154,35 @@ TEST_F(WebEngineBrowser, ACallWaitingWhenTheProgramReplacesThePageIsAnsweredNotC
         EXPECT_EQ(answers.count, 1);  // the engine's own answer, if it came, is not passed on
         EXPECT_EQ(Call("Join", {"1", "2"}), "1|2");
     }
+    // As the control goes; a call its answer makes then is answered too.
     SPageCallAnswers last;
-    browser->CallPageFunction("Join", {"1", "2"}, last.Done());
+    SPageCallAnswers askedAsItGoes;
+    IWebBrowser* going = browser.get();
+    browser->CallPageFunction("Join", {"1", "2"}, [&](bool called, const std::string& value) {
+        last.Done()(called, value);
+        going->CallPageFunction("Join", {"1", "2"}, askedAsItGoes.Done());
+    });
     browser.reset();
     EXPECT_EQ(last.count, 1);
     EXPECT_FALSE(last.called);
+    EXPECT_EQ(askedAsItGoes.count, 1);
+}
+
+// An answer that closes the window, and the control with it, while the program replaces the
+// page: nothing more is asked of the control that went.
+TEST_F(WebEngineBrowser, AnAnswerThatClosesTheControlAsThePageIsReplacedEndsTheRequest)
+{
+    browser->Navigate(PeerAddress("/first.html"));
+    ASSERT_TRUE(WaitForDocuments(1));
+    SPageCallAnswers answers;
+    IWebBrowser* control = browser.get();
+    browser->CallPageFunction("Join", {"1", "2"}, [&](bool called, const std::string& value) {
+        answers.Done()(called, value);
+        browser.reset();
+    });
+    control->Navigate(PeerAddress("/second.html"));
+    EXPECT_EQ(answers.count, 1);
+    EXPECT_EQ(browser, nullptr);
 }
 
 // Calls made on a page while another replaces it, whether the page led there itself or the

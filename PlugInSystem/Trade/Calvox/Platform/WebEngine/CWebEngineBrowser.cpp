@@ -78,7 +78,8 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent) : m_view(new QWebEngineVie
     });
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool) {
         m_loading = false;
-        AnswerWaitingCalls(true);
+        if (!AnswerWaitingCalls(true))
+            return;
         if (m_complete)
             m_complete(Location());
     });
@@ -91,7 +92,8 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent) : m_view(new QWebEngineVie
 
 CWebEngineBrowser::~CWebEngineBrowser()
 {
-    AnswerWaitingCalls(false);
+    m_going = true;
+    (void)AnswerWaitingCalls(false);
     m_waiting.reset();
     m_complete = nullptr;
     m_navigated = nullptr;
@@ -107,7 +109,8 @@ void CWebEngineBrowser::Navigate(const std::string& url)
 {
     if (!m_view)
         return;
-    AnswerWaitingCalls(false);
+    if (!AnswerWaitingCalls(false))
+        return;
     m_page->LoadAddress(QUrl(QString::fromStdString(url)));
 }
 
@@ -115,7 +118,8 @@ void CWebEngineBrowser::SetHtml(const std::string& html)
 {
     if (!m_view)
         return;
-    AnswerWaitingCalls(false);
+    if (!AnswerWaitingCalls(false))
+        return;
     m_page->LoadOwnHtml(QString::fromStdString(html));
 }
 
@@ -123,7 +127,8 @@ void CWebEngineBrowser::Reload()
 {
     if (!m_view)
         return;
-    AnswerWaitingCalls(false);
+    if (!AnswerWaitingCalls(false))
+        return;
     m_page->triggerAction(QWebEnginePage::Reload);
 }
 
@@ -146,7 +151,8 @@ void CWebEngineBrowser::GoBack()
 {
     if (!m_view || !m_page->history()->canGoBack())
         return;
-    AnswerWaitingCalls(false);
+    if (!AnswerWaitingCalls(false))
+        return;
     m_page->GoBack();
 }
 
@@ -159,6 +165,12 @@ void CWebEngineBrowser::SetSilent(bool silent)
 void CWebEngineBrowser::CallPageFunction(const std::string& name, const std::vector<std::string>& args,
                                          PageCallDone done)
 {
+    // Asked by an answer as the control goes: there is no page left to answer it.
+    if (m_going) {
+        if (done)
+            done(false, {});
+        return;
+    }
     const QStringList path = QString::fromStdString(name).split(QLatin1Char('.'));
     QStringList texts;
     for (const std::string& arg : args)
@@ -192,10 +204,12 @@ void CWebEngineBrowser::CallPageFunction(const std::string& name, const std::vec
     });
 }
 
-void CWebEngineBrowser::AnswerWaitingCalls(bool duringLoadOnly)
+bool CWebEngineBrowser::AnswerWaitingCalls(bool duringLoadOnly)
 {
     if (m_waiting == nullptr)
-        return;
+        return false;
+    // An answer may close the window, and the control with it.
+    const std::weak_ptr<WaitingCalls> alive = m_waiting;
     // Taken out first: an answer may make calls of its own, or replace the page again.
     std::vector<PageCallDone> answers;
     for (auto call = m_waiting->begin(); call != m_waiting->end();) {
@@ -208,6 +222,7 @@ void CWebEngineBrowser::AnswerWaitingCalls(bool duringLoadOnly)
     }
     for (const PageCallDone& answer : answers)
         answer(false, {});
+    return !alive.expired();
 }
 
 void CWebEngineBrowser::SetBridge(QObject* bridge)

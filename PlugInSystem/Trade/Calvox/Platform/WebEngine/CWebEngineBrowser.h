@@ -43,8 +43,8 @@ private:
     using WaitingCalls = std::map<std::uint64_t, SWaitingCall>;
 
     // Answers "not called" to the calls still waiting (only those made during a load when
-    // duringLoadOnly), in the order they were made.
-    void AnswerWaitingCalls(bool duringLoadOnly);
+    // duringLoadOnly), in the order they were made; false when the control went meanwhile.
+    [[nodiscard]] bool AnswerWaitingCalls(bool duringLoadOnly);
 
     QPointer<QWebEngineView> m_view;
     CGuardedWebPage* m_page = nullptr;  // the view's child
@@ -54,4 +54,5 @@ private:
     std::shared_ptr<WaitingCalls> m_waiting = std::make_shared<WaitingCalls>();
     std::uint64_t m_nextCall = 0;
     bool m_loading = false;  // between the engine's start of a load and its end
+    bool m_going = false;    // in the destructor
 };
