@@ -1,10 +1,11 @@
 // The crawl: the demo account logged in, every entry of every page of the function tree opened
 // one after another in one session, then every button of the title bar and every entry of the
-// system menu; an OTC fund is bought on the way. A window that does not open, a box the demo
+// system menu; an OTC fund is bought on the way, and a REITs order of each exchange is taken to
+// its confirmation, whose link to the exchange's page is followed. A window that does not open, a box the demo
 // should not cause (an unanswered request names its function in one), a list left empty or
 // without its columns, a text its column cuts, a tree label cut, a blank page or one the demo
-// does not serve, or a menu entry that shows nothing fails the crawl. Each window is saved as a picture into the build
-// folder for a person to look at.
+// does not serve (also behind a link), or a menu entry that shows nothing fails the crawl. Each window is saved as a
+// picture into the build folder for a person to look at.
 #include "Business/Corvana/Lookups/CManagerLookups.h"
 #include "Business/Corvana/Session/CCorvanaObject.h"
 #include "Business/Corvana/TradeView/BusinessMenus.h"
@@ -16,6 +17,7 @@
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TreeImages.h"
 #include "Common/Controls/CPasswordEdit.h"
+#include "Common/Controls/CTOConfirmDlg.h"
 #include "Common/Interfaces/ITradeBusiWnd.h"
 #include "EndToEnd/CrawlSession.h"
 #include "Platform/ProfileFile.h"
@@ -97,6 +99,15 @@ constexpr const char* kPurchaseFund = "960002";
 constexpr int kPurchaseCode = 11000;
 constexpr int kPurchaseAmount = 11006;
 constexpr int kPurchaseSubmit = 11004;
+
+// The buy view's REITs orders, one of each exchange, taken to their confirmation, whose link to
+// the exchange's page is followed. The view's code, quantity and submit.
+constexpr const char* kReitsBuyPath = "\\股票\\买入";
+constexpr const char* kReitsCodes[] = {"508000", "180101"};
+constexpr int kReitsCode = 1002;
+constexpr int kReitsPrice = 1008;
+constexpr int kReitsQuantity = 1017;
+constexpr int kReitsSubmit = 1123;
 
 // What a window needs of the crawl beyond opening: the security code's edit, the lists that
 // stay empty until the investor adds to them, and those that stay blank. Windows not named here
@@ -524,6 +535,72 @@ protected:
         SaveScreen(path);
         if (path == kPurchasePath)
             Purchase(*dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active)));
+        if (path == kReitsBuyPath && !std::exchange(reitsFollowed, true))
+            for (const char* reits : kReitsCodes)
+                FollowReitsLink(*dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active)), reits);
+    }
+
+    // An order's submit pressed with the clock moving past the documents' minimum waits, its
+    // dialogs answered by answer; true once its answers came to an end.
+    bool SubmitAnswering(QAbstractButton& submit, std::function<int(CDialog& dialog)> answer)
+    {
+        presenter.answerDialog = std::move(answer);
+        bool settled = false;
+        RunWithClockMoving([&] {
+            submit.click();
+            settled = Settle();
+        });
+        presenter.answerDialog = nullptr;
+        return settled;
+    }
+
+    // A REITs order of the buy view up to its confirmation, whose link to the exchange's page is
+    // clicked there: the page is one the demo serves, and the order is not sent.
+    void FollowReitsLink(CWidgetWnd& window, const char* reits)
+    {
+        const std::string step = presenter.step;
+        presenter.step += std::string(" ") + reits;
+        auto* code = qobject_cast<QLineEdit*>(window.GetDlgItem(kReitsCode));
+        auto* price = qobject_cast<QLineEdit*>(window.GetDlgItem(kReitsPrice));
+        auto* quantity = qobject_cast<QLineEdit*>(window.GetDlgItem(kReitsQuantity));
+        auto* submit = qobject_cast<QAbstractButton*>(window.GetDlgItem(kReitsSubmit));
+        if (code == nullptr || price == nullptr || quantity == nullptr || submit == nullptr) {
+            Problem("no order form");
+            presenter.step = step;
+            return;
+        }
+        // The fund's notices on the way (its expansion period) are the demo's own.
+        const std::size_t shownBefore = presenter.shown.size();
+        code->clear();
+        code->setFocus();
+        QTest::keyClicks(code, reits);
+        if (!Settle())
+            Problem("the answers to the code never ended");
+        price->clear();
+        QTest::keyClicks(price, "2.950");
+        quantity->clear();
+        QTest::keyClicks(quantity, "100");
+        opened.addresses.clear();
+        const bool settled = SubmitAnswering(*submit, [](CDialog& dialog) {
+            QWidget* link = dialog.GetDlgItem(CTOConfirmDlg::kLinkId);
+            if (link == nullptr)
+                return IDOK;  // a document on the way, read
+            dialog.GetWidget()->show();
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+            return IDCANCEL;
+        });
+        if (!settled)
+            Problem("the order's answers never ended");
+        if (opened.addresses.size() != 1)
+            Problem("the confirmation's link opened " + std::to_string(opened.addresses.size()) + " pages");
+        for (const std::string& address : opened.addresses)
+            if (!DemoServes(address))
+                Problem("the confirmation's link opens a page the demo does not serve: " + address);
+        for (std::size_t i = shownBefore; i < presenter.shown.size(); ++i)
+            if (presenter.shown[i].text == kNotOffered)
+                Problem("the confirmation's link says it is not offered");
+        presenter.shown.resize(shownBefore);
+        presenter.step = step;
     }
 
     // The demo shows the page at address: a file beside the program, or a page of the demo's
@@ -604,20 +681,14 @@ protected:
             Problem("the answers to the fund code never ended");
         const std::size_t shownBefore = presenter.shown.size();
         std::vector<std::string> dialogs;
-        presenter.answerDialog = [&](CDialog& dialog) {
+        const bool settled = SubmitAnswering(*submit, [&](CDialog& dialog) {
             if (std::find(kPurchaseDialogs.begin(), kPurchaseDialogs.end(), dialog.GetWindowText()) ==
                 kPurchaseDialogs.end())
                 return IDCANCEL;
             dialogs.push_back(dialog.GetWindowText());
             CheckDialog(dialog);
             return IDOK;
-        };
-        bool settled = false;
-        RunWithClockMoving([&] {
-            submit->click();
-            settled = Settle();
         });
-        presenter.answerDialog = nullptr;
         presenter.step = step;
         if (!settled)
             Problem("the purchase's answers never ended");
@@ -826,6 +897,7 @@ protected:
     CFundDocumentServicePeer demoSite;
     // What the program hands to the desktop's browser.
     OpenedAddresses opened;
+    bool reitsFollowed = false;
 };
 
 TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)

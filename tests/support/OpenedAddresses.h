@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QUrl>
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+class ScriptedPresenter;
 
 class OpenedAddresses final : public QObject {
     Q_OBJECT
@@ -22,3 +25,9 @@ public:
 
     Q_INVOKABLE void Open(const QUrl& address);
 };
+
+// What a click on an installation's page did: opened expected alone and showed no box; or, with
+// expected null (a page not offered), opened nothing and showed one box more than boxesBefore,
+// "该功能暂未开通。" captioned "提示".
+void ExpectOpenedOrNotOffered(const std::vector<std::string>& opened, const char* expected,
+                              const ScriptedPresenter& presenter, std::size_t boxesBefore);

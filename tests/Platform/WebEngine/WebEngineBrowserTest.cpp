@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -113,6 +114,115 @@ TEST_F(WebEngineBrowser, LoadsAPageFromALoopbackPeerAndCallsItsFunctions)
     ASSERT_TRUE(WaitForDocuments(2));
     EXPECT_EQ(completed[1], address);
     EXPECT_GE(peer.Requests().size(), 2u);
+}
+
+// What a page call was answered, and how often.
+struct SPageCallAnswers {
+    int count = 0;
+    bool called = false;
+    [[nodiscard]] IWebBrowser::PageCallDone Done()
+    {
+        return [this](bool wasCalled, const std::string&) {
+            ++count;
+            called = wasCalled;
+        };
+    }
+};
+
+// A call still waiting when the program replaces the page is answered "not called" before the
+// request returns, once, and never left to the caller's own cap; so is one waiting as the control
+// goes.
+TEST_F(WebEngineBrowser, ACallWaitingWhenTheProgramReplacesThePageIsAnsweredNotCalledAtOnce)
+{
+    browser->Navigate(PeerAddress("/first.html"));
+    ASSERT_TRUE(WaitForDocuments(1));
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"Navigate", [&] { browser->Navigate(PeerAddress("/second.html")); }},
+        {"SetHtml", [&] { browser->SetHtml(kBrowserPage); }},
+        {"Reload", [&] { browser->Reload(); }},
+        {"GoBack", [&] { browser->GoBack(); }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        const std::size_t shown = completed.size();
+        SPageCallAnswers answers;
+        browser->CallPageFunction("Join", {"1", "2"}, answers.Done());
+        replace();
+        EXPECT_EQ(answers.count, 1);
+        EXPECT_FALSE(answers.called);
+        ASSERT_TRUE(WaitForDocuments(shown + 1));
+        EXPECT_EQ(answers.count, 1);  // the engine's own answer, if it came, is not passed on
+        EXPECT_EQ(Call("Join", {"1", "2"}), "1|2");
+    }
+    // As the control goes; a call its answer makes then is answered too.
+    SPageCallAnswers last;
+    SPageCallAnswers askedAsItGoes;
+    IWebBrowser* going = browser.get();
+    browser->CallPageFunction("Join", {"1", "2"}, [&](bool called, const std::string& value) {
+        last.Done()(called, value);
+        going->CallPageFunction("Join", {"1", "2"}, askedAsItGoes.Done());
+    });
+    browser.reset();
+    EXPECT_EQ(last.count, 1);
+    EXPECT_FALSE(last.called);
+    EXPECT_EQ(askedAsItGoes.count, 1);
+}
+
+// An answer that closes the window, and the control with it, while the program replaces the
+// page: nothing more is asked of the control that went.
+TEST_F(WebEngineBrowser, AnAnswerThatClosesTheControlAsThePageIsReplacedEndsTheRequest)
+{
+    browser->Navigate(PeerAddress("/first.html"));
+    ASSERT_TRUE(WaitForDocuments(1));
+    SPageCallAnswers answers;
+    IWebBrowser* control = browser.get();
+    browser->CallPageFunction("Join", {"1", "2"}, [&](bool called, const std::string& value) {
+        answers.Done()(called, value);
+        browser.reset();
+    });
+    control->Navigate(PeerAddress("/second.html"));
+    EXPECT_EQ(answers.count, 1);
+    EXPECT_EQ(browser, nullptr);
+}
+
+// Calls made on a page while another replaces it, whether the page led there itself or the
+// program asked for it, all have their answer by the time the new document is complete: no
+// caller waits for an answer the engine would never give.
+TEST_F(WebEngineBrowser, CallsMadeWhileAPageIsReplacedAreAnsweredByTheTimeTheNextDocumentIsComplete)
+{
+    browser->Navigate(PeerAddress("/first.html"));
+    ASSERT_TRUE(WaitForDocuments(1));
+    std::vector<SPageCallAnswers> answers(8);
+    std::size_t made = 0;
+    std::vector<int> answeredAtComplete;
+    browser->OnDocumentComplete([&](const std::string& url) {
+        completed.push_back(url);
+        for (const SPageCallAnswers& a : answers)
+            answeredAtComplete.push_back(a.count);
+    });
+    // Calls made each time the waits look, until the document is complete.
+    const auto callUntilComplete = [&](std::size_t documents, std::size_t upTo) {
+        return PumpUntilOrCap(
+            [&] {
+                if (completed.size() >= documents)
+                    return true;
+                if (made < upTo)
+                    browser->CallPageFunction("Join", {"1", "2"}, answers[made++].Done());
+                return false;
+            },
+            60'000);
+    };
+    // The page leads elsewhere by itself, and the calls after it reach a document on its way out.
+    browser->CallPageFunction("Go", {PeerAddress("/second.html")}, answers[made++].Done());
+    browser->CallPageFunction("Join", {"1", "2"}, answers[made++].Done());
+    ASSERT_TRUE(callUntilComplete(2, 4));
+    const std::size_t beforeSecond = made;
+    // The program's request, with calls made as its load goes on.
+    browser->Navigate(PeerAddress("/third.html"));
+    ASSERT_TRUE(callUntilComplete(3, answers.size()));
+    ASSERT_EQ(answeredAtComplete.size(), 2 * answers.size());
+    for (std::size_t i = 0; i < made; ++i)
+        EXPECT_EQ(answeredAtComplete[(i < beforeSecond ? 0 : answers.size()) + i], 1) << "call " << i;
 }
 
 // Two pages of the machine's files: the control tells where it has gone before each document

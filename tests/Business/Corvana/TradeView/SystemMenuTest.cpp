@@ -113,15 +113,7 @@ TEST_F(SystemMenu, TheWebPagesOpenTheirAddressesOrSayTheFunctionIsNotOffered)
         if (!c.opens)
             presenter.AnswerNextBox(IDOK);
         (void)Choose(TradeViewCommandSystemMenu, c.entry);
-        if (c.opens) {
-            EXPECT_EQ(opened.addresses, std::vector<std::string>{c.address});
-            EXPECT_EQ(presenter.Boxes().size(), boxesBefore);
-        } else {
-            EXPECT_TRUE(opened.addresses.empty());
-            ASSERT_EQ(presenter.Boxes().size(), boxesBefore + 1);
-            EXPECT_EQ(presenter.Boxes().back().text, "该功能暂未开通。");
-            EXPECT_EQ(presenter.Boxes().back().caption, "提示");
-        }
+        ExpectOpenedOrNotOffered(opened.addresses, c.opens ? c.address : nullptr, presenter, boxesBefore);
     }
 }
 

@@ -5,9 +5,13 @@
 #include "Common/Controls/List/CMgListCtrlBase.h"
 #include "Common/Controls/List/CViewList.h"
 #include "Common/ReqData/SentRequestText.h"
+#include "Common/TradeHelpers/OrderViewLinks.h"
+#include "Common/Utility/CDeploymentSettings.h"
 #include "Platform/VirtualKeys.h"
+#include "support/OpenedAddresses.h"
 #include "support/OrderFieldInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -360,6 +364,33 @@ TEST_F(FundView, ConfirmationOfAReitsNamesItsExchangesPage)
     view->OnSubmit();
     EXPECT_EQ(confirmPage, "");
     EXPECT_EQ(confirmButton, "确认");
+}
+
+// With the demo deployment's pages, the confirmation's link, clicked, hands its exchange's page
+// (one the demo's document peer serves) to the browser.
+TEST_F(FundView, TheReitsConfirmationsLinkOpensTheDemosExchangePage)
+{
+    settings.links =
+        LoadOrderViewLinks(CDeploymentSettings::FromFile(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini"));
+    const std::pair<const char*, const char*> cases[] = {{"1", "http://127.0.0.1:9080/reits/sse.html"},
+                                                         {"0", "http://127.0.0.1:9080/reits/szse.html"}};
+    for (const auto& [market, page] : cases) {
+        SCOPED_TRACE(market);
+        Open(kListedPath);
+        Enter("510050", market, "u");
+        Edit(V::kQuantity)->setText("1000");
+        OpenedAddresses opened;
+        presenter.RunNextDialog([](CDialog& dialog) {
+            dialog.GetWidget()->show();
+            QTest::mouseClick(dialog.GetDlgItem(CTOConfirmDlg::kLinkId), Qt::LeftButton, {}, QPoint(2, 2));
+            return IDCANCEL;
+        });
+        Item<QAbstractButton>(V::kSubmit)->click();
+        EXPECT_EQ(opened.addresses, std::vector<std::string>{page});
+        EXPECT_EQ(presenter.PendingAnswers(), 0u);
+        view->Close();
+        view = nullptr;
+    }
 }
 
 TEST_F(FundView, OneOrderAtATimeAndItsOutcomeFreesTheButton)

@@ -34,7 +34,10 @@
 #include "Common/Records/SBizRequestHead.h"
 #include "Common/Request/CTextTable.h"
 #include "Platform/Wait.h"
+#include "peers/FundDocumentService/CFundDocumentServicePeer.h"
+#include "peers/FundDocumentService/DemoDocuments.h"
 #include "peers/TradingServer/CTradingServerPeer.h"
+#include "support/OpenedAddresses.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
 
@@ -221,6 +224,34 @@ TEST_F(LimitBuyAgainstThePeer, BuysAHundredSharesAtALimitAndTheHoldingsRefresh)
     EXPECT_STREQ(orders.GetValue(last, "orderprice"), "10.53");
     EXPECT_STREQ(orders.GetValue(last, "orderqty"), "100");
     reply.DestroyWindow();
+}
+
+// A security in its delisting arrangement, bought by an account without the right: the signing
+// confirmation's "签约开通" opens the demo deployment's business page, one its document peer serves.
+TEST_F(LimitBuyAgainstThePeer, TheDelistingSigningOpensTheDemosBusinessPage)
+{
+    peer->SetAnswer("410203@600000",
+                    "FUN=410203&TBL_OUT=market,stkcode,stkname,stkfullname,stktype,jysstktype,stklevel,"
+                    "priceunit,buyunit,moneytype,fixprice,maxrisevalue,maxdownvalue,bondintr,memotext,"
+                    "stkattr;1,600000,浦发银行,浦发银行,0,,Z,10,100,0,10.52,11.57,9.47,0,,;");
+    OpenedAddresses opened;
+    std::string asked;
+    presenter.RunNextDialog([&](CDialog& dialog) {
+        for (QPushButton* button : dialog.GetWidget()->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("签约开通")) {
+                asked = dialog.GetDlgItemText(IDOK);
+                button->click();
+            }
+        return IDCANCEL;
+    });
+    QTest::keyClicks(Edit(V::kCode), "600000");
+    ASSERT_TRUE(PumpUntilOrCap([&] { return presenter.PendingAnswers() == 0; }));
+    EXPECT_EQ(asked, "签约开通");
+    ASSERT_EQ(opened.addresses, std::vector<std::string>{"http://127.0.0.1:9080/wsyyt/business.html"});
+    CFundDocumentServicePeer demoSite;
+    ASSERT_TRUE(ServeDemoDocuments(demoSite, CALVOX_SOURCE_DIR "tests/peers/FundDocumentService/fixtures"));
+    EXPECT_EQ(demoSite.StatusOf("/wsyyt/business.html"), 200);
+    EXPECT_EQ(Text(V::kCode), "600000");  // kept for the order once signed
 }
 
 // The form an order empties keeps nothing of the security it sent: the quote the timer asked

@@ -11,6 +11,7 @@
 #include "Platform/VirtualKeys.h"
 #include "Platform/WindowMessages.h"
 #include "Services/Web/HttpsClient.h"
+#include "support/OpenedAddresses.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -348,6 +349,95 @@ TEST_F(LimitBuy, ReitsConfirmationNamesTheExchangeAndAsksAboutThePriceLimit)
     EXPECT_EQ(confirmation.substr(0, confirmation.find('|')), "确定");
     EXPECT_NE(confirmation.find("您可登录深交所网站查询产品信息："), std::string::npos);
     EXPECT_NE(M().Last("410411"), nullptr);
+}
+
+// The program's folder becomes program, whose Settings/Deployment.ini holds settings (null: the
+// demo deployment's own file).
+void UseLinkDeployment(const TempFolder& program, const char* settings)
+{
+    std::filesystem::create_directories(program.File("Settings"));
+    if (settings != nullptr)
+        std::ofstream(program.File("Settings/Deployment.ini")) << settings;
+    else
+        std::filesystem::copy_file(CALVOX_SOURCE_DIR "deploy/Settings/Deployment.ini",
+                                   program.File("Settings/Deployment.ini"));
+    plat::SetProgramFolder(program.Path());
+}
+
+// The exchange's page under a REITs confirmation, clicked: the demo's settings name pages its
+// document peer serves, which the link hands to the browser; a placeholder address says the
+// function is not offered.
+TEST_F(LimitBuy, TheReitsConfirmationsLinkOpensTheExchangesPageOrSaysItIsNotOffered)
+{
+    const struct {
+        const char* market;
+        int shareholder;
+        const char* settings;  // null: the demo's own file
+        const char* opened;    // null: not offered
+    } cases[] = {
+        {"0", 1, nullptr, "http://127.0.0.1:9080/reits/szse.html"},
+        {"1", 0, nullptr, "http://127.0.0.1:9080/reits/sse.html"},
+        {"0", 1, "[OrderViews]\nShenzhenReitsPage=https://reits.szse.invalid/projects\n", nullptr},
+        {"1", 0, "[OrderViews]\nShanghaiReitsPage=ftp://reits.example/sse\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.market) + (c.settings != nullptr ? c.settings : " demo"));
+        TempFolder program;
+        UseLinkDeployment(program, c.settings);
+        OpenedAddresses opened;
+        Enter(SSecurity{}
+                  .With(&SSecurity::market, c.market)
+                  .With(&SSecurity::code, "180301")
+                  .With(&SSecurity::stktype, "u"));
+        Answer("410214", "status;00;");
+        Item<QComboBox>(V::kShareholder)->setCurrentIndex(c.shareholder);
+        Type(V::kQuantity, "100");
+        const std::size_t boxes = presenter.Boxes().size();
+        if (c.opened == nullptr)
+            presenter.AnswerNextBox(IDOK);
+        bool linkShown = false;
+        presenter.RunNextDialog([&](CDialog& dialog) {
+            dialog.GetWidget()->show();
+            QWidget* link = dialog.GetDlgItem(CTOConfirmDlg::kLinkId);
+            linkShown = link->isVisible();
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+            return IDCANCEL;
+        });
+        Item<QPushButton>(V::kSubmit)->click();
+        plat::SetProgramFolder("");
+        EXPECT_TRUE(linkShown);
+        ExpectOpenedOrNotOffered(opened.addresses, c.opened, presenter, boxes);
+        EXPECT_EQ(presenter.PendingAnswers(), 0u);
+    }
+}
+
+// The delisting right's "签约开通": the demo's business page opens in the browser; an
+// installation that names none says the function is not offered.
+TEST_F(LimitBuy, TheDelistingSigningOpensTheBusinessPageOrSaysItIsNotOffered)
+{
+    M().hasRights = false;
+    const struct {
+        const char* settings;  // null: the demo's own file
+        const char* opened;    // null: not offered
+    } cases[] = {
+        {nullptr, "http://127.0.0.1:9080/wsyyt/business.html"},
+        {"[OrderViews]\nBusinessPage=\n", nullptr},
+        {"[OrderViews]\nServicePhone=95500\n", nullptr},
+        {"[OrderViews]\nBusinessPage=https://trade.brokerage.invalid/business\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings != nullptr ? c.settings : "demo");
+        TempFolder program;
+        UseLinkDeployment(program, c.settings);
+        OpenedAddresses opened;
+        const std::size_t boxes = presenter.Boxes().size();
+        if (c.opened == nullptr)
+            presenter.AnswerNextBox(IDOK);
+        M().confirmAnswer = 1;  // "签约开通"
+        Enter(SSecurity{}.With(&SSecurity::stklevel, "Z"));
+        plat::SetProgramFolder("");
+        ExpectOpenedOrNotOffered(opened.addresses, c.opened, presenter, boxes);
+    }
 }
 
 TEST_F(LimitBuy, SecurityFoundInBothMarketsAsksWhichAndAsksAgain)

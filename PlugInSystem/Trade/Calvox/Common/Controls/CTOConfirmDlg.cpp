@@ -6,6 +6,8 @@
 #include "Common/Controls/DialogUnits.h"
 #include "Common/Controls/DialogWidgets.h"
 #include "Common/Controls/DpiScale.h"
+#include "Common/Controls/OfferedPage.h"
+#include "Common/Messages/ControlMessages.h"
 #include "Common/Utility/PluginGlobals.h"
 
 #include <QFontMetrics>
@@ -73,6 +75,15 @@ bool CTOConfirmDlg::OnInitDialog()
     m_link->SubclassDlgItem(kLinkId, this);
     AddControl(kLinkId, m_link);
     m_link->setVisible(hasLink);
+    // The installation's page opens as its other pages do; an address that is no page it
+    // offers says so.
+    m_link->SetOpenOnClick(false);
+    m_link->SetNotifyParent(true);
+    OnMessage(::WM_XHYPERLINK_CLICKED, [this](WPARAM id, LPARAM) {
+        if (static_cast<int>(id) == kLinkId)
+            OpenOfferedPage(GetSafeHwnd(), m_pageAddress);
+        return LRESULT{0};
+    });
 
     const QFont font = MessageFont(ScaleByDpi(kMessagePixels96, dpi));
     const QFontMetrics metrics(font);

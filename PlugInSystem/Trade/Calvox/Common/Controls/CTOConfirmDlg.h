@@ -1,8 +1,9 @@
 #pragma once
 
 // The order confirmation: a question icon, the order's text of one or more lines (CR LF between
-// them) in a large font and the caller's colour, an optional link to a web page under the text,
-// and OK with the caller's caption, with or without Cancel. It sizes itself to the text and
+// them) in a large font and the caller's colour, an optional link to a web page under the text
+// (opened as the installation's pages are, Common/Controls/OfferedPage.h: an address that is no
+// page offered says so), and OK with the caller's caption, with or without Cancel. It sizes itself to the text and
 // stands in the middle of the screen. DoModal answers IDOK when the investor confirms. UI thread.
 #include "Common/Controls/ColorRef.h"
 #include "Common/Controls/OrderDialogLayout.h"

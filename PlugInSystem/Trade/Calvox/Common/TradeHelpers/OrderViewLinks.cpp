@@ -11,9 +11,9 @@ constexpr const char* kSection = "OrderViews";
 SOrderViewLinks LoadOrderViewLinks(const CDeploymentSettings& deployment)
 {
     return {
-        deployment.GetString(kSection, "BusinessPage", "https://trade.brokerage.invalid/business"),
-        deployment.GetString(kSection, "ShenzhenReitsPage", "https://reits.szse.invalid/projects"),
-        deployment.GetString(kSection, "ShanghaiReitsPage", "https://reits.sse.invalid/information"),
+        deployment.GetString(kSection, "BusinessPage", ""),
+        deployment.GetString(kSection, "ShenzhenReitsPage", ""),
+        deployment.GetString(kSection, "ShanghaiReitsPage", ""),
         deployment.GetString(kSection, "ServicePhone", "95500"),
     };
 }

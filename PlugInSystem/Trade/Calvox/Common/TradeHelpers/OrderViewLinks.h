@@ -2,8 +2,9 @@
 
 // The installation's addresses and numbers the order views show or open: the brokerage's
 // business page, the two exchanges' REITs information pages and the service phone. They belong
-// to the brokerage, so they live in section "OrderViews" of the deployment settings; a missing
-// key keeps the demo deployment's value.
+// to the brokerage, so they live in section "OrderViews" of the deployment settings. A missing
+// page is empty: the installation does not offer it (Common/Controls/OfferedPage.h); a missing
+// phone keeps the demo deployment's.
 #include <optional>
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -65,7 +66,20 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent) : m_view(new QWebEngineVie
     m_page = new CGuardedWebPage(SharedProfile(), m_view);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    // A document being replaced may go before it answers the calls made on it, and the engine
+    // then never answers them. The program's own requests answer the calls still waiting at
+    // once (below); a load the page starts itself leaves them their answer until it ends, since
+    // a call whose function led the page away is answered after the load started. A load that
+    // ends answers every call that waited on a document on its way out.
+    QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [this] {
+        m_loading = true;
+        for (auto& waiting : *m_waiting)
+            waiting.second.duringLoad = true;
+    });
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool) {
+        m_loading = false;
+        if (!AnswerWaitingCalls(true))
+            return;
         if (m_complete)
             m_complete(Location());
     });
@@ -78,7 +92,9 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent) : m_view(new QWebEngineVie
 
 CWebEngineBrowser::~CWebEngineBrowser()
 {
-    m_alive.reset();
+    m_going = true;
+    (void)AnswerWaitingCalls(false);
+    m_waiting.reset();
     m_complete = nullptr;
     m_navigated = nullptr;
     delete m_view.data();
@@ -93,6 +109,8 @@ void CWebEngineBrowser::Navigate(const std::string& url)
 {
     if (!m_view)
         return;
+    if (!AnswerWaitingCalls(false))
+        return;
     m_page->LoadAddress(QUrl(QString::fromStdString(url)));
 }
 
@@ -100,13 +118,18 @@ void CWebEngineBrowser::SetHtml(const std::string& html)
 {
     if (!m_view)
         return;
+    if (!AnswerWaitingCalls(false))
+        return;
     m_page->LoadOwnHtml(QString::fromStdString(html));
 }
 
 void CWebEngineBrowser::Reload()
 {
-    if (m_view)
-        m_page->triggerAction(QWebEnginePage::Reload);
+    if (!m_view)
+        return;
+    if (!AnswerWaitingCalls(false))
+        return;
+    m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 std::string CWebEngineBrowser::Location() const
@@ -126,8 +149,11 @@ void CWebEngineBrowser::OnNavigateComplete(std::function<void(const std::string&
 
 void CWebEngineBrowser::GoBack()
 {
-    if (m_view)
-        m_page->GoBack();
+    if (!m_view || !m_page->history()->canGoBack())
+        return;
+    if (!AnswerWaitingCalls(false))
+        return;
+    m_page->GoBack();
 }
 
 void CWebEngineBrowser::SetSilent(bool silent)
@@ -139,6 +165,12 @@ void CWebEngineBrowser::SetSilent(bool silent)
 void CWebEngineBrowser::CallPageFunction(const std::string& name, const std::vector<std::string>& args,
                                          PageCallDone done)
 {
+    // Asked by an answer as the control goes: there is no page left to answer it.
+    if (m_going) {
+        if (done)
+            done(false, {});
+        return;
+    }
     const QStringList path = QString::fromStdString(name).split(QLatin1Char('.'));
     QStringList texts;
     for (const std::string& arg : args)
@@ -149,14 +181,48 @@ void CWebEngineBrowser::CallPageFunction(const std::string& name, const std::vec
         return;
     }
     const QString script = QString::fromLatin1(kCallScript).arg(JsonArray(path), JsonArray(texts));
-    std::weak_ptr<int> alive = m_alive;
-    m_page->runJavaScript(script, [alive, done = std::move(done)](const QVariant& value) {
-        if (alive.expired() || !done)
+    if (!done) {
+        m_page->runJavaScript(script);
+        return;
+    }
+    const std::uint64_t id = m_nextCall++;
+    m_waiting->emplace(id, SWaitingCall{std::move(done), m_loading});
+    std::weak_ptr<WaitingCalls> waiting = m_waiting;
+    m_page->runJavaScript(script, [waiting, id](const QVariant& value) {
+        // Answered already (a load started, the control went) or to be answered now, once.
+        const std::shared_ptr<WaitingCalls> calls = waiting.lock();
+        if (calls == nullptr)
             return;
-        const QVariantMap answer = value.toMap();
-        const bool called = answer.value(QStringLiteral("called")).toBool();
-        done(called, called ? answer.value(QStringLiteral("value")).toString().toStdString() : std::string());
+        const auto call = calls->find(id);
+        if (call == calls->end())
+            return;
+        const PageCallDone answer = std::move(call->second.done);
+        calls->erase(call);
+        const QVariantMap result = value.toMap();
+        const bool called = result.value(QStringLiteral("called")).toBool();
+        answer(called, called ? result.value(QStringLiteral("value")).toString().toStdString() : std::string());
     });
+}
+
+bool CWebEngineBrowser::AnswerWaitingCalls(bool duringLoadOnly)
+{
+    if (m_waiting == nullptr)
+        return false;
+    // An answer may close the window, and the control with it.
+    const std::weak_ptr<WaitingCalls> alive = m_waiting;
+    // Taken out first: an answer may make calls of its own, or replace the page again.
+    std::vector<PageCallDone> answers;
+    for (auto call = m_waiting->begin(); call != m_waiting->end();) {
+        if (duringLoadOnly && !call->second.duringLoad) {
+            ++call;
+            continue;
+        }
+        answers.push_back(std::move(call->second.done));
+        call = m_waiting->erase(call);
+    }
+    for (const PageCallDone& answer : answers)
+        answer(false, {});
+    return !alive.expired();
 }
 
 void CWebEngineBrowser::SetBridge(QObject* bridge)

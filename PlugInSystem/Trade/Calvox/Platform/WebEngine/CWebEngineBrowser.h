@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 class CGuardedWebPage;
@@ -32,10 +34,25 @@ public:
     void OnScriptAddress(ScriptAddressHandler handler) override;
 
 private:
+    // A page call whose answer has not come yet; made or still waiting while a load was under
+    // way, it went to a document that may be gone before it could answer.
+    struct SWaitingCall {
+        PageCallDone done;
+        bool duringLoad = false;
+    };
+    using WaitingCalls = std::map<std::uint64_t, SWaitingCall>;
+
+    // Answers "not called" to the calls still waiting (only those made during a load when
+    // duringLoadOnly), in the order they were made; false when the control went meanwhile.
+    [[nodiscard]] bool AnswerWaitingCalls(bool duringLoadOnly);
+
     QPointer<QWebEngineView> m_view;
     CGuardedWebPage* m_page = nullptr;  // the view's child
     std::function<void(const std::string&)> m_complete;
     std::function<void(const std::string&)> m_navigated;
-    // Page calls answer after the control may have gone: they hold this weakly.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // The engine answers page calls after the control may have gone: they hold this weakly.
+    std::shared_ptr<WaitingCalls> m_waiting = std::make_shared<WaitingCalls>();
+    std::uint64_t m_nextCall = 0;
+    bool m_loading = false;  // between the engine's start of a load and its end
+    bool m_going = false;    // in the destructor
 };

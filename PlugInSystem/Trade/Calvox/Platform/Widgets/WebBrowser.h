@@ -44,9 +44,12 @@ public:
     // as text (empty for nothing).
     using PageCallDone = std::function<void(bool called, const std::string& result)>;
     // Calls a function of the shown page's script by name ("Refresh", "viewer.goTo") with text
-    // arguments, which reach it as data and never as script. With a page, done comes later on
-    // this thread and never once the control is gone; a control without script (the stand-in)
-    // answers "not called" at once.
+    // arguments, which reach it as data and never as script. done comes once, on this thread:
+    // with a page, later, with the function's answer; "not called" at once when the program
+    // replaces the page (Navigate, SetHtml, Reload, GoBack) or the control goes before the answer
+    // came, and by the time the next document is complete when the page led elsewhere itself
+    // (the function may then have run). A control without script (the stand-in) answers "not
+    // called" at once.
     virtual void CallPageFunction(const std::string& name, const std::vector<std::string>& args, PageCallDone done)
     {
         (void)name;

@@ -4,6 +4,7 @@
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/PluginMenuItems.h"
 #include "Common/Controls/COwnDrawMenu.h"
+#include "Common/Controls/OfferedPage.h"
 #include "Common/Interfaces/IMainApp.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Platform/Folders.h"
@@ -12,8 +13,6 @@
 #include "Services/Settings/CSettings.h"
 
 #include <QCursor>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <string>
 
@@ -36,20 +35,12 @@ constexpr const char* kTipsText =
     "如因网络、系统、通讯线路等原因致使其中一项交易方式无法使用时，为维护您的投资利益，请务必立即尝试其他可用交易方"
     "式，并请及时向我司营业部或客服反馈，我们将尽快协助您解决出现的问题。";
 
-// The two web pages are the deployment's: section "SystemMenu" of Settings/Product.ini. An
-// installation that names no web page there (or an address that is no web page) does not offer
-// the function, and the investor is told so.
+// The two web pages are the deployment's: section "SystemMenu" of Settings/Product.ini; an
+// installation that names none there does not offer the entry.
 void OpenDeploymentPage(HWND owner, const char* key)
 {
-    const QUrl address(QString::fromStdString(
-        plat::GetProfileString(plat::ProgramFolder() + "Settings/Product.ini", "SystemMenu", key, "")));
-    const bool webPage = address.isValid() && !address.host().isEmpty() &&
-                         (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"));
-    if (!webPage) {
-        (void)plat::MessageBox(owner, "该功能暂未开通。", "提示", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    (void)QDesktopServices::openUrl(address);
+    OpenOfferedPage(owner,
+                    plat::GetProfileString(plat::ProgramFolder() + "Settings/Product.ini", "SystemMenu", key, ""));
 }
 
 QPoint MenuPlace(const std::optional<QRect>& button)

@@ -15,6 +15,7 @@
 #include "Common/Controls/CStaticBtn.h"
 #include "Common/Controls/CTOConfirmDlg.h"
 #include "Common/Controls/List/CViewList.h"
+#include "Common/Controls/OfferedPage.h"
 #include "Common/Controls/OrderViewLayout.h"
 #include "Common/Controls/TradeDrawing.h"
 #include "Common/Interfaces/IDlgPriceInterface.h"
@@ -40,7 +41,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,7 +49,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -353,7 +352,7 @@ void CLimitOrderView::CheckDelistingRight()
         "你还没有签署，《退市整理股票交易风险揭示书》，请前往开户部现场签署风险揭示书后再进行委托。", "提示", 0,
         "签约开通");
     if (answer == 1)
-        (void)QDesktopServices::openUrl(QUrl(QString::fromStdString(ProgramOrderViewLinks().businessPage)));
+        OpenOfferedPage(GetSafeHwnd(), ProgramOrderViewLinks().businessPage);
     else
         m_code->clear();
 }

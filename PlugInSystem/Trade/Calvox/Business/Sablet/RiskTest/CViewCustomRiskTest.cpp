@@ -3,6 +3,7 @@
 #include "Business/Sablet/QueryList/QueryListRules.h"
 #include "Business/Sablet/WebPage/CWebPage.h"
 #include "Business/Sablet/WebPage/PageMessages.h"
+#include "Common/Controls/OfferedPage.h"
 #include "Common/Interfaces/ITradeBusiWndManager.h"
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Interfaces/TradeEventRecord.h"
@@ -26,8 +27,6 @@ constexpr const char* kSubmitFunction = "99000394";
 constexpr const char* kSubmitPrefix = "javascript:submit();";
 constexpr const char* kMsgBoxPrefix = "javascript:MsgBox();";
 constexpr const char* kTipCaption = "提示";
-// An installation that names no usable site does not offer the questionnaire.
-constexpr const char* kNotOfferedText = "该功能暂未开通。";
 
 }  // namespace
 
@@ -65,7 +64,7 @@ void CViewCustomRiskTest::Refresh()
     // No site, or one that could be anyone's (plain http to another machine): the investor is
     // told the function is not offered, and the page stays empty.
     if (!PageMessages::IsSecureSiteRoot(m_siteRoot)) {
-        (void)plat::MessageBox(GetSafeHwnd(), kNotOfferedText, kTipCaption, MB_OK | MB_ICONINFORMATION);
+        SayNotOffered(GetSafeHwnd());
         return;
     }
     Browser()->Navigate(m_siteRoot);
