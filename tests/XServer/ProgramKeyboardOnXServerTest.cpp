@@ -1,10 +1,10 @@
 // Where the program leaves the keyboard and its windows, on a real X display, as an investor meets
-// them: the conditional-order view opened from the function tree keeps the keyboard in the main
-// window; the trade notice that the trading view's poll brings while the investor types into a
-// modal dialog's field takes none of the keys typed and shows beside the dialog, not under it; and,
-// with a window manager, a modal dialog minimised on its own comes back at once. Keys go through
-// the X server's own input (xdotool), the notice comes from the view's own poll after a buy that
-// the demo's peer fills.
+// them: a view opened by a click into the function tree keeps the keyboard in the main window, on
+// its first field where it has one; the trade notice that the trading view's poll brings while
+// the investor types into a modal dialog's field takes none of the keys typed and shows beside
+// the dialog, not under it; and, with a window manager, a modal dialog minimised on its own comes
+// back at once. Keys and clicks go through the X server's own input (xdotool), the notice comes
+// from the view's own poll after a buy that the demo's peer fills.
 #include "ProgramOnXServer.h"
 
 #include <QClipboard>
@@ -38,6 +38,27 @@ constexpr int kNoteHeight = 12;
 constexpr int kFundsFieldFromNote = 40;
 // How long a minimised modal dialog may take to come back.
 constexpr int kRestoreCapMs = 10'000;
+// The function tree's icons lie between these columns of the trading screen at 96 dpi, one on
+// every row, a group's expander left of them.
+constexpr int kTreeIconsLeft = 24;
+constexpr int kTreeIconsRight = 40;
+// Entries of the stock page's tree, by their row in the conditional-order edition's menu, and the
+// start of the field of each view that takes the keys typed first (from the trading screen's
+// top-left corner at 96 dpi), none for a view without a field to type into.
+struct STreeEntry {
+    const char* name;
+    std::size_t row;
+    std::optional<QRect> field;
+};
+const STreeEntry kTreeEntries[] = {
+    {"条件下单", 4, std::nullopt},            // lists, choices and a date it keeps disabled
+    {"买入", 0, QRect(282, 70, 60, 10)},      // 证券代码
+    {"对买对卖", 6, QRect(282, 97, 60, 10)},  // 证券代码 of the buy column
+};
+// Digits typed into a view's first field: part of a code, which asks nothing yet.
+constexpr const char* kTypedDigits = "600";
+// The grey below which a pixel of a field is its text's (the small digits are drawn smoothed).
+constexpr int kInkGrey = 200;
 
 bool WithAWindowManager()
 {
@@ -63,6 +84,44 @@ protected:
             if (xserver::TopLevelOf(window.id.toULong()) == KeyboardTop() && KeyboardTop() != 0)
                 place += " in [" + window.name.toStdString() + "]";
         return place + ";" + ShownNames();
+    }
+
+    // The centres of the function tree's rows on the screen, top to bottom, found by their icons:
+    // below the page tabs the tree is white, and each row's icon leaves a band of lines in the
+    // icons' columns, with white lines between two rows.
+    static std::vector<QPoint> TreeRows(const SWindow& frame)
+    {
+        const QRect place = ClientGeometry(frame.id);
+        const QImage shown = GrabScreen(place);
+        const auto blank = [&](int y) {
+            for (int x = kTreeIconsLeft; x < kTreeIconsRight; ++x)
+                if (shown.pixel(x, y) != qRgb(255, 255, 255))
+                    return false;
+            return true;
+        };
+        int y = 0;
+        while (y < shown.height() && !blank(y))
+            ++y;
+        std::vector<QPoint> rows;
+        for (int top = -1; y < shown.height(); ++y) {
+            if (!blank(y) && top < 0) {
+                top = y;
+            } else if (blank(y) && top >= 0) {
+                rows.push_back(place.topLeft() + QPoint((kTreeIconsLeft + kTreeIconsRight) / 2, (top + y - 1) / 2));
+                top = -1;
+            }
+        }
+        return rows;
+    }
+
+    // The pixels of text in a grab of a field: darker than the light greys of its ground.
+    static qint64 InkOf(const QImage& image)
+    {
+        qint64 ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < kInkGrey ? 1 : 0;
+        return ink;
     }
 
     // Buys the demo's stock through the 买入 view as the investor does: the code, the price and the
@@ -131,24 +190,58 @@ protected:
     }
 };
 
-// Without a window manager: the view's download showed its progress window with the keyboard and
-// hid it, which left the keyboard with the screen's root.
-TEST_F(ProgramKeyboardOnXServer, TheConditionalOrderViewOpenedFromTheTreeLeavesTheKeyboardInTheMainWindow)
+// Each view opened by a click on its entry of the function tree leaves the keyboard in the main
+// window once its download has ended (without a window manager the conditional-order view's
+// download showed its progress window with the keyboard and hid it, which left the keyboard with
+// the screen's root), and a view with a field to type into takes the digits typed next there.
+TEST_F(ProgramKeyboardOnXServer, AViewOpenedFromTheTreeKeepsTheKeyboardOnItsFirstField)
 {
-    if (WithAWindowManager())
-        GTEST_SKIP() << "without a window manager: with one, the manager gives the keyboard back";
     StartPeers();
     if (HasFatalFailure())
         return;
     const std::optional<SWindow> frame = StartAtTheTradingScreen();
     ASSERT_TRUE(frame);
-    // Where the investor's click into the tree leaves the keyboard.
-    (void)XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), frame->id});
+    // The program gives its main window the keyboard once the login has ended.
     ASSERT_TRUE(PollUntil([&] { return KeyboardIn(*frame); }, kStepCapMs)) << KeyboardPlace();
-    OpenThePage(*frame, "\\股票\\条件下单");
-    if (HasFatalFailure())
-        return;
-    EXPECT_TRUE(KeyboardIn(*frame)) << KeyboardPlace();
+    const std::vector<QPoint> rows = TreeRows(*frame);
+    const QSet<QString> shownBefore = ShownIds();
+    for (const STreeEntry& entry : kTreeEntries) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_GT(rows.size(), entry.row) << "the tree shows " << rows.size() << " rows";
+        const QImage before = GrabWindow(*frame);
+        ClickAt(rows[entry.row]);
+        ASSERT_TRUE(PollUntil([&] { return ChangedShare(before, GrabWindow(*frame)) > 0.02; }, kStepCapMs))
+            << "the view did not open" << ShownNames();
+        // The download has ended once no window of the view's own shows and the screen stands still.
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                for (const SWindow& window : ShownWindows(m_program->Pid()))
+                    if (!shownBefore.contains(window.id) && !ComesAnyTime(window.name))
+                        return false;
+                return true;
+            },
+            kStepCapMs))
+            << ShownNames();
+        (void)SettledGrab(*frame);
+        EXPECT_TRUE(KeyboardIn(*frame)) << KeyboardPlace();
+        if (!entry.field)
+            continue;
+        const QRect field = entry.field->translated(ClientGeometry(frame->id).topLeft());
+        const qint64 inkBefore = InkOf(GrabScreen(field));
+        TypeText(kTypedDigits);
+        EXPECT_TRUE(PollUntil([&] { return InkOf(GrabScreen(field)) > inkBefore + kContentPixels; }, kStepCapMs))
+            << "the digits do not show in the field; " << KeyboardPlace();
+        // The field that has the keyboard holds them.
+        (void)XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        QString copied;
+        (void)PollUntil(
+            [&] {
+                copied = QGuiApplication::clipboard()->text();
+                return copied == QLatin1String(kTypedDigits);
+            },
+            kPollMs * 8);
+        EXPECT_EQ(copied.toStdString(), kTypedDigits) << KeyboardPlace();
+    }
 }
 
 // The conditional-order view's editor of a new buy group (a modal dialog the view owns) typed

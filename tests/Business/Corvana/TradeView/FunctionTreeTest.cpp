@@ -12,10 +12,15 @@
 #include "Business/Corvana/TradeView/TreeImages.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowMessages.h"
+#include "support/Waits.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -211,6 +216,60 @@ TEST_F(FunctionTree, TheFocusAloneOpensNothing)
     // Chosen afterwards, the item that the focus made current opens.
     ASSERT_TRUE(Tree().SelectItemByPath(CTabTreeWnd::RelativePath(tree->currentItem())));
     EXPECT_EQ(buy->instances, opened + 1);
+}
+
+// A window opened from the tree, by a click or by its path, takes the keyboard on its first field
+// the investor types into, past the fields that take no keys; a window without one, or opened by a
+// walk through the tree with the keys, leaves it in the tree. Under a modal dialog the dialog
+// keeps it.
+TEST_F(FunctionTree, AWindowOpenedFromTheTreeTakesTheKeyboardOnItsFirstField)
+{
+    QLineEdit* first = nullptr;
+    buy->fill = [&first](QWidget* window) {
+        (new QLineEdit(window))->setReadOnly(true);
+        (new QLineEdit(window))->setEnabled(false);
+        new QComboBox(window);
+        first = new QLineEdit(window);
+        new QLineEdit(window);
+    };
+    LogIn();
+    QWidget* main = tradeView->GetWidget()->window();
+    main->activateWindow();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return QApplication::activeWindow() == main; }));
+    QTreeWidget* tree = Tree().Tree();
+    const auto click = [&](const char* text) {
+        const QPoint at = tree->visualItemRect(Tree().FindTreeItem(tree->topLevelItem(0), text)).center();
+        Mouse(tree->viewport(), MouseStep::Press, at);
+        Mouse(tree->viewport(), MouseStep::Release, at);
+    };
+    click("买入");
+    ASSERT_EQ(buy->instances, 1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    click("卖出");
+    ASSERT_EQ(sell->instances, 1);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    // The title bar's 买入 selects the entry by its path.
+    tradeView->OnCommand(TradeViewCommandBuy);
+    ASSERT_EQ(buy->instances, 2);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    // Walking the tree with the keys goes on in the tree.
+    click("卖出");
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(tree, &up);
+    ASSERT_EQ(buy->instances, 3);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+
+    QDialog dialog(main);
+    auto* typing = new QLineEdit(&dialog);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(PumpUntilOrCap([&] { return QApplication::activeWindow() == &dialog; }));
+    typing->setFocus();
+    ASSERT_TRUE(tradeView->OpenBusinessFunction("\\股票\\卖出", 0));
+    ASSERT_TRUE(tradeView->OpenBusinessFunction("\\股票\\买入", 0));
+    ASSERT_EQ(buy->instances, 4);
+    EXPECT_EQ(QApplication::focusWidget(), typing);
 }
 
 TEST_F(FunctionTree, AnUnregisteredFunctionSaysSoAndKeepsTheOpenWindow)

@@ -69,6 +69,8 @@ BOOL CTestBusinessWnd::Create(IView* host)
     if (!m_window->CreateWidgetWindow(nullptr, CWnd::FromHandle(host->GetHwnd())))
         return FALSE;
     const std::shared_ptr<SBusinessLog> log = m_log;
+    if (log->fill)
+        log->fill(m_window->GetWidget());
     m_window->OnMessage(WM_RECVPACKET_MESSAGE, [log](WPARAM, LPARAM l) -> LRESULT {
         const auto* packet = reinterpret_cast<const BYTE*>(l);
         log->relayed.emplace_back(packet, packet + kRelayPacketHeadSize + log->relayBodyBytes);

@@ -55,6 +55,7 @@ struct SBusinessLog {
     std::vector<WPARAM> disconnected;     // the account halves of each lost channel
     bool keepDialog = false;              // refuses a lock ("WM_CLOSEMODELDLG" clears the flag)
     std::function<void(UINT)> onMessage;  // called with each of messages as it comes
+    std::function<void(QWidget*)> fill;   // makes the controls of each window created
 };
 
 // A prototype; its instances create a child window of the view and delete themselves on Close.

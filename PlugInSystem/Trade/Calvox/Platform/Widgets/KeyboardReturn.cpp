@@ -1,34 +1,14 @@
 #include "Platform/Widgets/KeyboardReturn.h"
 
 #include "Platform/Widgets/DialogPlacement.h"
+#include "Platform/Widgets/TextFields.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <unordered_map>
 
 namespace plat::detail {
 namespace {
-
-// A control the investor types into.
-bool IsTextField(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
-    return false;
-}
 
 // The top-level window → the field in it that last had the keyboard. A key whose window has
 // gone is harmless: an entry counts only while its field lives inside that window.

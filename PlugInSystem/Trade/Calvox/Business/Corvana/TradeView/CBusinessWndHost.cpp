@@ -6,9 +6,13 @@
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Platform/CWnd.h"
+#include "Platform/Widgets/CWidgetWnd.h"
+#include "Platform/Widgets/TextFields.h"
 #include "Platform/WindowMessages.h"
 
+#include <QApplication>
 #include <QRect>
+#include <QWidget>
 
 #include <utility>
 
@@ -49,6 +53,19 @@ CBusinessWndHost::OpenOutcome CBusinessWndHost::Open(ITradeBusiWnd* prototype, c
         window->ShowWindow(hidden ? SW_HIDE : SW_SHOW);
     }
     return OpenOutcome::Shown;
+}
+
+void CBusinessWndHost::GiveKeyboardToFirstField()
+{
+    QWidget* opened = CWidgetWnd::WidgetOf(ActiveWindow());
+    if (opened == nullptr || !opened->isVisible() || QApplication::activeWindow() != opened->window() ||
+        QApplication::activeModalWidget() != nullptr)
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && opened->isAncestorOf(focus) && plat::IsTextField(focus))
+        return;
+    if (QWidget* field = plat::FirstTextField(opened))
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void CBusinessWndHost::CloseActive()

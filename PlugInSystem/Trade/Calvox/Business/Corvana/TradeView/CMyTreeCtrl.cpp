@@ -30,6 +30,13 @@ void CMyTreeCtrl::focusInEvent(QFocusEvent* event)
     m_takingFocus = false;
 }
 
+void CMyTreeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    m_walking = true;
+    QTreeWidget::keyPressEvent(event);
+    m_walking = false;
+}
+
 void CMyTreeCtrl::updateGeometries()
 {
     const int width = std::max(viewport()->width(), sizeHintForColumn(0));

@@ -18,11 +18,15 @@ public:
     // True while the tree takes the focus: Qt then makes the first item current when none
     // is, which nobody chose.
     [[nodiscard]] bool TakingFocus() const { return m_takingFocus; }
+    // True while the tree handles a key: the investor walks its entries with the keyboard.
+    [[nodiscard]] bool Walking() const { return m_walking; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
 
 private:
     bool m_takingFocus = false;
+    bool m_walking = false;
 };

@@ -51,6 +51,8 @@ public:
     // A leaf, or a group with a landing page: choosing it opens its path.
     [[nodiscard]] static bool Opens(const QTreeWidgetItem* item);
     void DeleteAllTreeItems();
+    // Makes the item current, which opens its window when it opens one, and gives the tree the
+    // keyboard, unless the window opened gave it to its first field.
     void SelectTreeItem(QTreeWidgetItem* item);
     // path relative to the page ("查询\当日委托", a leading and a trailing "\" allowed); false,
     // selecting nothing, when a segment is missing.

@@ -541,7 +541,12 @@ void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiW
     if (m_titleBar != nullptr)
         m_titleBar->OnBusiWndOpening(true);
     const bool hidden = m_locked != 0;
-    if (m_business.Open(prototype, m_areas.business, hidden) != CBusinessWndHost::OpenOutcome::CreateFailed)
+    const CBusinessWndHost::OpenOutcome outcome = m_business.Open(prototype, m_areas.business, hidden);
+    // The investor types into the window opened at once; one walking the tree with the keys goes
+    // on walking it.
+    if (outcome == CBusinessWndHost::OpenOutcome::Shown && !hidden && (m_tree == nullptr || !m_tree->Tree()->Walking()))
+        m_business.GiveKeyboardToFirstField();
+    if (outcome != CBusinessWndHost::OpenOutcome::CreateFailed)
         return;
     // The buy window stands in for one that cannot be made, once: when it fails too, the
     // business area stays empty rather than trying again and again. It opens after this
