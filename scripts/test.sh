@@ -12,7 +12,8 @@
 #                               CALVOX_TSAN_PROGRAMS (cmake/Calvox.cmake, label tsan): the
 #                               transport, the channel, the stock plug-in, and every worker thread
 # In each suite the tests that need a real X display (label xserver) run after the others, one
-# at a time under a virtual X server (xvfb-run) on Qt's xcb platform; the others run headless.
+# at a time on each of two virtual X servers (xvfb-run) on Qt's xcb platform; the others run
+# headless.
 # Every build compiles with clang; what keeps both instrumented builds within CI's time on two
 # cores is told in "The build" of docs/architecture.md.
 set -euo pipefail
@@ -34,8 +35,11 @@ jobs=$(nproc)
 # A sanitizer's report names files and lines through this program (setup.sh installs it).
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 
-# The tests for a real display of a build folder: under a virtual X server of 1024x768, one at a
-# time (a test that grabs the screen must see its own windows only).
+# The tests for a real display of a build folder: under virtual X servers of 1024x768, one test at
+# a time on each (a test that grabs the screen must see its own windows only). The ways out of the
+# program, the longest entry and mostly waiting on its slow or silent servers, run on a server of
+# their own beside the others; each server's number is searched from a base of its own, so that
+# the two never take the same one.
 xserver_tests() {
   local folder=$1
   # ctest treats an empty selection as a failure to find tests: say so plainly and go on.
@@ -43,8 +47,21 @@ xserver_tests() {
     echo "No test needs a real X display in $folder."
     return 0
   fi
-  QT_QPA_PLATFORM=xcb CALVOX_VIRTUAL_X=1 xvfb-run -a -s "-screen 0 1024x768x24" \
-    ctest --test-dir "$folder" --output-on-failure -L xserver
+  local apart='^ProgramExitsOnXServer$'
+  if ctest --test-dir "$folder" -N -L xserver -R "$apart" | grep -q '^Total Tests: 0$'; then
+    QT_QPA_PLATFORM=xcb CALVOX_VIRTUAL_X=1 xvfb-run -a -s "-screen 0 1024x768x24" \
+      ctest --test-dir "$folder" --output-on-failure -L xserver
+    return
+  fi
+  local log="$folder/xserver-apart.log" apart_status=0 rest_status=0
+  QT_QPA_PLATFORM=xcb CALVOX_VIRTUAL_X=1 xvfb-run -a -n 199 -s "-screen 0 1024x768x24" \
+    ctest --test-dir "$folder" --output-on-failure -L xserver -R "$apart" >"$log" 2>&1 &
+  local apart_pid=$!
+  QT_QPA_PLATFORM=xcb CALVOX_VIRTUAL_X=1 xvfb-run -a -n 99 -s "-screen 0 1024x768x24" \
+    ctest --test-dir "$folder" --output-on-failure -L xserver -E "$apart" || rest_status=$?
+  wait "$apart_pid" || apart_status=$?
+  cat "$log"
+  [ "$rest_status" -eq 0 ] && [ "$apart_status" -eq 0 ]
 }
 
 normal_suite() {
