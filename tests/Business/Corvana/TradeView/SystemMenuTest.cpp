@@ -6,10 +6,12 @@
 #include "Business/Corvana/TradeView/TradeViewMessages.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
 #include "Common/Controls/COrderSpin.h"
+#include "Common/Controls/OfferedPage.h"
 #include "Common/Interfaces/ICommandItem.h"
 #include "Common/Interfaces/ICommandItemProvider.h"
 #include "support/OpenedAddresses.h"
 
+#include <QDesktopServices>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,26 @@ TEST_F(SystemMenu, TheWebPagesOpenTheirAddressesOrSayTheFunctionIsNotOffered)
         (void)Choose(TradeViewCommandSystemMenu, c.entry);
         ExpectOpenedOrNotOffered(opened.addresses, c.opens ? c.address : nullptr, presenter, boxesBefore);
     }
+}
+
+// A desktop that cannot open the page (no browser set up) does not leave the click silent: the box
+// names the address, so the investor can open it by hand.
+TEST_F(SystemMenu, APageTheDesktopCannotOpenIsNamedInABox)
+{
+    UseProduct(3);
+    std::ofstream page(Program() + "Settings/Product.ini");
+    page << "[SystemMenu]\nGrowthBoardPage=https://trade.example.cn/wsyyt/login.html\n";
+    page.close();
+    // A handler without the named slot: the desktop's opening fails as it does without a browser.
+    QObject noBrowser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &noBrowser, "NoSuchSlot");
+    const std::size_t boxesBefore = presenter.Boxes().size();
+    presenter.AnswerNextBox(IDOK);
+    (void)Choose(TradeViewCommandSystemMenu, "开通创业板");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(presenter.Boxes().size(), boxesBefore + 1);
+    EXPECT_EQ(presenter.Boxes().back().text, std::string(kNotOpenedText) + "https://trade.example.cn/wsyyt/login.html");
+    EXPECT_EQ(presenter.Boxes().back().caption, "提示");
 }
 
 TEST_F(SystemMenu, PluginEntriesFollowAskedForTheirStateAndOnlyTheFirstFiftyRun)

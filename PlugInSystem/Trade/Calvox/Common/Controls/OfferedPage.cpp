@@ -27,5 +27,6 @@ void OpenOfferedPage(HWND owner, const std::string& address)
         SayNotOffered(owner);
         return;
     }
-    (void)QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))))
+        (void)plat::MessageBox(owner, kNotOpenedText + address, "提示", MB_OK | MB_ICONWARNING);
 }

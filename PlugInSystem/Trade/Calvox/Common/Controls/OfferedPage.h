@@ -11,11 +11,15 @@
 // The text the investor is shown for a function the installation does not offer.
 inline constexpr const char* kNotOfferedText = "该功能暂未开通。";
 
+// What the investor is shown, followed by the address, when the desktop could not open a page
+// (no browser set up): the click never passes in silence.
+inline constexpr const char* kNotOpenedText = "无法打开浏览器，请在浏览器中打开以下网址：\n";
+
 // address is an http or https page with a host, and not a placeholder under the reserved
 // ".invalid" domain, which never names a reachable site.
 [[nodiscard]] bool IsOfferedPage(const std::string& address);
 // Opens address in the desktop's browser when it is an offered page; else says the function is
-// not offered, in a box over owner.
+// not offered, in a box over owner. A page the desktop could not open is named in a box.
 void OpenOfferedPage(HWND owner, const std::string& address);
 // The box alone, for a control that opens the page itself.
 void SayNotOffered(HWND owner);
