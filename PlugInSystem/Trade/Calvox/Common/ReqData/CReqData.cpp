@@ -142,6 +142,14 @@ void CReqData::CancelSlot(unsigned& slot)
     slot = 0;
 }
 
+void CReqData::CancelSlots(std::initializer_list<unsigned*> requestSlots)
+{
+    if (m_manager == nullptr)
+        return;
+    for (unsigned* slot : requestSlots)
+        CancelSlot(*slot);
+}
+
 void CReqData::SendTextRequestForSlot(const CRequestTable& table, unsigned& slot)
 {
     (void)SendTextTableRequest(*m_manager, table, &slot, GetOwnerHwnd());

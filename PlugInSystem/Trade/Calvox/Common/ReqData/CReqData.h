@@ -169,6 +169,10 @@ protected:
     CTextTable m_fundTradeAttributesTable{kTableBlock};
     int m_noBoxOpen = 1;  // 0 while a box raised here is on screen
 
+    // Cancels what is still out under each slot, which is 0 after; nothing without a manager,
+    // which no request went out through. For an owner that lets a request's answer go.
+    void CancelSlots(std::initializer_list<unsigned*> requestSlots);
+
 private:
     static constexpr int kTableBlock = 10;
 

@@ -164,11 +164,7 @@ void COrderViewBase::ShowQuoteOnPanel(const SQuoteRecord& quote)
 
 void COrderViewBase::ForgetSecurityRequests()
 {
-    for (unsigned* id : {&m_securityInfoId, &m_quoteId, &m_maxQuantityId}) {
-        if (*id != 0 && m_manager != nullptr)
-            m_manager->CancelRequest(id);
-        *id = 0;
-    }
+    CancelSlots({&m_securityInfoId, &m_quoteId, &m_maxQuantityId});
 }
 
 void COrderViewBase::OnOrderAnswer()

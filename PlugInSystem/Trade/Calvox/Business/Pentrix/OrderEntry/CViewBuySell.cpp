@@ -423,9 +423,7 @@ void CViewBuySell::ClearColumn(int index)
     c.maximumValue = 0;
     c.amountHint->clear();
     // A maximum still out was asked for the security the column lets go.
-    if (c.maximumId != 0 && m_manager != nullptr)
-        m_manager->CancelRequest(&c.maximumId);
-    c.maximumId = 0;
+    CancelSlots({&c.maximumId});
 }
 
 void CViewBuySell::ClearOrderFields()

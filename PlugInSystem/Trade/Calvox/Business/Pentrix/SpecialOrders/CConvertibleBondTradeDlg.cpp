@@ -3,7 +3,6 @@
 #include "Business/Pentrix/OrderEntry/COrderSpin.h"
 #include "Business/Pentrix/SpecialOrders/BondOperationTexts.h"
 #include "Business/Pentrix/SpecialOrders/CFieldWalk.h"
-#include "Business/Pentrix/SpecialOrders/RequestSlots.h"
 #include "Common/Controls/CMarketChooseDlg.h"
 #include "Common/Controls/CPriceEdit.h"
 #include "Common/Controls/DialogPlacement.h"
@@ -242,7 +241,7 @@ void CConvertibleBondTradeDlg::OnCodeChange()
 void CConvertibleBondTradeDlg::ClearFields()
 {
     // The code is let go: its security and maximum, if still out, answer into nothing.
-    CancelRequestSlots(m_manager, {&m_securityInfoId, &m_maxQuantityId});
+    CancelSlots({&m_securityInfoId, &m_maxQuantityId});
     m_nameEdit->clear();
     m_priceEdit->clear();
     m_maximum->clear();
