@@ -348,8 +348,6 @@ TEST_F(FunctionTree, TitleBarCommandsSelectOnTheCurrentPage)
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 
-// 场外基金 opens its landing page and holds the OTC functions below it; the fund commands of the
-// title bar open theirs, in view, and a click on the group brings the landing page back.
 // A tree width read from the profile (the view writes its width at every close) is where the tree
 // starts: it still widens for the labels it would cut. A width dragged in this session stays.
 TEST_F(FunctionTree, AWidthFromTheProfileWidensForTheLabelsAndADragStays)
@@ -400,6 +398,8 @@ TEST_F(FunctionTree, TheStarKeyOpensTheGroupAndItsLeavesKeepTheirImages)
         EXPECT_EQ(group->child(i)->icon(0).cacheKey(), image(menu_image::kSpecial)) << i;
 }
 
+// 场外基金 opens its landing page and holds the OTC functions below it; the fund commands of the
+// title bar open theirs, in view, and a click on the group brings the landing page back.
 TEST_F(FunctionTree, TheOtcFundsKeepTheirLandingPageAndHoldEveryOtcFunction)
 {
     const auto otc = std::make_shared<SBusinessLog>();

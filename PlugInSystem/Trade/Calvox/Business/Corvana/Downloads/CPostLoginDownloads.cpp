@@ -188,8 +188,8 @@ BOOL CPostLoginDownloads::WaitForList(IDownloadProgress* dialog)
                 if (!item.done)
                     missing.push_back(item.name);
             ClearDownloadList();
-            if (dialogWindow != kNullHwnd && plat::IsWindow(dialogWindow))
-                (void)plat::MessageBox(dialogWindow, MissingItemsText(missing), "登录", MB_OK | MB_ICONWARNING);
+            if (const HWND owner = DialogWindow(); owner != kNullHwnd)
+                (void)plat::MessageBox(owner, MissingItemsText(missing), "登录", MB_OK | MB_ICONWARNING);
             return FALSE;
         }
         // The status character of the system-status item is not shown: the trading view shows

@@ -29,9 +29,10 @@ public:
     // area (hidden when hidden is set). A failed creation closes the instance and leaves none.
     OpenOutcome Open(ITradeBusiWnd* prototype, const QRect& area, bool hidden);
     // Gives the keyboard to the active window's first field the investor types into, so that the
-    // investor types into a window just opened without a click. Only while the main window has the
-    // keyboard and no modal dialog runs, so that a window opened while the investor is elsewhere,
-    // or under a dialog, takes it from nobody; a field of the window that has it already keeps it.
+    // investor types into a window just opened without a click. Only to a shown window (none, or a
+    // hidden one, takes nothing) and only while the main window has the keyboard and no modal
+    // dialog runs, so that a window opened while the investor is elsewhere, or under a dialog,
+    // takes it from nobody; a field of the window that has it already keeps it.
     void GiveKeyboardToFirstField();
     void CloseActive();
 

@@ -7,14 +7,11 @@
 #include "Business/Corvana/TradeView/TreeImages.h"
 #include "Common/Controls/DpiScale.h"
 #include "Platform/Widgets/Fonts.h"
-#include "Platform/Widgets/TextFields.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
@@ -141,15 +138,13 @@ void CTabTreeWnd::SelectTreeItem(QTreeWidgetItem* item)
     // The item chosen is in view: the groups above it open.
     for (QTreeWidgetItem* group = item->parent(); group != nullptr; group = group->parent())
         group->setExpanded(true);
-    const QPointer<QWidget> before = QApplication::focusWidget();
+    // The tree takes the keyboard before the item opens its window, which may give it on to its
+    // first field.
+    m_tree->setFocus();
     if (item == m_tree->currentItem() && item != m_chosen)
         Choose(item);
     else
         m_tree->setCurrentItem(item);
-    // The window the item opened may have given its first field the keyboard, which it keeps.
-    QWidget* now = QApplication::focusWidget();
-    if (now == nullptr || now == before.data() || !plat::IsTextField(now))
-        m_tree->setFocus();
 }
 
 QTreeWidgetItem* CTabTreeWnd::FindTreeItem(QTreeWidgetItem* start, const std::string& text) const

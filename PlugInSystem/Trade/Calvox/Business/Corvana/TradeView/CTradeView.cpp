@@ -542,9 +542,9 @@ void CTradeView::OpenBusinessWindow(const std::string& relativePath, ITradeBusiW
         m_titleBar->OnBusiWndOpening(true);
     const bool hidden = m_locked != 0;
     const CBusinessWndHost::OpenOutcome outcome = m_business.Open(prototype, m_areas.business, hidden);
-    // The investor types into the window opened at once; one walking the tree with the keys goes
-    // on walking it.
-    if (outcome == CBusinessWndHost::OpenOutcome::Shown && !hidden && (m_tree == nullptr || !m_tree->Tree()->Walking()))
+    // The investor types into the window opened at once (a hidden one, or none, takes nothing);
+    // one walking the tree with the keys goes on walking it.
+    if (m_tree == nullptr || !m_tree->Tree()->Walking())
         m_business.GiveKeyboardToFirstField();
     if (outcome != CBusinessWndHost::OpenOutcome::CreateFailed)
         return;
