@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -66,14 +64,12 @@ bool CPeerSerial::Start(const std::map<std::string, std::string>& answers, const
     m_file = file;
     if (file.empty())
         return true;
-    std::ifstream in(file);
-    if (!in)
+    std::string text;
+    if (!plat::ReadWholeFile(file, text))
         return true;  // nothing handed out yet
-    std::stringstream text;
-    text << in.rdbuf();
     int last = 0;
     char rest = 0;
-    if (std::sscanf(text.str().c_str(), "%d %c", &last, &rest) != 1 || last < 0) {
+    if (std::sscanf(text.c_str(), "%d %c", &last, &rest) != 1 || last < 0) {
         if (error != nullptr)
             *error = file + " holds no " + m_kind.numbers;
         return false;

@@ -43,11 +43,8 @@ bool IsTodaysRow(const CPeerAnswerTable& table, std::size_t row, const char* dat
 void StampNoLaterThanTheClock(CPeerAnswerTable& table, const char* dateColumn, const char* column,
                               const SBookContext& context)
 {
-    if (!table.Has(column))
-        return;
-    for (std::size_t row = 0; row < table.RowCount(); ++row)
-        if (IsTodaysRow(table, row, dateColumn, context) && std::atoi(table.Get(row, column).c_str()) > context.time)
-            (void)table.Set(row, column, TimeText(context.time));
+    (void)TimesNoLaterThan(table, column, context.time,
+                           [&](std::size_t row) { return IsTodaysRow(table, row, dateColumn, context); });
 }
 
 }  // namespace

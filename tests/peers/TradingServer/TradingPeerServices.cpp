@@ -298,19 +298,25 @@ std::string TimesNoLaterThan(const std::string& answerText, const char* column, 
     if (answerText.find("TBL_OUT=") == std::string::npos)
         return answerText;
     CPeerAnswerTable table(answerText);
+    return TimesNoLaterThan(table, column, now) ? table.Text() : answerText;
+}
+
+bool TimesNoLaterThan(CPeerAnswerTable& table, const char* column, std::int32_t now,
+                      const std::function<bool(std::size_t row)>& rowOfTheDay)
+{
     if (!table.Has(column))
-        return answerText;
+        return false;
     bool changed = false;
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         const std::string text = table.Get(row, column);
-        if (text.empty() || std::atoi(text.c_str()) <= now)
+        if (text.empty() || std::atoi(text.c_str()) <= now || (rowOfTheDay && !rowOfTheDay(row)))
             continue;
         char hhmmss[16];
         std::snprintf(hhmmss, sizeof hhmmss, "%06d", now);
         (void)table.Set(row, column, hhmmss);
         changed = true;
     }
-    return changed ? table.Text() : answerText;
+    return changed;
 }
 
 bool IsDatedQuery(const std::string& function)

@@ -7,6 +7,7 @@
 #include "peers/TradingServer/TradingPeerFixtures.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -108,6 +109,9 @@ inline constexpr std::int32_t kSessionOpen = 93000;
 [[nodiscard]] std::int32_t NoLaterThan(std::int32_t hhmmss, std::int32_t now);
 // An answer whose rows' times in column are NoLaterThan the clock (six digits each).
 [[nodiscard]] std::string TimesNoLaterThan(const std::string& answerText, const char* column, std::int32_t now);
+// The same on a table, for the rows rowOfTheDay takes (every row without it); whether it changed any.
+bool TimesNoLaterThan(CPeerAnswerTable& table, const char* column, std::int32_t now,
+                      const std::function<bool(std::size_t row)>& rowOfTheDay = {});
 // A fixture text with its dates written relative to the peer clock: "{today}" the date
 // (yyyymmdd), "{today+N}" and "{today-N}" N calendar days from it, "{tday+N}" and "{tday-N}" N
 // trading days from it, "{now}" the time (hhmmss, six digits). A token it does not know stays.

@@ -28,6 +28,7 @@
 #include "peers/TradingServer/CTradingServerPeer.h"
 #include "peers/TradingServer/TradingPeerServices.h"
 #include "support/FakeClockScope.h"
+#include "support/LocalTimes.h"
 #include "support/ScriptedPresenter.h"
 #include "support/Waits.h"
 
@@ -487,12 +488,7 @@ namespace {
 TEST_F(TradingScreenAgainstThePeer, OpenOrdersAreCountedOnceAndOnlyTradesAfterTheLoginAreAnnounced)
 {
     // Logged in at ten on the morning of 15 December.
-    SYSTEMTIME today{};
-    today.wYear = 2026;
-    today.wMonth = 12;
-    today.wDay = 15;
-    today.wHour = 10;
-    clock.Clock().SetLocalTime(today);
+    clock.Clock().SetLocalTime(LocalTimeAt(2026, 12, 15, 10, 0, 0));
     ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
     // The server's clock at the login: ten as well, on the day of the peer's book.
     object->ServerClock().SetBase(kFakeClockDay.first, 100000);
@@ -557,13 +553,7 @@ TEST_P(EarlyLoginAgainstThePeer, NoTradeOfTheDemosDayIsAnnouncedAsNew)
     peer->Stop();
     peer = StartDemoPeer(Program(), {}, {}, std::pair(kFriday, at.hour * 10000 + at.minute * 100));
     ASSERT_NE(peer, nullptr);
-    SYSTEMTIME now{};
-    now.wYear = 2026;
-    now.wMonth = 12;
-    now.wDay = 18;
-    now.wHour = at.hour;
-    now.wMinute = at.minute;
-    clock.Clock().SetLocalTime(now);
+    clock.Clock().SetLocalTime(LocalTimeAt(2026, 12, 18, at.hour, at.minute, 0));
     ASSERT_NE(LogInToPeer(*object, peer->Port(), tradeView->GetHwnd()), nullptr);
     ASSERT_TRUE(object->RequestServerTime());  // the server's clock, as the downloads take it
     object->Downloads().SystemStatus()->status = '0';
