@@ -377,11 +377,13 @@ protected:
                icon.cacheKey() == TreeImage(menu_image::kGroupOpen).cacheKey();
     }
 
-    // The open window's name in the title bar: whole on its lines in the band between the buttons,
-    // or cut at its end with "…" and whole in the band's tooltip.
-    void CheckTitle()
+    // The open window's name in the title bar, the entry's relative path: whole on its lines in
+    // the band between the buttons, or cut at its end with "…" and whole in the band's tooltip.
+    void CheckTitle(const std::string& relative)
     {
         const CTradeTitleBar& bar = *tradeView->TitleBar();
+        if (bar.Title() != relative)
+            Problem("the title bar names " + bar.Title());
         const QString whole = QString::fromStdString(bar.ShownTitle());
         const STitleText shown = bar.TitleText();
         const QRect band = TitleBand(bar.Buttons(), bar.rect(), tradeView->Dpi());
@@ -401,6 +403,15 @@ protected:
                       : joined != whole)
             Problem("the title bar shows \"" + joined.toStdString() + "\" of \"" + whole.toStdString() + "\"" +
                     (shown.cut ? " without the whole in its tooltip" : ""));
+    }
+
+    // The crawl found nothing wrong: else every problem, one a line.
+    void ExpectNoProblems() const
+    {
+        std::string all;
+        for (const std::string& problem : problems)
+            all += "\n  " + problem;
+        EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
     }
 
     // The box of an entry whose plug-in is not built yet, taken off the boxes shown since from.
@@ -498,9 +509,7 @@ protected:
             Problem("the window did not open");
             return;
         }
-        if (tradeView->TitleBar()->Title() != relative)
-            Problem("the title bar names " + tradeView->TitleBar()->Title());
-        CheckTitle();
+        CheckTitle(relative);
         if (const SWindowRow* row = RowOf(path); row != nullptr && row->codeControl != 0) {
             auto* window = dynamic_cast<CWidgetWnd*>(CWnd::FromHandle(active));
             auto* code = window != nullptr ? qobject_cast<QLineEdit*>(window->GetDlgItem(row->codeControl)) : nullptr;
@@ -975,10 +984,7 @@ TEST_P(FunctionTreeCrawl, OpensEveryEntryOfEveryPageAndEveryTitleBarButton)
     // A window may keep an error answer to itself: every function asked on the way is answered.
     for (const std::string& function : UnansweredFunctions())
         problems.push_back("the demo does not answer " + function);
-    std::string all;
-    for (const std::string& problem : problems)
-        all += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
+    ExpectNoProblems();
 }
 
 // The crawl's checks of the tree and the titles on a real display (a virtual X server with a
@@ -1004,9 +1010,7 @@ protected:
         const std::size_t shownBefore = presenter.shown.size();
         ClickEntry(relative);
         ASSERT_TRUE(Settle()) << presenter.step;
-        if (tradeView->TitleBar()->Title() != relative)
-            Problem("the title bar names " + tradeView->TitleBar()->Title());
-        CheckTitle();
+        CheckTitle(relative);
         presenter.shown.resize(shownBefore);
     }
 };
@@ -1019,10 +1023,7 @@ TEST_P(FunctionTreeOnXServer, ShowsEveryTreeLabelAndEveryTitleWhole)
     ClickTab(0);
     OpenForTheTitle("股票", "买入");
     CheckAccountSelector();
-    std::string all;
-    for (const std::string& problem : problems)
-        all += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << all;
+    ExpectNoProblems();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FunctionTreeOnXServer, ::testing::Values(SCrawlScreen{"onXServer", 0, {}}),

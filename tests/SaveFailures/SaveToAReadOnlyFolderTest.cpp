@@ -64,6 +64,12 @@ std::string Bytes(const std::string& path)
     return plat::ReadWholeFile(path, bytes) ? bytes : std::string("<missing>");
 }
 
+// A save failure told in an error box.
+void TellSaveFailureInABox(const std::string& text)
+{
+    (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR);
+}
+
 void Click(CWidgetWnd& window, int id)
 {
     static_cast<QAbstractButton*>(window.GetDlgItem(id))->click();
@@ -105,8 +111,7 @@ public:
                         ? Save()
                         : store.AddPolicyGroup(Group(0, 5, kToday, {BuyItem("000001", 100000, 100)}), error))
             << error;
-        store.SetSaveFailureNotice(
-            [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
+        store.SetSaveFailureNotice(&TellSaveFailureInABox);
         m_form.funds = "1.03";
         m_groupsBefore = Stored();
     }
@@ -183,8 +188,7 @@ public:
             group.Set(policy_group_field::kGroupNo, number);
             EXPECT_TRUE(store.AddPolicyGroup(group, error)) << error;
         }
-        store.SetSaveFailureNotice(
-            [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
+        store.SetSaveFailureNotice(&TellSaveFailureInABox);
         // The run goes on only while its progress window shows, which needs a shown owner.
         m_parent.CreateWidgetWindow(nullptr);
         m_parent.GetWidget()->show();
@@ -236,8 +240,7 @@ public:
         m_settings.SetServerClock(&m_clock);
         m_settings.LoadForAccount(AccountFolderScope::kFund);
         EXPECT_TRUE(m_settings.Save());
-        m_settings.SetSaveFailureNotice(
-            [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
+        m_settings.SetSaveFailureNotice(&TellSaveFailureInABox);
     }
     std::string Folder() const override { return m_folders.Account(); }
     std::string Tree() const override { return plat::ProgramFolder(); }
@@ -578,8 +581,7 @@ TEST_F(ServerGroupsAtLogin, ANewGroupStaysListedAndTheBoxSaysItCouldNotBeSaved)
     std::string error;
     ASSERT_TRUE(store.AddPolicyGroup(Group(0, 5, kToday, {BuyItem("000001", 100000, 100)}), error)) << error;
     ScriptedPresenter presenter;
-    store.SetSaveFailureNotice(
-        [](const std::string& text) { (void)plat::MessageBox(kNullHwnd, text, "错误", MB_OK | MB_ICONERROR); });
+    store.SetSaveFailureNotice(&TellSaveFailureInABox);
     SPolicyGroup listed = ShanghaiGroup(4, kToday, 1000);
     listed.Set(policy_group_field::kGroupNo, -1);
     listed.Set(policy_group_field::kServerGroupStatus, DWORD{10});

@@ -79,9 +79,10 @@ protected:
     std::string KeyboardPlace()
     {
         const unsigned long focus = xserver::FocusWindow();
+        const unsigned long top = xserver::TopLevelOf(focus);
         std::string place = "focus window " + std::to_string(focus);
         for (const SWindow& window : ShownWindows(m_program->Pid()))
-            if (xserver::TopLevelOf(window.id.toULong()) == KeyboardTop() && KeyboardTop() != 0)
+            if (top != 0 && xserver::TopLevelOf(window.id.toULong()) == top)
                 place += " in [" + window.name.toStdString() + "]";
         return place + ";" + ShownNames();
     }
@@ -188,6 +189,21 @@ protected:
     {
         (void)XdoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QLatin1String(text)});
     }
+
+    // What the field that has the keyboard holds, copied from it as the investor copies it; given
+    // a while to reach the clipboard as expected.
+    static QString CopiedFromTheField(const QString& expected)
+    {
+        (void)XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        QString copied;
+        (void)PollUntil(
+            [&] {
+                copied = QGuiApplication::clipboard()->text();
+                return copied == expected;
+            },
+            kPollMs * 8);
+        return copied;
+    }
 };
 
 // Each view opened by a click on its entry of the function tree leaves the keyboard in the main
@@ -232,15 +248,7 @@ TEST_F(ProgramKeyboardOnXServer, AViewOpenedFromTheTreeKeepsTheKeyboardOnItsFirs
         EXPECT_TRUE(PollUntil([&] { return InkOf(GrabScreen(field)) > inkBefore + kContentPixels; }, kStepCapMs))
             << "the digits do not show in the field; " << KeyboardPlace();
         // The field that has the keyboard holds them.
-        (void)XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-        QString copied;
-        (void)PollUntil(
-            [&] {
-                copied = QGuiApplication::clipboard()->text();
-                return copied == QLatin1String(kTypedDigits);
-            },
-            kPollMs * 8);
-        EXPECT_EQ(copied.toStdString(), kTypedDigits) << KeyboardPlace();
+        EXPECT_EQ(CopiedFromTheField(QLatin1String(kTypedDigits)).toStdString(), kTypedDigits) << KeyboardPlace();
     }
 }
 
@@ -290,16 +298,7 @@ TEST_F(ProgramKeyboardOnXServer, ATradeNoticeLeavesEveryKeyInTheModalDialogsFiel
         typeDigit();
     }
     EXPECT_TRUE(KeyboardIn(*dialog)) << KeyboardPlace();
-    // What the field holds, copied from it.
-    (void)XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-    QString copied;
-    (void)PollUntil(
-        [&] {
-            copied = QGuiApplication::clipboard()->text();
-            return copied == typed;
-        },
-        kPollMs * 8);
-    EXPECT_EQ(copied.toStdString(), typed.toStdString()) << KeyboardPlace();
+    EXPECT_EQ(CopiedFromTheField(typed).toStdString(), typed.toStdString()) << KeyboardPlace();
     // The notice is still on the screen, beside the dialog or above it.
     EXPECT_TRUE(ShownIds().contains(notice->id)) << ShownNames();
     const QRect noticePlace = FramedGeometry(notice->id);

@@ -116,6 +116,15 @@ void CatchUpWithTheWindowManager()
     XCloseDisplay(own);
 }
 
+// True when upper, a child of the screen's root, lies above lower, another one.
+bool ChildOfRootAbove(unsigned long upper, unsigned long lower)
+{
+    const std::vector<unsigned long> order = StackingOrder();
+    const auto up = std::find(order.begin(), order.end(), upper);
+    const auto down = std::find(order.begin(), order.end(), lower);
+    return up != order.end() && down != order.end() && up > down;
+}
+
 }  // namespace
 
 void Type(const QString& text)
@@ -237,10 +246,7 @@ void AskToClose(unsigned long window)
 
 bool StandsAbove(const QWidget* upper, const QWidget* lower)
 {
-    const std::vector<unsigned long> order = StackingOrder();
-    const auto up = std::find(order.begin(), order.end(), WindowOf(upper));
-    const auto down = std::find(order.begin(), order.end(), WindowOf(lower));
-    return up != order.end() && down != order.end() && up > down;
+    return ChildOfRootAbove(WindowOf(upper), WindowOf(lower));
 }
 
 unsigned long TopLevelOf(unsigned long window)
@@ -268,10 +274,7 @@ unsigned long TopLevelOf(unsigned long window)
 
 bool WindowStandsAbove(unsigned long upper, unsigned long lower)
 {
-    const std::vector<unsigned long> order = StackingOrder();
-    const auto up = std::find(order.begin(), order.end(), TopLevelOf(upper));
-    const auto down = std::find(order.begin(), order.end(), TopLevelOf(lower));
-    return up != order.end() && down != order.end() && up > down;
+    return ChildOfRootAbove(TopLevelOf(upper), TopLevelOf(lower));
 }
 
 void Iconify(unsigned long window)

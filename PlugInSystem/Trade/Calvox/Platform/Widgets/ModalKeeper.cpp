@@ -174,9 +174,12 @@ public:
     {
         // Only the running modal window's events are looked at, told by its address alone: the
         // events other threads post to the platform's dispatchers reach this filter before their
-        // receiver has taken them over, and objects on their way out pass it too.
+        // receiver has taken them over, and objects on their way out pass it too. Every event of
+        // the application passes here: the event's kind is looked at first.
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || object != modal || event->type() != QEvent::WindowStateChange)
+        if (modal == nullptr || object != modal)
             return false;
         if (modal->isVisible() && modal->isMinimized())
             RestoreModalLater(modal);
