@@ -174,12 +174,11 @@ public:
     {
         // Only the running modal window's events are looked at, told by its address alone: the
         // events other threads post to the platform's dispatchers reach this filter before their
-        // receiver has taken them over, and objects on their way out pass it too. Every event of
-        // the application passes here: the event's kind is looked at first.
-        if (event->type() != QEvent::WindowStateChange)
-            return false;
+        // receiver has taken them over, and objects on their way out pass it too. So the event
+        // itself is read only once its receiver is known to be the modal window: reading the kind
+        // of an event another thread has just posted would race with the thread that wrote it.
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || object != modal)
+        if (modal == nullptr || object != modal || event->type() != QEvent::WindowStateChange)
             return false;
         if (modal->isVisible() && modal->isMinimized())
             RestoreModalLater(modal);
