@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests headless; each suite ends with ctest's summary, and the
 # script fails when a suite does.
-#   scripts/test.sh             what CI runs: GCC's check of the tests' sources
-#                               (scripts/gcc-check.sh), --sanitize, then ThreadSanitizer over
+#   scripts/test.sh             what CI runs: GCC's check (scripts/gcc-check.sh: one test
+#                               program's sources parsed, the platform layer built at -O2 with
+#                               every warning failing it), --sanitize, then ThreadSanitizer over
 #                               the threads' own tests (CALVOX_THREAD_PROGRAMS, label threads)
 #   scripts/test.sh --sanitize  every target (program, tests, benchmarks, fuzz replays) built
 #                               with AddressSanitizer and UBSan (build-asan/), every test run

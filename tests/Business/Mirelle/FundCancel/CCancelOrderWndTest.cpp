@@ -48,6 +48,24 @@ TEST_F(CancelOrderWnd, ListsTheOrdersWithStatusNamesAndCompanyNames)
     EXPECT_TRUE(Enabled(CCancelOrderWnd::kOutput));
 }
 
+// The amount and shares show as the order query shows them, with two decimals whatever the
+// counter wrote; a text that is not a number, and an empty one, stay as they came.
+TEST_F(CancelOrderWnd, AmountsAndSharesShowWithTwoDecimals)
+{
+    GiveLayout(CCancelOrderWnd::kCancelPath, {"sno", "orderamt", "orderqty"});
+    Open(new CCancelOrderWnd(CCancelOrderWnd::kCancelPath));
+    GiveOrders("410815", "fundid,tacode,sno,ofcode,status,orderamt,orderqty;"
+                         "880001,98,5001,000001,2,10000,0;"
+                         "880001,98,5002,000002,2,12.5,;"
+                         "880001,98,5003,110011,2,-,100.5;");
+    ASSERT_EQ(ListRows(), 3);
+    const std::vector<std::vector<std::string>> expected{
+        {"5001", "10000.00", "0.00"}, {"5002", "12.50", ""}, {"5003", "-", "100.50"}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(Shown(row, column), expected[row][column]) << "row " << row << ", column " << column;
+}
+
 TEST_F(CancelOrderWnd, NothingCheckedGivesTheReminderAndSendsNothing)
 {
     OpenPath();
