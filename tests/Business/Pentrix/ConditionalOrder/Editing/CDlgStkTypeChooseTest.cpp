@@ -39,8 +39,8 @@ TEST(ProductChoice, StartsOnStocksAndTakesTheClickedProduct)
 }
 
 // The dialog is laid out at the program's dpi as a whole: its text, margins and the radio buttons'
-// marks grow together, and every control shows whole (ctest's PentrixTextOnAScaledScreen looks once
-// more on a screen that Qt scales by 1.25).
+// marks grow together, every control shows whole, and the box keeps that size (ctest's
+// PentrixTextOnAScaledScreen looks once more on a screen that Qt scales by 1.25).
 class ProductChoiceAtDpi : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProductChoiceAtDpi, ScalesItsMarginsAndMarksWithItsText)
@@ -64,6 +64,8 @@ TEST_P(ProductChoiceAtDpi, ScalesItsMarginsAndMarksWithItsText)
         }
         for (const std::string& cut : CutOrCoveredControls(*widget))
             ADD_FAILURE() << cut;
+        EXPECT_EQ(widget->minimumSize(), widget->maximumSize()) << "a window manager would frame it to be resized";
+        EXPECT_EQ(widget->size(), widget->minimumSize());
         d.EndDialog(IDCANCEL);
         return IDCANCEL;
     });

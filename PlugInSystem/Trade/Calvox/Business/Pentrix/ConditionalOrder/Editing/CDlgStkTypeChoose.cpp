@@ -51,6 +51,9 @@ bool CDlgStkTypeChoose::OnInitDialog()
     layout->addLayout(radios);
     AddOkCancelRow(*this, layout, "继续", "取消", false);
     FitDialogToContents(widget);
+    // A choice of two has nothing to gain from more room: the box keeps its size, so a window
+    // manager frames it without a resize handle or a maximise button.
+    widget->setFixedSize(widget->size());
     CentreDialog(widget, WidgetOf(GetOwner()));
     return CDialog::OnInitDialog();
 }
