@@ -208,16 +208,19 @@ TEST_F(ProgramExitsOnXServer, TheSessionsEndJustAfterTheStartEndsWithStatusZero)
     StartPeers();
     if (HasFatalFailure())
         return;
+    QElapsedTimer sinceTheStart;
+    sinceTheStart.start();
     StartProgram();
     if (HasFatalFailure())
         return;
     QThread::msleep(kAfterTheStartMs);
-    QElapsedTimer loading;
-    loading.start();
-    while (!ProgramCodeRuns(m_program->Pid()) && loading.elapsed() < kStepCapMs)
+    while (!ProgramCodeRuns(m_program->Pid()) && sinceTheStart.elapsed() < kStepCapMs)
         QThread::msleep(10);
+    const qint64 sent = sinceTheStart.elapsed();
     EndTheSession(m_program->Pid());
     ExpectProgramEndsCleanly();
+    std::printf("the session's end was sent %lld ms after the start; the program ended %lld ms later\n",
+                static_cast<long long>(sent), static_cast<long long>(sinceTheStart.elapsed() - sent));
 }
 
 void ProgramExitsOnXServer::EndTheSessionAt(const SWindow&)

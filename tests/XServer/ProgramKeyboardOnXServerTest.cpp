@@ -8,10 +8,12 @@
 #include "ProgramOnXServer.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -326,7 +328,11 @@ TEST_F(ProgramKeyboardOnXServer, AModalDialogMinimisedOnItsOwnComesBack)
     xserver::CWmStateWatch watch(id);
     xserver::Iconify(id);
     ASSERT_TRUE(PollUntil([&] { return watch.Changes() > 0; }, kStepCapMs)) << "the dialog was not minimised";
+    QElapsedTimer minimised;
+    minimised.start();
     EXPECT_TRUE(PollUntil([&] { return !xserver::IsIconic(id); }, kRestoreCapMs)) << "the dialog stays iconic";
+    std::printf("the dialog was back %lld ms after the window manager minimised it\n",
+                static_cast<long long>(minimised.elapsed()));
     EXPECT_FALSE(xserver::IsIconic(frame->id.toULong()));
 }
 
