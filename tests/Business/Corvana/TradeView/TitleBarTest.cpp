@@ -9,10 +9,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,31 @@ TEST_F(TitleBar, ATitleTooLongForTheBandIsWholeOnTwoLinesOrInTheTooltip)
     bar.resize(1600, 30);
     bar.RecalcLayout();
     EXPECT_EQ(bar.TitleText().lines, std::vector<QString>{whole});
+}
+
+// The investor rests the mouse on a cut title and reads it whole in a tooltip; a title shown
+// whole brings none.
+TEST_F(TitleBar, HoveringACutTitleShowsItWholeInATooltip)
+{
+    CTradeTitleBar& bar = *tradeView->TitleBar();
+    bar.OnPageChanged(0);
+    bar.SetTitle("其他业务\\新股申购中签顺序设置");
+    bar.OnBusiWndOpening(true);
+    const auto hover = [&bar] {
+        const QPoint at = TitleBand(bar.Buttons(), bar.rect(), 96).center();
+        QHelpEvent help(QEvent::ToolTip, at, bar.mapToGlobal(at));
+        QCoreApplication::sendEvent(&bar, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    bar.resize(1600, 30);
+    bar.RecalcLayout();
+    ASSERT_FALSE(bar.TitleText().cut);
+    EXPECT_EQ(hover().toStdString(), "");
+    bar.resize(520, 30);
+    bar.RecalcLayout();
+    ASSERT_TRUE(bar.TitleText().cut);
+    EXPECT_EQ(hover().toStdString(), "新股申购中签顺序设置");
+    QToolTip::hideText();
 }
 
 TEST_F(TitleBar, PageButtonsFollowThePageAndTheOpenWindow)
