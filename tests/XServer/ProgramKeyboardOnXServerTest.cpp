@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -61,11 +60,6 @@ const STreeEntry kTreeEntries[] = {
 constexpr const char* kTypedDigits = "600";
 // The grey below which a pixel of a field is its text's (the small digits are drawn smoothed).
 constexpr int kInkGrey = 200;
-
-bool WithAWindowManager()
-{
-    return std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr;
-}
 
 class ProgramKeyboardOnXServer : public ProgramOnXServer {
 protected:
@@ -309,13 +303,13 @@ TEST_F(ProgramKeyboardOnXServer, ATradeNoticeLeavesEveryKeyInTheModalDialogsFiel
                 xserver::WindowStandsAbove(notice->id.toULong(), dialog->id.toULong()))
         << "the notice lies under the dialog";
     Save(GrabScreen(QGuiApplication::primaryScreen()->geometry()),
-         WithAWindowManager() ? "notice-wm.png" : "notice.png");
+         xserver::WithAWindowManager() ? "notice-wm.png" : "notice.png");
 }
 
 // With a window manager: the settings dialog minimised as its frame's button does comes back.
 TEST_F(ProgramKeyboardOnXServer, AModalDialogMinimisedOnItsOwnComesBack)
 {
-    if (!WithAWindowManager())
+    if (!xserver::WithAWindowManager())
         GTEST_SKIP() << "with a window manager only: nothing else minimises a window";
     StartPeers();
     if (HasFatalFailure())

@@ -15,7 +15,6 @@ constexpr QEvent::Type kQtKeyPress = QEvent::KeyPress;
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,39 +80,27 @@ Window ManagedWindowOfTheProgram()
 // answers, in its order of events, by writing the window's states again.
 void CatchUpWithTheWindowManager()
 {
-    if (std::getenv("CALVOX_WITH_WINDOW_MANAGER") == nullptr)
+    if (!WithAWindowManager())
         return;
     const Window window = ManagedWindowOfTheProgram();
-    if (window == 0)
+    Display* display = QtDisplay();
+    if (window == 0 || display == nullptr)
         return;
-    Display* own = XOpenDisplay(nullptr);
-    if (own == nullptr)
-        return;
-    const Atom states = XInternAtom(own, "_NET_WM_STATE", False);
-    XSelectInput(own, window, PropertyChangeMask);
+    CWmStateWatch watch(window, "_NET_WM_STATE");
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = window;
-    request.xclient.message_type = states;
+    request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     request.xclient.format = 32;
     request.xclient.data.l[0] = 0;  // take off
-    request.xclient.data.l[1] = static_cast<long>(XInternAtom(own, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
+    request.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
     request.xclient.data.l[3] = 1;  // from a program
-    XSendEvent(own, DefaultRootWindow(own), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XSync(own, False);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
     // The cap only keeps a window the manager does not frame from stopping the test.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    bool answered = false;
-    while (!answered && std::chrono::steady_clock::now() < end) {
-        XEvent event{};
-        while (!answered && XCheckTypedWindowEvent(own, window, PropertyNotify, &event) != 0)
-            answered = event.xproperty.atom == states;
-        if (!answered) {
-            pollfd connection{ConnectionNumber(own), POLLIN, 0};
-            (void)poll(&connection, 1, 20);
-        }
-    }
-    XCloseDisplay(own);
+    while (watch.Changes() == 0 && std::chrono::steady_clock::now() < end)
+        QThread::msleep(20);
 }
 
 // True when upper, a child of the screen's root, lies above lower, another one.
@@ -311,11 +298,12 @@ bool IsIconic(unsigned long window)
     return iconic;
 }
 
-CWmStateWatch::CWmStateWatch(unsigned long window) : m_display(XOpenDisplay(nullptr)), m_window(window)
+CWmStateWatch::CWmStateWatch(unsigned long window, const char* property)
+    : m_display(XOpenDisplay(nullptr)), m_window(window)
 {
     if (m_display == nullptr)
         return;
-    m_atom = XInternAtom(m_display, "WM_STATE", False);
+    m_atom = XInternAtom(m_display, property, False);
     XSelectInput(m_display, m_window, PropertyChangeMask);
     XSync(m_display, False);
 }
@@ -335,6 +323,11 @@ int CWmStateWatch::Changes()
     while (XCheckTypedWindowEvent(m_display, m_window, PropertyNotify, &event) != 0)
         m_changes += event.xproperty.atom == m_atom ? 1 : 0;
     return m_changes;
+}
+
+bool WithAWindowManager()
+{
+    return std::getenv("CALVOX_WITH_WINDOW_MANAGER") != nullptr;
 }
 
 bool SettleUntil(const std::function<bool()>& condition, int capMs)

@@ -53,12 +53,15 @@ void Iconify(unsigned long window);
 // True while the window manager keeps the window iconic (its WM_STATE), or it is not mapped.
 [[nodiscard]] bool IsIconic(unsigned long window);
 
-// Counts the changes of a window's WM_STATE, which a window manager sets as it minimises and
-// restores the window, on a connection of its own: every change is seen, however soon the next
-// one follows it.
+// Whether the tests run under a window manager (tests/WithWindowManager.sh says so).
+[[nodiscard]] bool WithAWindowManager();
+
+// Counts the changes of a property a window manager keeps on a window (WM_STATE, which it sets
+// as it minimises and restores the window; _NET_WM_STATE), on a connection of its own: every
+// change is seen, however soon the next one follows it.
 class CWmStateWatch {
 public:
-    explicit CWmStateWatch(unsigned long window);
+    explicit CWmStateWatch(unsigned long window, const char* property = "WM_STATE");
     CWmStateWatch(const CWmStateWatch&) = delete;
     CWmStateWatch& operator=(const CWmStateWatch&) = delete;
     ~CWmStateWatch();

@@ -269,8 +269,7 @@ std::string COtcFundOrders::Shares(const std::map<std::string, std::string>& ans
     const CPeerAnswerTable orders(list->second);
     for (std::size_t row = 0; row < orders.RowCount(); ++row) {
         const std::string business = orders.Get(row, "businesscode");
-        const std::string fundid = orders.Get(row, "fundid");
-        if ((business != "024" && business != "036") || (!account.empty() && !fundid.empty() && fundid != account) ||
+        if ((business != "024" && business != "036") || !IsAccountsFundRow(orders, row, account) ||
             !IsOpenFixtureFundOrder(orders.Get(row, "status"), orders.Get(row, "sno"), m_cancelledToday))
             continue;
         const std::size_t held = shares.Find("ofcode", orders.Get(row, "ofcode"));
@@ -297,11 +296,10 @@ std::int64_t COtcFundOrders::FixtureHeld(const std::map<std::string, std::string
         const std::vector<std::string>& cancelled = coolingOff ? m_cancelledCoolingOff : m_cancelledToday;
         for (std::size_t row = 0; row < table.RowCount(); ++row) {
             const std::string status = table.Get(row, "status");
-            const std::string fundid = table.Get(row, "fundid");
             const std::string business = table.Get(row, "businesscode");
             // The cooling-off orders are purchases; today's orders by their business code.
             const bool purchase = coolingOff || business == "020" || business == "022";
-            if (!purchase || (!account.empty() && !fundid.empty() && fundid != account) ||
+            if (!purchase || !IsAccountsFundRow(table, row, account) ||
                 !IsOpenFixtureFundOrder(status, table.Get(row, "sno"), cancelled))
                 continue;
             if (FundMoneytype(answers, CPeerAnswerTable(std::string()), table.Get(row, "ofcode")) == moneytype)

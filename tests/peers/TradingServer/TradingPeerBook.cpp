@@ -411,9 +411,8 @@ void CDemoBook::Settle(SOrder& order, const std::vector<SBookFill>& fills, const
 {
     const bool buy = order.side == EOrderSide::Buy;
     SHolding& holding = m_holdings[order.request.code];
+    // A new order's fills, numbered from 1 in the order they came.
     int fillNumber = 0;
-    for (const STrade& trade : m_trades)
-        fillNumber += trade.order == order.number ? 1 : 0;
     for (const SBookFill& fill : fills) {
         const std::int64_t amount = AmountCents(fill.price, fill.quantity);
         m_balanceChanges[order.moneytype] += buy ? -amount : amount;

@@ -23,19 +23,40 @@ std::string Numbered(const char* prefix, std::size_t number)
     return prefix + std::to_string(number);
 }
 
-// Whether the fixture's orders and trades of the day are of the session the clock is in (else
-// they are the weekday's before, all of them past).
-bool DayListsAreToday(const SBookContext& context)
-{
-    return SessionDate(context.date, context.time) == context.date;
-}
+// Which fixture rows of a list of the day are of today's session: none while the clock is before
+// the day's open (the fixture's day is then the weekday's before, all of it past), else the rows
+// dated "{today}", the clock's date or not at all (a row a test dates otherwise keeps its time).
+class CTodaysRows {
+public:
+    explicit CTodaysRows(const SBookContext& context)
+        : m_today(SessionDate(context.date, context.time) == context.date), m_date(std::to_string(context.date))
+    {
+    }
+    [[nodiscard]] bool Any() const { return m_today; }
+    [[nodiscard]] bool operator()(const CPeerAnswerTable& table, std::size_t row, const char* dateColumn) const
+    {
+        if (!m_today)
+            return false;
+        const std::string date = table.Get(row, dateColumn);
+        return date.empty() || date == "{today}" || date == m_date;
+    }
 
-// Whether a fixture row of a list of the day is of today's session: dated "{today}", the clock's
-// date or not at all (a row a test dates otherwise keeps its time).
-bool IsTodaysRow(const CPeerAnswerTable& table, std::size_t row, const char* dateColumn, const SBookContext& context)
+private:
+    bool m_today;
+    std::string m_date;
+};
+
+// Whether a list of the day has a row of today stamped later than the clock.
+bool HasTimeAfterTheClock(const CPeerAnswerTable& table, const char* dateColumn, const char* column,
+                          const SBookContext& context)
 {
-    const std::string date = table.Get(row, dateColumn);
-    return DayListsAreToday(context) && (date.empty() || date == "{today}" || date == std::to_string(context.date));
+    const CTodaysRows todays(context);
+    if (!todays.Any() || !table.Has(column))
+        return false;
+    for (std::size_t row = 0; row < table.RowCount(); ++row)
+        if (std::atoi(table.Get(row, column).c_str()) > context.time && todays(table, row, dateColumn))
+            return true;
+    return false;
 }
 
 // The times of a list of the day no later than the clock: what the fixture lists happened by the
@@ -43,8 +64,10 @@ bool IsTodaysRow(const CPeerAnswerTable& table, std::size_t row, const char* dat
 void StampNoLaterThanTheClock(CPeerAnswerTable& table, const char* dateColumn, const char* column,
                               const SBookContext& context)
 {
-    (void)TimesNoLaterThan(table, column, context.time,
-                           [&](std::size_t row) { return IsTodaysRow(table, row, dateColumn, context); });
+    const CTodaysRows todays(context);
+    if (todays.Any())
+        (void)TimesNoLaterThan(table, column, context.time,
+                               [&](std::size_t row) { return todays(table, row, dateColumn); });
 }
 
 }  // namespace
@@ -115,9 +138,10 @@ std::string CDemoBook::TodaysOrders(const SBookContext& context) const
 std::string CDemoBook::Trades(const SBookContext& context) const
 {
     const std::string fixture = Fixture("410512", context);
-    // A long fixture (a paged query's) is read once; without trades of the book it is the answer.
+    // A long fixture (a paged query's) is read once; without trades of the book, and with no time
+    // to bring back to the clock, it is the answer.
     const CParsedAnswers::SParsed* read = context.parsed != nullptr ? context.parsed->Find(fixture) : nullptr;
-    if (read != nullptr && m_trades.empty() && !DayListsAreToday(context))
+    if (read != nullptr && m_trades.empty() && !HasTimeAfterTheClock(read->table, "trddate", "matchtime", context))
         return read->written;
     CPeerAnswerTable table =
         fixture.empty()   ? CPeerAnswerTable("410512", {"trddate", "fundid", "market", "secuid", "stkcode", "stkname",
@@ -162,6 +186,7 @@ std::vector<std::pair<CDemoBook::SFlow, std::int64_t>> CDemoBook::DayFlows(const
     std::vector<SFlow> flows;
     // The fixture's trades of the day moved the fixture's balances before the book began.
     const CPeerAnswerTable& trades = Parsed(Fixture("410512", context));
+    const CTodaysRows todays(context);
     for (std::size_t row = 0; row < trades.RowCount(); ++row) {
         const EOrderSide side = OrderKindOf(trades.Get(row, "bsflag")).side;
         if (side == EOrderSide::Other)
@@ -169,7 +194,7 @@ std::vector<std::pair<CDemoBook::SFlow, std::int64_t>> CDemoBook::DayFlows(const
         SFlow flow;
         flow.date = SessionDate(context.date, context.time);
         flow.time = std::atoi(trades.Get(row, "matchtime").c_str());
-        if (IsTodaysRow(trades, row, "trddate", context))
+        if (todays(trades, row, "trddate"))
             flow.time = NoLaterThan(flow.time, context.time);
         flow.digest = plat::Utf8ToGbk(side == EOrderSide::Buy ? "证券买入" : "证券卖出");
         flow.code = trades.Get(row, "stkcode");

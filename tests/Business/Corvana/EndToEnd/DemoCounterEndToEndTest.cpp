@@ -12,6 +12,7 @@
 #include "Business/Corvana/TradeView/CTradeNotices.h"
 #include "Business/Corvana/TradeView/CTradeView.h"
 #include "Business/Corvana/TradeView/TradeViewTestDoubles.h"
+#include "Business/Sablet/EndToEnd/FundsAnswer.h"
 #include "Common/Interfaces/TradeEventRecord.h"
 #include "Common/Messages/CommonMessages.h"
 #include "Common/Records/SBizRequestHead.h"
@@ -440,9 +441,7 @@ TEST_F(DemoCounterAgainstThePeer, StockOrderNumbersGoOnPastTheFixturesAndAnEarli
 TEST_F(DemoCounterAgainstThePeer, AShanghaiBShareIsBoughtHeldAndCountedInUsDollars)
 {
     const auto fundsRow = [&](const char* moneytype, const char* column) {
-        const auto funds = Ask("FUN=410502&TBL_IN=fundid,moneytype;100200300,;");
-        const int row = RowWhere(*funds, "moneytype", moneytype);
-        return row > 0 ? std::string(funds->GetValue(row, column)) : std::string("(none)");
+        return FundsCell(*Ask("FUN=410502&TBL_IN=fundid,moneytype;100200300,;"), moneytype, column);
     };
     const std::string renminbi = fundsRow("0", "fundbal");
     ASSERT_EQ(fundsRow("2", "fundbal"), "1000.00");

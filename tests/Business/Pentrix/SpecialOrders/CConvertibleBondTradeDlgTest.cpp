@@ -137,7 +137,6 @@ TEST_F(ConvertibleBondDialog, ABeijingPutBackGoesAs410411AndTheDialogEndsWithThe
     EXPECT_FALSE(dialog->GetWidget()->isVisible());
 }
 
-// The order carries the price as the number read: "100." is 100.
 // The investor empties the code while the bond's maximum is still out: the late answer fills
 // nothing of the emptied form.
 TEST_F(ConvertibleBondDialog, AMaximumAnsweredAfterTheCodeWasEmptiedFillsNothing)
@@ -150,6 +149,7 @@ TEST_F(ConvertibleBondDialog, AMaximumAnsweredAfterTheCodeWasEmptiedFillsNothing
     EXPECT_EQ(Text(D::kMaximum), "");
 }
 
+// The order carries the price as the number read: "100." is 100.
 TEST_F(ConvertibleBondDialog, ThePriceGoesAsTheNumberRead)
 {
     Open("SellBack,810001,1000000");

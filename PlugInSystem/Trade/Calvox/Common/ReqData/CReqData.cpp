@@ -4,6 +4,7 @@
 #include "Common/Interfaces/RequestKinds.h"
 #include "Common/Records/SAccountInfo.h"
 #include "Common/ReqData/IReqDataOwnerItems.h"
+#include "Common/ReqData/RequestSlots.h"
 #include "Common/ReqData/SQuoteRequestBody.h"
 #include "Common/ReqData/STradeStockInterestItem.h"
 #include "Common/ReqData/TextTableRequest.h"
@@ -134,20 +135,12 @@ bool CReqData::HasSixCharacterCode() const
 
 void CReqData::CancelSlot(unsigned& slot)
 {
-    if (slot == 0)
-        return;
-    // The manager leaves the caller's id as it is: a slot that keeps a cancelled id would take
-    // an answer that can no longer come for one that may.
-    m_manager->CancelRequest(&slot);
-    slot = 0;
+    CancelRequestSlots(m_manager, {&slot});
 }
 
 void CReqData::CancelSlots(std::initializer_list<unsigned*> requestSlots)
 {
-    if (m_manager == nullptr)
-        return;
-    for (unsigned* slot : requestSlots)
-        CancelSlot(*slot);
+    CancelRequestSlots(m_manager, requestSlots);
 }
 
 void CReqData::SendTextRequestForSlot(const CRequestTable& table, unsigned& slot)

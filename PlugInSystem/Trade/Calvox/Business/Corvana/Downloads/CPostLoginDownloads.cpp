@@ -155,9 +155,8 @@ BOOL CPostLoginDownloads::Run(IDownloadProgress* dialog, int loginTypeIndex)
 
 BOOL CPostLoginDownloads::WaitForList(IDownloadProgress* dialog)
 {
-    // The dialog may close while messages are pumped; once its window is gone the dialog
-    // object is not touched again.
-    const HWND dialogWindow = dialog != nullptr ? dialog->ProgressWindow() : kNullHwnd;
+    // The dialog may close while messages are pumped; once its window (m_dialogWindow, kept by
+    // Run) is gone the dialog object is not touched again.
     std::uint64_t since = plat::Clock().TickMs();
     while (!m_list.Empty()) {
         if (dialog != nullptr && dialog->CancelRequested())
@@ -166,7 +165,7 @@ BOOL CPostLoginDownloads::WaitForList(IDownloadProgress* dialog)
         if (!m_list.Head().done && m_list.Head().requestId != 0 && elapsed <= kItemLimitMs) {
             const auto outcome =
                 plat::PumpUntil([&] { return m_list.Head().done || (dialog != nullptr && dialog->CancelRequested()); },
-                                static_cast<std::uint32_t>(kItemLimitMs - elapsed + 1), dialogWindow);
+                                static_cast<std::uint32_t>(kItemLimitMs - elapsed + 1), m_dialogWindow);
             if (outcome == plat::WaitOutcome::WindowGone) {
                 ClearDownloadList();
                 return FALSE;

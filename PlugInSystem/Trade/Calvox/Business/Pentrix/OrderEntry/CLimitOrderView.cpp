@@ -240,7 +240,7 @@ void CLimitOrderView::OnAccountSwitched()
     FillShareholderCombo();
 }
 
-void CLimitOrderView::ClearOrderFields()
+void CLimitOrderView::ClearSecurityFields()
 {
     m_securityTable.RemoveAll();
     m_securityCode.clear();
@@ -256,7 +256,6 @@ void CLimitOrderView::ClearOrderFields()
     m_hint1->clear();
     m_hint2->clear();
     m_amountHint->clear();
-    ForgetSecurityRequests();
     if (PanelShown())
         Panel()->ClearQuote();
 }

@@ -46,7 +46,7 @@ protected:
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
     void OnJumpPrice(float price) override;
-    void ClearOrderFields() override;
+    void ClearSecurityFields() override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;

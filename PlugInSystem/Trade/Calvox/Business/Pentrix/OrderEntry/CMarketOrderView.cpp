@@ -196,7 +196,7 @@ void CMarketOrderView::OnAccountSwitched()
     OnShareholderChanged();
 }
 
-void CMarketOrderView::ClearOrderFields()
+void CMarketOrderView::ClearSecurityFields()
 {
     m_securityTable.RemoveAll();
     m_securityCode.clear();
@@ -208,7 +208,6 @@ void CMarketOrderView::ClearOrderFields()
     m_quantity->clear();
     m_funds->clear();
     m_protection->clear();
-    ForgetSecurityRequests();
     if (PanelShown())
         Panel()->ClearQuote();
     UpdateProtectionRow();

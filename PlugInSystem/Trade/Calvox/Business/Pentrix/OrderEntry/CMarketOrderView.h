@@ -41,7 +41,7 @@ protected:
     void Submit() override { OnSubmit(); }
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
-    void ClearOrderFields() override;
+    void ClearSecurityFields() override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;

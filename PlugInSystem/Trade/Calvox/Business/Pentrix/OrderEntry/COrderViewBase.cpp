@@ -162,8 +162,9 @@ void COrderViewBase::ShowQuoteOnPanel(const SQuoteRecord& quote)
     }
 }
 
-void COrderViewBase::ForgetSecurityRequests()
+void COrderViewBase::ClearOrderFields()
 {
+    ClearSecurityFields();
     CancelSlots({&m_securityInfoId, &m_quoteId, &m_maxQuantityId});
 }
 

@@ -47,10 +47,12 @@ protected:
     std::string ApplyCommonSecurityInfo(CCustomizeStatic* name, bool setLimitRow);
     // Hands a quote to the panel: the bond values for bonds, the limits for stocks.
     void ShowQuoteOnPanel(const SQuoteRecord& quote);
-    // A form that lets its security go lets go of what it still asked for it: the security
-    // information, the quote and the maximum still out are cancelled, so that a late answer
-    // cannot fill the name, the panel or the maximum of a cleared form.
-    void ForgetSecurityRequests();
+    // Empties the form (ClearSecurityFields), then lets go of what it still asked for its security:
+    // the security information, the quote and the maximum still out are cancelled, so that a late
+    // answer cannot fill the name, the panel or the maximum of a cleared form.
+    void ClearOrderFields() final;
+    // What the view empties of its form when its security goes.
+    virtual void ClearSecurityFields() = 0;
     // The buy side's steps before the confirmation: customer property, first-trade check, the
     // risk-tip settings (riskTipsNeeded: whether "RiskTips" must be there too) and the fund
     // documents; bsflag goes with each step. False ends the submit; the serial of the last

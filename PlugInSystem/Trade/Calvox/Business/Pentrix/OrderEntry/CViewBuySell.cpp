@@ -426,7 +426,7 @@ void CViewBuySell::ClearColumn(int index)
     CancelSlots({&c.maximumId});
 }
 
-void CViewBuySell::ClearOrderFields()
+void CViewBuySell::ClearSecurityFields()
 {
     m_securityTable.RemoveAll();
     m_securityCode.clear();
@@ -435,7 +435,6 @@ void CViewBuySell::ClearOrderFields()
     ClearColumn(m_active);
     if (m_linked && !m_orderGuard)
         ClearColumn(1 - m_active);
-    ForgetSecurityRequests();
     if (PanelShown())
         Panel()->ClearQuote();
 }

@@ -58,7 +58,7 @@ protected:
     void OnHoldingPicked(int row, const std::string& code) override;
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
-    void ClearOrderFields() override;
+    void ClearSecurityFields() override;
     [[nodiscard]] QWidget* NextField(QWidget* focus) const override;
     void Submit() override { OnSubmitColumn(m_active); }
     void LayoutParts() override;

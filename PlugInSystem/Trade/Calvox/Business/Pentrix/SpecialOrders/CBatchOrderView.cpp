@@ -204,9 +204,8 @@ void CBatchOrderView::OnAccountSwitched()
     FillShareholderCombo();
 }
 
-void CBatchOrderView::ClearOrderFields()
+void CBatchOrderView::ClearSecurityFields()
 {
-    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

@@ -58,7 +58,7 @@ protected:
     void Submit() override { OnSubmit(); }
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
-    void ClearOrderFields() override;
+    void ClearSecurityFields() override;
     void OnTimer(UINT_PTR id) override;
     LRESULT RouteTradeEvent(WPARAM record, LPARAM lParam) override;
 

@@ -215,9 +215,8 @@ void CStarClosedOrderView::OnAccountSwitched()
     FillShareholderCombo();
 }
 
-void CStarClosedOrderView::ClearOrderFields()
+void CStarClosedOrderView::ClearSecurityFields()
 {
-    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

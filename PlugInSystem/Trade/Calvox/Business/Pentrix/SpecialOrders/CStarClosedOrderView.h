@@ -45,7 +45,7 @@ protected:
     void Submit() override { OnSubmit(); }
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM wParam, LPARAM lParam) override;
-    void ClearOrderFields() override;
+    void ClearSecurityFields() override;
     // Only the markets that trade after hours: Shanghai, Shenzhen and Beijing.
     using COrderViewBase::FillShareholderCombo;
     void FillShareholderCombo(QComboBox* combo) override;

@@ -189,9 +189,8 @@ void CTransferSharesOrSaleBackView::OnAccountSwitched()
     FillShareholderCombo();
 }
 
-void CTransferSharesOrSaleBackView::ClearOrderFields()
+void CTransferSharesOrSaleBackView::ClearSecurityFields()
 {
-    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});
@@ -200,9 +199,7 @@ void CTransferSharesOrSaleBackView::ClearOrderFields()
     m_maximumValue = 0;
     m_maximum->clear();
     m_securityApplied = FALSE;
-    if (m_linkedId != 0)
-        m_manager->CancelRequest(&m_linkedId);
-    m_linkedId = 0;
+    CancelSlots({&m_linkedId});
     m_starTier = 0;
     if (PanelShown())
         Panel()->ClearQuote();
@@ -230,9 +227,7 @@ LRESULT CTransferSharesOrSaleBackView::RouteTradeEvent(WPARAM recordParam, LPARA
 void CTransferSharesOrSaleBackView::RequestLinkedStock(const std::string& code)
 {
     SAccountInfo* account = m_manager != nullptr ? m_manager->GetCurrentAccount() : nullptr;
-    if (m_linkedId != 0)
-        m_manager->CancelRequest(&m_linkedId);
-    m_linkedId = 0;
+    CancelSlots({&m_linkedId});
     CRequestTable table("410203");
     AddSecurityInfoRow(table, "", code, "1");
     (void)SendTableRequest(&table, &m_linkedId, account, GetSafeHwnd());

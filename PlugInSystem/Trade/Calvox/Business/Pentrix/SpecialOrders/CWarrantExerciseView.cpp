@@ -161,9 +161,8 @@ void CWarrantExerciseView::OnAccountSwitched()
     FillShareholderCombo();
 }
 
-void CWarrantExerciseView::ClearOrderFields()
+void CWarrantExerciseView::ClearSecurityFields()
 {
-    ForgetSecurityRequests();
     m_securityTable.RemoveAll();
     m_securityCode.clear();
     m_name->setText({});

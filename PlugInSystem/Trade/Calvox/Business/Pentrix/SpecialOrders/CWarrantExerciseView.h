@@ -56,7 +56,7 @@ protected:
     void Submit() override { OnExercise(); }
     void OnAccountSwitched() override;
     void OnPriceSelected(WPARAM, LPARAM) override {}
-    void ClearOrderFields() override;
+    void ClearSecurityFields() override;
 
     void OnQuoteAnswer(std::span<const BYTE> quoteData) override;
     void OnSecurityInfoAnswer() override;
